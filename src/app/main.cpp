@@ -1,0 +1,32 @@
+// Entry point of the analysis program.
+
+#include <QApplication>
+#include <QMainWindow>
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+
+#ifndef QZ2_VERSION
+#define QZ2_VERSION "0.0.0"
+#endif
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("QZ2Analysis %s\n", QZ2_VERSION);
+            return 0;
+        }
+    }
+    QApplication app(argc, argv);
+    // Qt takes the C library's locale from the environment; numbers in files must not.
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setApplicationName("QZ2Analysis");
+    QApplication::setApplicationVersion(QZ2_VERSION);
+
+    QMainWindow frame;
+    frame.setWindowTitle("QZ2Analysis");
+    frame.resize(1024, 768);
+    frame.show();
+    return app.exec();
+}

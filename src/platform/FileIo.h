@@ -1,0 +1,45 @@
+#pragma once
+// Whole-file reads and atomic writes: a file is written to a temporary file in the same folder,
+// flushed and renamed over the target, so an existing file is never lost to a failed write.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+[[nodiscard]] bool ReadWholeFile(const std::string& path, std::string& out);
+
+// Streams a replacement of one file. Nothing reaches the target until Commit succeeds; an
+// abandoned or failed writer removes its temporary file and leaves the target as it was.
+class AtomicFileWriter {
+public:
+    AtomicFileWriter() = default;
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    [[nodiscard]] bool Open(const std::string& targetPath);
+    [[nodiscard]] bool Write(const void* data, std::size_t size);
+    [[nodiscard]] bool Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()); }
+    // sync: fsync the file and its folder (tests and databases must survive a crash).
+    [[nodiscard]] bool Commit(bool sync = false);
+    void Abort();
+    bool IsOpen() const { return m_fd >= 0; }
+
+private:
+    std::string m_target;
+    std::string m_temp;
+    int m_fd = -1;
+    bool m_failed = false;
+};
+
+[[nodiscard]] bool WriteFileAtomic(const std::string& path, std::string_view bytes,
+                                   bool sync = false);
+
+// Test seam: when set, a write to a path for which the hook answers true fails at Commit, as a
+// full disk would; the target stays untouched.
+void SetWriteFaultHookForTests(std::function<bool(const std::string& path)> hook);
+
+} // namespace platform
