@@ -1,11 +1,14 @@
 // Entry point of the analysis program.
 
+#include "platform/ProgramFolder.h"
+
 #include <QApplication>
 #include <QMainWindow>
 
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #ifndef QZ2_VERSION
 #define QZ2_VERSION "0.0.0"
@@ -17,6 +20,11 @@ int main(int argc, char** argv) {
             std::printf("QZ2Analysis %s\n", QZ2_VERSION);
             return 0;
         }
+    }
+    std::string error;
+    if (!platform::ResolveProgramFolder(argc, argv, error)) {
+        std::fprintf(stderr, "qz2analysis: %s\n", error.c_str());
+        return 2;
     }
     QApplication app(argc, argv);
     // Qt takes the C library's locale from the environment; numbers in files must not.
