@@ -1,0 +1,220 @@
+#include "base/MarkupEncoding.h"
+
+#include "platform/TextEncoding.h"
+
+#include <cctype>
+
+namespace base {
+namespace {
+
+constexpr char32_t kBadSequence = 0xFFFFFFFF;
+
+// One code point at text[i]; advances i. A malformed sequence gives kBadSequence and skips a
+// byte.
+char32_t NextCodePoint(std::string_view text, std::size_t& i) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    if (b0 < 0x80) {
+        ++i;
+        return b0;
+    }
+    int len = 0;
+    char32_t cp = 0;
+    char32_t minimum = 0;
+    if ((b0 & 0xE0) == 0xC0) {
+        len = 2;
+        cp = b0 & 0x1Fu;
+        minimum = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        len = 3;
+        cp = b0 & 0x0Fu;
+        minimum = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        len = 4;
+        cp = b0 & 0x07u;
+        minimum = 0x10000;
+    } else {
+        ++i;
+        return kBadSequence;
+    }
+    if (i + static_cast<std::size_t>(len) > text.size()) {
+        ++i;
+        return kBadSequence;
+    }
+    for (int k = 1; k < len; ++k) {
+        const auto b = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+        if ((b & 0xC0) != 0x80) {
+            ++i;
+            return kBadSequence;
+        }
+        cp = (cp << 6) | (b & 0x3Fu);
+    }
+    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++i;
+        return kBadSequence;
+    }
+    i += static_cast<std::size_t>(len);
+    return cp;
+}
+
+// The byte of a code point in the encoding, or -1.
+int ByteOf(char32_t cp, MarkupEncoding encoding) {
+    if (cp < 0x80) {
+        return static_cast<int>(cp);
+    }
+    if (encoding == MarkupEncoding::Latin1) {
+        // C1 controls are written as references: a reader that takes the bytes as
+        // Windows-1252 (as this program does) would see other characters.
+        return cp >= 0xA0 && cp <= 0xFF ? static_cast<int>(cp) : -1;
+    }
+    return platform::Cp1252ByteOf(cp);
+}
+
+std::string_view StripBom(std::string_view bytes) {
+    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        bytes.remove_prefix(3);
+    }
+    return bytes;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+MarkupEncoding DeclaredEncoding(std::string_view text) {
+    text = StripBom(text);
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' ||
+                               text[i] == '\n')) {
+        ++i;
+    }
+    if (text.substr(i, 5) != "<?xml") {
+        return MarkupEncoding::Utf8;
+    }
+    const std::size_t end = text.find("?>", i);
+    const std::string_view decl = text.substr(i, end == std::string_view::npos ? 200 : end - i);
+    const std::size_t at = decl.find("encoding");
+    if (at == std::string_view::npos) {
+        return MarkupEncoding::Utf8;
+    }
+    std::size_t p = at + 8;
+    while (p < decl.size() && (decl[p] == ' ' || decl[p] == '\t' || decl[p] == '=')) {
+        ++p;
+    }
+    if (p >= decl.size() || (decl[p] != '"' && decl[p] != '\'')) {
+        return MarkupEncoding::Utf8;
+    }
+    const char quote = decl[p];
+    const std::size_t close = decl.find(quote, p + 1);
+    if (close == std::string_view::npos) {
+        return MarkupEncoding::Utf8;
+    }
+    return EncodingNamed(decl.substr(p + 1, close - p - 1));
+}
+
+MarkupEncoding EncodingNamed(std::string_view name) {
+    for (const char* n : {"ISO-8859-1", "ISO8859-1", "ISO_8859-1", "latin1", "latin-1",
+                          "l1", "IBM819", "CP819"}) {
+        if (EqualsNoCase(name, n)) {
+            return MarkupEncoding::Latin1;
+        }
+    }
+    for (const char* n : {"windows-1252", "cp1252", "x-cp1252"}) {
+        if (EqualsNoCase(name, n)) {
+            return MarkupEncoding::Cp1252;
+        }
+    }
+    return MarkupEncoding::Utf8;
+}
+
+bool IsValidUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+        } else if (NextCodePoint(text, i) == kBadSequence) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string DecodeDocumentBytes(std::string_view bytes) {
+    bytes = StripBom(bytes);
+    if (DeclaredEncoding(bytes) != MarkupEncoding::Utf8 || !IsValidUtf8(bytes)) {
+        // Both single-byte encodings are read as Windows-1252: files of the Windows program
+        // declare ISO-8859-1 and hold Windows-1252 bytes.
+        return platform::Cp1252ToUtf8(bytes);
+    }
+    return std::string(bytes);
+}
+
+std::string NormaliseDocumentText(std::string_view text) {
+    text = StripBom(text);
+    if (IsValidUtf8(text)) {
+        return std::string(text);
+    }
+    return platform::Cp1252ToUtf8(text);
+}
+
+void AppendEncoded(std::string& out, std::string_view utf8, MarkupEncoding encoding,
+                   bool charRefs) {
+    if (encoding == MarkupEncoding::Utf8) {
+        out.append(utf8);
+        return;
+    }
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        // Runs of ASCII go across in one piece.
+        std::size_t j = i;
+        while (j < utf8.size() && static_cast<unsigned char>(utf8[j]) < 0x80) {
+            ++j;
+        }
+        out.append(utf8.substr(i, j - i));
+        i = j;
+        if (i >= utf8.size()) {
+            break;
+        }
+        const char32_t cp = NextCodePoint(utf8, i);
+        const int byte = cp == kBadSequence ? -1 : ByteOf(cp, encoding);
+        if (byte >= 0) {
+            out.push_back(static_cast<char>(byte));
+        } else if (charRefs && cp != kBadSequence) {
+            out += "&#";
+            out += std::to_string(static_cast<unsigned long>(cp));
+            out += ';';
+        } else {
+            out.push_back('?');
+        }
+    }
+}
+
+bool IsRepresentable(std::string_view utf8, MarkupEncoding encoding) {
+    if (encoding == MarkupEncoding::Utf8) {
+        return true;
+    }
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const char32_t cp = NextCodePoint(utf8, i);
+        if (cp == kBadSequence || ByteOf(cp, encoding) < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace base
