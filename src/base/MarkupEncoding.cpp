@@ -137,21 +137,9 @@ MarkupEncoding EncodingNamed(std::string_view name) {
     return MarkupEncoding::Utf8;
 }
 
-bool IsValidUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (static_cast<unsigned char>(text[i]) < 0x80) {
-            ++i;
-        } else if (NextCodePoint(text, i) == kBadSequence) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::string DecodeDocumentBytes(std::string_view bytes) {
     bytes = StripBom(bytes);
-    if (DeclaredEncoding(bytes) != MarkupEncoding::Utf8 || !IsValidUtf8(bytes)) {
+    if (DeclaredEncoding(bytes) != MarkupEncoding::Utf8 || !platform::IsValidUtf8(bytes)) {
         // Both single-byte encodings are read as Windows-1252: files of the Windows program
         // declare ISO-8859-1 and hold Windows-1252 bytes.
         return platform::Cp1252ToUtf8(bytes);
@@ -161,7 +149,7 @@ std::string DecodeDocumentBytes(std::string_view bytes) {
 
 std::string NormaliseDocumentText(std::string_view text) {
     text = StripBom(text);
-    if (IsValidUtf8(text)) {
+    if (platform::IsValidUtf8(text)) {
         return std::string(text);
     }
     return platform::Cp1252ToUtf8(text);

@@ -28,8 +28,6 @@ std::string DecodeDocumentBytes(std::string_view bytes);
 // A text meant to be UTF-8: kept when it is valid UTF-8, else read as Windows-1252.
 std::string NormaliseDocumentText(std::string_view text);
 
-bool IsValidUtf8(std::string_view text);
-
 // Appends UTF-8 text in the target encoding. A character the encoding cannot hold becomes
 // "&#N;" when charRefs (texts and attribute values), else '?' (names, comments).
 void AppendEncoded(std::string& out, std::string_view utf8, MarkupEncoding encoding,

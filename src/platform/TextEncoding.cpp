@@ -153,6 +153,18 @@ void Utf8ToFixedField(std::string_view utf8, char* field, std::size_t width, boo
     std::memset(field + n, 0, width - n);
 }
 
+bool IsValidUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+        } else if (DecodeUtf8(text, i) == 0xFFFFFFFF) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string TruncateUtf8(std::string_view utf8, std::size_t maxBytes) {
     if (utf8.size() <= maxBytes) {
         return std::string(utf8);

@@ -27,6 +27,9 @@ std::string FixedFieldToUtf8(const char* field, std::size_t width);
 void Utf8ToFixedField(std::string_view utf8, char* field, std::size_t width,
                       bool keepTerminator = true);
 
+// True when the text is well-formed UTF-8 (no overlong forms, surrogates or stray bytes).
+bool IsValidUtf8(std::string_view text);
+
 // Cuts a UTF-8 text to at most maxBytes bytes without splitting a character.
 std::string TruncateUtf8(std::string_view utf8, std::size_t maxBytes);
 

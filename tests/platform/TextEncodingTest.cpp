@@ -62,3 +62,24 @@ TEST(TextEncoding, TruncateNeverSplitsACharacter) {
     EXPECT_EQ(TruncateUtf8("ab\xC3\xA8", 4), "ab\xC3\xA8");
     EXPECT_EQ(TruncateUtf8("\xE2\x82\xAC\xE2\x82\xAC", 5), "\xE2\x82\xAC");
 }
+
+TEST(TextEncoding, Utf8ValidityRejectsMalformedSequences) {
+    struct Case {
+        const char* text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"plain", true},
+        {"\xC3\xA8\xE2\x82\xAC\xF0\x9F\x98\x80", true}, // 2-, 3- and 4-byte characters
+        {"\xE8", false},                                 // a Windows-1252 byte
+        {"\xC3", false},                                 // cut short
+        {"\xC0\xAF", false},                             // overlong
+        {"\xED\xA0\x80", false},                         // surrogate
+        {"\x80", false},                                 // stray continuation byte
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(platform::IsValidUtf8(c.text), c.valid);
+    }
+}

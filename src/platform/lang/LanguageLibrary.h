@@ -1,0 +1,97 @@
+#pragma once
+// The language library: every user-visible text by (table, key) with the English default
+// passed along, and the current language. Texts come from language files of our own, one per
+// language, in the language folder the application names at start-up:
+//
+//   <folder>/<anything>.lng   INI format, UTF-8 values, sections are tables, keys are keys
+//     [LANGUAGE]              ID=<language id>  NAME=<shown name>  HELP=<manual code, "ENG">
+//     [IDD_DLG_FILTER]        CAPTION=...  IDC_OK=...   ("\n" stays as its two characters)
+//
+// Without a file for the current language every call answers the default text and language
+// 0. Init and Quit are counted: the library stays open until the last Quit. Calls are safe
+// from any thread; the widget calls belong to the user-interface thread.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QWidget;
+
+// Opens the library (the first call loads the current language). Non-zero on success; bits
+// of zero are refused.
+int __LANG_Init_ALL(unsigned bits);
+// Closes one Init; the last one unloads the texts (calls then answer the default texts).
+void __LANG_Quit_ALL();
+// The text of (table, key) in the current language, else defaultText (none: ""), always
+// whole. The answer stays valid until the language is changed or the library closed. When a
+// buffer is given it receives a copy cut to lang::kTextBufferSize - 1 bytes (never inside a
+// character). set and mode are accepted as the program passes them (1 and 10).
+const char* _LANG_String_Get(int set, char* buffer, const char* defaultText, const char* table,
+                             const char* key, int mode);
+// Sets a dialog's title (key "CAPTION") and the texts of its child controls whose object
+// names are keys of the table; other controls keep their texts. Needs the widget filler of
+// platform/lang/ui (lang::InstallWidgetFiller at start-up); without it nothing changes.
+int __LANG_FillDlg(int set, const char* dialogKey, const char* table, int resourceId,
+                   QWidget* window, int reserved, int mode, int flags);
+// The current language id; 0 when no language file is loaded.
+int __LANGUAGE_ID_Get();
+// The three-letter code that ends the names of the current language's manuals ("ENG").
+const char* __DLL_HLP_Get(int mode);
+// Accepted for the callers that hand their vector back; does nothing.
+int __LANG_Alloc_Free(void* vector);
+
+namespace lang {
+
+constexpr std::size_t kTextBufferSize = 256;
+constexpr const char* kDefaultHelpCode = "ENG";
+
+// Where the language files lie and which one is current (a setting the application keeps).
+// Either call reloads the texts when the library is open.
+void SetLanguageFolder(const std::string& folder);
+void SetCurrentLanguage(int languageId);
+int CurrentLanguageSetting();
+
+struct LanguageInfo {
+    int id = 0;
+    std::string name;
+    std::string helpCode;
+    std::string path;
+};
+// The language files of the folder, by id.
+std::vector<LanguageInfo> AvailableLanguages();
+
+// The text of (table, key) in the current language; false when there is none.
+bool FindText(std::string_view table, std::string_view key, std::string& text);
+// _LANG_String_Get for C++ callers.
+std::string Text(std::string_view defaultText, std::string_view table, std::string_view key);
+// Every backslash followed by 'n' becomes a line break.
+std::string ExpandNewlines(std::string_view text);
+
+bool IsOpen();
+
+// The widget calls of the ui tier register here, so that callers in lower tiers can fill
+// dialogs without linking widgets.
+using DialogFiller = int (*)(QWidget* window, const char* dialogKey, const char* table,
+                             int flags);
+void SetDialogFiller(DialogFiller filler);
+
+// A log of the calls made, for tests (off until enabled).
+struct CallRecord {
+    std::string call;
+    int set = 0;
+    unsigned bits = 0;
+    std::string table;
+    std::string key;
+};
+void EnableCallLog(bool enabled);
+std::vector<CallRecord> CallLog();
+void ClearCallLog();
+// Recorded by the widget calls of the ui tier.
+void RecordCall(const char* call, int set, unsigned bits, std::string_view table,
+                std::string_view key);
+
+// Closes the library whatever its count and forgets folder, setting and log (tests).
+void ResetForTests();
+
+} // namespace lang
