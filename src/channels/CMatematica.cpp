@@ -1,5 +1,6 @@
 #include "channels/CMatematica.h"
 
+#include "base/CVEKGestioneUtility.h"
 #include "channels/IMathTest.h"
 
 #include <algorithm>
@@ -77,6 +78,9 @@ CMatematica::CMatematica(const CUnitPreferences* unitPreferences, std::string pr
     m_setFilesReady = InitSetFiles();
     ReadMathChannelsFile();
 }
+
+CMatematica::CMatematica(const CUnitPreferences* unitPreferences)
+    : CMatematica(unitPreferences, CVEKGestioneUtility::GetExeFolder()) {}
 
 CMatematica::~CMatematica() = default;
 

@@ -29,6 +29,8 @@ public:
     // Prepares the set files under programFolder/MATHCHANNELS and loads the working set.
     // unitPreferences (not owned, may be null: metric) gives the bike_* functions their factors.
     CMatematica(const CUnitPreferences* unitPreferences, std::string programFolder);
+    // The same in the program folder of the run.
+    explicit CMatematica(const CUnitPreferences* unitPreferences);
     virtual ~CMatematica();
     CMatematica(const CMatematica&) = delete;
     CMatematica& operator=(const CMatematica&) = delete;

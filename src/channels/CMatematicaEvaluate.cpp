@@ -2,6 +2,7 @@
 
 #include "channels/CMatematica.h"
 
+#include "channels/CPolyFit.h"
 #include "channels/IMathTest.h"
 
 #include <algorithm>
@@ -69,9 +70,10 @@ bool NeedsSmoothing(uint8_t functionCode) {
 } // namespace
 
 void CMatematica::SmoothInputs(SProgram& program, uint32_t count, int halfWidth) {
-    (void)program;
-    (void)count;
-    (void)halfWidth;
+    const int n = static_cast<int>(std::min<uint32_t>(count, std::numeric_limits<int>::max()));
+    for (std::vector<float>& input : program.m_inputs) {
+        CPolyFit::MovingAverage(input.data(), n, halfWidth);
+    }
 }
 
 float CMatematica::SpeedFactor() const { return 3.6f; }

@@ -2,6 +2,7 @@
 
 #include "platform/FileIo.h"
 #include "platform/IniFile.h"
+#include "platform/ProgramFolder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -334,4 +335,18 @@ TEST_F(MathSetFiles, BlockedFolderLeavesTheEngineEmptyButWorking) {
     EXPECT_TRUE(channels.empty());
     EXPECT_FALSE(engine.WriteMathChannelsFile());
     EXPECT_EQ(ReadBytes(MathFolder()), "not a folder");
+}
+
+TEST(MathEngineFolder, EngineOfTheRunUsesTheProgramFolder) {
+    TempDir dir;
+    const std::string previous = platform::SetProgramFolder(dir.Path());
+    std::string path;
+    {
+        CMatematica engine(nullptr);
+        path = engine.GetMathFilePath("x.amc");
+    }
+    platform::SetProgramFolder(previous);
+    EXPECT_EQ(path, dir.Path() + "/MATHCHANNELS/x.amc");
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.File("MATHCHANNELS/VEK_QZMATH_DEF.AMC")));
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.File("MATHCHANNELS/VEK_QZMATH_2.AMC")));
 }
