@@ -1,5 +1,7 @@
 #include "platform/lang/ui/LanguageWidgets.h"
 
+#include "base/CGestioneLingue.h"
+
 #include "platform/IniFile.h"
 #include "platform/lang/LanguageLibrary.h"
 #include "support/LanguageFiles.h"
@@ -86,6 +88,21 @@ TEST_F(LanguageWidgets, FillDlgSetsTheTextsTheTableHolds) {
     // A table the library does not hold changes nothing.
     EXPECT_EQ(__LANG_FillDlg(1, "IDD_X", "IDD_X", 1, &dialog, 0, 10, 0), 0);
     EXPECT_EQ(dialog.windowTitle(), "Filtro");
+}
+
+TEST_F(LanguageWidgets, TheLanguageManagerFillsARealDialog) {
+    QDialog dialog;
+    dialog.setWindowTitle("Filter");
+    new QVBoxLayout(&dialog);
+    auto* ok = Child<QPushButton>(&dialog, "IDOK", "OK");
+    auto* cancel = Child<QPushButton>(&dialog, "IDCANCEL", "Cancel");
+    CGestioneLingue* manager = CGestioneLingue::GetInstance(8);
+    manager->FillDialog("IDD_DLG_FILTER", "IDD_DLG_FILTER", 231, &dialog, 0);
+    EXPECT_EQ(dialog.windowTitle(), "Filtro");
+    EXPECT_EQ(ok->text(), "&Conferma");
+    EXPECT_EQ(cancel->text(), "Cancel");
+    CGestioneLingue::DeleteAllInstances();
+    EXPECT_TRUE(lang::IsOpen()); // the test's own open remains
 }
 
 TEST_F(LanguageWidgets, MenusAreFilledByCommandAndByPosition) {
