@@ -15,8 +15,7 @@ struct TypeEntry {
 };
 
 constexpr TypeEntry kTypes[] = {
-    {2, 1, 2},   {4, 2, 4},   {5, 3, 8},   {6, 4, 16},
-    {7, 5, 32},  {8, 6, 64},  {9, 7, 128}, {10, 8, 256},
+    {2, 1, 2}, {4, 2, 4}, {5, 3, 8}, {6, 4, 16}, {7, 5, 32}, {8, 6, 64}, {9, 7, 128}, {10, 8, 256},
 };
 
 constexpr int kDefaultSetIndex = 0;
@@ -67,8 +66,8 @@ void CGestioneLingue::DeleteAllInstances() {
 std::string CGestioneLingue::GetString(const char* defaultText, const char* table,
                                        const char* key) {
     char buffer[lang::kTextBufferSize];
-    const char* answer = _LANG_String_Get(m_setIndex, buffer, defaultText, table, key,
-                                          kLibraryMode);
+    const char* answer =
+        _LANG_String_Get(m_setIndex, buffer, defaultText, table, key, kLibraryMode);
     m_lastText = ExpandNewlines(answer != nullptr ? answer : "");
     return m_lastText;
 }
@@ -82,8 +81,7 @@ void CGestioneLingue::FillDialog(const char* dialogKey, const char* table, int r
     if (dialog == nullptr) {
         return;
     }
-    (void)__LANG_FillDlg(m_setIndex, dialogKey, table, resourceId, dialog, 0, kLibraryMode,
-                         flags);
+    (void)__LANG_FillDlg(m_setIndex, dialogKey, table, resourceId, dialog, 0, kLibraryMode, flags);
 }
 
 int CGestioneLingue::GetLanguageIndex() const {
@@ -94,21 +92,37 @@ int CGestioneLingue::GetLanguageIndex() const {
     return id >= 2 && id <= 9 ? id : 1;
 }
 
-IntObj_RQB CGestioneLingue::GetTypeCode() const { return IntObj_RQB(kTypeCode); }
+IntObj_RQB CGestioneLingue::GetTypeCode() const {
+    return IntObj_RQB(kTypeCode);
+}
 
-StringObj_RQB CGestioneLingue::GetClassName() const { return StringObj_RQB("CGestioneLingue"); }
+StringObj_RQB CGestioneLingue::GetClassName() const {
+    return StringObj_RQB("CGestioneLingue");
+}
 
-IntObj_RQB CGestioneLingue::GetClassId() const { return IntObj_RQB(kTypeCode); }
+IntObj_RQB CGestioneLingue::GetClassId() const {
+    return IntObj_RQB(kTypeCode);
+}
 
-BufferObj_RQB CGestioneLingue::ToBuffer() const { return BufferObj_RQB(); }
+BufferObj_RQB CGestioneLingue::ToBuffer() const {
+    return BufferObj_RQB();
+}
 
-StringObj_RQB CGestioneLingue::ToString() const { return StringObj_RQB(m_lastText); }
+StringObj_RQB CGestioneLingue::ToString() const {
+    return StringObj_RQB(m_lastText);
+}
 
-BoolObj_RQB CGestioneLingue::IsGreater(const BaseObj_RQB&) const { return BoolObj_RQB(false); }
+BoolObj_RQB CGestioneLingue::IsGreater(const BaseObj_RQB&) const {
+    return BoolObj_RQB(false);
+}
 
-BoolObj_RQB CGestioneLingue::IsLess(const BaseObj_RQB&) const { return BoolObj_RQB(false); }
+BoolObj_RQB CGestioneLingue::IsLess(const BaseObj_RQB&) const {
+    return BoolObj_RQB(false);
+}
 
-void CGestioneLingue::Clear() { m_lastText.clear(); }
+void CGestioneLingue::Clear() {
+    m_lastText.clear();
+}
 
 XMapGestLingue& XMapGestLingue::Instance() {
     static XMapGestLingue map;

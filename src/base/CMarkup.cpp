@@ -44,8 +44,7 @@ void FoldDoubleCarriageReturns(std::string& text) {
     }
     std::size_t out = at;
     for (std::size_t i = at; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 2 < text.size() && text[i + 1] == '\r' &&
-            text[i + 2] == '\n') {
+        if (text[i] == '\r' && i + 2 < text.size() && text[i + 1] == '\r' && text[i + 2] == '\n') {
             continue; // drop the first CR of CR CR LF
         }
         text[out++] = text[i];
@@ -86,14 +85,29 @@ private:
             const auto c = static_cast<unsigned char>(text[i]);
             const char* rep = nullptr;
             switch (c) {
-            case '&': rep = "&amp;"; break;
-            case '<': rep = "&lt;"; break;
-            case '>': rep = "&gt;"; break;
-            case '"': rep = attribute ? "&quot;" : nullptr; break;
-            case '\n': rep = attribute ? "&#10;" : "\r\n"; break;
-            case '\r': rep = "&#13;"; break;
-            case '\t': rep = attribute ? "&#9;" : nullptr; break;
-            default: break;
+            case '&':
+                rep = "&amp;";
+                break;
+            case '<':
+                rep = "&lt;";
+                break;
+            case '>':
+                rep = "&gt;";
+                break;
+            case '"':
+                rep = attribute ? "&quot;" : nullptr;
+                break;
+            case '\n':
+                rep = attribute ? "&#10;" : "\r\n";
+                break;
+            case '\r':
+                rep = "&#13;";
+                break;
+            case '\t':
+                rep = attribute ? "&#9;" : nullptr;
+                break;
+            default:
+                break;
             }
             const bool control = c < 0x20 && c != '\t' && c != '\n' && c != '\r';
             if (rep == nullptr && !control) {
@@ -306,8 +320,7 @@ bool ScanHex8(std::string_view text, uint32_t& value) {
     return platform::ScanHex(text.substr(i, 8), value);
 }
 
-template <class T>
-void Clamp(T& value, T min, T max) {
+template <class T> void Clamp(T& value, T min, T max) {
     if (value < min) {
         value = min;
     }
@@ -318,7 +331,9 @@ void Clamp(T& value, T min, T max) {
 
 } // namespace
 
-CMarkup::CMarkup() { ResetPosition(); }
+CMarkup::CMarkup() {
+    ResetPosition();
+}
 
 CMarkup::~CMarkup() = default;
 
@@ -466,9 +481,13 @@ bool CMarkup::LoadBytes(const char* path, int skip) {
     return ok;
 }
 
-bool CMarkup::LoadFile(const char* path) { return LoadBytes(path, 0); }
+bool CMarkup::LoadFile(const char* path) {
+    return LoadBytes(path, 0);
+}
 
-bool CMarkup::LoadFileSkipping(const char* path, int skip) { return LoadBytes(path, skip); }
+bool CMarkup::LoadFileSkipping(const char* path, int skip) {
+    return LoadBytes(path, skip);
+}
 
 bool CMarkup::WriteFormatted(const char* path, const std::string* header) const {
     if (path == nullptr || *path == '\0') {
@@ -486,13 +505,17 @@ bool CMarkup::WriteFormatted(const char* path, const std::string* header) const 
     return platform::WriteFileAtomic(path, bytes);
 }
 
-bool CMarkup::SaveFile(const char* path) const { return WriteFormatted(path, nullptr); }
+bool CMarkup::SaveFile(const char* path) const {
+    return WriteFormatted(path, nullptr);
+}
 
 bool CMarkup::SaveFileWithHeader(const char* path, const std::string& header) const {
     return WriteFormatted(path, &header);
 }
 
-bool CMarkup::WriteDocFile(const char* path) const { return WriteFormatted(path, nullptr); }
+bool CMarkup::WriteDocFile(const char* path) const {
+    return WriteFormatted(path, nullptr);
+}
 
 bool CMarkup::FindChildText(const char* name, std::string& text) {
     if (!FindElement(name)) {
@@ -614,12 +637,10 @@ bool CMarkup::SetChildValue(const char* name, uint8_t value) {
 void CMarkup::GetChildValue(float& out, const char* name, float def) {
     std::string text;
     double v = 0;
-    out = FindChildText(name, text) && platform::ScanDouble(text, v) ? static_cast<float>(v)
-                                                                      : def;
+    out = FindChildText(name, text) && platform::ScanDouble(text, v) ? static_cast<float>(v) : def;
 }
 
-void CMarkup::GetChildValueClamped(float& out, const char* name, float def, float min,
-                                   float max) {
+void CMarkup::GetChildValueClamped(float& out, const char* name, float def, float min, float max) {
     GetChildValue(out, name, def);
     Clamp(out, min, max);
 }
@@ -703,7 +724,9 @@ void CMarkup::GetChildValue(std::string& out, const char* name, const char* def)
     }
 }
 
-bool CMarkup::SetChildValue(const char* name, const char* text) { return AddElement(name, text); }
+bool CMarkup::SetChildValue(const char* name, const char* text) {
+    return AddElement(name, text);
+}
 
 void CMarkup::GetChildValue(char* out, int size, const char* name, const char* def) {
     std::string text;
@@ -754,7 +777,9 @@ bool CMarkup::SetChildValue(const char* name, double v1, double v2, double v3) {
 
 // --- factories --------------------------------------------------------------------------
 
-IMarkup* CreateMarkup() { return new (std::nothrow) CMarkup(); }
+IMarkup* CreateMarkup() {
+    return new (std::nothrow) CMarkup();
+}
 
 IMarkup* CreateMarkupFromText(const char* text) {
     try {
@@ -766,4 +791,6 @@ IMarkup* CreateMarkupFromText(const char* text) {
     }
 }
 
-void DeleteMarkup(IMarkup* markup) { delete markup; }
+void DeleteMarkup(IMarkup* markup) {
+    delete markup;
+}

@@ -35,8 +35,7 @@ public:
     void GetChildValueClamped(int& out, const char* name, int def, int min, int max) override;
     void GetChildValue(int& out, const char* name, int def) override;
     bool SetChildValue(const char* name, int value) override;
-    void GetChildValueClamped(long& out, const char* name, long def, long min,
-                              long max) override;
+    void GetChildValueClamped(long& out, const char* name, long def, long min, long max) override;
     void GetChildValue(long& out, const char* name, long def) override;
     bool SetChildValue(const char* name, long value) override;
     void GetChildValueClamped(unsigned int& out, const char* name, unsigned int def,
@@ -71,8 +70,7 @@ public:
     bool SetChildValue(const char* name, MarkupUInt32 value) override;
     void GetChildValue(MarkupHexOut out, const char* name, uint32_t def) override;
     bool SetChildValue(const char* name, MarkupHex value) override;
-    void GetChildValue(unsigned char* out, int size, const char* name,
-                       const char* def) override;
+    void GetChildValue(unsigned char* out, int size, const char* name, const char* def) override;
     void GetChildValue(std::string& out, const char* name, const char* def) override;
     bool SetChildValue(const char* name, const char* text) override;
     void GetChildValue(char* out, int size, const char* name, const char* def) override;

@@ -96,8 +96,8 @@ public:
                                       unsigned long min, unsigned long max) = 0;
     virtual void GetChildValue(unsigned long& out, const char* name, unsigned long def) = 0;
     virtual bool SetChildValue(const char* name, unsigned long value) = 0;
-    virtual void GetChildValueClamped(uint16_t& out, const char* name, uint16_t def,
-                                      uint16_t min, uint16_t max) = 0;
+    virtual void GetChildValueClamped(uint16_t& out, const char* name, uint16_t def, uint16_t min,
+                                      uint16_t max) = 0;
     virtual void GetChildValue(uint16_t& out, const char* name, uint16_t def) = 0;
     virtual bool SetChildValue(const char* name, uint16_t value) = 0;
     virtual void GetChildValueClamped(uint8_t& out, const char* name, uint8_t def, uint8_t min,
@@ -124,8 +124,7 @@ public:
     // Text into a buffer of `size` bytes, always ending with a zero byte inside it: a longer
     // text is cut (never inside a UTF-8 character). The default when the element is absent or
     // empty.
-    virtual void GetChildValue(unsigned char* out, int size, const char* name,
-                               const char* def) = 0;
+    virtual void GetChildValue(unsigned char* out, int size, const char* name, const char* def) = 0;
     // The element's text; the default when the element is absent or its text is empty.
     virtual void GetChildValue(std::string& out, const char* name, const char* def) = 0;
     virtual bool SetChildValue(const char* name, const char* text) = 0;

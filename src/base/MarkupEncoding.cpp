@@ -94,8 +94,8 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 MarkupEncoding DeclaredEncoding(std::string_view text) {
     text = StripBom(text);
     std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' ||
-                               text[i] == '\n')) {
+    while (i < text.size() &&
+           (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) {
         ++i;
     }
     if (text.substr(i, 5) != "<?xml") {
@@ -123,8 +123,8 @@ MarkupEncoding DeclaredEncoding(std::string_view text) {
 }
 
 MarkupEncoding EncodingNamed(std::string_view name) {
-    for (const char* n : {"ISO-8859-1", "ISO8859-1", "ISO_8859-1", "latin1", "latin-1",
-                          "l1", "IBM819", "CP819"}) {
+    for (const char* n :
+         {"ISO-8859-1", "ISO8859-1", "ISO_8859-1", "latin1", "latin-1", "l1", "IBM819", "CP819"}) {
         if (EqualsNoCase(name, n)) {
             return MarkupEncoding::Latin1;
         }

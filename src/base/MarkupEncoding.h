@@ -30,8 +30,7 @@ std::string NormaliseDocumentText(std::string_view text);
 
 // Appends UTF-8 text in the target encoding. A character the encoding cannot hold becomes
 // "&#N;" when charRefs (texts and attribute values), else '?' (names, comments).
-void AppendEncoded(std::string& out, std::string_view utf8, MarkupEncoding encoding,
-                   bool charRefs);
+void AppendEncoded(std::string& out, std::string_view utf8, MarkupEncoding encoding, bool charRefs);
 
 // True when every character of the UTF-8 text has a byte in the encoding.
 bool IsRepresentable(std::string_view utf8, MarkupEncoding encoding);

@@ -72,7 +72,7 @@ TEST_F(LanguageManager, OneManagerPerTypeWithItsSetAndBit) {
         int set;
         unsigned bit;
     };
-    const Case table[] = {{2, 1, 2},  {4, 2, 4},   {5, 3, 8},    {6, 4, 16}, {7, 5, 32},
+    const Case table[] = {{2, 1, 2},   {4, 2, 4},    {5, 3, 8},  {6, 4, 16}, {7, 5, 32},
                           {9, 7, 128}, {10, 8, 256}, {11, 0, 1}, {0, 0, 1}};
     for (const Case& c : table) {
         SCOPED_TRACE(c.type);
@@ -128,9 +128,7 @@ TEST_F(LanguageManager, TextsOutliveADeletedManager) {
     lang::SetCurrentLanguage(5);
     ASSERT_NE(__LANG_Init_ALL(2), 0); // the application's own open
     CGestioneLingue* gps = CGestioneLingue::GetInstance(8);
-    {
-        CGestioneLingue other(2);
-    }
+    { CGestioneLingue other(2); }
     EXPECT_EQ(gps->GetString("d", "IDC_GRID_MPK", "COL_SEL"), "Sel-5");
     CGestioneLingue::DeleteAllInstances();
     EXPECT_TRUE(lang::IsOpen());

@@ -48,8 +48,7 @@ TEST(CMarkup, ElementsAreWrittenOneLineEachInTheOrderAdded) {
     ASSERT_TRUE(m->EnterElement());
     ASSERT_TRUE(m->FindElement("A"));
     ASSERT_TRUE(m->AddElement("B", "2"));
-    EXPECT_EQ(m->GetDocText(),
-              "<ROOT>\r\n<A>1</A>\r\n<B>2</B>\r\n<C>3</C>\r\n<D/>\r\n</ROOT>\r\n");
+    EXPECT_EQ(m->GetDocText(), "<ROOT>\r\n<A>1</A>\r\n<B>2</B>\r\n<C>3</C>\r\n<D/>\r\n</ROOT>\r\n");
     EXPECT_FALSE(m->AddElement("bad name", "x"));
     EXPECT_FALSE(m->AddElement("", "x"));
     EXPECT_FALSE(m->AddElement(nullptr, "x"));
@@ -57,8 +56,8 @@ TEST(CMarkup, ElementsAreWrittenOneLineEachInTheOrderAdded) {
 
 TEST(CMarkup, NavigationFollowsThePositionRules) {
     MarkupPtr m = Parse("<R><A>1</A><B>2</B><A>3</A></R>");
-    EXPECT_FALSE(m->LeaveElement()); // top level
-    EXPECT_FALSE(m->EnterElement()); // no current element
+    EXPECT_FALSE(m->LeaveElement());   // top level
+    EXPECT_FALSE(m->EnterElement());   // no current element
     EXPECT_FALSE(m->FindElement("A")); // A is not at the top level
     ASSERT_TRUE(m->FindElement(nullptr));
     ASSERT_TRUE(m->EnterElement());
@@ -89,9 +88,8 @@ TEST(CMarkup, ValuesAreFoundOnlyAfterTheCurrentElement) {
 }
 
 TEST(CMarkup, TypedValuesReadWithTheirFormats) {
-    MarkupPtr m = Inside(
-        "<I>12abc</I><I>x</I><I></I><U>70000</U><U>-1</U><H>FF</H><H>1ff000000</H>"
-        "<S>4294967301</S><F>2.5</F><D>-0.125e2</D><C>300</C>");
+    MarkupPtr m = Inside("<I>12abc</I><I>x</I><I></I><U>70000</U><U>-1</U><H>FF</H><H>1ff000000</H>"
+                         "<S>4294967301</S><F>2.5</F><D>-0.125e2</D><C>300</C>");
     int i1 = 0;
     int i2 = 0;
     int i3 = 0;
@@ -111,7 +109,7 @@ TEST(CMarkup, TypedValuesReadWithTheirFormats) {
     m->GetChildValue(MarkupHexOut{hex}, "H", 1);
     EXPECT_EQ(hex, 255u);
     m->GetChildValue(MarkupHexOut{hex}, "H", 1);
-    EXPECT_EQ(hex, 0x1ff00000u); // eight digits at most
+    EXPECT_EQ(hex, 0x1ff00000u);                       // eight digits at most
     m->GetChildValue(MarkupHexOut{hex}, "H", 0xABCDu); // absent
     EXPECT_EQ(hex, 0xABCDu);
     long wrapped = 0;
@@ -135,8 +133,8 @@ TEST(CMarkup, ClampsApplyMinimumThenMaximum) {
         int max;
         int expected;
     };
-    const Case cases[] = {{"500", 0, 100, 100}, {"-3", 0, 100, 0}, {"50", 60, 10, 10},
-                          {"", 0, 100, 42}};
+    const Case cases[] = {
+        {"500", 0, 100, 100}, {"-3", 0, 100, 0}, {"50", 60, 10, 10}, {"", 0, 100, 42}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         MarkupPtr m = Inside(std::string("<V>") + c.text + "</V>");
@@ -213,10 +211,10 @@ TEST(CMarkup, ThreeRealsKeepWhatCannotBeRead) {
         double e1, e2, e3;
     };
     const Case cases[] = {
-        {"<Q>1</Q>", -1, -2, -3},                // absent: outputs unchanged
-        {"<V>1.5,2.5,3.5</V>", 1.5, 2.5, 3.5},   // all three
-        {"<V>1.5, 2.5;3</V>", 1.5, 2.5, -3},     // partly readable
-        {"<V>abc</V>", 9, 9, 9},                 // nothing readable: the default
+        {"<Q>1</Q>", -1, -2, -3},              // absent: outputs unchanged
+        {"<V>1.5,2.5,3.5</V>", 1.5, 2.5, 3.5}, // all three
+        {"<V>1.5, 2.5;3</V>", 1.5, 2.5, -3},   // partly readable
+        {"<V>abc</V>", 9, 9, 9},               // nothing readable: the default
         {"<V></V>", 9, 9, 9},
     };
     for (const Case& c : cases) {
@@ -287,15 +285,14 @@ TEST(CMarkup, FormatDocTextIndentsByDepth) {
     ASSERT_TRUE(m->SetChildValue("COUNT", 2));
     std::string formatted;
     m->FormatDocText(formatted);
-    EXPECT_EQ(formatted,
-              "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
-              "<PROFILE>\r\n"
-              "\t<LAYOUT>\r\n"
-              "\t\t<NAME>Main</NAME>\r\n"
-              "\t\t<EMPTY/>\r\n"
-              "\t</LAYOUT>\r\n"
-              "\t<COUNT>2</COUNT>\r\n"
-              "</PROFILE>\r\n");
+    EXPECT_EQ(formatted, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+                         "<PROFILE>\r\n"
+                         "\t<LAYOUT>\r\n"
+                         "\t\t<NAME>Main</NAME>\r\n"
+                         "\t\t<EMPTY/>\r\n"
+                         "\t</LAYOUT>\r\n"
+                         "\t<COUNT>2</COUNT>\r\n"
+                         "</PROFILE>\r\n");
     // A formatted text parses back to the same document.
     MarkupPtr again = Parse(formatted.c_str());
     std::string twice;
@@ -305,8 +302,8 @@ TEST(CMarkup, FormatDocTextIndentsByDepth) {
 }
 
 TEST(CMarkup, MalformedTextsGiveFalseAndAnEmptyDocument) {
-    const char* cases[] = {"",          "garbage",         "<a>",        "<a><b></a>",
-                           "<a></b>",   "<a>1</a>garbage", "garbage<a/>", "<a x=1/>",
+    const char* cases[] = {"",        "garbage",         "<a>",         "<a><b></a>",
+                           "<a></b>", "<a>1</a>garbage", "garbage<a/>", "<a x=1/>",
                            "<<>>"};
     for (const char* text : cases) {
         SCOPED_TRACE(text);
@@ -351,8 +348,7 @@ TEST(CMarkup, TextsSurviveSaveAndLoadInEveryEncoding) {
     // "<&>" then e-grave, the degree sign and the euro sign.
     const char* value = "<&>\xC3\xA8\xC2\xB0\xE2\x82\xAC";
     const Case cases[] = {
-        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>",
-         "<V>&lt;&amp;&gt;\xE8\xB0&#8364;</V>"},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "<V>&lt;&amp;&gt;\xE8\xB0&#8364;</V>"},
         {"<?xml version=\"1.0\" encoding=\"windows-1252\"?>", "<V>&lt;&amp;&gt;\xE8\xB0\x80</V>"},
         {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
          "<V>&lt;&amp;&gt;\xC3\xA8\xC2\xB0\xE2\x82\xAC</V>"},
@@ -387,13 +383,15 @@ TEST(CMarkup, LoadFileEntersTheRootAndReadsWindowsFiles) {
     // with a line break, and garbage after a zero byte.
     WriteBytes(dir.File("p.xml"),
                std::string("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\r\n<P>\r\r\n"
-                           "\t<UNIT>\xB0" "C</UNIT>\r\r\n\t<NOTE>a\r\r\nb</NOTE>\r\r\n</P>\r\r\n") +
+                           "\t<UNIT>\xB0"
+                           "C</UNIT>\r\r\n\t<NOTE>a\r\r\nb</NOTE>\r\r\n</P>\r\r\n") +
                    std::string(1, '\0') + "<junk>");
     MarkupPtr m(CreateMarkup());
     ASSERT_TRUE(m->LoadFile(dir.File("p.xml").c_str()));
     std::string text;
     m->GetChildValue(text, "UNIT", "");
-    EXPECT_EQ(text, "\xC2\xB0" "C");
+    EXPECT_EQ(text, "\xC2\xB0"
+                    "C");
     m->GetChildValue(text, "NOTE", "");
     EXPECT_EQ(text, "a\nb");
     EXPECT_TRUE(m->LeaveElement());
@@ -416,11 +414,11 @@ TEST(CMarkup, LoadFileSkippingSkipsUnlessTheSecondCharacterIsMOrK) {
         const char* root;
     };
     const Case cases[] = {
-        {"HDR!<doc>1</doc>", 4, "doc"},    // header skipped
-        {"<kml>1</kml>", 4, "kml"},         // 'k': nothing skipped
+        {"HDR!<doc>1</doc>", 4, "doc"},      // header skipped
+        {"<kml>1</kml>", 4, "kml"},          // 'k': nothing skipped
         {"<markup>1</markup>", 4, "markup"}, // 'm': nothing skipped
         {"<doc>1</doc>", 0, "doc"},
-        {"AB", 10, nullptr},                // skip beyond the end: empty document
+        {"AB", 10, nullptr}, // skip beyond the end: empty document
     };
     TempDir dir;
     for (const Case& c : cases) {
@@ -440,7 +438,8 @@ TEST(CMarkup, ExternalEntitiesAreNeverLoaded) {
     TempDir dir;
     WriteBytes(dir.File("secret.txt"), "SECRET-CONTENT");
     const std::string doc = "<?xml version=\"1.0\"?>\n<!DOCTYPE r [\n<!ENTITY x SYSTEM \"file://" +
-                            dir.File("secret.txt") + "\">\n<!ENTITY y \"inner\">\n]>\n<r>&x;&y;</r>";
+                            dir.File("secret.txt") +
+                            "\">\n<!ENTITY y \"inner\">\n]>\n<r>&x;&y;</r>";
     WriteBytes(dir.File("doc.xml"), doc);
     MarkupPtr m(CreateMarkup());
     ASSERT_TRUE(m->LoadFile(dir.File("doc.xml").c_str()));

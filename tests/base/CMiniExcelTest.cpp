@@ -42,18 +42,18 @@ TEST(CMiniExcel, WritesTheRecordsByteForByte) {
         CMiniExcel sheet;
         sheet.GetCell(0, 0).SetNumber(1.5);
         EXPECT_EQ(Build(sheet), kBof +
-                                    Bytes({0x03, 0x00, 0x0F, 0x00, 0, 0, 0, 0, 0, 0, 0, 0x00,
-                                           0x00, 0x00, 0x00, 0x00, 0x00, 0xF8, 0x3F}) +
+                                    Bytes({0x03, 0x00, 0x0F, 0x00, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x00,
+                                           0x00, 0x00, 0x00, 0x00, 0xF8, 0x3F}) +
                                     kEof);
     }
     {
         SCOPED_TRACE("ab at (2, 1)");
         CMiniExcel sheet;
         sheet.GetCell(2, 1).SetText("ab");
-        EXPECT_EQ(Build(sheet),
-                  kBof + Bytes({0x04, 0x00, 0x0A, 0x00, 0x02, 0x00, 0x01, 0x00, 0, 0, 0, 0x02,
-                                0x61, 0x62}) +
-                      kEof);
+        EXPECT_EQ(Build(sheet), kBof +
+                                    Bytes({0x04, 0x00, 0x0A, 0x00, 0x02, 0x00, 0x01, 0x00, 0, 0, 0,
+                                           0x02, 0x61, 0x62}) +
+                                    kEof);
     }
     {
         SCOPED_TRACE("numbers before texts");
@@ -63,10 +63,10 @@ TEST(CMiniExcel, WritesTheRecordsByteForByte) {
         sheet.GetCell(1, 0).SetNumber(0.0);
         EXPECT_EQ(Build(sheet),
                   kBof +
-                      Bytes({0x03, 0x00, 0x0F, 0x00, 0x01, 0x00, 0x00, 0x00, 0, 0, 0, 0, 0, 0, 0,
-                             0, 0, 0, 0}) +
-                      Bytes({0x03, 0x00, 0x0F, 0x00, 0x05, 0x00, 0x03, 0x00, 0, 0, 0, 0, 0, 0, 0,
-                             0, 0, 0x00, 0xC0}) +
+                      Bytes({0x03, 0x00, 0x0F, 0x00, 0x01, 0x00, 0x00, 0x00, 0, 0, 0, 0, 0, 0, 0, 0,
+                             0, 0, 0}) +
+                      Bytes({0x03, 0x00, 0x0F, 0x00, 0x05, 0x00, 0x03, 0x00, 0, 0, 0, 0, 0, 0, 0, 0,
+                             0, 0x00, 0xC0}) +
                       Bytes({0x04, 0x00, 0x09, 0x00, 0, 0, 0, 0, 0, 0, 0, 0x01, 't'}) + kEof);
     }
 }
@@ -103,7 +103,8 @@ TEST(CMiniExcel, TextsAreWindows1252AndCutTo255Bytes) {
         const std::string file = Build(sheet);
         const std::string label = file.substr(kBof.size(), file.size() - kBof.size() - kEof.size());
         ASSERT_EQ(label.size(), 4 + 8 + c.bytes.size());
-        EXPECT_EQ(static_cast<unsigned char>(label[2]) | (static_cast<unsigned char>(label[3]) << 8),
+        EXPECT_EQ(static_cast<unsigned char>(label[2]) |
+                      (static_cast<unsigned char>(label[3]) << 8),
                   static_cast<int>(8 + c.bytes.size()));
         EXPECT_EQ(static_cast<unsigned char>(label[11]), c.bytes.size());
         EXPECT_EQ(label.substr(12), c.bytes);
@@ -126,11 +127,10 @@ TEST(CMiniExcel, AChangeOfKindWritesTheLastOne) {
     sheet.GetCell(0, 1).SetText("zz");
     sheet.GetCell(0, 1).SetNumber(0.5);
     EXPECT_EQ(sheet.GetCell(0, 1).GetText(), "zz"); // kept, not written
-    EXPECT_EQ(Build(sheet),
-              kBof +
-                  Bytes({0x03, 0x00, 0x0F, 0x00, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xE0,
-                         0x3F}) +
-                  Bytes({0x04, 0x00, 0x09, 0x00, 0, 0, 0, 0, 0, 0, 0, 1, 'a'}) + kEof);
+    EXPECT_EQ(
+        Build(sheet),
+        kBof + Bytes({0x03, 0x00, 0x0F, 0x00, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xE0, 0x3F}) +
+            Bytes({0x04, 0x00, 0x09, 0x00, 0, 0, 0, 0, 0, 0, 0, 1, 'a'}) + kEof);
 }
 
 TEST(CMiniExcel, CellsCopyTheirTextByValue) {

@@ -297,8 +297,8 @@ const char* _LANG_String_Get(int set, char* buffer, const char* defaultText, con
     const std::string_view keyName = key != nullptr ? key : "";
     lang::Record(s, "_LANG_String_Get", set, 0, tableName, keyName);
     const std::string* found = lang::Find(s, tableName, keyName);
-    const char* answer = found != nullptr ? found->c_str()
-                                          : (defaultText != nullptr ? defaultText : "");
+    const char* answer =
+        found != nullptr ? found->c_str() : (defaultText != nullptr ? defaultText : "");
     if (buffer != nullptr && buffer != answer) {
         const std::string cut = platform::TruncateUtf8(answer, lang::kTextBufferSize - 1);
         std::memmove(buffer, cut.data(), cut.size());

@@ -72,8 +72,7 @@ bool IsOpen();
 
 // The widget calls of the ui tier register here, so that callers in lower tiers can fill
 // dialogs without linking widgets.
-using DialogFiller = int (*)(QWidget* window, const char* dialogKey, const char* table,
-                             int flags);
+using DialogFiller = int (*)(QWidget* window, const char* dialogKey, const char* table, int flags);
 void SetDialogFiller(DialogFiller filler);
 
 // A log of the calls made, for tests (off until enabled).

@@ -62,11 +62,11 @@ TEST_F(LanguageLibrary, TextsComeFromTheCurrentLanguage) {
     };
     const Case cases[] = {
         {"APP_MESSAGES", "ID_MSG_OPEN", "Apri"},
-        {"app_messages", "id_msg_open", "Apri"},            // names match in any case
-        {"APP_MESSAGES", "ID_MSG_TWO", "Prima\\nSeconda"},  // "\n" stays two characters
+        {"app_messages", "id_msg_open", "Apri"},           // names match in any case
+        {"APP_MESSAGES", "ID_MSG_TWO", "Prima\\nSeconda"}, // "\n" stays two characters
         {"APP_MESSAGES", "ID_MSG_UNIT", "Velocit\xC3\xA0 \xC2\xB0"},
-        {"APP_MESSAGES", "ID_MSG_NONE", "Default"},         // unknown key
-        {"OTHER_TABLE", "ID_MSG_OPEN", "Default"},          // unknown table
+        {"APP_MESSAGES", "ID_MSG_NONE", "Default"}, // unknown key
+        {"OTHER_TABLE", "ID_MSG_OPEN", "Default"},  // unknown table
         {"LANGUAGE", "ID", "1"},
     };
     for (const Case& c : cases) {
@@ -148,8 +148,8 @@ TEST_F(LanguageLibrary, TheLogRecordsTheCalls) {
 }
 
 TEST_F(LanguageLibrary, AFileInWindows1252KeepsItsCharacters) {
-    testsupport::WriteBytes(m_dir.File("old.lng"),
-                            "[LANGUAGE]\r\nID=3\r\nNAME=Fran\xE7" "ais\r\n[T]\r\nK=caf\xE9\r\n");
+    testsupport::WriteBytes(m_dir.File("old.lng"), "[LANGUAGE]\r\nID=3\r\nNAME=Fran\xE7"
+                                                   "ais\r\n[T]\r\nK=caf\xE9\r\n");
     lang::SetLanguageFolder(m_dir.Path());
     lang::SetCurrentLanguage(3);
     ASSERT_NE(__LANG_Init_ALL(2), 0);

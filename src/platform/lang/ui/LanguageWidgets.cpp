@@ -72,8 +72,7 @@ int FillPopups(const QWidget* menu, const QString& prefix, const char* table) {
 
 } // namespace
 
-int FillDialogTexts(QWidget* window, const char* /*dialogKey*/, const char* table,
-                    int /*flags*/) {
+int FillDialogTexts(QWidget* window, const char* /*dialogKey*/, const char* table, int /*flags*/) {
     if (window == nullptr || table == nullptr) {
         return 0;
     }
@@ -101,7 +100,9 @@ int FillDialogTexts(QWidget* window, const char* /*dialogKey*/, const char* tabl
     return count;
 }
 
-void InstallWidgetFiller() { SetDialogFiller(&FillDialogTexts); }
+void InstallWidgetFiller() {
+    SetDialogFiller(&FillDialogTexts);
+}
 
 } // namespace lang
 

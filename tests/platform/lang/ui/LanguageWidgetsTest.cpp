@@ -28,18 +28,19 @@ protected:
     void SetUp() override {
         lang::ResetForTests();
         platform::IniFlushCache();
-        testsupport::WriteLanguageFile(
-            m_dir.Path(), "it.lng", 1, "Italiano", "ITA",
-            {{"IDD_DLG_FILTER",
-              {{"CAPTION", "Filtro"},
-               {"IDC_LABEL", "Prima\\nSeconda"},
-               {"IDOK", "&Conferma"},
-               {"IDC_CHECK", "Attivo"},
-               {"IDC_GROUP", "Gruppo"},
-               {"IDC_EDIT", "non toccare"}}},
-             {"IDR_MENU",
-              {{"ID_FILE_OPEN", "Apri"}, {"32771", "Chiudi"}, {"0_0", "File"},
-               {"0_0_4", "Recenti"}}}});
+        testsupport::WriteLanguageFile(m_dir.Path(), "it.lng", 1, "Italiano", "ITA",
+                                       {{"IDD_DLG_FILTER",
+                                         {{"CAPTION", "Filtro"},
+                                          {"IDC_LABEL", "Prima\\nSeconda"},
+                                          {"IDOK", "&Conferma"},
+                                          {"IDC_CHECK", "Attivo"},
+                                          {"IDC_GROUP", "Gruppo"},
+                                          {"IDC_EDIT", "non toccare"}}},
+                                        {"IDR_MENU",
+                                         {{"ID_FILE_OPEN", "Apri"},
+                                          {"32771", "Chiudi"},
+                                          {"0_0", "File"},
+                                          {"0_0_4", "Recenti"}}}});
         lang::SetLanguageFolder(m_dir.Path());
         lang::SetCurrentLanguage(1);
         lang::InstallWidgetFiller();
@@ -54,8 +55,7 @@ protected:
     TempDir m_dir;
 };
 
-template <class W>
-W* Child(QWidget* parent, const char* name, const QString& text) {
+template <class W> W* Child(QWidget* parent, const char* name, const QString& text) {
     auto* w = new W(text, parent);
     w->setObjectName(name);
     parent->layout()->addWidget(w);
