@@ -1,0 +1,75 @@
+#pragma once
+// One ODBC connection with its own environment (RAII over SQLHENV/SQLHDBC), opened with a
+// connection string through SQLDriverConnect. Move-only; closing is idempotent.
+
+#include "platform/odbc/OdbcError.h"
+#include "platform/odbc/OdbcValue.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::odbc {
+
+enum class OpenMode {
+    ReadWrite,
+    // Asks the driver for read-only access and, on SQLite (whose driver ignores that
+    // attribute), sets PRAGMA query_only so that every write fails.
+    ReadOnly,
+};
+
+class OdbcConnection {
+public:
+    OdbcConnection() = default;
+    ~OdbcConnection();
+    OdbcConnection(OdbcConnection&& other) noexcept;
+    OdbcConnection& operator=(OdbcConnection&& other) noexcept;
+    OdbcConnection(const OdbcConnection&) = delete;
+    OdbcConnection& operator=(const OdbcConnection&) = delete;
+
+    // Fails when already open. A FILEDSN key naming a missing file fails with SQLSTATE IM002
+    // before the driver manager is asked (it would create an empty file of that name).
+    [[nodiscard]] bool Open(const std::string& connectionString, OpenMode mode,
+                            OdbcError* error = nullptr);
+    void Close();
+    bool IsOpen() const { return m_dbc != nullptr; }
+    bool IsReadOnly() const { return m_readOnly; }
+
+    // One statement with '?' placeholders bound to params, any result discarded.
+    [[nodiscard]] bool Execute(std::string_view sql, std::span<const OdbcValue> params = {},
+                               OdbcError* error = nullptr, int64_t* rowsAffected = nullptr);
+    // Statements separated by ';' (quotes and comments respected), run in order; stops at the
+    // first failure.
+    [[nodiscard]] bool ExecuteScript(std::string_view script, OdbcError* error = nullptr);
+
+    [[nodiscard]] bool BeginTransaction(OdbcError* error = nullptr);
+    [[nodiscard]] bool Commit(OdbcError* error = nullptr);
+    [[nodiscard]] bool Rollback(OdbcError* error = nullptr);
+
+    // SQL_DBMS_NAME ("SQLite"), empty when closed.
+    std::string DbmsName() const;
+
+    // The SQLHDBC, for the layer's statements.
+    void* NativeHandle() const { return m_dbc; }
+
+private:
+    bool EndTransaction(bool commit, OdbcError* error);
+
+    void* m_env = nullptr;
+    void* m_dbc = nullptr;
+    bool m_readOnly = false;
+};
+
+// Splits a script into statements at ';' outside quotes and comments; blank ones are dropped.
+std::vector<std::string> SplitSqlScript(std::string_view script);
+
+// True when a connection-string value can be passed as it stands: unixODBC has no way to quote
+// ';', '{' or '}' inside a value.
+bool IsSafeConnectionValue(std::string_view value);
+
+// A text as an SQL literal, for the rare filter that must be spliced: 'it''s'.
+std::string QuoteSqlText(std::string_view text);
+
+} // namespace platform::odbc

@@ -1,0 +1,69 @@
+#include "platform/odbc/OdbcDiagnostics.h"
+
+#include <sqlext.h>
+
+#include <utility>
+
+namespace platform::odbc {
+
+namespace {
+std::function<bool(std::string_view)>& FaultHook()
+{
+    static std::function<bool(std::string_view)> hook;
+    return hook;
+}
+} // namespace
+
+void SetFaultHookForTests(std::function<bool(std::string_view operation)> hook)
+{
+    FaultHook() = std::move(hook);
+}
+
+namespace detail {
+
+void FillError(OdbcError* error, SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle,
+               const char* operation)
+{
+    if (!error)
+        return;
+    *error = OdbcError{};
+    error->returnCode = rc;
+    error->operation = operation;
+    SQLCHAR state[6] = {};
+    SQLINTEGER native = 0;
+    SQLCHAR message[1024] = {};
+    SQLSMALLINT length = 0;
+    if (handle &&
+        SQL_SUCCEEDED(SQLGetDiagRec(handleType, handle, 1, state, &native, message,
+                                    static_cast<SQLSMALLINT>(sizeof message), &length))) {
+        error->sqlState = reinterpret_cast<const char*>(state);
+        error->nativeCode = native;
+        error->message = reinterpret_cast<const char*>(message);
+    } else {
+        error->message = std::string(operation) + " failed";
+    }
+}
+
+void FillOwnError(OdbcError* error, const char* operation, const char* sqlState,
+                  std::string message)
+{
+    if (!error)
+        return;
+    *error = OdbcError{};
+    error->returnCode = SQL_ERROR;
+    error->operation = operation;
+    error->sqlState = sqlState;
+    error->message = std::move(message);
+}
+
+bool InjectedFailure(const char* operation, OdbcError* error)
+{
+    auto& hook = FaultHook();
+    if (!hook || !hook(operation))
+        return false;
+    FillOwnError(error, operation, "HY000", "Injected failure");
+    return true;
+}
+
+} // namespace detail
+} // namespace platform::odbc

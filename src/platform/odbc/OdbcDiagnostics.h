@@ -1,0 +1,19 @@
+#pragma once
+// Inside the layer only: turning a failed ODBC call into an OdbcError, and the fault seam.
+
+#include "platform/odbc/OdbcError.h"
+
+#include <sql.h>
+
+namespace platform::odbc::detail {
+
+// Fills error (when given) from the handle's first diagnostic record.
+void FillError(OdbcError* error, SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle,
+               const char* operation);
+// Fills an error that the layer itself reports.
+void FillOwnError(OdbcError* error, const char* operation, const char* sqlState,
+                  std::string message);
+// True (with the error filled) when the test hook makes this operation fail.
+bool InjectedFailure(const char* operation, OdbcError* error);
+
+} // namespace platform::odbc::detail

@@ -1,0 +1,289 @@
+#include "platform/odbc/OdbcStatement.h"
+
+#include "platform/odbc/OdbcDiagnostics.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cctype>
+#include <type_traits>
+
+namespace platform::odbc {
+
+static_assert(std::is_same_v<SQLLEN, long>, "parameter indicators are kept as long");
+
+namespace {
+
+const OdbcValue kNull{};
+
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+// A value the driver cannot convert to the asked number type (text in a number column).
+bool IsConversionFailure(SQLHSTMT stmt)
+{
+    SQLCHAR state[6] = {};
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_STMT, stmt, 1, state, &native, nullptr, 0, &length)))
+        return false;
+    return state[0] == '2' && state[1] == '2';
+}
+
+} // namespace
+
+OdbcStatement::~OdbcStatement()
+{
+    if (m_stmt)
+        SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
+}
+
+bool OdbcStatement::Prepare(std::string_view sql, OdbcError* error)
+{
+    if (!m_connection->IsOpen()) {
+        detail::FillOwnError(error, "SQLPrepare", "08003", "Connection not open");
+        return false;
+    }
+    if (m_stmt) {
+        SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
+        m_stmt = nullptr;
+    }
+    m_columns.clear();
+    m_row.clear();
+    if (detail::InjectedFailure("SQLAllocHandle", error))
+        return false;
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, m_connection->NativeHandle(), &stmt);
+    if (!SQL_SUCCEEDED(rc)) {
+        detail::FillError(error, rc, SQL_HANDLE_DBC, m_connection->NativeHandle(), "SQLAllocHandle");
+        return false;
+    }
+    m_stmt = stmt;
+    if (detail::InjectedFailure("SQLPrepare", error))
+        return false;
+    std::string text(sql);
+    rc = SQLPrepare(m_stmt, reinterpret_cast<SQLCHAR*>(text.data()),
+                    static_cast<SQLINTEGER>(text.size()));
+    if (!SQL_SUCCEEDED(rc)) {
+        detail::FillError(error, rc, SQL_HANDLE_STMT, m_stmt, "SQLPrepare");
+        return false;
+    }
+    return true;
+}
+
+bool OdbcStatement::Execute(std::span<const OdbcValue> params, OdbcError* error)
+{
+    if (!m_stmt) {
+        detail::FillOwnError(error, "SQLExecute", "HY010", "Statement not prepared");
+        return false;
+    }
+    SQLFreeStmt(m_stmt, SQL_CLOSE);
+    SQLFreeStmt(m_stmt, SQL_RESET_PARAMS);
+    m_columns.clear();
+    m_row.clear();
+    // Copied first, bound after: the buffers must not move while bound.
+    m_params.assign(params.begin(), params.end());
+    m_indicators.assign(m_params.size(), 0);
+    for (std::size_t i = 0; i < m_params.size(); ++i) {
+        const auto number = static_cast<SQLUSMALLINT>(i + 1);
+        OdbcValue& p = m_params[i];
+        SQLRETURN rc;
+        if (auto* v = std::get_if<int64_t>(&p)) {
+            rc = SQLBindParameter(m_stmt, number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, v,
+                                  0, &m_indicators[i]);
+        } else if (auto* d = std::get_if<double>(&p)) {
+            rc = SQLBindParameter(m_stmt, number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, d,
+                                  0, &m_indicators[i]);
+        } else if (auto* s = std::get_if<std::string>(&p)) {
+            m_indicators[i] = static_cast<SQLLEN>(s->size());
+            rc = SQLBindParameter(m_stmt, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                                  s->empty() ? 1 : s->size(), 0, s->data(),
+                                  static_cast<SQLLEN>(s->size()), &m_indicators[i]);
+        } else {
+            m_indicators[i] = SQL_NULL_DATA;
+            rc = SQLBindParameter(m_stmt, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0,
+                                  nullptr, 0, &m_indicators[i]);
+        }
+        if (!SQL_SUCCEEDED(rc)) {
+            detail::FillError(error, rc, SQL_HANDLE_STMT, m_stmt, "SQLBindParameter");
+            return false;
+        }
+    }
+    if (detail::InjectedFailure("SQLExecute", error))
+        return false;
+    SQLRETURN rc = SQLExecute(m_stmt);
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
+        detail::FillError(error, rc, SQL_HANDLE_STMT, m_stmt, "SQLExecute");
+        return false;
+    }
+    SQLSMALLINT count = 0;
+    if (!SQL_SUCCEEDED(SQLNumResultCols(m_stmt, &count)))
+        count = 0;
+    m_columns.resize(static_cast<std::size_t>(count));
+    for (SQLSMALLINT c = 0; c < count; ++c) {
+        SQLCHAR name[256] = {};
+        SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
+        SQLULEN size = 0;
+        if (!SQL_SUCCEEDED(SQLDescribeCol(m_stmt, static_cast<SQLUSMALLINT>(c + 1), name,
+                                          sizeof name, &nameLength, &type, &size, &digits,
+                                          &nullable))) {
+            detail::FillError(error, SQL_ERROR, SQL_HANDLE_STMT, m_stmt, "SQLDescribeCol");
+            return false;
+        }
+        Column& col = m_columns[static_cast<std::size_t>(c)];
+        col.name = reinterpret_cast<const char*>(name);
+        switch (type) {
+        case SQL_INTEGER:
+        case SQL_SMALLINT:
+        case SQL_TINYINT:
+        case SQL_BIGINT:
+        case SQL_BIT:
+            col.kind = ColumnKind::Integer;
+            break;
+        case SQL_REAL:
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+        case SQL_NUMERIC:
+        case SQL_DECIMAL:
+            col.kind = ColumnKind::Real;
+            break;
+        default:
+            col.kind = ColumnKind::Text;
+            break;
+        }
+    }
+    return true;
+}
+
+bool OdbcStatement::ReadColumn(int column, OdbcValue& out, OdbcError* error)
+{
+    const auto number = static_cast<SQLUSMALLINT>(column + 1);
+    SQLLEN indicator = 0;
+    out = OdbcValue{};
+    switch (m_columns[static_cast<std::size_t>(column)].kind) {
+    case ColumnKind::Integer: {
+        SQLBIGINT value = 0;
+        SQLRETURN rc = SQLGetData(m_stmt, number, SQL_C_SBIGINT, &value, 0, &indicator);
+        if (!SQL_SUCCEEDED(rc)) {
+            if (IsConversionFailure(m_stmt))
+                return true;
+            detail::FillError(error, rc, SQL_HANDLE_STMT, m_stmt, "SQLGetData");
+            return false;
+        }
+        if (indicator != SQL_NULL_DATA)
+            out = static_cast<int64_t>(value);
+        return true;
+    }
+    case ColumnKind::Real: {
+        double value = 0;
+        SQLRETURN rc = SQLGetData(m_stmt, number, SQL_C_DOUBLE, &value, 0, &indicator);
+        if (!SQL_SUCCEEDED(rc)) {
+            if (IsConversionFailure(m_stmt))
+                return true;
+            detail::FillError(error, rc, SQL_HANDLE_STMT, m_stmt, "SQLGetData");
+            return false;
+        }
+        if (indicator != SQL_NULL_DATA)
+            out = value;
+        return true;
+    }
+    case ColumnKind::Text:
+        break;
+    }
+    std::string text;
+    char buffer[1024];
+    for (;;) {
+        SQLRETURN rc = SQLGetData(m_stmt, number, SQL_C_CHAR, buffer, sizeof buffer, &indicator);
+        if (rc == SQL_NO_DATA)
+            break;
+        if (!SQL_SUCCEEDED(rc)) {
+            detail::FillError(error, rc, SQL_HANDLE_STMT, m_stmt, "SQLGetData");
+            return false;
+        }
+        if (indicator == SQL_NULL_DATA)
+            return true;
+        // With info (01004) the buffer is full and more follows; the last byte is the NUL.
+        const bool more = rc == SQL_SUCCESS_WITH_INFO &&
+                          (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(sizeof buffer));
+        if (more) {
+            text.append(buffer, sizeof buffer - 1);
+            continue;
+        }
+        text.append(buffer, static_cast<std::size_t>(indicator));
+        break;
+    }
+    out = std::move(text);
+    return true;
+}
+
+bool OdbcStatement::Fetch(bool& hasRow, OdbcError* error)
+{
+    hasRow = false;
+    m_row.clear();
+    if (!m_stmt) {
+        detail::FillOwnError(error, "SQLFetch", "HY010", "Statement not prepared");
+        return false;
+    }
+    if (m_columns.empty())
+        return true;
+    if (detail::InjectedFailure("SQLFetch", error))
+        return false;
+    SQLRETURN rc = SQLFetch(m_stmt);
+    if (rc == SQL_NO_DATA)
+        return true;
+    if (!SQL_SUCCEEDED(rc)) {
+        detail::FillError(error, rc, SQL_HANDLE_STMT, m_stmt, "SQLFetch");
+        return false;
+    }
+    m_row.resize(m_columns.size());
+    for (int c = 0; c < ColumnCount(); ++c) {
+        if (!ReadColumn(c, m_row[static_cast<std::size_t>(c)], error)) {
+            m_row.clear();
+            return false;
+        }
+    }
+    hasRow = true;
+    return true;
+}
+
+void OdbcStatement::CloseCursor()
+{
+    if (m_stmt)
+        SQLFreeStmt(m_stmt, SQL_CLOSE);
+    m_row.clear();
+}
+
+int OdbcStatement::FindColumn(std::string_view name) const
+{
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        if (EqualsNoCase(m_columns[i].name, name))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+const OdbcValue& OdbcStatement::Value(int column) const
+{
+    if (column < 0 || static_cast<std::size_t>(column) >= m_row.size())
+        return kNull;
+    return m_row[static_cast<std::size_t>(column)];
+}
+
+int64_t OdbcStatement::RowsAffected() const
+{
+    SQLLEN count = 0;
+    if (!m_stmt || !SQL_SUCCEEDED(SQLRowCount(m_stmt, &count)))
+        return 0;
+    return count;
+}
+
+} // namespace platform::odbc

@@ -1,0 +1,60 @@
+#pragma once
+// A prepared statement on an open connection (RAII over SQLHSTMT): '?' parameters bound by
+// value, rows fetched one at a time with every column read into an OdbcValue.
+
+#include "platform/odbc/OdbcConnection.h"
+#include "platform/odbc/OdbcError.h"
+#include "platform/odbc/OdbcValue.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::odbc {
+
+class OdbcStatement {
+public:
+    // The connection must outlive the statement.
+    explicit OdbcStatement(OdbcConnection& connection) : m_connection(&connection) {}
+    ~OdbcStatement();
+    OdbcStatement(const OdbcStatement&) = delete;
+    OdbcStatement& operator=(const OdbcStatement&) = delete;
+
+    [[nodiscard]] bool Prepare(std::string_view sql, OdbcError* error = nullptr);
+    // Binds the values to the placeholders in order (NULL for monostate) and executes; a
+    // previous result is closed first. Values are copied: the span may go away afterwards.
+    [[nodiscard]] bool Execute(std::span<const OdbcValue> params = {}, OdbcError* error = nullptr);
+    // Next row into the column values; hasRow false at the end. False only on an error.
+    [[nodiscard]] bool Fetch(bool& hasRow, OdbcError* error = nullptr);
+    void CloseCursor();
+
+    int ColumnCount() const { return static_cast<int>(m_columns.size()); }
+    const std::string& ColumnName(int column) const { return m_columns[column].name; }
+    // Column index by name (ASCII case-insensitive, as SQL names are), -1 when absent.
+    int FindColumn(std::string_view name) const;
+    // The fetched row's value; NULL for a column index out of range.
+    const OdbcValue& Value(int column) const;
+    const std::vector<OdbcValue>& Row() const { return m_row; }
+    int64_t RowsAffected() const;
+
+private:
+    enum class ColumnKind { Integer, Real, Text };
+    struct Column {
+        std::string name;
+        ColumnKind kind = ColumnKind::Text;
+    };
+
+    bool ReadColumn(int column, OdbcValue& out, OdbcError* error);
+
+    OdbcConnection* m_connection;
+    void* m_stmt = nullptr;
+    std::vector<Column> m_columns;
+    std::vector<OdbcValue> m_row;
+    // Parameter buffers, alive until the next Execute.
+    std::vector<OdbcValue> m_params;
+    std::vector<long> m_indicators;
+};
+
+} // namespace platform::odbc

@@ -1,0 +1,73 @@
+#pragma once
+// Our stand-in for the logger maker's sensors library: which function and mounting position a
+// sensor code implies, which functions it may be given, and which functions are generic.
+// Driven by compiled-in tables.
+
+#include <cstdint>
+#include <vector>
+
+namespace platform::sensors {
+
+// Sensor function codes (the numbering the rest of the program relies on).
+enum SensorFunction : int32_t {
+    kFunctionNone = 0,
+    kFunctionLateralAcceleration = 1,
+    kFunctionLongitudinalAcceleration = 2,
+    kFunctionVerticalAcceleration = 3,
+    kFunctionEngineSpeed = 5,
+    kFunctionThrottle = 6,
+    kFunctionWaterTemperature = 9,
+    kFunctionOilTemperature = 10,
+    kFunctionLambda = 12,
+    kFunctionSteeringAngle = 14,
+    kFunctionBrakePressure = 15,
+    kFunctionSuspensionTravel = 17,
+    kFunctionSpeed = 19,
+    kFunctionWheelSpeed = 20,
+    kFunctionGear = 22,
+    kFunctionOilPressure = 29,
+    kFunctionBatteryVoltage = 30,
+    kFunctionThrottleEcu = 36,
+    kFunctionExhaustTemperature = 44,
+    kFunctionYawRate = 47,
+    kFunctionDerivedFirst = 70, // 70, 71 and 75 to 78: channels the program derives
+    kFunctionDerivedSecond = 71,
+    kFunctionSlope = 72,
+    kFunctionHeading = 73,
+    kFunctionAltitude = 74,
+    kFunctionDerived75 = 75,
+    kFunctionDerived76 = 76,
+    kFunctionDerived77 = 77,
+    kFunctionDerived78 = 78,
+    kFunctionGpsSpeed = 95,       // the logger's own GPS speed
+    kFunctionReferenceSpeed = 97, // the pace / reference speed channel
+    kFunctionStepTime = 98,
+    // Generic functions: the sensor measures something, the channel configuration says what.
+    kFunctionGenericAnalog = 100,
+    kFunctionGenericTemperature = 101,
+    kFunctionGenericPressure = 102,
+};
+
+// Mounting positions.
+enum SensorPosition : int32_t {
+    kPositionAny = -1,
+    kPositionUnspecified = 0,
+    kPositionFrontSingle = 1,
+    kPositionRearSingle = 2,
+    kPositionFrontRight = 3,
+    kPositionFrontLeft = 4,
+    kPositionRearRight = 5,
+    kPositionRearLeft = 6,
+    kPositionVehicleAxis = 11,
+};
+
+// The sensor's unique function and position (function 0 when it has none) and, when
+// allowedFunctions is given, the functions the sensor may be given (replacing its content).
+// A code the library does not know gives function 0, position 0 and an empty list.
+void GetExistingUniqueFunctionForSensor(int32_t sensorCode, int32_t& function, int32_t& position,
+                                        std::vector<int32_t>* allowedFunctions);
+
+// 1 when the function is a generic one, else 0.
+int IsFunctionGenericType(int32_t function);
+
+} // namespace platform::sensors

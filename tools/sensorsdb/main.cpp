@@ -1,0 +1,39 @@
+// sensorsdb OUTPUT-FOLDER SCRIPT.sql...: builds the sensors database folder from SQL scripts.
+
+#include "SensorsDbBuilder.h"
+
+#include "platform/FileIo.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s OUTPUT-FOLDER SCRIPT.sql...\n", argv[0]);
+        return 2;
+    }
+    const std::string folder = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::vector<std::string> texts;
+    for (int i = 2; i < argc; ++i) {
+        std::string text;
+        if (!platform::ReadWholeFile(argv[i], text)) {
+            std::fprintf(stderr, "sensorsdb: cannot read %s\n", argv[i]);
+            return 1;
+        }
+        texts.push_back(std::move(text));
+    }
+    std::vector<std::string_view> scripts(texts.begin(), texts.end());
+    std::string error;
+    if (!sensorsdb::BuildSensorsDatabase(folder, scripts, error)) {
+        std::fprintf(stderr, "sensorsdb: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
