@@ -26,8 +26,8 @@ public:
             if (run.error_occurred || run.run_type != Run::RT_Iteration) {
                 continue;
             }
-            const double ms = run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(
-                                                              benchmark::kMillisecond) /
+            const double ms = run.GetAdjustedRealTime() *
+                              benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
                               benchmark::GetTimeUnitMultiplier(run.time_unit);
             m_ms[run.benchmark_name()] = ms;
         }

@@ -43,8 +43,8 @@ void BM_FftwInPlace(benchmark::State& state) {
     const auto m = static_cast<std::size_t>(state.range(0));
     const std::vector<double> input = RandomPoints(m);
     auto* work = static_cast<fftw_complex*>(fftw_malloc(sizeof(fftw_complex) * m));
-    fftw_plan plan = fftw_plan_dft_1d(static_cast<int>(m), work, work, FFTW_BACKWARD,
-                                      FFTW_ESTIMATE);
+    fftw_plan plan =
+        fftw_plan_dft_1d(static_cast<int>(m), work, work, FFTW_BACKWARD, FFTW_ESTIMATE);
     for (auto _ : state) {
         state.PauseTiming();
         std::copy(input.begin(), input.end(), reinterpret_cast<double*>(work));
@@ -77,6 +77,7 @@ BENCHMARK(BM_Radix2Transform)->Arg(1 << 15)->Arg(1 << 20)->Unit(benchmark::kMill
 BENCHMARK(BM_FftwInPlace)->Arg(1 << 15)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComputeSpectrum)->Arg(65536)->Unit(benchmark::kMillisecond);
 
-static const bool kTargets = benchtargets::Add({"BM_Radix2Transform/32768", "BM_FftwInPlace/32768", 8, 0}) &&
-                             benchtargets::Add({"BM_Radix2Transform/1048576", "BM_FftwInPlace/1048576", 8, 0}) &&
-                             benchtargets::Add({"BM_ComputeSpectrum/65536", "", 0, 5});
+static const bool kTargets =
+    benchtargets::Add({"BM_Radix2Transform/32768", "BM_FftwInPlace/32768", 8, 0}) &&
+    benchtargets::Add({"BM_Radix2Transform/1048576", "BM_FftwInPlace/1048576", 8, 0}) &&
+    benchtargets::Add({"BM_ComputeSpectrum/65536", "", 0, 5});

@@ -22,9 +22,9 @@ std::vector<Complex> FftwBackward(const std::vector<Complex>& in) {
     const int n = static_cast<int>(in.size());
     std::vector<Complex> out(in.size());
     std::vector<Complex> work = in;
-    fftw_plan plan = fftw_plan_dft_1d(n, reinterpret_cast<fftw_complex*>(work.data()),
-                                      reinterpret_cast<fftw_complex*>(out.data()), FFTW_BACKWARD,
-                                      FFTW_ESTIMATE);
+    fftw_plan plan =
+        fftw_plan_dft_1d(n, reinterpret_cast<fftw_complex*>(work.data()),
+                         reinterpret_cast<fftw_complex*>(out.data()), FFTW_BACKWARD, FFTW_ESTIMATE);
     fftw_execute(plan);
     fftw_destroy_plan(plan);
     return out;

@@ -67,8 +67,8 @@ TEST(CPolyFit, CoefficientsMatchQrLeastSquares) {
         double xLow;
         double xHigh;
     };
-    const Case cases[] = {{5, 0, 0, 4}, {7, 2, 0, 6}, {40, 3, -1, 1}, {100, 3, 0, 10},
-                          {25, 4, -2, 2}, {12, 1, 3, 9}};
+    const Case cases[] = {{5, 0, 0, 4},    {7, 2, 0, 6},   {40, 3, -1, 1},
+                          {100, 3, 0, 10}, {25, 4, -2, 2}, {12, 1, 3, 9}};
     std::mt19937 rng(7);
     CPolyFit fit; // one object for every case: its work arrays are reused
     for (const Case& c : cases) {
@@ -135,8 +135,8 @@ TEST(CPolyFit, ZeroPivotStopsTheElimination) {
     std::vector<double> coef(3, -7.0), fitted(6, -7.0);
     bool singular = false;
     CPolyFit fit;
-    EXPECT_FALSE(fit.Fit(x.data(), y.data(), 6, 2, coef.data(), fitted.data(), nullptr, nullptr,
-                         singular));
+    EXPECT_FALSE(
+        fit.Fit(x.data(), y.data(), 6, 2, coef.data(), fitted.data(), nullptr, nullptr, singular));
     EXPECT_TRUE(singular);
     for (double c : coef) {
         EXPECT_EQ(c, -7.0);
@@ -163,8 +163,8 @@ TEST(CPolyFit, SmallDeterminantIsReportedButSolved) {
     std::vector<double> coef(3);
     bool singular = false;
     CPolyFit fit;
-    EXPECT_TRUE(fit.Fit(x.data(), y.data(), 10, 2, coef.data(), nullptr, nullptr, nullptr,
-                        singular));
+    EXPECT_TRUE(
+        fit.Fit(x.data(), y.data(), 10, 2, coef.data(), nullptr, nullptr, nullptr, singular));
     EXPECT_TRUE(singular);
     EXPECT_NEAR(coef[0], 1.0, 1e-6);
 }
@@ -176,12 +176,10 @@ TEST(MovingAverage, DocumentedExamples) {
         std::vector<float> out;
     };
     const Case cases[] = {
-        {{1, 2, 3, 4, 5}, 1, {1, 2, 3, 4, 5}},
-        {{0, 0, 9, 0, 0}, 1, {0, 3, 3, 3, 0}},
-        {{0, 0, 9, 0, 0}, 0, {0, 0, 9, 0, 0}},
-        {{0, 0, 9, 0, 0}, 2, {0, 0, 1.8f, 0, 0}},
-        {{0, 0, 9, 0, 0}, 3, {0, 0, 9, 0, 0}},   // k + 2 <= n, but no value has 3 neighbours
-        {{0, 0, 9, 0}, 3, {0, 0, 9, 0}},         // n < k + 2
+        {{1, 2, 3, 4, 5}, 1, {1, 2, 3, 4, 5}},  {{0, 0, 9, 0, 0}, 1, {0, 3, 3, 3, 0}},
+        {{0, 0, 9, 0, 0}, 0, {0, 0, 9, 0, 0}},  {{0, 0, 9, 0, 0}, 2, {0, 0, 1.8f, 0, 0}},
+        {{0, 0, 9, 0, 0}, 3, {0, 0, 9, 0, 0}}, // k + 2 <= n, but no value has 3 neighbours
+        {{0, 0, 9, 0}, 3, {0, 0, 9, 0}},       // n < k + 2
         {{0, 0, 9, 0, 0}, -1, {0, 0, 9, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -203,7 +201,7 @@ TEST(MovingAverage, SameBitsAsThePlainSumInTheDocumentedOrder) {
         std::size_t n;
         int k;
     };
-    const Case cases[] = {{11, 5},    {4095, 1},  {4097, 3},  {8192 + 17, 5}, {12000, 7},
+    const Case cases[] = {{11, 5},     {4095, 1},   {4097, 3},   {8192 + 17, 5}, {12000, 7},
                           {9000, 500}, {1001, 500}, {1002, 500}, {20000, 4100}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "n=" << c.n << " k=" << c.k);
@@ -229,10 +227,9 @@ TEST(FilterLowPassFir13, ConstantSeriesStaysConstant) {
 TEST(FilterLowPassFir13, DelayOfTheFilterIsRemoved) {
     // A symmetric 13-tap filter delays by 6 samples and scales a sinusoid by its response
     // A(w) = sum h(j) cos(w (j - 6)): after delay removal the output lines up with the input.
-    const double taps[13] = {0.00424066,  0.0264928304, 0.0176518466, -0.0714714527,
-                             -0.0324235596, 0.304461896, 0.539653063, 0.304461896,
-                             -0.0324235596, -0.0714714527, 0.0176518466, 0.0264928304,
-                             0.00424066};
+    const double taps[13] = {0.00424066,   0.0264928304, 0.0176518466, -0.0714714527, -0.0324235596,
+                             0.304461896,  0.539653063,  0.304461896,  -0.0324235596, -0.0714714527,
+                             0.0176518466, 0.0264928304, 0.00424066};
     double sum = 0;
     for (double t : taps) {
         sum += t;
@@ -363,7 +360,7 @@ TEST(DecimalToSexagesimal, SixtiethsAndTheRoundingGuard) {
         float expected;
     };
     const Case cases[] = {
-        {12.5f, 1, 12.3f}, {12.9999f, 2, 12.59f}, {-1.5f, 2, -1.3f}, {4.0f, 1, 4.0f},
+        {12.5f, 1, 12.3f}, {12.9999f, 2, 12.59f}, {-1.5f, 2, -1.3f},  {4.0f, 1, 4.0f},
         {0.25f, 2, 0.15f}, {5.99f, 1, 5.5f},      {5.99f, 3, 5.594f},
     };
     for (const Case& c : cases) {
