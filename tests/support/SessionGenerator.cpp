@@ -28,22 +28,33 @@ constexpr double kOriginLonDeg = 9.2811;
 constexpr double kEarthRadiusM = 6371008.8;
 constexpr float kPiF = 3.1415927F;
 
+// Nearest whole number, halves away from zero, by casts (no library call).
+double RoundHalfAway(double x) {
+    return x >= 0.0 ? static_cast<double>(static_cast<std::int64_t>(x + 0.5))
+                    : -static_cast<double>(static_cast<std::int64_t>(-x + 0.5));
+}
+
 double DetSin(double x) {
     const double twoPi = 2.0 * kPi;
-    double r = x - std::floor(x / twoPi + 0.5) * twoPi;
+    double r = x - RoundHalfAway(x * (1.0 / twoPi)) * twoPi;
     if (r > kPi / 2.0) {
         r = kPi - r;
     } else if (r < -kPi / 2.0) {
         r = -kPi - r;
     }
+    // Taylor series to r^17 (error below 1e-14 on [-pi/2, pi/2]), Horner form.
+    constexpr double c3 = -1.0 / 6.0;
+    constexpr double c5 = 1.0 / 120.0;
+    constexpr double c7 = -1.0 / 5040.0;
+    constexpr double c9 = 1.0 / 362880.0;
+    constexpr double c11 = -1.0 / 39916800.0;
+    constexpr double c13 = 1.0 / 6227020800.0;
+    constexpr double c15 = -1.0 / 1307674368000.0;
+    constexpr double c17 = 1.0 / 355687428096000.0;
     const double r2 = r * r;
-    double term = r;
-    double sum = r;
-    for (int n = 1; n <= 8; ++n) {
-        term *= -r2 / static_cast<double>((2 * n) * (2 * n + 1));
-        sum += term;
-    }
-    return sum;
+    return r * (1.0 +
+                r2 * (c3 + r2 * (c5 + r2 * (c7 + r2 * (c9 + r2 * (c11 + r2 * (c13 + r2 * (c15 +
+                                                                              r2 * c17))))))));
 }
 
 double DetCos(double x) { return DetSin(x + kPi / 2.0); }
@@ -742,7 +753,7 @@ const std::vector<std::pair<double, double>>& Table84() {
 }
 
 std::uint16_t ToRaw(double count) {
-    const double r = std::clamp(std::floor(count + 0.5), -12288.0, 32767.0);
+    const double r = std::clamp(RoundHalfAway(std::clamp(count, -1e6, 1e6)), -12288.0, 32767.0);
     return static_cast<std::uint16_t>(static_cast<std::int32_t>(r) & 0xFFFF);
 }
 
@@ -794,14 +805,15 @@ std::uint16_t EncodeRaw(Sig sig, double v) {
 // reader (value x 10, value x 4096 / 5 and so on, left to right) lands on a whole count.
 float OldValue(std::int16_t code, double v) {
     auto onStep = [](double value, double step) {
-        const double k = std::clamp(std::floor(value / step + 0.5), -12288.0, 32767.0);
+        const double k =
+            std::clamp(RoundHalfAway(std::clamp(value / step, -1e6, 1e6)), -12288.0, 32767.0);
         return static_cast<float>(k * step);
     };
     switch (code) {
     case 0:
-        return static_cast<float>(std::clamp(std::floor(v + 0.5), 0.0, 32767.0));
+        return static_cast<float>(std::clamp(RoundHalfAway(v), 0.0, 32767.0));
     case 1: {
-        const double k = std::clamp(std::floor(v * 10.0 + 0.5), 0.0, 32767.0);
+        const double k = std::clamp(RoundHalfAway(v * 10.0), 0.0, 32767.0);
         float f = static_cast<float>(k / 10.0);
         if (static_cast<double>(f) * 10.0 < k) {
             f = std::nextafter(f, 1e9F);
@@ -862,7 +874,21 @@ public:
     SignalSource(const SimulatedSession& sim, Sig sig, std::uint16_t rate, std::uint64_t seed)
         : m_sim(sim), m_veh(sim.vehicle), m_sig(sig), m_cursor(sim), m_rng(seed),
           m_dt(1.0 / RateHz(rate)) {
-        m_phase = 2.0 * kPi * m_rng.Uniform();
+        // Vibration as a rotating phasor advanced one sample per call: 4 products a sample.
+        double hz = 0.0;
+        if (sig == Sig::LatAcc) {
+            hz = 17.0;
+        } else if (sig == Sig::LonAcc) {
+            hz = 13.0;
+        } else if (sig == Sig::DamperFL || sig == Sig::DamperFR || sig == Sig::DamperRL ||
+                   sig == Sig::DamperRR) {
+            hz = 11.5;
+        }
+        const double phase = 2.0 * kPi * m_rng.Uniform();
+        m_vibSin = DetSin(phase);
+        m_vibCos = DetCos(phase);
+        m_stepSin = DetSin(2.0 * kPi * hz * m_dt);
+        m_stepCos = DetCos(2.0 * kPi * hz * m_dt);
         m_water = {62.0, 60.0};
         m_oil = {55.0, 120.0};
         m_egt = {300.0, 1.5};
@@ -892,14 +918,15 @@ public:
             return std::clamp(s.throttle + 0.4 * m_rng.Gauss(), 0.0, 100.0);
         case Sig::Brake:
             return std::max(0.0, s.brake + 0.3 * m_rng.Gauss());
-        case Sig::LatAcc:
-            return s.v * s.v * st.curvature / kG +
-                   (s.stationary ? 0.0 : 0.03 * DetSin(2.0 * kPi * 17.0 * t + m_phase)) +
+        case Sig::LatAcc: {
+            const double vib = Vibration();
+            return s.v * s.v * st.curvature / kG + (s.stationary ? 0.0 : 0.03 * vib) +
                    0.02 * m_rng.Gauss();
-        case Sig::LonAcc:
-            return s.a / kG +
-                   (s.stationary ? 0.0 : 0.02 * DetSin(2.0 * kPi * 13.0 * t + m_phase)) +
-                   0.015 * m_rng.Gauss();
+        }
+        case Sig::LonAcc: {
+            const double vib = Vibration();
+            return s.a / kG + (s.stationary ? 0.0 : 0.02 * vib) + 0.015 * m_rng.Gauss();
+        }
         case Sig::Yaw:
             return s.v * st.curvature * 180.0 / kPi + 0.3 * m_rng.Gauss();
         case Sig::Steering:
@@ -913,7 +940,8 @@ public:
             const bool front = m_sig == Sig::DamperFL || m_sig == Sig::DamperFR;
             const double lat = s.v * s.v * st.curvature / kG;
             const double lon = s.a / kG;
-            const double road = s.stationary ? 0.0 : 1.2 * DetSin(2.0 * kPi * 11.5 * t + m_phase);
+            const double vib = Vibration();
+            const double road = s.stationary ? 0.0 : 1.2 * vib;
             return std::clamp(45.0 + (left ? -9.0 : 9.0) * lat + (front ? -7.0 : 7.0) * lon + road +
                                   0.6 * m_rng.Gauss(),
                               0.0, 150.0);
@@ -992,6 +1020,14 @@ private:
         const double rpm = s.v * 3.6 * m_veh.rpmPerKmh[static_cast<std::size_t>(s.gear - 1)];
         return s.gear == 1 ? std::max(rpm, 1800.0 + 10.0 * s.throttle) : rpm;
     }
+    // sin(2 pi f t + phase) at this call's sample; the next call gets the next sample's.
+    double Vibration() {
+        const double now = m_vibSin;
+        const double sn = m_vibSin * m_stepCos + m_vibCos * m_stepSin;
+        m_vibCos = m_vibCos * m_stepCos - m_vibSin * m_stepSin;
+        m_vibSin = sn;
+        return now;
+    }
     double Frozen(bool dropout, double value) {
         if (!dropout) {
             m_last = value;
@@ -1005,7 +1041,10 @@ private:
     Cursor m_cursor;
     Rng m_rng;
     double m_dt;
-    double m_phase = 0.0;
+    double m_vibSin = 0.0;
+    double m_vibCos = 1.0;
+    double m_stepSin = 0.0;
+    double m_stepCos = 1.0;
     double m_last = 0.0;
     Lag m_water{};
     Lag m_oil{};

@@ -450,21 +450,36 @@ Block MakeRun(const FixtureRun& run) {
     return b;
 }
 
-std::string RawBytes(const std::vector<std::uint16_t>& raw) {
-    std::string out(2 * raw.size(), '\0');
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        out[2 * i] = static_cast<char>(raw[i] & 0xFF);
-        out[2 * i + 1] = static_cast<char>(raw[i] >> 8);
+void AppendRaw(std::string& out, const std::vector<std::uint16_t>& raw) {
+    const std::size_t at = out.size();
+    out.resize(at + 2 * raw.size());
+    char* p = out.data() + at;
+    for (const std::uint16_t r : raw) {
+        *p++ = static_cast<char>(r & 0xFF);
+        *p++ = static_cast<char>(r >> 8);
     }
-    return out;
 }
 
-std::string FloatBytes(const std::vector<float>& values) {
-    std::string out(4 * values.size(), '\0');
-    if (!values.empty()) {
-        std::memcpy(out.data(), values.data(), out.size());  // little-endian host
+void AppendFloats(std::string& out, const std::vector<float>& values) {
+    const std::size_t at = out.size();
+    out.resize(at + 4 * values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &values[i], 4);
+        for (std::size_t b = 0; b < 4; ++b) {
+            out[at + 4 * i + b] = static_cast<char>((bits >> (8 * b)) & 0xFF);
+        }
     }
-    return out;
+}
+
+// An upper bound of the written size, so the image grows once.
+std::size_t EstimateSize(const TlxFixture& f) {
+    std::size_t n = 4096 + f.channels.size() * 1100 + f.laps.size() * 300 + f.runs.size() * 4200 +
+                    f.ccRecords.size() * 100 + f.download.size() + 4 * kBlock64K;
+    for (const FixtureChannel& ch : f.channels) {
+        n += 2 * ch.raw.size() + 4 * ch.values.size() + (ch.raw.empty() ? 0 : kBlock64K);
+    }
+    return n;
 }
 
 std::size_t NextBlockAbove(std::size_t p) { return (p / kBlock64K + 1) * kBlock64K; }
@@ -502,6 +517,7 @@ void SetStoredLength(TlxImage& img, const TlxFixture& f, std::size_t headerAt) {
 
 TlxImage WriteVersion600(const TlxFixture& f, const Counts& c) {
     TlxImage img;
+    img.bytes.reserve(EstimateSize(f));
     AppendRecord(img, kTagTL, MakeHeader(f, c, 0).Bytes() + MakeExtension(f, 0).Bytes());
     AppendRecord(img, kTagPP, MakeInfoFirst(f).Bytes() + MakeInfoSecond(f).Bytes());
     AppendRecord(img, kTagII, MakeLogger(f).Bytes());
@@ -523,7 +539,7 @@ TlxImage WriteVersion600(const TlxFixture& f, const Counts& c) {
     for (const FixtureChannel& ch : f.channels) {
         if (!ch.derived) {
             img.channelSampleOffsets.push_back(img.bytes.size());
-            img.bytes += RawBytes(ch.raw);
+            AppendRaw(img.bytes, ch.raw);
         }
     }
     // The stored length sits inside the 'TL' body: set it, then sum that record again.
@@ -553,6 +569,7 @@ TlxImage WriteVersion500Or550(const TlxFixture& f, const Counts& c) {
     const std::size_t downloadAt = pos;
 
     TlxImage img;
+    img.bytes.reserve(EstimateSize(f));
     AppendBlock(img, MakeHeader(f, c, 0).Bytes());
     AppendBlock(img, MakeExtension(f, static_cast<std::uint32_t>(downloadAt)).Bytes());
     AppendBlock(img, MakeInfoFirst(f).Bytes());
@@ -573,7 +590,7 @@ TlxImage WriteVersion500Or550(const TlxFixture& f, const Counts& c) {
             if (!ch.derived) {
                 img.bytes.resize(blockStarts[block], '\0');
                 img.channelSampleOffsets.push_back(img.bytes.size());
-                img.bytes += RawBytes(ch.raw);
+                AppendRaw(img.bytes, ch.raw);
                 ++block;
             }
         }
@@ -588,6 +605,7 @@ TlxImage WriteVersion500Or550(const TlxFixture& f, const Counts& c) {
 TlxImage WritePlain(const TlxFixture& f, const Counts& c) {
     const bool oldFile = IsOldVersion(f.header.version);
     TlxImage img;
+    img.bytes.reserve(EstimateSize(f));
     AppendBlock(img, MakeHeader(f, c, 0).Bytes());
     AppendBlock(img, MakeInfoFirst(f).Bytes());
     img.firstChannelOffset = img.bytes.size();
@@ -602,10 +620,10 @@ TlxImage WritePlain(const TlxFixture& f, const Counts& c) {
     for (const FixtureChannel& ch : f.channels) {
         if (oldFile) {
             img.channelSampleOffsets.push_back(img.bytes.size());
-            img.bytes += FloatBytes(ch.values);
+            AppendFloats(img.bytes, ch.values);
         } else if (!ch.derived) {
             img.channelSampleOffsets.push_back(img.bytes.size());
-            img.bytes += RawBytes(ch.raw);
+            AppendRaw(img.bytes, ch.raw);
         }
     }
     SetStoredLength(img, f, 0);
