@@ -153,6 +153,8 @@ private:
     void RunPass(IMathTest& test, int row, int pass, SProgram& program);
     void SmoothInputs(SProgram& program, uint32_t count, int halfWidth);
     void ClusterGears(int calls);
+    static float GearStep(SGearState& g, int pass, float rpm, float speed, float lowest,
+                          float highest);
     float SpeedFactor() const;
     float LengthFactor() const;
 
@@ -173,8 +175,9 @@ private:
     int m_parseCode = 0;
     int m_statefulCalls[6] = {}; // while parsing: deriv, integ, lap_integ, time, slip, gear
 
-    // Evaluation state.
-    float m_stack[kStackCapacity] = {};
+    // Evaluation state. The input buffers are kept from one computation to the next, so that
+    // computing the math channels of a test does not map fresh memory for every channel.
+    std::vector<std::vector<float>> m_inputBuffers;
     float m_samplePeriodS = 0.0f;
     float m_derivState[kCallsPerFunction] = {};
     float m_integState[kCallsPerFunction] = {};

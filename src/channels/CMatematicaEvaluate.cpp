@@ -17,8 +17,10 @@ struct CMatematica::SProgram {
     std::vector<SInstruction> m_code; // cut before the first instruction that always fails
     bool m_hasResult = false;         // the stack holds a value after the code
     std::vector<int> m_slotRows;      // test row of each input slot
-    std::vector<std::vector<float>> m_inputs;
+    std::vector<float*> m_inputs; // one per slot, the target's length
     std::vector<const float*> m_inputPointers;
+    std::vector<float> m_scratch; // a block of values per stack level
+    int m_maxDepth = 0;
     int m_passes = 1;
     bool m_smoothInputs = false;
     int m_gearCalls = 0;
@@ -27,6 +29,12 @@ struct CMatematica::SProgram {
 namespace {
 
 constexpr uint8_t Call(uint8_t functionCode) { return functionCode - kCallOffset; }
+
+// Decoded-only operations, past the compiled code's opcodes: a power by a constant exponent.
+constexpr uint8_t kOpSquare = 48;
+constexpr uint8_t kOpPowerBy = 49;
+
+constexpr uint32_t kBlock = 256; // samples computed together
 
 float F(double v) { return static_cast<float>(v); }
 double D(float v) { return static_cast<double>(v); }
@@ -56,6 +64,31 @@ bool BitOperands(float a, float b, uint32_t& x, uint32_t& y) {
     return true;
 }
 
+// The bit functions: 0 and, 1 or, 2 xor; 0 for NaN and values beyond 64 bits.
+float BitCombine(float a, float b, int which) {
+    uint32_t x = 0;
+    uint32_t y = 0;
+    if (!BitOperands(a, b, x, y)) {
+        return 0.0f;
+    }
+    return static_cast<float>(which == 0 ? (x & y) : which == 1 ? (x | y) : (x ^ y));
+}
+
+// Lateral acceleration in g from a speed in the display unit and a yaw rate in degrees/s.
+float BikeAccLat(float speed, float yaw, float speedFactor) {
+    return F((D(speed) / D(speedFactor)) * (D(yaw) * 6.28 / 360.0) / 9.806);
+}
+
+float BikeAngle(float speed, float yaw, float speedFactor) {
+    const float a = BikeAccLat(speed, yaw, speedFactor);
+    const float g = F(std::atan(D(a)) * 360.0 / 6.28);
+    const double x = std::fabs(D(g));
+    const double x2 = x * x;
+    const double p = 2.339e-7 * x2 * x2 * x - 5.105e-5 * x2 * x2 + 0.003449 * x2 * x -
+                     0.06548 * x2 + 0.6076 * x;
+    return F(std::clamp(g > 0.0f ? p : -p, -70.0, 70.0));
+}
+
 // Values a function pops, from the function table.
 int ArgumentCount(uint8_t functionCode) {
     const SFunzioneMath* f = FindMathFunction(functionCode);
@@ -71,8 +104,8 @@ bool NeedsSmoothing(uint8_t functionCode) {
 
 void CMatematica::SmoothInputs(SProgram& program, uint32_t count, int halfWidth) {
     const int n = static_cast<int>(std::min<uint32_t>(count, std::numeric_limits<int>::max()));
-    for (std::vector<float>& input : program.m_inputs) {
-        CPolyFit::MovingAverage(input.data(), n, halfWidth);
+    for (float* input : program.m_inputs) {
+        CPolyFit::MovingAverage(input, n, halfWidth);
     }
 }
 
@@ -186,7 +219,14 @@ bool CMatematica::Decode(SProgram& program) const {
                 cut = true;
             } else {
                 depth = depth - pops + 1;
-                program.m_code.push_back(ins);
+                program.m_maxDepth = std::max(program.m_maxDepth, depth);
+                SInstruction* last = program.m_code.empty() ? nullptr : &program.m_code.back();
+                if (op == kOpPower && last != nullptr && last->m_op == kOpPushNumber) {
+                    // A constant exponent, the value just pushed, becomes part of the power.
+                    last->m_op = last->m_value == 2.0f ? kOpSquare : kOpPowerBy;
+                } else {
+                    program.m_code.push_back(ins);
+                }
             }
         }
     }
@@ -223,12 +263,20 @@ bool CMatematica::Evaluate(IMathTest& test, int row) {
         if (!Decode(program)) {
             return false;
         }
-        program.m_inputs.resize(program.m_slotRows.size());
-        for (std::size_t s = 0; s < program.m_slotRows.size(); ++s) {
-            program.m_inputs[s].assign(n, 0.0f);
-            test.ResampleChannel(program.m_slotRows[s], 0, period, program.m_inputs[s].data(), n);
-            program.m_inputPointers.push_back(program.m_inputs[s].data());
+        if (m_inputBuffers.size() < program.m_slotRows.size()) {
+            m_inputBuffers.resize(program.m_slotRows.size());
         }
+        for (std::size_t s = 0; s < program.m_slotRows.size(); ++s) {
+            std::vector<float>& buffer = m_inputBuffers[s];
+            if (buffer.size() < n) {
+                buffer.resize(n);
+            }
+            // Not cleared here: the test's resampling sets every value it cannot give to 0.
+            test.ResampleChannel(program.m_slotRows[s], 0, period, buffer.data(), n);
+            program.m_inputs.push_back(buffer.data());
+            program.m_inputPointers.push_back(buffer.data());
+        }
+        program.m_scratch.resize(static_cast<std::size_t>(program.m_maxDepth) * kBlock);
         RunPass(test, row, 0, program);
         if (program.m_passes >= 2) {
             RunPass(test, row, 1, program);
@@ -269,259 +317,314 @@ void CMatematica::RunPass(IMathTest& test, int row, int pass, SProgram& program)
 
     float* out = test.GetChannelSamples(row);
     const float* const* in = program.m_inputPointers.data();
-    const SInstruction* codeBegin = program.m_code.data();
-    const SInstruction* codeEnd = codeBegin + program.m_code.size();
     const float sf = SpeedFactor();
     const float lf = LengthFactor();
-    float* st = m_stack;
 
-    for (uint32_t i = 0; i < n; ++i) {
-        if ((uint64_t{i} + 1) * static_cast<uint64_t>(period) > lapEnd && lap + 1 < lapCount) {
-            ++lap;
-            lapEnd = uint64_t{test.GetLapStartMs(lap)} + test.GetLapDurationMs(lap);
-            std::fill(std::begin(m_lapIntegState), std::end(m_lapIntegState), 0.0f);
-            std::fill(std::begin(m_lapTimeState), std::end(m_lapTimeState), 0.0f);
+    // The code runs over a block of samples at a time, one instruction over the whole block
+    // before the next; each sample still sees exactly the operations, in the order and the
+    // precision, of a sample-by-sample run. Stack level k of the block is a row of values:
+    // vals[k] points at its values, owned by scratch row k or read straight from an input.
+    const float* vals[kStackCapacity] = {};
+    float* scratch = program.m_scratch.data();
+    auto own = [scratch](int level) { return scratch + static_cast<std::size_t>(level) * kBlock; };
+    bool newLap[kBlock] = {};
+
+    for (uint32_t b0 = 0; b0 < n; b0 += kBlock) {
+        const uint32_t len = std::min<uint32_t>(kBlock, n - b0);
+        for (uint32_t j = 0; j < len; ++j) {
+            const uint64_t i = uint64_t{b0} + j;
+            newLap[j] = false;
+            if ((i + 1) * static_cast<uint64_t>(period) > lapEnd && lap + 1 < lapCount) {
+                ++lap;
+                lapEnd = uint64_t{test.GetLapStartMs(lap)} + test.GetLapDurationMs(lap);
+                newLap[j] = true;
+            }
         }
         int sp = 0;
-        for (const SInstruction* ins = codeBegin; ins != codeEnd; ++ins) {
-            switch (ins->m_op) {
-            case kOpPushNumber:
-                st[sp++] = ins->m_value;
-                break;
-            case kOpPushChannel:
-                st[sp++] = in[ins->m_operand][i];
-                break;
-            case kOpAdd:
-                --sp;
-                st[sp - 1] = F(D(st[sp - 1]) + D(st[sp]));
-                break;
-            case kOpSubtract:
-                --sp;
-                st[sp - 1] = F(D(st[sp - 1]) - D(st[sp]));
-                break;
-            case kOpMultiply:
-                --sp;
-                st[sp - 1] = F(D(st[sp - 1]) * D(st[sp]));
-                break;
-            case kOpDivide:
-                --sp;
-                st[sp - 1] = st[sp] == 0.0f ? 0.0f : F(D(st[sp - 1]) / D(st[sp]));
-                break;
-            case kOpPower: {
-                --sp;
-                const double base = D(st[sp - 1]);
-                const double exponent = D(st[sp]);
-                // A float squared is exact in double: the same value pow gives, without its cost.
-                st[sp - 1] = exponent == 2.0 ? F(base * base) : F(std::pow(base, exponent));
+        // Replaces the top `args` levels by the result of f over them, element by element.
+        auto apply1 = [&](auto f) {
+            const float* a = vals[sp - 1];
+            float* d = own(sp - 1);
+            for (uint32_t j = 0; j < len; ++j) {
+                d[j] = f(a[j]);
+            }
+            vals[sp - 1] = d;
+        };
+        auto apply2 = [&](auto f) {
+            const float* a = vals[sp - 2];
+            const float* b = vals[sp - 1];
+            float* d = own(sp - 2);
+            for (uint32_t j = 0; j < len; ++j) {
+                d[j] = f(a[j], b[j]);
+            }
+            vals[sp - 2] = d;
+            --sp;
+        };
+        auto apply3 = [&](auto f) {
+            const float* a = vals[sp - 3];
+            const float* b = vals[sp - 2];
+            const float* c = vals[sp - 1];
+            float* d = own(sp - 3);
+            for (uint32_t j = 0; j < len; ++j) {
+                d[j] = f(a[j], b[j], c[j]);
+            }
+            vals[sp - 3] = d;
+            sp -= 2;
+        };
+
+        for (const SInstruction& ins : program.m_code) {
+            switch (ins.m_op) {
+            case kOpPushNumber: {
+                float* d = own(sp);
+                std::fill(d, d + len, ins.m_value);
+                vals[sp++] = d;
                 break;
             }
-            case Call(64): // sqrt
-                st[sp - 1] = F(std::sqrt(D(st[sp - 1])));
+            case kOpPushChannel:
+                vals[sp++] = in[ins.m_operand] + b0;
                 break;
-            case Call(65): // exp
-                st[sp - 1] = F(std::exp(D(st[sp - 1])));
+            // A float sum, difference, product, quotient, square or square root rounded once
+            // from double is the float operation itself, which vectorises.
+            case kOpAdd:
+                apply2([](float a, float b) { return a + b; });
                 break;
-            case Call(66): // log
-                st[sp - 1] = F(std::log10(D(st[sp - 1])));
+            case kOpSubtract:
+                apply2([](float a, float b) { return a - b; });
                 break;
-            case Call(67): // ln
-                st[sp - 1] = F(std::log(D(st[sp - 1])));
+            case kOpMultiply:
+                apply2([](float a, float b) { return a * b; });
+                break;
+            case kOpDivide:
+                apply2([](float a, float b) { return b == 0.0f ? 0.0f : a / b; });
+                break;
+            case kOpPower:
+                apply2([](float a, float b) {
+                    return b == 2.0f ? a * a : F(std::pow(D(a), D(b)));
+                });
+                break;
+            case kOpSquare:
+                apply1([](float a) { return a * a; });
+                break;
+            case kOpPowerBy: {
+                const double e = D(ins.m_value);
+                apply1([e](float a) { return F(std::pow(D(a), e)); });
+                break;
+            }
+            case Call(64):
+                apply1([](float a) { return std::sqrt(a); });
+                break;
+            case Call(65):
+                apply1([](float a) { return F(std::exp(D(a))); });
+                break;
+            case Call(66):
+                apply1([](float a) { return F(std::log10(D(a))); });
+                break;
+            case Call(67):
+                apply1([](float a) { return F(std::log(D(a))); });
                 break;
             case Call(68):
-                st[sp - 1] = F(std::sin(D(st[sp - 1])));
+                apply1([](float a) { return F(std::sin(D(a))); });
                 break;
             case Call(69):
-                st[sp - 1] = F(std::cos(D(st[sp - 1])));
+                apply1([](float a) { return F(std::cos(D(a))); });
                 break;
             case Call(70):
-                st[sp - 1] = F(std::tan(D(st[sp - 1])));
+                apply1([](float a) { return F(std::tan(D(a))); });
                 break;
             case Call(71):
-                st[sp - 1] = F(std::asin(D(st[sp - 1])));
+                apply1([](float a) { return F(std::asin(D(a))); });
                 break;
             case Call(72):
-                st[sp - 1] = F(std::acos(D(st[sp - 1])));
+                apply1([](float a) { return F(std::acos(D(a))); });
                 break;
             case Call(73):
-                st[sp - 1] = F(std::atan(D(st[sp - 1])));
+                apply1([](float a) { return F(std::atan(D(a))); });
                 break;
             case Call(74):
-                st[sp - 1] = std::fabs(st[sp - 1]);
+                apply1([](float a) { return std::fabs(a); });
                 break;
             case Call(kFnDeriv): {
-                float& previous = m_derivState[ins->m_operand];
-                const float x = st[sp - 1];
-                st[sp - 1] = F((D(x) - D(previous)) / D(dt));
-                previous = x;
+                float& previous = m_derivState[ins.m_operand];
+                apply1([&previous, dt](float x) {
+                    const float r = F((D(x) - D(previous)) / D(dt));
+                    previous = x;
+                    return r;
+                });
                 break;
             }
             case Call(kFnInteg): {
-                float& sum = m_integState[ins->m_operand];
-                const float x = st[sp - 1];
-                st[sp - 1] = sum;
-                sum = F(D(sum) + D(x) * D(dt));
+                float& sum = m_integState[ins.m_operand];
+                apply1([&sum, dt](float x) {
+                    const float r = sum;
+                    sum = F(D(sum) + D(x) * D(dt));
+                    return r;
+                });
                 break;
             }
             case Call(kFnLapInteg): {
-                float& sum = m_lapIntegState[ins->m_operand];
-                const float x = st[sp - 1];
-                st[sp - 1] = sum;
-                sum = F(D(sum) + D(x) * D(dt));
-                break;
-            }
-            case Call(78): // min
-                --sp;
-                st[sp - 1] = st[sp - 1] < st[sp] ? st[sp - 1] : st[sp];
-                break;
-            case Call(79): // med
-                --sp;
-                st[sp - 1] = F((D(st[sp - 1]) + D(st[sp])) * 0.5);
-                break;
-            case Call(80): // max
-                --sp;
-                st[sp - 1] = st[sp - 1] > st[sp] ? st[sp - 1] : st[sp];
-                break;
-            case Call(81): // high_pass
-                --sp;
-                st[sp - 1] = st[sp - 1] > st[sp] ? st[sp - 1] : 0.0f;
-                break;
-            case Call(82): // low_pass
-                --sp;
-                st[sp - 1] = st[sp - 1] < st[sp] ? st[sp - 1] : 0.0f;
-                break;
-            case Call(83): // band_pass
-                sp -= 2;
-                st[sp - 1] = st[sp] < st[sp - 1] && st[sp - 1] < st[sp + 1] ? st[sp - 1] : 0.0f;
-                break;
-            case Call(84):
-            case Call(85):
-            case Call(86): {
-                --sp;
-                uint32_t x = 0;
-                uint32_t y = 0;
-                float r = 0.0f;
-                if (BitOperands(st[sp - 1], st[sp], x, y)) {
-                    const uint32_t bits = ins->m_op == Call(84)   ? (x & y)
-                                          : ins->m_op == Call(85) ? (x | y)
-                                                                  : (x ^ y);
-                    r = static_cast<float>(bits);
+                float& sum = m_lapIntegState[ins.m_operand];
+                const float* a = vals[sp - 1];
+                float* d = own(sp - 1);
+                for (uint32_t j = 0; j < len; ++j) {
+                    if (newLap[j]) {
+                        sum = 0.0f;
+                    }
+                    const float x = a[j];
+                    d[j] = sum;
+                    sum = F(D(sum) + D(x) * D(dt));
                 }
-                st[sp - 1] = r;
+                vals[sp - 1] = d;
                 break;
             }
             case Call(kFnTime): {
-                float& t = m_lapTimeState[ins->m_operand];
-                st[sp++] = t;
-                t = F(D(t) + D(dt));
-                break;
-            }
-            case Call(kFnBikeAngle): {
-                --sp;
-                const float a = F((D(st[sp - 1]) / D(sf)) * (D(st[sp]) * 6.28 / 360.0) / 9.806);
-                const float g = F(std::atan(D(a)) * 360.0 / 6.28);
-                const double x = std::fabs(D(g));
-                const double x2 = x * x;
-                const double p = 2.339e-7 * x2 * x2 * x - 5.105e-5 * x2 * x2 + 0.003449 * x2 * x -
-                                 0.06548 * x2 + 0.6076 * x;
-                const double signedP = g > 0.0f ? p : -p;
-                st[sp - 1] = F(std::clamp(signedP, -70.0, 70.0));
-                break;
-            }
-            case Call(kFnGear): {
-                sp -= 3;
-                const float rpm = st[sp - 1];
-                const float speed = st[sp];
-                SGearState& g = m_gear[ins->m_operand];
-                const float r = rpm > 1500.0f && speed > 7.0f ? F(D(speed) / D(rpm)) : 0.0f;
-                float result = r;
-                if (pass == 0) {
-                    g.m_smallest = std::min(g.m_smallest, r);
-                    g.m_largest = std::max(g.m_largest, r);
-                    g.m_lowest = TruncToInt(st[sp + 1]);
-                    g.m_highest = TruncToInt(st[sp + 2]);
-                } else if (pass == 1) {
-                    if (g.m_largest > g.m_smallest) {
-                        double b = 50.0 * (D(r) - D(g.m_smallest)) / (D(g.m_largest) - D(g.m_smallest));
-                        b = b >= 0.0 ? std::min(b, double{kGearBins - 1}) : 0.0;
-                        ++g.m_histogram[static_cast<int>(b)];
+                float& t = m_lapTimeState[ins.m_operand];
+                float* d = own(sp);
+                for (uint32_t j = 0; j < len; ++j) {
+                    if (newLap[j]) {
+                        t = 0.0f;
                     }
-                } else {
-                    const int64_t span = int64_t{g.m_highest} - g.m_lowest;
-                    const int64_t limit = std::min<int64_t>(span, kMaxGearCentres - 1);
-                    int j = 0;
-                    while (j < limit &&
-                           D(r) >= (D(g.m_centres[j]) + D(g.m_centres[j + 1])) / 2.0) {
-                        ++j;
-                    }
-                    result = static_cast<float>(int64_t{g.m_lowest} + j);
+                    d[j] = t;
+                    t = F(D(t) + D(dt));
                 }
-                st[sp - 1] = result;
+                vals[sp++] = d;
+                break;
+            }
+            case Call(78): // min
+                apply2([](float a, float b) { return a < b ? a : b; });
+                break;
+            case Call(79): // med
+                apply2([](float a, float b) { return F((D(a) + D(b)) * 0.5); });
+                break;
+            case Call(80): // max
+                apply2([](float a, float b) { return a > b ? a : b; });
+                break;
+            case Call(81): // high_pass
+                apply2([](float a, float b) { return a > b ? a : 0.0f; });
+                break;
+            case Call(82): // low_pass
+                apply2([](float a, float b) { return a < b ? a : 0.0f; });
+                break;
+            case Call(83): // band_pass
+                apply3([](float a, float lo, float hi) { return lo < a && a < hi ? a : 0.0f; });
+                break;
+            case Call(84):
+                apply2([](float a, float b) { return BitCombine(a, b, 0); });
+                break;
+            case Call(85):
+                apply2([](float a, float b) { return BitCombine(a, b, 1); });
+                break;
+            case Call(86):
+                apply2([](float a, float b) { return BitCombine(a, b, 2); });
+                break;
+            case Call(kFnBikeAngle):
+                apply2([sf](float v, float w) { return BikeAngle(v, w, sf); });
+                break;
+            case Call(kFnGear): {
+                SGearState& g = m_gear[ins.m_operand];
+                const float* rpm = vals[sp - 4];
+                const float* speed = vals[sp - 3];
+                const float* lowest = vals[sp - 2];
+                const float* highest = vals[sp - 1];
+                float* d = own(sp - 4);
+                for (uint32_t j = 0; j < len; ++j) {
+                    d[j] = GearStep(g, pass, rpm[j], speed[j], lowest[j], highest[j]);
+                }
+                vals[sp - 4] = d;
+                sp -= 3;
                 break;
             }
             case Call(kFnSlip): {
-                --sp;
-                const float rpm = st[sp - 1];
-                const float speed = st[sp];
-                float& mean = m_slipMean[ins->m_operand];
-                float result = 0.0f;
-                if (pass == 0) {
-                    const float q = rpm > 100.0f && speed > 0.1f ? F(D(rpm) / D(speed)) : 0.0f;
-                    mean = F((D(q) + D(mean) * static_cast<double>(i)) / (static_cast<double>(i) + 1.0));
-                    result = q;
-                } else if (speed > 0.1f && mean > 0.0f) {
-                    result = F(D(F(D(rpm) / D(speed))) / D(mean));
+                float& mean = m_slipMean[ins.m_operand];
+                const float* rpm = vals[sp - 2];
+                const float* speed = vals[sp - 1];
+                float* d = own(sp - 2);
+                for (uint32_t j = 0; j < len; ++j) {
+                    const float a = rpm[j];
+                    const float b = speed[j];
+                    float result = 0.0f;
+                    if (pass == 0) {
+                        const double i = static_cast<double>(uint64_t{b0} + j);
+                        const float q = a > 100.0f && b > 0.1f ? F(D(a) / D(b)) : 0.0f;
+                        mean = F((D(q) + D(mean) * i) / (i + 1.0));
+                        result = q;
+                    } else if (b > 0.1f && mean > 0.0f) {
+                        result = F(D(F(D(a) / D(b))) / D(mean));
+                    }
+                    d[j] = result;
                 }
-                st[sp - 1] = result;
+                vals[sp - 2] = d;
+                --sp;
                 break;
             }
             case Call(kFnBikeAccLat):
-                --sp;
-                st[sp - 1] = F((D(st[sp - 1]) / D(sf)) * (D(st[sp]) * 6.28 / 360.0) / 9.806);
+                apply2([sf](float v, float w) { return BikeAccLat(v, w, sf); });
                 break;
             case Call(kFnBikeCornRad):
-                --sp;
-                st[sp - 1] = F(((D(st[sp - 1]) / D(sf)) / (D(st[sp]) * 6.28 / 360.0)) / D(lf));
+                apply2([sf, lf](float v, float w) {
+                    return F(((D(v) / D(sf)) / (D(w) * 6.28 / 360.0)) / D(lf));
+                });
                 break;
             case Call(94): // GT
-                --sp;
-                st[sp - 1] = st[sp - 1] > st[sp] ? 1.0f : 0.0f;
+                apply2([](float a, float b) { return a > b ? 1.0f : 0.0f; });
                 break;
             case Call(95): // GE
-                --sp;
-                st[sp - 1] = st[sp - 1] >= st[sp] ? 1.0f : 0.0f;
+                apply2([](float a, float b) { return a >= b ? 1.0f : 0.0f; });
                 break;
             case Call(96): // LT
-                --sp;
-                st[sp - 1] = st[sp - 1] < st[sp] ? 1.0f : 0.0f;
+                apply2([](float a, float b) { return a < b ? 1.0f : 0.0f; });
                 break;
             case Call(97): // LE
-                --sp;
-                st[sp - 1] = st[sp - 1] <= st[sp] ? 1.0f : 0.0f;
+                apply2([](float a, float b) { return a <= b ? 1.0f : 0.0f; });
                 break;
             case Call(98): // EQ
-                --sp;
-                st[sp - 1] = st[sp - 1] == st[sp] ? 1.0f : 0.0f;
+                apply2([](float a, float b) { return a == b ? 1.0f : 0.0f; });
                 break;
             case Call(99): // NE
-                --sp;
-                st[sp - 1] = st[sp - 1] != st[sp] ? 1.0f : 0.0f;
+                apply2([](float a, float b) { return a != b ? 1.0f : 0.0f; });
                 break;
             case Call(100): // IF
-                sp -= 2;
-                st[sp - 1] = st[sp - 1] == 0.0f ? st[sp + 1] : st[sp];
+                apply3([](float c, float t, float f) { return c == 0.0f ? f : t; });
                 break;
-            case Call(101): // atan2 (x, y)
-                --sp;
-                st[sp - 1] = F(std::atan2(D(st[sp]), D(st[sp - 1])));
+            case Call(101): // atan2 of (x, y)
+                apply2([](float x, float y) { return F(std::atan2(D(y), D(x))); });
                 break;
             default:
                 break;
             }
         }
         if (program.m_hasResult) {
-            out[i] = st[sp - 1];
+            std::copy(vals[sp - 1], vals[sp - 1] + len, out + b0);
         }
     }
+}
+
+float CMatematica::GearStep(SGearState& g, int pass, float rpm, float speed, float lowest,
+                            float highest) {
+    const float r = rpm > 1500.0f && speed > 7.0f ? F(D(speed) / D(rpm)) : 0.0f;
+    if (pass == 0) {
+        g.m_smallest = std::min(g.m_smallest, r);
+        g.m_largest = std::max(g.m_largest, r);
+        g.m_lowest = TruncToInt(lowest);
+        g.m_highest = TruncToInt(highest);
+        return r;
+    }
+    if (pass == 1) {
+        // Bins 0..49 only: the largest ratio would compute bin 50; an empty range counts nothing.
+        if (g.m_largest > g.m_smallest) {
+            double b = 50.0 * (D(r) - D(g.m_smallest)) / (D(g.m_largest) - D(g.m_smallest));
+            b = b >= 0.0 ? std::min(b, double{kGearBins - 1}) : 0.0;
+            ++g.m_histogram[static_cast<int>(b)];
+        }
+        return r;
+    }
+    // Ten centres at most: the gears above the tenth are not told apart.
+    const int64_t limit =
+        std::min<int64_t>(int64_t{g.m_highest} - g.m_lowest, kMaxGearCentres - 1);
+    int j = 0;
+    while (j < limit && D(r) >= (D(g.m_centres[j]) + D(g.m_centres[j + 1])) / 2.0) {
+        ++j;
+    }
+    return static_cast<float>(int64_t{g.m_lowest} + j);
 }
 
 void CMatematica::ClusterGears(int calls) {

@@ -4,7 +4,7 @@
 
 #include "channels/CMatematica.h"
 
-#include "channels/FakeMathTest.h"
+#include "support/FakeMathTest.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

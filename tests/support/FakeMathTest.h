@@ -71,7 +71,8 @@ public:
         if (n < 0 || n >= GetChannelCount()) {
             return;
         }
-        const std::vector<float> samples = At(n).samples; // read from a private copy
+        m_private = At(n).samples; // read from a private copy
+        const std::vector<float>& samples = m_private;
         const int64_t p = At(n).periodMs;
         const int64_t s = static_cast<int64_t>(samples.size());
         const double fit = std::floor(static_cast<double>(s - int64_t{first}) *
@@ -102,6 +103,7 @@ private:
 
     std::vector<Row> m_rows;
     std::vector<std::pair<uint32_t, uint32_t>> m_laps;
+    mutable std::vector<float> m_private; // kept between calls: no fresh memory every time
 };
 
 } // namespace testsupport
