@@ -3,6 +3,7 @@
 #include "channels/CMatematica.h"
 
 #include "channels/CPolyFit.h"
+#include "channels/CUnitPreferences.h"
 #include "channels/IMathTest.h"
 
 #include <algorithm>
@@ -109,9 +110,15 @@ void CMatematica::SmoothInputs(SProgram& program, uint32_t count, int halfWidth)
     }
 }
 
-float CMatematica::SpeedFactor() const { return 3.6f; }
+// Display speed units per m/s; metric without preferences.
+float CMatematica::SpeedFactor() const {
+    return m_unitPreferences != nullptr ? m_unitPreferences->m_speedFactor : 3.6f;
+}
 
-float CMatematica::LengthFactor() const { return 1.0f; }
+// Metres per display length unit; metric without preferences.
+float CMatematica::LengthFactor() const {
+    return m_unitPreferences != nullptr ? m_unitPreferences->m_metresPerLengthUnit : 1.0f;
+}
 
 bool CMatematica::Decode(SProgram& program) const {
     int statefulCalls[6] = {};

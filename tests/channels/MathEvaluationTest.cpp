@@ -1,5 +1,6 @@
 #include "channels/CMatematica.h"
 
+#include "channels/CUnitPreferences.h"
 #include "support/FakeMathTest.h"
 #include "support/TempDir.h"
 
@@ -281,6 +282,34 @@ TEST_F(MathEvaluation, BikeFunctionsWithMetricFactors) {
         for (float v : Run(test, c.formula, 1000, 5)) {
             EXPECT_NEAR(v, c.expected, c.tolerance);
         }
+    }
+}
+
+TEST(MathBikeFunctions, FactorsComeFromTheUnitPreferences) {
+    TempDir dir;
+    CUnitPreferences imperial;
+    imperial.SetImperial(1);
+    CUnitPreferences metric;
+    FakeMathTest test;
+    test.AddRow("v", 1000, std::vector<float>(3, 36.0f)); // mph, or km/h
+    test.AddRow("w", 1000, std::vector<float>(3, 36.0f));
+    struct Case {
+        const CUnitPreferences* preferences;
+        const char* formula;
+        float expected;
+    };
+    const Case cases[] = {
+        {&imperial, "bike_acclat(v, w)", 1.0306629f},  // 16.0934 m/s x 0.628 rad/s / 9.806
+        {&imperial, "bike_cornrad(v, w)", 84.076433f}, // feet
+        {&metric, "bike_acclat(v, w)", 0.6404242f},
+        {&metric, "bike_cornrad(v, w)", 15.923567f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.formula);
+        CMatematica engine(c.preferences, dir.Path());
+        const int row = test.AddRow("Result", 1000, std::vector<float>(3), c.formula);
+        ASSERT_TRUE(engine.CompileForTest(test, row));
+        EXPECT_NEAR(test.Samples(row)[0], c.expected, 1e-4);
     }
 }
 
