@@ -140,7 +140,8 @@ void BM_MathGear1kHz(benchmark::State& state) {
     FakeMathTest test;
     AddDrive(test, n, 1);
     AddLaps(test, static_cast<uint32_t>(n), 95000);
-    const int row = test.AddRow("VEK_Gear", 1, std::vector<float>(n), "gear(Engine, Speed #1, 1, 6)");
+    const int row =
+        test.AddRow("VEK_Gear", 1, std::vector<float>(n), "gear(Engine, Speed #1, 1, 6)");
     for (auto _ : state) {
         if (!engine.CompileForTest(test, row)) {
             state.SkipWithError("gear did not compute");

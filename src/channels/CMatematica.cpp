@@ -11,7 +11,9 @@ using namespace channels;
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view Trim(std::string_view t) {
     while (!t.empty() && IsBlank(t.front())) {
@@ -28,15 +30,21 @@ std::string_view FieldText(const char* field, std::size_t width) {
     return {field, ::strnlen(field, width)};
 }
 
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsLetter(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 bool IsFormulaCharacter(unsigned char c) {
     return IsLetter(c) || IsDigit(c) || c >= 128 || std::strchr("+-*/^(),. _#", c) != nullptr;
 }
 
 // Characters that end an identifier (besides the terminating zero).
-bool EndsIdentifier(unsigned char c) { return c == 0 || std::strchr("+-*/^(),", c) != nullptr; }
+bool EndsIdentifier(unsigned char c) {
+    return c == 0 || std::strchr("+-*/^(),", c) != nullptr;
+}
 
 uint8_t FindCharKind(const SMathCharKind* table, char c) {
     for (; table->m_kind != kTableEnd; ++table) {
@@ -499,9 +507,8 @@ void CMatematica::GetCompileMessage(int code, std::string& text, std::string& ke
 
 int CMatematica::GetFunctionHint(int code, std::string& hint) {
     // An unknown code gets the closing entry's hint, "()".
-    const SFunzioneMath* f = code >= 0 && code < kTableEnd
-                                 ? FindMathFunction(static_cast<uint8_t>(code))
-                                 : nullptr;
+    const SFunzioneMath* f =
+        code >= 0 && code < kTableEnd ? FindMathFunction(static_cast<uint8_t>(code)) : nullptr;
     const SFunzioneMath& entry = f != nullptr ? *f : kMathFunctions[std::size(kMathFunctions) - 1];
     hint = std::string(FieldText(entry.m_hint, sizeof entry.m_hint));
     return entry.m_code;

@@ -119,8 +119,8 @@ public:
 
 private:
     struct SInstruction {
-        uint8_t m_op = 0;      // opcode; constants are resolved into numbers
-        uint8_t m_argc = 0;    // calls
+        uint8_t m_op = 0;       // opcode; constants are resolved into numbers
+        uint8_t m_argc = 0;     // calls
         uint16_t m_operand = 0; // input slot, or call slot of a stateful function
         float m_value = 0.0f;   // numbers
     };

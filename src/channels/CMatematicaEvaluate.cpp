@@ -18,7 +18,7 @@ struct CMatematica::SProgram {
     std::vector<SInstruction> m_code; // cut before the first instruction that always fails
     bool m_hasResult = false;         // the stack holds a value after the code
     std::vector<int> m_slotRows;      // test row of each input slot
-    std::vector<float*> m_inputs; // one per slot, the target's length
+    std::vector<float*> m_inputs;     // one per slot, the target's length
     std::vector<const float*> m_inputPointers;
     std::vector<float> m_scratch; // a block of values per stack level
     int m_maxDepth = 0;
@@ -29,7 +29,9 @@ struct CMatematica::SProgram {
 
 namespace {
 
-constexpr uint8_t Call(uint8_t functionCode) { return functionCode - kCallOffset; }
+constexpr uint8_t Call(uint8_t functionCode) {
+    return functionCode - kCallOffset;
+}
 
 // Decoded-only operations, past the compiled code's opcodes: a power by a constant exponent.
 constexpr uint8_t kOpSquare = 48;
@@ -37,8 +39,12 @@ constexpr uint8_t kOpPowerBy = 49;
 
 constexpr uint32_t kBlock = 256; // samples computed together
 
-float F(double v) { return static_cast<float>(v); }
-double D(float v) { return static_cast<double>(v); }
+float F(double v) {
+    return static_cast<float>(v);
+}
+double D(float v) {
+    return static_cast<double>(v);
+}
 
 // Truncation toward zero that stays defined for NaN and out-of-range values.
 int32_t TruncToInt(float v) {
@@ -85,8 +91,8 @@ float BikeAngle(float speed, float yaw, float speedFactor) {
     const float g = F(std::atan(D(a)) * 360.0 / 6.28);
     const double x = std::fabs(D(g));
     const double x2 = x * x;
-    const double p = 2.339e-7 * x2 * x2 * x - 5.105e-5 * x2 * x2 + 0.003449 * x2 * x -
-                     0.06548 * x2 + 0.6076 * x;
+    const double p =
+        2.339e-7 * x2 * x2 * x - 5.105e-5 * x2 * x2 + 0.003449 * x2 * x - 0.06548 * x2 + 0.6076 * x;
     return F(std::clamp(g > 0.0f ? p : -p, -70.0, 70.0));
 }
 
@@ -405,9 +411,8 @@ void CMatematica::RunPass(IMathTest& test, int row, int pass, SProgram& program)
                 apply2([](float a, float b) { return b == 0.0f ? 0.0f : a / b; });
                 break;
             case kOpPower:
-                apply2([](float a, float b) {
-                    return b == 2.0f ? a * a : F(std::pow(D(a), D(b)));
-                });
+                apply2(
+                    [](float a, float b) { return b == 2.0f ? a * a : F(std::pow(D(a), D(b))); });
                 break;
             case kOpSquare:
                 apply1([](float a) { return a * a; });
@@ -625,8 +630,7 @@ float CMatematica::GearStep(SGearState& g, int pass, float rpm, float speed, flo
         return r;
     }
     // Ten centres at most: the gears above the tenth are not told apart.
-    const int64_t limit =
-        std::min<int64_t>(int64_t{g.m_highest} - g.m_lowest, kMaxGearCentres - 1);
+    const int64_t limit = std::min<int64_t>(int64_t{g.m_highest} - g.m_lowest, kMaxGearCentres - 1);
     int j = 0;
     while (j < limit && D(r) >= (D(g.m_centres[j]) + D(g.m_centres[j + 1])) / 2.0) {
         ++j;
@@ -671,8 +675,8 @@ void CMatematica::ClusterGears(int calls) {
             }
         }
         for (int j = 0; j < kMaxGearCentres; ++j) {
-            g.m_centres[j] = F(D(g.m_smallest) + (D(g.m_largest) - D(g.m_smallest)) *
-                                                     (picked[j] + 0.5) / 50.0);
+            g.m_centres[j] =
+                F(D(g.m_smallest) + (D(g.m_largest) - D(g.m_smallest)) * (picked[j] + 0.5) / 50.0);
         }
     }
 }

@@ -18,8 +18,12 @@ namespace {
 
 constexpr const char* kMain = "Main";
 
-std::string ChannelSection(std::size_t n) { return FormatC("Math Channel %zu", n); }
-std::string ConstantSection(std::size_t n) { return FormatC("Math Constant %zu", n); }
+std::string ChannelSection(std::size_t n) {
+    return FormatC("Math Channel %zu", n);
+}
+std::string ConstantSection(std::size_t n) {
+    return FormatC("Math Constant %zu", n);
+}
 
 // A private-profile integer: the key's leading number, 0 when it has none, the default when
 // the key is missing.
@@ -38,7 +42,7 @@ float ReadFloat(const std::string& path, const std::string& section, const char*
                 const char* defaultText) {
     float v = 0.0f;
     return channels::ScanFloat(platform::IniReadString(path, section, key, defaultText), v) ? v
-                                                                                           : 0.0f;
+                                                                                            : 0.0f;
 }
 
 // A text key into a fixed-width field, cut to the field's width less its terminator.
@@ -101,21 +105,20 @@ bool WriteKeys(const std::string& path, const std::vector<SCanaleMath>& channels
     for (std::size_t n = 0; n < channels.size(); ++n) {
         const SCanaleMath& c = channels[n];
         const std::string s = ChannelSection(n);
-        const bool ok =
-            put(s, "Name", FieldValue(c.m_name, sizeof c.m_name)) &&
-            put(s, "Unit", FieldValue(c.m_unit, sizeof c.m_unit)) &&
-            put(s, "Cat. Sensor", FormatC("%d", c.m_channelClass)) &&
-            put(s, "Zero", FormatC("%.2f", static_cast<double>(c.m_zeroScale))) &&
-            put(s, "Span", FormatC("%.2f", static_cast<double>(c.m_fullScale))) &&
-            put(s, "Frequency", FormatC("%d", c.m_rateCode)) &&
-            put(s, "Filter", FormatC("%d", c.m_filter)) &&
-            put(s, "Formula", FieldValue(c.m_formula, sizeof c.m_formula)) &&
-            put(s, "Insert", FormatC("%d", c.m_insert)) &&
-            put(s, "Correct", FormatC("%d", c.m_overwrite)) &&
-            put(s, "SpdRef", FormatC("%d", c.m_speedReference)) &&
-            put(s, "VEK", FormatC("%d", c.m_makerFlag)) &&
-            put(s, "Funzione", FormatC("%d", c.m_sensorFunction)) &&
-            put(s, "Posizione", FormatC("%d", c.m_sensorPosition));
+        const bool ok = put(s, "Name", FieldValue(c.m_name, sizeof c.m_name)) &&
+                        put(s, "Unit", FieldValue(c.m_unit, sizeof c.m_unit)) &&
+                        put(s, "Cat. Sensor", FormatC("%d", c.m_channelClass)) &&
+                        put(s, "Zero", FormatC("%.2f", static_cast<double>(c.m_zeroScale))) &&
+                        put(s, "Span", FormatC("%.2f", static_cast<double>(c.m_fullScale))) &&
+                        put(s, "Frequency", FormatC("%d", c.m_rateCode)) &&
+                        put(s, "Filter", FormatC("%d", c.m_filter)) &&
+                        put(s, "Formula", FieldValue(c.m_formula, sizeof c.m_formula)) &&
+                        put(s, "Insert", FormatC("%d", c.m_insert)) &&
+                        put(s, "Correct", FormatC("%d", c.m_overwrite)) &&
+                        put(s, "SpdRef", FormatC("%d", c.m_speedReference)) &&
+                        put(s, "VEK", FormatC("%d", c.m_makerFlag)) &&
+                        put(s, "Funzione", FormatC("%d", c.m_sensorFunction)) &&
+                        put(s, "Posizione", FormatC("%d", c.m_sensorPosition));
         if (!ok) {
             return false;
         }
@@ -230,12 +233,12 @@ void CMatematica::BuildDefaultSet() {
         float value;
     };
     static constexpr SConstantDef kConstants[] = {
-        {"KM2MI", 0.621371f},  {"MI2KM", 1.60934f},     {"KMH2MS", 0.277778f},
-        {"MPH2FTS", 1.46667f}, {"MI2FT", 5280.0f},      {"DEG2RAD", 0.017453f},
-        {"KW2CV", 1.35962f},   {"KW2HP", 1.34102f},     {"BAR2KPA", 100.0f},
+        {"KM2MI", 0.621371f},     {"MI2KM", 1.60934f},  {"KMH2MS", 0.277778f},
+        {"MPH2FTS", 1.46667f},    {"MI2FT", 5280.0f},   {"DEG2RAD", 0.017453f},
+        {"KW2CV", 1.35962f},      {"KW2HP", 1.34102f},  {"BAR2KPA", 100.0f},
         {"ZEROKELVIN", -273.16f}, {"ACCGRAV", 9.8065f}, {"PI", 3.14159f},
-        {"DOUBLEPI", 6.28318f}, {"MASS", 480.0f},       {"WHEELBASE", 2.81f},
-        {"GEARFACTOR", 5.0f},  {"Cx", 0.5f},            {"FRONTSURF", 0.9f},
+        {"DOUBLEPI", 6.28318f},   {"MASS", 480.0f},     {"WHEELBASE", 2.81f},
+        {"GEARFACTOR", 5.0f},     {"Cx", 0.5f},         {"FRONTSURF", 0.9f},
         {"FTPERSEC", 32.2f},
     };
     struct SChannelDef {

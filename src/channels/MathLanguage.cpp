@@ -120,8 +120,8 @@ bool ScanFloat(std::string_view text, float& value) {
     }
     float f = 0.0f;
     const auto r = std::from_chars(number.data(), number.data() + number.size(), f);
-    value = r.ec == std::errc() && r.ptr == number.data() + number.size() ? f
-                                                                           : static_cast<float>(d);
+    value =
+        r.ec == std::errc() && r.ptr == number.data() + number.size() ? f : static_cast<float>(d);
     return true;
 }
 

@@ -64,9 +64,9 @@ inline constexpr uint8_t kFnBikeAccLat = 92;
 inline constexpr uint8_t kFnBikeCornRad = 93;
 
 // Opcodes of the compiled code. A call's opcode is its function code minus kCallOffset.
-inline constexpr uint8_t kOpPushNumber = 0;   // flag byte 1, f32 value (6 bytes)
-inline constexpr uint8_t kOpPushConstant = 1; // flag byte 1, u16 constant index (4 bytes)
-inline constexpr uint8_t kOpPushChannel = 3;  // flag byte 1, u16 test row (4 bytes)
+inline constexpr uint8_t kOpPushNumber = 0;      // flag byte 1, f32 value (6 bytes)
+inline constexpr uint8_t kOpPushConstant = 1;    // flag byte 1, u16 constant index (4 bytes)
+inline constexpr uint8_t kOpPushChannel = 3;     // flag byte 1, u16 test row (4 bytes)
 inline constexpr uint8_t kOpPushListChannel = 4; // flag byte 1, u16 list position (4 bytes)
 inline constexpr uint8_t kOpAdd = 5;
 inline constexpr uint8_t kOpSubtract = 6;

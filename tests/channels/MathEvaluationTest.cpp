@@ -256,8 +256,8 @@ TEST_F(MathEvaluation, GearSurvivesDegenerateArguments) {
 
 TEST_F(MathEvaluation, BikeFunctionsWithMetricFactors) {
     FakeMathTest test;
-    test.AddRow("v", 1000, std::vector<float>(5, 36.0f));  // km/h: 10 m/s
-    test.AddRow("w", 1000, std::vector<float>(5, 36.0f));  // deg/s
+    test.AddRow("v", 1000, std::vector<float>(5, 36.0f)); // km/h: 10 m/s
+    test.AddRow("w", 1000, std::vector<float>(5, 36.0f)); // deg/s
     test.AddRow("zero", 1000, std::vector<float>(5, 0.0f));
     test.AddRow("fast", 1000, std::vector<float>(5, 1e6f));
     test.AddRow("yaw", 1000, std::vector<float>(5, 100.0f));
@@ -396,8 +396,8 @@ TEST_F(MathEvaluation, PowerAndUnaryMinusAsCompiled) {
         float expected;
     };
     const Case cases[] = {
-        {"-2^2", -4.0f},  {"2^3^2", 64.0f}, {"a - -b", -1.0f}, {"2 3", 2.0f},
-        {"-a*b", 12.0f},  {"a^0.5", std::sqrt(3.0f)}, {"1.2.3", 1.2f}, {"sqrt(0-1)", kNaN},
+        {"-2^2", -4.0f}, {"2^3^2", 64.0f},           {"a - -b", -1.0f}, {"2 3", 2.0f},
+        {"-a*b", 12.0f}, {"a^0.5", std::sqrt(3.0f)}, {"1.2.3", 1.2f},   {"sqrt(0-1)", kNaN},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.formula);
@@ -501,23 +501,25 @@ TEST_F(MathEvaluation, DefaultSetOnASyntheticTest) {
     for (int row : rows) {
         EXPECT_TRUE(m_engine.CompileForTest(test, row)) << test.GetChannelName(row);
     }
-    auto at = [&](int k, std::size_t i) { return test.Samples(rows[static_cast<std::size_t>(k)])[i]; };
+    auto at = [&](int k, std::size_t i) {
+        return test.Samples(rows[static_cast<std::size_t>(k)])[i];
+    };
     const float x = 72.0f * 0.277778f; // Speed #1 in m/s as the formulas compute it
     for (std::size_t i = 0; i < 60; ++i) {
         SCOPED_TRACE(i);
         const float sinceLap = static_cast<float>(i < 30 ? i : i - 30);
-        EXPECT_FLOAT_EQ(at(0, i), 72.0f);                                   // VEK_Max_Speed
-        EXPECT_NEAR(at(1, i), i == 0 ? x / 0.1f / 9.806f : 0.0f, 1e-4);      // VEK_Linear_Acc_1
-        EXPECT_NEAR(at(2, i), i == 0 ? 32.8236f : 0.0f, 1e-3);              // VEK_Linear_Acc_2
-        EXPECT_NEAR(at(3, i), 1.0f, 1e-5);                                  // VEK_Slip_Factor
-        EXPECT_NEAR(at(4, i), 1.0f, 1e-6);                                  // VEK_G_sum
-        EXPECT_GE(at(5, i), 1.0f);                                          // VEK_Gear
+        EXPECT_FLOAT_EQ(at(0, i), 72.0f);                               // VEK_Max_Speed
+        EXPECT_NEAR(at(1, i), i == 0 ? x / 0.1f / 9.806f : 0.0f, 1e-4); // VEK_Linear_Acc_1
+        EXPECT_NEAR(at(2, i), i == 0 ? 32.8236f : 0.0f, 1e-3);          // VEK_Linear_Acc_2
+        EXPECT_NEAR(at(3, i), 1.0f, 1e-5);                              // VEK_Slip_Factor
+        EXPECT_NEAR(at(4, i), 1.0f, 1e-6);                              // VEK_G_sum
+        EXPECT_GE(at(5, i), 1.0f);                                      // VEK_Gear
         EXPECT_LE(at(5, i), 6.0f);
-        EXPECT_NEAR(at(6, i), 2.214005f, 1e-5);                             // VEK_Aeropower
-        EXPECT_NEAR(at(7, i), 11.628252f, 1e-4);                            // VEK_Wheelpower
-        EXPECT_NEAR(at(8, i), 0.2801694f, 1e-5);                            // VEK_Kus
-        EXPECT_NEAR(at(9, i), 2.0000015f * sinceLap, 1e-4);                 // VEK_DistanceMeters
-        EXPECT_NEAR(at(10, i), 10.560024f * sinceLap, 1e-3);                // VEK_DistanceFeet
-        EXPECT_NEAR(at(11, i), 0.1f * sinceLap, 1e-5);                      // VEK_Time
+        EXPECT_NEAR(at(6, i), 2.214005f, 1e-5);              // VEK_Aeropower
+        EXPECT_NEAR(at(7, i), 11.628252f, 1e-4);             // VEK_Wheelpower
+        EXPECT_NEAR(at(8, i), 0.2801694f, 1e-5);             // VEK_Kus
+        EXPECT_NEAR(at(9, i), 2.0000015f * sinceLap, 1e-4);  // VEK_DistanceMeters
+        EXPECT_NEAR(at(10, i), 10.560024f * sinceLap, 1e-3); // VEK_DistanceFeet
+        EXPECT_NEAR(at(11, i), 0.1f * sinceLap, 1e-5);       // VEK_Time
     }
 }

@@ -34,9 +34,8 @@ SCostanteMath Constant(const char* name, float value) {
 
 int CountSections(const std::string& path, const std::string& prefix) {
     const std::vector<std::string> names = platform::IniSectionNames(path);
-    return static_cast<int>(std::count_if(names.begin(), names.end(), [&](const std::string& s) {
-        return s.rfind(prefix, 0) == 0;
-    }));
+    return static_cast<int>(std::count_if(
+        names.begin(), names.end(), [&](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
 }
 
 class MathSetFiles : public ::testing::Test {
@@ -117,7 +116,8 @@ TEST_F(MathSetFiles, DefaultSetIsRewrittenAtEveryStartAndWorkingSetKept) {
 TEST_F(MathSetFiles, WrittenSetReadsBackFieldByField) {
     CMatematica engine(nullptr, m_dir.Path());
     SCanaleMath c = Channel("Brake bias", "Front/(Front+Rear)*100");
-    std::strcpy(c.m_unit, "\xB0" "C"); // one Windows-1252 byte for the degree sign
+    std::strcpy(c.m_unit, "\xB0"
+                          "C"); // one Windows-1252 byte for the degree sign
     c.m_insert = 1;
     c.m_overwrite = 1;
     c.m_speedReference = 1;
@@ -137,7 +137,9 @@ TEST_F(MathSetFiles, WrittenSetReadsBackFieldByField) {
     ASSERT_TRUE(engine.WriteMathChannelsFile());
 
     const std::string text = ReadBytes(WorkingSet());
-    EXPECT_NE(text.find("Unit=\xB0" "C\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Unit=\xB0"
+                        "C\r\n"),
+              std::string::npos);
     EXPECT_NE(text.find("Zero=-1.25\r\nSpan=1.24\r\n"), std::string::npos);
     EXPECT_NE(text.find("Value=-273.160004\r\n"), std::string::npos);
 
@@ -151,7 +153,8 @@ TEST_F(MathSetFiles, WrittenSetReadsBackFieldByField) {
     ASSERT_EQ(channels.size(), 2u);
     const SCanaleMath& r = channels[0];
     EXPECT_STREQ(r.m_name, "Brake bias");
-    EXPECT_STREQ(r.m_unit, "\xB0" "C");
+    EXPECT_STREQ(r.m_unit, "\xB0"
+                           "C");
     EXPECT_STREQ(r.m_formula, "Front/(Front+Rear)*100");
     EXPECT_EQ(r.m_insert, 1);
     EXPECT_EQ(r.m_overwrite, 1);
@@ -204,15 +207,14 @@ TEST_F(MathSetFiles, NumbersIgnoreTheUserLocale) {
 TEST_F(MathSetFiles, ReaderFollowsPrivateProfileRules) {
     CMatematica engine(nullptr, m_dir.Path());
     const std::string path = m_dir.File("hand.amc");
-    WriteBytes(path,
-               "[main]\nversion = 1\n"
-               "[Math Channel 0]\nName=  First  \nZero=abc\nCat. Sensor=3xyz\nInsert=1junk\n"
-               "Unknown=7\nFormula=a+1\n"
-               "[MATH CHANNEL 1]\nNAME=Second\nfrequency=\nSpan=12.5\n"
-               "[Math Channel 3]\nName=After a gap\n"
-               "[Math Constant 0]\nName=K0\nValue=1.5x\n"
-               "[Math Constant 1]\nName=\nValue=3\n"
-               "[Math Constant 2]\nName=K2\nValue=2\n");
+    WriteBytes(path, "[main]\nversion = 1\n"
+                     "[Math Channel 0]\nName=  First  \nZero=abc\nCat. Sensor=3xyz\nInsert=1junk\n"
+                     "Unknown=7\nFormula=a+1\n"
+                     "[MATH CHANNEL 1]\nNAME=Second\nfrequency=\nSpan=12.5\n"
+                     "[Math Channel 3]\nName=After a gap\n"
+                     "[Math Constant 0]\nName=K0\nValue=1.5x\n"
+                     "[Math Constant 1]\nName=\nValue=3\n"
+                     "[Math Constant 2]\nName=K2\nValue=2\n");
     std::vector<SCanaleMath> channels;
     std::vector<SCostanteMath> constants;
     ASSERT_TRUE(engine.ImportMathChannelsFile(path, channels, constants));
