@@ -1,0 +1,7 @@
+#include "platform/EditControl.h"
+
+namespace platform {
+
+IEditControl::~IEditControl() = default;
+
+} // namespace platform

@@ -1,0 +1,57 @@
+#pragma once
+// Handing a mail to the user's mail program, in place of Simple MAPI: the system transport runs
+// xdg-email with an argument vector; tests set a recording fake.
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct MailRequest {
+    std::vector<std::string> to; // addresses
+    std::vector<std::string> cc;
+    std::vector<std::string> bcc;
+    std::string subject;
+    std::string body;
+    std::vector<std::string> attachments; // full paths of existing files
+    // The names the attachments are shown under, in the order of the paths (xdg-email shows
+    // the files' own names).
+    std::vector<std::string> attachmentTitles;
+};
+
+class IMailTransport {
+public:
+    virtual ~IMailTransport();
+    // Whether a mail program can be reached at all.
+    virtual bool IsAvailable() = 0;
+    // 0 on success, else an error code.
+    virtual int Logon() = 0;
+    virtual int Logoff() = 0;
+    // Hands the mail over for the user to check and send: 0 on success, else an error code.
+    virtual int Send(const MailRequest& mail) = 0;
+};
+
+// xdg-email --utf8 [--cc a]... [--bcc a]... [--subject s] [--body b] [--attach f]... addresses.
+// Its exit code is the error code (0 success; 1 bad arguments, 2 a missing attachment, 3 no
+// mail program, 4 the mail program failed). It waits for xdg-email, which returns when the mail
+// program has taken the mail.
+class XdgEmailTransport : public IMailTransport {
+public:
+    explicit XdgEmailTransport(std::string program = "xdg-email");
+    bool IsAvailable() override;
+    int Logon() override;
+    int Logoff() override;
+    int Send(const MailRequest& mail) override;
+
+    // The argument vector of Send (argv[0] included). Empty when the mail cannot be expressed:
+    // an address that xdg-email would read as an option.
+    std::vector<std::string> Arguments(const MailRequest& mail) const;
+
+private:
+    std::string m_program;
+};
+
+IMailTransport& MailTransport();
+void SetMailTransport(IMailTransport* transport); // not owned; nullptr restores xdg-email
+
+} // namespace platform

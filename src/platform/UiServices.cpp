@@ -1,0 +1,45 @@
+#include "platform/UiServices.h"
+
+#include <atomic>
+#include <cstdio>
+
+namespace platform {
+namespace {
+
+std::atomic<IUiServices*>& Current() {
+    static std::atomic<IUiServices*> current{nullptr};
+    return current;
+}
+
+} // namespace
+
+IUiServices::~IUiServices() = default;
+
+MessageAnswer HeadlessUiServices::ShowMessage(QWidget*, const std::string& text,
+                                              const std::string& caption, MessageIcon,
+                                              MessageButtons buttons) {
+    std::fprintf(stderr, "%s%s%s\n", caption.c_str(), caption.empty() ? "" : ": ", text.c_str());
+    return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+}
+
+std::string HeadlessUiServices::BrowseForFolder(QWidget*, const std::string&) {
+    return {};
+}
+
+std::optional<uint32_t> HeadlessUiServices::ChooseColour(QWidget*, uint32_t) {
+    return std::nullopt;
+}
+
+IUiServices& UiServices() {
+    if (IUiServices* s = Current().load()) {
+        return *s;
+    }
+    static HeadlessUiServices headless;
+    return headless;
+}
+
+void SetUiServices(IUiServices* services) {
+    Current().store(services);
+}
+
+} // namespace platform

@@ -1,0 +1,46 @@
+#pragma once
+// Message boxes, the folder browser and the colour dialog, reached through one interface so that
+// window-free code can ask the user and tests can answer. The windowed implementation lives in
+// platform/ui and is set at start-up; without it a headless one answers "No" and "cancelled".
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace platform {
+
+enum class MessageIcon { Warning = 0, Information = 1, Question = 2 };
+enum class MessageButtons { Ok = 0, YesNo = 1 };
+enum class MessageAnswer { Ok = 0, Yes = 1, No = 2 };
+
+class IUiServices {
+public:
+    virtual ~IUiServices();
+    // A modal message box owned by owner (none: the application's active window). An empty
+    // caption means the application's name. Closing a Yes/No box otherwise answers No.
+    virtual MessageAnswer ShowMessage(QWidget* owner, const std::string& text,
+                                      const std::string& caption, MessageIcon icon,
+                                      MessageButtons buttons) = 0;
+    // Lets the user choose an existing folder (folders only). Empty when cancelled.
+    virtual std::string BrowseForFolder(QWidget* owner, const std::string& title) = 0;
+    // The colour dialog, fully open, starting at initial (0x00BBGGRR). The chosen colour, or
+    // nothing when cancelled.
+    virtual std::optional<uint32_t> ChooseColour(QWidget* owner, uint32_t initial) = 0;
+};
+
+// Writes messages to standard error and answers Ok, No, "" and cancelled.
+class HeadlessUiServices : public IUiServices {
+public:
+    MessageAnswer ShowMessage(QWidget* owner, const std::string& text, const std::string& caption,
+                              MessageIcon icon, MessageButtons buttons) override;
+    std::string BrowseForFolder(QWidget* owner, const std::string& title) override;
+    std::optional<uint32_t> ChooseColour(QWidget* owner, uint32_t initial) override;
+};
+
+// The services in use (not owned; nullptr restores the headless ones).
+IUiServices& UiServices();
+void SetUiServices(IUiServices* services);
+
+} // namespace platform

@@ -1,0 +1,73 @@
+#include "platform/ui/QtUiServices.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace platform {
+namespace {
+
+QWidget* OwnerOr(QWidget* owner) {
+    return owner != nullptr ? owner : QApplication::activeWindow();
+}
+
+QMessageBox::Icon ToQt(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+MessageAnswer QtUiServices::ShowMessage(QWidget* owner, const std::string& text,
+                                        const std::string& caption, MessageIcon icon,
+                                        MessageButtons buttons) {
+    const QString title =
+        caption.empty() ? QApplication::applicationName() : QString::fromStdString(caption);
+    const bool yesNo = buttons == MessageButtons::YesNo;
+    QMessageBox box(ToQt(icon), title, QString::fromStdString(text),
+                    yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, OwnerOr(owner));
+    box.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
+    if (yesNo) {
+        box.setEscapeButton(QMessageBox::No);
+    }
+    const int result = box.exec();
+    if (!yesNo) {
+        return MessageAnswer::Ok;
+    }
+    return result == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+}
+
+std::string QtUiServices::BrowseForFolder(QWidget* owner, const std::string& title) {
+    QFileDialog dialog(OwnerOr(owner), QString::fromStdString(title));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return QDir::cleanPath(dialog.selectedFiles().front()).toStdString();
+}
+
+std::optional<uint32_t> QtUiServices::ChooseColour(QWidget* owner, uint32_t initial) {
+    const QColor start(static_cast<int>(initial & 0xFF), static_cast<int>((initial >> 8) & 0xFF),
+                       static_cast<int>((initial >> 16) & 0xFF));
+    QColorDialog dialog(start, OwnerOr(owner));
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    const QColor c = dialog.currentColor();
+    return static_cast<uint32_t>(c.red()) | (static_cast<uint32_t>(c.green()) << 8) |
+           (static_cast<uint32_t>(c.blue()) << 16);
+}
+
+} // namespace platform

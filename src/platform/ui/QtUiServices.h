@@ -1,0 +1,17 @@
+#pragma once
+// The windowed user-interface services: Qt message boxes, folder chooser and colour dialog.
+// The application sets one at start-up (platform::SetUiServices).
+
+#include "platform/UiServices.h"
+
+namespace platform {
+
+class QtUiServices : public IUiServices {
+public:
+    MessageAnswer ShowMessage(QWidget* owner, const std::string& text, const std::string& caption,
+                              MessageIcon icon, MessageButtons buttons) override;
+    std::string BrowseForFolder(QWidget* owner, const std::string& title) override;
+    std::optional<uint32_t> ChooseColour(QWidget* owner, uint32_t initial) override;
+};
+
+} // namespace platform

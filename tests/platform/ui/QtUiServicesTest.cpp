@@ -1,0 +1,130 @@
+#include "platform/ui/QtUiServices.h"
+
+#include "support/TempDir.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+using platform::MessageAnswer;
+using platform::MessageButtons;
+using platform::MessageIcon;
+
+// Runs action on the modal dialog of type T as soon as it is shown.
+template <typename T> void WhenShown(std::function<void(T*)> action) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            action(dialog);
+        }
+    });
+    timer->start();
+}
+
+TEST(QtUiServices, MessageBoxShowsTextIconAndButtonsAndGivesTheAnswer) {
+    platform::QtUiServices ui;
+    struct Case {
+        MessageIcon icon;
+        MessageButtons buttons;
+        QMessageBox::StandardButton press;
+        QMessageBox::Icon qtIcon;
+        MessageAnswer answer;
+    };
+    const Case cases[] = {
+        {MessageIcon::Question, MessageButtons::YesNo, QMessageBox::Yes, QMessageBox::Question,
+         MessageAnswer::Yes},
+        {MessageIcon::Question, MessageButtons::YesNo, QMessageBox::No, QMessageBox::Question,
+         MessageAnswer::No},
+        {MessageIcon::Warning, MessageButtons::Ok, QMessageBox::Ok, QMessageBox::Warning,
+         MessageAnswer::Ok},
+        {MessageIcon::Information, MessageButtons::Ok, QMessageBox::Ok, QMessageBox::Information,
+         MessageAnswer::Ok},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.press));
+        QString seenText;
+        QString seenTitle;
+        QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons seenButtons;
+        WhenShown<QMessageBox>([&](QMessageBox* box) {
+            seenText = box->text();
+            seenTitle = box->windowTitle();
+            seenIcon = box->icon();
+            seenButtons = box->standardButtons();
+            box->button(c.press)->click();
+        });
+        EXPECT_EQ(ui.ShowMessage(nullptr, "Create folder '/t/x'?", "Download", c.icon, c.buttons),
+                  c.answer);
+        EXPECT_EQ(seenText, "Create folder '/t/x'?");
+        EXPECT_EQ(seenTitle, "Download");
+        EXPECT_EQ(seenIcon, c.qtIcon);
+        EXPECT_EQ(seenButtons, c.buttons == MessageButtons::YesNo
+                                   ? (QMessageBox::Yes | QMessageBox::No)
+                                   : QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+}
+
+TEST(QtUiServices, ClosingAYesNoBoxAnswersNo) {
+    platform::QtUiServices ui;
+    QString title;
+    WhenShown<QMessageBox>([&](QMessageBox* box) {
+        title = box->windowTitle();
+        box->reject();
+    });
+    EXPECT_EQ(ui.ShowMessage(nullptr, "?", "", MessageIcon::Question, MessageButtons::YesNo),
+              MessageAnswer::No);
+    EXPECT_EQ(title, QApplication::applicationName());
+}
+
+TEST(QtUiServices, FolderBrowserGivesTheFolderOrNothing) {
+    testsupport::TempDir dir;
+    std::filesystem::create_directories(dir.File("Tests"));
+    platform::QtUiServices ui;
+    QString title;
+    bool foldersOnly = false;
+    WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+        title = dialog->windowTitle();
+        foldersOnly = dialog->fileMode() == QFileDialog::Directory &&
+                      dialog->testOption(QFileDialog::ShowDirsOnly);
+        dialog->setDirectory(QString::fromStdString(dir.Path()));
+        dialog->selectFile(QString::fromStdString(dir.File("Tests")));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    EXPECT_EQ(ui.BrowseForFolder(nullptr, "Select folder"), dir.File("Tests"));
+    EXPECT_EQ(title, "Select folder");
+    EXPECT_TRUE(foldersOnly);
+
+    WhenShown<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+    EXPECT_EQ(ui.BrowseForFolder(nullptr, "Select folder"), "");
+}
+
+TEST(QtUiServices, ColourDialogStartsAtTheColourAndGivesTheChoice) {
+    platform::QtUiServices ui;
+    QColor initial;
+    WhenShown<QColorDialog>([&](QColorDialog* dialog) {
+        initial = dialog->currentColor();
+        dialog->setCurrentColor(QColor(0x10, 0x20, 0x30));
+        dialog->accept();
+    });
+    // 0x00BBGGRR
+    EXPECT_EQ(ui.ChooseColour(nullptr, 0x00332211u), std::optional<uint32_t>(0x00302010u));
+    EXPECT_EQ(initial, QColor(0x11, 0x22, 0x33));
+
+    WhenShown<QColorDialog>([](QColorDialog* dialog) { dialog->reject(); });
+    EXPECT_EQ(ui.ChooseColour(nullptr, 0x00FFFFFFu), std::nullopt);
+}
+
+} // namespace
