@@ -1,6 +1,7 @@
 // Entry point of the analysis program.
 
 #include "platform/ProgramFolder.h"
+#include "platform/ui/QtUiServices.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -31,10 +32,14 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName("QZ2Analysis");
     QApplication::setApplicationVersion(QZ2_VERSION);
+    platform::QtUiServices uiServices;
+    platform::SetUiServices(&uiServices);
 
     QMainWindow frame;
     frame.setWindowTitle("QZ2Analysis");
     frame.resize(1024, 768);
     frame.show();
-    return app.exec();
+    const int result = app.exec();
+    platform::SetUiServices(nullptr);
+    return result;
 }

@@ -1,7 +1,13 @@
 #include "base/CVEKGestioneUtility.h"
 
+#include "platform/EditControl.h"
+#include "platform/FileException.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Shell.h"
+#include "platform/UiServices.h"
 
+#include <cctype>
+#include <filesystem>
 #include <sys/stat.h>
 
 #if defined(__SSE2__)
@@ -60,6 +66,40 @@ std::string ProgramSubfolder(const char* folder, const std::string& name, bool c
         EnsureFolder(path);
     }
     return name.empty() ? path : path + "/" + Native(name);
+}
+
+// A message or question with its one "%s" filled; the text is the user's, never a format.
+std::string FillText(const std::string& format, const std::string& text) {
+    std::string out;
+    bool filled = false;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size()) {
+            if (format[i + 1] == '%') {
+                out += '%';
+                ++i;
+                continue;
+            }
+            if (format[i + 1] == 's' && !filled) {
+                out += text;
+                filled = true;
+                ++i;
+                continue;
+            }
+        }
+        out += format[i];
+    }
+    return out;
+}
+
+// Paths handed to the shell are absolute, so that none can be read as an option.
+std::string AbsoluteNative(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path abs = std::filesystem::absolute(Native(path), ec);
+    std::string out = ec ? Native(path) : abs.lexically_normal().string();
+    while (out.size() > 1 && out.back() == '/') {
+        out.pop_back();
+    }
+    return out;
 }
 
 } // namespace
@@ -180,4 +220,168 @@ void CVEKGestioneUtility::ComputeByteSum(const void* data, std::size_t length, u
         total += bytes[i];
     }
     sum = static_cast<uint32_t>(total);
+}
+
+bool CVEKGestioneUtility::CreateDirectoryPath(std::string& path, const std::string& askFormat,
+                                              bool showErrors, char separator) {
+    while (!path.empty() && path.back() == separator) {
+        path.pop_back();
+    }
+    const std::size_t last = path.rfind(separator);
+    if (last == std::string::npos || last == 0) {
+        return true;
+    }
+    const std::string folder = path.substr(0, last);
+    auto toNative = [&](std::string level) {
+        if (separator == '\\') {
+            level = Native(std::move(level));
+        }
+        return level;
+    };
+
+    std::string message;
+    bool ok = true;
+    std::size_t position = 1;
+    bool lastStep = false;
+    while (ok && !lastStep) {
+        const std::size_t d = folder.find(separator, position);
+        std::string level;
+        if (d == std::string::npos) {
+            level = folder;
+            lastStep = true;
+        } else {
+            level = folder.substr(0, d);
+            position = d + 1;
+            if (folder[d - 1] == ':' && d != 2) {
+                ok = false;
+                break;
+            }
+        }
+        // On this system a drive letter never names a folder.
+        if (level.size() == 2 && level[1] == ':') {
+            message = FillText("Invalid Unit: '%s'", level);
+            ok = false;
+            break;
+        }
+        const std::string native = toNative(level);
+        if (FolderExists(native)) {
+            continue;
+        }
+        if (!askFormat.empty()) {
+            message = FillText(askFormat, level);
+            const platform::MessageAnswer answer = platform::UiServices().ShowMessage(
+                nullptr, message, "", platform::MessageIcon::Question,
+                platform::MessageButtons::YesNo);
+            if (answer != platform::MessageAnswer::Yes) {
+                ok = false;
+                break;
+            }
+        }
+        if (::mkdir(native.c_str(), 0777) != 0 && !FolderExists(native)) {
+            message = FillText("Impossible to create directory: '%s'", level);
+            ok = false;
+        }
+    }
+    if (!ok && showErrors && !message.empty()) {
+        (void)platform::UiServices().ShowMessage(
+            nullptr, message, "", platform::MessageIcon::Warning, platform::MessageButtons::Ok);
+    }
+    return ok;
+}
+
+std::string CVEKGestioneUtility::BrowseForFolder(QWidget* owner, const std::string& title) {
+    std::string folder = platform::UiServices().BrowseForFolder(owner, title);
+    while (folder.size() > 1 && folder.back() == '/') {
+        folder.pop_back();
+    }
+    return folder;
+}
+
+int CVEKGestioneUtility::OpenFolderInExplorer(const std::string& path) {
+    if (!FolderExists(path)) {
+        return 1;
+    }
+    return platform::ShellOpen(platform::kFolderType, AbsoluteNative(path));
+}
+
+int CVEKGestioneUtility::ReplaceControlCharsInBuffer(char* buffer, std::size_t length, char ch) {
+    int replaced = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto b = static_cast<unsigned char>(buffer[i]);
+        if (b >= 1 && b <= 31) {
+            buffer[i] = ch;
+            ++replaced;
+        }
+    }
+    return replaced;
+}
+
+int CVEKGestioneUtility::ReplaceControlChars(std::string& text, char ch) {
+    if (text.size() >= 1024) {
+        return 0;
+    }
+    return ReplaceControlCharsInBuffer(text.data(), text.size(), ch);
+}
+
+bool CVEKGestioneUtility::IsGermanOrItalianLocale(int lcid) {
+    switch (lcid) {
+    case 1031:
+    case 1040:
+    case 2055:
+    case 2064:
+    case 3079:
+    case 4103:
+    case 5127:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CVEKGestioneUtility::HasNoApostrophe(const std::string& text) {
+    return text.find('\'') == std::string::npos;
+}
+
+void CVEKGestioneUtility::RemoveInvalidNameChars(platform::IEditControl& edit) {
+    static constexpr char kInvalid[] = {'\\', '/', ':', '*', '?', '\'', '"', '<', '>', '.'};
+    for (const char c : kInvalid) {
+        const std::string text = edit.Text();
+        const std::size_t at = text.find(c);
+        if (at != std::string::npos) {
+            edit.SetSelection(at, at + 1);
+            edit.ScrollCaretIntoView();
+            edit.ClearSelection();
+        }
+    }
+}
+
+int CVEKGestioneUtility::OpenUrlInBrowser(const std::string& url) {
+    // A link goes to its scheme's handler; a bare address or a file to the HTML viewer. A
+    // one-letter "scheme" is a Windows drive.
+    std::string type = platform::kHtmlType;
+    const std::size_t colon = url.find(':');
+    if (colon != std::string::npos && colon >= 2 &&
+        std::isalpha(static_cast<unsigned char>(url[0]))) {
+        std::string scheme = url.substr(0, colon);
+        bool valid = true;
+        for (char& c : scheme) {
+            const auto u = static_cast<unsigned char>(c);
+            valid = valid && (std::isalnum(u) || c == '+' || c == '-' || c == '.');
+            c = static_cast<char>(std::tolower(u));
+        }
+        if (valid && scheme != "file") {
+            type = "x-scheme-handler/" + scheme;
+        }
+    }
+    return platform::ShellOpen(type, url);
+}
+
+void CVEKGestioneUtility::ShowFileException(const std::string& text,
+                                            const platform::FileException& error,
+                                            const std::string& functionName) {
+    const std::string message = text + "\n\n" + platform::FileException::CauseText(error.Cause()) +
+                                "\n" + "VEK Function: " + functionName + "\n" +
+                                "VEK File: " + error.FileName();
+    (void)platform::UiServices().ShowMessage(nullptr, message, "", platform::MessageIcon::Warning,
+                                             platform::MessageButtons::Ok);
 }
