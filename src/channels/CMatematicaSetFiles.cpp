@@ -94,67 +94,44 @@ void ReadSet(const std::string& path, std::vector<SCanaleMath>& channels,
     }
 }
 
-bool WriteKeys(const std::string& path, const std::vector<SCanaleMath>& channels,
-               const std::vector<SCostanteMath>& constants) {
-    auto put = [&path](const std::string& section, const char* key, const std::string& value) {
-        return platform::IniWriteString(path, section, key, value);
-    };
-    if (!put(kMain, "File", "VEK Math channels file") || !put(kMain, "Version", "1")) {
-        return false;
-    }
-    for (std::size_t n = 0; n < channels.size(); ++n) {
-        const SCanaleMath& c = channels[n];
-        const std::string s = ChannelSection(n);
-        const bool ok = put(s, "Name", FieldValue(c.m_name, sizeof c.m_name)) &&
-                        put(s, "Unit", FieldValue(c.m_unit, sizeof c.m_unit)) &&
-                        put(s, "Cat. Sensor", FormatC("%d", c.m_channelClass)) &&
-                        put(s, "Zero", FormatC("%.2f", static_cast<double>(c.m_zeroScale))) &&
-                        put(s, "Span", FormatC("%.2f", static_cast<double>(c.m_fullScale))) &&
-                        put(s, "Frequency", FormatC("%d", c.m_rateCode)) &&
-                        put(s, "Filter", FormatC("%d", c.m_filter)) &&
-                        put(s, "Formula", FieldValue(c.m_formula, sizeof c.m_formula)) &&
-                        put(s, "Insert", FormatC("%d", c.m_insert)) &&
-                        put(s, "Correct", FormatC("%d", c.m_overwrite)) &&
-                        put(s, "SpdRef", FormatC("%d", c.m_speedReference)) &&
-                        put(s, "VEK", FormatC("%d", c.m_makerFlag)) &&
-                        put(s, "Funzione", FormatC("%d", c.m_sensorFunction)) &&
-                        put(s, "Posizione", FormatC("%d", c.m_sensorPosition));
-        if (!ok) {
-            return false;
-        }
-    }
-    for (std::size_t n = 0; n < constants.size(); ++n) {
-        const SCostanteMath& k = constants[n];
-        const std::string s = ConstantSection(n);
-        if (!put(s, "Name", FieldValue(k.m_name, sizeof k.m_name)) ||
-            !put(s, "Value", FormatC("%f", static_cast<double>(k.m_value)))) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Writes a whole set to a staging file beside the target and renames it over the target, so
-// no section of an older, longer set survives and a failed write leaves the old file intact.
+// Writes a whole set as a new file in one atomic replacement, so no section of an older, longer
+// set survives and a failed write leaves the old file intact.
 bool WriteSet(const std::string& path, const std::vector<SCanaleMath>& channels,
               const std::vector<SCostanteMath>& constants) {
     if (path.empty()) {
         return false;
     }
-    const std::string staging = path + ".tmp";
-    std::error_code ec;
-    std::filesystem::remove(staging, ec);
-    bool ok = WriteKeys(staging, channels, constants);
-    if (ok) {
-        std::filesystem::rename(staging, path, ec);
-        ok = !ec;
+    platform::IniDocument doc;
+    auto put = [&doc](const std::string& section, const char* key, const std::string& value) {
+        doc.Set(section, key, value);
+    };
+    put(kMain, "File", "VEK Math channels file");
+    put(kMain, "Version", "1");
+    for (std::size_t n = 0; n < channels.size(); ++n) {
+        const SCanaleMath& c = channels[n];
+        const std::string s = ChannelSection(n);
+        put(s, "Name", FieldValue(c.m_name, sizeof c.m_name));
+        put(s, "Unit", FieldValue(c.m_unit, sizeof c.m_unit));
+        put(s, "Cat. Sensor", FormatC("%d", c.m_channelClass));
+        put(s, "Zero", FormatC("%.2f", static_cast<double>(c.m_zeroScale)));
+        put(s, "Span", FormatC("%.2f", static_cast<double>(c.m_fullScale)));
+        put(s, "Frequency", FormatC("%d", c.m_rateCode));
+        put(s, "Filter", FormatC("%d", c.m_filter));
+        put(s, "Formula", FieldValue(c.m_formula, sizeof c.m_formula));
+        put(s, "Insert", FormatC("%d", c.m_insert));
+        put(s, "Correct", FormatC("%d", c.m_overwrite));
+        put(s, "SpdRef", FormatC("%d", c.m_speedReference));
+        put(s, "VEK", FormatC("%d", c.m_makerFlag));
+        put(s, "Funzione", FormatC("%d", c.m_sensorFunction));
+        put(s, "Posizione", FormatC("%d", c.m_sensorPosition));
     }
-    if (!ok) {
-        std::filesystem::remove(staging, ec);
+    for (std::size_t n = 0; n < constants.size(); ++n) {
+        const SCostanteMath& k = constants[n];
+        const std::string s = ConstantSection(n);
+        put(s, "Name", FieldValue(k.m_name, sizeof k.m_name));
+        put(s, "Value", FormatC("%f", static_cast<double>(k.m_value)));
     }
-    // The target was replaced behind the INI cache's back: its size and time may look unchanged.
-    platform::IniFlushCache();
-    return ok;
+    return doc.Save(path);
 }
 
 void SetName(char* field, std::size_t width, const char* text) {

@@ -4,11 +4,39 @@
 // are not key=value survive rewrites. File bytes are Windows-1252, texts here are UTF-8.
 // Parsed files are cached and re-read when their size or modification time changes.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
+
+struct IniParsed;
+
+// A whole INI file edited in memory and written once: for writers of many keys (set files),
+// which would otherwise rewrite the file once per key. Same rules as the functions below.
+class IniDocument {
+public:
+    IniDocument();
+    ~IniDocument();
+    IniDocument(const IniDocument& other);
+    IniDocument& operator=(const IniDocument& other);
+
+    // Reads the file; false (and an empty document) when it is missing or unreadable.
+    [[nodiscard]] bool Load(const std::string& path);
+    [[nodiscard]] bool Get(std::string_view section, std::string_view key,
+                           std::string& value) const;
+    void Set(std::string_view section, std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view section, std::string_view key);
+    void DeleteSection(std::string_view section);
+    std::vector<std::string> SectionNames() const;
+    std::vector<std::string> KeyNames(std::string_view section) const;
+    // Atomic: false leaves the old file byte for byte. Later reads see the new content.
+    [[nodiscard]] bool Save(const std::string& path) const;
+
+private:
+    std::unique_ptr<IniParsed> m_parsed;
+};
 
 // True and the value when the key exists in the section (first section and key of that name).
 [[nodiscard]] bool IniReadValue(const std::string& path, std::string_view section,

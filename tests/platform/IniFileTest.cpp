@@ -9,6 +9,7 @@
 #include <utime.h>
 
 using namespace platform;
+using platform::IniDocument;
 using testsupport::ReadBytes;
 using testsupport::TempDir;
 using testsupport::WriteBytes;
@@ -113,4 +114,43 @@ TEST(IniFile, LineBreaksInValuesCannotAddKeys) {
     ASSERT_TRUE(IniWriteString(path, "S", "k", "a\r\nevil=1"));
     EXPECT_EQ(IniReadString(path, "S", "evil", "none"), "none");
     EXPECT_EQ(IniReadString(path, "S", "k", ""), "a  evil=1");
+}
+
+TEST(IniFile, AReplacedFileOfEqualSizeIsNoticedAtOnce) {
+    TempDir dir;
+    const std::string path = dir.File("same.ini");
+    WriteBytes(path, "[S]\nk=1\n");
+    EXPECT_EQ(IniReadString(path, "S", "k", ""), "1");
+    // Within one timestamp tick, with the same size: only the new inode tells.
+    ASSERT_TRUE(WriteFileAtomic(path, "[S]\nk=2\n"));
+    EXPECT_EQ(IniReadString(path, "S", "k", ""), "2");
+}
+
+TEST(IniDocument, EditsInMemoryAndSavesOnce) {
+    TempDir dir;
+    const std::string path = dir.File("doc.ini");
+    WriteBytes(path, "; kept\n[Old]\na=1\n[Main]\nVersion=0\n");
+    IniDocument doc;
+    ASSERT_TRUE(doc.Load(path));
+    doc.DeleteSection("old");
+    doc.Set("Main", "version", "1");
+    doc.Set("Main", "File", "set");
+    doc.Set("Math Channel 0", "Name", "Speed");
+    doc.Set("Main", "Extra", "x"); // inserted into a section that is not the last
+    std::string v;
+    EXPECT_TRUE(doc.Get("MAIN", "file", v));
+    EXPECT_EQ(v, "set");
+    EXPECT_EQ(doc.KeyNames("Main"), (std::vector<std::string>{"Version", "File", "Extra"}));
+    EXPECT_EQ(ReadBytes(path), "; kept\n[Old]\na=1\n[Main]\nVersion=0\n"); // nothing written yet
+    ASSERT_TRUE(doc.Save(path));
+    EXPECT_EQ(ReadBytes(path),
+              "; kept\n[Main]\nVersion=1\nFile=set\nExtra=x\n[Math Channel 0]\nName=Speed\n");
+    EXPECT_EQ(IniReadString(path, "Math Channel 0", "Name", ""), "Speed");
+
+    IniDocument missing;
+    EXPECT_FALSE(missing.Load(dir.File("none.ini")));
+    EXPECT_TRUE(missing.SectionNames().empty());
+    missing.Set("S", "k", "v");
+    WriteBytes(dir.File("blocker"), "file");
+    EXPECT_FALSE(missing.Save(dir.File("blocker/x.ini")));
 }
