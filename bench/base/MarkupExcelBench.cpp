@@ -15,8 +15,10 @@
 #include <pugixml.hpp>
 
 #include <cstdio>
+#include <malloc.h>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -217,18 +219,27 @@ BENCHMARK(BM_PugixmlParse)->Arg(200000)->Arg(400000)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_ExcelSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawWrite)->Unit(benchmark::kMillisecond);
 
-// Console output as usual, and the mean real time of every benchmark in milliseconds.
+// Console output as usual, and the real time of every benchmark in milliseconds: the median
+// when repetitions were asked for, else the mean over the iterations.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) {
                 continue;
             }
-            m_ms[run.benchmark_name()] = run.GetAdjustedRealTime() *
-                                         benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
-                                         benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const std::string name = run.run_name.str();
+            if (!median && m_fromMedian.count(name) != 0) {
+                continue;
+            }
+            if (median) {
+                m_fromMedian.insert(name);
+            }
+            m_ms[name] = run.GetAdjustedRealTime() *
+                         benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
+                         benchmark::GetTimeUnitMultiplier(run.time_unit);
         }
     }
     double Ms(const std::string& name) const {
@@ -238,6 +249,7 @@ public:
 
 private:
     std::map<std::string, double> m_ms;
+    std::set<std::string> m_fromMedian;
 };
 
 void Row(const char* what, double ms, double refMs, double limitMs) {
@@ -249,6 +261,11 @@ void Row(const char* what, double ms, double refMs, double limitMs) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Freed memory stays mapped between iterations: on virtual machines a page fault costs tens
+    // of microseconds, and refaulting the same pages every iteration would measure the
+    // hypervisor rather than the work. The references run under the same setting.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
     benchmark::Initialize(&argc, argv);
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -346,21 +346,26 @@ std::string CMarkup::GetDocText() const {
 bool CMarkup::SetDocText(const char* text) {
     if (text == nullptr) {
         m_doc.reset();
+        m_buffer.clear();
         ResetPosition();
         return false;
     }
-    return Parse(base::NormaliseDocumentText(text));
+    std::string copy(text);
+    base::NormaliseDocumentText(copy);
+    return Parse(std::move(copy));
 }
 
-bool CMarkup::Parse(std::string text) {
+bool CMarkup::Parse(std::string&& text) {
     m_doc.reset();
     ResetPosition();
-    if (text.empty()) {
+    m_buffer = std::move(text);
+    if (m_buffer.empty()) {
         return false;
     }
-    FoldDoubleCarriageReturns(text);
-    const pugi::xml_parse_result result =
-        m_doc.load_buffer(text.data(), text.size(), kParseFlags, pugi::encoding_utf8);
+    FoldDoubleCarriageReturns(m_buffer);
+    // Parsed in place: the tree points into m_buffer, which lives as long as this tree.
+    const pugi::xml_parse_result result = m_doc.load_buffer_inplace(
+        m_buffer.data(), m_buffer.size(), kParseFlags, pugi::encoding_utf8);
     bool hasElement = false;
     bool strayText = false;
     for (pugi::xml_node n = m_doc.first_child(); n; n = n.next_sibling()) {
@@ -369,6 +374,7 @@ bool CMarkup::Parse(std::string text) {
     }
     if (!result || strayText) {
         m_doc.reset();
+        m_buffer.clear();
         ResetPosition();
         return false;
     }
@@ -475,7 +481,8 @@ bool CMarkup::LoadBytes(const char* path, int skip) {
     if (zero != std::string::npos) {
         bytes.resize(zero);
     }
-    const bool ok = Parse(base::DecodeDocumentBytes(bytes));
+    base::DecodeDocumentBytes(bytes);
+    const bool ok = Parse(std::move(bytes));
     FindElement(nullptr);
     EnterElement();
     return ok;

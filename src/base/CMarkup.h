@@ -85,7 +85,7 @@ public:
 
 private:
     // Parses UTF-8 text into the tree; the answer of SetDocText.
-    bool Parse(std::string text);
+    bool Parse(std::string&& text);
     // Finds the child element and gives its text; false when absent.
     bool FindChildText(const char* name, std::string& text);
     // The document as text: indented (FormatDocText) or not, in memory (UTF-8) or in the
@@ -94,6 +94,7 @@ private:
     bool WriteFormatted(const char* path, const std::string* header) const;
     bool LoadBytes(const char* path, int skip);
 
+    std::string m_buffer; // the parsed text, which the tree points into
     pugi::xml_document m_doc;
     pugi::xml_node m_parent;  // the document node at the top level
     pugi::xml_node m_current; // none right after loading, entering or resetting

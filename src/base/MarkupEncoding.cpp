@@ -76,6 +76,21 @@ std::string_view StripBom(std::string_view bytes) {
     return bytes;
 }
 
+void StripBom(std::string& bytes) {
+    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        bytes.erase(0, 3);
+    }
+}
+
+bool IsAscii(std::string_view text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
@@ -137,22 +152,23 @@ MarkupEncoding EncodingNamed(std::string_view name) {
     return MarkupEncoding::Utf8;
 }
 
-std::string DecodeDocumentBytes(std::string_view bytes) {
-    bytes = StripBom(bytes);
+void DecodeDocumentBytes(std::string& bytes) {
+    StripBom(bytes);
+    if (IsAscii(bytes)) {
+        return;
+    }
     if (DeclaredEncoding(bytes) != MarkupEncoding::Utf8 || !platform::IsValidUtf8(bytes)) {
         // Both single-byte encodings are read as Windows-1252: files of the Windows program
         // declare ISO-8859-1 and hold Windows-1252 bytes.
-        return platform::Cp1252ToUtf8(bytes);
+        bytes = platform::Cp1252ToUtf8(bytes);
     }
-    return std::string(bytes);
 }
 
-std::string NormaliseDocumentText(std::string_view text) {
-    text = StripBom(text);
-    if (platform::IsValidUtf8(text)) {
-        return std::string(text);
+void NormaliseDocumentText(std::string& text) {
+    StripBom(text);
+    if (!IsAscii(text) && !platform::IsValidUtf8(text)) {
+        text = platform::Cp1252ToUtf8(text);
     }
-    return platform::Cp1252ToUtf8(text);
 }
 
 void AppendEncoded(std::string& out, std::string_view utf8, MarkupEncoding encoding,

@@ -23,10 +23,11 @@ MarkupEncoding EncodingNamed(std::string_view name);
 // File bytes to UTF-8: a byte order mark is dropped; a document declared ISO-8859-1 or
 // Windows-1252 is converted; a UTF-8 document that is not valid UTF-8 is read as
 // Windows-1252 rather than kept malformed.
-std::string DecodeDocumentBytes(std::string_view bytes);
+// Converts in place; a text of ASCII only is left as it is.
+void DecodeDocumentBytes(std::string& bytes);
 
 // A text meant to be UTF-8: kept when it is valid UTF-8, else read as Windows-1252.
-std::string NormaliseDocumentText(std::string_view text);
+void NormaliseDocumentText(std::string& text);
 
 // Appends UTF-8 text in the target encoding. A character the encoding cannot hold becomes
 // "&#N;" when charRefs (texts and attribute values), else '?' (names, comments).
