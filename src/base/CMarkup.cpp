@@ -5,6 +5,7 @@
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -269,6 +270,45 @@ private:
     MarkupEncoding m_encoding;
 };
 
+// Numbers as "%d", "%u", "%f" and "%08X" write them in the C locale, through std::to_chars
+// (the same digits as printf, without its cost or the process locale).
+class FormattedNumber {
+public:
+    explicit FormattedNumber(int32_t v) { Finish(std::to_chars(m_text, End(), v).ptr); }
+    explicit FormattedNumber(uint32_t v) { Finish(std::to_chars(m_text, End(), v).ptr); }
+    explicit FormattedNumber(double v) { Finish(Fixed(m_text, v)); }
+    FormattedNumber(double a, double b, double c) {
+        char* p = Fixed(m_text, a);
+        *p++ = ',';
+        p = Fixed(p, b);
+        *p++ = ',';
+        Finish(Fixed(p, c));
+    }
+    static FormattedNumber Hex(uint32_t v) {
+        FormattedNumber t(0u);
+        static constexpr char kDigits[] = "0123456789ABCDEF";
+        for (int i = 0; i < 8; ++i) {
+            t.m_text[i] = kDigits[(v >> (28 - 4 * i)) & 0xF];
+        }
+        t.m_text[8] = '\0';
+        return t;
+    }
+    const char* c_str() const { return m_text; }
+
+private:
+    // The longest "%f" of a double is 317 characters.
+    static constexpr std::size_t kRoom = 3 * 320 + 3;
+
+    char* End() { return m_text + kRoom - 1; }
+    char* Fixed(char* at, double v) {
+        const std::to_chars_result r = std::to_chars(at, End(), v, std::chars_format::fixed, 6);
+        return r.ec == std::errc() ? r.ptr : at;
+    }
+    void Finish(char* end) { *end = '\0'; }
+
+    char m_text[kRoom];
+};
+
 MarkupEncoding DocumentEncoding(const pugi::xml_document& doc) {
     for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling()) {
         if (n.type() == pugi::node_declaration) {
@@ -449,7 +489,7 @@ bool CMarkup::SetAttribute(const char* name, const char* value) {
 }
 
 bool CMarkup::SetAttribute(const char* name, int value) {
-    return SetAttribute(name, platform::FormatC("%d", value).c_str());
+    return SetAttribute(name, FormattedNumber(static_cast<int32_t>(value)).c_str());
 }
 
 std::string CMarkup::GetAttribute(const char* name) const {
@@ -555,7 +595,7 @@ void CMarkup::GetChildValueClamped(int& out, const char* name, int def, int min,
 }
 
 bool CMarkup::SetChildValue(const char* name, int value) {
-    return AddElement(name, platform::FormatC("%d", value).c_str());
+    return AddElement(name, FormattedNumber(static_cast<int32_t>(value)).c_str());
 }
 
 void CMarkup::GetChildValue(long& out, const char* name, long def) {
@@ -570,7 +610,7 @@ void CMarkup::GetChildValueClamped(long& out, const char* name, long def, long m
 }
 
 bool CMarkup::SetChildValue(const char* name, long value) {
-    return AddElement(name, platform::FormatC("%d", static_cast<int32_t>(value)).c_str());
+    return AddElement(name, FormattedNumber(static_cast<int32_t>(value)).c_str());
 }
 
 void CMarkup::GetChildValue(unsigned int& out, const char* name, unsigned int def) {
@@ -586,7 +626,7 @@ void CMarkup::GetChildValueClamped(unsigned int& out, const char* name, unsigned
 }
 
 bool CMarkup::SetChildValue(const char* name, unsigned int value) {
-    return AddElement(name, platform::FormatC("%u", value).c_str());
+    return AddElement(name, FormattedNumber(static_cast<uint32_t>(value)).c_str());
 }
 
 void CMarkup::GetChildValue(unsigned long& out, const char* name, unsigned long def) {
@@ -602,7 +642,7 @@ void CMarkup::GetChildValueClamped(unsigned long& out, const char* name, unsigne
 }
 
 bool CMarkup::SetChildValue(const char* name, unsigned long value) {
-    return AddElement(name, platform::FormatC("%u", static_cast<uint32_t>(value)).c_str());
+    return AddElement(name, FormattedNumber(static_cast<uint32_t>(value)).c_str());
 }
 
 void CMarkup::GetChildValue(uint16_t& out, const char* name, uint16_t def) {
@@ -620,7 +660,7 @@ void CMarkup::GetChildValueClamped(uint16_t& out, const char* name, uint16_t def
 }
 
 bool CMarkup::SetChildValue(const char* name, uint16_t value) {
-    return AddElement(name, platform::FormatC("%u", static_cast<unsigned>(value)).c_str());
+    return AddElement(name, FormattedNumber(static_cast<uint32_t>(value)).c_str());
 }
 
 void CMarkup::GetChildValue(uint8_t& out, const char* name, uint8_t def) {
@@ -638,7 +678,7 @@ void CMarkup::GetChildValueClamped(uint8_t& out, const char* name, uint8_t def, 
 }
 
 bool CMarkup::SetChildValue(const char* name, uint8_t value) {
-    return AddElement(name, platform::FormatC("%u", static_cast<unsigned>(value)).c_str());
+    return AddElement(name, FormattedNumber(static_cast<uint32_t>(value)).c_str());
 }
 
 void CMarkup::GetChildValue(float& out, const char* name, float def) {
@@ -653,7 +693,7 @@ void CMarkup::GetChildValueClamped(float& out, const char* name, float def, floa
 }
 
 bool CMarkup::SetChildValue(const char* name, float value) {
-    return AddElement(name, platform::FormatC("%f", static_cast<double>(value)).c_str());
+    return AddElement(name, FormattedNumber(static_cast<double>(value)).c_str());
 }
 
 void CMarkup::GetChildValue(double& out, const char* name, double def) {
@@ -669,7 +709,7 @@ void CMarkup::GetChildValueClamped(double& out, const char* name, double def, do
 }
 
 bool CMarkup::SetChildValue(const char* name, double value) {
-    return AddElement(name, platform::FormatC("%lf", value).c_str());
+    return AddElement(name, FormattedNumber(value).c_str());
 }
 
 void CMarkup::GetChildValue(MarkupBool32Out out, const char* name, int32_t def) {
@@ -705,7 +745,7 @@ void CMarkup::GetChildValue(MarkupUInt32Out out, const char* name, uint32_t def)
 }
 
 bool CMarkup::SetChildValue(const char* name, MarkupUInt32 value) {
-    return AddElement(name, platform::FormatC("%u", value.value).c_str());
+    return AddElement(name, FormattedNumber(value.value).c_str());
 }
 
 void CMarkup::GetChildValue(MarkupHexOut out, const char* name, uint32_t def) {
@@ -715,7 +755,7 @@ void CMarkup::GetChildValue(MarkupHexOut out, const char* name, uint32_t def) {
 }
 
 bool CMarkup::SetChildValue(const char* name, MarkupHex value) {
-    return AddElement(name, platform::FormatC("%08X", value.value).c_str());
+    return AddElement(name, FormattedNumber::Hex(value.value).c_str());
 }
 
 void CMarkup::GetChildValue(unsigned char* out, int size, const char* name, const char* def) {
@@ -779,7 +819,7 @@ void CMarkup::GetChildValue(double& out1, double& out2, double& out3, const char
 }
 
 bool CMarkup::SetChildValue(const char* name, double v1, double v2, double v3) {
-    return AddElement(name, platform::FormatC("%lf,%lf,%lf", v1, v2, v3).c_str());
+    return AddElement(name, FormattedNumber(v1, v2, v3).c_str());
 }
 
 // --- factories --------------------------------------------------------------------------

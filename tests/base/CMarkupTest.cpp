@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -179,6 +182,29 @@ TEST(CMarkup, SettersWriteTheirFormats) {
               "<V n=\"42\">1.000000,-2.500000,3.000000</V>\r\n</R>\r\n");
     EXPECT_EQ(m->GetAttribute("n"), "42");
     EXPECT_EQ(m->GetAttribute("absent"), "");
+}
+
+TEST(CMarkup, RealsAreWrittenAsPrintfWritesThem) {
+    const double values[] = {0.0,   -0.0,    0.0078125, 0.0234375, -2.5e-7,  123456.7890125,
+                             1e300, -1e-300, 4.9e-324,  1e21,      INFINITY, -INFINITY};
+    for (const double v : values) {
+        SCOPED_TRACE(v);
+        char expected[400];
+        std::snprintf(expected, sizeof expected, "%f", v);
+        MarkupPtr m(CreateMarkup());
+        ASSERT_TRUE(m->SetChildValue("D", v));
+        EXPECT_EQ(m->GetDocText(), std::string("<D>") + expected + "</D>\r\n");
+        char three[1200];
+        std::snprintf(three, sizeof three, "%f,%f,%f", v, -v, 1.0);
+        MarkupPtr t(CreateMarkup());
+        ASSERT_TRUE(t->SetChildValue("V", v, -v, 1.0));
+        EXPECT_EQ(t->GetDocText(), std::string("<V>") + three + "</V>\r\n");
+    }
+    MarkupPtr m(CreateMarkup());
+    ASSERT_TRUE(m->SetChildValue("I", static_cast<int>(INT32_MIN)));
+    ASSERT_TRUE(m->SetChildValue("U", 4294967295u));
+    ASSERT_TRUE(m->SetChildValue("H", MarkupHex{0xDEADBEEFu}));
+    EXPECT_EQ(m->GetDocText(), "<I>-2147483648</I>\r\n<U>4294967295</U>\r\n<H>DEADBEEF</H>\r\n");
 }
 
 TEST(CMarkup, BooleansAreNormalised) {
