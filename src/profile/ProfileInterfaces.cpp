@@ -1,0 +1,6 @@
+#include "profile/IMisura.h"
+#include "profile/IProfile.h"
+
+IProfile::~IProfile() = default;
+
+IMisura::~IMisura() = default;
