@@ -34,6 +34,8 @@ public:
     }
     // The base-unit text of a displayed unit; empty when either row is missing.
     void GetDisplayedUnitText(std::string& text, int displayedUnitCode) const;
+    // The unit preferences given to Init (null before), for callers that format with them.
+    CUnitPreferences* GetPreferences() const { return m_prefs; }
     // The preferences' flags, for callers that pass them on to ConvertBySensorCode.
     int* GetFahrenheitFlag() const;
     int* GetPsiFlag() const;

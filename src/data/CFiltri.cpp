@@ -6,7 +6,9 @@
 
 namespace {
 
-int Length(std::span<float> s) { return s.size() > INT_MAX ? INT_MAX : static_cast<int>(s.size()); }
+int Length(std::span<float> s) {
+    return s.size() > INT_MAX ? INT_MAX : static_cast<int>(s.size());
+}
 
 } // namespace
 

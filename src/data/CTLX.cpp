@@ -1,5 +1,7 @@
 #include "data/CTLX.h"
 
+#include "channels/CUnitPreferences.h"
+#include "channels/CUnitsManager.h"
 #include "channels/SampleRates.h"
 #include "data/TlxFormat.h"
 #include "platform/NumberText.h"
@@ -26,7 +28,9 @@ std::uint32_t PeriodOf(std::uint16_t rate) {
     return p > 0 ? static_cast<std::uint32_t>(p) : 32000U;
 }
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 
 std::size_t Utf8Length(std::string_view s) {
     std::size_t n = 0;
@@ -49,8 +53,7 @@ std::string Utf8Prefix(std::string_view s, std::size_t chars) {
     return std::string(s);
 }
 
-template <class T>
-void Release(std::vector<T>& v) {
+template <class T> void Release(std::vector<T>& v) {
     std::vector<T>().swap(v);
 }
 
@@ -87,7 +90,9 @@ CTLX::~CTLX() {
 
 // --- Names and paths -------------------------------------------------------------------------
 
-std::string CTLX::GetTestName() const { return m_testInfo.GetTestName(); }
+std::string CTLX::GetTestName() const {
+    return m_testInfo.GetTestName();
+}
 
 std::string CTLX::GetTestNameMax39() const {
     const std::string name = GetTestName();
@@ -119,7 +124,9 @@ void CTLX::BuildFirmwareTexts() {
     m_firmwareTextsSet = 1;
 }
 
-bool CTLX::IsLoggerCode41() const { return m_loggerIdText.rfind("41", 0) == 0; }
+bool CTLX::IsLoggerCode41() const {
+    return m_loggerIdText.rfind("41", 0) == 0;
+}
 
 std::uint32_t CTLX::GetLoggerIdNumber() const {
     return m_header.GetVersion() >= 452 ? m_header.GetLoggerIdNumber() : 0U;
@@ -167,6 +174,35 @@ CTLX::STestDateTime CTLX::GetTestTime() const {
     STestDateTime t;
     ParseTestDate(t.year, t.month, t.day, t.hour, t.minute, t.second);
     return t;
+}
+
+std::string CTLX::GetChannelUnitText(int n) const {
+    std::string text;
+    if (IsChannel(n) && m_unitsManager != nullptr) {
+        const TlxChannelRecord& r = m_channels[static_cast<std::size_t>(n)];
+        m_unitsManager->GetUnitText(text, r.GetUnitField(), r.GetSensorCode());
+    }
+    return text;
+}
+
+std::string CTLX::GetChannelValueFormat(int n) const {
+    std::string format;
+    if (IsChannel(n) && m_unitsManager != nullptr) {
+        const TlxChannelRecord& r = m_channels[static_cast<std::size_t>(n)];
+        m_unitsManager->GetValueFormat(format, r.GetUnitField(), r.GetSensorCode());
+    }
+    return format;
+}
+
+std::string CTLX::FormatDistanceText(float value) const {
+    const CUnitPreferences* prefs =
+        m_unitsManager != nullptr ? m_unitsManager->GetPreferences() : nullptr;
+    if (prefs == nullptr) {
+        return platform::FormatC("%.1f", static_cast<double>(value));
+    }
+    std::string text;
+    prefs->FormatDistance(text, value);
+    return text;
 }
 
 // --- Small accessors ---------------------------------------------------------------------------
@@ -233,8 +269,7 @@ int CTLX::AcquiredInTable() const {
     return std::min({acquired, std::max(GetChannelCount(), 0), TableChannels()});
 }
 
-template <class Pred>
-std::int16_t CTLX::FindNext(int start, Pred pred) const {
+template <class Pred> std::int16_t CTLX::FindNext(int start, Pred pred) const {
     const int count = std::min(GetChannelCount(), TableChannels());
     for (std::int64_t i = std::max<std::int64_t>(std::int64_t{start} + 1, 0); i < count; ++i) {
         if (pred(m_channels[static_cast<std::size_t>(i)])) {
@@ -274,7 +309,9 @@ std::int16_t CTLX::FindNextSpeedCapableChannel(int start) const {
                     [](const TlxChannelRecord& r) { return r.GetCategory() == kSpeedCategory; });
 }
 
-int CTLX::FirstSpeedCapable() const { return FindNextSpeedCapableChannel(-1); }
+int CTLX::FirstSpeedCapable() const {
+    return FindNextSpeedCapableChannel(-1);
+}
 
 int CTLX::FindChannelByName(std::string_view name) const {
     const int count = std::min(GetChannelCount(), TableChannels());
@@ -289,9 +326,8 @@ int CTLX::FindChannelByName(std::string_view name) const {
 bool CTLX::IsNameOrFunctionUsed(std::string_view name, std::int32_t function, int count,
                                 std::span<const TlxChannelRecord> records,
                                 std::span<const TlxChannelExtra> extras) {
-    const std::size_t n = count > 0 ? std::min<std::size_t>(static_cast<std::size_t>(count),
-                                                            records.size())
-                                    : 0;
+    const std::size_t n =
+        count > 0 ? std::min<std::size_t>(static_cast<std::size_t>(count), records.size()) : 0;
     for (std::size_t i = 0; i < n; ++i) {
         if (records[i].GetName() == name) {
             return true;
@@ -334,7 +370,9 @@ bool CTLX::IsPaceUnitChannel(int n, int code) const {
 
 namespace {
 
-bool IsAccelerationCode(std::int16_t c) { return c == 10 || c == 78 || c == 79; }
+bool IsAccelerationCode(std::int16_t c) {
+    return c == 10 || c == 78 || c == 79;
+}
 
 } // namespace
 
@@ -342,7 +380,8 @@ bool CTLX::HasTwoAccelerationChannels() const {
     const int count = std::min(GetChannelCount(), TableChannels());
     int found = 0;
     for (int i = 0; i < count && found < 2; ++i) {
-        found += IsAccelerationCode(m_channels[static_cast<std::size_t>(i)].GetSensorCode()) ? 1 : 0;
+        found +=
+            IsAccelerationCode(m_channels[static_cast<std::size_t>(i)].GetSensorCode()) ? 1 : 0;
     }
     return found >= 2;
 }
@@ -369,8 +408,7 @@ void CTLX::SwapAccelerationChannelTypes() {
 }
 
 bool CTLX::IsSpeedChannelMoving(int n) const {
-    if (!IsChannel(n) ||
-        m_channels[static_cast<std::size_t>(n)].GetCategory() != kSpeedCategory) {
+    if (!IsChannel(n) || m_channels[static_cast<std::size_t>(n)].GetCategory() != kSpeedCategory) {
         return false;
     }
     const int ref = GetSpeedReferenceChannel();
@@ -378,7 +416,8 @@ bool CTLX::IsSpeedChannelMoving(int n) const {
     if (!IsChannel(ref) || !(f > 0.0F)) {
         return false;
     }
-    const std::uint32_t refHz = FrequencyOf(m_channels[static_cast<std::size_t>(ref)].GetRateCode());
+    const std::uint32_t refHz =
+        FrequencyOf(m_channels[static_cast<std::size_t>(ref)].GetRateCode());
     if (refHz == 0) {
         return false;
     }
@@ -402,8 +441,7 @@ bool CTLX::GetCalcChannelFunctionPosition(int kind, std::int32_t& function,
     return true;
 }
 
-bool CTLX::GetGpsChannelFunctionPosition(int kind, std::int32_t& function,
-                                         std::int32_t& position) {
+bool CTLX::GetGpsChannelFunctionPosition(int kind, std::int32_t& function, std::int32_t& position) {
     if (kind < 0 || kind > 7) {
         function = 0;
         position = 0;
@@ -436,7 +474,7 @@ std::uint32_t CTLX::GetSampleCountForRate(int frequency) const {
         const TlxChannelRecord& r = m_channels[static_cast<std::size_t>(i)];
         const std::uint32_t hz = FrequencyOf(r.GetRateCode());
         if (hz == 0) {
-            continue;  // no fixed rate: it cannot be spanned
+            continue; // no fixed rate: it cannot be spanned
         }
         best = std::max(best, static_cast<double>(frequency) * r.GetSampleCount() / hz);
     }
@@ -572,7 +610,9 @@ void CTLX::FreeMarkerSplitTables() {
     m_splitRollingMs = 0;
 }
 
-void CTLX::FreeLapProfile() { Release(m_lapProfile); }
+void CTLX::FreeLapProfile() {
+    Release(m_lapProfile);
+}
 
 void CTLX::RepointSampleBuffers(bool raw, bool floats) {
     std::size_t index = 0;
@@ -613,10 +653,14 @@ bool CTLX::FixCountsAndSizes(std::uint64_t fileSize) {
         return true;
     }
     if (TableChannels() < channels) {
-        return false;  // the records read do not cover the count
+        return false; // the records read do not cover the count
     }
-    auto count = [&](int n) { return std::uint64_t{m_channels[static_cast<std::size_t>(n)].GetSampleCount()}; };
-    auto hz = [&](int n) { return FrequencyOf(m_channels[static_cast<std::size_t>(n)].GetRateCode()); };
+    auto count = [&](int n) {
+        return std::uint64_t{m_channels[static_cast<std::size_t>(n)].GetSampleCount()};
+    };
+    auto hz = [&](int n) {
+        return FrequencyOf(m_channels[static_cast<std::size_t>(n)].GetRateCode());
+    };
 
     std::uint64_t acquiredSamples = 0;
     for (int n = 0; n < acquired; ++n) {
@@ -656,8 +700,8 @@ bool CTLX::FixCountsAndSizes(std::uint64_t fileSize) {
         return false;
     }
     const std::uint64_t limit = std::min(kFloatBlockLimitFactor * fileSize, kU32Max);
-    const double scaled = static_cast<double>(a + c) / static_cast<double>(a) *
-                          static_cast<double>(raw) * 2.0;
+    const double scaled =
+        static_cast<double>(a + c) / static_cast<double>(a) * static_cast<double>(raw) * 2.0;
     if (scaled > static_cast<double>(limit)) {
         return false;
     }
@@ -670,8 +714,8 @@ bool CTLX::FixCountsAndSizes(std::uint64_t fileSize) {
     std::uint64_t longest = 0;
     std::uint64_t total = 0;
     for (int n = 0; n < channels; ++n) {
-        longest = std::max(longest,
-                           count(n) * PeriodOf(m_channels[static_cast<std::size_t>(n)].GetRateCode()));
+        longest = std::max(
+            longest, count(n) * PeriodOf(m_channels[static_cast<std::size_t>(n)].GetRateCode()));
         total += count(n);
     }
     floatSize = std::max(floatSize, 4 * total);
@@ -704,8 +748,7 @@ void CTLX::DropCalculatedChannels() {
         m_header.SetSpeedReference(static_cast<std::int16_t>(FirstSpeedCapable()));
         (void)BuildDistanceTable();
     }
-    m_header.SetStoredLength(
-        static_cast<std::uint32_t>(std::min(ComputeStoredLength(), kU32Max)));
+    m_header.SetStoredLength(static_cast<std::uint32_t>(std::min(ComputeStoredLength(), kU32Max)));
     m_modified = 1;
     ChannelTablesChanged();
 }
@@ -713,11 +756,11 @@ void CTLX::DropCalculatedChannels() {
 bool CTLX::PickSpeedReference(bool keep) {
     const int ref = GetSpeedReferenceChannel();
     const bool refIsSpeed =
-        IsChannel(ref) &&
-        m_channels[static_cast<std::size_t>(ref)].GetCategory() == kSpeedCategory;
+        IsChannel(ref) && m_channels[static_cast<std::size_t>(ref)].GetCategory() == kSpeedCategory;
     const int count = std::min(GetChannelCount(), TableChannels());
     if (IsLoggerCode41()) {
-        const bool refIsGps = refIsSpeed && static_cast<std::size_t>(ref) < m_channelExtras.size() &&
+        const bool refIsGps = refIsSpeed &&
+                              static_cast<std::size_t>(ref) < m_channelExtras.size() &&
                               IsGpsSpeedExtra(m_channelExtras[static_cast<std::size_t>(ref)]);
         if (!(keep && refIsGps)) {
             int last = -1;
@@ -745,8 +788,7 @@ bool CTLX::SetSpeedReferenceChannel(int n) {
     if (n == previous) {
         return true;
     }
-    if (!IsChannel(n) ||
-        m_channels[static_cast<std::size_t>(n)].GetCategory() != kSpeedCategory) {
+    if (!IsChannel(n) || m_channels[static_cast<std::size_t>(n)].GetCategory() != kSpeedCategory) {
         return false;
     }
     m_header.SetSpeedReference(static_cast<std::int16_t>(n));

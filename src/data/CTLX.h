@@ -28,25 +28,24 @@ class CVehicleTypeSetting;
 class IProfile;
 
 // An owned collection; its deleter comes with the object, so the test needs only the name.
-template <class T>
-using TlxOwned = std::unique_ptr<T, void (*)(T*)>;
+template <class T> using TlxOwned = std::unique_ptr<T, void (*)(T*)>;
 
 class CTLX : public CFileTLX {
 public:
     // One map split line of the test, in track order.
     struct SSplitMappa {
-        std::string endDistanceText;  // in the user's distance unit
+        std::string endDistanceText; // in the user's distance unit
         std::string lengthText;
-        float startDistance = 0.0F;   // sum of the lengths before it
+        float startDistance = 0.0F; // sum of the lengths before it
         float length = 0.0F;
-        float endDistance = 0.0F;     // start + length
+        float endDistance = 0.0F; // start + length
     };
 
     // One value of a channel at one sample.
     struct Valore {
         float value = 0.0F;
-        float timeS = 0.0F;     // from the base time of the query
-        float distance = 0.0F;  // from the base time's distance; -1 without a distance table
+        float timeS = 0.0F;    // from the base time of the query
+        float distance = 0.0F; // from the base time's distance; -1 without a distance table
     };
 
     // Best of one split slot or map split line.
@@ -67,7 +66,7 @@ public:
 
     struct SDurationInfo {
         std::uint16_t kind = 10;
-        std::uint32_t longestTenths = 0;  // longest acquired channel, tenths of a second
+        std::uint32_t longestTenths = 0; // longest acquired channel, tenths of a second
         std::int32_t extensionValue = 0;
     };
 
@@ -146,9 +145,14 @@ public:
     // The identification number of the header for file versions 452 and later, else 0.
     std::uint32_t GetLoggerIdNumber() const;
     STestDateTime GetTestTime() const;
+    // Through the units manager from the channel's unit field and sensor code; empty for a
+    // channel outside the table or without a units manager.
+    std::string GetChannelUnitText(int n) const;
+    std::string GetChannelValueFormat(int n) const;
+    // With the user's distance format ("%.1f" without unit preferences).
+    std::string FormatDistanceText(float value) const;
     // The header's date text read as day-month-year hour:minute:second and limited (below).
-    void ParseTestDate(int& year, int& month, int& day, int& hour, int& minute,
-                       int& second) const;
+    void ParseTestDate(int& year, int& month, int& day, int& hour, int& minute, int& second) const;
 
     // --- Small accessors ------------------------------------------------------------------------
     std::int32_t GetSlotNumber() const { return m_slotNumber; }
@@ -217,19 +221,21 @@ public:
     static bool GetGpsChannelFunctionPosition(int kind, std::int32_t& function,
                                               std::int32_t& position);
 
-    // --- Durations --------------------------------------------------------------------------------
-    // Largest sample count x period (ms) over the acquired channels.
+    // --- Durations
+    // -------------------------------------------------------------------------------- Largest
+    // sample count x period (ms) over the acquired channels.
     std::uint64_t GetLongestChannelDuration() const;
     // Samples a channel of that frequency needs to span the longest acquired channel (0-Hz
     // channels do not count).
     std::uint32_t GetSampleCountForRate(int frequency) const;
     void GetDurationInfo(SDurationInfo& info) const;
 
-    // --- Table maintenance ------------------------------------------------------------------------
-    // Allocates every table, zero-filled, from the counts and sizes of the header and extension,
-    // the raw and float blocks only when asked. False (everything freed) when a count is
-    // negative, when the records or the raw block could not fit a file of fileSize bytes, when
-    // the float block is beyond kFloatBlockLimitFactor x fileSize, or when memory runs out.
+    // --- Table maintenance
+    // ------------------------------------------------------------------------ Allocates every
+    // table, zero-filled, from the counts and sizes of the header and extension, the raw and float
+    // blocks only when asked. False (everything freed) when a count is negative, when the records
+    // or the raw block could not fit a file of fileSize bytes, when the float block is beyond
+    // kFloatBlockLimitFactor x fileSize, or when memory runs out.
     [[nodiscard]] bool AllocateTables(bool rawBlock, bool floatBlock, std::uint64_t fileSize);
     void FreeData();
     void FreeMapSectorTables();
@@ -253,8 +259,7 @@ private:
     bool IsChannel(int n) const { return n >= 0 && n < GetChannelCount() && n < TableChannels(); }
     int TableChannels() const { return static_cast<int>(m_channels.size()); }
     int AcquiredInTable() const;
-    template <class Pred>
-    std::int16_t FindNext(int start, Pred pred) const;
+    template <class Pred> std::int16_t FindNext(int start, Pred pred) const;
     int FirstSpeedCapable() const;
     void FreeTables();
     void ChannelTablesChanged();
@@ -277,9 +282,9 @@ private:
     std::vector<TlxRunRecord> m_runs;
     std::vector<TlxCcRecord> m_ccRecords;
     std::vector<std::uint16_t> m_rawBlock;
-    std::vector<std::size_t> m_rawOffsets;    // per acquired channel
+    std::vector<std::size_t> m_rawOffsets; // per acquired channel
     std::vector<float> m_floatBlock;
-    std::vector<std::size_t> m_floatOffsets;  // per channel
+    std::vector<std::size_t> m_floatOffsets; // per channel
     std::vector<TlxChannelTiming> m_timing;
     std::vector<LapDistanceEntry> m_lapDistances;
     std::vector<RunStats> m_runStats;

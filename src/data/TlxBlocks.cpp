@@ -10,15 +10,13 @@ constexpr std::size_t kLapStatOffsets[TlxLapRecord::kStatCount] = {8, 12, 18, 22
 constexpr std::size_t kRunTextOffsets[TlxRunRecord::kTextCount] = {653, 803, 953, 1103};
 constexpr std::size_t kRunTextWidth = 150;
 
-template <typename T>
-T Load(const std::uint8_t* p) {
+template <typename T> T Load(const std::uint8_t* p) {
     T v;
     std::memcpy(&v, p, sizeof(T));
     return v;
 }
 
-template <typename T>
-void Store(std::uint8_t* p, T v) {
+template <typename T> void Store(std::uint8_t* p, T v) {
     std::memcpy(p, &v, sizeof(T));
 }
 

@@ -77,8 +77,7 @@
 static_assert(std::endian::native == std::endian::little, "the blocks are read in place");
 
 // Bytes of one block with typed reads and writes at fixed offsets (memcpy: fields are unaligned).
-template <std::size_t N>
-class TlxBlock {
+template <std::size_t N> class TlxBlock {
 public:
     static constexpr std::size_t kSize = N;
 
@@ -88,15 +87,13 @@ public:
     bool operator==(const TlxBlock&) const = default;
 
 protected:
-    template <std::size_t Off, typename T>
-    T Field() const {
+    template <std::size_t Off, typename T> T Field() const {
         static_assert(std::is_trivially_copyable_v<T> && Off + sizeof(T) <= N);
         T v;
         std::memcpy(&v, m_bytes.data() + Off, sizeof(T));
         return v;
     }
-    template <std::size_t Off, typename T>
-    void SetField(T v) {
+    template <std::size_t Off, typename T> void SetField(T v) {
         static_assert(std::is_trivially_copyable_v<T> && Off + sizeof(T) <= N);
         std::memcpy(m_bytes.data() + Off, &v, sizeof(T));
     }
@@ -118,8 +115,7 @@ protected:
         }
     }
     // A text read up to its first zero byte, never past the field.
-    template <std::size_t Off, std::size_t Width>
-    std::string Text() const {
+    template <std::size_t Off, std::size_t Width> std::string Text() const {
         static_assert(Off + Width <= N);
         return TextAt(Off, Width);
     }

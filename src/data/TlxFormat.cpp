@@ -11,7 +11,7 @@ std::uint32_t RecordByteSum(std::span<const std::uint8_t> first,
     std::uint32_t b = 0;
     CVEKGestioneUtility::ComputeByteSum(first.data(), first.size(), a);
     CVEKGestioneUtility::ComputeByteSum(second.data(), second.size(), b);
-    return a + b;  // wraps like one sum over both parts
+    return a + b; // wraps like one sum over both parts
 }
 
 TlxRecordHeader MakeRecordHeader(TlxTag tag, std::span<const std::uint8_t> first,
@@ -32,7 +32,9 @@ std::uint64_t RecordsSize500(std::uint64_t channels, std::uint64_t laps) {
     return 256 * (laps + 4 * channels + 8);
 }
 
-std::uint64_t NextBlockAbove(std::uint64_t p) { return (p / kBlockSize + 1) * kBlockSize; }
+std::uint64_t NextBlockAbove(std::uint64_t p) {
+    return (p / kBlockSize + 1) * kBlockSize;
+}
 
 std::uint64_t StoredLength(const STlxLengthInput& in) {
     if (in.version >= 600) {
@@ -40,8 +42,8 @@ std::uint64_t StoredLength(const STlxLengthInput& in) {
                kCc600 * in.ccRecords + in.rawDataSize;
     }
     if (in.version == 500 || in.version == 550) {
-        const std::uint64_t blocks = RecordsSize500(in.channels, in.laps) / kBlockSize +
-                                     (in.version == 500 ? 1 : 3);
+        const std::uint64_t blocks =
+            RecordsSize500(in.channels, in.laps) / kBlockSize + (in.version == 500 ? 1 : 3);
         return blocks * kBlockSize + in.loggerDataSize;
     }
     return kPlainRecordsOffset + TlxChannelRecord::kSize * in.channels +
@@ -66,7 +68,7 @@ void MapOldChannelRecord(const TlxOldChannelRecord& old, std::uint32_t testDurat
     // The parameters' 32-bit patterns travel unchanged (gear levels are packed into them).
     std::memcpy(out.Data() + 92, old.Data() + 58, 4 * TlxChannelRecord::kParamCount);
     int16_t period = 0;
-    (void)GetRatePeriod(rate, period);  // 1..6 always: the mapping never leaves the table
+    (void)GetRatePeriod(rate, period); // 1..6 always: the mapping never leaves the table
     out.SetSampleCount(period > 0 ? testDurationMs / static_cast<std::uint32_t>(period) : 0);
     out.SetGain(1.0F);
     out.SetOffset(0.0F);

@@ -20,10 +20,10 @@ inline constexpr std::uint64_t kBlockSize = 65536;
 
 // Fixed part of a version-600 file: 'TL', 'PP' and 'II' records with their headers.
 inline constexpr std::uint64_t kFixed600 = 2272;
-inline constexpr std::uint64_t kChannel600 = 1056;  // 'MM': header, record, extra
-inline constexpr std::uint64_t kLap600 = 288;       // 'GG': header, record, extra
-inline constexpr std::uint64_t kRun600 = 4128;      // 'RR'
-inline constexpr std::uint64_t kCc600 = 96;         // 'CC'
+inline constexpr std::uint64_t kChannel600 = 1056; // 'MM': header, record, extra
+inline constexpr std::uint64_t kLap600 = 288;      // 'GG': header, record, extra
+inline constexpr std::uint64_t kRun600 = 4128;     // 'RR'
+inline constexpr std::uint64_t kCc600 = 96;        // 'CC'
 
 // Wrapping 32-bit sum of every byte of a record body; a two-part body is summed over both.
 std::uint32_t RecordByteSum(std::span<const std::uint8_t> first,
@@ -35,8 +35,7 @@ TlxRecordHeader MakeRecordHeader(TlxTag tag, std::span<const std::uint8_t> first
 bool RecordSumMatches(const TlxRecordHeader& header, std::span<const std::uint8_t> first,
                       std::span<const std::uint8_t> second = {});
 
-template <std::size_t N>
-std::span<const std::uint8_t> BytesOf(const TlxBlock<N>& block) {
+template <std::size_t N> std::span<const std::uint8_t> BytesOf(const TlxBlock<N>& block) {
     return {block.Data(), N};
 }
 
@@ -45,10 +44,10 @@ struct STlxLengthInput {
     std::uint16_t version = 600;
     std::uint64_t channels = 0;
     std::uint64_t laps = 0;
-    std::uint64_t runs = 0;        // version 600
-    std::uint64_t ccRecords = 0;   // version 600
-    std::uint64_t rawDataSize = 0; // 600 and below 500
-    std::uint64_t loggerDataSize = 0;  // 500: the download; 550: the trailing logger data
+    std::uint64_t runs = 0;           // version 600
+    std::uint64_t ccRecords = 0;      // version 600
+    std::uint64_t rawDataSize = 0;    // 600 and below 500
+    std::uint64_t loggerDataSize = 0; // 500: the download; 550: the trailing logger data
 };
 
 // 600: 2272 + 1056 channels + 288 laps + 4128 runs + 96 'CC' + raw;

@@ -12,7 +12,7 @@ struct TlxChannelTiming {
     float minimum = 0.0F;
     float average = 0.0F;
     float maximum = 0.0F;
-    std::int32_t unitClass = 2;  // from the units manager
+    std::int32_t unitClass = 2; // from the units manager
 };
 
 // One per lap: the lap record's start and duration, its start distance and length from the

@@ -2,6 +2,9 @@
 // rules, durations and the table maintenance with its guards against counts that cannot be.
 
 #include "data/CTLX.h"
+
+#include "channels/CUnitPreferences.h"
+#include "channels/CUnitsManager.h"
 #include "support/TlxFixture.h"
 
 #include <gtest/gtest.h>
@@ -84,9 +87,9 @@ TlxFixture Basic() {
     f.header.fileName = "basic.tlx";
     f.header.dateText = "5-3-07 14:2:9";
     f.info.testName = "Basic";
-    f.channels.push_back(Channel("RPM", 0, 4, 5, 6500));         // 100 Hz, 65 s
-    f.channels.push_back(Channel("Speed", 1, 3, 4, 3000));       // 50 Hz, 60 s
-    f.channels.push_back(Channel("GPS Speed", 1, 3, 2, 600));    // 10 Hz
+    f.channels.push_back(Channel("RPM", 0, 4, 5, 6500));      // 100 Hz, 65 s
+    f.channels.push_back(Channel("Speed", 1, 3, 4, 3000));    // 50 Hz, 60 s
+    f.channels.push_back(Channel("GPS Speed", 1, 3, 2, 600)); // 10 Hz
     f.channels[2].function = 95;
     f.laps.resize(2);
     f.laps[0].duration = 30000;
@@ -137,7 +140,7 @@ TEST(CTLX, NamesAndPaths) {
     t.SetFilePath("/data/Karts/x.tlx");
 
     struct Case {
-        std::string stored;  // UTF-8 through the field
+        std::string stored; // UTF-8 through the field
         std::string max39;
     };
     const std::string forty(40, 'N');
@@ -147,7 +150,9 @@ TEST(CTLX, NamesAndPaths) {
         {"Sprint", "Sprint"},
         // 40 characters whose last is a Windows-1252 byte: cut by characters, not bytes.
         {std::string(39, 'a') + "\xC3\xA9", std::string(39, 'a')},
-        {std::string(38, 'a') + "\xC3\xA9" "b", std::string(38, 'a') + "\xC3\xA9"},
+        {std::string(38, 'a') + "\xC3\xA9"
+                                "b",
+         std::string(38, 'a') + "\xC3\xA9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -174,10 +179,10 @@ TEST(CTLX, ParsesTheTestDate) {
         {"31-12-95 23:59:59", {1995, 12, 31, 23, 59, 59}},
         {"1-1-89 0:0:0", {2089, 1, 1, 0, 0, 0}},
         {"1-1-90 0:0:0", {1990, 1, 1, 0, 0, 0}},
-        {"5-3-2009 10:00:00", {2100, 3, 5, 10, 0, 0}},  // four digits + 1900, then the limit
+        {"5-3-2009 10:00:00", {2100, 3, 5, 10, 0, 0}}, // four digits + 1900, then the limit
         {"40-13-07 25:61:75", {2007, 12, 31, 24, 60, 60}},
         {"-4--2-07 -1:5:5", {2007, 0, 0, 0, 5, 5}},
-        {"5-3", {2000, 3, 5, 0, 0, 0}},   // what is not read stays 0
+        {"5-3", {2000, 3, 5, 0, 0, 0}}, // what is not read stays 0
         {"5/3/07", {2000, 0, 5, 0, 0, 0}},
         {"", {2000, 0, 0, 0, 0, 0}},
         {"5-3-07   14:2:9", {2007, 3, 5, 14, 2, 9}},
@@ -252,8 +257,7 @@ TEST(CTLX, SearchesChannels) {
     const std::int16_t codes[] = {42, 10, 3007, 405, 198, 43, 44, 3003, 45, 75};
     for (std::size_t i = 0; i < std::size(codes); ++i) {
         f.channels.push_back(Channel("ch" + std::to_string(i), codes[i],
-                                     static_cast<std::uint16_t>(i == 3 || i == 7 ? 3 : 1), 5,
-                                     10));
+                                     static_cast<std::uint16_t>(i == 3 || i == 7 ? 3 : 1), 5, 10));
     }
     f.channels[1].name = "Speed";
     testsupport::FillDerivedFields(f);
@@ -299,16 +303,16 @@ TEST(CTLX, SearchesChannels) {
     EXPECT_EQ(t.FindChannelByName("ch9"), 9);
     EXPECT_EQ(t.FindChannelByName("ch"), -1);
     EXPECT_EQ(t.FindColdJunctionChannel(), 8);
-    EXPECT_EQ(t.GetSpeedReferenceOrFirstSpeedCapable(), 3);  // the stored -1 is not valid
-    EXPECT_TRUE(CTLX::IsNameOrFunctionUsed("ch2", -5, 3, t.GetChannelRecords(),
-                                           t.GetChannelExtras()));
-    EXPECT_FALSE(CTLX::IsNameOrFunctionUsed("ch3", -5, 3, t.GetChannelRecords(),
-                                            t.GetChannelExtras()));
+    EXPECT_EQ(t.GetSpeedReferenceOrFirstSpeedCapable(), 3); // the stored -1 is not valid
+    EXPECT_TRUE(
+        CTLX::IsNameOrFunctionUsed("ch2", -5, 3, t.GetChannelRecords(), t.GetChannelExtras()));
+    EXPECT_FALSE(
+        CTLX::IsNameOrFunctionUsed("ch3", -5, 3, t.GetChannelRecords(), t.GetChannelExtras()));
     t.GetChannelExtras()[2].SetSensorFunction(33);
-    EXPECT_TRUE(CTLX::IsNameOrFunctionUsed("none", 33, 3, t.GetChannelRecords(),
-                                           t.GetChannelExtras()));
-    EXPECT_FALSE(CTLX::IsNameOrFunctionUsed("none", 33, 2, t.GetChannelRecords(),
-                                            t.GetChannelExtras()));
+    EXPECT_TRUE(
+        CTLX::IsNameOrFunctionUsed("none", 33, 3, t.GetChannelRecords(), t.GetChannelExtras()));
+    EXPECT_FALSE(
+        CTLX::IsNameOrFunctionUsed("none", 33, 2, t.GetChannelRecords(), t.GetChannelExtras()));
     EXPECT_FALSE(CTLX::IsNameOrFunctionUsed("ch0", 0, 500, {}, {}));
     // Acceleration codes 10, 78, 79: ch1 (10) is the only one until another appears.
     EXPECT_FALSE(t.HasTwoAccelerationChannels());
@@ -374,15 +378,15 @@ TEST(CTLX, SetsTheSpeedReferenceAndRestoresItWhenTheDistanceTableFails) {
     CTLX::SHooks hooks;
     hooks.buildDistanceTable = [&](CTLX& x) {
         builtWith.push_back(x.GetSpeedReferenceChannel());
-        return x.GetSpeedReferenceChannel() != 2;  // channel 2 cannot give distances
+        return x.GetSpeedReferenceChannel() != 2; // channel 2 cannot give distances
     };
     t.SetHooks(hooks);
     ASSERT_TRUE(t.PickSpeedReference(false));
     EXPECT_EQ(t.GetSpeedReferenceChannel(), 1);
-    EXPECT_TRUE(t.SetSpeedReferenceChannel(1));  // already: nothing rebuilt
+    EXPECT_TRUE(t.SetSpeedReferenceChannel(1)); // already: nothing rebuilt
     EXPECT_TRUE(builtWith.empty());
-    EXPECT_FALSE(t.SetSpeedReferenceChannel(0));   // not a speed channel
-    EXPECT_FALSE(t.SetSpeedReferenceChannel(3));   // not a channel
+    EXPECT_FALSE(t.SetSpeedReferenceChannel(0)); // not a speed channel
+    EXPECT_FALSE(t.SetSpeedReferenceChannel(3)); // not a channel
     EXPECT_FALSE(t.SetSpeedReferenceChannel(-5));
     EXPECT_EQ(t.GetModified(), 0);
     // Fails: the previous reference comes back and its table is rebuilt, whose result counts.
@@ -401,23 +405,23 @@ TEST(CTLX, SpeedChannelMovesOnlyOverAHundredMetres) {
     Fixture fx;
     CTLX& t = fx.test;
     ASSERT_TRUE(Load600(t, WriteTlx(Basic())));
-    t.SetSpeedFactor(1.0F / 3.6F);  // km/h
+    t.SetSpeedFactor(1.0F / 3.6F); // km/h
     // Channel 1 at 50 Hz: 3000 samples of v km/h; the reference (channel 1, 50 Hz) divides.
     std::span<float> s = t.GetChannelSamples(1);
-    EXPECT_FALSE(t.IsSpeedChannelMoving(1));  // no speed reference yet (stored -1)
+    EXPECT_FALSE(t.IsSpeedChannelMoving(1)); // no speed reference yet (stored -1)
     ASSERT_TRUE(t.SetSpeedReferenceChannel(1));
     auto fill = [&](float v) {
         for (float& x : s) {
             x = v;
         }
     };
-    fill(2.0F);  // 2 km/h for 60 s: 33.3 m
+    fill(2.0F); // 2 km/h for 60 s: 33.3 m
     EXPECT_FALSE(t.IsSpeedChannelMoving(1));
-    fill(6.1F);  // 101.7 m
+    fill(6.1F); // 101.7 m
     EXPECT_TRUE(t.IsSpeedChannelMoving(1));
-    fill(-50.0F);  // negative samples count as 0.001 / f
+    fill(-50.0F); // negative samples count as 0.001 / f
     EXPECT_FALSE(t.IsSpeedChannelMoving(1));
-    EXPECT_FALSE(t.IsSpeedChannelMoving(0));  // not a speed channel
+    EXPECT_FALSE(t.IsSpeedChannelMoving(0)); // not a speed channel
     // Without a speed factor nothing can be measured.
     fill(100.0F);
     t.SetSpeedFactor(0.0F);
@@ -461,21 +465,21 @@ TEST(CTLX, Durations) {
     Fixture fx;
     CTLX& t = fx.test;
     TlxFixture f = Basic();
-    f.channels[1].rateCode = 10;  // no fixed rate: 32000 ms, 0 Hz
+    f.channels[1].rateCode = 10; // no fixed rate: 32000 ms, 0 Hz
     ASSERT_TRUE(Load600(t, WriteTlx(f)));
     // 6500 x 10 ms against 3000 x 32000 ms against 600 x 100 ms.
     EXPECT_EQ(t.GetLongestChannelDuration(), 96'000'000U);
     // 10 Hz spans 6500 samples at 100 Hz in 650; the 0-Hz channel does not count.
     EXPECT_EQ(t.GetSampleCountForRate(10), 650U);
     EXPECT_EQ(t.GetSampleCountForRate(1000), 65000U);
-    EXPECT_EQ(t.GetSampleCountForRate(3), 195U);  // 3 x 6500 / 100 = 195; 3 x 600 / 10 = 180
+    EXPECT_EQ(t.GetSampleCountForRate(3), 195U); // 3 x 6500 / 100 = 195; 3 x 600 / 10 = 180
     EXPECT_EQ(t.GetSampleCountForRate(0), 0U);
     t.GetChannelRecords()[0].SetSampleCount(6505);
-    EXPECT_EQ(t.GetSampleCountForRate(10), 651U);  // 650.5 to the nearest
+    EXPECT_EQ(t.GetSampleCountForRate(10), 651U); // 650.5 to the nearest
     CTLX::SDurationInfo info;
     t.GetDurationInfo(info);
     EXPECT_EQ(info.kind, 10);
-    EXPECT_EQ(info.longestTenths, 650U);  // 6505 x 10 / 100 truncated
+    EXPECT_EQ(info.longestTenths, 650U); // 6505 x 10 / 100 truncated
     EXPECT_EQ(info.extensionValue, 0);
 
     CTLX empty(nullptr, nullptr, nullptr, nullptr, 0);
@@ -490,11 +494,8 @@ TEST(CTLX, StoredLengthForEveryVersion) {
     };
     // 2 channels, 3 laps, 1 run, no 'CC', 1000 raw bytes, 500 bytes of logger data.
     const Case cases[] = {
-        {600, 2272 + 2112 + 864 + 4128 + 1000},
-        {550, 3 * 65536 + 500},
-        {500, 65536 + 500},
-        {451, 510 + 1336 + 402 + 1000},
-        {400, 510 + 1336 + 402 + 1000},
+        {600, 2272 + 2112 + 864 + 4128 + 1000}, {550, 3 * 65536 + 500},         {500, 65536 + 500},
+        {451, 510 + 1336 + 402 + 1000},         {400, 510 + 1336 + 402 + 1000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
@@ -587,10 +588,10 @@ TEST(CTLX, FixesCountsAndSizes) {
     FixtureChannel math = Channel("Math", 0, 1, 2, 0);
     math.derived = true;
     math.source = 0;
-    math.sampleCount = 5;  // wrong: recomputed
+    math.sampleCount = 5; // wrong: recomputed
     f.channels.push_back(math);
-    f.header.derivedCount = 0;   // wrong: recomputed
-    f.header.rawDataSize = 100;  // too small: raised
+    f.header.derivedCount = 0;  // wrong: recomputed
+    f.header.rawDataSize = 100; // too small: raised
     f.header.floatDataSize = 4;
     const TlxImage img = WriteTlx(f);
     Fixture fx;
@@ -627,8 +628,8 @@ TEST(CTLX, FixesCountsAndSizes) {
          }},
         {"derived channel far too fast",
          [](CTLX& x) {
-             x.GetChannelRecords()[0].SetRateCode(0);  // 6500 s at 1 Hz
-             x.GetChannelRecords()[2].SetRateCode(8);  // 1000 Hz over 6500 s
+             x.GetChannelRecords()[0].SetRateCode(0); // 6500 s at 1 Hz
+             x.GetChannelRecords()[2].SetRateCode(8); // 1000 Hz over 6500 s
          }},
     };
     for (const Bad& b : bads) {
@@ -657,7 +658,7 @@ TEST(CTLX, FixesCountsAndSizes) {
     EXPECT_EQ(ph.GetDurationMs(), 2000U);
     p.GetChannelRecords()[0].SetSampleCount(201);
     EXPECT_FALSE(p.FixCountsAndSizes(1846));
-    ph.SetStoredLength(100);  // shorter than the records
+    ph.SetStoredLength(100); // shorter than the records
     EXPECT_FALSE(p.FixCountsAndSizes(1846));
 }
 
@@ -682,7 +683,7 @@ TEST(CTLX, DropsCalculatedChannels) {
     };
     hooks.channelTablesChanged = [&](CTLX& x) {
         ++collectionRebuilds;
-        EXPECT_EQ(x.GetChannelCount(), 3);  // the lists see the new tables
+        EXPECT_EQ(x.GetChannelCount(), 3); // the lists see the new tables
     };
     t.SetHooks(hooks);
     t.DropCalculatedChannels();
@@ -690,7 +691,7 @@ TEST(CTLX, DropsCalculatedChannels) {
     EXPECT_EQ(h.GetChannelCount(), 3);
     EXPECT_EQ(h.GetDerivedCount(), 0);
     EXPECT_EQ(h.GetFloatDataSize(), 2 * h.GetRawDataSize());
-    EXPECT_EQ(h.GetSpeedReference(), 1);  // the first speed channel
+    EXPECT_EQ(h.GetSpeedReference(), 1); // the first speed channel
     EXPECT_EQ(distanceBuilds, 1);
     EXPECT_EQ(collectionRebuilds, 1);
     EXPECT_EQ(t.GetModified(), 1);
@@ -707,7 +708,7 @@ TEST(CTLX, RepointsSampleBuffersInChannelOrder) {
     Fixture fx;
     CTLX& t = fx.test;
     ASSERT_TRUE(Load600(t, WriteTlx(Basic())));
-    t.GetRawBlock()[6500] = 4242;  // first sample of channel 1
+    t.GetRawBlock()[6500] = 4242; // first sample of channel 1
     EXPECT_EQ(t.GetChannelRawSamples(1)[0], 4242);
     EXPECT_EQ(t.GetChannelRawSamples(2).size(), 600U);
     EXPECT_TRUE(t.GetChannelRawSamples(3).empty());
@@ -722,4 +723,58 @@ TEST(CTLX, RepointsSampleBuffersInChannelOrder) {
     t.GetChannelRecords()[2].SetSampleCount(100000);
     EXPECT_EQ(t.GetChannelRawSamples(2).size(), t.GetRawBlock().size() - 9400);
     EXPECT_EQ(t.GetChannelSamples(2).size(), t.GetFloatBlock().size() - 9400);
+}
+
+TEST(CTLX, UnitTextsFormatsAndDistancesComeFromTheUnitsManager) {
+    CUnitPreferences prefs;
+    CUnitsManager units;
+    units.Init(nullptr, &prefs);
+    TlxFixture f = Basic();
+    f.channels.clear();
+    struct Case {
+        std::int16_t code;
+        const char* unit;
+        const char* metric;
+        const char* imperial;
+        const char* format;
+    };
+    const Case cases[] = {
+        {0, "rpm", "rpm", "rpm", "%.0f"},
+        {1, "km/h", "km/h", "mph", "%.1f"},
+        {10, "x", "g", "g", "%.3f"},
+        {999, "volt", "volt", "volt", "%.2f"},
+        {92, "C",
+         "\xC2\xB0"
+         "C",
+         "\xC2\xB0"
+         "C",
+         "%.0f"},
+    };
+    for (const Case& c : cases) {
+        FixtureChannel ch = Channel("c", c.code, 1, 5, 10);
+        ch.unit = c.unit;
+        f.channels.push_back(ch);
+    }
+    testsupport::FillDerivedFields(f);
+    CTLX t(nullptr, nullptr, &units, nullptr, 0);
+    ASSERT_TRUE(Load600(t, WriteTlx(f)));
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].code);
+        EXPECT_EQ(t.GetChannelUnitText(i), cases[i].metric);
+        EXPECT_EQ(t.GetChannelValueFormat(i), cases[i].format);
+    }
+    EXPECT_EQ(t.GetChannelUnitText(5), "");
+    EXPECT_EQ(t.GetChannelValueFormat(-1), "");
+    EXPECT_EQ(t.FormatDistanceText(2.46F), "2.5");
+    prefs.SetImperial(1);
+    EXPECT_EQ(t.GetChannelUnitText(1), "mph");
+    EXPECT_EQ(t.FormatDistanceText(2.46F), "2");
+    // A 10-byte coded descriptor is read whole and its decimals give the format.
+    t.GetChannelRecords()[3].SetUnitField("\t02052");
+    EXPECT_EQ(t.GetChannelValueFormat(3), "%.2f");
+    t.GetChannelRecords()[3].SetUnitField("\t02054");
+    EXPECT_EQ(t.GetChannelValueFormat(3), "%.4f");
+
+    CTLX bare(nullptr, nullptr, nullptr, nullptr, 0);
+    EXPECT_EQ(bare.FormatDistanceText(2.46F), "2.5");
 }

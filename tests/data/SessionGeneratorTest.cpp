@@ -128,10 +128,11 @@ TEST(SessionGenerator, CarSessionIsPlausible) {
             continue;
         }
         const std::size_t k0 = static_cast<std::size_t>(lap.startMs / 1000.0 / dt);
-        const std::size_t k1 = static_cast<std::size_t>((lap.startMs + lap.durationMs) / 1000.0 / dt);
+        const std::size_t k1 =
+            static_cast<std::size_t>((lap.startMs + lap.durationMs) / 1000.0 / dt);
         double m = 0.0;
         for (std::size_t k = k0; k < k1; ++k) {
-            m += speed->raw[k] / 10.0 / 3.6 * dt;  // raw counts are 0.1 km/h
+            m += speed->raw[k] / 10.0 / 3.6 * dt; // raw counts are 0.1 km/h
         }
         EXPECT_NEAR(m, t.trackLengthM, 0.01 * t.trackLengthM);
     }
@@ -167,7 +168,7 @@ TEST(SessionGenerator, CarSessionIsPlausible) {
     }
     EXPECT_GT(ext["WheelSpd"].maximum, 170.0);
     EXPECT_LT(ext["WheelSpd"].maximum, 250.0);
-    EXPECT_GT(ext["LatAcc"].maximum, 1.3);  // with the spikes
+    EXPECT_GT(ext["LatAcc"].maximum, 1.3); // with the spikes
     EXPECT_GT(ext["Brake"].maximum, 50.0);
     EXPECT_GT(ext["WaterTemp"].maximum, 80.0);
     EXPECT_LT(ext["WaterTemp"].maximum, 110.0);
@@ -222,9 +223,9 @@ TEST(SessionGenerator, EveryVersionWithinItsLimits) {
     };
     const SimulatedSession* kart = Shared().kart.get();
     const SimulatedSession* car = Shared().car.get();
-    const Case cases[] = {{kart, 100}, {kart, 200}, {kart, 320}, {kart, 400}, {kart, 450},
-                          {kart, 451}, {kart, 500}, {kart, 550}, {kart, 600}, {car, 320},
-                          {car, 550}};
+    const Case cases[] = {{kart, 100}, {kart, 200}, {kart, 320}, {kart, 400},
+                          {kart, 450}, {kart, 451}, {kart, 500}, {kart, 550},
+                          {kart, 600}, {car, 320},  {car, 550}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
         SCOPED_TRACE(c.sim == car ? "car" : "kart");

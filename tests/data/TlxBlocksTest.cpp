@@ -17,8 +17,7 @@
 namespace {
 
 // Little-endian bytes of a value, worked out with shifts (not by copying memory).
-template <typename T>
-std::vector<std::uint8_t> Le(T value) {
+template <typename T> std::vector<std::uint8_t> Le(T value) {
     std::uint64_t bits = 0;
     if constexpr (std::is_same_v<T, float>) {
         bits = std::bit_cast<std::uint32_t>(value);
@@ -32,8 +31,7 @@ std::vector<std::uint8_t> Le(T value) {
     return out;
 }
 
-template <typename T>
-T Sample() {
+template <typename T> T Sample() {
     if constexpr (std::is_same_v<T, float>) {
         return -1234.5678F;
     } else if constexpr (sizeof(T) == 1) {
@@ -50,7 +48,7 @@ T Sample() {
 struct FieldCase {
     std::string name;
     std::size_t offset;
-    std::function<void(std::size_t)> check;  // runs the checks with the expected offset
+    std::function<void(std::size_t)> check; // runs the checks with the expected offset
 };
 
 // Setting the field writes exactly its bytes at the offset; bytes put at the offset read back.
@@ -108,13 +106,15 @@ FieldCase Text(const char* name, std::size_t offset, std::size_t width,
                 B r;
                 std::memset(r.Data() + off, 'y', width);
                 if (off + width < B::kSize) {
-                    r.Data()[off + width] = 'z';  // the next field: never read as text
+                    r.Data()[off + width] = 'z'; // the next field: never read as text
                 }
                 EXPECT_EQ((r.*get)(), std::string(width, 'y'));
                 B c;
-                (c.*set)("\xC2\xB0" "C");  // UTF-8 degree sign: one Windows-1252 byte
+                (c.*set)("\xC2\xB0"
+                         "C"); // UTF-8 degree sign: one Windows-1252 byte
                 EXPECT_EQ(c.Data()[off], 0xB0);
-                EXPECT_EQ((c.*get)(), "\xC2\xB0" "C");
+                EXPECT_EQ((c.*get)(), "\xC2\xB0"
+                                      "C");
             }};
 }
 
@@ -181,7 +181,7 @@ TEST(TlxBlocks, FileHeaderFieldsAtTheirOffsets) {
     h.SetLoggerIdSecond(0x0A);
     h.SetLoggerIdThird(0xFF);
     EXPECT_EQ(h.FormatLoggerIdText(), "41.0a.ff");
-    h.SetFirmwareWord(0x0AB12C30);  // bits 20-27 0xAB, 12-19 0x12, 4-11 0xC3
+    h.SetFirmwareWord(0x0AB12C30); // bits 20-27 0xAB, 12-19 0x12, 4-11 0xC3
     EXPECT_EQ(h.FormatFirmwareText(), "ab.12.c3");
     h.SetFirmwareWord(0x00301200);
     EXPECT_EQ(h.FormatFirmwareText(), "3.01.20");
@@ -356,7 +356,7 @@ TEST(TlxFormat, RecordSumCoversBothPartsOfABody) {
         EXPECT_EQ(rh.Data()[i], 0);
     }
     EXPECT_TRUE(data::RecordSumMatches(rh, data::BytesOf(h), data::BytesOf(e)));
-    e.Data()[873] ^= 1;  // any body byte, even the last of the second part
+    e.Data()[873] ^= 1; // any body byte, even the last of the second part
     EXPECT_FALSE(data::RecordSumMatches(rh, data::BytesOf(h), data::BytesOf(e)));
     // Tag, version and reserved bytes of the record header are not part of the check.
     e.Data()[873] ^= 1;
@@ -417,7 +417,7 @@ TEST(TlxFormat, StoredLengthAgreesWithTheFixtureWriter) {
             ch.name = std::to_string(i);
             ch.name.insert(0, 1, 'c');
             ch.raw.assign(static_cast<std::size_t>(100 + i), 7);
-            ch.derived = i == 2;  // two acquired channels: what version 550 holds
+            ch.derived = i == 2; // two acquired channels: what version 550 holds
             if (ch.derived) {
                 ch.raw.clear();
             }
@@ -444,7 +444,7 @@ TEST(TlxFormat, OldChannelRecordMapsOntoTheChannelRecord) {
     struct Case {
         std::uint16_t oldRate;
         std::uint16_t rate;
-        std::uint32_t samples;  // 60 000 ms of test
+        std::uint32_t samples; // 60 000 ms of test
     };
     const Case cases[] = {{0, 1, 120}, {4, 5, 6000}, {5, 6, 12000}, {6, 2, 600}, {99, 2, 600}};
     for (const Case& c : cases) {
@@ -452,12 +452,15 @@ TEST(TlxFormat, OldChannelRecordMapsOntoTheChannelRecord) {
         TlxOldChannelRecord old;
         std::uint8_t* p = old.Data();
         std::memcpy(p, "OldName", 7);
-        std::memcpy(p + 20, "\x09" "02011", 6);
+        std::memcpy(p + 20,
+                    "\x09"
+                    "02011",
+                    6);
         p[30] = 0x34;
-        p[31] = 0x12;  // u16 0x1234 at 30
+        p[31] = 0x12; // u16 0x1234 at 30
         p[32] = 0x78;
-        p[33] = 0x56;  // u16 0x5678 at 32
-        p[36] = 42;    // sensor code 42 at 36
+        p[33] = 0x56; // u16 0x5678 at 32
+        p[36] = 42;   // sensor code 42 at 36
         const float f[4] = {-1.5F, 2.5F, 3.5F, 4.5F};
         std::memcpy(p + 38, &f[0], 4);
         std::memcpy(p + 42, &f[1], 4);
@@ -468,13 +471,15 @@ TEST(TlxFormat, OldChannelRecordMapsOntoTheChannelRecord) {
             p[58 + i] = static_cast<std::uint8_t>(0x80 + i);
         }
         for (std::size_t i = 78; i < 98; ++i) {
-            p[i] = 0xEE;  // reserved: not carried
+            p[i] = 0xEE; // reserved: not carried
         }
         TlxChannelRecord r;
         std::memset(r.Data(), 0xCC, r.kSize);
         data::MapOldChannelRecord(old, 60000, r);
         EXPECT_EQ(r.GetName(), "OldName");
-        EXPECT_EQ(r.GetUnitField(), std::string("\x09" "02011\0\0\0\0", 10));
+        EXPECT_EQ(r.GetUnitField(), std::string("\x09"
+                                                "02011\0\0\0\0",
+                                                10));
         EXPECT_EQ(r.GetWord30(), 0x1234U);
         EXPECT_EQ(r.GetWord34(), 0x5678U);
         EXPECT_EQ(r.GetSensorCode(), 42);

@@ -32,7 +32,7 @@ TlxFixture SmallFixture(std::uint16_t version) {
     a.name = "RPM";
     a.unit = "rpm";
     a.sensorCode = 0;
-    a.rateCode = 5;  // 100 Hz
+    a.rateCode = 5; // 100 Hz
     a.params = {1.0F, 2.0F, 3.0F, 4.0F, 5.0F};
     a.raw = {1000, 2000, 3000};
     a.values = {1000.0F, 2000.0F, 3000.0F};
@@ -41,7 +41,7 @@ TlxFixture SmallFixture(std::uint16_t version) {
     b.unit = "km/h";
     b.sensorCode = 1;
     b.category = 3;
-    b.rateCode = 6;  // 200 Hz
+    b.rateCode = 6; // 200 Hz
     b.raw = {10, 20, 30, 40, 50};
     b.values = {1.0F, 2.0F, 3.0F, 4.0F, 5.0F};
     f.channels = {a, b};
@@ -75,14 +75,10 @@ TEST(TlxFixture, LaysOutEveryVersionAsWorkedOutByHand) {
     // 3 x 256 = 4864 bytes, padded to 65536, then the 100-byte download; 550: the two channels
     // at 65536 and 131072, the trailer at 196608.
     const Case cases[] = {
-        {600, 9392, 2304, 2272 + 2 * 1056 + 32, 9376},
-        {451, 2264, 510, 510 + 2 * 668, 2248},
-        {450, 2264, 510, 510 + 2 * 668, 2248},
-        {400, 2264, 510, 510 + 2 * 668, 2248},
-        {320, 1140, 510, 510 + 2 * 98, 1108},
-        {200, 1140, 510, 510 + 2 * 98, 1108},
-        {100, 1140, 510, 510 + 2 * 98, 1108},
-        {500, 65636, 2048, 2048 + 2 * 1024, 65536},
+        {600, 9392, 2304, 2272 + 2 * 1056 + 32, 9376}, {451, 2264, 510, 510 + 2 * 668, 2248},
+        {450, 2264, 510, 510 + 2 * 668, 2248},         {400, 2264, 510, 510 + 2 * 668, 2248},
+        {320, 1140, 510, 510 + 2 * 98, 1108},          {200, 1140, 510, 510 + 2 * 98, 1108},
+        {100, 1140, 510, 510 + 2 * 98, 1108},          {500, 65636, 2048, 2048 + 2 * 1024, 65536},
         {550, 196708, 2048, 2048 + 2 * 1024, 65536},
     };
     for (const Case& c : cases) {
@@ -98,39 +94,39 @@ TEST(TlxFixture, LaysOutEveryVersionAsWorkedOutByHand) {
         EXPECT_EQ(b.substr(h, 2), "LT");
         EXPECT_EQ(ReadLeU16(b, h + 2), c.version);
         EXPECT_EQ(b.substr(h + 4, 10), std::string("small.tlx\0", 10));
-        EXPECT_EQ(ReadLeU32(b, h + 84), c.length);  // stored length
-        EXPECT_EQ(ReadLeU16(b, h + 96), 2);         // channels
-        EXPECT_EQ(ReadLeU16(b, h + 98), 3);         // laps
-        EXPECT_EQ(ReadLeU16(b, h + 100), 2);        // acquired
-        EXPECT_EQ(ReadLeU16(b, h + 102), 0);        // derived
-        EXPECT_EQ(ReadLeU16(b, h + 118), 0xFFFF);   // no speed reference
+        EXPECT_EQ(ReadLeU32(b, h + 84), c.length); // stored length
+        EXPECT_EQ(ReadLeU16(b, h + 96), 2);        // channels
+        EXPECT_EQ(ReadLeU16(b, h + 98), 3);        // laps
+        EXPECT_EQ(ReadLeU16(b, h + 100), 2);       // acquired
+        EXPECT_EQ(ReadLeU16(b, h + 102), 0);       // derived
+        EXPECT_EQ(ReadLeU16(b, h + 118), 0xFFFF);  // no speed reference
         // Longest channel: 3 samples x 10 ms against 5 x 5 ms.
         EXPECT_EQ(ReadLeU32(b, h + 88), 30U);
         const bool old = c.version <= 320;
-        EXPECT_EQ(ReadLeU32(b, h + 92), 32U);  // 4 x 8 samples
+        EXPECT_EQ(ReadLeU32(b, h + 92), 32U); // 4 x 8 samples
         // Unaligned raw size at 121: 2 x 8 samples (not kept by old files).
         EXPECT_EQ(ReadLeU32(b, h + 121), old ? 0U : 16U);
         // Test name inside the first part of the test information.
-        const std::size_t info = c.version == 600 ? 32 + 150 + 874 + 32
+        const std::size_t info = c.version == 600   ? 32 + 150 + 874 + 32
                                  : c.version >= 500 ? 150 + 874
                                                     : 150;
         EXPECT_EQ(b.substr(info + 120, 6), std::string("Small\0", 6));
         const std::size_t ch = c.firstChannel;
         if (old) {
-            EXPECT_EQ(ReadLeU16(b, ch + 36), 0);       // sensor code
-            EXPECT_EQ(ReadLeU16(b, ch + 46), 4);       // rate code 5 stored as 4
-            EXPECT_EQ(ReadLeU16(b, ch + 98 + 46), 5);  // second channel: 6 as 5
+            EXPECT_EQ(ReadLeU16(b, ch + 36), 0);      // sensor code
+            EXPECT_EQ(ReadLeU16(b, ch + 46), 4);      // rate code 5 stored as 4
+            EXPECT_EQ(ReadLeU16(b, ch + 98 + 46), 5); // second channel: 6 as 5
             EXPECT_EQ(ReadLeU16(b, ch + 98 + 36), 1);
-            EXPECT_EQ(ReadLeF32(b, ch + 58 + 8), 3.0F);  // third conversion parameter
-            EXPECT_EQ(ReadLeF32(b, c.samples + 12), 1.0F);  // second channel's first float
+            EXPECT_EQ(ReadLeF32(b, ch + 58 + 8), 3.0F);    // third conversion parameter
+            EXPECT_EQ(ReadLeF32(b, c.samples + 12), 1.0F); // second channel's first float
         } else {
             EXPECT_EQ(b.substr(ch, 4), std::string("RPM\0", 4));
             EXPECT_EQ(ReadLeU16(b, ch + 70), 5);
             EXPECT_EQ(ReadLeU32(b, ch + 72), 3U);
             EXPECT_EQ(ReadLeF32(b, ch + 100), 3.0F);
-            EXPECT_EQ(ReadLeF32(b, ch + 132), 1.0F);  // gain
-            const std::size_t second = ch + (c.version >= 500 ? 1024 + (c.version == 600 ? 32 : 0)
-                                                              : 668);
+            EXPECT_EQ(ReadLeF32(b, ch + 132), 1.0F); // gain
+            const std::size_t second =
+                ch + (c.version >= 500 ? 1024 + (c.version == 600 ? 32 : 0) : 668);
             EXPECT_EQ(ReadLeU16(b, second + 64), 1);
             EXPECT_EQ(ReadLeU16(b, second + 68), 3);
             EXPECT_EQ(ReadLeU32(b, second + 72), 5U);
@@ -167,8 +163,8 @@ TEST(TlxFixture, Version600RecordsCarryTagsAndByteSumsOfWholeBodies) {
     const TlxImage img = WriteTlx(f);
     const std::string& b = img.bytes;
     ASSERT_EQ(b.size(), 9392U + 96U);
-    const std::uint16_t tags[] = {0x544C, 0x5050, 0x4949, 0x4D4D, 0x4D4D, 0x4747,
-                                  0x4747, 0x4747, 0x5252, 0x4343};
+    const std::uint16_t tags[] = {0x544C, 0x5050, 0x4949, 0x4D4D, 0x4D4D,
+                                  0x4747, 0x4747, 0x4747, 0x5252, 0x4343};
     const std::size_t bodies[] = {1024, 1024, 128, 1024, 1024, 256, 256, 256, 4096, 64};
     std::size_t at = 0;
     for (std::size_t r = 0; r < 10; ++r) {
@@ -179,7 +175,7 @@ TEST(TlxFixture, Version600RecordsCarryTagsAndByteSumsOfWholeBodies) {
         EXPECT_EQ(ReadLeU32(b, at + 4), SumOf(b, at + 32, bodies[r]));
         at += 32 + bodies[r];
     }
-    EXPECT_EQ(at, b.size() - 16);  // the raw block follows the last record
+    EXPECT_EQ(at, b.size() - 16); // the raw block follows the last record
     // Hand values: the logger block holds only the model code 48; 'CC' bytes 0..63 sum 2016.
     EXPECT_EQ(ReadLeU32(b, 2112 + 4), 48U);
     EXPECT_EQ(ReadLeU32(b, at - 96 + 4), 2016U);
@@ -190,7 +186,7 @@ TEST(TlxFixture, CorruptionsChangeOnlyWhatTheyName) {
     const TlxImage good = WriteTlx(SmallFixture(600));
     {
         TlxImage img = good;
-        FlipBodyByte(img, 3, 100);  // first 'MM' record, sensor-function area of the channel
+        FlipBodyByte(img, 3, 100); // first 'MM' record, sensor-function area of the channel
         const FixtureSpan& mm = img.records[3];
         EXPECT_NE(ReadLeU32(img.bytes, mm.headerOffset + 4),
                   SumOf(img.bytes, mm.bodyOffset, mm.bodySize));
@@ -198,7 +194,7 @@ TEST(TlxFixture, CorruptionsChangeOnlyWhatTheyName) {
     }
     {
         TlxImage img = good;
-        FlipRecordHeaderByte(img, 0, 2);  // version field of the 'TL' header
+        FlipRecordHeaderByte(img, 0, 2); // version field of the 'TL' header
         EXPECT_NE(ReadLeU16(img.bytes, 2), 600);
         EXPECT_EQ(img.bytes.substr(32), good.bytes.substr(32));
     }
@@ -231,18 +227,35 @@ TEST(TlxFixture, CorruptionsChangeOnlyWhatTheyName) {
         EXPECT_EQ(ReadLeU16(img.bytes, 96), 0xFFFD);
         EXPECT_EQ(ReadLeU32(img.bytes, 510 + 72), 1000000U);
         EXPECT_EQ(ReadLeU16(img.bytes, 510 + 668 + 70), 10);
-        EXPECT_EQ(img.bytes.substr(510 + 668, 21), std::string(20, 'N') + "k");  // then "km/h"
+        EXPECT_EQ(img.bytes.substr(510 + 668, 21), std::string(20, 'N') + "k"); // then "km/h"
     }
+}
+
+TEST(TlxFixture, Writes550LayoutsTheFormatCannotHold) {
+    // Three acquired channels, one of 40 000 samples: every block still starts on 64 KB.
+    TlxFixture f = SmallFixture(550);
+    f.channels[1].raw.assign(40000, 9);
+    FixtureChannel third = f.channels[0];
+    third.name = "Third";
+    f.channels.push_back(third);
+    const TlxImage img = WriteTlx(f);
+    ASSERT_EQ(img.channelSampleOffsets.size(), 3U);
+    EXPECT_EQ(img.channelSampleOffsets[0], 65536U);
+    EXPECT_EQ(img.channelSampleOffsets[1], 131072U);
+    EXPECT_EQ(img.channelSampleOffsets[2], 131072U + 2 * 65536);  // 80 000 bytes take two
+    EXPECT_EQ(ReadLeU32(img.bytes, 150), 131072U + 3 * 65536);
+    EXPECT_EQ(img.bytes.size(), 131072U + 3 * 65536 + 100);
+    EXPECT_EQ(ReadLeU32(img.bytes, 84), img.bytes.size());
 }
 
 TEST(TlxFixture, FillsWhatTheProgramRecomputes) {
     TlxFixture f = SmallFixture(600);
     f.laps[0].duration = 50;
-    f.laps[0].kind = 2;  // incomplete: never the best lap
+    f.laps[0].kind = 2; // incomplete: never the best lap
     f.laps[1].duration = 30;
     f.laps[1].official = 40;
     f.laps[2].duration = 35;
-    f.laps[2].official = 0;  // takes the duration
+    f.laps[2].official = 0; // takes the duration
     f.laps[2].run = 2;
     f.laps[2].number = 1;
     f.runs.clear();
@@ -250,7 +263,7 @@ TEST(TlxFixture, FillsWhatTheProgramRecomputes) {
     math.name = "Math";
     math.derived = true;
     math.source = 0;
-    math.rateCode = 2;  // 10 Hz: spans the 30 ms of the longest acquired channel in 0.3 samples
+    math.rateCode = 2; // 10 Hz: spans the 30 ms of the longest acquired channel in 0.3 samples
     f.channels.push_back(math);
     FillDerivedFields(f);
     EXPECT_EQ(f.laps[0].start, 0U);
@@ -270,6 +283,6 @@ TEST(TlxFixture, FillsWhatTheProgramRecomputes) {
     EXPECT_EQ(f.channels[2].sampleCount, 0U);
     const TlxImage img = WriteTlx(f);
     EXPECT_EQ(img.bytes.size(), 2272U + 3 * 1056 + 3 * 288 + 2 * 4128 + 16);
-    EXPECT_EQ(ReadLeU16(img.bytes, 32 + 102), 1);  // one derived channel
+    EXPECT_EQ(ReadLeU16(img.bytes, 32 + 102), 1); // one derived channel
     EXPECT_EQ(ReadLeU16(img.bytes, 32 + 150 + 18), 2);
 }

@@ -16,8 +16,8 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kG = 9.80665;
 constexpr double kAirDensity = 1.2;
 constexpr double kTrackLength = 2600.0;
-constexpr int kStations = 2600;  // one per metre
-constexpr int kPitBoxS = 150;    // the pit box lies this far after the finish line
+constexpr int kStations = 2600; // one per metre
+constexpr int kPitBoxS = 150;   // the pit box lies this far after the finish line
 constexpr int kPitEntryBefore = 250;
 constexpr double kPitLimit = 60.0 / 3.6;
 constexpr int kSplitS[2] = {867, 1733};
@@ -52,14 +52,20 @@ double DetSin(double x) {
     constexpr double c15 = -1.0 / 1307674368000.0;
     constexpr double c17 = 1.0 / 355687428096000.0;
     const double r2 = r * r;
-    return r * (1.0 +
-                r2 * (c3 + r2 * (c5 + r2 * (c7 + r2 * (c9 + r2 * (c11 + r2 * (c13 + r2 * (c15 +
-                                                                              r2 * c17))))))));
+    return r *
+           (1.0 +
+            r2 * (c3 +
+                  r2 * (c5 +
+                        r2 * (c7 + r2 * (c9 + r2 * (c11 + r2 * (c13 + r2 * (c15 + r2 * c17))))))));
 }
 
-double DetCos(double x) { return DetSin(x + kPi / 2.0); }
+double DetCos(double x) {
+    return DetSin(x + kPi / 2.0);
+}
 
-double Deg(double degrees) { return degrees * kPi / 180.0; }
+double Deg(double degrees) {
+    return degrees * kPi / 180.0;
+}
 
 // SplitMix64: small, fast and the same everywhere.
 class Rng {
@@ -99,8 +105,8 @@ struct Station {
     double y = 0.0;
     double z = 0.0;
     double heading = 0.0;
-    double curvature = 0.0;  // 1/m, positive to the left
-    double slope = 0.0;      // dz/ds
+    double curvature = 0.0; // 1/m, positive to the left
+    double slope = 0.0;     // dz/ds
 };
 
 struct Segment {
@@ -116,7 +122,7 @@ std::vector<Station> BuildTrack() {
         double b;
     };
     const Piece pieces[] = {
-        {false, -1, 0}, {true, 60, 61},  {false, 230, 0}, {true, 35, 96},
+        {false, -1, 0},  {true, 60, 61},  {false, 230, 0}, {true, 35, 96},
         {false, 200, 0}, {true, 45, -79}, {false, 140, 0}, {true, 30, 95},
         {false, 280, 0}, {true, 50, 70},  {false, -2, 0},  {true, 25, -54},
         {false, 200, 0}, {true, 40, 105}, {false, 220, 0}, {true, 40, 66},
@@ -255,7 +261,7 @@ struct Vehicle {
     double maxRpm = 0.0;
     double wheelbaseM = 0.0;
     double steeringRatio = 0.0;
-    std::vector<double> rpmPerKmh;  // per gear from 1
+    std::vector<double> rpmPerKmh; // per gear from 1
     std::uint32_t teethSmall = 0;
     std::uint32_t teethLarge = 0;
     double wheelCircumferenceMm = 0.0;
@@ -314,8 +320,8 @@ enum class Part : std::uint8_t { Out, Flying, In };
 
 struct Knot {
     double t = 0.0;
-    double d = 0.0;       // distance driven since the session start
-    double sTrack = 0.0;  // track position, 0 at the finish line
+    double d = 0.0;      // distance driven since the session start
+    double sTrack = 0.0; // track position, 0 at the finish line
     double v = 0.0;
     double a = 0.0;
     float throttle = 0.0F;
@@ -324,9 +330,9 @@ struct Knot {
 };
 
 struct LapCut {
-    double start = 0.0;  // s
+    double start = 0.0; // s
     double end = 0.0;
-    std::vector<double> splits;  // absolute s
+    std::vector<double> splits; // absolute s
     Part part = Part::Flying;
     int run = 0;
     std::string what;
@@ -415,7 +421,7 @@ void SimulateRun(SimulatedSession& sim, int runIndex, int flying, Rng& rng, doub
         return sim.track[static_cast<std::size_t>((kPitBoxS + j) % kStations)];
     };
     for (int j = 0; j <= m; ++j) {
-        const int q = (kPitBoxS + j) / kStations;  // 0 out-lap, 1..flying, then the in-lap
+        const int q = (kPitBoxS + j) / kStations; // 0 out-lap, 1..flying, then the in-lap
         double g = lapGrip[static_cast<std::size_t>(q)];
         double p = 1.0;
         if (q == 0) {
@@ -498,8 +504,8 @@ void SimulateRun(SimulatedSession& sim, int runIndex, int flying, Rng& rng, doub
                                     (veh.massKg * std::max(vj, 2.0));
                 k.throttle = static_cast<float>(std::clamp(100.0 * need / full, 0.0, 100.0));
             } else {
-                k.brake = static_cast<float>(std::clamp(
-                    veh.maxBrakeBar * -need / (veh.muBrake * kG), 0.0, veh.maxBrakeBar));
+                k.brake = static_cast<float>(
+                    std::clamp(veh.maxBrakeBar * -need / (veh.muBrake * kG), 0.0, veh.maxBrakeBar));
             }
         }
         if (!veh.kart) {
@@ -507,12 +513,12 @@ void SimulateRun(SimulatedSession& sim, int runIndex, int flying, Rng& rng, doub
                 gear = j < m / 2 ? 1 : 0;
             } else {
                 gear = std::max(gear, 1);
-                while (gear < 6 && vj * 3.6 * veh.rpmPerKmh[static_cast<std::size_t>(gear - 1)] >
-                                       7000.0) {
+                while (gear < 6 &&
+                       vj * 3.6 * veh.rpmPerKmh[static_cast<std::size_t>(gear - 1)] > 7000.0) {
                     ++gear;
                 }
-                while (gear > 1 && vj * 3.6 * veh.rpmPerKmh[static_cast<std::size_t>(gear - 1)] <
-                                       3600.0) {
+                while (gear > 1 &&
+                       vj * 3.6 * veh.rpmPerKmh[static_cast<std::size_t>(gear - 1)] < 3600.0) {
                     --gear;
                 }
             }
@@ -599,10 +605,37 @@ void SimulateRun(SimulatedSession& sim, int runIndex, int flying, Rng& rng, doub
 // Channels.
 
 enum class Sig {
-    Rpm, WheelSpeed, RearSpeed, Shaft, LoggerGpsSpeed, Throttle, Brake, LatAcc, LonAcc, Yaw,
-    Steering, DamperFL, DamperFR, DamperRL, DamperRR, WaterTemp, OilTemp, Egt, ColdJunction,
-    OilPressure, Lambda, Battery, Gear, GpsSpeed, GpsNsat, GpsLatAcc, GpsLonAcc, GpsSlope,
-    GpsHeading, GpsGyro, GpsAltitude
+    Rpm,
+    WheelSpeed,
+    RearSpeed,
+    Shaft,
+    LoggerGpsSpeed,
+    Throttle,
+    Brake,
+    LatAcc,
+    LonAcc,
+    Yaw,
+    Steering,
+    DamperFL,
+    DamperFR,
+    DamperRL,
+    DamperRR,
+    WaterTemp,
+    OilTemp,
+    Egt,
+    ColdJunction,
+    OilPressure,
+    Lambda,
+    Battery,
+    Gear,
+    GpsSpeed,
+    GpsNsat,
+    GpsLatAcc,
+    GpsLonAcc,
+    GpsSlope,
+    GpsHeading,
+    GpsGyro,
+    GpsAltitude
 };
 
 struct Spec {
@@ -614,7 +647,7 @@ struct Spec {
     std::uint16_t rate;
     float low;
     float high;
-    std::int16_t oldCode;   // 0 for channels old files do not carry
+    std::int16_t oldCode; // 0 for channels old files do not carry
     std::uint16_t oldRate;
 };
 
@@ -633,8 +666,8 @@ std::uint32_t RateHz(std::uint16_t rate) {
 }
 
 // Gear positions of the gear sensor, in raw counts, neutral first.
-constexpr std::uint16_t kGearLevels[10] = {250, 650, 1050, 1450, 1850, 2250, 2650, 3050, 3450,
-                                           3850};
+constexpr std::uint16_t kGearLevels[10] = {250,  650,  1050, 1450, 1850,
+                                           2250, 2650, 3050, 3450, 3850};
 
 std::vector<Spec> SpecsFor(const Vehicle& veh, bool logger41) {
     std::vector<Spec> s;
@@ -644,8 +677,7 @@ std::vector<Spec> SpecsFor(const Vehicle& veh, bool logger41) {
         s.push_back({Sig::Shaft, "Shaft", "rpm", 77, 7, kRate100Hz, 0, 15000, kNoOld, 0});
         s.push_back({Sig::RearSpeed, "RearSpeed", "km/h", kNoOld, 3, 0, 0, 150, 1, kRate100Hz});
     } else {
-        s.push_back(
-            {Sig::WheelSpeed, "WheelSpd", "km/h", 1, 3, kRate100Hz, 0, 260, 1, kRate100Hz});
+        s.push_back({Sig::WheelSpeed, "WheelSpd", "km/h", 1, 3, kRate100Hz, 0, 260, 1, kRate100Hz});
     }
     if (logger41) {
         s.push_back({Sig::LoggerGpsSpeed, "GPS Speed", "km/h", 1, 3, kRate1Hz, 0, 260, kNoOld, 0});
@@ -663,13 +695,24 @@ std::vector<Spec> SpecsFor(const Vehicle& veh, bool logger41) {
         s.push_back({Sig::DamperRL, "Damper_RL", "mm", 7, 1, kRate500Hz, 0, 150, 18, kRate200Hz});
         s.push_back({Sig::DamperRR, "Damper_RR", "mm", 7, 1, kRate500Hz, 0, 150, 18, kRate200Hz});
     }
-    s.push_back({Sig::WaterTemp, "WaterTemp", "\xB0" "C", 92, 1, kRate10Hz, 0, 120, 18, kRate10Hz});
+    s.push_back({Sig::WaterTemp, "WaterTemp",
+                 "\xB0"
+                 "C",
+                 92, 1, kRate10Hz, 0, 120, 18, kRate10Hz});
     if (!veh.kart) {
-        s.push_back({Sig::OilTemp, "OilTemp", "\xB0" "C", 92, 1, kRate10Hz, 0, 150, 18, kRate10Hz});
+        s.push_back({Sig::OilTemp, "OilTemp",
+                     "\xB0"
+                     "C",
+                     92, 1, kRate10Hz, 0, 150, 18, kRate10Hz});
     }
-    s.push_back({Sig::Egt, "EGT", "\xB0" "C", 5, 2, kRate10Hz, 0, 1000, 46, kRate10Hz});
-    s.push_back({Sig::ColdJunction, "ColdJunction", "\xB0" "C", 45, 1, kRate10Hz, 0, 80, 18,
-                 kRate10Hz});
+    s.push_back({Sig::Egt, "EGT",
+                 "\xB0"
+                 "C",
+                 5, 2, kRate10Hz, 0, 1000, 46, kRate10Hz});
+    s.push_back({Sig::ColdJunction, "ColdJunction",
+                 "\xB0"
+                 "C",
+                 45, 1, kRate10Hz, 0, 80, 18, kRate10Hz});
     if (!veh.kart) {
         s.push_back({Sig::OilPressure, "OilPress", "bar", 84, 1, kRate20Hz, 0, 10, 17, kRate20Hz});
     }
@@ -702,10 +745,8 @@ std::vector<GpsSpec> GpsSpecs() {
     return {
         {Sig::GpsSpeed, "GPS_Speed", "\t02011", 3001, 3, 0, 320, 19, 0, 0, 880, 0, 36},
         {Sig::GpsNsat, "GPS_Nsat", "\t08000", 600, 0, 0, 16, 0, 0, 0, 20, 0, 1},
-        {Sig::GpsLatAcc, "GPS_LatAcc", "\t04052", 3003, 0, -2.5F, 2.5F, 1, 11, -100, 100, 100,
-         160},
-        {Sig::GpsLonAcc, "GPS_LonAcc", "\t04052", 3004, 0, -2.5F, 2.5F, 2, 11, -100, 100, 100,
-         160},
+        {Sig::GpsLatAcc, "GPS_LatAcc", "\t04052", 3003, 0, -2.5F, 2.5F, 1, 11, -100, 100, 100, 160},
+        {Sig::GpsLonAcc, "GPS_LonAcc", "\t04052", 3004, 0, -2.5F, 2.5F, 2, 11, -100, 100, 100, 160},
         {Sig::GpsSlope, "GPS_Slope", "\t06012", 3005, 0, -20, 20, 72, 0, -pi / 2, pi / 2, pi / 2,
          10000},
         {Sig::GpsHeading, "GPS_Heading", "\t06011", 3006, 0, -180, 180, 73, 0, -pi, pi, pi, 5000},
@@ -729,8 +770,7 @@ struct Lag {
 double InverseTable(const std::vector<std::pair<double, double>>& pts, double y) {
     std::size_t seg = 0;
     const bool rising = pts.back().second > pts.front().second;
-    while (seg + 2 < pts.size() &&
-           (rising ? y > pts[seg + 1].second : y < pts[seg + 1].second)) {
+    while (seg + 2 < pts.size() && (rising ? y > pts[seg + 1].second : y < pts[seg + 1].second)) {
         ++seg;
     }
     const auto& [x0, y0] = pts[seg];
@@ -740,15 +780,15 @@ double InverseTable(const std::vector<std::pair<double, double>>& pts, double y)
 
 const std::vector<std::pair<double, double>>& Table5() {
     static const std::vector<std::pair<double, double>> t = {
-        {0, 0},       {132, 40},    {268, 80},    {403, 120},  {667, 200},
-        {1000, 300},  {1343, 400},  {1691, 500},  {2040, 600}, {2386, 700},
-        {2726, 800},  {3058, 900},  {3381, 1000}, {4001, 1200}, {4293, 1300}};
+        {0, 0},      {132, 40},   {268, 80},    {403, 120},   {667, 200},
+        {1000, 300}, {1343, 400}, {1691, 500},  {2040, 600},  {2386, 700},
+        {2726, 800}, {3058, 900}, {3381, 1000}, {4001, 1200}, {4293, 1300}};
     return t;
 }
 
 const std::vector<std::pair<double, double>>& Table84() {
-    static const std::vector<std::pair<double, double>> t = {
-        {1148, 0}, {1673, 20}, {2122, 40}, {2572, 60}, {2959, 80}, {3321, 100}};
+    static const std::vector<std::pair<double, double>> t = {{1148, 0},  {1673, 20}, {2122, 40},
+                                                             {2572, 60}, {2959, 80}, {3321, 100}};
     return t;
 }
 
@@ -786,7 +826,7 @@ std::uint16_t EncodeRaw(Sig sig, double v) {
     case Sig::WaterTemp:
     case Sig::OilTemp:
         return ToRaw(v * 10.0);
-    case Sig::Egt:  // the thermocouple measures against its cold junction: v is the difference
+    case Sig::Egt: // the thermocouple measures against its cold junction: v is the difference
         return ToRaw(InverseTable(Table5(), v - 0.049));
     case Sig::ColdJunction:
         return ToRaw((v + 10.0) / 0.125 + 2173.0);
@@ -859,8 +899,8 @@ std::array<float, 5> ParamsFor(Sig sig) {
     case Sig::Gear: {
         std::array<float, 5> p{};
         for (std::size_t i = 0; i < 5; ++i) {
-            p[i] = Bits(kGearLevels[2 * i] | (static_cast<std::uint32_t>(kGearLevels[2 * i + 1])
-                                              << 16));
+            p[i] = Bits(kGearLevels[2 * i] |
+                        (static_cast<std::uint32_t>(kGearLevels[2 * i + 1]) << 16));
         }
         return p;
     }
@@ -905,8 +945,9 @@ public:
         case Sig::Rpm:
             return EngineRpm(s) + 8.0 * m_rng.Gauss();
         case Sig::Shaft:
-            return s.stationary ? 0.0
-                                : std::max(0.0, s.v * 3.6 * m_veh.rpmPerKmh[0] + 5.0 * m_rng.Gauss());
+            return s.stationary
+                       ? 0.0
+                       : std::max(0.0, s.v * 3.6 * m_veh.rpmPerKmh[0] + 5.0 * m_rng.Gauss());
         case Sig::WheelSpeed:
         case Sig::RearSpeed:
             return s.stationary ? 0.0
@@ -948,8 +989,7 @@ public:
         }
         case Sig::WaterTemp: {
             const double th = m_throttle.Step(s.throttle, m_dt);
-            return m_water.Step(s.stationary ? 96.0 : 78.0 + 0.14 * th, m_dt) +
-                   0.1 * m_rng.Gauss();
+            return m_water.Step(s.stationary ? 96.0 : 78.0 + 0.14 * th, m_dt) + 0.1 * m_rng.Gauss();
         }
         case Sig::OilTemp: {
             const double th = m_throttle.Step(s.throttle, m_dt);
@@ -1152,7 +1192,7 @@ Session EncodeSession(const SimulatedSession& sim, std::uint16_t version) {
         ch.rangeHigh = spec.high;
         if (oldFile) {
             if (code == 17 || code == 18 || code == 46) {
-                ch.params = {0.0F, 0.0F, 1.0F, 1.0F, 0.0F};  // identity line
+                ch.params = {0.0F, 0.0F, 1.0F, 1.0F, 0.0F}; // identity line
             }
         } else {
             ch.params = ParamsFor(spec.sig);
@@ -1173,9 +1213,9 @@ Session EncodeSession(const SimulatedSession& sim, std::uint16_t version) {
         }
         // A few single-sample spikes in the lateral acceleration and invalid raw values.
         const bool spiky = spec.sig == Sig::LatAcc;
-        const bool invalids = !oldFile && (spec.sig == Sig::Throttle ||
-                                           (veh.kart ? spec.sig == Sig::Brake
-                                                     : spec.sig == Sig::DamperFL));
+        const bool invalids =
+            !oldFile && (spec.sig == Sig::Throttle ||
+                         (veh.kart ? spec.sig == Sig::Brake : spec.sig == Sig::DamperFL));
         const std::uint16_t invalidRaw[3] = {0x8000, 0xA5A5, 0xCFFF};
         for (std::size_t k = 0; k < n; ++k) {
             const double t = static_cast<double>(k) / hz;
@@ -1220,7 +1260,8 @@ Session EncodeSession(const SimulatedSession& sim, std::uint16_t version) {
             ch.rangeLow = g.low;
             ch.rangeHigh = g.high;
             ch.marker656 = 1;
-            ch.gpsKind = static_cast<std::uint8_t>(g.sig) - static_cast<std::uint8_t>(Sig::GpsSpeed);
+            ch.gpsKind =
+                static_cast<std::uint8_t>(g.sig) - static_cast<std::uint8_t>(Sig::GpsSpeed);
             ch.origin = 0xFD;
             ch.word664 = 0;
             ch.function = g.function;
@@ -1230,8 +1271,8 @@ Session EncodeSession(const SimulatedSession& sim, std::uint16_t version) {
             SignalSource src(sim, g.sig, kRate10Hz, ChannelSeed(sim, g.name, kRate10Hz));
             Extremes ext;
             for (std::size_t k = 0; k < n; ++k) {
-                const double v = std::clamp(src.At(static_cast<double>(k) / 10.0), g.clampLow,
-                                            g.clampHigh);
+                const double v =
+                    std::clamp(src.At(static_cast<double>(k) / 10.0), g.clampLow, g.clampHigh);
                 const double r = std::trunc((v + g.offset) * g.scale);
                 ch.raw[k] = static_cast<std::uint16_t>(static_cast<std::int32_t>(r) & 0xFFFF);
                 ext.Add(v);
@@ -1255,7 +1296,7 @@ Session EncodeSession(const SimulatedSession& sim, std::uint16_t version) {
                 truth.speedReference = static_cast<std::int16_t>(i);
                 break;
             }
-            truth.speedReference = static_cast<std::int16_t>(i);  // the last one seen so far
+            truth.speedReference = static_cast<std::int16_t>(i); // the last one seen so far
         } else {
             truth.speedReference = static_cast<std::int16_t>(i);
             break;

@@ -28,17 +28,17 @@ struct TruthLap {
     std::uint32_t startMs = 0;
     std::uint32_t durationMs = 0;
     std::uint32_t officialMs = 0;
-    std::vector<std::uint32_t> splitMs;  // cumulative marks from the lap start
+    std::vector<std::uint32_t> splitMs; // cumulative marks from the lap start
     std::uint8_t kind = 0;
-    double lengthM = 0.0;  // distance driven in the lap
-    bool flying = false;   // one full timed lap between two beacons
-    std::string what;      // "out", "flying", "missed beacon", "in", "spurious beacon"
+    double lengthM = 0.0; // distance driven in the lap
+    bool flying = false;  // one full timed lap between two beacons
+    std::string what;     // "out", "flying", "missed beacon", "in", "spurious beacon"
 };
 
 struct TruthChannel {
     std::string name;
-    double minimum = 0.0;  // over the physical values written (spikes included,
-    double maximum = 0.0;  // samples written as invalid raw values left out)
+    double minimum = 0.0; // over the physical values written (spikes included,
+    double maximum = 0.0; // samples written as invalid raw values left out)
 };
 
 struct GeoPoint {
@@ -51,12 +51,12 @@ struct SessionTruth {
     double trackLengthM = 0.0;
     std::uint32_t durationMs = 0;
     std::vector<TruthLap> laps;
-    std::size_t bestLapIndex = 0;  // shortest complete enabled lap (the program's choice)
+    std::size_t bestLapIndex = 0; // shortest complete enabled lap (the program's choice)
     std::uint32_t bestLapMs = 0;
-    std::int16_t speedReference = -1;  // the index the selection rules give
-    std::vector<TruthChannel> channels;  // in fixture channel order
-    std::vector<GeoPoint> centreline;    // one point per metre from the finish line
-    std::vector<double> rpmPerKmh;       // per gear from 1 (car), or the kart's direct drive
+    std::int16_t speedReference = -1;   // the index the selection rules give
+    std::vector<TruthChannel> channels; // in fixture channel order
+    std::vector<GeoPoint> centreline;   // one point per metre from the finish line
+    std::vector<double> rpmPerKmh;      // per gear from 1 (car), or the kart's direct drive
     std::uint32_t teethSmall = 0;
     std::uint32_t teethLarge = 0;
     float wheelCircumferenceMm = 0.0F;

@@ -154,10 +154,16 @@ constexpr std::uint16_t kRecordVersion = 600;
 constexpr std::uint16_t kFrequency[13] = {1, 2, 10, 20, 50, 100, 200, 500, 1000, 5, 0, 4, 8};
 constexpr std::uint16_t kPeriod[13] = {1000, 500, 100, 50, 20, 10, 5, 2, 1, 200, 32000, 250, 125};
 
-std::uint32_t FrequencyOf(std::uint16_t rate) { return rate < 13 ? kFrequency[rate] : 0U; }
-std::uint32_t PeriodOf(std::uint16_t rate) { return rate < 13 ? kPeriod[rate] : 32000U; }
+std::uint32_t FrequencyOf(std::uint16_t rate) {
+    return rate < 13 ? kFrequency[rate] : 0U;
+}
+std::uint32_t PeriodOf(std::uint16_t rate) {
+    return rate < 13 ? kPeriod[rate] : 32000U;
+}
 
-bool IsOldVersion(std::uint16_t v) { return v == 100 || v == 200 || v == 320; }
+bool IsOldVersion(std::uint16_t v) {
+    return v == 100 || v == 200 || v == 320;
+}
 
 class Block {
 public:
@@ -222,8 +228,8 @@ struct Counts {
     std::int16_t acquired = 0;
     std::int16_t derived = 0;
     std::int16_t laps = 0;
-    std::uint32_t rawBytes = 0;    // raw samples actually written
-    std::uint32_t floatBytes = 0;  // old files: float samples actually written
+    std::uint32_t rawBytes = 0;   // raw samples actually written
+    std::uint32_t floatBytes = 0; // old files: float samples actually written
     std::uint64_t totalSamples = 0;
     std::uint32_t durationMs = 0;
 };
@@ -482,7 +488,9 @@ std::size_t EstimateSize(const TlxFixture& f) {
     return n;
 }
 
-std::size_t NextBlockAbove(std::size_t p) { return (p / kBlock64K + 1) * kBlock64K; }
+std::size_t NextBlockAbove(std::size_t p) {
+    return (p / kBlock64K + 1) * kBlock64K;
+}
 
 void AppendRecord(TlxImage& img, std::uint16_t tag, const std::string& body) {
     Block h(kRecordHeaderSize);
@@ -846,7 +854,9 @@ void Truncate(TlxImage& image, std::size_t size) {
     }
 }
 
-void Append(TlxImage& image, const std::string& bytes) { image.bytes += bytes; }
+void Append(TlxImage& image, const std::string& bytes) {
+    image.bytes += bytes;
+}
 
 void PatchBytes(TlxImage& image, std::size_t offset, const std::string& bytes, bool keepSums) {
     if (offset + bytes.size() > image.bytes.size()) {

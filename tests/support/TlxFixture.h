@@ -18,17 +18,17 @@ using BytePatch = std::vector<std::pair<std::size_t, std::uint8_t>>;
 
 struct FixtureChannel {
     // Channel record (668 bytes; old files: the 98-byte record mapped from these fields).
-    std::string name;  // Windows-1252 bytes; longer than 20 is cut (unterminated at 20)
-    std::string unit;  // up to 10 bytes, coded descriptors included
+    std::string name; // Windows-1252 bytes; longer than 20 is cut (unterminated at 20)
+    std::string unit; // up to 10 bytes, coded descriptors included
     std::uint32_t word30 = 1;
     std::uint32_t word34 = 1;
-    std::uint32_t source = 1;  // 1 logger, 4 GPS, 2 calculated, 0 math
+    std::uint32_t source = 1; // 1 logger, 4 GPS, 2 calculated, 0 math
     std::uint32_t word42 = 0;
     std::uint16_t filterWord = 0;
     std::int16_t sensorCode = 0;
     std::uint16_t category = 0;
     std::uint16_t rateCode = 5;
-    std::optional<std::uint32_t> sampleCount;  // default: the number of samples given
+    std::optional<std::uint32_t> sampleCount; // default: the number of samples given
     float rangeLow = 0.0F;
     float rangeHigh = 100.0F;
     float range3 = 0.0F;
@@ -36,12 +36,12 @@ struct FixtureChannel {
     std::array<float, 5> params{};
     float gain = 1.0F;
     float offset = 0.0F;
-    std::string formula;  // 256 bytes at 140
-    std::string text2;    // 256 bytes at 396
+    std::string formula; // 256 bytes at 140
+    std::string text2;   // 256 bytes at 396
     std::uint32_t word652 = 0;
     std::uint32_t marker656 = 0;
     std::uint8_t gpsKind = 0;
-    std::uint8_t origin = 0;  // 0xFD GPS, 0xFF math and calculated
+    std::uint8_t origin = 0; // 0xFD GPS, 0xFF math and calculated
     std::uint16_t derivedKind = 0;
     std::uint32_t word664 = 1;
     // Old files only: the stored rate value (default: rate code - 1).
@@ -55,8 +55,8 @@ struct FixtureChannel {
 
     // Derived channels follow the acquired ones and carry no samples in the file.
     bool derived = false;
-    std::vector<std::uint16_t> raw;  // versions 400 and above
-    std::vector<float> values;       // versions 100, 200, 320
+    std::vector<std::uint16_t> raw; // versions 400 and above
+    std::vector<float> values;      // versions 100, 200, 320
 
     BytePatch recordPatch;
     BytePatch extraPatch;
@@ -65,13 +65,13 @@ struct FixtureChannel {
 struct FixtureLap {
     std::uint32_t start = 0;
     std::uint32_t duration = 0;
-    std::array<float, 6> stats{};  // at 8, 12, 18, 22, 26, 30
+    std::array<float, 6> stats{}; // at 8, 12, 18, 22, 26, 30
     std::int16_t number = 1;
     std::uint32_t lengthSamples = 0;
     std::uint8_t kind = 0;
     std::uint16_t flags = 0;
     std::uint16_t count41 = 0;
-    std::array<std::uint32_t, 10> splits{};  // ms from the lap start; first 0 ends the list
+    std::array<std::uint32_t, 10> splits{}; // ms from the lap start; first 0 ends the list
     std::int16_t run = 1;
     std::array<std::uint8_t, 10> splitKinds{};
     std::int16_t enabled = 1;
@@ -79,7 +79,7 @@ struct FixtureLap {
     std::uint32_t official = 0;
 
     // Lap extra (122 bytes; versions 500 and above).
-    std::string name;  // 100 bytes
+    std::string name; // 100 bytes
     std::uint32_t extra100 = 0;
 
     BytePatch recordPatch;
@@ -91,8 +91,8 @@ struct FixtureRun {
     std::uint32_t teethA = 0;
     std::uint32_t teethB = 0;
     float wheelCircumferenceMm = 0.0F;
-    std::uint64_t createdS = 0;  // seconds since 1970
-    std::array<std::string, 4> texts;  // 150 bytes each at 653, 803, 953, 1103
+    std::uint64_t createdS = 0;       // seconds since 1970
+    std::array<std::string, 4> texts; // 150 bytes each at 653, 803, 953, 1103
     BytePatch patch;
 };
 
@@ -102,7 +102,7 @@ struct FixtureHeader {
     std::string fileName;
     std::string dateText;
     // Unset optionals are computed from the rest of the description.
-    std::optional<std::uint32_t> storedLength;  // default: the length of the written file
+    std::optional<std::uint32_t> storedLength; // default: the length of the written file
     std::optional<std::uint32_t> durationMs;
     std::optional<std::uint32_t> floatDataSize;
     std::optional<std::int16_t> channelCount;
@@ -111,21 +111,21 @@ struct FixtureHeader {
     std::optional<std::int16_t> derivedCount;
     std::int16_t speedReference = -1;
     std::uint8_t loggerKind = 2;
-    std::optional<std::uint32_t> rawDataSize;  // default: 2 x acquired samples (0 in old files)
+    std::optional<std::uint32_t> rawDataSize; // default: 2 x acquired samples (0 in old files)
     std::int16_t bestLapNumber = 0;
     std::uint32_t bestLapMs = 0;
     std::uint8_t lapsKind3 = 0;
     std::uint8_t lapsKind4 = 0;
-    std::uint8_t loggerIdFirst = 0;   // at 137
-    std::uint8_t loggerIdSecond = 0;  // at 136
-    std::uint8_t loggerIdThird = 0;   // at 142
+    std::uint8_t loggerIdFirst = 0;  // at 137
+    std::uint8_t loggerIdSecond = 0; // at 136
+    std::uint8_t loggerIdThird = 0;  // at 142
     std::uint32_t firmwareWord = 0;
     std::int16_t bestLapRun = 0;
     BytePatch patch;
 };
 
 struct FixtureExtension {
-    std::optional<std::uint32_t> downloadOffset;  // default: where the download/trailer starts
+    std::optional<std::uint32_t> downloadOffset; // default: where the download/trailer starts
     std::optional<std::uint16_t> runCount;
     std::optional<std::uint16_t> ccCount;
     std::uint16_t versionBefore = 0;
@@ -144,38 +144,38 @@ struct FixtureTestInfo {
     std::string driver;
     std::string testName;
     std::string notes;
-    BytePatch patchFirst;   // 360-byte part
-    BytePatch patchSecond;  // 664-byte part
+    BytePatch patchFirst;  // 360-byte part
+    BytePatch patchSecond; // 664-byte part
 };
 
 struct TlxFixture {
     FixtureHeader header;
     FixtureExtension extension;
     FixtureTestInfo info;
-    std::uint32_t loggerModel = 0;  // logger information, offset 4
+    std::uint32_t loggerModel = 0; // logger information, offset 4
     BytePatch loggerPatch;
     std::vector<FixtureChannel> channels;
     std::vector<FixtureLap> laps;
     std::vector<FixtureRun> runs;
     std::vector<std::array<std::uint8_t, 64>> ccRecords;
-    std::string download;  // version 500: logger download; version 550: trailing logger data
+    std::string download; // version 500: logger download; version 550: trailing logger data
 };
 
 // One record of a written version-600 file, or one block of the other layouts.
 struct FixtureSpan {
-    std::uint16_t tag = 0;          // 0 for untagged blocks
-    std::size_t headerOffset = 0;   // version 600: the 32-byte record header
+    std::uint16_t tag = 0;        // 0 for untagged blocks
+    std::size_t headerOffset = 0; // version 600: the 32-byte record header
     std::size_t bodyOffset = 0;
     std::size_t bodySize = 0;
 };
 
 struct TlxImage {
     std::string bytes;
-    std::vector<FixtureSpan> records;  // in file order (version 600: tagged records)
+    std::vector<FixtureSpan> records; // in file order (version 600: tagged records)
     std::size_t firstChannelOffset = 0;
     std::size_t firstLapOffset = 0;
-    std::size_t sampleOffset = 0;  // raw block (old files: float block; 500: download)
-    std::vector<std::size_t> channelSampleOffsets;  // 550: each channel's block
+    std::size_t sampleOffset = 0; // raw block (old files: float block; 500: download)
+    std::vector<std::size_t> channelSampleOffsets; // 550: each channel's block
 };
 
 // Record tags as stored (little-endian u16).
