@@ -150,8 +150,11 @@ bool CTLXvers500::FileInput::ReadAt(uint64_t offset, void* destination, std::siz
 
 class CTLXvers500::Window {
 public:
+    // A stream shorter than the window gets a buffer of its own size.
     Window(Input& in, uint64_t begin, uint64_t end)
-        : m_in(in), m_buffer(kWindowBytes), m_next(begin), m_end(end) {}
+        : m_in(in),
+          m_buffer(static_cast<std::size_t>(std::min<uint64_t>(kWindowBytes, end - begin))),
+          m_next(begin), m_end(end) {}
 
     // At least need bytes from the current position, or everything left of the stream.
     bool Ensure(std::size_t need) {
@@ -162,9 +165,9 @@ public:
         std::memmove(m_buffer.data(), m_buffer.data() + m_head, kept);
         m_head = 0;
         m_tail = kept;
-        while (m_next < m_end && m_buffer.size() - m_tail >= kReadBlockBytes) {
-            const std::size_t n =
-                static_cast<std::size_t>(std::min<uint64_t>(kReadBlockBytes, m_end - m_next));
+        while (m_next < m_end && m_tail < m_buffer.size()) {
+            const std::size_t n = static_cast<std::size_t>(std::min<uint64_t>(
+                std::min<uint64_t>(kReadBlockBytes, m_end - m_next), m_buffer.size() - m_tail));
             if (!m_in.ReadAt(m_next, m_buffer.data() + m_tail, n)) {
                 return false;
             }
