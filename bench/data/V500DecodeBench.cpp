@@ -68,8 +68,8 @@ std::span<const uint8_t> Bytes(const std::string& s) {
 void BM_DecodeFromMemory(benchmark::State& state) {
     const std::string& download = Download(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        CTLXvers500 decoder;
-        CTLXvers500::MemoryInput input(Bytes(download));
+        CTLX::CTLXvers500 decoder;
+        CTLX::CTLXvers500::MemoryInput input(Bytes(download));
         int error = 0;
         if (!decoder.Convert(input, 2, error)) {
             state.SkipWithError("decode failed");
@@ -87,8 +87,8 @@ void BM_DecodeFromFile(benchmark::State& state) {
     const std::string path = dir.File("download.bin");
     testsupport::WriteBytes(path, download);
     for (auto _ : state) {
-        CTLXvers500 decoder;
-        CTLXvers500::FileInput input;
+        CTLX::CTLXvers500 decoder;
+        CTLX::CTLXvers500::FileInput input;
         if (!input.Open(path, 0)) {
             state.SkipWithError("open failed");
             break;

@@ -32,6 +32,9 @@ template <class T> using TlxOwned = std::unique_ptr<T, void (*)(T*)>;
 
 class CTLX : public CFileTLX {
 public:
+    // Decoder of the logger download that version-500 tests carry (data/CTLXvers500.h).
+    class CTLXvers500;
+
     // One map split line of the test, in track order.
     struct SSplitMappa {
         std::string endDistanceText; // in the user's distance unit

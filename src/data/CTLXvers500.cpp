@@ -62,7 +62,7 @@ uint32_t BeU32(const uint8_t* p) {
 }
 
 // Reads what the download holds of [offset, offset + n); the rest of the destination is zero.
-bool ReadPart(CTLXvers500::Input& in, uint64_t offset, uint8_t* destination, std::size_t n) {
+bool ReadPart(CTLX::CTLXvers500::Input& in, uint64_t offset, uint8_t* destination, std::size_t n) {
     std::memset(destination, 0, n);
     const uint64_t size = in.Size();
     if (offset >= size) {
@@ -87,7 +87,7 @@ uint32_t ClampU32(double value) {
 // --------------------------------------------------------------------------------------------
 // Inputs.
 
-bool CTLXvers500::MemoryInput::ReadAt(uint64_t offset, void* destination, std::size_t n) {
+bool CTLX::CTLXvers500::MemoryInput::ReadAt(uint64_t offset, void* destination, std::size_t n) {
     if (offset > m_bytes.size() || n > m_bytes.size() - offset) {
         return false;
     }
@@ -97,13 +97,13 @@ bool CTLXvers500::MemoryInput::ReadAt(uint64_t offset, void* destination, std::s
     return true;
 }
 
-CTLXvers500::FileInput::~FileInput() {
+CTLX::CTLXvers500::FileInput::~FileInput() {
     if (m_fd >= 0) {
         ::close(m_fd);
     }
 }
 
-bool CTLXvers500::FileInput::Open(const std::string& path, uint64_t start) {
+bool CTLX::CTLXvers500::FileInput::Open(const std::string& path, uint64_t start) {
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
@@ -124,7 +124,7 @@ bool CTLXvers500::FileInput::Open(const std::string& path, uint64_t start) {
     return true;
 }
 
-bool CTLXvers500::FileInput::ReadAt(uint64_t offset, void* destination, std::size_t n) {
+bool CTLX::CTLXvers500::FileInput::ReadAt(uint64_t offset, void* destination, std::size_t n) {
     if (m_fd < 0 || offset > m_size || n > m_size - offset) {
         return false;
     }
@@ -148,7 +148,7 @@ bool CTLXvers500::FileInput::ReadAt(uint64_t offset, void* destination, std::siz
 // --------------------------------------------------------------------------------------------
 // The window over the stream: 1 MB and one read block, filled in 64 KB reads.
 
-class CTLXvers500::Window {
+class CTLX::CTLXvers500::Window {
 public:
     // A stream shorter than the window gets a buffer of its own size.
     Window(Input& in, uint64_t begin, uint64_t end)
@@ -192,7 +192,7 @@ private:
     uint64_t m_end;
 };
 
-struct CTLXvers500::PassState {
+struct CTLX::CTLXvers500::PassState {
     uint64_t block = 0;
     uint32_t position = 0;  // in the sequence cycle
     // First pass.
@@ -212,7 +212,7 @@ struct CTLXvers500::PassState {
 
 // --------------------------------------------------------------------------------------------
 
-CTLXvers500::CTLXvers500() {
+CTLX::CTLXvers500::CTLXvers500() {
     struct Row {
         int code;
         const char* key;
@@ -242,7 +242,7 @@ CTLXvers500::CTLXvers500() {
     m_sets[4] = {7, {{0, 200}, {200, 2000}, {6144, 1440}, {2208, 3840}, {7696, 192}, {7952, 192}}};
 }
 
-void CTLXvers500::GetErrorMessageTexts(int code, std::string& text, std::string& key,
+void CTLX::CTLXvers500::GetErrorMessageTexts(int code, std::string& text, std::string& key,
                                        std::string& table) const {
     int i = 0;
     while (i < kErrorEntryCount - 1 && m_errors[i].code != code) {
@@ -253,7 +253,7 @@ void CTLXvers500::GetErrorMessageTexts(int code, std::string& text, std::string&
     table = "MSG_TABLE";
 }
 
-int CTLXvers500::SetNumberForModel(uint32_t modelCode) {
+int CTLX::CTLXvers500::SetNumberForModel(uint32_t modelCode) {
     switch (modelCode) {
     case 21:
     case 33:
@@ -298,7 +298,7 @@ int CTLXvers500::SetNumberForModel(uint32_t modelCode) {
     }
 }
 
-const CTLXvers500::SLayoutSet& CTLXvers500::LayoutForSet(int setNumber) const {
+const CTLX::CTLXvers500::SLayoutSet& CTLX::CTLXvers500::LayoutForSet(int setNumber) const {
     for (const SLayoutSet& set : m_sets) {
         if (set.number == setNumber) {
             return set;
@@ -308,7 +308,7 @@ const CTLXvers500::SLayoutSet& CTLXvers500::LayoutForSet(int setNumber) const {
     return m_sets[0];
 }
 
-std::span<const uint16_t> CTLXvers500::GetChannelSamples(std::size_t channel) const {
+std::span<const uint16_t> CTLX::CTLXvers500::GetChannelSamples(std::size_t channel) const {
     if (channel >= m_channels.size()) {
         return {};
     }
@@ -321,7 +321,7 @@ std::span<const uint16_t> CTLXvers500::GetChannelSamples(std::size_t channel) co
 
 // --------------------------------------------------------------------------------------------
 
-bool CTLXvers500::Convert(Input& download, uint8_t loggerKind, int& error) {
+bool CTLX::CTLXvers500::Convert(Input& download, uint8_t loggerKind, int& error) {
     error = kErrorOk;
     m_channels.clear();
     m_laps.clear();
@@ -390,7 +390,7 @@ bool CTLXvers500::Convert(Input& download, uint8_t loggerKind, int& error) {
     return true;
 }
 
-bool CTLXvers500::ReadHeaderArea(Input& download, uint8_t loggerKind, int& error) {
+bool CTLX::CTLXvers500::ReadHeaderArea(Input& download, uint8_t loggerKind, int& error) {
     // The slot tables first: a download without a slot in use is refused before anything else.
     std::array<uint8_t, 200> slotTable{};
     std::array<uint8_t, kExtendedSlotTableRead> extendedTable{};
@@ -536,7 +536,7 @@ bool CTLXvers500::ReadHeaderArea(Input& download, uint8_t loggerKind, int& error
 }
 
 template <bool kSecondPass>
-bool CTLXvers500::Walk(Input& download, PassState& s, int& error) {
+bool CTLX::CTLXvers500::Walk(Input& download, PassState& s, int& error) {
     const uint64_t size = download.Size();
     const uint64_t end =
         kSecondPass ? m_dataEnd : m_dataStart + ((size - m_dataStart) & ~uint64_t{1});
@@ -718,7 +718,7 @@ bool CTLXvers500::Walk(Input& download, PassState& s, int& error) {
     return true;
 }
 
-void CTLXvers500::ApplyTimeRecord(PassState& s, const uint8_t* r) {
+void CTLX::CTLXvers500::ApplyTimeRecord(PassState& s, const uint8_t* r) {
     const uint8_t kind = r[0];
     const uint16_t word = LeU16(r + 2);
     const uint32_t timeMs =
@@ -745,7 +745,7 @@ void CTLXvers500::ApplyTimeRecord(PassState& s, const uint8_t* r) {
     CloseLap(s, kind, false);
 }
 
-void CTLXvers500::CloseLap(PassState& s, uint8_t kind, bool lastLap) {
+void CTLX::CTLXvers500::CloseLap(PassState& s, uint8_t kind, bool lastLap) {
     SDecodedLap& lap = m_laps[s.lap];
     const uint64_t n = s.samples - s.lapStart;
     lap.sampleCount = static_cast<uint32_t>(std::min<uint64_t>(n, std::numeric_limits<uint32_t>::max()));
@@ -778,7 +778,7 @@ void CTLXvers500::CloseLap(PassState& s, uint8_t kind, bool lastLap) {
     m_laps[s.lap].run = run;
 }
 
-void CTLXvers500::FinishLaps(PassState& s) {
+void CTLX::CTLXvers500::FinishLaps(PassState& s) {
     // The samples after the last lap end form a last lap of kind 10.
     if (s.samples > s.lapStart || m_laps.size() == 1 || s.reused) {
         CloseLap(s, 10, true);
@@ -807,7 +807,7 @@ void CTLXvers500::FinishLaps(PassState& s) {
     }
 }
 
-void CTLXvers500::FinishHeader() {
+void CTLX::CTLXvers500::FinishHeader() {
     uint64_t duration = 0;
     for (const SDecodedChannel& channel : m_channels) {
         int16_t period = 0;

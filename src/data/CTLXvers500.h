@@ -50,6 +50,8 @@
 // 27-29, 34-36 set 6; 37, 38, 42, 49, 50 set 7; 26, 30-32, 48, 81-83, 9999 set -1; any other 3.
 // Sets 4, 6 and -1 have no layout of their own and take the layout of set 3.
 
+#include "data/CTLX.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -58,7 +60,7 @@
 #include <string>
 #include <vector>
 
-class CTLXvers500 {
+class CTLX::CTLXvers500 {
 public:
     // One entry of the error table, 284 bytes as the table stores it.
     struct SErrorEntry {

@@ -11,7 +11,7 @@
 
 namespace {
 
-using Decoder = CTLXvers500;
+using Decoder = CTLX::CTLXvers500;
 using testsupport::DownloadDescription;
 using testsupport::DownloadEvent;
 using testsupport::DownloadEventKind;

@@ -13,9 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     static constexpr uint8_t kKinds[] = {2, 5, 7, 9, 10, 0};
     const uint8_t kind = kKinds[data[0] % 6];
-    CTLXvers500 decoder;
+    CTLX::CTLXvers500 decoder;
     decoder.SetConversionTime(0);
-    CTLXvers500::MemoryInput input({data + 1, size - 1});
+    CTLX::CTLXvers500::MemoryInput input({data + 1, size - 1});
     int error = -1;
     if (!decoder.Convert(input, kind, error)) {
         if (error < 1001 || error > 1004) {
