@@ -1,0 +1,24 @@
+#pragma once
+// Internals shared by the device context's source files.
+
+#include "platform/gdi/CDC.h"
+
+#include <QFont>
+#include <QFontMetrics>
+
+// The selected font resolved for the device at the current scale.
+struct CDC::SFontCache {
+    std::shared_ptr<const LOGFONT> font;
+    long long vExtY = 0;
+    long long wExtY = 0;
+    QFont qfont;
+    QFontMetrics metrics{QFont()};
+    int ascent = 0;
+    int descent = 0;
+    int height = 0;
+    int averageWidth = 0;
+    int maxWidth = 0;
+    int externalLeading = 0;
+    int internalLeading = 0;
+    double angleDegrees = 0.0;  // counter-clockwise, from the escapement
+};

@@ -1,0 +1,42 @@
+#include "platform/gdi/ResourceImages.h"
+
+#include "resources/ResourceInit.h"
+
+#include <QHash>
+
+namespace platform {
+
+HICON LoadIconResource(UINT resourceId) {
+    static QHash<UINT, HICON> cache;
+    auto it = cache.constFind(resourceId);
+    if (it != cache.constEnd()) return *it;
+    resources::InitResources();
+    const QString path = QStringLiteral(":/icons/%1").arg(resourceId);
+    const QImage image(path);
+    HICON icon;
+    if (!image.isNull()) {
+        auto data = std::make_shared<SIconData>();
+        data->icon = QIcon(path);
+        data->size = CSize(image.width(), image.height());
+        icon = std::move(data);
+    }
+    cache.insert(resourceId, icon);
+    return icon;
+}
+
+QImage LoadBitmapResource(UINT resourceId) {
+    resources::InitResources();
+    return QImage(QStringLiteral(":/bitmaps/%1").arg(resourceId));
+}
+
+HICON IconFromQIcon(const QIcon& icon) {
+    if (icon.isNull()) return {};
+    auto data = std::make_shared<SIconData>();
+    data->icon = icon;
+    const QList<QSize> sizes = icon.availableSizes();
+    const QSize first = sizes.isEmpty() ? QSize(32, 32) : sizes.first();
+    data->size = CSize(first.width(), first.height());
+    return data;
+}
+
+} // namespace platform

@@ -1,0 +1,15 @@
+#include "resources/ResourceInit.h"
+
+#include <QtGlobal>
+
+// The resource initialiser must be declared in the global namespace.
+static void RegisterProgramImages() { Q_INIT_RESOURCE(resources); }
+
+namespace resources {
+
+void InitResources() {
+    static const bool registered = (RegisterProgramImages(), true);
+    (void)registered;
+}
+
+} // namespace resources

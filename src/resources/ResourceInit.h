@@ -1,0 +1,9 @@
+#pragma once
+// The program's own images (icons and bitmaps by resource id) compiled into the Qt resource
+// system. The images live in this folder; InitResources registers them (once) with Qt.
+
+namespace resources {
+
+void InitResources();
+
+} // namespace resources

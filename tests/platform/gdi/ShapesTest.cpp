@@ -1,0 +1,550 @@
+// Lines, rectangles, rounded shapes, regions, gradients and raster operations of the device
+// context, checked pixel by pixel against where the framework puts them.
+
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CImageDC.h"
+#include "platform/gdi/CMemDC.h"
+#include "platform/gdi/StockObjects.h"
+#include "platform/gdi/SystemLook.h"
+
+#include "GdiTestImages.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kBlack = 0x000000;
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+
+int CountNot(const QImage& image, COLORREF colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) n += PixelAt(image, x, y) != colour ? 1 : 0;
+    }
+    return n;
+}
+
+} // namespace
+
+TEST(CDCLines, LineToLeavesItsEndPixelUndrawn) {
+    struct SCase {
+        CPoint from;
+        CPoint to;
+    };
+    const SCase cases[] = {
+        {{2, 5}, {12, 5}},  {{12, 5}, {2, 5}},  {{5, 2}, {5, 12}}, {{5, 12}, {5, 2}},
+        {{2, 2}, {12, 12}}, {{12, 12}, {2, 2}}, {{2, 12}, {12, 2}}, {{3, 4}, {14, 9}},
+        {{14, 9}, {3, 4}},  {{4, 3}, {9, 14}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.from.x << "," << c.from.y << ") -> ("
+                                        << c.to.x << "," << c.to.y << ")");
+        QImage image = WhiteImage(16, 16);
+        {
+            CImageDC dc(image);
+            dc.MoveTo(c.from);
+            ASSERT_TRUE(dc.LineTo(c.to));
+            EXPECT_EQ(dc.GetCurrentPosition(), c.to);
+        }
+        EXPECT_EQ(PixelAt(image, c.from.x, c.from.y), kBlack) << Picture(image, 0, 0, 16, 16);
+        EXPECT_EQ(PixelAt(image, c.to.x, c.to.y), kWhite) << Picture(image, 0, 0, 16, 16);
+        const int steps = std::max(std::abs(c.to.x - c.from.x), std::abs(c.to.y - c.from.y));
+        EXPECT_EQ(CountNot(image, kWhite), steps);
+    }
+}
+
+TEST(CDCLines, ZeroLengthLineAndPolylineFollowTheEndRule) {
+    QImage image = WhiteImage(12, 12);
+    {
+        CImageDC dc(image);
+        dc.MoveTo(3, 3);
+        dc.LineTo(3, 3);  // nothing
+        const CPoint points[] = {{1, 6}, {6, 6}, {6, 10}, {9, 10}};
+        ASSERT_TRUE(dc.Polyline(points, 4));
+    }
+    EXPECT_EQ(PixelAt(image, 3, 3), kWhite);
+    EXPECT_EQ(PixelAt(image, 1, 6), kBlack);
+    EXPECT_EQ(PixelAt(image, 6, 6), kBlack);   // inner vertices are drawn
+    EXPECT_EQ(PixelAt(image, 6, 10), kBlack);
+    EXPECT_EQ(PixelAt(image, 9, 10), kWhite);  // the last point is not
+    EXPECT_EQ(CountNot(image, kWhite), 5 + 4 + 3);
+}
+
+TEST(CDCLines, NotXorLineDrawnTwiceRestoresTheBackground) {
+    QImage image = WhiteImage(40, 20);
+    for (int x = 0; x < 40; ++x) {
+        for (int y = 0; y < 20; ++y) image.setPixel(x, y, qRgb(x * 6, y * 12, 100));
+    }
+    const QImage before = image.copy();
+    {
+        CImageDC dc(image);
+        CPen pen(PS_SOLID, 1, RGB(0x20, 0x40, 0x60));
+        dc.SelectObject(&pen);
+        dc.SetROP2(R2_NOTXORPEN);
+        dc.MoveTo(1, 2);
+        dc.LineTo(37, 17);
+        dc.MoveTo(1, 2);
+        dc.LineTo(37, 17);
+        dc.SetROP2(R2_XORPEN);
+        dc.MoveTo(35, 1);
+        dc.LineTo(2, 15);
+        dc.MoveTo(35, 1);
+        dc.LineTo(2, 15);
+    }
+    EXPECT_EQ(image, before);
+}
+
+TEST(CDCLines, NotXorLineOnWhiteDrawsThePenColour) {
+    QImage image = WhiteImage(10, 4);
+    {
+        CImageDC dc(image);
+        CPen pen(PS_SOLID, 0, RGB(0x20, 0x40, 0x60));
+        dc.SelectObject(&pen);
+        dc.SetROP2(R2_NOTXORPEN);
+        dc.MoveTo(0, 1);
+        dc.LineTo(9, 1);
+    }
+    // not (pen xor white) = pen
+    EXPECT_EQ(PixelAt(image, 4, 1), RGB(0x20, 0x40, 0x60));
+}
+
+TEST(CDCLines, DottedPenFillsItsGapsOnlyWhenOpaque) {
+    for (int mode : {OPAQUE, TRANSPARENT}) {
+        SCOPED_TRACE(mode);
+        QImage image = WhiteImage(20, 3);
+        image.fill(qRgb(0, 255, 0));
+        {
+            CImageDC dc(image);
+            CPen pen(PS_DOT, 1, kBlack);
+            dc.SelectObject(&pen);
+            dc.SetBkMode(mode);
+            dc.SetBkColor(kRed);
+            dc.MoveTo(0, 1);
+            dc.LineTo(12, 1);
+        }
+        // Three on, three off.
+        for (int x = 0; x < 12; ++x) {
+            const bool on = (x / 3) % 2 == 0;
+            const COLORREF gap = mode == OPAQUE ? kRed : RGB(0, 255, 0);
+            EXPECT_EQ(PixelAt(image, x, 1), on ? kBlack : gap) << x;
+        }
+    }
+}
+
+TEST(CDCShapes, FillRectAndFrameRectStopBeforeRightAndBottom) {
+    QImage image = WhiteImage(20, 20);
+    {
+        CImageDC dc(image);
+        CBrush red(kRed);
+        CBrush blue(kBlue);
+        dc.FillRect(CRect(2, 3, 8, 9), &red);
+        dc.FrameRect(CRect(10, 10, 16, 18), &blue);
+    }
+    EXPECT_EQ(PixelAt(image, 2, 3), kRed);
+    EXPECT_EQ(PixelAt(image, 7, 8), kRed);
+    EXPECT_EQ(PixelAt(image, 8, 8), kWhite);
+    EXPECT_EQ(PixelAt(image, 7, 9), kWhite);
+    EXPECT_EQ(PixelAt(image, 10, 10), kBlue);
+    EXPECT_EQ(PixelAt(image, 15, 17), kBlue);
+    EXPECT_EQ(PixelAt(image, 15, 12), kBlue);
+    EXPECT_EQ(PixelAt(image, 12, 17), kBlue);
+    EXPECT_EQ(PixelAt(image, 12, 12), kWhite);  // inside the frame
+    EXPECT_EQ(PixelAt(image, 16, 12), kWhite);
+    EXPECT_EQ(PixelAt(image, 12, 18), kWhite);
+}
+
+TEST(CDCShapes, RectangleDrawsItsPenInsideTheBox) {
+    QImage image = WhiteImage(40, 20);
+    {
+        CImageDC dc(image);
+        CBrush red(kRed);
+        dc.SelectObject(&red);
+        dc.Rectangle(2, 2, 10, 10);  // black one-pixel pen
+        CPen wide(PS_SOLID, 3, kBlue);
+        dc.SelectObject(&wide);
+        dc.Rectangle(12, 2, 22, 12);
+        dc.SelectStockObject(NULL_PEN);
+        dc.Rectangle(24, 2, 30, 8);
+    }
+    EXPECT_EQ(PixelAt(image, 2, 2), kBlack);
+    EXPECT_EQ(PixelAt(image, 9, 9), kBlack);
+    EXPECT_EQ(PixelAt(image, 9, 5), kBlack);
+    EXPECT_EQ(PixelAt(image, 3, 3), kRed);
+    EXPECT_EQ(PixelAt(image, 8, 8), kRed);
+    EXPECT_EQ(PixelAt(image, 10, 5), kWhite);
+    EXPECT_EQ(PixelAt(image, 5, 10), kWhite);
+    // Three pixels of pen inside the box, then the brush.
+    EXPECT_EQ(PixelAt(image, 12, 6), kBlue);
+    EXPECT_EQ(PixelAt(image, 14, 6), kBlue);
+    EXPECT_EQ(PixelAt(image, 15, 6), kRed);
+    EXPECT_EQ(PixelAt(image, 21, 6), kBlue);
+    EXPECT_EQ(PixelAt(image, 22, 6), kWhite);
+    // Without a pen the filled box is one pixel smaller each way.
+    EXPECT_EQ(PixelAt(image, 24, 2), kRed);
+    EXPECT_EQ(PixelAt(image, 28, 6), kRed);
+    EXPECT_EQ(PixelAt(image, 29, 6), kWhite);
+    EXPECT_EQ(PixelAt(image, 28, 7), kWhite);
+}
+
+TEST(CDCShapes, RoundRectAndEllipseKeepTheirCornersAndEdges) {
+    QImage image = WhiteImage(60, 30);
+    {
+        CImageDC dc(image);
+        CBrush red(kRed);
+        dc.SelectObject(&red);
+        dc.RoundRect(2, 2, 28, 22, 10, 10);
+        dc.Ellipse(32, 2, 52, 22);
+    }
+    // Round rectangle: corners cut, straight edges on the box, the brush inside.
+    EXPECT_EQ(PixelAt(image, 2, 2), kWhite);
+    EXPECT_EQ(PixelAt(image, 27, 21), kWhite);
+    EXPECT_EQ(PixelAt(image, 15, 2), kBlack);
+    EXPECT_EQ(PixelAt(image, 15, 21), kBlack);
+    EXPECT_EQ(PixelAt(image, 2, 12), kBlack);
+    EXPECT_EQ(PixelAt(image, 27, 12), kBlack);
+    EXPECT_EQ(PixelAt(image, 28, 12), kWhite);
+    EXPECT_EQ(PixelAt(image, 15, 22), kWhite);
+    EXPECT_EQ(PixelAt(image, 15, 12), kRed);
+    // Walking in from the cut corner, the outline comes before the brush.
+    int i = 0;
+    while (i < 10 && PixelAt(image, 2 + i, 2 + i) == kWhite) ++i;
+    EXPECT_EQ(PixelAt(image, 2 + i, 2 + i), kBlack);
+    EXPECT_EQ(PixelAt(image, 4 + i, 4 + i), kRed);
+    // Ellipse: the outline touches the box's middle columns and rows.
+    EXPECT_EQ(PixelAt(image, 32, 12), kBlack);
+    EXPECT_EQ(PixelAt(image, 51, 12), kBlack);
+    EXPECT_EQ(PixelAt(image, 42, 2), kBlack);
+    EXPECT_EQ(PixelAt(image, 42, 21), kBlack);
+    EXPECT_EQ(PixelAt(image, 42, 12), kRed);
+    EXPECT_EQ(PixelAt(image, 33, 3), kWhite);
+    EXPECT_EQ(PixelAt(image, 52, 12), kWhite);
+}
+
+TEST(CRgnCombine, OperationsKeepTheRightPixels) {
+    struct SCase {
+        int mode;
+        bool onlyA, onlyB, both;
+        int type;
+    };
+    // A = (0,0)-(10,10), B = (5,5)-(15,15); probes at (2,2), (12,12), (7,7), (12,2).
+    const SCase cases[] = {
+        {RGN_AND, false, false, true, SIMPLEREGION},
+        {RGN_OR, true, true, true, COMPLEXREGION},
+        {RGN_DIFF, true, false, false, COMPLEXREGION},
+        {RGN_XOR, true, true, false, COMPLEXREGION},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.mode);
+        CRgn a, b, r;
+        ASSERT_TRUE(a.CreateRectRgn(0, 0, 10, 10));
+        ASSERT_TRUE(b.CreateRectRgn(5, 5, 15, 15));
+        ASSERT_TRUE(r.CreateRectRgn(0, 0, 0, 0));
+        EXPECT_EQ(r.CombineRgn(&a, &b, c.mode), c.type);
+        EXPECT_EQ(r.PtInRegion(2, 2), c.onlyA);
+        EXPECT_EQ(r.PtInRegion(12, 12), c.onlyB);
+        EXPECT_EQ(r.PtInRegion(7, 7), c.both);
+        EXPECT_FALSE(r.PtInRegion(12, 2));
+        EXPECT_FALSE(r.PtInRegion(15, 15));
+
+        QImage image = WhiteImage(16, 16);
+        {
+            CImageDC dc(image);
+            CBrush red(kRed);
+            EXPECT_TRUE(dc.FillRgn(&r, &red));
+        }
+        EXPECT_EQ(PixelAt(image, 2, 2), c.onlyA ? kRed : kWhite);
+        EXPECT_EQ(PixelAt(image, 7, 7), c.both ? kRed : kWhite);
+    }
+    CRgn missing, a, result;
+    a.CreateRectRgn(0, 0, 4, 4);
+    EXPECT_EQ(result.CombineRgn(&a, &missing, RGN_OR), RGN_ERROR);  // result never created
+}
+
+TEST(CRgnShapes, RoundRectRegionFillsAndFramesItsPixels) {
+    CRgn round;
+    ASSERT_TRUE(round.CreateRoundRectRgn(0, 0, 20, 16, 8, 8));
+    EXPECT_FALSE(round.PtInRegion(0, 0));
+    EXPECT_FALSE(round.PtInRegion(19, 15));
+    EXPECT_TRUE(round.PtInRegion(10, 0));
+    EXPECT_TRUE(round.PtInRegion(0, 8));
+    EXPECT_TRUE(round.PtInRegion(19, 8));
+    EXPECT_FALSE(round.PtInRegion(20, 8));
+    EXPECT_FALSE(round.PtInRegion(10, 16));
+    CRect box;
+    EXPECT_EQ(round.GetRgnBox(&box), COMPLEXREGION);
+    EXPECT_EQ(box, CRect(0, 0, 20, 16));
+
+    QImage image = WhiteImage(24, 20);
+    {
+        CImageDC dc(image);
+        CBrush blue(kBlue);
+        EXPECT_TRUE(dc.FrameRgn(&round, &blue, 1, 1));
+    }
+    EXPECT_EQ(PixelAt(image, 10, 0), kBlue);
+    EXPECT_EQ(PixelAt(image, 10, 15), kBlue);
+    EXPECT_EQ(PixelAt(image, 0, 8), kBlue);
+    EXPECT_EQ(PixelAt(image, 19, 8), kBlue);
+    EXPECT_EQ(PixelAt(image, 10, 1), kWhite);
+    EXPECT_EQ(PixelAt(image, 10, 8), kWhite);
+    EXPECT_EQ(PixelAt(image, 0, 0), kWhite);
+}
+
+TEST(CDCGradient, VerticalFillWithReversedCornersStillFills) {
+    QImage image = WhiteImage(20, 12);
+    {
+        CImageDC dc(image);
+        TRIVERTEX v[2];
+        v[0] = {18, 0, 0xFF00, 0, 0, 0};   // top, right
+        v[1] = {2, 10, 0, 0, 0xFF00, 0};   // bottom, left
+        GRADIENT_RECT rect{0, 1};
+        ASSERT_TRUE(dc.GradientFill(v, 2, &rect, 1, GRADIENT_FILL_RECT_V));
+    }
+    EXPECT_EQ(PixelAt(image, 2, 0), RGB(255, 0, 0));
+    EXPECT_EQ(PixelAt(image, 17, 0), RGB(255, 0, 0));
+    EXPECT_EQ(PixelAt(image, 18, 0), kWhite);
+    EXPECT_EQ(PixelAt(image, 1, 5), kWhite);
+    EXPECT_EQ(PixelAt(image, 10, 10), kWhite);
+    // Row 5 of 10: half way (0xFF00 * 5 / 10 = 0x7F80, high byte 0x7F).
+    EXPECT_EQ(PixelAt(image, 10, 5), RGB(0x7F, 0, 0x7F));
+    EXPECT_EQ(PixelAt(image, 10, 9), RGB(0x19, 0, 0xE5));
+}
+
+TEST(CDCGradient, HorizontalFillAndBadMeshes) {
+    QImage image = WhiteImage(12, 4);
+    {
+        CImageDC dc(image);
+        TRIVERTEX v[2] = {{0, 0, 0, 0, 0, 0}, {10, 4, 0, 0xFF00, 0, 0}};
+        GRADIENT_RECT rect{0, 1};
+        ASSERT_TRUE(dc.GradientFill(v, 2, &rect, 1, GRADIENT_FILL_RECT_H));
+        GRADIENT_RECT bad{0, 5};
+        EXPECT_FALSE(dc.GradientFill(v, 2, &bad, 1, GRADIENT_FILL_RECT_H));
+        EXPECT_FALSE(dc.GradientFill(v, 2, &rect, 1, 7));
+    }
+    EXPECT_EQ(PixelAt(image, 0, 2), RGB(0, 0, 0));
+    EXPECT_EQ(PixelAt(image, 5, 2), RGB(0, 0x7F, 0));
+    EXPECT_EQ(PixelAt(image, 10, 2), kWhite);
+}
+
+TEST(CDCRasterOps, InvertAndFocusRectangleUndoThemselves) {
+    QImage image = WhiteImage(30, 30);
+    for (int y = 0; y < 30; ++y) image.setPixel(y, y, qRgb(10, 200, 30));
+    const QImage before = image.copy();
+    {
+        CImageDC dc(image);
+        dc.InvertRect(CRect(2, 2, 12, 12));
+        EXPECT_EQ(dc.GetPixel(5, 5), RGB(245, 55, 225));
+        EXPECT_EQ(dc.GetPixel(4, 5), kBlack);
+        dc.InvertRect(CRect(2, 2, 12, 12));
+        dc.PatBlt(14, 14, 6, 6, DSTINVERT);
+        dc.PatBlt(14, 14, 6, 6, DSTINVERT);
+        dc.DrawFocusRect(CRect(3, 15, 25, 28));
+        EXPECT_NE(dc.GetPixel(3, 15), dc.GetPixel(4, 15));  // dotted
+        dc.DrawFocusRect(CRect(3, 15, 25, 28));
+    }
+    EXPECT_EQ(image, before);
+}
+
+TEST(CDCEdges, RaisedAndSunkenEdgesUseTheSystemColours) {
+    QImage image = WhiteImage(30, 30);
+    CRect raised(1, 1, 13, 13);
+    CRect sunken(15, 1, 27, 13);
+    {
+        CImageDC dc(image);
+        EXPECT_TRUE(dc.DrawEdge(&raised, EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_ADJUST));
+        EXPECT_TRUE(dc.DrawEdge(&sunken, EDGE_SUNKEN, BF_RECT));
+        dc.Draw3dRect(CRect(2, 16, 10, 24), kRed, kBlue);
+        EXPECT_EQ(dc.GetBkColor(), kBlue);
+    }
+    EXPECT_EQ(raised, CRect(3, 3, 11, 11));
+    EXPECT_EQ(PixelAt(image, 1, 1), GetSysColor(COLOR_3DLIGHT));
+    EXPECT_EQ(PixelAt(image, 2, 2), GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(PixelAt(image, 12, 12), GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(PixelAt(image, 11, 11), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(PixelAt(image, 12, 1), GetSysColor(COLOR_3DDKSHADOW));  // corner goes to the dark side
+    EXPECT_EQ(PixelAt(image, 6, 6), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(PixelAt(image, 15, 1), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(PixelAt(image, 16, 2), GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(PixelAt(image, 26, 12), GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(PixelAt(image, 20, 6), kWhite);  // no middle asked
+    EXPECT_EQ(PixelAt(image, 2, 16), kRed);
+    EXPECT_EQ(PixelAt(image, 9, 16), kBlue);
+    EXPECT_EQ(PixelAt(image, 2, 23), kBlue);
+    EXPECT_EQ(PixelAt(image, 9, 23), kBlue);
+    EXPECT_EQ(PixelAt(image, 10, 20), kWhite);
+}
+
+TEST(CDCFrameControl, CheckBoxShowsItsMarkOnlyWhenChecked) {
+    for (bool checked : {false, true}) {
+        SCOPED_TRACE(checked);
+        QImage image = WhiteImage(16, 16);
+        {
+            CImageDC dc(image);
+            CRect box(1, 1, 14, 14);
+            EXPECT_TRUE(dc.DrawFrameControl(&box, DFC_BUTTON,
+                                            DFCS_BUTTONCHECK | (checked ? DFCS_CHECKED : 0)));
+        }
+        int black = 0;
+        for (int y = 3; y < 12; ++y) {
+            for (int x = 3; x < 12; ++x) black += PixelAt(image, x, y) == kBlack ? 1 : 0;
+        }
+        EXPECT_EQ(black, checked ? 21 : 0);
+        EXPECT_EQ(PixelAt(image, 1, 1), GetSysColor(COLOR_BTNSHADOW));
+    }
+}
+
+TEST(CDCObjects, MissingObjectsChangeNothingAndDrawNothing) {
+    QImage image = WhiteImage(10, 10);
+    {
+        CImageDC dc(image);
+        CPen empty;
+        CBrush noBrush;
+        EXPECT_EQ(dc.SelectObject(&empty), nullptr);
+        EXPECT_EQ(dc.SelectObject(static_cast<CPen*>(nullptr)), nullptr);
+        dc.FillRect(CRect(0, 0, 10, 10), &noBrush);
+        EXPECT_FALSE(dc.FillRgn(nullptr, &noBrush));
+        CRgn noRegion;
+        CBrush red(kRed);
+        EXPECT_FALSE(dc.FillRgn(&noRegion, &red));
+        // The stock black pen is still the one selected.
+        LOGPEN lp;
+        ASSERT_TRUE(dc.GetCurrentPen()->GetLogPen(&lp));
+        EXPECT_EQ(lp.lopnColor, kBlack);
+    }
+    EXPECT_EQ(CountNot(image, kWhite), 0);
+
+    // A pen destroyed while selected keeps drawing with what the context holds.
+    QImage second = WhiteImage(10, 10);
+    {
+        CImageDC dc(second);
+        {
+            auto pen = std::make_unique<CPen>(PS_SOLID, 1, kRed);
+            dc.SelectObject(pen.get());
+        }
+        dc.MoveTo(0, 5);
+        dc.LineTo(9, 5);
+    }
+    EXPECT_EQ(PixelAt(second, 4, 5), kRed);
+
+    // A context that was never attached refuses everything.
+    CDC none;
+    EXPECT_EQ(none.GetSafeHdc(), nullptr);
+    EXPECT_FALSE(none.LineTo(5, 5));
+    EXPECT_FALSE(none.Rectangle(0, 0, 4, 4));
+    EXPECT_EQ(none.GetPixel(0, 0), CLR_INVALID);
+}
+
+TEST(CDCObjects, SelectObjectGivesThePreviousAndRestoreDCUndoesChanges) {
+    QImage image = WhiteImage(20, 20);
+    CImageDC dc(image);
+    CPen red(PS_SOLID, 1, kRed);
+    CPen* previous = dc.SelectObject(&red);
+    EXPECT_EQ(previous, platform::StockPen(BLACK_PEN));
+    EXPECT_EQ(dc.SelectObject(previous), &red);
+
+    const int level = dc.SaveDC();
+    EXPECT_EQ(level, 1);
+    dc.SelectObject(&red);
+    dc.SetTextColor(kBlue);
+    dc.SetMapMode(MM_LOMETRIC);
+    dc.IntersectClipRect(0, 0, 2, -2);
+    EXPECT_TRUE(dc.RestoreDC(-1));
+    EXPECT_FALSE(dc.RestoreDC(-1));
+    EXPECT_EQ(dc.GetTextColor(), kBlack);
+    EXPECT_EQ(dc.GetMapMode(), MM_TEXT);
+    CRect clip;
+    EXPECT_EQ(dc.GetClipBox(&clip), SIMPLEREGION);
+    EXPECT_EQ(clip, CRect(0, 0, 20, 20));
+    LOGPEN lp;
+    dc.GetCurrentPen()->GetLogPen(&lp);
+    EXPECT_EQ(lp.lopnColor, kBlack);
+}
+
+TEST(CDCClip, ClipRectanglesLimitEveryDrawing) {
+    QImage image = WhiteImage(20, 20);
+    {
+        CImageDC dc(image);
+        EXPECT_EQ(dc.IntersectClipRect(5, 5, 15, 15), SIMPLEREGION);
+        EXPECT_EQ(dc.ExcludeClipRect(8, 8, 12, 12), COMPLEXREGION);
+        CRect box;
+        dc.GetClipBox(&box);
+        EXPECT_EQ(box, CRect(5, 5, 15, 15));
+        EXPECT_FALSE(dc.PtVisible(10, 10));
+        EXPECT_TRUE(dc.PtVisible(6, 6));
+        dc.FillSolidRect(CRect(0, 0, 20, 20), kRed);
+        dc.MoveTo(0, 6);
+        dc.LineTo(20, 6);
+    }
+    EXPECT_EQ(PixelAt(image, 4, 4), kWhite);
+    EXPECT_EQ(PixelAt(image, 5, 5), kRed);
+    EXPECT_EQ(PixelAt(image, 10, 10), kWhite);
+    EXPECT_EQ(PixelAt(image, 14, 14), kRed);
+    EXPECT_EQ(PixelAt(image, 15, 15), kWhite);
+    EXPECT_EQ(PixelAt(image, 3, 6), kWhite);
+    EXPECT_EQ(PixelAt(image, 6, 6), kBlack);
+}
+
+TEST(CDCBrushes, HatchedBrushDrawsEveryEighthRow) {
+    QImage image = WhiteImage(16, 16);
+    {
+        CImageDC dc(image);
+        CBrush hatch(HS_HORIZONTAL, kBlue);
+        dc.SetBkMode(TRANSPARENT);
+        dc.FillRect(CRect(0, 0, 16, 16), &hatch);
+    }
+    int rows = 0;
+    for (int y = 0; y < 16; ++y) rows += PixelAt(image, 3, y) == kBlue ? 1 : 0;
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(CountNot(image, kWhite), 32);
+}
+
+TEST(CDCMemory, MemoryContextBlitsItsBitmap) {
+    QImage screen = WhiteImage(30, 30);
+    CImageDC dc(screen);
+    CDC memory;
+    ASSERT_TRUE(memory.CreateCompatibleDC(&dc));
+    // Before a bitmap is selected the context draws on its 1x1 stock bitmap.
+    EXPECT_TRUE(memory.Rectangle(0, 0, 5, 5));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, 10, 8));
+    CBitmap* old = memory.SelectObject(&bitmap);
+    ASSERT_NE(old, nullptr);
+    memory.FillSolidRect(CRect(0, 0, 10, 8), kRed);
+    memory.FillSolidRect(CRect(2, 2, 4, 4), kBlue);
+    // A bitmap is selected into one context at a time.
+    CDC other;
+    other.CreateCompatibleDC(&dc);
+    EXPECT_EQ(other.SelectObject(&bitmap), nullptr);
+
+    ASSERT_TRUE(dc.BitBlt(5, 6, 10, 8, &memory, 0, 0, SRCCOPY));
+    EXPECT_EQ(dc.GetPixel(5, 6), kRed);
+    EXPECT_EQ(dc.GetPixel(7, 8), kBlue);
+    EXPECT_EQ(dc.GetPixel(14, 13), kRed);
+    EXPECT_EQ(dc.GetPixel(15, 13), kWhite);
+    EXPECT_EQ(dc.GetPixel(14, 14), kWhite);
+    // Xor of the same picture gives black.
+    ASSERT_TRUE(dc.BitBlt(5, 6, 10, 8, &memory, 0, 0, SRCINVERT));
+    EXPECT_EQ(dc.GetPixel(6, 7), kBlack);
+    memory.SelectObject(old);
+    EXPECT_NE(other.SelectObject(&bitmap), nullptr);
+}
+
+TEST(CDCMemory, BufferedDrawingReachesTheTargetWhenDone) {
+    QImage screen = WhiteImage(20, 20);
+    CImageDC dc(screen);
+    dc.FillSolidRect(CRect(0, 0, 20, 20), kBlue);
+    {
+        CRect area(4, 4, 16, 16);
+        CMemDC buffer(&dc, &area);
+        ASSERT_TRUE(buffer.IsBuffered());
+        buffer->FillSolidRect(CRect(6, 6, 10, 10), kRed);
+        EXPECT_EQ(dc.GetPixel(7, 7), kBlue);  // not yet
+        EXPECT_EQ(buffer->GetPixel(5, 5), kBlue);  // the buffer starts as the target
+    }
+    EXPECT_EQ(dc.GetPixel(7, 7), kRed);
+    EXPECT_EQ(dc.GetPixel(5, 5), kBlue);
+    EXPECT_EQ(dc.GetPixel(2, 2), kBlue);
+}
