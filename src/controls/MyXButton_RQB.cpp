@@ -1,0 +1,3 @@
+#include "controls/MyXButton_RQB.h"
+
+void MyXButton_RQB::ApplyPreset() { MakeOwnerDrawn(); }
