@@ -129,8 +129,16 @@ void CDC::DrawTextLine(const QString& text, int x, int baseline, int width,
         FillDeviceRect(CRect(x, baseline - f.ascent, x + width, baseline + f.descent),
                        m_s.bkColour, R2_COPYPEN);
     }
-    painter->setFont(f.qfont);
-    painter->setPen(ToQColor(m_s.textColour));
+    // Setting the same font or pen again is not free: only set what changed.
+    if (painter->font() != f.qfont) painter->setFont(f.qfont);
+    const QColor colour = ToQColor(m_s.textColour);
+    if (painter->pen().color() != colour || painter->pen().style() != Qt::SolidLine ||
+        painter->pen().widthF() != 1.0 || painter->pen().isCosmetic() == false) {
+        QPen pen(colour);
+        pen.setWidth(1);
+        pen.setCosmetic(true);
+        painter->setPen(pen);
+    }
     if (f.angleDegrees != 0.0) {
         painter->save();
         painter->translate(x, baseline);
@@ -242,6 +250,29 @@ int CDC::DoDrawText(const QString& text, CRect* rect, UINT format) {
     const CRect d = RectToDevice(*rect);
     const int lineHeight = f.height + ((fmt & DT_EXTERNALLEADING) ? f.externalLeading : 0);
     const bool singleLine = (fmt & DT_SINGLELINE) != 0;
+
+    // The common case of a label in a chart: one line, nothing to strip, cut or measure.
+    if (singleLine && !(fmt & (DT_CALCRECT | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) &&
+        ((fmt & DT_NOPREFIX) || !text.contains(QLatin1Char('&'))) &&
+        !text.contains(QLatin1Char('\t')) && !text.contains(QLatin1Char('\r')) &&
+        !text.contains(QLatin1Char('\n'))) {
+        const int w = f.metrics.horizontalAdvance(text);
+        int x = d.left;
+        if (fmt & DT_CENTER) x = d.left + (d.Width() - w) / 2;
+        else if (fmt & DT_RIGHT) x = d.right - w;
+        int offsetY = 0;
+        if (fmt & DT_VCENTER) offsetY = (d.Height() - lineHeight) / 2;
+        else if (fmt & DT_BOTTOM) offsetY = d.Height() - lineHeight;
+        CSize h(0, offsetY + lineHeight);
+        DPtoLP(&h);
+        if (!Drawable() || text.isEmpty()) return h.cy;
+        const bool clip = !(fmt & DT_NOCLIP) &&
+                          (x < d.left || x + w > d.right || offsetY < 0 || offsetY + lineHeight > d.Height());
+        if (!clip) {
+            DrawTextLine(text, x, d.top + offsetY + f.ascent, w, {});
+            return h.cy;
+        }
+    }
 
     auto widthOf = [&](const QString& s) {
         if (!expandTabs || !s.contains(QLatin1Char('\t'))) return f.metrics.horizontalAdvance(s);
