@@ -40,7 +40,8 @@ QWidget* CWindowSurface::Window() const { return static_cast<QWidget*>(parent())
 
 QImage& CWindowSurface::Image() {
     const QSize size = Window()->size().expandedTo(QSize(1, 1));
-    if (m_image.size() != size) {
+    // Never replace the pixels under a context that still draws into them.
+    if (m_image.size() != size && (clients.empty() || m_image.isNull())) {
         QImage grown(size, QImage::Format_RGB32);
         grown.fill(Window()->palette().color(Window()->backgroundRole()));
         if (!m_image.isNull()) {

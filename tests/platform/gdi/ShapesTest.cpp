@@ -548,3 +548,24 @@ TEST(CDCMemory, BufferedDrawingReachesTheTargetWhenDone) {
     EXPECT_EQ(dc.GetPixel(5, 5), kBlue);
     EXPECT_EQ(dc.GetPixel(2, 2), kBlue);
 }
+
+TEST(CDCShapes, PolygonFillsByTheFillModeAndOutlinesEveryEdge) {
+    // A five-pointed star drawn in one stroke: its middle is inside for WINDING only.
+    const CPoint star[] = {{20, 2}, {31, 36}, {2, 14}, {38, 14}, {9, 36}};
+    for (int mode : {ALTERNATE, WINDING}) {
+        SCOPED_TRACE(mode);
+        QImage image = WhiteImage(40, 40);
+        {
+            CImageDC dc(image);
+            CBrush red(kRed);
+            dc.SelectObject(&red);
+            dc.SetPolyFillMode(mode);
+            ASSERT_TRUE(dc.Polygon(star, 5));
+        }
+        EXPECT_EQ(PixelAt(image, 20, 20), mode == WINDING ? kRed : kWhite);
+        EXPECT_EQ(PixelAt(image, 20, 8), kRed);  // a point of the star
+        EXPECT_EQ(PixelAt(image, 20, 2), kBlack);
+        EXPECT_EQ(PixelAt(image, 2, 14), kBlack);
+        EXPECT_EQ(PixelAt(image, 3, 3), kWhite);
+    }
+}

@@ -3,12 +3,15 @@
 
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CImageDC.h"
+#include "platform/gdi/FontMapping.h"
 
 #include "GdiTestImages.h"
 
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 
 namespace {
 
@@ -286,4 +289,30 @@ TEST(CDCFonts, EscapementRotatesText) {
     // Counter-clockwise: the text reads upwards from the reference point.
     EXPECT_LE(turned.bottom, 151);
     EXPECT_GE(turned.left, 100);
+}
+
+TEST(CDCFonts, DialogFacesMapToTheDesktopFontAndOthersToFontconfig) {
+    for (const char* face : {"MS Shell Dlg 2", "MS Shell Dlg", "MS Sans Serif", ""}) {
+        SCOPED_TRACE(face);
+        EXPECT_EQ(gdi::MapFaceName(face), QGuiApplication::font().family());
+    }
+    LOGFONT lf;
+    lf.lfHeight = -20;
+    lf.lfFaceName = "Arial";
+    lf.lfWeight = FW_BOLD;
+    lf.lfItalic = 1;
+    lf.lfUnderline = 1;
+    const QFont font = gdi::MakeQFont(lf, -20);
+    // fontconfig answers Arial with its metric twin.
+    EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(font.pixelSize(), 20);
+    EXPECT_EQ(font.weight(), QFont::Bold);
+    EXPECT_TRUE(font.italic());
+    EXPECT_TRUE(font.underline());
+    // And back: a Qt font as a description with its character height.
+    QFont qt(QStringLiteral("DejaVu Sans"));
+    qt.setPixelSize(15);
+    const LOGFONT back = gdi::LogFontFromQFont(qt);
+    EXPECT_EQ(back.lfHeight, -15);
+    EXPECT_EQ(back.lfFaceName, "DejaVu Sans");
 }
