@@ -82,6 +82,34 @@ void StripBom(std::string& bytes) {
     }
 }
 
+// Windows-1252 to UTF-8 as platform::Cp1252ToUtf8, copying runs of ASCII in one piece: a
+// profile is almost all ASCII, and this is most of the time a load takes.
+std::string Cp1252DocumentToUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 16 + 16);
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        std::size_t j = i;
+        while (j < bytes.size() && static_cast<unsigned char>(bytes[j]) < 0x80) {
+            ++j;
+        }
+        out.append(bytes.data() + i, j - i);
+        if (j == bytes.size()) {
+            break;
+        }
+        const char32_t cp = platform::Cp1252CodePoint(static_cast<unsigned char>(bytes[j]));
+        if (cp < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        }
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        i = j + 1;
+    }
+    return out;
+}
+
 bool IsAscii(std::string_view text) {
     for (const char c : text) {
         if (static_cast<unsigned char>(c) >= 0x80) {
@@ -160,14 +188,14 @@ void DecodeDocumentBytes(std::string& bytes) {
     if (DeclaredEncoding(bytes) != MarkupEncoding::Utf8 || !platform::IsValidUtf8(bytes)) {
         // Both single-byte encodings are read as Windows-1252: files of the Windows program
         // declare ISO-8859-1 and hold Windows-1252 bytes.
-        bytes = platform::Cp1252ToUtf8(bytes);
+        bytes = Cp1252DocumentToUtf8(bytes);
     }
 }
 
 void NormaliseDocumentText(std::string& text) {
     StripBom(text);
     if (!IsAscii(text) && !platform::IsValidUtf8(text)) {
-        text = platform::Cp1252ToUtf8(text);
+        text = Cp1252DocumentToUtf8(text);
     }
 }
 
