@@ -1,12 +1,14 @@
 #include "data/CTLXvers500.h"
 
 #include "support/DownloadWriter.h"
+#include "support/SessionDownload.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <stdexcept>
 
 namespace {
@@ -730,6 +732,78 @@ TEST(CTLXvers500, WriterRefusesWhatTheFormatCannotHold) {
     DownloadDescription extended = Small(100, true, 2);
     extended.slots.push_back(Slot(33, 1, 2, 1, "X", 12));
     EXPECT_THROW(WriteDownload(extended), std::invalid_argument);
+}
+
+// The session of each vehicle as a version-500 fixture, made once.
+const testsupport::Session& Session500Of(testsupport::SessionVehicle vehicle) {
+    static std::map<testsupport::SessionVehicle, testsupport::Session> made;
+    auto it = made.find(vehicle);
+    if (it == made.end()) {
+        testsupport::SessionOptions options;
+        options.vehicle = vehicle;
+        it = made.emplace(vehicle, testsupport::GenerateSession(options, 500)).first;
+    }
+    return it->second;
+}
+
+// The whole session through its download: every channel's samples, every lap the logger cut.
+TEST(CTLXvers500, SessionDownloadsDecodeToTheSessionsSamples) {
+    using testsupport::SessionVehicle;
+    struct Case {
+        SessionVehicle vehicle;
+        bool longFormat;
+        uint32_t model;
+        uint8_t kind;
+        int firstExtended;
+    };
+    const Case cases[] = {
+        {SessionVehicle::Car, true, 100, 2, -1},   // set 3
+        {SessionVehicle::Car, false, 22, 2, -1},   // set 9
+        {SessionVehicle::Car, true, 24, 2, -1},    // set 10
+        {SessionVehicle::Kart, false, 37, 7, 9},   // set 7, four extended slots
+        {SessionVehicle::Kart, true, 50, 7, 0},    // set 7, every channel extended
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("model " + std::to_string(c.model) + (c.longFormat ? " long" : " short"));
+        testsupport::Session500Options options;
+        options.modelCode = c.model;
+        options.longFormat = c.longFormat;
+        options.loggerKind = c.kind;
+        options.firstExtendedChannel = c.firstExtended;
+        const testsupport::Session500 s =
+            testsupport::EncodeSession500(Session500Of(c.vehicle), options);
+        const testsupport::TlxFixture& f = s.session.fixture;
+        Decoder decoder;
+        int error = 0;
+        ASSERT_TRUE(Decode(decoder, f.download, c.kind, error));
+        ExpectMatchesTruth(decoder, s.download);
+        ASSERT_EQ(decoder.GetChannels().size(), f.channels.size());
+        for (std::size_t i = 0; i < f.channels.size(); ++i) {
+            const auto got = decoder.GetChannelSamples(i);
+            EXPECT_TRUE(std::equal(got.begin(), got.end(), f.channels[i].raw.begin(),
+                                   f.channels[i].raw.end()))
+                << f.channels[i].name;
+            EXPECT_EQ(Text(decoder.GetChannels()[i].name.data(), 20), f.channels[i].name);
+            EXPECT_EQ(decoder.GetChannels()[i].sensorCode, f.channels[i].sensorCode);
+        }
+        EXPECT_TRUE(decoder.GetBadBlocks().empty());
+        // Every lap but the last ends at a beacon with the logger's own time.
+        ASSERT_EQ(decoder.GetLaps().size(), f.laps.size());
+        for (std::size_t i = 0; i + 1 < f.laps.size(); ++i) {
+            SCOPED_TRACE(i);
+            const auto& lap = decoder.GetLaps()[i];
+            EXPECT_EQ(lap.durationMs, f.laps[i].duration);
+            EXPECT_EQ(lap.number, f.laps[i].number);
+            EXPECT_EQ(lap.run, f.laps[i].run);
+            EXPECT_EQ(lap.flags, 0);
+            for (std::size_t k = 0; k < 10; ++k) {
+                EXPECT_EQ(lap.splitMs[k], f.laps[i].splits[k]);
+            }
+        }
+        const auto& last = decoder.GetLaps().back();
+        EXPECT_EQ(last.kind, 10);
+        EXPECT_NEAR(last.durationMs, f.laps.back().duration, 5.0);
+    }
 }
 
 } // namespace

@@ -61,11 +61,16 @@ bool Reserved(std::uint16_t v) {
 class Stream {
 public:
     std::string bytes;
+    std::size_t used = 0;
     unsigned sum = 0;
 
     void Pair(std::uint8_t b0, std::uint8_t b1, bool counted = true) {
-        bytes.push_back(static_cast<char>(b0));
-        bytes.push_back(static_cast<char>(b1));
+        if (used + 2 > bytes.size()) {
+            bytes.resize(bytes.size() * 2 + 4096);
+        }
+        bytes[used] = static_cast<char>(b0);
+        bytes[used + 1] = static_cast<char>(b1);
+        used += 2;
         if (counted) {
             sum += static_cast<unsigned>(b0) + b1;
         }
@@ -198,9 +203,18 @@ std::string WriteDownload(const DownloadDescription& d, DownloadTruth* truthOut)
 
     // The stream.
     Stream st;
+    std::size_t totalSamples = 0;
+    for (const DownloadSlot* s : slots) {
+        totalSamples += s->samples.size();
+    }
+    st.bytes.resize(2 * totalSamples + 65536);
     std::vector<std::size_t> taken(slots.size(), 0);
     std::vector<std::vector<std::uint16_t>> values(slots.size());
-    std::vector<std::vector<int>> blocks(slots.size());
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        values[i].reserve(slots[i]->samples.size());
+    }
+    // Per slot, the blocks its samples fall in: (block, index of its first sample there).
+    std::vector<std::vector<std::pair<int, std::size_t>>> blocks(slots.size());
     std::set<int> badBlocks;
     const std::set<int> badSums(d.badSumBlocks.begin(), d.badSumBlocks.end());
     int block = 0;
@@ -261,8 +275,12 @@ std::string WriteDownload(const DownloadDescription& d, DownloadTruth* truthOut)
             }
             st.Pair(static_cast<std::uint8_t>(v & 0xFF), static_cast<std::uint8_t>(v >> 8));
         }
-        values[static_cast<std::size_t>(s)].push_back(v);
-        blocks[static_cast<std::size_t>(s)].push_back(block);
+        auto& runs = blocks[static_cast<std::size_t>(s)];
+        auto& vals = values[static_cast<std::size_t>(s)];
+        if (runs.empty() || runs.back().first != block) {
+            runs.emplace_back(block, vals.size());
+        }
+        vals.push_back(v);
         ++cur.samples;
         if (++position == spc) {
             position = 0;
@@ -397,7 +415,7 @@ std::string WriteDownload(const DownloadDescription& d, DownloadTruth* truthOut)
         closeLap(10, true);
     }
 
-    out += st.bytes;
+    out.append(st.bytes, 0, st.used);
     const std::uint64_t dataEnd = out.size();
     if (d.endWithFill) {
         std::size_t n = 256;
@@ -421,10 +439,13 @@ std::string WriteDownload(const DownloadDescription& d, DownloadTruth* truthOut)
             DownloadTruthChannel ch;
             ch.slot = slots[i]->slot;
             ch.name = slots[i]->name.substr(0, 20);
-            ch.samples = values[i];
-            for (std::size_t k = 0; k < ch.samples.size(); ++k) {
-                if (badBlocks.count(blocks[i][k]) > 0) {
-                    ch.samples[k] = 0;
+            ch.samples = std::move(values[i]);
+            const auto& runs = blocks[i];
+            for (std::size_t r = 0; r < runs.size(); ++r) {
+                if (badBlocks.count(runs[r].first) > 0) {
+                    const std::size_t end = r + 1 < runs.size() ? runs[r + 1].second : ch.samples.size();
+                    std::fill(ch.samples.begin() + static_cast<std::ptrdiff_t>(runs[r].second),
+                              ch.samples.begin() + static_cast<std::ptrdiff_t>(end), 0);
                 }
             }
             t.channels.push_back(std::move(ch));
