@@ -1400,6 +1400,54 @@ Session EncodeSession(const SimulatedSession& sim, std::uint16_t version) {
     return out;
 }
 
+std::vector<double> SampleSessionSignal(const SimulatedSession& sim, const std::string& name,
+                                        std::uint32_t hz) {
+    std::uint16_t rate = 0;
+    while (rate < 13 && !(RateHz(rate) == hz && rate != 10)) {
+        ++rate;
+    }
+    if (rate == 13) {
+        throw std::invalid_argument("no rate code for that frequency");
+    }
+    const auto n = static_cast<std::size_t>(sim.durationS * hz);
+    std::vector<double> out;
+    if (name == "Lap") {
+        out.reserve(n);
+        std::size_t lap = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            const double t = static_cast<double>(k) / hz;
+            while (lap + 1 < sim.laps.size() && t >= sim.laps[lap].end) {
+                ++lap;
+            }
+            out.push_back(static_cast<double>(lap + 1));
+        }
+        return out;
+    }
+    Sig sig{};
+    bool found = false;
+    for (const Spec& spec : SpecsFor(sim.vehicle, sim.options.logger41)) {
+        if (name == spec.name) {
+            sig = spec.sig;
+            found = true;
+        }
+    }
+    for (const GpsSpec& g : GpsSpecs()) {
+        if (name == g.name) {
+            sig = g.sig;
+            found = true;
+        }
+    }
+    if (!found) {
+        return out;
+    }
+    SignalSource src(sim, sig, rate, ChannelSeed(sim, name, rate));
+    out.reserve(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        out.push_back(src.At(static_cast<double>(k) / hz));
+    }
+    return out;
+}
+
 Session GenerateSession(const SessionOptions& options, std::uint16_t version) {
     return EncodeSession(*SimulateSession(options), version);
 }

@@ -78,5 +78,12 @@ std::shared_ptr<const SimulatedSession> SimulateSession(const SessionOptions& op
 // 2-200 Hz with sensor codes whose raw steps are exact, laps numbered through the session.
 Session EncodeSession(const SimulatedSession& simulation, std::uint16_t version);
 Session GenerateSession(const SessionOptions& options, std::uint16_t version);
+// The physical values of one signal of the session, sampled at hz from its start in the units
+// of the fixture channel of that name ("RPM", "WheelSpd", "LatAcc", ...; the same values as the
+// channel at that rate, without its spikes and invalid samples); "Lap" is the number of the lap
+// under way, counted through the session from 1. Empty for a name the session does not have;
+// throws std::invalid_argument for a frequency without a rate code.
+std::vector<double> SampleSessionSignal(const SimulatedSession& simulation,
+                                        const std::string& name, std::uint32_t hz);
 
 } // namespace testsupport
