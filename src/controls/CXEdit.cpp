@@ -8,8 +8,12 @@ namespace {
 
 constexpr char16_t kDegreeSign = 0x00B0;
 
-bool IsControlOrDel(char16_t c) { return c < 0x21 || c == 0x7F; }
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsControlOrDel(char16_t c) {
+    return c < 0x21 || c == 0x7F;
+}
+bool IsDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
 
 enum class CommaRule { ToPoint, Remove };
 
@@ -92,8 +96,15 @@ int CXEdit::FilterCoordinate(QString& text, std::vector<bool>* removed) {
         text, CommaRule::ToPoint,
         [](char16_t c) {
             switch (c) {
-            case u'.': case u'-': case u'"': case u'\'':
-            case u'N': case u'S': case u'E': case u'O': case u'W':
+            case u'.':
+            case u'-':
+            case u'"':
+            case u'\'':
+            case u'N':
+            case u'S':
+            case u'E':
+            case u'O':
+            case u'W':
             case kDegreeSign:
                 return true;
             default:
@@ -114,17 +125,26 @@ int CXEdit::FilterText(int kind, int maximumLength, bool strict, QString& text, 
         count = StrictInteger(text, kind == kSignedInteger, removed);
     } else {
         switch (kind) {
-        case kDecimal: count = FilterDecimal(text, &removed); break;
-        case kSignedInteger: count = FilterSignedInteger(text, &removed); break;
-        case kUnsignedInteger: count = FilterUnsignedInteger(text, &removed); break;
-        case kCoordinate: count = FilterCoordinate(text, &removed); break;
-        default: break;
+        case kDecimal:
+            count = FilterDecimal(text, &removed);
+            break;
+        case kSignedInteger:
+            count = FilterSignedInteger(text, &removed);
+            break;
+        case kUnsignedInteger:
+            count = FilterUnsignedInteger(text, &removed);
+            break;
+        case kCoordinate:
+            count = FilterCoordinate(text, &removed);
+            break;
+        default:
+            break;
         }
     }
     // The caret moves back by what was removed before it only, so it stays with the user.
     const int before = std::min(caret, static_cast<int>(removed.size()));
-    const int removedBefore = static_cast<int>(
-        std::count(removed.begin(), removed.begin() + before, true));
+    const int removedBefore =
+        static_cast<int>(std::count(removed.begin(), removed.begin() + before, true));
     caret = std::clamp(caret - removedBefore, 0, static_cast<int>(text.size()));
     return count;
 }

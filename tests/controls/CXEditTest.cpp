@@ -30,8 +30,8 @@ TEST(CXEdit, FilterTables) {
         {"decimal pasted letters", 0, 10, false, "a1b2", 4, "12", 2},
         {"decimal leading letters", 0, 10, false, "ab1", 3, "1", 1},
         {"decimal keeps sign and blank", 0, 10, false, "-1 .5", 5, "-1 .5", 5},
-        {"decimal drops high and plus", 0, 10, false, QString("+1") + QChar(0x00E9) + "2", 4,
-         "12", 2},
+        {"decimal drops high and plus", 0, 10, false, QString("+1") + QChar(0x00E9) + "2", 4, "12",
+         2},
         {"decimal empty", 0, 10, false, "", 0, "", 0},
         // Coordinates.
         {"coordinate dms", 3, 30, false, "45" + kDegree + "30'15\"N", 10,
