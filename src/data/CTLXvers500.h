@@ -49,6 +49,27 @@
 // Model codes 21, 33 give set 4; 22, 23, 44 set 9; 24, 25, 41, 43, 46, 10001, 10002 set 10;
 // 27-29, 34-36 set 6; 37, 38, 42, 49, 50 set 7; 26, 30-32, 48, 81-83, 9999 set -1; any other 3.
 // Sets 4, 6 and -1 have no layout of their own and take the layout of set 3.
+//
+// How the stream is read:
+// - The sequence cycle is the entries the logger kind examines (kinds 5, 9, 10: 500; kind 7:
+//   1000; others 4000, or 5000 when a standard slot in use follows entry 4000), without the
+//   entries that name no slot in use; entries past the set's sequence block name none.
+//   Extended slots exist for logger kind 7 with layout set 7 only.
+// - Block boundaries are check records and zero markers; a boundary in the middle of a cycle
+//   or a wrong check marks the block it ends bad, and the cycle starts again. A time record's
+//   check pair is checked and restarts the sum too, but ends no block: a wrong one marks only
+//   its own block bad. The samples of bad blocks are 0.
+// - Time records belong to the lap in progress; a lap number of 0 or above 1024 refuses the
+//   record. A lap time record and a lap marker end the lap: its duration is the record's time
+//   (a marker's lap has none, so 0) unless that is more than 500 ms from the time its samples
+//   cover, (samples - 1.5) / samples per cycle x 1000 ms, which then replaces it with flag
+//   0x8000. Kinds above 15 become 10. A lap without a time record is numbered by its place and
+//   belongs to the run of the lap before it (run 1 for the first). After 1024 laps the last
+//   entry is started afresh for every further lap.
+// - The samples after the last lap end make a last lap of kind 10 with the sample time and
+//   flag 0x8000 (none when no sample follows the last lap end).
+// - The decoded header's speed reference is the first channel of category 3 (-1 when none);
+//   the header bytes 133, 134, 136, 137, 142, 143 and the extension's 12, 16 and 20 are 0.
 
 #include "data/CTLX.h"
 

@@ -2,6 +2,7 @@
 // under the folder given on the command line.
 
 #include "support/DownloadWriter.h"
+#include "support/NktWriter.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -71,6 +72,33 @@ void V500Seeds(const std::filesystem::path& folder) {
     }
 }
 
+testsupport::NktChannel Nkt(const char* name, std::uint32_t unit, std::uint32_t hz,
+                            std::vector<float> samples) {
+    testsupport::NktChannel c;
+    c.name = name;
+    c.unitCode = unit;
+    c.rateField = hz;
+    c.samples = std::move(samples);
+    return c;
+}
+
+void NktSeeds(const std::filesystem::path& folder) {
+    testsupport::NktFile f;
+    f.driver = "Driver";
+    f.car = "Car";
+    f.track = "Track";
+    f.patternInUnreadBytes = false;
+    f.channels = {Nkt("LAP", 4, 10, {1, 1, 2, 2, 3}),  Nkt("SPEED", 4, 10, {10, 20, 30}),
+                  Nkt("G_LAT", 2, 20, {6, -6, 0.5F}),  Nkt("ROTY", 3, 10, {1, 2}),
+                  Nkt("EN_RPMS", 4, 100, {900, 9000}), Nkt("ODD", 4, 3, {1}),
+                  Nkt("BRAKE", 1, 1, {2, 2})};
+    Save(folder, "all_names.nkt", testsupport::WriteNkt(f));
+    f.channels.resize(2);
+    Save(folder, "two.nkt", testsupport::WriteNkt(f));
+    f.channels[0].samples = {-1, 1};
+    Save(folder, "minus_one.nkt", testsupport::WriteNkt(f));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -80,5 +108,6 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path root = argv[1];
     V500Seeds(root / "v500_decoder");
+    NktSeeds(root / "nkt_import");
     return 0;
 }

@@ -9,7 +9,9 @@
 // all; the sequence cycle is the entries the logger kind examines (500, 1000, 4000 or 5000)
 // without those that name no slot in use; the short format's lap times at 8192 are not used,
 // and its logger information at 32768 is the body of the last of the 0xD1 records that open its
-// stream.
+// stream; time records belong to the lap in progress (lap numbers 1-1024); a last lap of kind 10
+// takes its time from its samples; the decoded speed reference is the first category-3 channel
+// and the header bytes left unexplained are 0.
 
 #include <array>
 #include <cstdint>
