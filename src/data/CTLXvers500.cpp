@@ -1,6 +1,7 @@
 #include "data/CTLXvers500.h"
 
 #include "channels/SampleRates.h"
+#include "data/TlxFormat.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -323,6 +324,7 @@ std::span<const uint16_t> CTLX::CTLXvers500::GetChannelSamples(std::size_t chann
 
 bool CTLX::CTLXvers500::Convert(Input& download, uint8_t loggerKind, int& error) {
     error = kErrorOk;
+    m_loggerKind = loggerKind;
     m_channels.clear();
     m_laps.clear();
     m_samples.clear();
@@ -831,4 +833,84 @@ void CTLX::CTLXvers500::FinishHeader() {
     char text[40] = {};
     std::strftime(text, sizeof text, "%d-%m-%y %H:%M:%S", &local);
     m_timeText = text;
+}
+
+void CTLX::CTLXvers500::BuildOutputRecords(uint64_t downloadSize, SOutputRecords& out) const {
+    out = {};
+    const auto channels = static_cast<int16_t>(m_channels.size());
+    const auto laps = static_cast<int16_t>(std::min<std::size_t>(m_laps.size(), kMaxLaps));
+    uint64_t total = 0;
+    for (const SDecodedChannel& c : m_channels) {
+        total += c.sampleCount;
+    }
+    out.samplesAt = data::RecordsSize500(static_cast<uint64_t>(channels),
+                                         static_cast<uint64_t>(laps));
+    out.downloadAt = data::NextBlockAbove(out.samplesAt + 2 * total);
+    out.length = out.downloadAt + downloadSize;
+
+    TlxFileHeader& h = out.header;
+    h.SetSignature(TlxFileHeader::kSignature);
+    h.SetVersion(500);
+    h.SetDateText(m_timeText);
+    h.SetStoredLength(static_cast<uint32_t>(std::min<uint64_t>(out.length, std::numeric_limits<uint32_t>::max())));
+    h.SetDurationMs(m_durationMs);
+    h.SetFloatDataSize(static_cast<uint32_t>(4 * total));
+    h.SetRawDataSize(static_cast<uint32_t>(2 * total));
+    h.SetChannelCount(channels);
+    h.SetLapCount(laps);
+    h.SetAcquiredCount(channels);
+    h.SetDerivedCount(0);
+    h.SetSpeedReference(m_speedReference);
+    h.SetLoggerKind(m_loggerKind);
+    if (m_bestLap >= 0) {
+        const SDecodedLap& best = m_laps[static_cast<std::size_t>(m_bestLap)];
+        h.SetBestLapNumber(best.number);
+        h.SetBestLapRun(best.run);
+        h.SetBestLapMs(best.durationMs);
+    }
+    h.SetLapsOfKind3(static_cast<uint8_t>(std::min(m_kind3, 255)));
+    h.SetLapsOfKind4(static_cast<uint8_t>(std::min(m_kind4, 255)));
+    h.Data()[135] = 255;
+    h.SetFirmwareWord(0x215050);
+    out.extension.SetRunCount(1);
+    out.extension.SetDownloadOffset(
+        static_cast<uint32_t>(std::min<uint64_t>(out.downloadAt, std::numeric_limits<uint32_t>::max())));
+
+    out.channels.resize(m_channels.size());
+    out.channelExtras.resize(m_channels.size());
+    for (std::size_t i = 0; i < m_channels.size(); ++i) {
+        const SDecodedChannel& c = m_channels[i];
+        TlxChannelRecord& r = out.channels[i];
+        std::memcpy(r.Data(), c.name.data(), c.name.size());
+        std::memcpy(r.Data() + 20, c.unit.data(), c.unit.size());
+        r.SetSensorCode(c.sensorCode);
+        for (std::size_t p = 0; p < c.params.size(); ++p) {
+            r.SetParam(p, c.params[p]);
+        }
+        r.SetCategory(c.category);
+        r.SetRateCode(c.rateCode);
+        r.SetSampleCount(c.sampleCount);
+        r.SetGain(1.0F);
+        r.SetOffset(0.0F);
+        r.SetGpsKind(c.slot);  // the byte at 660: the slot the channel came from
+        r.SetDerivedKind(c.derivedKind);
+    }
+    out.laps.resize(static_cast<std::size_t>(laps));
+    out.lapExtras.resize(static_cast<std::size_t>(laps));
+    for (std::size_t i = 0; i < out.laps.size(); ++i) {
+        const SDecodedLap& l = m_laps[i];
+        TlxLapRecord& r = out.laps[i];
+        r.SetStartMs(l.startMs);
+        r.SetDurationMs(l.durationMs);
+        r.SetLapNumber(l.number);
+        r.SetLengthSamples(l.sampleCount);
+        r.SetKind(l.kind);
+        r.SetFlags(l.flags);
+        r.SetCount41(l.badBlocks);
+        for (std::size_t k = 0; k < l.splitMs.size(); ++k) {
+            r.SetSplitMark(k, l.splitMs[k]);
+        }
+        r.SetRunNumber(l.run);
+        r.SetEnabled(1);
+    }
 }

@@ -193,6 +193,23 @@ public:
     static int SetNumberForModel(uint32_t modelCode);
     const SLayoutSet& LayoutForSet(int setNumber) const;
 
+    // The decoded test in the records of a version-500 file: header, extension, both parts of
+    // the test information, per channel a record and an extra, per lap a record and an extra.
+    struct SOutputRecords {
+        TlxFileHeader header;
+        TlxHeaderExtension extension;
+        TlxTestInfo info;
+        std::vector<TlxChannelRecord> channels;
+        std::vector<TlxChannelExtra> channelExtras;
+        std::vector<TlxLapRecord> laps;
+        std::vector<TlxLapExtra> lapExtras;
+        uint64_t samplesAt = 0;   // the channels' samples follow the records from here
+        uint64_t downloadAt = 0;  // the copy of the download, at the first 64 KB boundary after
+        uint64_t length = 0;      // the whole output with the download
+    };
+    // The output of the last successful Convert; downloadSize is the download's length.
+    void BuildOutputRecords(uint64_t downloadSize, SOutputRecords& out) const;
+
     // The clock of the conversion time (tests fix it); the current time by default.
     void SetConversionTime(std::time_t when) { m_fixedTime = when; }
 
@@ -241,6 +258,7 @@ private:
     std::array<SErrorEntry, kErrorEntryCount> m_errors{};
     std::array<SLayoutSet, kLayoutSetCount> m_sets{};
     std::time_t m_fixedTime = static_cast<std::time_t>(-1);
+    uint8_t m_loggerKind = 0;
 
     // The first 64 KB of the download (the header area), zero beyond its end.
     std::vector<uint8_t> m_header;

@@ -318,6 +318,99 @@ TEST(CTLXvers500, ChannelsTakeTheirDescriptions) {
     EXPECT_EQ(decoder.GetDurationMs(), 12000U);
 }
 
+uint16_t U16(const uint8_t* p, std::size_t at) { return static_cast<uint16_t>(p[at] | p[at + 1] << 8); }
+uint32_t U32(const uint8_t* p, std::size_t at) {
+    return static_cast<uint32_t>(p[at]) | static_cast<uint32_t>(p[at + 1]) << 8 |
+           static_cast<uint32_t>(p[at + 2]) << 16 | static_cast<uint32_t>(p[at + 3]) << 24;
+}
+float F32(const uint8_t* p, std::size_t at) {
+    const uint32_t bits = U32(p, at);
+    float f = 0;
+    std::memcpy(&f, &bits, 4);
+    return f;
+}
+
+// The decode in the records of a version-500 file (offsets of the test file's tables).
+TEST(CTLXvers500, OutputRecordsInTheVersion500Layout) {
+    DownloadDescription d = Small(37, true, 7);
+    d.events[0].lapKind = 3;
+    DownloadTruth truth;
+    const std::string download = WriteDownload(d, &truth);
+    Decoder decoder;
+    decoder.SetConversionTime(0);
+    int error = 0;
+    ASSERT_TRUE(Decode(decoder, download, 7, error));
+    Decoder::SOutputRecords out;
+    decoder.BuildOutputRecords(download.size(), out);
+    const uint8_t* h = out.header.Data();
+    const std::size_t channels = 7;
+    const std::size_t laps = truth.laps.size();
+    uint32_t total = 0;
+    for (const auto& c : truth.channels) {
+        total += static_cast<uint32_t>(c.samples.size());
+    }
+    EXPECT_EQ(U16(h, 0), 0x544C);
+    EXPECT_EQ(U16(h, 2), 500);
+    EXPECT_EQ(Text(h + 44, 40), decoder.GetConversionTimeText());
+    EXPECT_EQ(decoder.GetConversionTimeText().size(), 17U);  // "dd-mm-yy hh:mm:ss"
+    EXPECT_EQ(U32(h, 88), 12000U);
+    EXPECT_EQ(U32(h, 92), 4 * total);
+    EXPECT_EQ(U16(h, 96), channels);
+    EXPECT_EQ(U16(h, 98), laps);
+    EXPECT_EQ(U16(h, 100), channels);
+    EXPECT_EQ(U16(h, 102), 0);
+    EXPECT_EQ(U16(h, 118), 2);  // "Speed"
+    EXPECT_EQ(h[120], 7);
+    EXPECT_EQ(U32(h, 121), 2 * total);
+    const auto& best = truth.laps[static_cast<std::size_t>(truth.bestLap)];
+    EXPECT_EQ(U16(h, 125), best.number);
+    EXPECT_EQ(U32(h, 127), best.durationMs);
+    EXPECT_EQ(U16(h, 147), best.run);
+    EXPECT_EQ(h[131], 1);  // one lap of kind 3
+    EXPECT_EQ(h[132], 0);
+    EXPECT_EQ(h[135], 255);
+    EXPECT_EQ(U32(h, 138), 0x215050U);
+    for (const std::size_t zero : {133, 134, 136, 137, 142, 143}) {
+        EXPECT_EQ(h[zero], 0) << zero;
+    }
+    // Records: 2048 + 1024 per channel + 256 per lap; the samples follow, then the download
+    // from the next 64 KB boundary.
+    EXPECT_EQ(out.samplesAt, 256 * (laps + 4 * channels + 8));
+    EXPECT_EQ(out.downloadAt, (out.samplesAt + 2 * total) / 65536 * 65536 + 65536);
+    EXPECT_EQ(U32(h, 84), out.downloadAt + download.size());
+    EXPECT_EQ(U32(out.extension.Data(), 0), out.downloadAt);
+    EXPECT_EQ(U16(out.extension.Data(), 18), 1);
+    for (const std::size_t zero : {12, 16, 20}) {
+        EXPECT_EQ(U16(out.extension.Data(), zero), 0) << zero;
+    }
+    ASSERT_EQ(out.channels.size(), channels);
+    const uint8_t* c = out.channels[6].Data();
+    EXPECT_EQ(Text(c, 20), "Ext63");
+    EXPECT_EQ(U16(c, 64), 95 + 10);
+    EXPECT_EQ(F32(c, 92 + 8), 95.0F);
+    EXPECT_EQ(U16(c, 68), 1);
+    EXPECT_EQ(U16(c, 70), 0);
+    EXPECT_EQ(U32(c, 72), truth.channels[6].samples.size());
+    EXPECT_EQ(F32(c, 132), 1.0F);
+    EXPECT_EQ(F32(c, 136), 0.0F);
+    EXPECT_EQ(c[660], 95);
+    EXPECT_EQ(U16(c, 662), 95 % 3);
+    ASSERT_EQ(out.laps.size(), laps);
+    for (std::size_t i = 0; i < laps; ++i) {
+        SCOPED_TRACE(i);
+        const uint8_t* l = out.laps[i].Data();
+        EXPECT_EQ(U32(l, 4), truth.laps[i].durationMs);
+        EXPECT_EQ(U16(l, 16), truth.laps[i].number);
+        EXPECT_EQ(U32(l, 34), truth.laps[i].sampleCount);
+        EXPECT_EQ(l[38], truth.laps[i].kind);
+        EXPECT_EQ(U16(l, 39), truth.laps[i].flags);
+        EXPECT_EQ(U16(l, 41), truth.laps[i].badBlocks);
+        EXPECT_EQ(U32(l, 43 + 36), truth.laps[i].splitMs[9]);
+        EXPECT_EQ(U16(l, 83), truth.laps[i].run);
+        EXPECT_EQ(U16(l, 112), 1);
+    }
+}
+
 // A download assembled by hand, pair by pair, with the decode worked out on paper.
 TEST(CTLXvers500, HandAssembledShortDownload) {
     std::string b(24576, '\0');
