@@ -1,5 +1,7 @@
 #include "controls/CXEdit.h"
 
+#include "platform/gdi/WindowMessages.h"
+
 #include <QFocusEvent>
 
 #include <algorithm>
@@ -157,6 +159,8 @@ void CXEdit::SetTextFiltered(const QString& text, bool filter) {
 
 void CXEdit::HandleTextChanged() {
     OnChangeFilter();
+    // The parent hears of the change as of any edit's, after the cleaning.
+    SendCommand(parentWidget(), GetDlgCtrlID(this), EN_CHANGE, this);
     emit EditChanged();
 }
 

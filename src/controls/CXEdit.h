@@ -39,7 +39,8 @@ public:
     static int FilterCoordinate(QString& text, std::vector<bool>* removed = nullptr);
 
 signals:
-    // The change notification for the owner, after the text was cleaned.
+    // After each change, once the text was cleaned; the parent also gets WM_COMMAND with
+    // EN_CHANGE and the edit's id.
     void EditChanged();
 
 protected:

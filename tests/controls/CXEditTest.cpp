@@ -1,5 +1,6 @@
 #include "controls/CXEdit.h"
 #include "controls/CXEditCoord.h"
+#include "platform/gdi/WindowMessages.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -108,10 +109,19 @@ TEST_F(CXEditWidget, PasteKeepsCaretWithTheUser) {
 
 TEST_F(CXEditWidget, ParentHearsOfEveryChangeAfterCleaning) {
     CXEdit edit(0, 10, false, &m_window);
+    SetDlgCtrlID(&edit, 1028);
     QStringList seen;
+    QStringList commands;
     QObject::connect(&edit, &CXEdit::EditChanged, [&] { seen << edit.text(); });
+    SetMessageHandler(&m_window, WM_COMMAND, [&](const CWindowMessageEvent& m) -> LRESULT {
+        EXPECT_EQ(LOWORD(m.wParam), 1028u);
+        EXPECT_EQ(HIWORD(m.wParam), EN_CHANGE);
+        commands << edit.text();
+        return 0;
+    });
     edit.setText("x7");
     ASSERT_FALSE(seen.isEmpty());
+    EXPECT_EQ(commands, seen);
     for (const QString& text : seen) {
         EXPECT_EQ(text, "7");
     }

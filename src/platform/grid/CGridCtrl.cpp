@@ -795,7 +795,7 @@ void CGridCtrl::EndEditing() {
     if (auto* edit = qobject_cast<InPlaceEdit*>(m_editor.data())) {
         edit->End(false, 0);
     } else if (auto* list = qobject_cast<InPlaceList*>(m_editor.data())) {
-        list->End(false);
+        list->End(false, false);
     }
 }
 
@@ -878,9 +878,6 @@ void CGridCtrl::OnEndInPlaceEdit(int row, int col, const QString& text, bool can
             }
         }
         RedrawCell(row, col);
-    }
-    if (hasFocus() || QApplication::focusWidget() == nullptr) {
-        setFocus();
     }
     switch (lastKey) {
     case Qt::Key_Up:

@@ -110,6 +110,10 @@ void InPlaceEdit::End(bool cancelled, int lastKey) {
         return;
     }
     m_ended = true;
+    // Ended by a key, the grid keeps the keyboard; ended by the focus leaving, it goes on.
+    if (lastKey != 0 && hasFocus()) {
+        m_grid->setFocus(Qt::OtherFocusReason);
+    }
     hide();
     m_grid->OnEndInPlaceEdit(m_row, m_col, text(), cancelled, lastKey);
     deleteLater();
@@ -159,16 +163,19 @@ InPlaceList::InPlaceList(CGridCtrl* grid, int row, int col, const QString& textA
     : QComboBox(grid->viewport()), m_grid(grid), m_row(row), m_col(col),
       m_textAtOpening(textAtOpening) {
     setObjectName(QString::number(IDC_INPLACE_CONTROL));
-    connect(this, &QComboBox::activated, this, [this](int) { End(false); });
+    connect(this, &QComboBox::activated, this, [this](int) { End(false, true); });
 }
 
-void InPlaceList::End(bool cancelled) {
+void InPlaceList::End(bool cancelled, bool returnFocus) {
     if (m_ended) {
         return;
     }
     m_ended = true;
     if (view() != nullptr && view()->isVisible()) {
         hidePopup();
+    }
+    if (returnFocus && hasFocus()) {
+        m_grid->setFocus(Qt::OtherFocusReason);
     }
     hide();
     m_grid->OnEndInPlaceList(m_row, m_col, currentText(), cancelled, m_textAtOpening);
@@ -178,11 +185,11 @@ void InPlaceList::End(bool cancelled) {
 void InPlaceList::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Escape:
-        End(true);
+        End(true, true);
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        End(false);
+        End(false, true);
         return;
     default:
         QComboBox::keyPressEvent(event);
@@ -192,7 +199,7 @@ void InPlaceList::keyPressEvent(QKeyEvent* event) {
 void InPlaceList::focusOutEvent(QFocusEvent* event) {
     QComboBox::focusOutEvent(event);
     if (event->reason() != Qt::PopupFocusReason && (view() == nullptr || !view()->isVisible())) {
-        End(false);
+        End(false, false);
     }
 }
 

@@ -98,7 +98,8 @@ class InPlaceList : public QComboBox {
     Q_OBJECT
 public:
     InPlaceList(CGridCtrl* grid, int row, int col, const QString& textAtOpening);
-    void End(bool cancelled);
+    // Ends the list once; returnFocus gives the keyboard back to the grid.
+    void End(bool cancelled, bool returnFocus);
     QString TextAtOpening() const { return m_textAtOpening; }
 
 protected:

@@ -170,6 +170,8 @@ TEST_F(GridBase, InactiveAndPressBoundCellsGetNoClick) {
 }
 
 TEST_F(GridBase, KeysMoveTheFocusAndStartEditing) {
+    m_parent.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_parent));
     m_grid->setFocus();
     Click(*m_grid, CellCentre(*m_grid, 1, 0));
     QTest::keyClick(m_grid, Qt::Key_Down);
@@ -193,10 +195,18 @@ TEST_F(GridBase, KeysMoveTheFocusAndStartEditing) {
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), "7");
     QTest::keyClicks(editor, "5");
+    EXPECT_TRUE(editor->hasFocus());
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(m_grid->GetItemText(2, 2), "75");
     EXPECT_EQ(m_parent.Codes(), (std::vector<int>{GVN_BEGINLABELEDIT, GVN_ENDLABELEDIT}));
     EXPECT_EQ(m_grid->GetInPlaceEditor(), nullptr);
+    EXPECT_TRUE(m_grid->hasFocus());
+    // Down from the editor keeps the text and moves on.
+    QTest::keyClick(m_grid, Qt::Key_F2);
+    QTest::keyClick(m_grid->GetInPlaceEditor(), Qt::Key_Down);
+    EXPECT_EQ(m_grid->GetFocusCell(), CCellID(3, 2));
+    EXPECT_TRUE(m_grid->hasFocus());
+    QTest::keyClick(m_grid, Qt::Key_Up);
     // Escape gives the old text back; a refusing parent keeps it too.
     QTest::keyClick(m_grid, Qt::Key_F2);
     editor = qobject_cast<QLineEdit*>(m_grid->GetInPlaceEditor());
