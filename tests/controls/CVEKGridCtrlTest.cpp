@@ -106,6 +106,21 @@ TEST_F(VekGrid, WidthsAreSharedByWeight) {
     }
 }
 
+TEST(VekGridHidden, WidthsShareTheSizeGivenBeforeShowing) {
+    // A dialog lays its grid out before it shows it.
+    QWidget dialog;
+    auto* grid = new CVEKGridCtrl(1, 0, 1, 0, &dialog);
+    grid->setGeometry(0, 0, 403 + 2 * grid->frameWidth(), 200);
+    CVEKGridCtrl::SColumnDef d[3];
+    d[0].widthWeight = 1;
+    d[1].widthWeight = 2;
+    d[2].widthWeight = 1;
+    grid->DefineColumns(3, d);
+    grid->DistributeColumnWidths(false);
+    EXPECT_EQ(grid->GetColumnWidth(0), 100);
+    EXPECT_EQ(grid->GetColumnWidth(2), 102);
+}
+
 TEST_F(VekGrid, DefineColumnsRecordsKindsHeadersAndWeights) {
     Make(3, 0);
     Define({Column("Lap", 50, 9), Column("Sel", 20, 4), Column("Name", 100, 3)});

@@ -678,7 +678,8 @@ void CGridCtrl::SetSelectionSpan(CCellID anchor, CCellID cell) {
 // ---- geometry ----------------------------------------------------------------------------
 
 int CGridCtrl::HeaderHeight() const {
-    return m_header->isVisible() ? m_header->height() : 0;
+    // Also right while the grid is not shown yet.
+    return m_fixedRows > 0 ? FixedRowsHeight() : 0;
 }
 
 CPoint CGridCtrl::ViewportToClient(QPoint p) const {
@@ -755,7 +756,19 @@ CCellID CGridCtrl::GetCellFromPt(CPoint point) const {
 }
 
 CRect CGridCtrl::GetClientRect() const {
-    return CRect(0, 0, viewport()->width(), viewport()->height() + HeaderHeight());
+    if (isVisible()) {
+        return CRect(0, 0, viewport()->width(), viewport()->height() + HeaderHeight());
+    }
+    // Before the grid is shown its view has not been laid out: the frame's inside, less a
+    // scroll bar that is always there, is what the view will get.
+    QRect inside = contentsRect();
+    if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) {
+        inside.setWidth(inside.width() - verticalScrollBar()->sizeHint().width());
+    }
+    if (horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) {
+        inside.setHeight(inside.height() - horizontalScrollBar()->sizeHint().height());
+    }
+    return CRect(0, 0, std::max(inside.width(), 0), std::max(inside.height(), 0));
 }
 
 void CGridCtrl::ResetScrollBars() {
