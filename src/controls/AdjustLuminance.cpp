@@ -1,3 +1,5 @@
+// Shades of a colour through the HLS conversion.
+
 #include "controls/AdjustLuminance.h"
 
 #include "platform/gdi/CColori.h"

@@ -1,3 +1,5 @@
+// One colour from the colour dialog of the UI services.
+
 #include "controls/PickColourWithDialog.h"
 
 #include "platform/UiServices.h"

@@ -1,3 +1,5 @@
+// The red cancel preset.
+
 #include "controls/XButtonCancel_RQB.h"
 
 void XButtonCancel_RQB::ApplyPreset() {

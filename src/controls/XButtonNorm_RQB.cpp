@@ -1,3 +1,5 @@
+// The neutral grey preset.
+
 #include "controls/XButtonNorm_RQB.h"
 
 void XButtonNorm_RQB::ApplyPreset() {

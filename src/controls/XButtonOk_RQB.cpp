@@ -1,3 +1,5 @@
+// The green confirm preset.
+
 #include "controls/XButtonOk_RQB.h"
 
 void XButtonOk_RQB::ApplyPreset() {

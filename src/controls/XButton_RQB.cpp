@@ -1,3 +1,5 @@
+// The bevelled owner-drawn button: states, insets, 3D regions, text, icon and focus.
+
 #include "controls/XButton_RQB.h"
 
 #include "controls/AdjustLuminance.h"
@@ -24,18 +26,26 @@ XButton_RQB::XButton_RQB(QWidget* parent)
 
 XButton_RQB::~XButton_RQB() = default;
 
-void XButton_RQB::Redraw() { update(); }
+void XButton_RQB::Redraw() {
+    update();
+}
 
-void XButton_RQB::Show(bool show) { setVisible(show); }
+void XButton_RQB::Show(bool show) {
+    setVisible(show);
+}
 
 void XButton_RQB::MakeOwnerDrawn() {
     m_ownerDrawn = true;
     Redraw();
 }
 
-void XButton_RQB::SetBackgroundColor(COLORREF colour) { m_backgroundColour = colour; }
+void XButton_RQB::SetBackgroundColor(COLORREF colour) {
+    m_backgroundColour = colour;
+}
 
-void XButton_RQB::EnablePressedHighlight() { m_pressedHighlight = 1; }
+void XButton_RQB::EnablePressedHighlight() {
+    m_pressedHighlight = 1;
+}
 
 void XButton_RQB::SetFaceColors(COLORREF normal, COLORREF pressedBase, int highlight) {
     m_normalFace = normal;
@@ -44,7 +54,9 @@ void XButton_RQB::SetFaceColors(COLORREF normal, COLORREF pressedBase, int highl
     m_pressedFace = highlight ? AdjustLuminance(pressedBase, 20) : pressedBase;
 }
 
-void XButton_RQB::SetTextColor(COLORREF colour) { SetTextColors(colour, colour); }
+void XButton_RQB::SetTextColor(COLORREF colour) {
+    SetTextColors(colour, colour);
+}
 
 void XButton_RQB::SetTextColors(COLORREF normal, COLORREF pressed) {
     m_normalText = normal;
@@ -57,7 +69,9 @@ void XButton_RQB::SetTextFont(std::string_view faceName, int bold) {
     m_fontDirty = 1;
 }
 
-void XButton_RQB::SetBold(int bold) { m_bold = bold; }
+void XButton_RQB::SetBold(int bold) {
+    m_bold = bold;
+}
 
 void XButton_RQB::SetPressedColor(COLORREF colour) {
     m_pressedFace = colour;
@@ -65,7 +79,9 @@ void XButton_RQB::SetPressedColor(COLORREF colour) {
     m_pressedHighlight = 0;
 }
 
-void XButton_RQB::SetNormalColor(COLORREF colour) { m_normalFace = colour; }
+void XButton_RQB::SetNormalColor(COLORREF colour) {
+    m_normalFace = colour;
+}
 
 void XButton_RQB::ApplyDisabledState() {
     m_edgeStyle = EDGE_RAISED;
@@ -87,15 +103,21 @@ void XButton_RQB::ApplyPressedState() {
     m_currentText = m_pressedText;
 }
 
-void XButton_RQB::SetHovered(int hovered) { m_hovered = hovered; }
+void XButton_RQB::SetHovered(int hovered) {
+    m_hovered = hovered;
+}
 
-void XButton_RQB::SetFaceColor(COLORREF colour) { SetFaceColors(colour, colour, 0); }
+void XButton_RQB::SetFaceColor(COLORREF colour) {
+    SetFaceColors(colour, colour, 0);
+}
 
 void XButton_RQB::SetIconResource(UINT resourceId) {
     SetIconHandle(platform::LoadIconResource(resourceId));
 }
 
-void XButton_RQB::SetIconHandle(const HICON& icon) { SetIcon(1, icon, 32, 1); }
+void XButton_RQB::SetIconHandle(const HICON& icon) {
+    SetIcon(1, icon, 32, 1);
+}
 
 void XButton_RQB::SetIcon(int enabled, const HICON& icon, int size, int centred) {
     m_iconEnabled = enabled;
@@ -104,15 +126,33 @@ void XButton_RQB::SetIcon(int enabled, const HICON& icon, int size, int centred)
     m_iconCentred = centred;
 }
 
-void XButton_RQB::SetFillInterior(int fill) { m_fillInterior = fill; }
-void XButton_RQB::SetHideOnFocusLoss(int hide) { m_hideOnFocusLoss = hide; }
-void XButton_RQB::SetRound3D(int round) { m_round3D = round; }
-void XButton_RQB::SetHoverTracking(int tracking) { m_hoverTracking = tracking; }
-void XButton_RQB::SetIconEnabled(int enabled) { m_iconEnabled = enabled; }
-void XButton_RQB::SetCornerWidth(int width) { m_cornerWidth = width; }
-void XButton_RQB::SetCornerHeight(int height) { m_cornerHeight = height; }
-void XButton_RQB::SetBorderWidth(int width) { m_borderWidth = width; }
-void XButton_RQB::SetBevelWidth(int width) { m_bevelWidth = width; }
+void XButton_RQB::SetFillInterior(int fill) {
+    m_fillInterior = fill;
+}
+void XButton_RQB::SetHideOnFocusLoss(int hide) {
+    m_hideOnFocusLoss = hide;
+}
+void XButton_RQB::SetRound3D(int round) {
+    m_round3D = round;
+}
+void XButton_RQB::SetHoverTracking(int tracking) {
+    m_hoverTracking = tracking;
+}
+void XButton_RQB::SetIconEnabled(int enabled) {
+    m_iconEnabled = enabled;
+}
+void XButton_RQB::SetCornerWidth(int width) {
+    m_cornerWidth = width;
+}
+void XButton_RQB::SetCornerHeight(int height) {
+    m_cornerHeight = height;
+}
+void XButton_RQB::SetBorderWidth(int width) {
+    m_borderWidth = width;
+}
+void XButton_RQB::SetBevelWidth(int width) {
+    m_bevelWidth = width;
+}
 
 void XButton_RQB::SetLinkedState(int enabled, int* variable, int value) {
     m_linkedEnabled = enabled;
@@ -120,7 +160,9 @@ void XButton_RQB::SetLinkedState(int enabled, int* variable, int value) {
     m_linkedValue = value;
 }
 
-void XButton_RQB::ResetFaceColor() { SetFaceColor(GetSysColor(COLOR_BTNFACE)); }
+void XButton_RQB::ResetFaceColor() {
+    SetFaceColor(GetSysColor(COLOR_BTNFACE));
+}
 
 bool XButton_RQB::IsPointInside(CPoint screenPoint) const {
     const QPoint local = mapFromGlobal(QPoint(screenPoint.x, screenPoint.y));
@@ -130,12 +172,16 @@ bool XButton_RQB::IsPointInside(CPoint screenPoint) const {
 void XButton_RQB::ApplyFont(CDC* dc) {
     CFont* current = dc->GetCurrentFont();
     LOGFONT lf;
-    if (current == nullptr || !current->GetLogFont(&lf)) return;
-    if (lf.lfCharSet == SHIFTJIS_CHARSET) return;
-    if (!m_faceName.empty()) lf.lfFaceName = m_faceName;
+    if (current == nullptr || !current->GetLogFont(&lf))
+        return;
+    if (lf.lfCharSet == SHIFTJIS_CHARSET)
+        return;
+    if (!m_faceName.empty())
+        lf.lfFaceName = m_faceName;
     lf.lfWeight = m_bold ? FW_BOLD : FW_NORMAL;
     m_drawFont.DeleteObject();
-    if (m_drawFont.CreateFontIndirect(&lf)) dc->SelectObject(&m_drawFont);
+    if (m_drawFont.CreateFontIndirect(&lf))
+        dc->SelectObject(&m_drawFont);
 }
 
 void XButton_RQB::FillRoundRect(CDC* dc, const CRect& rect, COLORREF colour) {
@@ -145,8 +191,8 @@ void XButton_RQB::FillRoundRect(CDC* dc, const CRect& rect, COLORREF colour) {
     dc->FillRgn(&region, &brush);
 }
 
-void XButton_RQB::PaintRound3D(CDC* dc, const CRect& rect, COLORREF face, int raised, int,
-                               int cw, int ch, int bevelWidth, int borderWidth) {
+void XButton_RQB::PaintRound3D(CDC* dc, const CRect& rect, COLORREF face, int raised, int, int cw,
+                               int ch, int bevelWidth, int borderWidth) {
     const int bevel = std::min({bevelWidth, cw, ch});
     const int border = std::min(borderWidth, bevel);
 
@@ -163,8 +209,8 @@ void XButton_RQB::PaintRound3D(CDC* dc, const CRect& rect, COLORREF face, int ra
                              2 * cw + 2 * border + 1, 2 * ch + 2 * border + 1);
     const CRect in = raised ? CRect(rect.left + border + 1, rect.top + border + 1,
                                     rect.right - border, rect.bottom - border)
-                            : CRect(rect.left + border, rect.top + border,
-                                    rect.right - border - 1, rect.bottom - border - 1);
+                            : CRect(rect.left + border, rect.top + border, rect.right - border - 1,
+                                    rect.bottom - border - 1);
     const int ew = 2 * cw + 1;
     const int eh = 2 * ch + 1;
     CRgn topLeft, topRight, bottomLeft, bottomRight;
@@ -203,7 +249,8 @@ XButton_RQB::DrawState XButton_RQB::ApplyDrawState(const DRAWITEMSTRUCT* item) {
     const bool linked = m_linkedEnabled && m_linkedVariable != nullptr &&
                         ((*m_linkedVariable != 0) != (m_linkedValue != 0));
     if ((item->itemState & ODS_SELECTED) || linked) {
-        if (m_pressedHighlight) m_pressedFace = AdjustLuminance(m_pressedBase, 20);
+        if (m_pressedHighlight)
+            m_pressedFace = AdjustLuminance(m_pressedBase, 20);
         ApplyPressedState();
         return DrawState::Pressed;
     }
@@ -220,8 +267,8 @@ CRect XButton_RQB::TextRect(const CRect& item, DrawState state) const {
                      item.bottom - dy - base);
     case DrawState::Pressed:
         // The text moves one pixel right and down.
-        return CRect(item.left + dx + base + 1, item.top + dy + base + 1,
-                     item.right - dx - base, item.bottom - dy - base);
+        return CRect(item.left + dx + base + 1, item.top + dy + base + 1, item.right - dx - base,
+                     item.bottom - dy - base);
     case DrawState::Normal:
     default:
         return CRect(item.left + dx + base, item.top + dy + base, item.right - dx - base - 1,
@@ -237,7 +284,8 @@ void XButton_RQB::DrawContent(CDC* dc, CRect textRect, bool enabled, bool transp
     }
     if (m_iconEnabled && m_icon) {
         int y = textRect.top;
-        if (m_iconCentred) y += (textRect.Height() - m_iconSize) / 2;
+        if (m_iconCentred)
+            y += (textRect.Height() - m_iconSize) / 2;
         dc->DrawIconEx(textRect.left, y, m_icon, m_iconSize, m_iconSize);
         textRect.left += m_iconSize;
     }
@@ -259,7 +307,8 @@ void XButton_RQB::DrawContent(CDC* dc, CRect textRect, bool enabled, bool transp
 }
 
 void XButton_RQB::DrawItem(const DRAWITEMSTRUCT* item) {
-    if (item == nullptr || item->hDC == nullptr) return;
+    if (item == nullptr || item->hDC == nullptr)
+        return;
     CDC* dc = item->hDC;
     const CRect rect = item->rcItem;
     const DrawState state = ApplyDrawState(item);
@@ -308,7 +357,8 @@ void XButton_RQB::paintEvent(QPaintEvent* event) {
 
 void XButton_RQB::focusInEvent(QFocusEvent* event) {
     QPushButton::focusInEvent(event);
-    if (m_hoverTracking && !m_hovered) SetHovered(1);
+    if (m_hoverTracking && !m_hovered)
+        SetHovered(1);
     m_focused = 1;
     Invalidate(this, true);
     UpdateWindow(this);
@@ -317,8 +367,10 @@ void XButton_RQB::focusInEvent(QFocusEvent* event) {
 void XButton_RQB::focusOutEvent(QFocusEvent* event) {
     QPushButton::focusOutEvent(event);
     m_focused = 0;
-    if (m_hoverTracking) SetHovered(0);
-    if (m_hideOnFocusLoss) hide();
+    if (m_hoverTracking)
+        SetHovered(0);
+    if (m_hideOnFocusLoss)
+        hide();
     Invalidate(this, true);
 }
 

@@ -136,5 +136,5 @@ protected:
 
 private:
     bool m_ownerDrawn = false;
-    CFont m_drawFont;  // the copy ApplyFont selects
+    CFont m_drawFont; // the copy ApplyFont selects
 };

@@ -1,9 +1,13 @@
+// Registers the program's compiled-in images with Qt.
+
 #include "resources/ResourceInit.h"
 
 #include <QtGlobal>
 
 // The resource initialiser must be declared in the global namespace.
-static void RegisterProgramImages() { Q_INIT_RESOURCE(resources); }
+static void RegisterProgramImages() {
+    Q_INIT_RESOURCE(resources);
+}
 
 namespace resources {
 

@@ -49,16 +49,17 @@ QImage Render(XButton_RQB& button, UINT state) {
 }
 
 void Settle() {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
 }
 
 } // namespace
 
 TEST(AdjustLuminance, MovesLuminanceWithinTheScale) {
-    EXPECT_EQ(AdjustLuminance(0x000000, 20), 0x151515u);   // black lightened by 20
+    EXPECT_EQ(AdjustLuminance(0x000000, 20), 0x151515u); // black lightened by 20
     EXPECT_EQ(AdjustLuminance(RGB(0, 175, 0), 60), RGB(47, 255, 47));
     EXPECT_EQ(AdjustLuminance(RGB(220, 0, 0), 60), RGB(255, 94, 94));
-    EXPECT_EQ(AdjustLuminance(RGB(255, 255, 255), 50), RGB(255, 255, 255));  // capped at 240
+    EXPECT_EQ(AdjustLuminance(RGB(255, 255, 255), 50), RGB(255, 255, 255)); // capped at 240
     EXPECT_EQ(AdjustLuminance(RGB(10, 10, 10), -100), RGB(0, 0, 0));
 }
 
@@ -83,9 +84,12 @@ TEST(GradientButton, LinkedStateDecidesThePressedLook) {
         int pressed;
     };
     const SCase cases[] = {
-        {0, 1, 0, 1}, {3, 1, 0, 0}, {0, 0, 0, 0}, {3, 0, 0, 1},
-        {0, 1, ODS_DISABLED, 0},  // a disabled button is never pressed
-        {3, 1, ODS_SELECTED, 1},  // selection presses whatever the link says
+        {0, 1, 0, 1},
+        {3, 1, 0, 0},
+        {0, 0, 0, 0},
+        {3, 0, 0, 1},
+        {0, 1, ODS_DISABLED, 0}, // a disabled button is never pressed
+        {3, 1, ODS_SELECTED, 1}, // selection presses whatever the link says
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.variable << " " << c.value << " " << c.state);
@@ -109,7 +113,7 @@ TEST(GradientButton, FaceColourSettersFollowThePressedHighlight) {
     CRecordingDC dc;
     const DRAWITEMSTRUCT item = Item(&dc, ODS_SELECTED);
     button.DrawItem(&item);
-    EXPECT_EQ(button.GetCurrentFaceColor(), 0x000000u);  // no highlight any more
+    EXPECT_EQ(button.GetCurrentFaceColor(), 0x000000u); // no highlight any more
 
     XButtonNorm_RQB norm;
     norm.ApplyPreset();

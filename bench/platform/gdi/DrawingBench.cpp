@@ -112,7 +112,8 @@ void LayerDrawText(benchmark::State& state) {
             const int x = (i % 12) * 160;
             const int y = (i / 12 % 54) * 20;
             CRect r(x, y, x + 158, y + 20);
-            dc.DrawText(texts[static_cast<std::size_t>(i)], &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+            dc.DrawText(texts[static_cast<std::size_t>(i)], &r,
+                        DT_LEFT | DT_VCENTER | DT_SINGLELINE);
         }
     }
 }
@@ -142,8 +143,11 @@ public:
     std::map<std::string, double> ms;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            ms[run.benchmark_name()] = run.GetAdjustedRealTime() *
-                                       (run.time_unit == benchmark::kMillisecond ? 1.0 : 1e-6);
+            // One figure per case: the plain run, or the median of repetitions.
+            if (!run.aggregate_name.empty() && run.aggregate_name != "median")
+                continue;
+            ms[run.run_name.function_name] =
+                run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMillisecond ? 1.0 : 1e-6);
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -162,7 +166,8 @@ int main(int argc, char** argv) {
     CRecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char* a, const char* b, double limitMs, double limitRatio) {
-        if (!reporter.ms.count(a) || !reporter.ms.count(b)) return;
+        if (!reporter.ms.count(a) || !reporter.ms.count(b))
+            return;
         const double x = reporter.ms[a];
         const double y = reporter.ms[b];
         std::printf("%s: %.1f ms (limit %.0f ms), %s: %.1f ms, ratio %.2f (limit %.2f)\n", a, x,

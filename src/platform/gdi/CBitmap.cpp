@@ -1,3 +1,5 @@
+// Bitmaps as 32-bit QImages, standing in for the framework's device-dependent bitmaps.
+
 #include "platform/gdi/CBitmap.h"
 
 #include "platform/gdi/CDC.h"
@@ -8,15 +10,19 @@
 
 namespace {
 
-int DotsPerMeter(int dpi) { return static_cast<int>(std::lround(dpi / 0.0254)); }
+int DotsPerMeter(int dpi) {
+    return static_cast<int>(std::lround(dpi / 0.0254));
+}
 
 } // namespace
 
 bool CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
-    if (m_data || width < 0 || height < 0) return false;
+    if (m_data || width < 0 || height < 0)
+        return false;
     auto data = std::make_shared<SBitmapData>();
     data->image = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
-    if (data->image.isNull()) return false;  // too large to allocate
+    if (data->image.isNull())
+        return false; // too large to allocate
     data->image.fill(0xFF000000u);
     if (dc != nullptr && dc->GetSafeHdc() != nullptr) {
         data->image.setDotsPerMeterX(DotsPerMeter(dc->GetDeviceCaps(LOGPIXELSX)));
@@ -28,11 +34,14 @@ bool CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
 
 bool CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel,
                            const void* bits) {
-    if (m_data || width <= 0 || height <= 0 || planes != 1) return false;
-    if (bitsPerPixel != 1 && bitsPerPixel != 32) return false;
+    if (m_data || width <= 0 || height <= 0 || planes != 1)
+        return false;
+    if (bitsPerPixel != 1 && bitsPerPixel != 32)
+        return false;
     auto data = std::make_shared<SBitmapData>();
     data->image = QImage(width, height, QImage::Format_RGB32);
-    if (data->image.isNull()) return false;
+    if (data->image.isNull())
+        return false;
     data->image.fill(0xFF000000u);
     if (bits != nullptr) {
         const auto* src = static_cast<const unsigned char*>(bits);
@@ -41,7 +50,8 @@ bool CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel
                 auto* row = reinterpret_cast<std::uint32_t*>(data->image.scanLine(y));
                 std::memcpy(row, src + static_cast<std::size_t>(y) * width * 4,
                             static_cast<std::size_t>(width) * 4);
-                for (int x = 0; x < width; ++x) row[x] |= 0xFF000000u;
+                for (int x = 0; x < width; ++x)
+                    row[x] |= 0xFF000000u;
             }
         } else {
             const int stride = ((width + 15) / 16) * 2;
@@ -60,13 +70,15 @@ bool CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel
 }
 
 bool CBitmap::LoadBitmap(UINT resourceId) {
-    if (m_data) return false;
+    if (m_data)
+        return false;
     const QImage image = platform::LoadBitmapResource(resourceId);
     return !image.isNull() && CreateFromImage(image);
 }
 
 bool CBitmap::CreateFromImage(const QImage& image) {
-    if (m_data || image.isNull()) return false;
+    if (m_data || image.isNull())
+        return false;
     auto data = std::make_shared<SBitmapData>();
     data->image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
                                                                 : QImage::Format_RGB32);
@@ -75,7 +87,8 @@ bool CBitmap::CreateFromImage(const QImage& image) {
 }
 
 bool CBitmap::GetBitmap(BITMAP* info) const {
-    if (!m_data || info == nullptr) return false;
+    if (!m_data || info == nullptr)
+        return false;
     info->bmType = 0;
     info->bmWidth = m_data->image.width();
     info->bmHeight = m_data->image.height();

@@ -13,7 +13,7 @@ class CDC;
 
 struct SBitmapData {
     QImage image;
-    bool selected = false;  // selected into a memory context
+    bool selected = false; // selected into a memory context
 };
 
 class CBitmap : public CGdiObject {

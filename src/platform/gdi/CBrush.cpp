@@ -1,3 +1,5 @@
+// Brushes as the framework creates them: solid, hatched, pattern, null, system colour.
+
 #include "platform/gdi/CBrush.h"
 
 #include "platform/gdi/CBitmap.h"
@@ -19,7 +21,8 @@ bool CBrush::CreateHatchBrush(int hatch, COLORREF colour) {
 }
 
 bool CBrush::CreatePatternBrush(const CBitmap* bitmap) {
-    if (m_data || bitmap == nullptr || bitmap->Image().isNull()) return false;
+    if (m_data || bitmap == nullptr || bitmap->Image().isNull())
+        return false;
     auto data = std::make_shared<SBrushData>();
     data->logBrush.lbStyle = BS_PATTERN;
     data->pattern = bitmap->Image().copy();
@@ -28,7 +31,8 @@ bool CBrush::CreatePatternBrush(const CBitmap* bitmap) {
 }
 
 bool CBrush::CreateBrushIndirect(const LOGBRUSH* logBrush) {
-    if (logBrush == nullptr || m_data) return false;
+    if (logBrush == nullptr || m_data)
+        return false;
     if (logBrush->lbStyle == BS_HATCHED &&
         (logBrush->lbHatch < HS_HORIZONTAL || logBrush->lbHatch > HS_DIAGCROSS)) {
         return false;
@@ -43,10 +47,13 @@ bool CBrush::CreateBrushIndirect(const LOGBRUSH* logBrush) {
     return true;
 }
 
-bool CBrush::CreateSysColorBrush(int index) { return CreateSolidBrush(GetSysColor(index)); }
+bool CBrush::CreateSysColorBrush(int index) {
+    return CreateSolidBrush(GetSysColor(index));
+}
 
 bool CBrush::GetLogBrush(LOGBRUSH* logBrush) const {
-    if (!m_data || logBrush == nullptr) return false;
+    if (!m_data || logBrush == nullptr)
+        return false;
     *logBrush = m_data->logBrush;
     return true;
 }

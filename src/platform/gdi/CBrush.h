@@ -12,7 +12,7 @@ class CBitmap;
 
 struct SBrushData {
     LOGBRUSH logBrush;
-    QImage pattern;  // BS_PATTERN only
+    QImage pattern; // BS_PATTERN only
 };
 
 class CBrush : public CGdiObject {

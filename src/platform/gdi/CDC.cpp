@@ -15,9 +15,13 @@
 
 using gdi::RoundDiv;
 
-CDC::CDC() { ResetState(); }
+CDC::CDC() {
+    ResetState();
+}
 
-CDC::~CDC() { DeleteDC(); }
+CDC::~CDC() {
+    DeleteDC();
+}
 
 void CDC::ResetState() {
     m_s = SState();
@@ -35,7 +39,8 @@ void CDC::ResetState() {
 // --- Creation ----------------------------------------------------------------------------------
 
 bool CDC::CreateCompatibleDC(CDC* reference) {
-    if (m_target != Target::None) return false;
+    if (m_target != Target::None)
+        return false;
     const int dpiX = reference && reference->GetSafeHdc() ? reference->m_dpiX : 96;
     const int dpiY = reference && reference->GetSafeHdc() ? reference->m_dpiY : 96;
     m_defaultBitmap = std::make_shared<SBitmapData>();
@@ -48,18 +53,21 @@ bool CDC::CreateCompatibleDC(CDC* reference) {
 }
 
 bool CDC::AttachImage(QImage* image) {
-    if (m_target != Target::None || image == nullptr || image->isNull()) return false;
+    if (m_target != Target::None || image == nullptr || image->isNull())
+        return false;
     const int dpiX = static_cast<int>(std::lround(image->dotsPerMeterX() * 0.0254));
     const int dpiY = static_cast<int>(std::lround(image->dotsPerMeterY() * 0.0254));
     return BeginImage(image, Target::Image, dpiX > 0 ? dpiX : 96, dpiY > 0 ? dpiY : 96);
 }
 
 bool CDC::AttachDevice(QPaintDevice* device, bool printing) {
-    if (m_target != Target::None || device == nullptr) return false;
+    if (m_target != Target::None || device == nullptr)
+        return false;
     if (device->devType() == QInternal::Image && !printing) {
         return AttachImage(static_cast<QImage*>(device));
     }
-    if (!m_painter.begin(device)) return false;
+    if (!m_painter.begin(device))
+        return false;
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_device = device;
     m_image = nullptr;
@@ -71,6 +79,8 @@ bool CDC::AttachDevice(QPaintDevice* device, bool printing) {
     m_deviceRect = CRect(0, 0, device->width(), device->height());
     m_systemClip = QRegion();
     m_painterRop = -1;
+    m_painterFontGeneration = ~0ull;
+    m_painterTextPen = CLR_INVALID;
     m_pageStarted = false;
     m_pageEnded = false;
     UpdateScale();
@@ -79,13 +89,15 @@ bool CDC::AttachDevice(QPaintDevice* device, bool printing) {
 }
 
 bool CDC::BeginImage(QImage* image, Target kind, int dpiX, int dpiY, const QRegion& systemClip) {
-    if (image == nullptr || image->isNull()) return false;
+    if (image == nullptr || image->isNull())
+        return false;
     const QImage::Format f = image->format();
     const bool direct = f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
                         f == QImage::Format_ARGB32_Premultiplied;
     // Take the pixel pointer before the painter starts, so that both write the same buffer.
     std::uint32_t* bits = direct ? reinterpret_cast<std::uint32_t*>(image->bits()) : nullptr;
-    if (!m_painter.begin(image)) return false;
+    if (!m_painter.begin(image))
+        return false;
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_device = image;
     m_image = image;
@@ -97,13 +109,16 @@ bool CDC::BeginImage(QImage* image, Target kind, int dpiX, int dpiY, const QRegi
     m_deviceRect = CRect(0, 0, image->width(), image->height());
     m_systemClip = systemClip;
     m_painterRop = -1;
+    m_painterFontGeneration = ~0ull;
+    m_painterTextPen = CLR_INVALID;
     UpdateScale();
     ApplyClip();
     return true;
 }
 
 void CDC::EndPainting() {
-    if (m_painter.isActive()) m_painter.end();
+    if (m_painter.isActive())
+        m_painter.end();
     m_device = nullptr;
     m_image = nullptr;
     m_bits = nullptr;
@@ -112,9 +127,11 @@ void CDC::EndPainting() {
 
 void CDC::DeleteDC() {
     EndPainting();
-    if (m_s.bitmap) m_s.bitmap->selected = false;
+    if (m_s.bitmap)
+        m_s.bitmap->selected = false;
     for (SState& saved : m_saved) {
-        if (saved.bitmap) saved.bitmap->selected = false;
+        if (saved.bitmap)
+            saved.bitmap->selected = false;
     }
     m_target = Target::None;
     m_printing = false;
@@ -125,7 +142,8 @@ void CDC::DeleteDC() {
 }
 
 void CDC::SetInitialFont(const CFont& font) {
-    if (!font.Data()) return;
+    if (!font.Data())
+        return;
     m_s.font = font.Data();
     m_s.fontObject = GetCurrentFont();
 }
@@ -136,12 +154,15 @@ QRect CDC::TakeDrawnBounds() {
     return r;
 }
 
-void CDC::NoteDrawn(const QRect& r) { m_drawnBounds = m_drawnBounds.united(r); }
+void CDC::NoteDrawn(const QRect& r) {
+    m_drawnBounds = m_drawnBounds.united(r);
+}
 
 // --- Objects -----------------------------------------------------------------------------------
 
 CPen* CDC::SelectObject(CPen* pen) {
-    if (pen == nullptr || !pen->Data()) return nullptr;
+    if (pen == nullptr || !pen->Data())
+        return nullptr;
     CPen* previous = m_s.penObject;
     m_s.pen = pen->Data();
     m_s.penObject = pen;
@@ -150,7 +171,8 @@ CPen* CDC::SelectObject(CPen* pen) {
 }
 
 CBrush* CDC::SelectObject(CBrush* brush) {
-    if (brush == nullptr || !brush->Data()) return nullptr;
+    if (brush == nullptr || !brush->Data())
+        return nullptr;
     CBrush* previous = m_s.brushObject;
     m_s.brush = brush->Data();
     m_s.brushObject = brush;
@@ -158,7 +180,8 @@ CBrush* CDC::SelectObject(CBrush* brush) {
 }
 
 CFont* CDC::SelectObject(CFont* font) {
-    if (font == nullptr || !font->Data()) return nullptr;
+    if (font == nullptr || !font->Data())
+        return nullptr;
     CFont* previous = m_s.fontObject;
     m_s.font = font->Data();
     m_s.fontObject = font;
@@ -166,14 +189,16 @@ CFont* CDC::SelectObject(CFont* font) {
 }
 
 CBitmap* CDC::SelectObject(CBitmap* bitmap) {
-    if (m_target != Target::Bitmap || bitmap == nullptr || !bitmap->Data()) return nullptr;
+    if (m_target != Target::Bitmap || bitmap == nullptr || !bitmap->Data())
+        return nullptr;
     const std::shared_ptr<SBitmapData>& data = bitmap->Data();
     if (data == m_s.bitmap) {
         CBitmap* previous = m_s.bitmapObject;
         m_s.bitmapObject = bitmap;
         return previous ? previous : GetCurrentBitmap();
     }
-    if (data->selected) return nullptr;  // selected into another context
+    if (data->selected)
+        return nullptr; // selected into another context
     CBitmap* previous = m_s.bitmapObject ? m_s.bitmapObject : GetCurrentBitmap();
     EndPainting();
     m_s.bitmap->selected = false;
@@ -184,15 +209,22 @@ CBitmap* CDC::SelectObject(CBitmap* bitmap) {
     return previous;
 }
 
-int CDC::SelectObject(CRgn* region) { return SelectClipRgn(region, RGN_COPY); }
+int CDC::SelectObject(CRgn* region) {
+    return SelectClipRgn(region, RGN_COPY);
+}
 
 CGdiObject* CDC::SelectObject(CGdiObject* object) {
-    if (object == nullptr) return nullptr;
+    if (object == nullptr)
+        return nullptr;
     switch (object->GetKind()) {
-    case CGdiObject::Kind::Pen: return SelectObject(static_cast<CPen*>(object));
-    case CGdiObject::Kind::Brush: return SelectObject(static_cast<CBrush*>(object));
-    case CGdiObject::Kind::Font: return SelectObject(static_cast<CFont*>(object));
-    case CGdiObject::Kind::Bitmap: return SelectObject(static_cast<CBitmap*>(object));
+    case CGdiObject::Kind::Pen:
+        return SelectObject(static_cast<CPen*>(object));
+    case CGdiObject::Kind::Brush:
+        return SelectObject(static_cast<CBrush*>(object));
+    case CGdiObject::Kind::Font:
+        return SelectObject(static_cast<CFont*>(object));
+    case CGdiObject::Kind::Bitmap:
+        return SelectObject(static_cast<CBitmap*>(object));
     case CGdiObject::Kind::Region:
         SelectClipRgn(static_cast<CRgn*>(object));
         return nullptr;
@@ -200,13 +232,16 @@ CGdiObject* CDC::SelectObject(CGdiObject* object) {
     return nullptr;
 }
 
-CGdiObject* CDC::SelectStockObject(int index) { return SelectObject(GetStockObject(index)); }
+CGdiObject* CDC::SelectStockObject(int index) {
+    return SelectObject(GetStockObject(index));
+}
 
 namespace {
 
 template <typename T, typename Data>
 T* ViewFor(std::map<const void*, std::unique_ptr<CGdiObject>>& views, const Data& data) {
-    if (!data) return nullptr;
+    if (!data)
+        return nullptr;
     auto it = views.find(data.get());
     if (it == views.end()) {
         it = views.emplace(data.get(), std::make_unique<T>(data)).first;
@@ -216,10 +251,18 @@ T* ViewFor(std::map<const void*, std::unique_ptr<CGdiObject>>& views, const Data
 
 } // namespace
 
-CPen* CDC::GetCurrentPen() { return ViewFor<CPen>(m_views, m_s.pen); }
-CBrush* CDC::GetCurrentBrush() { return ViewFor<CBrush>(m_views, m_s.brush); }
-CFont* CDC::GetCurrentFont() { return ViewFor<CFont>(m_views, m_s.font); }
-CBitmap* CDC::GetCurrentBitmap() { return ViewFor<CBitmap>(m_views, m_s.bitmap); }
+CPen* CDC::GetCurrentPen() {
+    return ViewFor<CPen>(m_views, m_s.pen);
+}
+CBrush* CDC::GetCurrentBrush() {
+    return ViewFor<CBrush>(m_views, m_s.brush);
+}
+CFont* CDC::GetCurrentFont() {
+    return ViewFor<CFont>(m_views, m_s.font);
+}
+CBitmap* CDC::GetCurrentBitmap() {
+    return ViewFor<CBitmap>(m_views, m_s.bitmap);
+}
 
 int CDC::SaveDC() {
     m_saved.push_back(m_s);
@@ -229,13 +272,15 @@ int CDC::SaveDC() {
 bool CDC::RestoreDC(int savedDC) {
     const int count = static_cast<int>(m_saved.size());
     const int level = savedDC < 0 ? count + savedDC + 1 : savedDC;
-    if (level < 1 || level > count) return false;
+    if (level < 1 || level > count)
+        return false;
     const std::shared_ptr<SBitmapData> oldBitmap = m_s.bitmap;
     m_s = m_saved[static_cast<std::size_t>(level - 1)];
     m_saved.resize(static_cast<std::size_t>(level - 1));
     if (m_target == Target::Bitmap && m_s.bitmap != oldBitmap && m_s.bitmap) {
         EndPainting();
-        if (oldBitmap) oldBitmap->selected = false;
+        if (oldBitmap)
+            oldBitmap->selected = false;
         m_s.bitmap->selected = true;
         BeginImage(&m_s.bitmap->image, Target::Bitmap, m_dpiX, m_dpiY);
     }
@@ -259,14 +304,16 @@ COLORREF CDC::SetBkColor(COLORREF colour) {
 }
 
 int CDC::SetBkMode(int mode) {
-    if (mode != TRANSPARENT && mode != OPAQUE) return 0;
+    if (mode != TRANSPARENT && mode != OPAQUE)
+        return 0;
     const int previous = m_s.bkMode;
     m_s.bkMode = mode;
     return previous;
 }
 
 int CDC::SetROP2(int rop2) {
-    if (rop2 < R2_BLACK || rop2 > R2_WHITE) return 0;
+    if (rop2 < R2_BLACK || rop2 > R2_WHITE)
+        return 0;
     const int previous = m_s.rop2;
     m_s.rop2 = rop2;
     return previous;
@@ -279,14 +326,16 @@ UINT CDC::SetTextAlign(UINT align) {
 }
 
 int CDC::SetPolyFillMode(int mode) {
-    if (mode != ALTERNATE && mode != WINDING) return 0;
+    if (mode != ALTERNATE && mode != WINDING)
+        return 0;
     const int previous = m_s.polyFillMode;
     m_s.polyFillMode = mode;
     return previous;
 }
 
 int CDC::SetStretchBltMode(int mode) {
-    if (mode < BLACKONWHITE || mode > HALFTONE) return 0;
+    if (mode < BLACKONWHITE || mode > HALFTONE)
+        return 0;
     const int previous = m_s.stretchMode;
     m_s.stretchMode = mode;
     return previous;
@@ -295,14 +344,16 @@ int CDC::SetStretchBltMode(int mode) {
 CPoint CDC::SetBrushOrg(int x, int y) {
     const CPoint previous = m_s.brushOrg;
     m_s.brushOrg = CPoint(x, y);
-    if (m_painter.isActive()) m_painter.setBrushOrigin(x, y);
+    if (m_painter.isActive())
+        m_painter.setBrushOrigin(x, y);
     return previous;
 }
 
 // --- Coordinates -------------------------------------------------------------------------------
 
 int CDC::SetMapMode(int mode) {
-    if (mode < MM_TEXT || mode > MM_ANISOTROPIC) return 0;
+    if (mode < MM_TEXT || mode > MM_ANISOTROPIC)
+        return 0;
     const int previous = m_s.mapMode;
     if (mode == MM_ISOTROPIC || mode == MM_ANISOTROPIC) {
         // The scale in force becomes the starting extents.
@@ -317,12 +368,23 @@ int CDC::SetMapMode(int mode) {
 void CDC::UpdateScale() {
     long long units = 0;
     switch (m_s.mapMode) {
-    case MM_LOMETRIC: units = 254; break;
-    case MM_HIMETRIC: units = 2540; break;
-    case MM_LOENGLISH: units = 100; break;
-    case MM_HIENGLISH: units = 1000; break;
-    case MM_TWIPS: units = 1440; break;
-    default: break;
+    case MM_LOMETRIC:
+        units = 254;
+        break;
+    case MM_HIMETRIC:
+        units = 2540;
+        break;
+    case MM_LOENGLISH:
+        units = 100;
+        break;
+    case MM_HIENGLISH:
+        units = 1000;
+        break;
+    case MM_TWIPS:
+        units = 1440;
+        break;
+    default:
+        break;
     }
     if (m_s.mapMode == MM_TEXT) {
         m_wExtX = m_vExtX = m_wExtY = m_vExtY = 1;
@@ -342,13 +404,17 @@ void CDC::UpdateScale() {
             const double sx = std::abs(static_cast<double>(m_vExtX) / m_wExtX) / m_dpiX;
             const double sy = std::abs(static_cast<double>(m_vExtY) / m_wExtY) / m_dpiY;
             if (sx > sy) {
-                m_vExtX = static_cast<long long>(std::llround(
-                    (m_vExtX < 0 ? -1.0 : 1.0) * sy * m_dpiX * std::abs(static_cast<double>(m_wExtX))));
-                if (m_vExtX == 0) m_vExtX = 1;
+                m_vExtX =
+                    static_cast<long long>(std::llround((m_vExtX < 0 ? -1.0 : 1.0) * sy * m_dpiX *
+                                                        std::abs(static_cast<double>(m_wExtX))));
+                if (m_vExtX == 0)
+                    m_vExtX = 1;
             } else if (sy > sx) {
-                m_vExtY = static_cast<long long>(std::llround(
-                    (m_vExtY < 0 ? -1.0 : 1.0) * sx * m_dpiY * std::abs(static_cast<double>(m_wExtY))));
-                if (m_vExtY == 0) m_vExtY = 1;
+                m_vExtY =
+                    static_cast<long long>(std::llround((m_vExtY < 0 ? -1.0 : 1.0) * sx * m_dpiY *
+                                                        std::abs(static_cast<double>(m_wExtY))));
+                if (m_vExtY == 0)
+                    m_vExtY = 1;
             }
         }
     }
@@ -381,8 +447,10 @@ CPoint CDC::OffsetWindowOrg(int dx, int dy) {
 
 CSize CDC::SetWindowExt(int cx, int cy) {
     const CSize previous = GetWindowExt();
-    if (m_s.mapMode != MM_ISOTROPIC && m_s.mapMode != MM_ANISOTROPIC) return previous;
-    if (cx == 0 || cy == 0) return previous;
+    if (m_s.mapMode != MM_ISOTROPIC && m_s.mapMode != MM_ANISOTROPIC)
+        return previous;
+    if (cx == 0 || cy == 0)
+        return previous;
     m_s.windowExt = CSize(cx, cy);
     UpdateScale();
     return previous;
@@ -390,8 +458,10 @@ CSize CDC::SetWindowExt(int cx, int cy) {
 
 CSize CDC::SetViewportExt(int cx, int cy) {
     const CSize previous = GetViewportExt();
-    if (m_s.mapMode != MM_ISOTROPIC && m_s.mapMode != MM_ANISOTROPIC) return previous;
-    if (cx == 0 || cy == 0) return previous;
+    if (m_s.mapMode != MM_ISOTROPIC && m_s.mapMode != MM_ANISOTROPIC)
+        return previous;
+    if (cx == 0 || cy == 0)
+        return previous;
     m_s.viewportExt = CSize(cx, cy);
     UpdateScale();
     return previous;
@@ -434,11 +504,13 @@ CRect CDC::RectToDevice(const CRect& r) const {
 }
 
 int CDC::WidthToDevice(int w) const {
-    return static_cast<int>(std::llabs(m_identityScale ? w : RoundDiv(static_cast<long long>(w) * m_vExtX, m_wExtX)));
+    return static_cast<int>(
+        std::llabs(m_identityScale ? w : RoundDiv(static_cast<long long>(w) * m_vExtX, m_wExtX)));
 }
 
 int CDC::HeightToDevice(int h) const {
-    return static_cast<int>(std::llabs(m_identityScale ? h : RoundDiv(static_cast<long long>(h) * m_vExtY, m_wExtY)));
+    return static_cast<int>(
+        std::llabs(m_identityScale ? h : RoundDiv(static_cast<long long>(h) * m_vExtY, m_wExtY)));
 }
 
 QRegion CDC::RegionToDevice(const QRegion& region) const {
@@ -449,46 +521,55 @@ QRegion CDC::RegionToDevice(const QRegion& region) const {
     QRegion out;
     for (const QRect& r : region) {
         const CRect d = RectToDevice(CRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1));
-        if (!d.IsRectEmpty()) out += QRect(d.left, d.top, d.Width(), d.Height());
+        if (!d.IsRectEmpty())
+            out += QRect(d.left, d.top, d.Width(), d.Height());
     }
     return out;
 }
 
 void CDC::LPtoDP(CPoint* points, int count) const {
-    if (points == nullptr) return;
+    if (points == nullptr)
+        return;
     for (int i = 0; i < count; ++i) {
         points[i] = CPoint(XToDevice(points[i].x), YToDevice(points[i].y));
     }
 }
 
 void CDC::LPtoDP(CRect* rect) const {
-    if (rect == nullptr) return;
+    if (rect == nullptr)
+        return;
     *rect = CRect(XToDevice(rect->left), YToDevice(rect->top), XToDevice(rect->right),
                   YToDevice(rect->bottom));
 }
 
 void CDC::LPtoDP(CSize* size) const {
-    if (size == nullptr) return;
+    if (size == nullptr)
+        return;
     *size = CSize(WidthToDevice(size->cx), HeightToDevice(size->cy));
 }
 
 void CDC::DPtoLP(CPoint* points, int count) const {
-    if (points == nullptr) return;
+    if (points == nullptr)
+        return;
     for (int i = 0; i < count; ++i) {
         points[i] = CPoint(XToLogical(points[i].x), YToLogical(points[i].y));
     }
 }
 
 void CDC::DPtoLP(CRect* rect) const {
-    if (rect == nullptr) return;
+    if (rect == nullptr)
+        return;
     *rect = CRect(XToLogical(rect->left), YToLogical(rect->top), XToLogical(rect->right),
                   YToLogical(rect->bottom));
 }
 
 void CDC::DPtoLP(CSize* size) const {
-    if (size == nullptr) return;
-    const long long cx = m_identityScale ? size->cx : RoundDiv(static_cast<long long>(size->cx) * m_wExtX, m_vExtX);
-    const long long cy = m_identityScale ? size->cy : RoundDiv(static_cast<long long>(size->cy) * m_wExtY, m_vExtY);
+    if (size == nullptr)
+        return;
+    const long long cx =
+        m_identityScale ? size->cx : RoundDiv(static_cast<long long>(size->cx) * m_wExtX, m_vExtX);
+    const long long cy =
+        m_identityScale ? size->cy : RoundDiv(static_cast<long long>(size->cy) * m_wExtY, m_vExtY);
     *size = CSize(static_cast<int>(std::llabs(cx)), static_cast<int>(std::llabs(cy)));
 }
 
@@ -498,7 +579,8 @@ void CDC::ApplyClip() {
     const QRect device(m_deviceRect.left, m_deviceRect.top, m_deviceRect.Width(),
                        m_deviceRect.Height());
     QRegion clip = m_systemClip.isEmpty() ? QRegion(device) : m_systemClip.intersected(device);
-    if (m_s.clip) clip &= *m_s.clip;
+    if (m_s.clip)
+        clip &= *m_s.clip;
     m_clip = clip;
     m_clipBounds = clip.boundingRect();
     m_clipIsRect = clip.rectCount() <= 1;
@@ -515,16 +597,19 @@ void CDC::ApplyClip() {
 namespace {
 
 int RegionType(const QRegion& r) {
-    if (r.isEmpty()) return NULLREGION;
+    if (r.isEmpty())
+        return NULLREGION;
     return r.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
 } // namespace
 
 int CDC::SelectClipRgn(CRgn* region, int mode) {
-    if (m_target == Target::None) return RGN_ERROR;
+    if (m_target == Target::None)
+        return RGN_ERROR;
     if (region == nullptr || region->GetSafeHandle() == nullptr) {
-        if (mode != RGN_COPY) return RGN_ERROR;
+        if (mode != RGN_COPY)
+            return RGN_ERROR;
         m_s.clip.reset();
     } else {
         const QRegion current = m_s.clip ? *m_s.clip
@@ -532,12 +617,23 @@ int CDC::SelectClipRgn(CRgn* region, int mode) {
                                                    m_deviceRect.Width(), m_deviceRect.Height());
         const QRegion& r = region->Region();
         switch (mode) {
-        case RGN_COPY: m_s.clip = r; break;
-        case RGN_AND: m_s.clip = current.intersected(r); break;
-        case RGN_OR: m_s.clip = current.united(r); break;
-        case RGN_XOR: m_s.clip = current.xored(r); break;
-        case RGN_DIFF: m_s.clip = current.subtracted(r); break;
-        default: return RGN_ERROR;
+        case RGN_COPY:
+            m_s.clip = r;
+            break;
+        case RGN_AND:
+            m_s.clip = current.intersected(r);
+            break;
+        case RGN_OR:
+            m_s.clip = current.united(r);
+            break;
+        case RGN_XOR:
+            m_s.clip = current.xored(r);
+            break;
+        case RGN_DIFF:
+            m_s.clip = current.subtracted(r);
+            break;
+        default:
+            return RGN_ERROR;
         }
     }
     ApplyClip();
@@ -545,7 +641,8 @@ int CDC::SelectClipRgn(CRgn* region, int mode) {
 }
 
 int CDC::IntersectClipRect(int left, int top, int right, int bottom) {
-    if (m_target == Target::None) return RGN_ERROR;
+    if (m_target == Target::None)
+        return RGN_ERROR;
     const CRect d = RectToDevice(CRect(left, top, right, bottom));
     const QRegion r = d.IsRectEmpty() ? QRegion() : QRegion(d.left, d.top, d.Width(), d.Height());
     m_s.clip = m_s.clip ? m_s.clip->intersected(r) : r;
@@ -554,7 +651,8 @@ int CDC::IntersectClipRect(int left, int top, int right, int bottom) {
 }
 
 int CDC::ExcludeClipRect(int left, int top, int right, int bottom) {
-    if (m_target == Target::None) return RGN_ERROR;
+    if (m_target == Target::None)
+        return RGN_ERROR;
     const CRect d = RectToDevice(CRect(left, top, right, bottom));
     const QRegion current = m_s.clip ? *m_s.clip
                                      : QRegion(m_deviceRect.left, m_deviceRect.top,
@@ -566,7 +664,8 @@ int CDC::ExcludeClipRect(int left, int top, int right, int bottom) {
 }
 
 int CDC::GetClipBox(CRect* rect) const {
-    if (m_target == Target::None) return RGN_ERROR;
+    if (m_target == Target::None)
+        return RGN_ERROR;
     if (rect != nullptr) {
         if (m_clipEmpty) {
             *rect = CRect();
@@ -585,7 +684,8 @@ bool CDC::PtVisible(int x, int y) const {
 }
 
 bool CDC::RectVisible(const CRect& rect) const {
-    if (m_target == Target::None) return false;
+    if (m_target == Target::None)
+        return false;
     const CRect d = RectToDevice(rect);
     return !d.IsRectEmpty() && m_clip.intersects(QRect(d.left, d.top, d.Width(), d.Height()));
 }
@@ -593,19 +693,30 @@ bool CDC::RectVisible(const CRect& rect) const {
 // --- Device capabilities and printing ----------------------------------------------------------
 
 int CDC::GetDeviceCaps(int index) const {
-    if (m_target == Target::None) return 0;
+    if (m_target == Target::None)
+        return 0;
     auto* paged = m_printing ? dynamic_cast<QPagedPaintDevice*>(m_device) : nullptr;
     switch (index) {
-    case LOGPIXELSX: return m_dpiX;
-    case LOGPIXELSY: return m_dpiY;
-    case HORZRES: return m_deviceRect.Width();
-    case VERTRES: return m_deviceRect.Height();
-    case HORZSIZE: return static_cast<int>(std::lround(m_deviceRect.Width() * 25.4 / m_dpiX));
-    case VERTSIZE: return static_cast<int>(std::lround(m_deviceRect.Height() * 25.4 / m_dpiY));
-    case BITSPIXEL: return 32;
-    case PLANES: return 1;
-    case NUMCOLORS: return -1;
-    case TECHNOLOGY: return m_printing ? DT_RASPRINTER : DT_RASDISPLAY;
+    case LOGPIXELSX:
+        return m_dpiX;
+    case LOGPIXELSY:
+        return m_dpiY;
+    case HORZRES:
+        return m_deviceRect.Width();
+    case VERTRES:
+        return m_deviceRect.Height();
+    case HORZSIZE:
+        return static_cast<int>(std::lround(m_deviceRect.Width() * 25.4 / m_dpiX));
+    case VERTSIZE:
+        return static_cast<int>(std::lround(m_deviceRect.Height() * 25.4 / m_dpiY));
+    case BITSPIXEL:
+        return 32;
+    case PLANES:
+        return 1;
+    case NUMCOLORS:
+        return -1;
+    case TECHNOLOGY:
+        return m_printing ? DT_RASPRINTER : DT_RASDISPLAY;
     case PHYSICALWIDTH:
         return paged ? paged->pageLayout().fullRectPixels(m_dpiX).width() : 0;
     case PHYSICALHEIGHT:
@@ -614,17 +725,22 @@ int CDC::GetDeviceCaps(int index) const {
         return paged ? paged->pageLayout().paintRectPixels(m_dpiX).left() : 0;
     case PHYSICALOFFSETY:
         return paged ? paged->pageLayout().paintRectPixels(m_dpiY).top() : 0;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
-int CDC::StartDoc(std::string_view) { return m_target == Target::Device ? 1 : -1; }
+int CDC::StartDoc(std::string_view) {
+    return m_target == Target::Device ? 1 : -1;
+}
 
 int CDC::StartPage() {
-    if (m_target != Target::Device) return -1;
+    if (m_target != Target::Device)
+        return -1;
     if (m_pageEnded) {
         auto* paged = dynamic_cast<QPagedPaintDevice*>(m_device);
-        if (paged == nullptr || !paged->newPage()) return -1;
+        if (paged == nullptr || !paged->newPage())
+            return -1;
         m_pageEnded = false;
     }
     m_pageStarted = true;
@@ -632,29 +748,36 @@ int CDC::StartPage() {
 }
 
 int CDC::EndPage() {
-    if (m_target != Target::Device || !m_pageStarted) return -1;
+    if (m_target != Target::Device || !m_pageStarted)
+        return -1;
     m_pageStarted = false;
     m_pageEnded = true;
     return 1;
 }
 
 int CDC::EndDoc() {
-    if (m_target != Target::Device) return -1;
+    if (m_target != Target::Device)
+        return -1;
     EndPainting();
     m_target = Target::None;
     return 1;
 }
 
-int CDC::AbortDoc() { return EndDoc(); }
+int CDC::AbortDoc() {
+    return EndDoc();
+}
 
 // --- Recording ---------------------------------------------------------------------------------
 
 SDrawRecord CDC::MakeRecord(SDrawRecord::Op op) const {
     SDrawRecord r;
     r.op = op;
-    if (m_s.pen) r.pen = *m_s.pen;
-    if (m_s.brush) r.brush = m_s.brush->logBrush;
-    if (m_s.font) r.font = *m_s.font;
+    if (m_s.pen)
+        r.pen = *m_s.pen;
+    if (m_s.brush)
+        r.brush = m_s.brush->logBrush;
+    if (m_s.font)
+        r.font = *m_s.font;
     r.textColour = m_s.textColour;
     r.bkColour = m_s.bkColour;
     r.bkMode = m_s.bkMode;

@@ -50,7 +50,7 @@ struct DRAWITEMSTRUCT {
     UINT itemID = 0;
     UINT itemAction = ODA_DRAWENTIRE;
     UINT itemState = 0;
-    CDC* hDC = nullptr;  // not owned
+    CDC* hDC = nullptr; // not owned
     CRect rcItem;
 };
 
@@ -83,7 +83,7 @@ public:
     CPen* SelectObject(CPen* pen);
     CBrush* SelectObject(CBrush* brush);
     CFont* SelectObject(CFont* font);
-    CBitmap* SelectObject(CBitmap* bitmap);  // memory contexts only
+    CBitmap* SelectObject(CBitmap* bitmap); // memory contexts only
     // Selects a copy of the region as the clipping region; gives the region type.
     int SelectObject(CRgn* region);
     CGdiObject* SelectObject(CGdiObject* object);
@@ -257,7 +257,7 @@ public:
     // --- Printing ------------------------------------------------------------------------------
     int StartDoc(std::string_view documentName);
     int StartPage();
-    int EndPage();  // the next StartPage begins a new sheet
+    int EndPage(); // the next StartPage begins a new sheet
     int EndDoc();
     int AbortDoc();
 
@@ -298,7 +298,7 @@ private:
         CPoint viewportOrg;
         CSize windowExt{1, 1};
         CSize viewportExt{1, 1};
-        std::optional<QRegion> clip;  // the program's clipping region, device units
+        std::optional<QRegion> clip; // the program's clipping region, device units
         CPoint position;
     };
     struct SFontCache;
@@ -339,6 +339,7 @@ private:
 
     // Text
     const SFontCache& Font() const;
+    void SetTextPainterState(QPainter& painter, const SFontCache& font);
     void DrawTextLine(const QString& text, int x, int baseline, int width,
                       const std::vector<int>& underlined);
     QSize DeviceTextSize(const QString& text) const;
@@ -354,25 +355,31 @@ private:
     // Recording
     SDrawRecord MakeRecord(SDrawRecord::Op op) const;
     void Emit(SDrawRecord record) {
-        if (m_recorder) m_recorder->Record(std::move(record));
+        if (m_recorder)
+            m_recorder->Record(std::move(record));
     }
 
     Target m_target = Target::None;
     bool m_printing = false;
     QPaintDevice* m_device = nullptr;
-    QImage* m_image = nullptr;        // the pixels drawn into, when there are pixels
-    std::uint32_t* m_bits = nullptr;  // 32-bit pixels of m_image
-    qsizetype m_stride = 0;           // pixels per row
+    QImage* m_image = nullptr;       // the pixels drawn into, when there are pixels
+    std::uint32_t* m_bits = nullptr; // 32-bit pixels of m_image
+    qsizetype m_stride = 0;          // pixels per row
     QPainter m_painter;
     int m_dpiX = 96;
     int m_dpiY = 96;
     CRect m_deviceRect;
     QRegion m_systemClip;
-    QRegion m_clip;         // effective clip in device units
-    QRect m_clipBounds;     // bounding box of m_clip
+    QRegion m_clip;     // effective clip in device units
+    QRect m_clipBounds; // bounding box of m_clip
     bool m_clipIsRect = true;
     bool m_clipEmpty = false;
-    int m_painterRop = -1;  // composition last applied to the painter
+    int m_painterRop = -1; // composition last applied to the painter
+    // Text font and pen last given to the painter (anything else that sets the pen resets
+    // m_painterTextPen).
+    mutable std::uint64_t m_fontGeneration = 0;
+    std::uint64_t m_painterFontGeneration = ~0ull;
+    COLORREF m_painterTextPen = CLR_INVALID;
     bool m_pageStarted = false;
     bool m_pageEnded = false;
     IDrawRecorder* m_recorder = nullptr;

@@ -36,18 +36,24 @@ const SDashPattern* DashPatternFor(UINT style) {
     static const SDashPattern dashDot{{9, 6, 3, 6}, 4, 24};
     static const SDashPattern dashDotDot{{9, 3, 3, 3, 3, 3}, 6, 24};
     switch (style) {
-    case PS_DASH: return &dash;
-    case PS_DOT: return &dot;
-    case PS_DASHDOT: return &dashDot;
-    case PS_DASHDOTDOT: return &dashDotDot;
-    default: return nullptr;
+    case PS_DASH:
+        return &dash;
+    case PS_DOT:
+        return &dot;
+    case PS_DASHDOT:
+        return &dashDot;
+    case PS_DASHDOTDOT:
+        return &dashDotDot;
+    default:
+        return nullptr;
     }
 }
 
 bool DashOn(const SDashPattern& p, int counter) {
     int pos = counter % p.total;
     for (int i = 0; i < p.count; ++i) {
-        if (pos < p.lengths[static_cast<std::size_t>(i)]) return (i % 2) == 0;
+        if (pos < p.lengths[static_cast<std::size_t>(i)])
+            return (i % 2) == 0;
         pos -= p.lengths[static_cast<std::size_t>(i)];
     }
     return true;
@@ -55,32 +61,50 @@ bool DashOn(const SDashPattern& p, int counter) {
 
 QPainter::CompositionMode CompositionFor(int rop2) {
     switch (rop2) {
-    case R2_XORPEN: return QPainter::RasterOp_SourceXorDestination;
-    case R2_NOTXORPEN: return QPainter::RasterOp_NotSourceXorDestination;
-    case R2_MASKPEN: return QPainter::RasterOp_SourceAndDestination;
-    case R2_MERGEPEN: return QPainter::RasterOp_SourceOrDestination;
-    case R2_NOT: return QPainter::RasterOp_NotDestination;
-    case R2_NOTMASKPEN: return QPainter::RasterOp_NotSourceOrNotDestination;
-    case R2_NOTMERGEPEN: return QPainter::RasterOp_NotSourceAndNotDestination;
-    case R2_MASKPENNOT: return QPainter::RasterOp_SourceAndNotDestination;
-    case R2_MASKNOTPEN: return QPainter::RasterOp_NotSourceAndDestination;
-    case R2_MERGENOTPEN: return QPainter::RasterOp_NotSourceOrDestination;
-    case R2_MERGEPENNOT: return QPainter::RasterOp_SourceOrNotDestination;
-    default: return QPainter::CompositionMode_SourceOver;
+    case R2_XORPEN:
+        return QPainter::RasterOp_SourceXorDestination;
+    case R2_NOTXORPEN:
+        return QPainter::RasterOp_NotSourceXorDestination;
+    case R2_MASKPEN:
+        return QPainter::RasterOp_SourceAndDestination;
+    case R2_MERGEPEN:
+        return QPainter::RasterOp_SourceOrDestination;
+    case R2_NOT:
+        return QPainter::RasterOp_NotDestination;
+    case R2_NOTMASKPEN:
+        return QPainter::RasterOp_NotSourceOrNotDestination;
+    case R2_NOTMERGEPEN:
+        return QPainter::RasterOp_NotSourceAndNotDestination;
+    case R2_MASKPENNOT:
+        return QPainter::RasterOp_SourceAndNotDestination;
+    case R2_MASKNOTPEN:
+        return QPainter::RasterOp_NotSourceAndDestination;
+    case R2_MERGENOTPEN:
+        return QPainter::RasterOp_NotSourceOrDestination;
+    case R2_MERGEPENNOT:
+        return QPainter::RasterOp_SourceOrNotDestination;
+    default:
+        return QPainter::CompositionMode_SourceOver;
     }
 }
 
 // Operations whose result does not depend on the destination draw a substituted colour.
 COLORREF ColourForRop(int rop2, COLORREF colour) {
     switch (rop2) {
-    case R2_BLACK: return 0;
-    case R2_WHITE: return 0xFFFFFF;
-    case R2_NOTCOPYPEN: return ~colour & 0xFFFFFF;
-    default: return colour;
+    case R2_BLACK:
+        return 0;
+    case R2_WHITE:
+        return 0xFFFFFF;
+    case R2_NOTCOPYPEN:
+        return ~colour & 0xFFFFFF;
+    default:
+        return colour;
     }
 }
 
-QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+QColor ToQColor(COLORREF c) {
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
 
 bool HatchBit(int hatch, int x, int y) {
     const bool h = y == 7;
@@ -88,13 +112,20 @@ bool HatchBit(int hatch, int x, int y) {
     const bool f = x == y;
     const bool b = x + y == 7;
     switch (hatch) {
-    case HS_HORIZONTAL: return h;
-    case HS_VERTICAL: return v;
-    case HS_FDIAGONAL: return f;
-    case HS_BDIAGONAL: return b;
-    case HS_CROSS: return h || v;
-    case HS_DIAGCROSS: return f || b;
-    default: return false;
+    case HS_HORIZONTAL:
+        return h;
+    case HS_VERTICAL:
+        return v;
+    case HS_FDIAGONAL:
+        return f;
+    case HS_BDIAGONAL:
+        return b;
+    case HS_CROSS:
+        return h || v;
+    case HS_DIAGCROSS:
+        return f || b;
+    default:
+        return false;
     }
 }
 
@@ -105,14 +136,17 @@ SBrushData SolidBrush(COLORREF colour) {
     return b;
 }
 
-QRect ToQRect(const CRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+QRect ToQRect(const CRect& r) {
+    return QRect(r.left, r.top, r.Width(), r.Height());
+}
 
 } // namespace
 
 // --- Painter and pixels ------------------------------------------------------------------------
 
 QPainter* CDC::PreparePainter(int rop2) {
-    if (!m_painter.isActive() || rop2 == R2_NOP) return nullptr;
+    if (!m_painter.isActive() || rop2 == R2_NOP)
+        return nullptr;
     if (m_painterRop != rop2) {
         m_painter.setCompositionMode(CompositionFor(rop2));
         m_painterRop = rop2;
@@ -122,13 +156,15 @@ QPainter* CDC::PreparePainter(int rop2) {
 
 QBrush CDC::MakeQBrush(const SBrushData& brush) const {
     const LOGBRUSH& lb = brush.logBrush;
-    if (lb.lbStyle == BS_PATTERN) return QBrush(brush.pattern);
+    if (lb.lbStyle == BS_PATTERN)
+        return QBrush(brush.pattern);
     if (lb.lbStyle == BS_HATCHED) {
         QImage tile(8, 8, QImage::Format_ARGB32);
         const QRgb fore = ToPixel(lb.lbColor);
         const QRgb back = m_s.bkMode == OPAQUE ? ToPixel(m_s.bkColour) : 0u;
         for (int y = 0; y < 8; ++y) {
-            for (int x = 0; x < 8; ++x) tile.setPixel(x, y, HatchBit(lb.lbHatch, x, y) ? fore : back);
+            for (int x = 0; x < 8; ++x)
+                tile.setPixel(x, y, HatchBit(lb.lbHatch, x, y) ? fore : back);
         }
         return QBrush(tile);
     }
@@ -136,7 +172,8 @@ QBrush CDC::MakeQBrush(const SBrushData& brush) const {
 }
 
 void CDC::FillDeviceRect(const CRect& rect, COLORREF colour, int rop2) {
-    if (rect.IsRectEmpty() || !Drawable() || rop2 == R2_NOP) return;
+    if (rect.IsRectEmpty() || !Drawable() || rop2 == R2_NOP)
+        return;
     if (!m_clipIsRect) {
         const SBrushData solid = SolidBrush(colour);
         FillDeviceRegion(QRegion(ToQRect(rect)), &solid, rop2);
@@ -145,33 +182,38 @@ void CDC::FillDeviceRect(const CRect& rect, COLORREF colour, int rop2) {
     CRect r;
     const CRect clip(m_clipBounds.left(), m_clipBounds.top(), m_clipBounds.right() + 1,
                      m_clipBounds.bottom() + 1);
-    if (!r.IntersectRect(rect, clip)) return;
+    if (!r.IntersectRect(rect, clip))
+        return;
     NoteDrawn(r);
     const COLORREF c = ColourForRop(rop2, colour);
     if (m_bits != nullptr) {
         const std::uint32_t p = ToPixel(c);
-        const bool copy = rop2 == R2_COPYPEN || rop2 == R2_BLACK || rop2 == R2_WHITE ||
-                          rop2 == R2_NOTCOPYPEN;
+        const bool copy =
+            rop2 == R2_COPYPEN || rop2 == R2_BLACK || rop2 == R2_WHITE || rop2 == R2_NOTCOPYPEN;
         for (int y = r.top; y < r.bottom; ++y) {
             std::uint32_t* row = m_bits + y * m_stride;
             if (copy) {
                 std::fill(row + r.left, row + r.right, p);
             } else {
-                for (int x = r.left; x < r.right; ++x) row[x] = ApplyRop2(rop2, p, row[x]);
+                for (int x = r.left; x < r.right; ++x)
+                    row[x] = ApplyRop2(rop2, p, row[x]);
             }
         }
         return;
     }
-    if (QPainter* painter = PreparePainter(rop2)) painter->fillRect(ToQRect(r), ToQColor(c));
+    if (QPainter* painter = PreparePainter(rop2))
+        painter->fillRect(ToQRect(r), ToQColor(c));
 }
 
 void CDC::FillDeviceRegion(const QRegion& region, const SBrushData* brush, int rop2) {
-    if (brush == nullptr || brush->logBrush.lbStyle == BS_NULL || !Drawable()) return;
+    if (brush == nullptr || brush->logBrush.lbStyle == BS_NULL || !Drawable())
+        return;
     const QRegion r = region.intersected(m_clip);
-    if (r.isEmpty()) return;
+    if (r.isEmpty())
+        return;
     if (brush->logBrush.lbStyle == BS_SOLID) {
         const bool wasRect = m_clipIsRect;
-        m_clipIsRect = true;  // r is already inside the clip
+        m_clipIsRect = true; // r is already inside the clip
         const QRect saved = m_clipBounds;
         m_clipBounds = r.boundingRect();
         for (const QRect& q : r) {
@@ -185,7 +227,8 @@ void CDC::FillDeviceRegion(const QRegion& region, const SBrushData* brush, int r
     NoteDrawn(r.boundingRect());
     if (QPainter* painter = PreparePainter(rop2)) {
         const QBrush b = MakeQBrush(*brush);
-        for (const QRect& q : r) painter->fillRect(q, b);
+        for (const QRect& q : r)
+            painter->fillRect(q, b);
     }
 }
 
@@ -194,10 +237,13 @@ void CDC::RasterLine(QPoint from, QPoint to, bool continueStyle) {
     int y = from.y();
     const int dx = to.x() - x;
     const int dy = to.y() - y;
-    if (dx == 0 && dy == 0) return;
-    if (!continueStyle) m_styleCounter = 0;
+    if (dx == 0 && dy == 0)
+        return;
+    if (!continueStyle)
+        m_styleCounter = 0;
     const int rop = m_s.rop2;
-    if (rop == R2_NOP) return;
+    if (rop == R2_NOP)
+        return;
     const std::uint32_t pen = ToPixel(ColourForRop(rop, m_s.pen->lopnColor));
     const std::uint32_t back = ToPixel(ColourForRop(rop, m_s.bkColour));
     const SDashPattern* dash = DashPatternFor(m_s.pen->lopnStyle);
@@ -215,8 +261,8 @@ void CDC::RasterLine(QPoint from, QPoint to, bool continueStyle) {
         m_styleCounter += steps;
         return;
     }
-    const bool copy = rop == R2_COPYPEN || rop == R2_BLACK || rop == R2_WHITE ||
-                      rop == R2_NOTCOPYPEN;
+    const bool copy =
+        rop == R2_COPYPEN || rop == R2_BLACK || rop == R2_WHITE || rop == R2_NOTCOPYPEN;
 
     auto plot = [&](int px, int py) {
         std::uint32_t colour = pen;
@@ -224,7 +270,8 @@ void CDC::RasterLine(QPoint from, QPoint to, bool continueStyle) {
             const bool on = DashOn(*dash, m_styleCounter);
             ++m_styleCounter;
             if (!on) {
-                if (!opaqueGaps) return;
+                if (!opaqueGaps)
+                    return;
                 colour = back;
             }
         }
@@ -264,22 +311,26 @@ void CDC::RasterLine(QPoint from, QPoint to, bool continueStyle) {
 
 void CDC::DeviceLine(QPoint from, QPoint to) {
     const LOGPEN& pen = *m_s.pen;
-    if (pen.lopnStyle == PS_NULL || !Drawable()) return;
+    if (pen.lopnStyle == PS_NULL || !Drawable())
+        return;
     const int width = WidthToDevice(pen.lopnWidth.x);
     if (width <= 1 && m_bits != nullptr) {
         RasterLine(from, to, true);
         return;
     }
-    if (from == to && width <= 1) return;
+    if (from == to && width <= 1)
+        return;
     QPainter* painter = PreparePainter(m_s.rop2);
-    if (painter == nullptr) return;
+    if (painter == nullptr)
+        return;
     QPen qpen(ToQColor(ColourForRop(m_s.rop2, pen.lopnColor)));
     if (width <= 1) {
         qpen.setWidth(0);
         qpen.setCapStyle(Qt::FlatCap);
         if (const SDashPattern* dash = DashPatternFor(pen.lopnStyle)) {
             QList<qreal> pattern;
-            for (int i = 0; i < dash->count; ++i) pattern << dash->lengths[static_cast<std::size_t>(i)];
+            for (int i = 0; i < dash->count; ++i)
+                pattern << dash->lengths[static_cast<std::size_t>(i)];
             qpen.setDashPattern(pattern);
         }
     } else {
@@ -288,6 +339,7 @@ void CDC::DeviceLine(QPoint from, QPoint to) {
         qpen.setJoinStyle(Qt::RoundJoin);
     }
     painter->setPen(qpen);
+    m_painterTextPen = CLR_INVALID;
     painter->setBackgroundMode(m_s.bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
     painter->setBackground(ToQColor(m_s.bkColour));
     painter->drawLine(from, to);
@@ -311,21 +363,25 @@ bool CDC::LineTo(int x, int y) {
     }
     const CPoint from = m_s.position;
     m_s.position = CPoint(x, y);
-    if (m_target == Target::None) return false;
+    if (m_target == Target::None)
+        return false;
     DeviceLine(ToDevice(from), ToDevice(CPoint(x, y)));
     return true;
 }
 
 bool CDC::Polyline(const CPoint* points, int count) {
-    if (points == nullptr || count < 2) return false;
+    if (points == nullptr || count < 2)
+        return false;
     if (m_recorder) {
         SDrawRecord r = MakeRecord(SDrawRecord::Op::Polyline);
         r.points.assign(points, points + count);
         Emit(std::move(r));
     }
-    if (m_target == Target::None) return false;
+    if (m_target == Target::None)
+        return false;
     m_styleCounter = 0;
-    for (int i = 1; i < count; ++i) DeviceLine(ToDevice(points[i - 1]), ToDevice(points[i]));
+    for (int i = 1; i < count; ++i)
+        DeviceLine(ToDevice(points[i - 1]), ToDevice(points[i]));
     return true;
 }
 
@@ -337,13 +393,15 @@ void CDC::ClosedOutline(const std::vector<QPoint>& corners) {
 }
 
 bool CDC::Polygon(const CPoint* points, int count) {
-    if (points == nullptr || count < 2) return false;
+    if (points == nullptr || count < 2)
+        return false;
     if (m_recorder) {
         SDrawRecord r = MakeRecord(SDrawRecord::Op::Polygon);
         r.points.assign(points, points + count);
         Emit(std::move(r));
     }
-    if (m_target == Target::None) return false;
+    if (m_target == Target::None)
+        return false;
     QPolygon polygon;
     std::vector<QPoint> corners;
     for (int i = 0; i < count; ++i) {
@@ -352,8 +410,8 @@ bool CDC::Polygon(const CPoint* points, int count) {
         corners.push_back(p);
     }
     if (count >= 3) {
-        const QRegion inside(polygon, m_s.polyFillMode == WINDING ? Qt::WindingFill
-                                                                  : Qt::OddEvenFill);
+        const QRegion inside(polygon,
+                             m_s.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
         FillDeviceRegion(inside, m_s.brush.get(), m_s.rop2);
     }
     ClosedOutline(corners);
@@ -368,19 +426,23 @@ bool CDC::Rectangle(int left, int top, int right, int bottom) {
         r.rect = CRect(left, top, right, bottom);
         Emit(std::move(r));
     }
-    if (m_target == Target::None) return false;
+    if (m_target == Target::None)
+        return false;
     const CRect d = RectToDevice(CRect(left, top, right, bottom));
-    if (d.IsRectEmpty()) return true;
+    if (d.IsRectEmpty())
+        return true;
     const LOGPEN& pen = *m_s.pen;
     if (pen.lopnStyle == PS_NULL) {
         // Without a pen the filled area is one pixel smaller each way.
         const CRect inner(d.left, d.top, d.right - 1, d.bottom - 1);
-        if (!inner.IsRectEmpty()) FillDeviceRegion(QRegion(ToQRect(inner)), m_s.brush.get(), m_s.rop2);
+        if (!inner.IsRectEmpty())
+            FillDeviceRegion(QRegion(ToQRect(inner)), m_s.brush.get(), m_s.rop2);
         return true;
     }
     const int width = std::max(1, WidthToDevice(pen.lopnWidth.x));
     const CRect inner(d.left + width, d.top + width, d.right - width, d.bottom - width);
-    if (!inner.IsRectEmpty()) FillDeviceRegion(QRegion(ToQRect(inner)), m_s.brush.get(), m_s.rop2);
+    if (!inner.IsRectEmpty())
+        FillDeviceRegion(QRegion(ToQRect(inner)), m_s.brush.get(), m_s.rop2);
     if (width == 1) {
         ClosedOutline({QPoint(d.left, d.top), QPoint(d.right - 1, d.top),
                        QPoint(d.right - 1, d.bottom - 1), QPoint(d.left, d.bottom - 1)});
@@ -404,17 +466,18 @@ void CDC::DrawShapeRegion(const QRegion& shape, const QRegion& nullPenShape) {
     FillDeviceRegion(outline, &penBrush, m_s.rop2);
 }
 
-bool CDC::RoundRect(int left, int top, int right, int bottom, int ellipseWidth,
-                    int ellipseHeight) {
+bool CDC::RoundRect(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
     if (m_recorder) {
         SDrawRecord r = MakeRecord(SDrawRecord::Op::RoundRect);
         r.rect = CRect(left, top, right, bottom);
         r.points = {CPoint(ellipseWidth, ellipseHeight)};
         Emit(std::move(r));
     }
-    if (m_target == Target::None) return false;
+    if (m_target == Target::None)
+        return false;
     const CRect d = RectToDevice(CRect(left, top, right, bottom));
-    if (d.IsRectEmpty()) return true;
+    if (d.IsRectEmpty())
+        return true;
     const int ew = WidthToDevice(ellipseWidth);
     const int eh = HeightToDevice(ellipseHeight);
     DrawShapeRegion(gdi::RoundRectRegion(d.left, d.top, d.right, d.bottom, ew, eh),
@@ -428,9 +491,11 @@ bool CDC::Ellipse(int left, int top, int right, int bottom) {
         r.rect = CRect(left, top, right, bottom);
         Emit(std::move(r));
     }
-    if (m_target == Target::None) return false;
+    if (m_target == Target::None)
+        return false;
     const CRect d = RectToDevice(CRect(left, top, right, bottom));
-    if (d.IsRectEmpty()) return true;
+    if (d.IsRectEmpty())
+        return true;
     DrawShapeRegion(gdi::EllipseRegion(d.left, d.top, d.right, d.bottom),
                     gdi::EllipseRegion(d.left, d.top, d.right - 1, d.bottom - 1));
     return true;
@@ -438,7 +503,8 @@ bool CDC::Ellipse(int left, int top, int right, int bottom) {
 
 void CDC::DoFillRect(const CRect& rect, const SBrushData* brush) {
     const CRect d = RectToDevice(rect);
-    if (d.IsRectEmpty() || brush == nullptr) return;
+    if (d.IsRectEmpty() || brush == nullptr)
+        return;
     if (brush->logBrush.lbStyle == BS_SOLID) {
         FillDeviceRect(d, brush->logBrush.lbColor, R2_COPYPEN);
     } else {
@@ -447,7 +513,8 @@ void CDC::DoFillRect(const CRect& rect, const SBrushData* brush) {
 }
 
 void CDC::FillRect(const CRect& rect, CBrush* brush) {
-    if (brush == nullptr || !brush->Data()) return;
+    if (brush == nullptr || !brush->Data())
+        return;
     if (m_recorder) {
         SDrawRecord r = MakeRecord(SDrawRecord::Op::FillRect);
         r.rect = rect;
@@ -480,14 +547,16 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF colour) {
 
 void CDC::DoFrameRect(const CRect& rect, const SBrushData* brush) {
     const CRect d = RectToDevice(rect);
-    if (d.IsRectEmpty() || brush == nullptr) return;
+    if (d.IsRectEmpty() || brush == nullptr)
+        return;
     const int w = std::max(1, WidthToDevice(1));
     const int h = std::max(1, HeightToDevice(1));
     FillDeviceRegion(gdi::InnerFrame(QRegion(ToQRect(d)), w, h), brush, R2_COPYPEN);
 }
 
 void CDC::FrameRect(const CRect& rect, CBrush* brush) {
-    if (brush == nullptr || !brush->Data()) return;
+    if (brush == nullptr || !brush->Data())
+        return;
     if (m_recorder) {
         SDrawRecord r = MakeRecord(SDrawRecord::Op::FrameRect);
         r.rect = rect;
@@ -531,10 +600,13 @@ bool CDC::PatBlt(int x, int y, int width, int height, std::uint32_t rop) {
         r.flags = rop;
         Emit(std::move(r));
     }
-    if (m_target == Target::None) return false;
+    if (m_target == Target::None)
+        return false;
     const CRect d = RectToDevice(CRect(x, y, x + width, y + height));
     switch (rop) {
-    case PATCOPY: FillDeviceRegion(QRegion(ToQRect(d)), m_s.brush.get(), R2_COPYPEN); return true;
+    case PATCOPY:
+        FillDeviceRegion(QRegion(ToQRect(d)), m_s.brush.get(), R2_COPYPEN);
+        return true;
     case PATINVERT:
         if (m_s.brush && m_s.brush->logBrush.lbStyle == BS_SOLID) {
             FillDeviceRect(d, m_s.brush->logBrush.lbColor, R2_XORPEN);
@@ -542,10 +614,17 @@ bool CDC::PatBlt(int x, int y, int width, int height, std::uint32_t rop) {
             FillDeviceRegion(QRegion(ToQRect(d)), m_s.brush.get(), R2_XORPEN);
         }
         return true;
-    case DSTINVERT: FillDeviceRect(d, 0, R2_NOT); return true;
-    case BLACKNESS: FillDeviceRect(d, 0, R2_COPYPEN); return true;
-    case WHITENESS: FillDeviceRect(d, 0xFFFFFF, R2_COPYPEN); return true;
-    default: return false;
+    case DSTINVERT:
+        FillDeviceRect(d, 0, R2_NOT);
+        return true;
+    case BLACKNESS:
+        FillDeviceRect(d, 0, R2_COPYPEN);
+        return true;
+    case WHITENESS:
+        FillDeviceRect(d, 0xFFFFFF, R2_COPYPEN);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -556,17 +635,21 @@ COLORREF CDC::SetPixel(int x, int y, COLORREF colour) {
         r.colour = colour;
         Emit(std::move(r));
     }
-    if (m_target == Target::None) return CLR_INVALID;
+    if (m_target == Target::None)
+        return CLR_INVALID;
     const QPoint p = ToDevice(CPoint(x, y));
     FillDeviceRect(CRect(p.x(), p.y(), p.x() + 1, p.y() + 1), colour & 0xFFFFFF, R2_COPYPEN);
     return colour & 0xFFFFFF;
 }
 
 COLORREF CDC::GetPixel(int x, int y) const {
-    if (m_image == nullptr) return CLR_INVALID;
+    if (m_image == nullptr)
+        return CLR_INVALID;
     const QPoint p = ToDevice(CPoint(x, y));
-    if (!m_image->rect().contains(p)) return CLR_INVALID;
-    if (m_bits != nullptr) return FromPixel(m_bits[p.y() * m_stride + p.x()]);
+    if (!m_image->rect().contains(p))
+        return CLR_INVALID;
+    if (m_bits != nullptr)
+        return FromPixel(m_bits[p.y() * m_stride + p.x()]);
     return FromPixel(m_image->pixel(p));
 }
 
@@ -583,7 +666,8 @@ bool CDC::FillRgn(CRgn* region, CBrush* brush) {
         r.brush = brush->Data()->logBrush;
         Emit(std::move(r));
     }
-    if (m_target == Target::None) return false;
+    if (m_target == Target::None)
+        return false;
     FillDeviceRegion(RegionToDevice(region->Region()), brush->Data().get(), R2_COPYPEN);
     return true;
 }
@@ -600,34 +684,39 @@ bool CDC::FrameRgn(CRgn* region, CBrush* brush, int width, int height) {
         r.points = {CPoint(width, height)};
         Emit(std::move(r));
     }
-    if (m_target == Target::None) return false;
+    if (m_target == Target::None)
+        return false;
     const int w = std::max(1, WidthToDevice(width));
     const int h = std::max(1, HeightToDevice(height));
-    FillDeviceRegion(gdi::InnerFrame(RegionToDevice(region->Region()), w, h),
-                     brush->Data().get(), R2_COPYPEN);
+    FillDeviceRegion(gdi::InnerFrame(RegionToDevice(region->Region()), w, h), brush->Data().get(),
+                     R2_COPYPEN);
     return true;
 }
 
 bool CDC::PaintRgn(CRgn* region) {
-    if (region == nullptr || region->GetSafeHandle() == nullptr) return false;
+    if (region == nullptr || region->GetSafeHandle() == nullptr)
+        return false;
     if (m_recorder) {
         SDrawRecord r = MakeRecord(SDrawRecord::Op::PaintRgn);
         r.region = region->Region();
         Emit(std::move(r));
     }
-    if (m_target == Target::None) return false;
+    if (m_target == Target::None)
+        return false;
     FillDeviceRegion(RegionToDevice(region->Region()), m_s.brush.get(), m_s.rop2);
     return true;
 }
 
 bool CDC::InvertRgn(CRgn* region) {
-    if (region == nullptr || region->GetSafeHandle() == nullptr) return false;
+    if (region == nullptr || region->GetSafeHandle() == nullptr)
+        return false;
     if (m_recorder) {
         SDrawRecord r = MakeRecord(SDrawRecord::Op::InvertRgn);
         r.region = region->Region();
         Emit(std::move(r));
     }
-    if (m_target == Target::None) return false;
+    if (m_target == Target::None)
+        return false;
     const SBrushData black = SolidBrush(0);
     FillDeviceRegion(RegionToDevice(region->Region()), &black, R2_NOT);
     return true;
@@ -637,10 +726,13 @@ bool CDC::InvertRgn(CRgn* region) {
 
 bool CDC::GradientFill(const TRIVERTEX* vertices, unsigned long vertexCount,
                        const GRADIENT_RECT* mesh, unsigned long meshCount, UINT mode) {
-    if (vertices == nullptr || mesh == nullptr) return false;
-    if (mode != GRADIENT_FILL_RECT_H && mode != GRADIENT_FILL_RECT_V) return false;
+    if (vertices == nullptr || mesh == nullptr)
+        return false;
+    if (mode != GRADIENT_FILL_RECT_H && mode != GRADIENT_FILL_RECT_V)
+        return false;
     for (unsigned long i = 0; i < meshCount; ++i) {
-        if (mesh[i].UpperLeft >= vertexCount || mesh[i].LowerRight >= vertexCount) return false;
+        if (mesh[i].UpperLeft >= vertexCount || mesh[i].LowerRight >= vertexCount)
+            return false;
     }
     for (unsigned long i = 0; i < meshCount; ++i) {
         const TRIVERTEX& a = vertices[mesh[i].UpperLeft];
@@ -653,7 +745,8 @@ bool CDC::GradientFill(const TRIVERTEX* vertices, unsigned long vertexCount,
             r.colour2 = RGB(b.Red >> 8, b.Green >> 8, b.Blue >> 8);
             Emit(std::move(r));
         }
-        if (m_target == Target::None) continue;
+        if (m_target == Target::None)
+            continue;
         // Corners may come in any order: the colours follow their vertices.
         const QPoint pa = ToDevice(CPoint(a.x, a.y));
         const QPoint pb = ToDevice(CPoint(b.x, b.y));
@@ -663,7 +756,8 @@ bool CDC::GradientFill(const TRIVERTEX* vertices, unsigned long vertexCount,
         const TRIVERTEX& c1 = aFirst ? b : a;
         const CRect d = CRect(std::min(pa.x(), pb.x()), std::min(pa.y(), pb.y()),
                               std::max(pa.x(), pb.x()), std::max(pa.y(), pb.y()));
-        if (d.IsRectEmpty()) continue;
+        if (d.IsRectEmpty())
+            continue;
         const int span = vertical ? d.Height() : d.Width();
         for (int k = 0; k < span; ++k) {
             auto channel = [&](std::uint16_t from, std::uint16_t to) {
@@ -693,27 +787,40 @@ void CDC::DoDrawEdge(CRect* rect, UINT edge, UINT flags) {
     const bool flat = (flags & BF_FLAT) != 0;
     SBorder outer{0, 0, 0};
     SBorder inner{0, 0, 0};
-    if (edge & BDR_RAISEDOUTER) outer = {1, COLOR_3DLIGHT, COLOR_3DDKSHADOW};
-    else if (edge & BDR_SUNKENOUTER) outer = {1, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT};
-    if (edge & BDR_RAISEDINNER) inner = {1, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW};
-    else if (edge & BDR_SUNKENINNER) inner = {1, COLOR_3DDKSHADOW, COLOR_3DLIGHT};
+    if (edge & BDR_RAISEDOUTER)
+        outer = {1, COLOR_3DLIGHT, COLOR_3DDKSHADOW};
+    else if (edge & BDR_SUNKENOUTER)
+        outer = {1, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT};
+    if (edge & BDR_RAISEDINNER)
+        inner = {1, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW};
+    else if (edge & BDR_SUNKENINNER)
+        inner = {1, COLOR_3DDKSHADOW, COLOR_3DLIGHT};
     if (mono) {
-        if (outer.bits) outer = {1, COLOR_WINDOWFRAME, COLOR_WINDOWFRAME};
-        if (inner.bits) inner = {1, COLOR_WINDOW, COLOR_WINDOW};
+        if (outer.bits)
+            outer = {1, COLOR_WINDOWFRAME, COLOR_WINDOWFRAME};
+        if (inner.bits)
+            inner = {1, COLOR_WINDOW, COLOR_WINDOW};
     } else if (flat) {
-        if (outer.bits) outer = {1, COLOR_BTNSHADOW, COLOR_BTNSHADOW};
-        if (inner.bits) inner = {1, COLOR_BTNFACE, COLOR_BTNFACE};
+        if (outer.bits)
+            outer = {1, COLOR_BTNSHADOW, COLOR_BTNSHADOW};
+        if (inner.bits)
+            inner = {1, COLOR_BTNFACE, COLOR_BTNFACE};
     }
     for (const SBorder& border : {outer, inner}) {
-        if (!border.bits || d.IsRectEmpty()) continue;
+        if (!border.bits || d.IsRectEmpty())
+            continue;
         const COLORREF tl = GetSysColor(border.topLeft);
         const COLORREF br = GetSysColor(border.bottomRight);
         const int rightCut = (flags & BF_RIGHT) ? 1 : 0;
         const int bottomCut = (flags & BF_BOTTOM) ? 1 : 0;
-        if (flags & BF_TOP) FillDeviceRect(CRect(d.left, d.top, d.right - rightCut, d.top + 1), tl, R2_COPYPEN);
-        if (flags & BF_LEFT) FillDeviceRect(CRect(d.left, d.top, d.left + 1, d.bottom - bottomCut), tl, R2_COPYPEN);
-        if (flags & BF_BOTTOM) FillDeviceRect(CRect(d.left, d.bottom - 1, d.right, d.bottom), br, R2_COPYPEN);
-        if (flags & BF_RIGHT) FillDeviceRect(CRect(d.right - 1, d.top, d.right, d.bottom), br, R2_COPYPEN);
+        if (flags & BF_TOP)
+            FillDeviceRect(CRect(d.left, d.top, d.right - rightCut, d.top + 1), tl, R2_COPYPEN);
+        if (flags & BF_LEFT)
+            FillDeviceRect(CRect(d.left, d.top, d.left + 1, d.bottom - bottomCut), tl, R2_COPYPEN);
+        if (flags & BF_BOTTOM)
+            FillDeviceRect(CRect(d.left, d.bottom - 1, d.right, d.bottom), br, R2_COPYPEN);
+        if (flags & BF_RIGHT)
+            FillDeviceRect(CRect(d.right - 1, d.top, d.right, d.bottom), br, R2_COPYPEN);
         d.DeflateRect((flags & BF_LEFT) ? 1 : 0, (flags & BF_TOP) ? 1 : 0, rightCut, bottomCut);
     }
     if ((flags & BF_MIDDLE) && !d.IsRectEmpty()) {
@@ -730,7 +837,8 @@ void CDC::DoDrawEdge(CRect* rect, UINT edge, UINT flags) {
 }
 
 bool CDC::DrawEdge(CRect* rect, UINT edge, UINT flags) {
-    if (rect == nullptr) return false;
+    if (rect == nullptr)
+        return false;
     if (m_recorder) {
         SDrawRecord r = MakeRecord(SDrawRecord::Op::DrawEdge);
         r.rect = *rect;
@@ -738,7 +846,8 @@ bool CDC::DrawEdge(CRect* rect, UINT edge, UINT flags) {
         r.extra = flags;
         Emit(std::move(r));
     }
-    if (m_target == Target::None) return false;
+    if (m_target == Target::None)
+        return false;
     DoDrawEdge(rect, edge, flags);
     return true;
 }
@@ -750,24 +859,29 @@ void CDC::DrawFocusRect(const CRect& rect) {
         Emit(std::move(r));
     }
     const CRect d = RectToDevice(rect);
-    if (d.IsRectEmpty() || !Drawable()) return;
+    if (d.IsRectEmpty() || !Drawable())
+        return;
     // Every other pixel of the frame is inverted, each once, so a second call restores it.
     auto flip = [&](int x, int y) {
-        if ((x + y) % 2 != 0) return;
+        if ((x + y) % 2 != 0)
+            return;
         FillDeviceRect(CRect(x, y, x + 1, y + 1), 0xFFFFFF, R2_XORPEN);
     };
     for (int x = d.left; x < d.right; ++x) {
         flip(x, d.top);
-        if (d.bottom - 1 > d.top) flip(x, d.bottom - 1);
+        if (d.bottom - 1 > d.top)
+            flip(x, d.bottom - 1);
     }
     for (int y = d.top + 1; y < d.bottom - 1; ++y) {
         flip(d.left, y);
-        if (d.right - 1 > d.left) flip(d.right - 1, y);
+        if (d.right - 1 > d.left)
+            flip(d.right - 1, y);
     }
 }
 
 bool CDC::DrawFrameControl(CRect* rect, UINT type, UINT state) {
-    if (rect == nullptr) return false;
+    if (rect == nullptr)
+        return false;
     if (m_recorder) {
         SDrawRecord r = MakeRecord(SDrawRecord::Op::DrawFrameControl);
         r.rect = *rect;
@@ -775,9 +889,11 @@ bool CDC::DrawFrameControl(CRect* rect, UINT type, UINT state) {
         r.extra = state;
         Emit(std::move(r));
     }
-    if (m_target == Target::None) return false;
+    if (m_target == Target::None)
+        return false;
     const CRect d = RectToDevice(*rect);
-    if (d.IsRectEmpty()) return true;
+    if (d.IsRectEmpty())
+        return true;
     const bool inactive = (state & DFCS_INACTIVE) != 0;
     const bool pushed = (state & DFCS_PUSHED) != 0;
     const bool checked = (state & DFCS_CHECKED) != 0;
@@ -796,10 +912,11 @@ bool CDC::DrawFrameControl(CRect* rect, UINT type, UINT state) {
         edgeAt(d, (pushed || checked) ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE);
         return true;
     }
-    if (type == DFC_BUTTON && ((state & 0xFF) == DFCS_BUTTONCHECK ||
-                               (state & 0xFF) == DFCS_BUTTON3STATE)) {
+    if (type == DFC_BUTTON &&
+        ((state & 0xFF) == DFCS_BUTTONCHECK || (state & 0xFF) == DFCS_BUTTON3STATE)) {
         const int s = std::min(d.Width(), d.Height());
-        const CRect box(d.left, d.top + (d.Height() - s) / 2, d.left + s, d.top + (d.Height() - s) / 2 + s);
+        const CRect box(d.left, d.top + (d.Height() - s) / 2, d.left + s,
+                        d.top + (d.Height() - s) / 2 + s);
         const bool grey = (state & 0xFF) == DFCS_BUTTON3STATE && checked;
         edgeAt(box, EDGE_SUNKEN, BF_RECT);
         fill(box.left + 2, box.top + 2, box.right - 2, box.bottom - 2,
@@ -809,15 +926,18 @@ bool CDC::DrawFrameControl(CRect* rect, UINT type, UINT state) {
             static const int kTop[7] = {2, 3, 4, 3, 2, 1, 0};
             const int x0 = box.left + (s - 7) / 2;
             const int y0 = box.top + (s - 7) / 2;
-            const COLORREF mark = GetSysColor((inactive || grey) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
-            for (int i = 0; i < 7; ++i) fill(x0 + i, y0 + kTop[i], x0 + i + 1, y0 + kTop[i] + 3, mark);
+            const COLORREF mark =
+                GetSysColor((inactive || grey) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
+            for (int i = 0; i < 7; ++i)
+                fill(x0 + i, y0 + kTop[i], x0 + i + 1, y0 + kTop[i] + 3, mark);
         }
         return true;
     }
-    if (type == DFC_BUTTON && ((state & 0xFF) == DFCS_BUTTONRADIO ||
-                               (state & 0xFF) == DFCS_BUTTONRADIOIMAGE)) {
+    if (type == DFC_BUTTON &&
+        ((state & 0xFF) == DFCS_BUTTONRADIO || (state & 0xFF) == DFCS_BUTTONRADIOIMAGE)) {
         const int s = std::min(d.Width(), d.Height());
-        const CRect box(d.left, d.top + (d.Height() - s) / 2, d.left + s, d.top + (d.Height() - s) / 2 + s);
+        const CRect box(d.left, d.top + (d.Height() - s) / 2, d.left + s,
+                        d.top + (d.Height() - s) / 2 + s);
         const QRegion outer = gdi::EllipseRegion(box.left, box.top, box.right, box.bottom);
         const QRegion ring1 = gdi::InnerFrame(outer, 1, 1);
         const QRegion inner = outer.subtracted(ring1);
@@ -834,13 +954,15 @@ bool CDC::DrawFrameControl(CRect* rect, UINT type, UINT state) {
         };
         split(ring1, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
         split(ring2, COLOR_3DDKSHADOW, COLOR_3DLIGHT);
-        const SBrushData face = SolidBrush(GetSysColor((pushed || inactive) ? COLOR_BTNFACE : COLOR_WINDOW));
+        const SBrushData face =
+            SolidBrush(GetSysColor((pushed || inactive) ? COLOR_BTNFACE : COLOR_WINDOW));
         FillDeviceRegion(inner.subtracted(ring2), &face, R2_COPYPEN);
         if (checked) {
             const int dot = std::max(2, s / 3);
             const int l = box.left + (s - dot) / 2;
             const int t = box.top + (s - dot) / 2;
-            const SBrushData mark = SolidBrush(GetSysColor(inactive ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+            const SBrushData mark =
+                SolidBrush(GetSysColor(inactive ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
             FillDeviceRegion(gdi::EllipseRegion(l, t, l + dot, t + dot), &mark, R2_COPYPEN);
         }
         return true;
@@ -858,12 +980,21 @@ bool CDC::DrawFrameControl(CRect* rect, UINT type, UINT state) {
             const int n = std::max(1, std::min(w, h) / 4);
             for (int i = 0; i < n; ++i) {
                 switch (part) {
-                case DFCS_SCROLLUP: fill(cx - i, cy - n / 2 + i, cx + i + 1, cy - n / 2 + i + 1, glyph); break;
+                case DFCS_SCROLLUP:
+                    fill(cx - i, cy - n / 2 + i, cx + i + 1, cy - n / 2 + i + 1, glyph);
+                    break;
                 case DFCS_SCROLLDOWN:
-                case DFCS_SCROLLCOMBOBOX: fill(cx - i, cy + n / 2 - i, cx + i + 1, cy + n / 2 - i + 1, glyph); break;
-                case DFCS_SCROLLLEFT: fill(cx - n / 2 + i, cy - i, cx - n / 2 + i + 1, cy + i + 1, glyph); break;
-                case DFCS_SCROLLRIGHT: fill(cx + n / 2 - i, cy - i, cx + n / 2 - i + 1, cy + i + 1, glyph); break;
-                default: break;
+                case DFCS_SCROLLCOMBOBOX:
+                    fill(cx - i, cy + n / 2 - i, cx + i + 1, cy + n / 2 - i + 1, glyph);
+                    break;
+                case DFCS_SCROLLLEFT:
+                    fill(cx - n / 2 + i, cy - i, cx - n / 2 + i + 1, cy + i + 1, glyph);
+                    break;
+                case DFCS_SCROLLRIGHT:
+                    fill(cx + n / 2 - i, cy - i, cx + n / 2 - i + 1, cy + i + 1, glyph);
+                    break;
+                default:
+                    break;
                 }
             }
             return true;
@@ -878,7 +1009,9 @@ bool CDC::DrawFrameControl(CRect* rect, UINT type, UINT state) {
             fill(l + g - 1, t, l + g, t + g, glyph);
             fill(l, t + g - 1, l + g, t + g, glyph);
             break;
-        case DFCS_CAPTIONMIN: fill(l, t + g - 2, l + g - 2, t + g, glyph); break;
+        case DFCS_CAPTIONMIN:
+            fill(l, t + g - 2, l + g - 2, t + g, glyph);
+            break;
         case DFCS_CAPTIONRESTORE: {
             const int s = g * 2 / 3;
             fill(l + g - s, t, l + g, t + 2, glyph);
@@ -889,7 +1022,7 @@ bool CDC::DrawFrameControl(CRect* rect, UINT type, UINT state) {
             fill(l, t + g - 1, l + s, t + g, glyph);
             break;
         }
-        default:  // close
+        default: // close
             for (int i = 0; i < g; ++i) {
                 fill(l + i, t + i, l + i + 2, t + i + 1, glyph);
                 fill(l + g - 2 - i, t + i, l + g - i, t + i + 1, glyph);
@@ -904,12 +1037,14 @@ bool CDC::DrawFrameControl(CRect* rect, UINT type, UINT state) {
 // --- Block transfers and images ----------------------------------------------------------------
 
 bool CDC::DoBlt(const CRect& dest, CDC* source, const CRect& src, std::uint32_t rop) {
-    if (!Drawable()) return m_target != Target::None;
+    if (!Drawable())
+        return m_target != Target::None;
     if (rop == PATCOPY || rop == PATINVERT || rop == DSTINVERT || rop == BLACKNESS ||
         rop == WHITENESS) {
         return PatBlt(dest.left, dest.top, dest.Width(), dest.Height(), rop);
     }
-    if (source == nullptr || source->m_image == nullptr) return false;
+    if (source == nullptr || source->m_image == nullptr)
+        return false;
     if (rop != SRCCOPY && rop != SRCPAINT && rop != SRCAND && rop != SRCINVERT &&
         rop != NOTSRCCOPY) {
         return false;
@@ -938,20 +1073,32 @@ bool CDC::DoBlt(const CRect& dest, CDC* source, const CRect& src, std::uint32_t 
         for (const QRect& q : area) {
             for (int y = q.top(); y <= q.bottom(); ++y) {
                 const int syy = sy0 + (y - dest.top);
-                if (syy < 0 || syy >= sh) continue;
+                if (syy < 0 || syy >= sh)
+                    continue;
                 std::uint32_t* drow = m_bits + y * m_stride;
                 const std::uint32_t* srow = sbits + syy * sstride;
                 for (int x = q.left(); x <= q.right(); ++x) {
                     const int sxx = sx0 + (x - dest.left);
-                    if (sxx < 0 || sxx >= sw) continue;
+                    if (sxx < 0 || sxx >= sw)
+                        continue;
                     const std::uint32_t s = srow[sxx] | 0xFF000000u;
                     std::uint32_t& dp = drow[x];
                     switch (rop) {
-                    case SRCCOPY: dp = s; break;
-                    case SRCPAINT: dp = (dp | s) | 0xFF000000u; break;
-                    case SRCAND: dp = (dp & s) | 0xFF000000u; break;
-                    case SRCINVERT: dp = (dp ^ s) | 0xFF000000u; break;
-                    default: dp = ~s | 0xFF000000u; break;
+                    case SRCCOPY:
+                        dp = s;
+                        break;
+                    case SRCPAINT:
+                        dp = (dp | s) | 0xFF000000u;
+                        break;
+                    case SRCAND:
+                        dp = (dp & s) | 0xFF000000u;
+                        break;
+                    case SRCINVERT:
+                        dp = (dp ^ s) | 0xFF000000u;
+                        break;
+                    default:
+                        dp = ~s | 0xFF000000u;
+                        break;
                     }
                 }
             }
@@ -959,14 +1106,24 @@ bool CDC::DoBlt(const CRect& dest, CDC* source, const CRect& src, std::uint32_t 
         return true;
     }
     QPainter* painter = PreparePainter(R2_COPYPEN);
-    if (painter == nullptr) return false;
+    if (painter == nullptr)
+        return false;
     QPainter::CompositionMode mode = QPainter::CompositionMode_Source;
     switch (rop) {
-    case SRCPAINT: mode = QPainter::RasterOp_SourceOrDestination; break;
-    case SRCAND: mode = QPainter::RasterOp_SourceAndDestination; break;
-    case SRCINVERT: mode = QPainter::RasterOp_SourceXorDestination; break;
-    case NOTSRCCOPY: mode = QPainter::RasterOp_NotSource; break;
-    default: break;
+    case SRCPAINT:
+        mode = QPainter::RasterOp_SourceOrDestination;
+        break;
+    case SRCAND:
+        mode = QPainter::RasterOp_SourceAndDestination;
+        break;
+    case SRCINVERT:
+        mode = QPainter::RasterOp_SourceXorDestination;
+        break;
+    case NOTSRCCOPY:
+        mode = QPainter::RasterOp_NotSource;
+        break;
+    default:
+        break;
     }
     const QImage part = sourceImage->copy(ToQRect(src));
     painter->setCompositionMode(mode);
@@ -987,7 +1144,8 @@ bool CDC::BitBlt(int x, int y, int width, int height, CDC* source, int sourceX, 
         r.flags = rop;
         Emit(std::move(r));
     }
-    if (m_target == Target::None) return false;
+    if (m_target == Target::None)
+        return false;
     const CRect dest = RectToDevice(CRect(x, y, x + width, y + height));
     CRect src = dest;
     if (source != nullptr && source->GetSafeHdc() != nullptr) {
@@ -997,8 +1155,8 @@ bool CDC::BitBlt(int x, int y, int width, int height, CDC* source, int sourceX, 
     return DoBlt(dest, source, src, rop);
 }
 
-bool CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int sourceX,
-                     int sourceY, int sourceWidth, int sourceHeight, std::uint32_t rop) {
+bool CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int sourceX, int sourceY,
+                     int sourceWidth, int sourceHeight, std::uint32_t rop) {
     if (m_recorder) {
         SDrawRecord r = MakeRecord(SDrawRecord::Op::StretchBlt);
         r.rect = CRect(x, y, x + width, y + height);
@@ -1019,11 +1177,15 @@ bool CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int sourc
                              std::max(d0.x(), d1.x()), std::max(d0.y(), d1.y()));
     const CRect src = CRect(std::min(s0.x(), s1.x()), std::min(s0.y(), s1.y()),
                             std::max(s0.x(), s1.x()), std::max(s0.y(), s1.y()));
-    if (dest.IsRectEmpty() || src.IsRectEmpty()) return true;
-    if (!mirrorX && !mirrorY) return DoBlt(dest, source, src, rop);
-    if (source->m_image == nullptr || !Drawable()) return false;
+    if (dest.IsRectEmpty() || src.IsRectEmpty())
+        return true;
+    if (!mirrorX && !mirrorY)
+        return DoBlt(dest, source, src, rop);
+    if (source->m_image == nullptr || !Drawable())
+        return false;
     QPainter* painter = PreparePainter(R2_COPYPEN);
-    if (painter == nullptr) return false;
+    if (painter == nullptr)
+        return false;
     const QImage part = source->m_image->copy(ToQRect(src)).mirrored(mirrorX, mirrorY);
     painter->setCompositionMode(QPainter::CompositionMode_Source);
     painter->drawImage(ToQRect(dest), part);
@@ -1037,39 +1199,49 @@ bool CDC::DrawIcon(int x, int y, const HICON& icon) {
 }
 
 bool CDC::DrawIconEx(int x, int y, const HICON& icon, int width, int height) {
-    if (!icon) return false;
-    if (width == 0) width = icon->size.cx;
-    if (height == 0) height = icon->size.cy;
+    if (!icon)
+        return false;
+    if (width == 0)
+        width = icon->size.cx;
+    if (height == 0)
+        height = icon->size.cy;
     if (m_recorder) {
         SDrawRecord r = MakeRecord(SDrawRecord::Op::DrawIcon);
         r.rect = CRect(x, y, x + width, y + height);
         Emit(std::move(r));
     }
-    if (!Drawable()) return m_target != Target::None;
+    if (!Drawable())
+        return m_target != Target::None;
     const CRect d = RectToDevice(CRect(x, y, x + width, y + height));
-    if (d.IsRectEmpty()) return true;
+    if (d.IsRectEmpty())
+        return true;
     QPainter* painter = PreparePainter(R2_COPYPEN);
-    if (painter == nullptr) return false;
+    if (painter == nullptr)
+        return false;
     painter->drawPixmap(ToQRect(d), icon->icon.pixmap(QSize(d.Width(), d.Height())));
     NoteDrawn(ToQRect(d));
     return true;
 }
 
 bool CDC::DrawImage(const CRect& target, const QImage& image) {
-    if (image.isNull()) return false;
+    if (image.isNull())
+        return false;
     if (m_recorder) {
         SDrawRecord r = MakeRecord(SDrawRecord::Op::DrawIcon);
         r.rect = target;
         Emit(std::move(r));
     }
-    if (!Drawable()) return false;
+    if (!Drawable())
+        return false;
     const QPoint a = ToDevice(target.TopLeft());
     const QPoint b = ToDevice(target.BottomRight());
     const CRect d(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()),
                   std::max(a.y(), b.y()));
-    if (d.IsRectEmpty()) return false;
+    if (d.IsRectEmpty())
+        return false;
     QPainter* painter = PreparePainter(R2_COPYPEN);
-    if (painter == nullptr) return false;
+    if (painter == nullptr)
+        return false;
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter->drawImage(ToQRect(d), image.mirrored(b.x() < a.x(), b.y() < a.y()));
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);

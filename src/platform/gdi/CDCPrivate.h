@@ -20,5 +20,6 @@ struct CDC::SFontCache {
     int maxWidth = 0;
     int externalLeading = 0;
     int internalLeading = 0;
-    double angleDegrees = 0.0;  // counter-clockwise, from the escapement
+    double angleDegrees = 0.0;    // counter-clockwise, from the escapement
+    std::uint64_t generation = 0; // tells the painter's font apart from a new one
 };

@@ -13,11 +13,13 @@
 
 namespace {
 
-QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+QColor ToQColor(COLORREF c) {
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
 
 struct STextLine {
     QString text;
-    std::vector<int> underlined;  // indices into text of prefixed characters
+    std::vector<int> underlined; // indices into text of prefixed characters
 };
 
 // Removes the "&" prefixes: "&&" is a literal "&", "&x" underlines x.
@@ -60,11 +62,12 @@ const CDC::SFontCache& CDC::Font() const {
     int deviceHeight = 0;
     if (lf.lfHeight != 0) {
         deviceHeight = std::max(1, HeightToDevice(std::abs(lf.lfHeight)));
-        if (lf.lfHeight < 0) deviceHeight = -deviceHeight;
+        if (lf.lfHeight < 0)
+            deviceHeight = -deviceHeight;
     }
     cache->qfont = gdi::MakeQFont(lf, deviceHeight);
-    cache->metrics = m_device != nullptr ? QFontMetrics(cache->qfont, m_device)
-                                         : QFontMetrics(cache->qfont);
+    cache->metrics =
+        m_device != nullptr ? QFontMetrics(cache->qfont, m_device) : QFontMetrics(cache->qfont);
     cache->ascent = cache->metrics.ascent();
     cache->descent = cache->metrics.descent();
     cache->height = cache->ascent + cache->descent;
@@ -73,6 +76,7 @@ const CDC::SFontCache& CDC::Font() const {
     cache->externalLeading = std::max(0, cache->metrics.leading());
     cache->internalLeading = std::max(0, cache->height - cache->qfont.pixelSize());
     cache->angleDegrees = lf.lfEscapement / 10.0;
+    cache->generation = ++m_fontGeneration;
     m_fontCache = std::move(cache);
     return *m_fontCache;
 }
@@ -90,7 +94,8 @@ CSize CDC::GetTextExtent(const QString& text) const {
 }
 
 bool CDC::GetTextMetrics(TEXTMETRIC* metrics) const {
-    if (metrics == nullptr) return false;
+    if (metrics == nullptr)
+        return false;
     const SFontCache& f = Font();
     auto toLogicalY = [this](int v) {
         CSize s(0, v);
@@ -120,25 +125,32 @@ bool CDC::GetTextMetrics(TEXTMETRIC* metrics) const {
     return true;
 }
 
+void CDC::SetTextPainterState(QPainter& painter, const SFontCache& f) {
+    // Setting the same font or pen again is not free: only set what changed.
+    if (m_painterFontGeneration != f.generation) {
+        painter.setFont(f.qfont);
+        m_painterFontGeneration = f.generation;
+    }
+    if (m_painterTextPen != m_s.textColour) {
+        QPen pen(ToQColor(m_s.textColour));
+        pen.setWidth(1);
+        pen.setCosmetic(true);
+        painter.setPen(pen);
+        m_painterTextPen = m_s.textColour;
+    }
+}
+
 void CDC::DrawTextLine(const QString& text, int x, int baseline, int width,
                        const std::vector<int>& underlined) {
     const SFontCache& f = Font();
     QPainter* painter = PreparePainter(R2_COPYPEN);
-    if (painter == nullptr) return;
+    if (painter == nullptr)
+        return;
     if (m_s.bkMode == OPAQUE && f.angleDegrees == 0.0) {
-        FillDeviceRect(CRect(x, baseline - f.ascent, x + width, baseline + f.descent),
-                       m_s.bkColour, R2_COPYPEN);
+        FillDeviceRect(CRect(x, baseline - f.ascent, x + width, baseline + f.descent), m_s.bkColour,
+                       R2_COPYPEN);
     }
-    // Setting the same font or pen again is not free: only set what changed.
-    if (painter->font() != f.qfont) painter->setFont(f.qfont);
-    const QColor colour = ToQColor(m_s.textColour);
-    if (painter->pen().color() != colour || painter->pen().style() != Qt::SolidLine ||
-        painter->pen().widthF() != 1.0 || painter->pen().isCosmetic() == false) {
-        QPen pen(colour);
-        pen.setWidth(1);
-        pen.setCosmetic(true);
-        painter->setPen(pen);
-    }
+    SetTextPainterState(*painter, f);
     if (f.angleDegrees != 0.0) {
         painter->save();
         painter->translate(x, baseline);
@@ -157,7 +169,8 @@ void CDC::DrawTextLine(const QString& text, int x, int baseline, int width,
     if (!underlined.empty()) {
         const int y = baseline + std::max(1, f.metrics.underlinePos());
         for (int i : underlined) {
-            if (i < 0 || i >= text.size()) continue;
+            if (i < 0 || i >= text.size())
+                continue;
             const int left = x + f.metrics.horizontalAdvance(text.left(i));
             const int w = f.metrics.horizontalAdvance(text.mid(i, 1));
             FillDeviceRect(CRect(left, y, left + w, y + 1), m_s.textColour, R2_COPYPEN);
@@ -172,18 +185,23 @@ bool CDC::TextOut(int x, int y, const QString& text) {
         r.text = text.toStdString();
         Emit(std::move(r));
     }
-    if (m_target == Target::None) return false;
+    if (m_target == Target::None)
+        return false;
     const SFontCache& f = Font();
     const bool updateCp = (m_s.textAlign & TA_UPDATECP) != 0;
     const CPoint ref = updateCp ? m_s.position : CPoint(x, y);
     const QPoint p = ToDevice(ref);
     const int width = f.metrics.horizontalAdvance(text);
     int dx = 0;
-    if ((m_s.textAlign & TA_CENTER) == TA_CENTER) dx = -width / 2;
-    else if (m_s.textAlign & TA_RIGHT) dx = -width;
+    if ((m_s.textAlign & TA_CENTER) == TA_CENTER)
+        dx = -width / 2;
+    else if (m_s.textAlign & TA_RIGHT)
+        dx = -width;
     int dy = f.ascent;
-    if ((m_s.textAlign & TA_BASELINE) == TA_BASELINE) dy = 0;
-    else if (m_s.textAlign & TA_BOTTOM) dy = -f.descent;
+    if ((m_s.textAlign & TA_BASELINE) == TA_BASELINE)
+        dy = 0;
+    else if (m_s.textAlign & TA_BOTTOM)
+        dy = -f.descent;
     if (Drawable() && !text.isEmpty()) {
         if (f.angleDegrees != 0.0) {
             // Rotate the offsets with the text around the reference point.
@@ -207,11 +225,13 @@ bool CDC::TextOut(int x, int y, const QString& text) {
 }
 
 bool CDC::ExtTextOut(int x, int y, UINT options, const CRect* rect, const QString& text) {
-    if (m_target == Target::None) return false;
+    if (m_target == Target::None)
+        return false;
     if (rect != nullptr && (options & ETO_OPAQUE)) {
         FillDeviceRect(RectToDevice(*rect), m_s.bkColour, R2_COPYPEN);
     }
-    if (text.isEmpty()) return true;
+    if (text.isEmpty())
+        return true;
     if (rect != nullptr && (options & ETO_CLIPPED)) {
         const int saved = SaveDC();
         IntersectClipRect(*rect);
@@ -223,7 +243,8 @@ bool CDC::ExtTextOut(int x, int y, UINT options, const CRect* rect, const QStrin
 }
 
 int CDC::DrawText(const QString& text, CRect* rect, UINT format) {
-    if (rect == nullptr) return 0;
+    if (rect == nullptr)
+        return 0;
     if (m_recorder && !(format & DT_CALCRECT)) {
         SDrawRecord r = MakeRecord(SDrawRecord::Op::DrawText);
         r.rect = *rect;
@@ -231,7 +252,8 @@ int CDC::DrawText(const QString& text, CRect* rect, UINT format) {
         r.flags = format;
         Emit(std::move(r));
     }
-    if (m_target == Target::None) return 0;
+    if (m_target == Target::None)
+        return 0;
     return DoDrawText(text, rect, format);
 }
 
@@ -242,7 +264,8 @@ int CDC::DoDrawText(const QString& text, CRect* rect, UINT format) {
     if (fmt & DT_TABSTOP) {
         // The tab size in characters takes the second byte of the format.
         tabChars = static_cast<int>((fmt >> 8) & 0xFF);
-        if (tabChars == 0) tabChars = 8;
+        if (tabChars == 0)
+            tabChars = 8;
         fmt &= ~0xFF00u;
     }
     const bool expandTabs = (fmt & DT_EXPANDTABS) != 0;
@@ -252,22 +275,46 @@ int CDC::DoDrawText(const QString& text, CRect* rect, UINT format) {
     const bool singleLine = (fmt & DT_SINGLELINE) != 0;
 
     // The common case of a label in a chart: one line, nothing to strip, cut or measure.
-    if (singleLine && !(fmt & (DT_CALCRECT | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) &&
+    if (singleLine &&
+        !(fmt & (DT_CALCRECT | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) &&
         ((fmt & DT_NOPREFIX) || !text.contains(QLatin1Char('&'))) &&
         !text.contains(QLatin1Char('\t')) && !text.contains(QLatin1Char('\r')) &&
         !text.contains(QLatin1Char('\n'))) {
-        const int w = f.metrics.horizontalAdvance(text);
-        int x = d.left;
-        if (fmt & DT_CENTER) x = d.left + (d.Width() - w) / 2;
-        else if (fmt & DT_RIGHT) x = d.right - w;
         int offsetY = 0;
-        if (fmt & DT_VCENTER) offsetY = (d.Height() - lineHeight) / 2;
-        else if (fmt & DT_BOTTOM) offsetY = d.Height() - lineHeight;
+        if (fmt & DT_VCENTER)
+            offsetY = (d.Height() - lineHeight) / 2;
+        else if (fmt & DT_BOTTOM)
+            offsetY = d.Height() - lineHeight;
         CSize h(0, offsetY + lineHeight);
         DPtoLP(&h);
-        if (!Drawable() || text.isEmpty()) return h.cy;
-        const bool clip = !(fmt & DT_NOCLIP) &&
-                          (x < d.left || x + w > d.right || offsetY < 0 || offsetY + lineHeight > d.Height());
+        if (!Drawable() || text.isEmpty())
+            return h.cy;
+        if (!(fmt & (DT_CENTER | DT_RIGHT)) && m_s.bkMode == TRANSPARENT && f.angleDegrees == 0.0 &&
+            offsetY >= 0 && offsetY + lineHeight <= d.Height()) {
+            // Left-aligned on a transparent background: the painter lays the line out once,
+            // at the same origin and baseline, clipping it to the rectangle only when needed.
+            QPainter* painter = PreparePainter(R2_COPYPEN);
+            if (painter == nullptr)
+                return h.cy;
+            SetTextPainterState(*painter, f);
+            const QRect line(d.left, d.top + offsetY, std::max(0, d.Width()), lineHeight);
+            int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
+            if (fmt & DT_NOCLIP)
+                flags |= Qt::TextDontClip;
+            painter->drawText(line, flags, text);
+            NoteDrawn((fmt & DT_NOCLIP)
+                          ? line.adjusted(0, 0, f.maxWidth * static_cast<int>(text.size()), 0)
+                          : line);
+            return h.cy;
+        }
+        const int w = f.metrics.horizontalAdvance(text);
+        int x = d.left;
+        if (fmt & DT_CENTER)
+            x = d.left + (d.Width() - w) / 2;
+        else if (fmt & DT_RIGHT)
+            x = d.right - w;
+        const bool clip = !(fmt & DT_NOCLIP) && (x < d.left || x + w > d.right || offsetY < 0 ||
+                                                 offsetY + lineHeight > d.Height());
         if (!clip) {
             DrawTextLine(text, x, d.top + offsetY + f.ascent, w, {});
             return h.cy;
@@ -275,13 +322,15 @@ int CDC::DoDrawText(const QString& text, CRect* rect, UINT format) {
     }
 
     auto widthOf = [&](const QString& s) {
-        if (!expandTabs || !s.contains(QLatin1Char('\t'))) return f.metrics.horizontalAdvance(s);
+        if (!expandTabs || !s.contains(QLatin1Char('\t')))
+            return f.metrics.horizontalAdvance(s);
         int x = 0;
         qsizetype start = 0;
         for (;;) {
             const qsizetype tab = s.indexOf(QLatin1Char('\t'), start);
             x += f.metrics.horizontalAdvance(s.mid(start, tab < 0 ? -1 : tab - start));
-            if (tab < 0) break;
+            if (tab < 0)
+                break;
             x = (x / tabWidth + 1) * tabWidth;
             start = tab + 1;
         }
@@ -292,7 +341,8 @@ int CDC::DoDrawText(const QString& text, CRect* rect, UINT format) {
     std::vector<STextLine> paragraphs;
     auto addParagraph = [&](const QString& p) {
         paragraphs.push_back((fmt & DT_NOPREFIX) ? STextLine{p, {}} : StripPrefixes(p));
-        if (fmt & DT_HIDEPREFIX) paragraphs.back().underlined.clear();
+        if (fmt & DT_HIDEPREFIX)
+            paragraphs.back().underlined.clear();
     };
     if (singleLine) {
         QString one = text;
@@ -337,34 +387,43 @@ int CDC::DoDrawText(const QString& text, CRect* rect, UINT format) {
                     if (widthOf(s.mid(pos, candidate - pos)) <= maxWidth) {
                         end = candidate;
                     } else {
-                        if (end < 0) end = candidate;  // a lone word wider than the line
+                        if (end < 0)
+                            end = candidate; // a lone word wider than the line
                         break;
                     }
                 }
-                if (candidate >= s.size()) break;
+                if (candidate >= s.size())
+                    break;
                 scan = candidate + 1;
             }
-            if (end < 0) end = s.size();
+            if (end < 0)
+                end = s.size();
             STextLine line;
             line.text = s.mid(pos, end - pos);
-            while (line.text.endsWith(QLatin1Char(' '))) line.text.chop(1);
+            while (line.text.endsWith(QLatin1Char(' ')))
+                line.text.chop(1);
             for (int u : para.underlined) {
-                if (u >= pos && u < end) line.underlined.push_back(static_cast<int>(u - pos));
+                if (u >= pos && u < end)
+                    line.underlined.push_back(static_cast<int>(u - pos));
             }
             lines.push_back(std::move(line));
             pos = end;
-            while (pos < s.size() && s.at(pos) == QLatin1Char(' ')) ++pos;
+            while (pos < s.size() && s.at(pos) == QLatin1Char(' '))
+                ++pos;
         }
-        if (s.isEmpty()) lines.push_back(STextLine{});
+        if (s.isEmpty())
+            lines.push_back(STextLine{});
     }
 
     // End ellipsis for lines wider than the rectangle.
     if (fmt & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) {
         const QString dots = QStringLiteral("...");
         for (STextLine& line : lines) {
-            if (widthOf(line.text) <= maxWidth) continue;
+            if (widthOf(line.text) <= maxWidth)
+                continue;
             QString cut = line.text;
-            while (!cut.isEmpty() && widthOf(cut + dots) > maxWidth) cut.chop(1);
+            while (!cut.isEmpty() && widthOf(cut + dots) > maxWidth)
+                cut.chop(1);
             const int kept = static_cast<int>(cut.size());
             line.text = cut + dots;
             std::erase_if(line.underlined, [kept](int u) { return u >= kept; });
@@ -401,10 +460,13 @@ int CDC::DoDrawText(const QString& text, CRect* rect, UINT format) {
 
     int offsetY = 0;
     if (singleLine) {
-        if (fmt & DT_VCENTER) offsetY = (d.Height() - lineHeight) / 2;
-        else if (fmt & DT_BOTTOM) offsetY = d.Height() - lineHeight;
+        if (fmt & DT_VCENTER)
+            offsetY = (d.Height() - lineHeight) / 2;
+        else if (fmt & DT_BOTTOM)
+            offsetY = d.Height() - lineHeight;
     }
-    if (!Drawable()) return logicalHeight(offsetY + totalHeight);
+    if (!Drawable())
+        return logicalHeight(offsetY + totalHeight);
 
     const bool clip = !(fmt & DT_NOCLIP) &&
                       (widest > d.Width() || offsetY < 0 || offsetY + totalHeight > d.Height());
@@ -419,8 +481,10 @@ int CDC::DoDrawText(const QString& text, CRect* rect, UINT format) {
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const int w = widths[i];
             int x = d.left;
-            if (fmt & DT_CENTER) x = d.left + (d.Width() - w) / 2;
-            else if (fmt & DT_RIGHT) x = d.right - w;
+            if (fmt & DT_CENTER)
+                x = d.left + (d.Width() - w) / 2;
+            else if (fmt & DT_RIGHT)
+                x = d.right - w;
             const int top = d.top + offsetY + static_cast<int>(i) * lineHeight;
             const STextLine& line = lines[i];
             if (expandTabs && line.text.contains(QLatin1Char('\t'))) {
@@ -433,7 +497,8 @@ int CDC::DoDrawText(const QString& text, CRect* rect, UINT format) {
                     const int sw = f.metrics.horizontalAdvance(seg);
                     DrawTextLine(seg, x + cx, top + f.ascent, sw, {});
                     cx += sw;
-                    if (tab < 0) break;
+                    if (tab < 0)
+                        break;
                     cx = (cx / tabWidth + 1) * tabWidth;
                     start = tab + 1;
                 }
@@ -442,6 +507,7 @@ int CDC::DoDrawText(const QString& text, CRect* rect, UINT format) {
             }
         }
     }
-    if (clip) RestoreDC(savedDC);
+    if (clip)
+        RestoreDC(savedDC);
     return logicalHeight(offsetY + totalHeight);
 }

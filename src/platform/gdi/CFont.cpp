@@ -1,3 +1,5 @@
+// Font objects from LOGFONT descriptions, with the framework's point-size conversion.
+
 #include "platform/gdi/CFont.h"
 
 #include "platform/gdi/CDC.h"
@@ -5,7 +7,8 @@
 #include <cmath>
 
 bool CFont::CreateFontIndirect(const LOGFONT* logFont) {
-    if (logFont == nullptr || m_data) return false;
+    if (logFont == nullptr || m_data)
+        return false;
     auto data = std::make_shared<LOGFONT>(*logFont);
     data->lfFaceName = CutFaceName(data->lfFaceName);
     m_data = std::move(data);
@@ -14,9 +17,9 @@ bool CFont::CreateFontIndirect(const LOGFONT* logFont) {
 
 bool CFont::CreateFont(int height, int width, int escapement, int orientation, int weight,
                        std::uint8_t italic, std::uint8_t underline, std::uint8_t strikeOut,
-                       std::uint8_t charSet, std::uint8_t outPrecision,
-                       std::uint8_t clipPrecision, std::uint8_t quality,
-                       std::uint8_t pitchAndFamily, std::string_view faceName) {
+                       std::uint8_t charSet, std::uint8_t outPrecision, std::uint8_t clipPrecision,
+                       std::uint8_t quality, std::uint8_t pitchAndFamily,
+                       std::string_view faceName) {
     LOGFONT lf;
     lf.lfHeight = height;
     lf.lfWidth = width;
@@ -44,11 +47,12 @@ bool CFont::CreatePointFont(int pointSize, std::string_view faceName, CDC* dc) {
 }
 
 bool CFont::CreatePointFontIndirect(const LOGFONT* logFont, CDC* dc) {
-    if (logFont == nullptr) return false;
+    if (logFont == nullptr)
+        return false;
     LOGFONT lf = *logFont;
     // Tenths of a point to device pixels, then to the context's logical units.
-    const int dpiY = dc != nullptr && dc->GetSafeHdc() != nullptr ? dc->GetDeviceCaps(LOGPIXELSY)
-                                                                  : 96;
+    const int dpiY =
+        dc != nullptr && dc->GetSafeHdc() != nullptr ? dc->GetDeviceCaps(LOGPIXELSY) : 96;
     const int pixels = static_cast<int>(std::lround(lf.lfHeight * dpiY / 720.0));
     CPoint pt(0, pixels);
     CPoint origin(0, 0);
@@ -61,7 +65,8 @@ bool CFont::CreatePointFontIndirect(const LOGFONT* logFont, CDC* dc) {
 }
 
 bool CFont::GetLogFont(LOGFONT* logFont) const {
-    if (!m_data || logFont == nullptr) return false;
+    if (!m_data || logFont == nullptr)
+        return false;
     *logFont = *m_data;
     return true;
 }

@@ -52,5 +52,5 @@ private:
     bool m_masked = false;
     CSize m_size;
     COLORREF m_bkColour = CLR_NONE;
-    std::vector<QImage> m_images;  // ARGB32
+    std::vector<QImage> m_images; // ARGB32
 };

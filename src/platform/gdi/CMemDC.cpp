@@ -1,7 +1,10 @@
+// Double buffering through a memory context the size of the target rectangle.
+
 #include "platform/gdi/CMemDC.h"
 
 CMemDC::CMemDC(CDC* target, const CRect* rect) : m_target(target), m_draw(target) {
-    if (target == nullptr || target->GetSafeHdc() == nullptr || target->IsPrinting()) return;
+    if (target == nullptr || target->GetSafeHdc() == nullptr || target->IsPrinting())
+        return;
     if (rect != nullptr) {
         m_rect = *rect;
     } else {
@@ -10,7 +13,8 @@ CMemDC::CMemDC(CDC* target, const CRect* rect) : m_target(target), m_draw(target
     CRect device = m_rect;
     target->LPtoDP(&device);
     device.NormalizeRect();
-    if (device.IsRectEmpty()) return;
+    if (device.IsRectEmpty())
+        return;
     if (!m_memory.CreateCompatibleDC(target) ||
         !m_bitmap.CreateCompatibleBitmap(target, device.Width(), device.Height())) {
         return;
@@ -35,7 +39,8 @@ CMemDC::CMemDC(CDC* target, const CRect* rect) : m_target(target), m_draw(target
 }
 
 CMemDC::~CMemDC() {
-    if (m_draw != &m_memory) return;
+    if (m_draw != &m_memory)
+        return;
     m_target->BitBlt(m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), &m_memory,
                      m_rect.left, m_rect.top, SRCCOPY);
 }

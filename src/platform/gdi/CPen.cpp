@@ -1,3 +1,5 @@
+// Pens as the framework creates them; wide styled pens draw solid, as there.
+
 #include "platform/gdi/CPen.h"
 
 #include <algorithm>
@@ -11,9 +13,11 @@ bool CPen::CreatePen(int style, int width, COLORREF colour) {
 }
 
 bool CPen::CreatePenIndirect(const LOGPEN* logPen) {
-    if (logPen == nullptr || m_data) return false;
+    if (logPen == nullptr || m_data)
+        return false;
     const UINT style = logPen->lopnStyle & PS_STYLE_MASK;
-    if (style > static_cast<UINT>(PS_INSIDEFRAME)) return false;
+    if (style > static_cast<UINT>(PS_INSIDEFRAME))
+        return false;
     auto data = std::make_shared<LOGPEN>(*logPen);
     data->lopnStyle = style;
     data->lopnWidth.x = std::max(0, data->lopnWidth.x);
@@ -26,7 +30,8 @@ bool CPen::CreatePenIndirect(const LOGPEN* logPen) {
 }
 
 bool CPen::GetLogPen(LOGPEN* logPen) const {
-    if (!m_data || logPen == nullptr) return false;
+    if (!m_data || logPen == nullptr)
+        return false;
     *logPen = *m_data;
     return true;
 }

@@ -1,3 +1,5 @@
+// A context that records its calls for tests and draws them too.
+
 #include "platform/gdi/CRecordingDC.h"
 
 #include <algorithm>

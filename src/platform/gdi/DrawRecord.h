@@ -11,31 +11,31 @@
 
 struct SDrawRecord {
     enum class Op {
-        Line,          // points: from, to (end point not drawn)
-        Polyline,      // points
-        Polygon,       // points
-        Rectangle,     // rect
-        RoundRect,     // rect, points[0] = ellipse size
-        Ellipse,       // rect
-        FillRect,      // rect, brush (FillSolidRect: a solid brush of the colour)
-        FrameRect,     // rect, brush
-        Draw3dRect,    // rect, colour = top-left, colour2 = bottom-right
-        InvertRect,    // rect
-        PatBlt,        // rect, flags = raster operation, brush
-        FillRgn,       // region (logical), brush
-        FrameRgn,      // region, brush, points[0] = frame width and height
-        PaintRgn,      // region, brush
-        InvertRgn,     // region
-        GradientFill,  // rect = bounds of one gradient rectangle, flags = mode, colour, colour2
-        DrawEdge,      // rect, flags = edge, extra = border flags
-        DrawFocusRect, // rect
+        Line,             // points: from, to (end point not drawn)
+        Polyline,         // points
+        Polygon,          // points
+        Rectangle,        // rect
+        RoundRect,        // rect, points[0] = ellipse size
+        Ellipse,          // rect
+        FillRect,         // rect, brush (FillSolidRect: a solid brush of the colour)
+        FrameRect,        // rect, brush
+        Draw3dRect,       // rect, colour = top-left, colour2 = bottom-right
+        InvertRect,       // rect
+        PatBlt,           // rect, flags = raster operation, brush
+        FillRgn,          // region (logical), brush
+        FrameRgn,         // region, brush, points[0] = frame width and height
+        PaintRgn,         // region, brush
+        InvertRgn,        // region
+        GradientFill,     // rect = bounds of one gradient rectangle, flags = mode, colour, colour2
+        DrawEdge,         // rect, flags = edge, extra = border flags
+        DrawFocusRect,    // rect
         DrawFrameControl, // rect, flags = type, extra = state
-        TextOut,       // points[0], text
-        DrawText,      // rect, text, flags = format
-        BitBlt,        // rect = destination, points[0] = source origin, flags = raster operation
-        StretchBlt,    // rect = destination, extra rect in points (source origin, source size)
-        SetPixel,      // points[0], colour
-        DrawIcon,      // rect = destination (icons, images, pictures, image lists)
+        TextOut,          // points[0], text
+        DrawText,         // rect, text, flags = format
+        BitBlt,           // rect = destination, points[0] = source origin, flags = raster operation
+        StretchBlt,       // rect = destination, extra rect in points (source origin, source size)
+        SetPixel,         // points[0], colour
+        DrawIcon,         // rect = destination (icons, images, pictures, image lists)
     };
 
     Op op = Op::Line;

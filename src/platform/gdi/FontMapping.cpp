@@ -1,3 +1,5 @@
+// LOGFONT descriptions to Qt fonts: face mapping, height sign rule, weight and styles.
+
 #include "platform/gdi/FontMapping.h"
 
 #include <QFontInfo>
@@ -10,7 +12,9 @@
 
 namespace {
 
-QString DefaultFamily() { return QGuiApplication::font().family(); }
+QString DefaultFamily() {
+    return QGuiApplication::font().family();
+}
 
 int DefaultPixelHeight() {
     const int px = QFontInfo(QGuiApplication::font()).pixelSize();
@@ -23,7 +27,8 @@ double EmPerCell(const QFont& font) {
     const QString key = font.family() + QLatin1Char('|') + QString::number(font.weight()) +
                         (font.italic() ? QStringLiteral("i") : QStringLiteral("r"));
     auto it = cache.constFind(key);
-    if (it != cache.constEnd()) return *it;
+    if (it != cache.constEnd())
+        return *it;
     QFont probe(font);
     probe.setPixelSize(200);
     const QFontMetricsF fm(probe);
@@ -38,8 +43,8 @@ double EmPerCell(const QFont& font) {
 namespace gdi {
 
 QString MapFaceName(std::string_view faceName) {
-    const QString face = QString::fromUtf8(faceName.data(), static_cast<qsizetype>(faceName.size()))
-                             .trimmed();
+    const QString face =
+        QString::fromUtf8(faceName.data(), static_cast<qsizetype>(faceName.size())).trimmed();
     if (face.isEmpty() || face.compare(QLatin1String("MS Shell Dlg"), Qt::CaseInsensitive) == 0 ||
         face.compare(QLatin1String("MS Shell Dlg 2"), Qt::CaseInsensitive) == 0 ||
         face.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0 ||
@@ -56,8 +61,9 @@ QFont MakeQFont(const LOGFONT& lf, int deviceHeight) {
     font.setItalic(lf.lfItalic != 0);
     font.setUnderline(lf.lfUnderline != 0);
     font.setStrikeOut(lf.lfStrikeOut != 0);
-    font.setKerning(false);  // advances add up as the text is measured, glyph by glyph
-    if (lf.lfQuality == NONANTIALIASED_QUALITY) font.setStyleStrategy(QFont::NoAntialias);
+    font.setKerning(false); // advances add up as the text is measured, glyph by glyph
+    if (lf.lfQuality == NONANTIALIASED_QUALITY)
+        font.setStyleStrategy(QFont::NoAntialias);
     int em = 0;
     if (deviceHeight < 0) {
         em = -deviceHeight;

@@ -277,7 +277,7 @@ std::string CutFaceName(std::string_view faceName);
 
 struct LOGPEN {
     UINT lopnStyle = PS_SOLID;
-    CPoint lopnWidth;  // x is the width
+    CPoint lopnWidth; // x is the width
     COLORREF lopnColor = 0;
     bool operator==(const LOGPEN&) const = default;
 };

@@ -25,17 +25,31 @@ inline constexpr COLORREF FromPixel(std::uint32_t p) {
 inline constexpr std::uint32_t ApplyRop2(int rop2, std::uint32_t p, std::uint32_t d) {
     std::uint32_t r = 0;
     switch (rop2) {
-    case R2_COPYPEN: r = p; break;
-    case R2_XORPEN: r = p ^ d; break;
-    case R2_NOTXORPEN: r = ~(p ^ d); break;
-    case R2_NOP: r = d; break;
-    case R2_NOT: r = ~d; break;
+    case R2_COPYPEN:
+        r = p;
+        break;
+    case R2_XORPEN:
+        r = p ^ d;
+        break;
+    case R2_NOTXORPEN:
+        r = ~(p ^ d);
+        break;
+    case R2_NOP:
+        r = d;
+        break;
+    case R2_NOT:
+        r = ~d;
+        break;
     default: {
         const unsigned table = static_cast<unsigned>(rop2 - 1) & 0xF;
-        if (table & 1) r |= ~p & ~d;
-        if (table & 2) r |= ~p & d;
-        if (table & 4) r |= p & ~d;
-        if (table & 8) r |= p & d;
+        if (table & 1)
+            r |= ~p & ~d;
+        if (table & 2)
+            r |= ~p & d;
+        if (table & 4)
+            r |= p & ~d;
+        if (table & 8)
+            r |= p & d;
     }
     }
     return r | 0xFF000000u;
@@ -43,7 +57,10 @@ inline constexpr std::uint32_t ApplyRop2(int rop2, std::uint32_t p, std::uint32_
 
 // n / d rounded to the nearest integer, halves away from zero; d must not be 0.
 inline constexpr long long RoundDiv(long long n, long long d) {
-    if (d < 0) { n = -n; d = -d; }
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
     return n >= 0 ? (n + d / 2) / d : -((-n + d / 2) / d);
 }
 

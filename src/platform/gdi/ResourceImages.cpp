@@ -1,3 +1,5 @@
+// Icons and bitmaps by resource id from the Qt resource system.
+
 #include "platform/gdi/ResourceImages.h"
 
 #include "resources/ResourceInit.h"
@@ -9,7 +11,8 @@ namespace platform {
 HICON LoadIconResource(UINT resourceId) {
     static QHash<UINT, HICON> cache;
     auto it = cache.constFind(resourceId);
-    if (it != cache.constEnd()) return *it;
+    if (it != cache.constEnd())
+        return *it;
     resources::InitResources();
     const QString path = QStringLiteral(":/icons/%1").arg(resourceId);
     const QImage image(path);
@@ -30,7 +33,8 @@ QImage LoadBitmapResource(UINT resourceId) {
 }
 
 HICON IconFromQIcon(const QIcon& icon) {
-    if (icon.isNull()) return {};
+    if (icon.isNull())
+        return {};
     auto data = std::make_shared<SIconData>();
     data->icon = icon;
     const QList<QSize> sizes = icon.availableSizes();

@@ -12,7 +12,7 @@
 
 struct SIconData {
     QIcon icon;
-    CSize size;  // the natural size of the first image
+    CSize size; // the natural size of the first image
 };
 using HICON = std::shared_ptr<const SIconData>;
 

@@ -1,3 +1,5 @@
+// The framework's stock pens, brushes and fonts.
+
 #include "platform/gdi/StockObjects.h"
 
 namespace {
@@ -46,8 +48,10 @@ SStock& Stock() {
 } // namespace
 
 CGdiObject* GetStockObject(int index) {
-    if (CPen* p = platform::StockPen(index)) return p;
-    if (CBrush* b = platform::StockBrush(index)) return b;
+    if (CPen* p = platform::StockPen(index))
+        return p;
+    if (CBrush* b = platform::StockBrush(index))
+        return b;
     return platform::StockFont(index);
 }
 
@@ -55,35 +59,51 @@ namespace platform {
 
 CPen* StockPen(int index) {
     switch (index) {
-    case WHITE_PEN: return &Stock().whitePen;
-    case BLACK_PEN: return &Stock().blackPen;
-    case NULL_PEN: return &Stock().nullPen;
-    default: return nullptr;
+    case WHITE_PEN:
+        return &Stock().whitePen;
+    case BLACK_PEN:
+        return &Stock().blackPen;
+    case NULL_PEN:
+        return &Stock().nullPen;
+    default:
+        return nullptr;
     }
 }
 
 CBrush* StockBrush(int index) {
     switch (index) {
-    case WHITE_BRUSH: return &Stock().whiteBrush;
-    case LTGRAY_BRUSH: return &Stock().ltGrayBrush;
-    case GRAY_BRUSH: return &Stock().grayBrush;
-    case DKGRAY_BRUSH: return &Stock().dkGrayBrush;
-    case BLACK_BRUSH: return &Stock().blackBrush;
-    case NULL_BRUSH: return &Stock().nullBrush;
-    default: return nullptr;
+    case WHITE_BRUSH:
+        return &Stock().whiteBrush;
+    case LTGRAY_BRUSH:
+        return &Stock().ltGrayBrush;
+    case GRAY_BRUSH:
+        return &Stock().grayBrush;
+    case DKGRAY_BRUSH:
+        return &Stock().dkGrayBrush;
+    case BLACK_BRUSH:
+        return &Stock().blackBrush;
+    case NULL_BRUSH:
+        return &Stock().nullBrush;
+    default:
+        return nullptr;
     }
 }
 
 CFont* StockFont(int index) {
     switch (index) {
     case SYSTEM_FONT:
-    case DEVICE_DEFAULT_FONT: return &Stock().systemFont;
-    case DEFAULT_GUI_FONT: return &Stock().guiFont;
-    case ANSI_VAR_FONT: return &Stock().varFont;
+    case DEVICE_DEFAULT_FONT:
+        return &Stock().systemFont;
+    case DEFAULT_GUI_FONT:
+        return &Stock().guiFont;
+    case ANSI_VAR_FONT:
+        return &Stock().varFont;
     case ANSI_FIXED_FONT:
     case OEM_FIXED_FONT:
-    case SYSTEM_FIXED_FONT: return &Stock().fixedFont;
-    default: return nullptr;
+    case SYSTEM_FIXED_FONT:
+        return &Stock().fixedFont;
+    default:
+        return nullptr;
     }
 }
 

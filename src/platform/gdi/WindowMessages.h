@@ -67,7 +67,9 @@ inline constexpr LPARAM MAKELPARAM(int low, int high) {
     return static_cast<LPARAM>((static_cast<unsigned>(low) & 0xFFFFu) |
                                ((static_cast<unsigned>(high) & 0xFFFFu) << 16));
 }
-inline constexpr unsigned LOWORD(std::uintptr_t v) { return static_cast<unsigned>(v & 0xFFFFu); }
+inline constexpr unsigned LOWORD(std::uintptr_t v) {
+    return static_cast<unsigned>(v & 0xFFFFu);
+}
 inline constexpr unsigned HIWORD(std::uintptr_t v) {
     return static_cast<unsigned>((v >> 16) & 0xFFFFu);
 }
@@ -85,10 +87,7 @@ public:
     static QEvent::Type EventType();
 
     // The payload as a T, null when it holds something else.
-    template <typename T>
-    const T* Payload() const {
-        return std::any_cast<T>(&payload);
-    }
+    template <typename T> const T* Payload() const { return std::any_cast<T>(&payload); }
 
     UINT message;
     WPARAM wParam;

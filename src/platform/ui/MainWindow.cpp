@@ -1,3 +1,5 @@
+// The application's main window, registered at start-up.
+
 #include "platform/ui/MainWindow.h"
 
 #include <QPointer>
@@ -14,8 +16,12 @@ QPointer<QWidget>& Slot() {
 
 } // namespace
 
-void SetMainWindow(QWidget* window) { Slot() = window; }
+void SetMainWindow(QWidget* window) {
+    Slot() = window;
+}
 
-QWidget* GetMainWindow() { return Slot().data(); }
+QWidget* GetMainWindow() {
+    return Slot().data();
+}
 
 } // namespace platform

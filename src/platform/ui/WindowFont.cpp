@@ -1,3 +1,5 @@
+// The font a window was given (WM_SETFONT), kept with the window.
+
 #include "platform/ui/WindowFont.h"
 
 #include "platform/gdi/FontMapping.h"
@@ -18,21 +20,25 @@ public:
 };
 
 CFontHolder* HolderOf(const QWidget* window) {
-    return window ? window->findChild<CFontHolder*>(QLatin1String(kName), Qt::FindDirectChildrenOnly)
-                  : nullptr;
+    return window
+               ? window->findChild<CFontHolder*>(QLatin1String(kName), Qt::FindDirectChildrenOnly)
+               : nullptr;
 }
 
 } // namespace
 
 void SetWindowFont(QWidget* window, const CFont* font, bool redraw) {
-    if (window == nullptr || font == nullptr || !font->Data()) return;
+    if (window == nullptr || font == nullptr || !font->Data())
+        return;
     CFontHolder* holder = HolderOf(window);
-    if (holder == nullptr) holder = new CFontHolder(window);
+    if (holder == nullptr)
+        holder = new CFontHolder(window);
     holder->font = CFont(font->Data());
     LOGFONT lf;
     font->GetLogFont(&lf);
     window->setFont(gdi::MakeQFont(lf, lf.lfHeight));
-    if (redraw) window->update();
+    if (redraw)
+        window->update();
 }
 
 const CFont* GetWindowFont(const QWidget* window) {
@@ -41,7 +47,8 @@ const CFont* GetWindowFont(const QWidget* window) {
 }
 
 CFont WindowFontOrDefault(const QWidget* window) {
-    if (const CFont* font = GetWindowFont(window)) return CFont(font->Data());
+    if (const CFont* font = GetWindowFont(window))
+        return CFont(font->Data());
     CFont font;
     if (window != nullptr) {
         const LOGFONT lf = gdi::LogFontFromQFont(window->font(), window->logicalDpiY());

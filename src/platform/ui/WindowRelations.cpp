@@ -1,3 +1,5 @@
+// Parent and owner windows, where controls send their messages.
+
 #include "platform/ui/WindowRelations.h"
 
 #include <QPointer>
@@ -23,10 +25,12 @@ COwnerLink* LinkOf(const QWidget* window) {
 } // namespace
 
 void SetOwnerWindow(QWidget* window, QWidget* owner) {
-    if (window == nullptr) return;
+    if (window == nullptr)
+        return;
     COwnerLink* link = LinkOf(window);
     if (link == nullptr) {
-        if (owner == nullptr) return;
+        if (owner == nullptr)
+            return;
         link = new COwnerLink(window);
     }
     link->owner = owner;
@@ -38,8 +42,10 @@ QWidget* GetOwnerWindow(const QWidget* window) {
 }
 
 QWidget* GetParentOrOwner(const QWidget* window) {
-    if (window == nullptr) return nullptr;
-    if (QWidget* parent = window->parentWidget()) return parent;
+    if (window == nullptr)
+        return nullptr;
+    if (QWidget* parent = window->parentWidget())
+        return parent;
     return GetOwnerWindow(window);
 }
 

@@ -1,3 +1,5 @@
+// The per-window pixels that paint and client contexts share.
+
 #include "platform/ui/WindowSurface.h"
 
 #include "platform/ui/CClientDC.h"
@@ -21,9 +23,10 @@ CWindowSurface::CWindowSurface(QWidget* window) : QObject(window) {
 }
 
 CWindowSurface* CWindowSurface::Of(QWidget* window, bool create) {
-    if (window == nullptr) return nullptr;
-    if (auto* s = window->findChild<CWindowSurface*>(QLatin1String(kName),
-                                                     Qt::FindDirectChildrenOnly)) {
+    if (window == nullptr)
+        return nullptr;
+    if (auto* s =
+            window->findChild<CWindowSurface*>(QLatin1String(kName), Qt::FindDirectChildrenOnly)) {
         return s;
     }
     return create ? new CWindowSurface(window) : nullptr;
@@ -33,10 +36,13 @@ CWindowSurface::~CWindowSurface() {
     // The window goes away while contexts still draw into it: they stop drawing.
     const std::vector<CClientDC*> left = std::move(clients);
     clients.clear();
-    for (CClientDC* dc : left) dc->DetachFromWindow();
+    for (CClientDC* dc : left)
+        dc->DetachFromWindow();
 }
 
-QWidget* CWindowSurface::Window() const { return static_cast<QWidget*>(parent()); }
+QWidget* CWindowSurface::Window() const {
+    return static_cast<QWidget*>(parent());
+}
 
 QImage& CWindowSurface::Image() {
     const QSize size = Window()->size().expandedTo(QSize(1, 1));
@@ -60,18 +66,21 @@ QImage& CWindowSurface::Image() {
 
 void CWindowSurface::Present(const QRegion& region) {
     QPainter p(Window());
-    for (const QRect& r : region) p.drawImage(r, m_image, r);
+    for (const QRect& r : region)
+        p.drawImage(r, m_image, r);
 }
 
 void CWindowSurface::EnsureContent() {
     Image();
-    if (painted) return;
+    if (painted)
+        return;
     // Render the window once; a window painting through a paint context fills the surface
     // itself while doing so.
     const QPixmap shot = Window()->grab();
     if (!painted && !shot.isNull()) {
         QImage content = shot.toImage().convertToFormat(QImage::Format_RGB32);
-        if (content.size() != m_image.size()) content = content.scaled(m_image.size());
+        if (content.size() != m_image.size())
+            content = content.scaled(m_image.size());
         QPainter p(&m_image);
         p.drawImage(0, 0, content);
     }
@@ -79,7 +88,8 @@ void CWindowSurface::EnsureContent() {
 }
 
 bool CWindowSurface::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != parent() || event->type() != QEvent::Paint) return false;
+    if (watched != parent() || event->type() != QEvent::Paint)
+        return false;
     const QRegion region = static_cast<QPaintEvent*>(event)->region();
     // What was drawn outside painting is shown without repainting the window.
     if (presentOnly.isEmpty() || !region.subtracted(presentOnly).isEmpty() ||

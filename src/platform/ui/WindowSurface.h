@@ -29,11 +29,11 @@ public:
     // Starts the surface from what the window shows, when nothing has painted it yet.
     void EnsureContent();
 
-    bool painted = false;       // a paint context has drawn the whole surface at least once
-    QRegion presentOnly;        // drawn outside painting and not yet shown
-    QRegion noErase;            // invalidated without erasing
-    QRegion invalid;            // invalidated by the program and not yet painted
-    std::vector<CClientDC*> clients;  // contexts drawing here outside painting
+    bool painted = false;            // a paint context has drawn the whole surface at least once
+    QRegion presentOnly;             // drawn outside painting and not yet shown
+    QRegion noErase;                 // invalidated without erasing
+    QRegion invalid;                 // invalidated by the program and not yet painted
+    std::vector<CClientDC*> clients; // contexts drawing here outside painting
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

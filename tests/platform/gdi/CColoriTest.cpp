@@ -15,7 +15,7 @@ TEST(CColori, RgbToHlsTable) {
         {RGB(255, 0, 0), 0, 120, 240},
         {RGB(0, 0, 255), 160, 120, 240},
         {RGB(0, 255, 0), 80, 120, 240},
-        {RGB(255, 0, 128), 220, 120, 240},  // a negative hue brought into range
+        {RGB(255, 0, 128), 220, 120, 240}, // a negative hue brought into range
         {RGB(0, 175, 0), 80, 82, 240},
         {RGB(128, 128, 128), 160, 120, 0},
     };
@@ -35,10 +35,9 @@ TEST(CColori, HlsToRgbTable) {
         COLORREF colour;
     };
     const SCase cases[] = {
-        {0, 120, 240, RGB(255, 0, 0)},
-        {160, 240, 0, RGB(255, 255, 255)},
-        {160, 20, 0, RGB(21, 21, 21)},      // a grey: L x 255 / 240
-        {80, 142, 240, RGB(47, 255, 47)},   // green lightened
+        {0, 120, 240, RGB(255, 0, 0)},    {160, 240, 0, RGB(255, 255, 255)},
+        {160, 20, 0, RGB(21, 21, 21)},    // a grey: L x 255 / 240
+        {80, 142, 240, RGB(47, 255, 47)}, // green lightened
         {160, 120, 240, RGB(0, 0, 255)},
     };
     for (const SCase& c : cases) {
@@ -50,5 +49,5 @@ TEST(CColori, HlsToRgbTable) {
     }
     // A hue below zero, as its 16-bit form, gives m1.
     EXPECT_EQ(CColori::HueToRgb(10, 200, static_cast<std::uint16_t>(-80)), 10);
-    EXPECT_EQ(CColori::HueToRgb(10, 200, 300), 200);  // 300 - 240 = 60: inside the plateau
+    EXPECT_EQ(CColori::HueToRgb(10, 200, 300), 200); // 300 - 240 = 60: inside the plateau
 }

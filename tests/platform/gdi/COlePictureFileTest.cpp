@@ -20,7 +20,8 @@ std::string WritePicture(const TempDir& dir, const char* name, const char* forma
     QImage image(200, 100, QImage::Format_RGB32);
     image.fill(qRgb(255, 0, 0));
     for (int y = 0; y < 100; ++y) {
-        for (int x = 100; x < 200; ++x) image.setPixel(x, y, qRgb(0, 0, 255));
+        for (int x = 100; x < 200; ++x)
+            image.setPixel(x, y, qRgb(0, 0, 255));
     }
     const std::string path = dir.File(name);
     EXPECT_TRUE(image.save(QString::fromStdString(path), format));
@@ -46,12 +47,12 @@ TEST(COlePictureFile, DrawScalesToTheLimitingSideAndCentres) {
     TempDir dir;
     COlePictureFile picture;
     ASSERT_EQ(picture.LoadFromFile(WritePicture(dir, "p.bmp", "BMP")), 1);
-    EXPECT_EQ(picture.GetSizeHimetric(), CSize(5292, 2646));  // 200 px at 96 dpi
+    EXPECT_EQ(picture.GetSizeHimetric(), CSize(5292, 2646)); // 200 px at 96 dpi
 
     CRecordingDC dc;
     EXPECT_EQ(picture.Draw(&dc, 0, 0, 100, 100), 1);
-    EXPECT_EQ(picture.Draw(&dc, 0, 0, 0, 0), 1);        // natural size at the origin
-    EXPECT_EQ(picture.Draw(&dc, 10, 10, 110, 40), 1);   // the height limits
+    EXPECT_EQ(picture.Draw(&dc, 0, 0, 0, 0), 1);      // natural size at the origin
+    EXPECT_EQ(picture.Draw(&dc, 10, 10, 110, 40), 1); // the height limits
     const auto draws = dc.RecordsOf(SDrawRecord::Op::DrawIcon);
     ASSERT_EQ(draws.size(), 3u);
     EXPECT_EQ(draws[0].rect, CRect(0, 25, 100, 75));
@@ -85,7 +86,9 @@ TEST(COlePictureFile, BadInputDrawsNothing) {
     testsupport::WriteBytes(dir.File("garbage.bmp"), "not a picture at all");
     EXPECT_EQ(picture.LoadFromFile(dir.File("garbage.bmp")), 0);
     // A metafile cannot be read here and fails like any unreadable file.
-    testsupport::WriteBytes(dir.File("drawing.emf"), std::string("\x01\x00\x00\x00\x6c\x00\x00\x00", 8) + std::string(100, '\0'));
+    testsupport::WriteBytes(dir.File("drawing.emf"),
+                            std::string("\x01\x00\x00\x00\x6c\x00\x00\x00", 8) +
+                                std::string(100, '\0'));
     EXPECT_EQ(picture.LoadFromFile(dir.File("drawing.emf")), 0);
     CRecordingDC dc;
     EXPECT_EQ(picture.GetSizePixels(&dc), CSize(0, 0));
@@ -94,7 +97,7 @@ TEST(COlePictureFile, BadInputDrawsNothing) {
     // A failed load on an opened file drops the picture held before.
     ASSERT_EQ(picture.LoadFromFile(WritePicture(dir, "p.bmp", "BMP")), 1);
     EXPECT_EQ(picture.LoadFromFile(dir.File("missing.bmp")), 0);
-    EXPECT_TRUE(picture.HasPicture());  // the file could not be opened: kept
+    EXPECT_TRUE(picture.HasPicture()); // the file could not be opened: kept
     EXPECT_EQ(picture.LoadFromFile(dir.File("garbage.bmp")), 0);
     EXPECT_FALSE(picture.HasPicture());
 

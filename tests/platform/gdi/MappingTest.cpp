@@ -31,17 +31,17 @@ TEST(CDCMapping, HimetricMaps2540UnitsToOneInch) {
 }
 
 TEST(CDCMapping, LometricPrintsDownwardsFromAShiftedOrigin) {
-    QImage image = WhiteImage(300, 300, 254);  // one unit of 0.1 mm is one pixel
+    QImage image = WhiteImage(300, 300, 254); // one unit of 0.1 mm is one pixel
     CImageDC dc(image);
     dc.SetMapMode(MM_LOMETRIC);
-    dc.SetViewportOrg(10, 290);  // origin at the bottom-left corner
+    dc.SetViewportOrg(10, 290); // origin at the bottom-left corner
     CPen pen(PS_SOLID, 0, 0);
     dc.SelectObject(&pen);
     dc.MoveTo(0, 0);
-    dc.LineTo(0, 200);  // upwards
+    dc.LineTo(0, 200); // upwards
     EXPECT_EQ(PixelAt(image, 10, 290), 0u);
     EXPECT_EQ(PixelAt(image, 10, 91), 0u);
-    EXPECT_EQ(PixelAt(image, 10, 90), 0xFFFFFFu);  // the end point
+    EXPECT_EQ(PixelAt(image, 10, 90), 0xFFFFFFu); // the end point
     CRect clip;
     dc.GetClipBox(&clip);
     EXPECT_EQ(clip, CRect(-10, 290, 290, -10));

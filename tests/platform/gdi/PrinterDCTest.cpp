@@ -31,7 +31,7 @@ TEST(CPrinterDC, PrintsPagesAtThePrintersResolution) {
         EXPECT_EQ(dc.StartDoc("Report"), 1);
         ASSERT_EQ(dc.StartPage(), 1);
         dc.SetMapMode(MM_LOMETRIC);
-        CPoint p(254, -254);  // one inch right and down
+        CPoint p(254, -254); // one inch right and down
         dc.LPtoDP(&p);
         EXPECT_EQ(p, CPoint(300, 300));
         dc.Rectangle(100, -100, 1000, -500);
@@ -50,7 +50,8 @@ TEST(CPrinterDC, PrintsPagesAtThePrintersResolution) {
     std::size_t pages = 0;
     for (std::size_t pos = pdf.find("/Type /Page"); pos != std::string::npos;
          pos = pdf.find("/Type /Page", pos + 1)) {
-        if (pdf.compare(pos, 12, "/Type /Pages") != 0) ++pages;
+        if (pdf.compare(pos, 12, "/Type /Pages") != 0)
+            ++pages;
     }
     EXPECT_EQ(pages, 2u);
 }

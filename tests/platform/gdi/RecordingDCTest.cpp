@@ -26,7 +26,7 @@ TEST(CRecordingDC, KeepsCallsAndTheirState) {
     CRect rect(0, 0, 100, 20);
     dc.DrawText("Speed", &rect, DT_CENTER | DT_SINGLELINE);
     CRect measure = rect;
-    dc.DrawText("Speed", &measure, DT_CALCRECT);  // measuring draws nothing
+    dc.DrawText("Speed", &measure, DT_CALCRECT); // measuring draws nothing
 
     const auto& records = dc.Records();
     ASSERT_EQ(records.size(), 4u);

@@ -23,7 +23,8 @@ constexpr COLORREF kBlue = RGB(0, 0, 255);
 int CountNot(const QImage& image, COLORREF colour) {
     int n = 0;
     for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) n += PixelAt(image, x, y) != colour ? 1 : 0;
+        for (int x = 0; x < image.width(); ++x)
+            n += PixelAt(image, x, y) != colour ? 1 : 0;
     }
     return n;
 }
@@ -36,13 +37,13 @@ TEST(CDCLines, LineToLeavesItsEndPixelUndrawn) {
         CPoint to;
     };
     const SCase cases[] = {
-        {{2, 5}, {12, 5}},  {{12, 5}, {2, 5}},  {{5, 2}, {5, 12}}, {{5, 12}, {5, 2}},
+        {{2, 5}, {12, 5}},  {{12, 5}, {2, 5}},  {{5, 2}, {5, 12}},  {{5, 12}, {5, 2}},
         {{2, 2}, {12, 12}}, {{12, 12}, {2, 2}}, {{2, 12}, {12, 2}}, {{3, 4}, {14, 9}},
         {{14, 9}, {3, 4}},  {{4, 3}, {9, 14}},
     };
     for (const SCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "(" << c.from.x << "," << c.from.y << ") -> ("
-                                        << c.to.x << "," << c.to.y << ")");
+        SCOPED_TRACE(testing::Message() << "(" << c.from.x << "," << c.from.y << ") -> (" << c.to.x
+                                        << "," << c.to.y << ")");
         QImage image = WhiteImage(16, 16);
         {
             CImageDC dc(image);
@@ -62,22 +63,23 @@ TEST(CDCLines, ZeroLengthLineAndPolylineFollowTheEndRule) {
     {
         CImageDC dc(image);
         dc.MoveTo(3, 3);
-        dc.LineTo(3, 3);  // nothing
+        dc.LineTo(3, 3); // nothing
         const CPoint points[] = {{1, 6}, {6, 6}, {6, 10}, {9, 10}};
         ASSERT_TRUE(dc.Polyline(points, 4));
     }
     EXPECT_EQ(PixelAt(image, 3, 3), kWhite);
     EXPECT_EQ(PixelAt(image, 1, 6), kBlack);
-    EXPECT_EQ(PixelAt(image, 6, 6), kBlack);   // inner vertices are drawn
+    EXPECT_EQ(PixelAt(image, 6, 6), kBlack); // inner vertices are drawn
     EXPECT_EQ(PixelAt(image, 6, 10), kBlack);
-    EXPECT_EQ(PixelAt(image, 9, 10), kWhite);  // the last point is not
+    EXPECT_EQ(PixelAt(image, 9, 10), kWhite); // the last point is not
     EXPECT_EQ(CountNot(image, kWhite), 5 + 4 + 3);
 }
 
 TEST(CDCLines, NotXorLineDrawnTwiceRestoresTheBackground) {
     QImage image = WhiteImage(40, 20);
     for (int x = 0; x < 40; ++x) {
-        for (int y = 0; y < 20; ++y) image.setPixel(x, y, qRgb(x * 6, y * 12, 100));
+        for (int y = 0; y < 20; ++y)
+            image.setPixel(x, y, qRgb(x * 6, y * 12, 100));
     }
     const QImage before = image.copy();
     {
@@ -152,7 +154,7 @@ TEST(CDCShapes, FillRectAndFrameRectStopBeforeRightAndBottom) {
     EXPECT_EQ(PixelAt(image, 15, 17), kBlue);
     EXPECT_EQ(PixelAt(image, 15, 12), kBlue);
     EXPECT_EQ(PixelAt(image, 12, 17), kBlue);
-    EXPECT_EQ(PixelAt(image, 12, 12), kWhite);  // inside the frame
+    EXPECT_EQ(PixelAt(image, 12, 12), kWhite); // inside the frame
     EXPECT_EQ(PixelAt(image, 16, 12), kWhite);
     EXPECT_EQ(PixelAt(image, 12, 18), kWhite);
 }
@@ -163,7 +165,7 @@ TEST(CDCShapes, RectangleDrawsItsPenInsideTheBox) {
         CImageDC dc(image);
         CBrush red(kRed);
         dc.SelectObject(&red);
-        dc.Rectangle(2, 2, 10, 10);  // black one-pixel pen
+        dc.Rectangle(2, 2, 10, 10); // black one-pixel pen
         CPen wide(PS_SOLID, 3, kBlue);
         dc.SelectObject(&wide);
         dc.Rectangle(12, 2, 22, 12);
@@ -211,7 +213,8 @@ TEST(CDCShapes, RoundRectAndEllipseKeepTheirCornersAndEdges) {
     EXPECT_EQ(PixelAt(image, 15, 12), kRed);
     // Walking in from the cut corner, the outline comes before the brush.
     int i = 0;
-    while (i < 10 && PixelAt(image, 2 + i, 2 + i) == kWhite) ++i;
+    while (i < 10 && PixelAt(image, 2 + i, 2 + i) == kWhite)
+        ++i;
     EXPECT_EQ(PixelAt(image, 2 + i, 2 + i), kBlack);
     EXPECT_EQ(PixelAt(image, 4 + i, 4 + i), kRed);
     // Ellipse: the outline touches the box's middle columns and rows.
@@ -261,7 +264,7 @@ TEST(CRgnCombine, OperationsKeepTheRightPixels) {
     }
     CRgn missing, a, result;
     a.CreateRectRgn(0, 0, 4, 4);
-    EXPECT_EQ(result.CombineRgn(&a, &missing, RGN_OR), RGN_ERROR);  // result never created
+    EXPECT_EQ(result.CombineRgn(&a, &missing, RGN_OR), RGN_ERROR); // result never created
 }
 
 TEST(CRgnShapes, RoundRectRegionFillsAndFramesItsPixels) {
@@ -298,8 +301,8 @@ TEST(CDCGradient, VerticalFillWithReversedCornersStillFills) {
     {
         CImageDC dc(image);
         TRIVERTEX v[2];
-        v[0] = {18, 0, 0xFF00, 0, 0, 0};   // top, right
-        v[1] = {2, 10, 0, 0, 0xFF00, 0};   // bottom, left
+        v[0] = {18, 0, 0xFF00, 0, 0, 0}; // top, right
+        v[1] = {2, 10, 0, 0, 0xFF00, 0}; // bottom, left
         GRADIENT_RECT rect{0, 1};
         ASSERT_TRUE(dc.GradientFill(v, 2, &rect, 1, GRADIENT_FILL_RECT_V));
     }
@@ -331,7 +334,8 @@ TEST(CDCGradient, HorizontalFillAndBadMeshes) {
 
 TEST(CDCRasterOps, InvertAndFocusRectangleUndoThemselves) {
     QImage image = WhiteImage(30, 30);
-    for (int y = 0; y < 30; ++y) image.setPixel(y, y, qRgb(10, 200, 30));
+    for (int y = 0; y < 30; ++y)
+        image.setPixel(y, y, qRgb(10, 200, 30));
     const QImage before = image.copy();
     {
         CImageDC dc(image);
@@ -342,7 +346,7 @@ TEST(CDCRasterOps, InvertAndFocusRectangleUndoThemselves) {
         dc.PatBlt(14, 14, 6, 6, DSTINVERT);
         dc.PatBlt(14, 14, 6, 6, DSTINVERT);
         dc.DrawFocusRect(CRect(3, 15, 25, 28));
-        EXPECT_NE(dc.GetPixel(3, 15), dc.GetPixel(4, 15));  // dotted
+        EXPECT_NE(dc.GetPixel(3, 15), dc.GetPixel(4, 15)); // dotted
         dc.DrawFocusRect(CRect(3, 15, 25, 28));
     }
     EXPECT_EQ(image, before);
@@ -364,12 +368,12 @@ TEST(CDCEdges, RaisedAndSunkenEdgesUseTheSystemColours) {
     EXPECT_EQ(PixelAt(image, 2, 2), GetSysColor(COLOR_BTNHIGHLIGHT));
     EXPECT_EQ(PixelAt(image, 12, 12), GetSysColor(COLOR_3DDKSHADOW));
     EXPECT_EQ(PixelAt(image, 11, 11), GetSysColor(COLOR_BTNSHADOW));
-    EXPECT_EQ(PixelAt(image, 12, 1), GetSysColor(COLOR_3DDKSHADOW));  // corner goes to the dark side
+    EXPECT_EQ(PixelAt(image, 12, 1), GetSysColor(COLOR_3DDKSHADOW)); // corner goes to the dark side
     EXPECT_EQ(PixelAt(image, 6, 6), GetSysColor(COLOR_BTNFACE));
     EXPECT_EQ(PixelAt(image, 15, 1), GetSysColor(COLOR_BTNSHADOW));
     EXPECT_EQ(PixelAt(image, 16, 2), GetSysColor(COLOR_3DDKSHADOW));
     EXPECT_EQ(PixelAt(image, 26, 12), GetSysColor(COLOR_BTNHIGHLIGHT));
-    EXPECT_EQ(PixelAt(image, 20, 6), kWhite);  // no middle asked
+    EXPECT_EQ(PixelAt(image, 20, 6), kWhite); // no middle asked
     EXPECT_EQ(PixelAt(image, 2, 16), kRed);
     EXPECT_EQ(PixelAt(image, 9, 16), kBlue);
     EXPECT_EQ(PixelAt(image, 2, 23), kBlue);
@@ -389,7 +393,8 @@ TEST(CDCFrameControl, CheckBoxShowsItsMarkOnlyWhenChecked) {
         }
         int black = 0;
         for (int y = 3; y < 12; ++y) {
-            for (int x = 3; x < 12; ++x) black += PixelAt(image, x, y) == kBlack ? 1 : 0;
+            for (int x = 3; x < 12; ++x)
+                black += PixelAt(image, x, y) == kBlack ? 1 : 0;
         }
         EXPECT_EQ(black, checked ? 21 : 0);
         EXPECT_EQ(PixelAt(image, 1, 1), GetSysColor(COLOR_BTNSHADOW));
@@ -496,7 +501,8 @@ TEST(CDCBrushes, HatchedBrushDrawsEveryEighthRow) {
         dc.FillRect(CRect(0, 0, 16, 16), &hatch);
     }
     int rows = 0;
-    for (int y = 0; y < 16; ++y) rows += PixelAt(image, 3, y) == kBlue ? 1 : 0;
+    for (int y = 0; y < 16; ++y)
+        rows += PixelAt(image, 3, y) == kBlue ? 1 : 0;
     EXPECT_EQ(rows, 2);
     EXPECT_EQ(CountNot(image, kWhite), 32);
 }
@@ -541,8 +547,8 @@ TEST(CDCMemory, BufferedDrawingReachesTheTargetWhenDone) {
         CMemDC buffer(&dc, &area);
         ASSERT_TRUE(buffer.IsBuffered());
         buffer->FillSolidRect(CRect(6, 6, 10, 10), kRed);
-        EXPECT_EQ(dc.GetPixel(7, 7), kBlue);  // not yet
-        EXPECT_EQ(buffer->GetPixel(5, 5), kBlue);  // the buffer starts as the target
+        EXPECT_EQ(dc.GetPixel(7, 7), kBlue);      // not yet
+        EXPECT_EQ(buffer->GetPixel(5, 5), kBlue); // the buffer starts as the target
     }
     EXPECT_EQ(dc.GetPixel(7, 7), kRed);
     EXPECT_EQ(dc.GetPixel(5, 5), kBlue);
@@ -563,7 +569,7 @@ TEST(CDCShapes, PolygonFillsByTheFillModeAndOutlinesEveryEdge) {
             ASSERT_TRUE(dc.Polygon(star, 5));
         }
         EXPECT_EQ(PixelAt(image, 20, 20), mode == WINDING ? kRed : kWhite);
-        EXPECT_EQ(PixelAt(image, 20, 8), kRed);  // a point of the star
+        EXPECT_EQ(PixelAt(image, 20, 8), kRed); // a point of the star
         EXPECT_EQ(PixelAt(image, 20, 2), kBlack);
         EXPECT_EQ(PixelAt(image, 2, 14), kBlack);
         EXPECT_EQ(PixelAt(image, 3, 3), kWhite);

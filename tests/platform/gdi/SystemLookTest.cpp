@@ -48,7 +48,7 @@ TEST(ResourceImages, IconsOfTheProgramLoadById) {
     const HICON icon = platform::LoadIconResource(384);
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->size, CSize(16, 16));
-    EXPECT_EQ(platform::LoadIconResource(384), icon);  // loaded once
+    EXPECT_EQ(platform::LoadIconResource(384), icon); // loaded once
     EXPECT_TRUE(platform::LoadIconResource(205));
     EXPECT_FALSE(platform::LoadIconResource(999999));
     EXPECT_TRUE(platform::LoadBitmapResource(999999).isNull());
@@ -59,7 +59,8 @@ TEST(CImageList, CutsBitmapsAndDrawsWithMaskAndBackground) {
     QImage strip(8, 4, QImage::Format_RGB32);
     strip.fill(qRgb(255, 0, 0));
     for (int y = 0; y < 4; ++y) {
-        for (int x = 4; x < 8; ++x) strip.setPixel(x, y, qRgb(0, 0, 255));
+        for (int x = 4; x < 8; ++x)
+            strip.setPixel(x, y, qRgb(0, 0, 255));
     }
     strip.setPixel(0, 0, qRgb(255, 255, 255));
     strip.setPixel(4, 0, qRgb(255, 255, 255));
@@ -81,9 +82,9 @@ TEST(CImageList, CutsBitmapsAndDrawsWithMaskAndBackground) {
         EXPECT_FALSE(list.Draw(&dc, 7, CPoint(0, 0), ILD_NORMAL));
     }
     EXPECT_EQ(PixelAt(image, 3, 3), RGB(0, 0, 255));
-    EXPECT_EQ(PixelAt(image, 2, 2), RGB(0, 255, 0));   // transparent corner
+    EXPECT_EQ(PixelAt(image, 2, 2), RGB(0, 255, 0)); // transparent corner
     EXPECT_EQ(PixelAt(image, 11, 3), RGB(255, 0, 0));
-    EXPECT_EQ(PixelAt(image, 10, 2), RGB(0, 0, 0));    // background colour in the mask
+    EXPECT_EQ(PixelAt(image, 10, 2), RGB(0, 0, 0)); // background colour in the mask
     EXPECT_TRUE(list.Remove(0));
     EXPECT_EQ(list.GetImageCount(), 2);
     EXPECT_TRUE(list.Remove(-1));

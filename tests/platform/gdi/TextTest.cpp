@@ -20,7 +20,8 @@ CRect Ink(const QImage& image) {
     CRect box(image.width(), image.height(), -1, -1);
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            if (PixelAt(image, x, y) == 0xFFFFFF) continue;
+            if (PixelAt(image, x, y) == 0xFFFFFF)
+                continue;
             box.left = std::min(box.left, x);
             box.top = std::min(box.top, y);
             box.right = std::max(box.right, x + 1);
@@ -56,9 +57,9 @@ TEST(CDCDrawText, SingleLineAlignsAndCentresVertically) {
     const CRect rect(20, 10, 220, 50);
     struct SCase {
         UINT format;
-        int left;    // expected ink left, -1 when not checked
-        int right;   // expected ink right, -1 when not checked
-        int middle;  // expected horizontal centre of the ink, -1 when not checked
+        int left;   // expected ink left, -1 when not checked
+        int right;  // expected ink right, -1 when not checked
+        int middle; // expected horizontal centre of the ink, -1 when not checked
         bool vcentre;
     };
     const SCase cases[] = {
@@ -109,7 +110,8 @@ TEST(CDCDrawText, EndEllipsisKeepsTheLineInsideTheRectangle) {
         const CRect ink = Ink(image);
         const int baseline = ink.bottom - 1;
         int dots = 0;
-        for (int x = ink.right - 12; x < ink.right; ++x) dots += PixelAt(image, x, baseline) != 0xFFFFFF;
+        for (int x = ink.right - 12; x < ink.right; ++x)
+            dots += PixelAt(image, x, baseline) != 0xFFFFFF;
         EXPECT_GT(dots, 2);
     }
 }
@@ -207,7 +209,7 @@ TEST(CDCTextOut, AlignmentFlagsPlaceTheReferencePoint) {
             EXPECT_NEAR(ink.left, c.x, 2);
         }
         if ((c.align & TA_BASELINE) == TA_BASELINE) {
-            EXPECT_EQ(ink.bottom, c.y);  // capitals stand on the baseline
+            EXPECT_EQ(ink.bottom, c.y); // capitals stand on the baseline
         } else if (c.align & TA_BOTTOM) {
             EXPECT_EQ(ink.bottom, c.y - tm.tmDescent);
         } else {

@@ -39,7 +39,7 @@ TEST(WindowMessages, SendGivesTheReceiversResultAndThePayload) {
     });
     EXPECT_EQ(SendMessage(&receiver, msg, 40, 2, SClick{3, 4}), 42);
     EXPECT_EQ(seen, std::vector<int>{304});
-    EXPECT_EQ(SendMessage(&receiver, msg + 1, 1, 1), 0);  // nobody answers
+    EXPECT_EQ(SendMessage(&receiver, msg + 1, 1, 1), 0); // nobody answers
     EXPECT_EQ(SendMessage(nullptr, msg, 1, 1), 0);
     RemoveMessageHandler(&receiver, msg);
     EXPECT_EQ(SendMessage(&receiver, msg, 40, 2), 0);
@@ -131,17 +131,21 @@ TEST(WindowTimers, ARunningTimerTicksUntilKilled) {
     QObject window;
     int ticks = 0;
     SetMessageHandler(&window, WM_TIMER, [&](const CWindowMessageEvent& e) -> LRESULT {
-        if (e.wParam == 3) ++ticks;
-        if (ticks == 2) KillTimer(&window, 3);  // from inside its own tick
+        if (e.wParam == 3)
+            ++ticks;
+        if (ticks == 2)
+            KillTimer(&window, 3); // from inside its own tick
         return 0;
     });
     SetTimer(&window, 3, 10);
     QElapsedTimer clock;
     clock.start();
-    while (ticks < 2 && clock.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (ticks < 2 && clock.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(ticks, 2);
     const qint64 stoppedAt = clock.elapsed();
-    while (clock.elapsed() < stoppedAt + 60) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (clock.elapsed() < stoppedAt + 60)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(ticks, 2);
     EXPECT_FALSE(platform::IsTimerSet(&window, 3));
 }

@@ -41,7 +41,8 @@ protected:
 };
 
 void Settle() {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
 }
 
 // What the window shows on its screen.
@@ -66,7 +67,7 @@ TEST(WindowPainting, AGetDCDrawingAppearsAfterTheNextPaint) {
     Settle();
     EXPECT_EQ(Shown(view, 15, 15), kRed);
     EXPECT_EQ(Shown(view, 5, 5), kGreen);
-    EXPECT_EQ(view.paints, 1);  // shown without painting the window again
+    EXPECT_EQ(view.paints, 1); // shown without painting the window again
 
     // Once invalidated, the window's own painting covers it again.
     Invalidate(&view);
@@ -89,7 +90,7 @@ TEST(WindowPainting, XorDrawnTwiceThroughGetDCRestoresTheWindow) {
     EXPECT_EQ(ReleaseDC(&view, dc), 1);
     EXPECT_EQ(ReleaseDC(&view, dc), 0);
     Settle();
-    EXPECT_EQ(Shown(view, 25, 20), RGB(255, 127, 255));  // white xor green
+    EXPECT_EQ(Shown(view, 25, 20), RGB(255, 127, 255)); // white xor green
     dc = GetDC(&view);
     dc->SelectObject(&pen);
     dc->SetROP2(R2_XORPEN);
@@ -161,7 +162,7 @@ TEST(WindowPainting, InvalidatingWithoutEraseKeepsWhatThePaintLeavesAlone) {
     Settle();
     InvalidateRect(&view, nullptr, false);
     Settle();
-    EXPECT_EQ(Shown(view, 15, 15), kRed);  // not erased
+    EXPECT_EQ(Shown(view, 15, 15), kRed); // not erased
     InvalidateRect(&view, nullptr, true);
     Settle();
     EXPECT_EQ(Shown(view, 15, 15), RGB(255, 255, 255));

@@ -27,7 +27,7 @@ TEST(WindowRelations, ParentFirstThenOwnerThenNobody) {
     QWidget child(&parent);
     EXPECT_EQ(platform::SendToParentOrOwner(&child, msg), 1);
     platform::SetOwnerWindow(&child, &owner);
-    EXPECT_EQ(platform::SendToParentOrOwner(&child, msg), 1);  // the parent still comes first
+    EXPECT_EQ(platform::SendToParentOrOwner(&child, msg), 1); // the parent still comes first
 
     QWidget floating;
     EXPECT_EQ(platform::SendToParentOrOwner(&floating, msg), 0);
