@@ -1,6 +1,9 @@
 // Entry point of the analysis program.
 
 #include "platform/ProgramFolder.h"
+#include "platform/lang/ui/LanguageWidgets.h"
+#include "platform/ui/MainWindow.h"
+#include "platform/ui/QtSystemLook.h"
 #include "platform/ui/QtUiServices.h"
 
 #include <QApplication>
@@ -34,10 +37,13 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QZ2_VERSION);
     platform::QtUiServices uiServices;
     platform::SetUiServices(&uiServices);
+    platform::InstallQtSystemLook();
+    lang::InstallWidgetFiller();
 
     QMainWindow frame;
     frame.setWindowTitle("QZ2Analysis");
     frame.resize(1024, 768);
+    platform::SetMainWindow(&frame);
     frame.show();
     const int result = app.exec();
     platform::SetUiServices(nullptr);
