@@ -1,0 +1,128 @@
+// Printing the extended list page by page and exporting it to an Excel worksheet.
+
+#include "controls/CXListCtrl.h"
+
+#include "base/CMiniExcel.h"
+#include "controls/CellNumberFormat.h"
+#include "platform/gdi/CDC.h"
+
+#include <algorithm>
+#include <cstdint>
+
+void CXListCtrl::PrintList(CDC* dc, const CRect& area, int page, int fontHeight,
+                           int columnsPerPage, int rowsPerPage) {
+    if (dc == nullptr || page < 1) return;
+    const int columns = GetColumnCount();
+    const int items = GetItemCount();
+    // The counts are 16-bit values; a page needs at least one column and one row.
+    const int perPage = std::max(1, static_cast<int>(static_cast<std::uint16_t>(columnsPerPage)));
+    const int rows = std::max(1, static_cast<int>(static_cast<std::uint16_t>(rowsPerPage)));
+    if (columns == 0) return;
+    const int columnGroups = (columns + perPage - 1) / perPage;
+    const int columnGroup = (page - 1) % columnGroups;
+    const int rowGroup = (page - 1) / columnGroups;
+    const int rowHeight = area.Height() / rows;
+    const int columnWidth = area.Width() / perPage;
+
+    LOGFONT logFont;
+    logFont.lfHeight = dc->GetMapMode() == MM_HIMETRIC ? fontHeight * 10 : fontHeight;
+    logFont.lfWeight = FW_NORMAL;
+    logFont.lfCharSet = m_characterSet;
+    logFont.lfFaceName = "Arial";
+    CFont font;
+    font.CreateFontIndirect(&logFont);
+    CFont* previousFont = dc->SelectObject(&font);
+    const int previousMode = dc->SetBkMode(TRANSPARENT);
+
+    for (int r = 0; r < rows; ++r) {
+        const long long first = static_cast<long long>(rowGroup) * rows;
+        if (first + r >= items) break;
+        const int item = static_cast<int>(first + r);
+        const int top = area.top + r * rowHeight;
+        const int bottom = top + rowHeight;
+        const SXListCell* firstCell = GetCell(item, 0);
+        if (firstCell != nullptr && firstCell->wholeRow) {
+            PrintCell(dc, item, 0, firstCell, CRect(area.left, top, area.right, bottom));
+            continue;
+        }
+        for (int c = 0; c < perPage; ++c) {
+            const int column = columnGroup * perPage + c;
+            if (column >= columns) break;
+            const int left = area.left + c * columnWidth;
+            const int right = c == perPage - 1 ? area.right : left + columnWidth;
+            PrintCell(dc, item, column, GetCell(item, column), CRect(left, top, right, bottom));
+        }
+    }
+    dc->SetBkMode(previousMode);
+    if (previousFont != nullptr) dc->SelectObject(previousFont);
+}
+
+void CXListCtrl::PrintCell(CDC* dc, int item, int column, const SXListCell* cell,
+                           const CRect& rect) {
+    const SXListCell plain = DefaultCell();
+    const SXListCell& c = cell != nullptr ? *cell : plain;
+    dc->FillSolidRect(rect, c.backColour);
+    CPen outline(PS_SOLID, 0, RGB(0, 0, 0));
+    CPen* previousPen = dc->SelectObject(&outline);
+    CGdiObject* previousBrush = dc->SelectStockObject(NULL_BRUSH);
+    dc->Rectangle(rect);
+    if (previousBrush != nullptr) dc->SelectObject(previousBrush);
+    if (previousPen != nullptr) dc->SelectObject(previousPen);
+
+    const int width = rect.Width();
+    if (c.progress) {
+        const int percent = std::clamp(c.percent, 0, 100);
+        const CRect bar(rect.left + 8, rect.top - 4, rect.left + width * percent / 100,
+                        rect.bottom + 2);
+        dc->FillSolidRect(bar, c.barColour);
+    } else if (c.valueBar && c.maximum > c.minimum && c.value >= c.minimum &&
+               c.value <= c.maximum) {
+        const int x0 = rect.left + 2;
+        const int w = rect.right - x0;
+        const float span = c.maximum - c.minimum;
+        auto at = [&](float v) {
+            return x0 + static_cast<int>((v - c.minimum) * static_cast<float>(w) / span);
+        };
+        CRect bar(x0, rect.top + 2, at(c.value), rect.bottom);
+        if (!(c.minimum * c.maximum > 0.0f)) {
+            const int zero = x0 - static_cast<int>(c.minimum * static_cast<float>(w) / span);
+            if (c.value > 0.0f) bar = CRect(zero, rect.top + 2, at(c.value), rect.bottom);
+            else if (c.value < 0.0f) bar = CRect(at(c.value), rect.top + 2, zero, rect.bottom);
+            else bar = CRect(zero, rect.top + 2, zero + 1, rect.bottom);
+        }
+        dc->FillSolidRect(bar, c.value >= 0.0f ? c.textColour : c.altTextColour);
+    }
+    const QString text = GetDisplayText(item, column);
+    if (text.isEmpty()) return;
+    if (c.valueBar) {
+        dc->SetTextColor(c.valueTextColour == kDefaultColour ? m_crWindowText : c.valueTextColour);
+    } else {
+        dc->SetTextColor(c.textColour);
+    }
+    CRect textRect = rect;
+    dc->DrawText(text, &textRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
+bool CXListCtrl::ExportToExcel(const QString& fileName,
+                               std::span<const SXListExportCell> extraCells) {
+    if (fileName.isEmpty()) return false;
+    CMiniExcel sheet;
+    int headerRows = 0;
+    for (const SXListExportCell& extra : extraCells) {
+        sheet.GetCell(extra.row, extra.column).SetText(extra.text.toStdString());
+        headerRows = std::max(headerRows, extra.row + 1);
+    }
+    const int columns = GetColumnCount();
+    for (int item = 0; item < GetItemCount(); ++item) {
+        const int row = item + headerRows;
+        const QString first = GetDisplayText(item, 0);
+        if (!first.isEmpty()) sheet.GetCell(row, 0).SetText(first.toStdString());
+        const SXListCell* firstCell = GetCell(item, 0);
+        if ((firstCell != nullptr && firstCell->wholeRow) || columns == 1) continue;
+        for (int column = 1; column < columns; ++column) {
+            const QString text = GetDisplayText(item, column);
+            if (!text.isEmpty()) sheet.GetCell(row, column).SetText(text.toStdString());
+        }
+    }
+    return sheet.SaveToFile(fileName.toStdString().c_str());
+}
