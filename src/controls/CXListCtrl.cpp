@@ -183,7 +183,8 @@ bool CXListCtrl::GetItemEnabled(int item) const {
 
 bool CXListCtrl::SetCellText(int item, int column, const QString& text) {
     if (GetCell(item, column) == nullptr) return false;
-    SetItemText(item, column, text);
+    if (GetItemText(item, column) == text) return true;
+    Store().SetText(item, column, text);
     InvalidateCell(item, column);
     return true;
 }
@@ -193,7 +194,7 @@ bool CXListCtrl::SetCellTextAndColours(int item, int column, std::optional<QStri
                                        COLORREF altTextColour, COLORREF altBackColour) {
     SXListCell* cell = GetCell(item, column);
     if (cell == nullptr) return false;
-    if (text) SetItemText(item, column, *text);
+    if (text) Store().SetText(item, column, *text);
     cell->textColour = textColour == kDefaultColour ? m_crWindowText : textColour;
     cell->backColour = backColour == kDefaultColour ? m_crWindow : backColour;
     cell->altTextColour = altTextColour == kDefaultColour ? cell->textColour : altTextColour;
@@ -359,7 +360,7 @@ bool CXListCtrl::GetCellRect(int item, int column, int code, CRect& rect) const 
 
 void CXListCtrl::InvalidateCell(int item, int column) {
     CRect rect;
-    if (GetCellRect(item, column, LVIR_BOUNDS, rect)) InvalidateRect(&rect, true);
+    if (IsItemInView(item) && GetCellRect(item, column, LVIR_BOUNDS, rect)) InvalidateRect(&rect, true);
 }
 
 QString CXListCtrl::GetDisplayText(int item, int column) const {

@@ -160,6 +160,7 @@ int CListCtrl::GetItemCount() const { return m_model->ItemCount(); }
 int CListCtrl::InsertItem(int item, const QString& text, int image) {
     if (item < 0) return -1;
     SListItem entry;
+    entry.texts.reserve(static_cast<std::size_t>(std::max(1, m_model->ColumnCount())));
     entry.texts.push_back(text);
     entry.image = image;
     const int at = m_model->InsertItem(item, std::move(entry));
@@ -192,19 +193,19 @@ QString CListCtrl::GetItemText(int item, int subItem) const {
 bool CListCtrl::SetItemText(int item, int subItem, const QString& text) {
     if (!m_model->IsItem(item) || subItem < 0) return false;
     if (subItem > 0 && !m_model->IsColumn(subItem)) return false;
-    std::vector<QString>& texts = m_model->Item(item).texts;
-    const auto at = static_cast<std::size_t>(subItem);
-    if (at >= texts.size()) {
-        if (text.isEmpty()) return true;
-        texts.resize(at + 1);
-    }
-    if (texts[at] == text) return true;
-    texts[at] = text;
+    if (m_model->Item(item).Text(subItem) == text) return true;
+    m_model->SetText(item, subItem, text);
     CRect cell;
-    if (GetSubItemRect(item, subItem, subItem == 0 ? LVIR_LABEL : LVIR_BOUNDS, cell)) {
+    if (IsItemInView(item) &&
+        GetSubItemRect(item, subItem, subItem == 0 ? LVIR_LABEL : LVIR_BOUNDS, cell)) {
         InvalidateRect(&cell, true);
     }
     return true;
+}
+
+bool CListCtrl::IsItemInView(int item) const {
+    const int top = verticalScrollBar()->value();
+    return item >= top && item <= top + viewport()->height() / std::max(1, m_itemHeight) + 1;
 }
 
 DWORD_PTR CListCtrl::GetItemData(int item) const {

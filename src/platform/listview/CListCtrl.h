@@ -186,6 +186,8 @@ protected:
     // Fills the client area below the last item with the window colour.
     void DrawDefaultBackground(CDC* dc, const CRect& clip);
     bool HasFocusState() const { return m_hasFocus; }
+    // Whether any part of the item can be on screen (a quick test before invalidating).
+    bool IsItemInView(int item) const;
     // The data a derived control keeps with an item (null when none or out of range).
     platform::listview::CListItemExtra* GetItemExtra(int item) const;
     void SetItemExtra(int item, std::unique_ptr<platform::listview::CListItemExtra> extra);

@@ -90,11 +90,12 @@ void ListModel::RemoveColumn(int column) {
 }
 
 void ListModel::SetText(int item, int column, const QString& text) {
-    if (!IsItem(item) || !IsColumn(column)) return;
+    if (!IsItem(item) || column < 0 || (column > 0 && !IsColumn(column))) return;
     std::vector<QString>& texts = Item(item).texts;
     const auto at = static_cast<std::size_t>(column);
     if (at >= texts.size()) {
         if (text.isEmpty()) return;
+        texts.reserve(std::max(static_cast<std::size_t>(ColumnCount()), at + 1));
         texts.resize(at + 1);
     }
     texts[at] = text;
