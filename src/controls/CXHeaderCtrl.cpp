@@ -16,7 +16,11 @@ constexpr COLORREF kTitleColour = 0xFF0000;  // blue
 
 } // namespace
 
-CXHeaderCtrl::CXHeaderCtrl(QWidget* parent) : CHeaderCtrl(parent) { ReadColours(); }
+CXHeaderCtrl::CXHeaderCtrl(QWidget* parent) : CHeaderCtrl(parent) {
+    // The painting covers the whole header: nothing is erased first.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    ReadColours();
+}
 
 void CXHeaderCtrl::ReadColours() {
     m_btnHighlight = GetSysColor(COLOR_BTNHIGHLIGHT);

@@ -138,6 +138,29 @@ TEST_F(CXHeaderCtrlTest, SeparatorsAndFrame) {
     EXPECT_EQ(PixelAt(image, 290, mid), GetSysColor(COLOR_BTNFACE));
 }
 
+TEST_F(CXHeaderCtrlTest, VerticalTitlesReadUpwardsWithoutImages) {
+    ASSERT_TRUE(list->SetHeaderCheckState(1, 1));
+    header()->SetVerticalText(true);
+    const QImage image = Render();
+    CRect second;
+    header()->GetItemRect(1, &second);
+    EXPECT_FALSE(Shows(image, second, kGreen));
+    // The title stands upright: its blue pixels are taller than they are wide.
+    int left = second.right, right = second.left - 1, top = second.bottom, bottom = second.top - 1;
+    for (int y = second.top; y < second.bottom; ++y) {
+        for (int x = second.left; x < second.right; ++x) {
+            if (!IsTitle(PixelAt(image, x, y))) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    ASSERT_GE(right, left);
+    EXPECT_GT(bottom - top, right - left);
+    EXPECT_LT(std::abs((left + right) / 2 - second.CenterPoint().x), 4);
+}
+
 TEST_F(CXHeaderCtrlTest, LayoutFlagWidensTheHeader) {
     const int normal = header()->width();
     header()->SetLayoutFlag(true);
