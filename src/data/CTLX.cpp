@@ -800,10 +800,6 @@ bool CTLX::SetSpeedReferenceChannel(int n) {
     return BuildDistanceTable();
 }
 
-bool CTLX::BuildDistanceTable() {
-    return m_hooks.buildDistanceTable ? m_hooks.buildDistanceTable(*this) : true;
-}
-
 void CTLX::ChannelTablesChanged() {
     if (m_hooks.channelTablesChanged) {
         m_hooks.channelTablesChanged(*this);

@@ -7,6 +7,7 @@
 
 #include "data/CFileTLX.h"
 #include "data/TlxBlocks.h"
+#include "data/TlxByteSource.h"
 #include "data/TlxTables.h"
 
 #include <cstddef>
@@ -78,6 +79,8 @@ public:
     struct SHooks {
         std::function<bool(CTLX&)> buildDistanceTable;
         std::function<void(CTLX&)> channelTablesChanged;
+        // The samples of derived channel n (math or run channel); false leaves them 0.
+        std::function<bool(CTLX&, int n)> computeDerivedChannel;
     };
 
     // Floats may take at most this many times the file's size (derived channels included).
@@ -197,6 +200,8 @@ public:
     float GetSpeedFactor() const { return m_speedFactor; }
     void SetSpeedFactor(float msPerDisplayUnit) { m_speedFactor = msPerDisplayUnit; }
     float GetReferenceTrackLength() const { return m_referenceTrackLength; }
+    // The track map's length that lap distances are scaled to; 0 for none.
+    void SetReferenceTrackLength(float length) { m_referenceTrackLength = length; }
     void SetHooks(SHooks hooks) { m_hooks = std::move(hooks); }
 
     // --- Channel searches: the first qualifying channel after start, else -1 ------------------
@@ -255,10 +260,183 @@ public:
     void DropCalculatedChannels();
     bool PickSpeedReference(bool keep);
     bool SetSpeedReferenceChannel(int n);
-    // The 100 ms distance table of the speed-reference channel.
+    // The 100 ms distance table of the speed-reference channel (a test hook may stand in).
     bool BuildDistanceTable();
 
+    // --- Opening (codes: data/TlxErrors.h) ------------------------------------------------------
+    // Reads the test file at path. loadSamples 0 reads the header blocks only (enough to name and
+    // count the test); readRecordsFirst also reads the records then (versions 400 and above);
+    // rawCopy makes the raw values the float samples. 1 on success, 0 with the code in error.
+    int Open(const std::string& path, int loadSamples, int readRecordsFirst, int rawCopy,
+             int& error, CVehicleTypeSetting* vehicleType = nullptr, int runListArgument = -1);
+    // The same over bytes in memory that stand for the file at path (fuzzing, benchmarks): no
+    // copy is made and nothing is written; a test that opening would save stays modified.
+    int OpenFromMemory(std::span<const std::uint8_t> bytes, const std::string& path,
+                       int loadSamples, int readRecordsFirst, int rawCopy, int& error);
+    // Key, table and English text of an error code; unknown codes give the last entry's.
+    static void GetErrorMessageTexts(int code, std::string& text, std::string& key,
+                                     std::string& table);
+    // Body readers over the whole file; recordsOnly reads no samples. dropped: derived channel
+    // records left out (version 400 only). 1 or 0 with the code in error.
+    int ReadVersion600(data::CTlxByteSource& file, int& dropped, int recordsOnly, int& error);
+    int ReadVersion550(data::CTlxByteSource& file, int& dropped, int recordsOnly, int& error);
+    int ReadVersion500(data::CTlxByteSource& file, int& dropped, int recordsOnly, int& error);
+    int ReadVersion400(data::CTlxByteSource& file, int& dropped, int recordsOnly, int& error);
+    int ReadVersion100(data::CTlxByteSource& file, int& dropped, int recordsOnly, int& error);
+    void NormalizeChannelRecords();
+    // Builds channel n's float samples and statistics; the low byte is the conversion's success.
+    int BuildChannelSamples(int n, int rawCopy);
+    bool ConvertChannel(int n, int rawCopy);
+    bool ComputeDerivedChannel(int n);
+    // Adds the cold-junction channel's temperature to a thermocouple channel (codes 3 to 6).
+    void CompensateWithReferenceChannel(int n);
+    // 1 after a full opening; a header-only test is saved by SaveHeaderBlocks.
+    bool WereSamplesRequested() const { return m_loadSamples != 0; }
+
+    // --- Saving -------------------------------------------------------------------------------
+    // Writes the test over its file in the layout of its version (targetVersion 600 converts it
+    // first, -1 keeps it). The file is replaced in one step: on failure (code 11) it is untouched.
+    int SaveWithBackup(int& error, int targetVersion = -1);
+    int ConvertToVersion600();
+    int WriteVersion600(const std::string& path, int& error);
+    int WriteVersion550(const std::string& path, int& error);
+    int WriteVersion500(const std::string& path, int& error);
+    int WritePlain(const std::string& path, int& error);
+    int SaveHeaderBlocks(int& error);
+
+    // --- Laps -----------------------------------------------------------------------------------
+    // The lap kind allows it (index taken modulo the lap count); false without laps.
+    bool IsLapComplete(int lap) const;
+    // The first lap that is the best by official time (with nonzeroOnly, of a duration above 0);
+    // 0 when none.
+    int FindBestLapIndex(bool nonzeroOnly) const;
+    // First and last lap of a run: by record, run is an index into the run records; else the
+    // run number itself.
+    bool GetRunLapRange(int run, bool byRecord, int& first, int& last) const;
+    // The statistics of run record `run`; first and last 0xFFFF take the run's own laps.
+    void ComputeRunStats(int run, bool anyLap, int first = 0xFFFF, int last = 0xFFFF);
+    void PickBestLap();
+    // One run record per distinct run number of the laps; false without laps.
+    bool RebuildRunTable();
+    // The repairs after a file is read. False when the laps do not fit 32-bit times.
+    [[nodiscard]] bool NormaliseLapTable();
+
+    // --- Time, distance and channel values -----------------------------------------------------
+    bool HasDistanceTable() const { return !m_distanceTable.empty(); }
+    float GetDistanceAtTime(std::uint32_t t) const;
+    std::uint32_t GetTimeAtDistance(float d) const;
+    void RebuildLapDistances(bool reset);
+    bool GetLapStartTime(int lap, std::uint32_t& time) const;
+    float GetLapStartDistance(int lap) const;
+    float GetLapLength(int lap) const;
+    float GetLapDistanceAtTimeUnscaled(int lap, std::uint32_t t) const;
+    float GetLapDistanceAtTime(std::uint32_t t, int lap) const;
+    float GetLapDistanceFromEntry(std::uint32_t t, int lap) const;
+    // ms from the lap start at which the lap reaches lap distance d (scaled to the reference
+    // track length when one is set).
+    std::int32_t GetTimeAtLapDistance(float d, int lap) const;
+    float GetLapTimeAtDistance(float d, int lap) const;
+    float GetLapTimeBetweenDistances(float d1, float d2, int lap) const;
+    float GetTotalDistance() const;
+    std::uint32_t GetTotalTime() const;
+    void GetMarkerLapEndTimes(std::vector<std::uint32_t>& list) const;
+    void GetRunStartTimes(std::vector<std::uint32_t>& starts) const;
+    // ms to cover d after the lap's end (d > 0) or before it (d <= 0, negative result).
+    std::int32_t GetTimeToCoverDistance(int lap, float d) const;
+    float GetChannelValueAtTime(int n, std::uint32_t t) const;
+    float GetChannelValueAtLapTime(int n, int lap, std::uint32_t t) const;
+    float GetChannelValueAtDistance(int n, float d) const;
+    float GetChannelValueAtLapDistance(int n, int lap, float d) const;
+    // Null outside the channels, laps or the channel's samples.
+    const float* GetChannelSampleAddress(int n, int lap, std::uint32_t t) const;
+    // The sample at t / period + lap start / period + k in m/s (0 outside the samples).
+    float GetScaledChannelSample(int n, int lap, std::uint32_t t, int k) const;
+    void ResampleChannel(int n, std::uint32_t first, std::uint32_t periodMs,
+                         std::span<float> values) const;
+    // Statistics over start .. start + length ms; false (result 0) while samples are not loaded.
+    bool GetChannelRange(int n, std::uint32_t start, std::uint32_t length, float& out) const;
+    bool GetChannelIntegral(int n, std::uint32_t start, std::uint32_t length, float& out) const;
+    bool GetChannelAbsIntegral(int n, std::uint32_t start, std::uint32_t length,
+                               float& out) const;
+    bool GetChannelAverage(int n, std::uint32_t start, std::uint32_t length, float& out) const;
+    // other: a second channel (-1 none) read at the extreme; time (s) and distance of the
+    // extreme from base (0: the window start).
+    bool GetChannelMinimum(int n, int other, std::uint32_t start, std::uint32_t length,
+                           float& value, float& otherValue, float& timeS, float& distance,
+                           std::uint32_t base) const;
+    bool GetChannelMaximum(int n, int other, std::uint32_t start, std::uint32_t length,
+                           float& value, float& otherValue, float& timeS, float& distance,
+                           std::uint32_t base) const;
+    void CollectChannelChanges(int n, int other, std::uint32_t start, std::uint32_t length,
+                               int maxValues, int maxDistinct, std::vector<Valore>& list,
+                               std::vector<Valore>& otherList, std::uint32_t base) const;
+    bool GetLapChannelRange(int lap, int n, float& out) const;
+    bool GetLapChannelIntegral(int lap, int n, float& out) const;
+    bool GetLapChannelAbsIntegral(int lap, int n, float& out) const;
+    bool GetLapChannelAverage(int lap, int n, float& out) const;
+    bool GetLapChannelMinimum(int lap, int n, int other, float& value, float& otherValue,
+                              float& timeS, float& distance, std::uint32_t base) const;
+    bool GetLapChannelMaximum(int lap, int n, int other, float& value, float& otherValue,
+                              float& timeS, float& distance, std::uint32_t base) const;
+    std::uint32_t GetVisibleStartMs() const { return m_rangeStartMs; }
+    std::uint32_t GetVisibleEndMs() const { return m_rangeEndMs; }
+    std::uint32_t GetFullEndMs() const { return m_fullEndMs; }
+    float GetVisibleStartDistance() const { return m_rangeStartDistance; }
+    float GetVisibleEndDistance() const { return m_rangeEndDistance; }
+    float GetFullEndDistance() const { return m_fullEndDistance; }
+
 private:
+    // A statistics window: samples first .. last of a channel.
+    struct SWindow {
+        std::span<const float> samples;
+        std::uint32_t period = 1;
+        std::int64_t first = 0;
+        std::int64_t last = 0;
+    };
+
+    int OpenFrom(data::CTlxByteSource& file, const std::string& path, bool onDisk,
+                 int loadSamples, int readRecordsFirst, int rawCopy, int& error,
+                 CVehicleTypeSetting* vehicleType, int runListArgument);
+    void ResetForOpen();
+    int ReadBody(data::CTlxByteSource& file, int& dropped, int recordsOnly, int& error);
+    int ReadFixedRecords600(data::CTlxReader& r, int& error);
+    int ReadVersion5xx(data::CTlxByteSource& file, int& dropped, int recordsOnly, int& error,
+                       std::uint16_t layout);
+    bool DecodeVersion500Download(data::CTlxByteSource& file, int& error);
+    static void GetVersion500ErrorTexts(int code, std::string& text, std::string& key,
+                                        std::string& table);
+    bool CountsExpressible() const;
+    bool StoreActualLength(std::uint64_t size, int& error);
+    bool FixCounts(std::uint64_t size, std::uint64_t samplesAt, bool recordsOnly, int& error);
+    bool AllocateWithRecords(bool blocks, std::uint64_t fileSize);
+    bool AllocateAfterRecords(bool blocks, std::uint64_t size, int& error);
+    int SaveFull(int& error, int targetVersion);
+    // Checks that the tables hold what the header counts, so that a written file is whole.
+    bool TablesMatchCounts(bool extras) const;
+    bool RebuildRunTable(bool& created);
+    // Saves made while a file is opened (old versions, dropped records); skipped in memory.
+    void SaveDuringOpen();
+    // Steps of opening that the channel, lap, run and segment lists and the math channels
+    // take part in.
+    void BuildCollections(CVehicleTypeSetting* vehicleType, int runListArgument);
+    void ReloadMathSet();
+    void ApplyMathDefinitions();
+    void RefreshLaps();
+    void AddLoggerCalculatedChannels();
+
+    bool IsLap(int lap) const;
+    float DistanceAt(std::uint64_t t) const;
+    float ValueAt(int n, std::uint64_t t) const;
+    float EntryAt(std::int64_t index) const;
+    float OtherValueAt(int other, std::int64_t sample, std::uint32_t period) const;
+    bool StatsWindow(int& n, std::uint32_t start, std::uint32_t length, SWindow& w) const;
+    bool Extreme(bool maximum, int n, int other, std::uint32_t start, std::uint32_t length,
+                 float& value, float& otherValue, float& timeS, float& distance,
+                 std::uint32_t base) const;
+    bool LapWindow(int& lap, std::uint32_t& start, std::uint32_t& length) const;
+    bool LapExtreme(bool maximum, int lap, int n, int other, float& value, float& otherValue,
+                    float& timeS, float& distance, std::uint32_t base) const;
+
     bool IsChannel(int n) const { return n >= 0 && n < GetChannelCount() && n < TableChannels(); }
     int TableChannels() const { return static_cast<int>(m_channels.size()); }
     int AcquiredInTable() const;
@@ -294,6 +472,12 @@ private:
     std::vector<std::uint32_t> m_lapSteps;
     std::vector<float> m_distanceTable;
     std::uint64_t m_loggerDataSize = 0;
+    // Where the version-500 download or the version-550 trailing data begins in the file.
+    std::uint64_t m_loggerDataOffset = 0;
+    // Opened in full (1) or header-only (0); saves of a header-only test write only the header.
+    std::uint8_t m_loadSamples = 0;
+    // Opened from a file (not from memory): open-time saves may write it.
+    bool m_onDisk = false;
     // 8. Map-sector results.
     std::vector<float> m_sectorTimes;
     std::vector<float> m_sectorDeltas;

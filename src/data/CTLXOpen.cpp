@@ -1,0 +1,952 @@
+// Opening a test: the checks of the header blocks, the body readers of every file version, the
+// normalisation of the channel records, and the order in which the samples, the collections
+// and the derived channels are built.
+
+#include "data/CTLX.h"
+
+#include "channels/CUnitPreferences.h"
+#include "channels/CUnitsManager.h"
+#include "channels/SampleRates.h"
+#include "data/CTLXvers500.h"
+#include "data/TlxErrors.h"
+#include "data/TlxFiles.h"
+#include "data/TlxFormat.h"
+#include "platform/NumberText.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+using namespace data;
+
+namespace {
+
+constexpr std::uint64_t kU32Max = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint16_t kSignature = TlxFileHeader::kSignature;
+// Old files may hold up to this many bytes of float samples fewer than their channels need;
+// the missing samples read as 0.
+constexpr std::uint64_t kOldFloatSlack = 50000;
+
+bool IsOldVersion(std::uint16_t v) {
+    return v == 100 || v == 200 || v == 320;
+}
+
+bool IsPlainVersion(std::uint16_t v) {
+    return v == 400 || v == 450 || v == 451;
+}
+
+int FailureCode(const CTlxReader& r) {
+    return r.LastFailure() == ReadFailure::Io ? kTlxErrorOpening : kTlxWrongLength;
+}
+
+template <std::size_t N> bool ReadInto(CTlxReader& r, TlxBlock<N>& block) {
+    return r.Read(block.Data(), N);
+}
+
+// Reads one tagged record (header and body parts) and checks the body's byte sum. 0 or a code.
+template <std::size_t A, std::size_t B = 0>
+int ReadRecord(CTlxReader& r, TlxBlock<A>& first, TlxBlock<B>* second = nullptr) {
+    TlxRecordHeader h;
+    if (!ReadInto(r, h) || !ReadInto(r, first) || (second != nullptr && !ReadInto(r, *second))) {
+        return FailureCode(r);
+    }
+    const bool ok = second != nullptr ? RecordSumMatches(h, BytesOf(first), BytesOf(*second))
+                                      : RecordSumMatches(h, BytesOf(first));
+    return ok ? kTlxOk : kTlxChecksum;
+}
+
+int ReadRecord(CTlxReader& r, TlxBlock<668>& first, TlxBlock<356>& second) {
+    return ReadRecord<668, 356>(r, first, &second);
+}
+
+std::uint32_t FrequencyOfRate(std::uint16_t rate) {
+    std::int16_t f = 0;
+    (void)GetRateFrequency(rate, f);
+    return f > 0 ? static_cast<std::uint32_t>(f) : 0U;
+}
+
+// Reads n u16 samples of the file into the block at an index.
+bool ReadSamples(CTlxReader& r, std::vector<std::uint16_t>& block, std::size_t at,
+                 std::uint64_t n) {
+    if (at > block.size() || n > block.size() - at) {
+        return false;
+    }
+    return r.Read(block.data() + at, static_cast<std::size_t>(n) * 2);
+}
+
+} // namespace
+
+void CTLX::GetErrorMessageTexts(int code, std::string& text, std::string& key, std::string& table) {
+    if (code >= 1001) {
+        GetVersion500ErrorTexts(code, text, key, table);
+        return;
+    }
+    const auto& entries = TlxErrorTable();
+    std::size_t i = 0;
+    while (i + 1 < entries.size() && entries[i].code != code) {
+        ++i;
+    }
+    text = std::string(entries[i].text);
+    key = std::string(entries[i].key);
+    table = std::string(entries[i].table);
+}
+
+void CTLX::ResetForOpen() {
+    m_firmwareText.clear();
+    m_loggerIdText.clear();
+    // The lists point into the tables that are about to go.
+    m_segmentList.reset();
+    m_runList.reset();
+    m_lapList.reset();
+    m_channelList.reset();
+    const CUnitPreferences* prefs =
+        m_unitsManager != nullptr ? m_unitsManager->GetPreferences() : nullptr;
+    m_speedFactor = prefs != nullptr ? prefs->m_msPerSpeedUnit : 1.0F / 3.6F;
+    FreeData();
+    FreeMapSectorTables();
+    FreeMarkerSplitTables();
+    FreeLapProfile();
+    m_header.Clear();
+    m_extension.Clear();
+    m_testInfo.Clear();
+    m_loggerInfo.Clear();
+    m_modified = 0;
+    m_loggerDataSize = 0;
+    m_loggerDataOffset = 0;
+    m_loadSamples = 0;
+}
+
+int CTLX::Open(const std::string& path, int loadSamples, int readRecordsFirst, int rawCopy,
+               int& error, CVehicleTypeSetting* vehicleType, int runListArgument) {
+    ResetForOpen();
+    error = kTlxOk;
+    // Made before any check, so that even a file that fails to open keeps its first state.
+    (void)MakeFirstOpenCopy(path);
+    CTlxFileSource file;
+    if (!file.Open(path)) {
+        error = kTlxErrorOpening;
+        return 0;
+    }
+    return OpenFrom(file, path, true, loadSamples, readRecordsFirst, rawCopy, error, vehicleType,
+                    runListArgument);
+}
+
+int CTLX::OpenFromMemory(std::span<const std::uint8_t> bytes, const std::string& path,
+                         int loadSamples, int readRecordsFirst, int rawCopy, int& error) {
+    ResetForOpen();
+    error = kTlxOk;
+    CTlxMemorySource source(bytes);
+    return OpenFrom(source, path, false, loadSamples, readRecordsFirst, rawCopy, error, nullptr,
+                    -1);
+}
+
+int CTLX::OpenFrom(CTlxByteSource& file, const std::string& path, bool onDisk, int loadSamples,
+                   int readRecordsFirst, int rawCopy, int& error, CVehicleTypeSetting* vehicleType,
+                   int runListArgument) {
+    m_onDisk = onDisk;
+    const std::uint64_t size = file.Size();
+    CTlxReader r(file);
+    if (size < 4) {
+        error = kTlxWrongLength;
+        return 0;
+    }
+    if (!r.Read(m_header.Data(), static_cast<std::size_t>(std::min<std::uint64_t>(size, 150)))) {
+        error = FailureCode(r);
+        return 0;
+    }
+    // In a version-600 file the first bytes are the 'TL' record header, whose tag and version
+    // stand where the header's signature and version do.
+    const std::uint16_t layout = m_header.GetVersion();
+    if (IsOldVersion(layout) || IsPlainVersion(layout)) {
+        r.Seek(150);
+        if (!r.Read(m_testInfo.FirstPart(), TlxTestInfo::kFirstPartSize)) {
+            error = FailureCode(r);
+            return 0;
+        }
+    } else if (layout == 500 || layout == 550) {
+        r.Seek(150);
+        if (!ReadInto(r, m_extension) || !ReadInto(r, m_testInfo)) {
+            error = FailureCode(r);
+            return 0;
+        }
+    } else if (layout == 600) {
+        r.Seek(0);
+        if (ReadFixedRecords600(r, error) == 0) {
+            return 0;
+        }
+        if (m_header.GetVersion() != 600) {
+            error = kTlxUnknownVersion;
+            return 0;
+        }
+    } else {
+        error = kTlxUnknownVersion;
+        return 0;
+    }
+    const std::uint16_t version = m_header.GetVersion();
+    if (m_header.GetSignature() != kSignature) {
+        error = kTlxUnknownSignature;
+        return 0;
+    }
+    if (version < 600 && size != m_header.GetStoredLength()) {
+        error = kTlxWrongLength;
+        return 0;
+    }
+    if (onDisk && !IsWritableByUser(path)) {
+        error = kTlxReadOnly;
+        return 0;
+    }
+    if (m_header.GetLapCount() <= 0) {
+        error = kTlxNoLaps;
+        return 0;
+    }
+    if (version < 600) {
+        if (m_header.GetChannelCount() <= 0) {
+            error = kTlxNoChannels;
+            return 0;
+        }
+    } else if (m_extension.GetRunCount() == 0) {
+        error = kTlxNoRuns;
+        return 0;
+    }
+    if (m_header.GetChannelCount() > 0 &&
+        (m_header.GetFloatDataSize() == 0 || (version > 320 && m_header.GetRawDataSize() == 0))) {
+        error = kTlxNoLaps;
+        return 0;
+    }
+    SetFilePath(path);
+    if (readRecordsFirst != 0 && version >= 400) {
+        // The tables take the records; the header blocks stay as the file has them, so that a
+        // header-only save writes them back unchanged.
+        const TlxFileHeader header = m_header;
+        const TlxHeaderExtension extension = m_extension;
+        int dropped = 0;
+        const int read = ReadBody(file, dropped, 1, error);
+        m_header = header;
+        m_extension = extension;
+        if (read == 0) {
+            return 0;
+        }
+        m_modified = 0;
+    }
+    BuildFirmwareTexts();
+    m_loadSamples = loadSamples != 0 ? 1 : 0;
+    if (loadSamples == 0) {
+        return 1;
+    }
+    int dropped = 0;
+    if (ReadBody(file, dropped, 0, error) == 0) {
+        m_samplesLoaded = 0;
+        return 0;
+    }
+    (void)PickSpeedReference(true);
+    BuildCollections(vehicleType, runListArgument);
+    const int acquired = AcquiredInTable();
+    const int channels = std::min(GetChannelCount(), TableChannels());
+    for (int n = 0; n < acquired; ++n) {
+        (void)BuildChannelSamples(n, rawCopy);
+    }
+    ReloadMathSet();
+    for (int n = acquired; n < channels; ++n) {
+        (void)BuildChannelSamples(n, rawCopy);
+    }
+    m_firmwareTextsSet = 1;
+    m_samplesLoaded = 1;
+    if (dropped > 0) {
+        SaveDuringOpen();
+    }
+    PickBestLap();
+    RebuildLapDistances(true);
+    ApplyMathDefinitions();
+    RefreshLaps();
+    AddLoggerCalculatedChannels();
+    return 1;
+}
+
+int CTLX::ReadBody(CTlxByteSource& file, int& dropped, int recordsOnly, int& error) {
+    const std::uint16_t v = m_header.GetVersion();
+    if (IsOldVersion(v)) {
+        return ReadVersion100(file, dropped, recordsOnly, error);
+    }
+    if (IsPlainVersion(v)) {
+        return ReadVersion400(file, dropped, recordsOnly, error);
+    }
+    if (v == 500) {
+        return ReadVersion500(file, dropped, recordsOnly, error);
+    }
+    if (v == 550) {
+        return ReadVersion550(file, dropped, recordsOnly, error);
+    }
+    if (v == 600) {
+        return ReadVersion600(file, dropped, recordsOnly, error);
+    }
+    error = kTlxUnknownVersion;
+    return 0;
+}
+
+int CTLX::ReadFixedRecords600(CTlxReader& r, int& error) {
+    int code = ReadRecord<150, 874>(r, m_header, &m_extension);
+    if (code == kTlxOk) {
+        code = ReadRecord<1024>(r, m_testInfo);
+    }
+    if (code == kTlxOk) {
+        code = ReadRecord<128>(r, m_loggerInfo);
+    }
+    error = code;
+    return code == kTlxOk ? 1 : 0;
+}
+
+// Counts that no file can hold give code 17: negative counts, acquired above all channels.
+bool CTLX::CountsExpressible() const {
+    const int channels = m_header.GetChannelCount();
+    const int acquired = m_header.GetAcquiredCount();
+    return channels >= 0 && acquired >= 0 && acquired <= channels && m_header.GetLapCount() >= 0;
+}
+
+bool CTLX::StoreActualLength(std::uint64_t size, int& error) {
+    if (size == m_header.GetStoredLength()) {
+        return true;
+    }
+    if (size > kU32Max) {
+        error = kTlxWrongLength;
+        return false;
+    }
+    m_header.SetStoredLength(static_cast<std::uint32_t>(size));
+    m_modified = 1;
+    return true;
+}
+
+// The channel records are kept while the tables are allocated again with the sample blocks of
+// the sizes the records gave.
+bool CTLX::AllocateWithRecords(bool blocks, std::uint64_t fileSize) {
+    std::vector<TlxChannelRecord> channels = std::move(m_channels);
+    std::vector<TlxChannelExtra> extras = std::move(m_channelExtras);
+    if (!AllocateTables(blocks, blocks, fileSize)) {
+        return false;
+    }
+    if (channels.size() != m_channels.size()) {
+        return false;
+    }
+    m_channels = std::move(channels);
+    if (extras.size() == m_channelExtras.size()) {
+        m_channelExtras = std::move(extras);
+    }
+    return true;
+}
+
+int CTLX::ReadVersion600(CTlxByteSource& file, int& dropped, int recordsOnly, int& error) {
+    dropped = 0;
+    error = kTlxOk;
+    CTlxReader r(file);
+    if (ReadFixedRecords600(r, error) == 0) {
+        return 0;
+    }
+    if (m_header.GetVersion() != 600) {
+        error = kTlxUnknownVersion;
+        return 0;
+    }
+    const std::uint64_t size = file.Size();
+    if (!StoreActualLength(size, error)) {
+        return 0;
+    }
+    if (!CountsExpressible()) {
+        error = kTlxGeneric;
+        return 0;
+    }
+    const std::uint64_t channels = static_cast<std::uint64_t>(m_header.GetChannelCount());
+    const std::uint64_t laps = static_cast<std::uint64_t>(m_header.GetLapCount());
+    const std::uint64_t runs = m_extension.GetRunCount();
+    const std::uint64_t cc = m_extension.GetCcCount();
+    const std::uint64_t recordsEnd =
+        kFixed600 + kChannel600 * channels + kLap600 * laps + kRun600 * runs + kCc600 * cc;
+    if (recordsEnd > size) {
+        error = kTlxWrongLength;
+        return 0;
+    }
+    if (!AllocateTables(false, false, size)) {
+        error = kTlxErrorOpening;
+        return 0;
+    }
+    for (std::size_t i = 0; i < m_channels.size(); ++i) {
+        const int code = ReadRecord(r, m_channels[i], m_channelExtras[i]);
+        if (code != kTlxOk) {
+            error = code;
+            return 0;
+        }
+    }
+    if (!FixCounts(size, recordsEnd, recordsOnly != 0, error) ||
+        !AllocateAfterRecords(recordsOnly == 0, size, error)) {
+        return 0;
+    }
+    NormalizeChannelRecords();
+    for (std::size_t i = 0; i < m_laps.size(); ++i) {
+        const int code = ReadRecord<134, 122>(r, m_laps[i], &m_lapExtras[i]);
+        if (code != kTlxOk) {
+            error = code;
+            return 0;
+        }
+    }
+    if (!NormaliseLapTable()) {
+        error = kTlxGeneric;
+        return 0;
+    }
+    for (TlxRunRecord& run : m_runs) {
+        const int code = ReadRecord<4096>(r, run);
+        if (code != kTlxOk) {
+            error = code;
+            return 0;
+        }
+    }
+    bool created = false;
+    (void)RebuildRunTable(created);
+    if (created) {
+        m_modified = 1;
+    }
+    for (TlxCcRecord& c : m_ccRecords) {
+        const int code = ReadRecord<64>(r, c);
+        if (code != kTlxOk) {
+            error = code;
+            return 0;
+        }
+    }
+    PickBestLap();
+    if (recordsOnly == 0) {
+        r.Seek(recordsEnd);
+        if (!ReadSamples(r, m_rawBlock, 0, m_rawBlock.size())) {
+            error = FailureCode(r);
+            return 0;
+        }
+        RepointSampleBuffers(true, true);
+    }
+    return 1;
+}
+
+// FixCountsAndSizes with the codes of its refusals: sizes beyond the file (5), or counts and
+// rates no file can hold (17). With samples, the raw block must also fit behind the records.
+bool CTLX::FixCounts(std::uint64_t size, std::uint64_t samplesAt, bool recordsOnly, int& error) {
+    std::uint64_t acquiredHz = 0;
+    for (int n = 0; n < AcquiredInTable(); ++n) {
+        acquiredHz += FrequencyOfRate(m_channels[static_cast<std::size_t>(n)].GetRateCode());
+    }
+    if (AcquiredInTable() > 0 && acquiredHz == 0 && GetChannelCount() > AcquiredInTable()) {
+        error = kTlxGeneric; // derived channels cannot be spanned over channels without a rate
+        return false;
+    }
+    std::uint64_t longest = 0;
+    for (const TlxChannelRecord& c : m_channels) {
+        std::int16_t p = 32000;
+        (void)GetRatePeriod(c.GetRateCode(), p);
+        longest =
+            std::max(longest, std::uint64_t{c.GetSampleCount()} * static_cast<std::uint64_t>(p));
+    }
+    if (longest > kU32Max && AcquiredInTable() > 0) {
+        error = kTlxGeneric; // a duration beyond 32 bits of ms
+        return false;
+    }
+    if (!FixCountsAndSizes(size)) {
+        error = kTlxWrongLength;
+        return false;
+    }
+    if (!recordsOnly && (samplesAt > size || m_header.GetRawDataSize() > size - samplesAt)) {
+        error = kTlxWrongLength;
+        return false;
+    }
+    return true;
+}
+
+bool CTLX::AllocateAfterRecords(bool blocks, std::uint64_t size, int& error) {
+    if (!AllocateWithRecords(blocks, size)) {
+        error = kTlxErrorOpening;
+        return false;
+    }
+    return true;
+}
+
+int CTLX::ReadVersion550(CTlxByteSource& file, int& dropped, int recordsOnly, int& error) {
+    return ReadVersion5xx(file, dropped, recordsOnly, error, 550);
+}
+
+int CTLX::ReadVersion500(CTlxByteSource& file, int& dropped, int recordsOnly, int& error) {
+    return ReadVersion5xx(file, dropped, recordsOnly, error, 500);
+}
+
+int CTLX::ReadVersion5xx(CTlxByteSource& file, int& dropped, int recordsOnly, int& error,
+                         std::uint16_t layout) {
+    dropped = 0;
+    error = kTlxOk;
+    CTlxReader r(file);
+    if (!ReadInto(r, m_header) || !ReadInto(r, m_extension) || !ReadInto(r, m_testInfo)) {
+        error = FailureCode(r);
+        return 0;
+    }
+    if (m_header.GetVersion() != layout) {
+        error = kTlxUnknownVersion;
+        return 0;
+    }
+    const std::uint64_t size = file.Size();
+    if (!StoreActualLength(size, error)) {
+        return 0;
+    }
+    if (!CountsExpressible()) {
+        error = kTlxGeneric;
+        return 0;
+    }
+    const auto channels = static_cast<std::uint64_t>(m_header.GetChannelCount());
+    const auto laps = static_cast<std::uint64_t>(m_header.GetLapCount());
+    const std::uint64_t recordsEnd = kRecords500Offset + 1024 * channels + 256 * laps;
+    if (recordsEnd > size) {
+        error = kTlxWrongLength;
+        return 0;
+    }
+    const int acquired = m_header.GetAcquiredCount();
+    // Only channels 0 and 1 have sample blocks in version 550; GPS channels saved into such a
+    // test follow them without samples.
+    const int gps = std::min<int>(m_extension.GetGpsChannelCount(), acquired);
+    if (layout == 550 && acquired - gps != 2) {
+        error = kTlxGeneric;
+        return 0;
+    }
+    if (!AllocateTables(false, false, size)) {
+        error = kTlxErrorOpening;
+        return 0;
+    }
+    for (std::size_t i = 0; i < m_channels.size(); ++i) {
+        if (!ReadInto(r, m_channels[i]) || !ReadInto(r, m_channelExtras[i])) {
+            error = FailureCode(r);
+            return 0;
+        }
+    }
+    if (layout == 550 &&
+        (m_channels[0].GetSampleCount() >= 32768 || m_channels[1].GetSampleCount() >= 32768)) {
+        error = kTlxGeneric; // a 64 KB block holds fewer samples
+        return 0;
+    }
+    if (!FixCounts(size, 0, true, error) || !AllocateAfterRecords(recordsOnly == 0, size, error)) {
+        return 0;
+    }
+    NormalizeChannelRecords();
+    for (std::size_t i = 0; i < m_laps.size(); ++i) {
+        if (!ReadInto(r, m_laps[i]) || !ReadInto(r, m_lapExtras[i])) {
+            error = FailureCode(r);
+            return 0;
+        }
+    }
+    if (!NormaliseLapTable()) {
+        error = kTlxGeneric;
+        return 0;
+    }
+    (void)RebuildRunTable();
+    PickBestLap();
+    if (layout == 550) {
+        // The writer puts channel 0 at the first 64 KB boundary strictly above the records, so
+        // the reader looks there too, also when the records end on a boundary.
+        const std::uint64_t block0 = NextBlockAbove(recordsEnd);
+        const std::uint64_t trailer = block0 + 2 * kBlockSize;
+        if (trailer > size) {
+            error = kTlxWrongLength;
+            return 0;
+        }
+        m_loggerDataOffset = std::min<std::uint64_t>(m_extension.GetDownloadOffset(), size);
+        m_loggerDataSize = size - trailer;
+        if (recordsOnly == 0) {
+            const std::uint64_t c0 = m_channels[0].GetSampleCount();
+            const std::uint64_t c1 = m_channels[1].GetSampleCount();
+            r.Seek(block0);
+            if (!ReadSamples(r, m_rawBlock, 0, c0)) {
+                error = FailureCode(r);
+                return 0;
+            }
+            r.Seek(block0 + kBlockSize);
+            if (!ReadSamples(r, m_rawBlock, static_cast<std::size_t>(c0), c1)) {
+                error = FailureCode(r);
+                return 0;
+            }
+            RepointSampleBuffers(true, true);
+        }
+        return 1;
+    }
+    const std::uint64_t download = m_extension.GetDownloadOffset();
+    if (download < recordsEnd || download > size) {
+        error = kTlxWrongLength;
+        return 0;
+    }
+    m_loggerDataOffset = download;
+    m_loggerDataSize = size - download;
+    if (recordsOnly == 0) {
+        if (!DecodeVersion500Download(file, error)) {
+            return 0;
+        }
+        RepointSampleBuffers(true, true);
+    }
+    return 1;
+}
+
+int CTLX::ReadVersion400(CTlxByteSource& file, int& dropped, int recordsOnly, int& error) {
+    dropped = 0;
+    error = kTlxOk;
+    CTlxReader r(file);
+    if (!ReadInto(r, m_header) || !r.Read(m_testInfo.FirstPart(), TlxTestInfo::kFirstPartSize)) {
+        error = FailureCode(r);
+        return 0;
+    }
+    if (!IsPlainVersion(m_header.GetVersion())) {
+        error = kTlxUnknownVersion;
+        return 0;
+    }
+    const std::uint64_t size = file.Size();
+    if (!StoreActualLength(size, error)) {
+        return 0;
+    }
+    if (!CountsExpressible()) {
+        error = kTlxGeneric;
+        return 0;
+    }
+    if (!FixCountsAndSizes(size)) {
+        error = kTlxWrongLength;
+        return 0;
+    }
+    const auto fileChannels = static_cast<std::uint64_t>(m_header.GetChannelCount());
+    const auto laps = static_cast<std::uint64_t>(m_header.GetLapCount());
+    const std::uint64_t lapsAt = kPlainRecordsOffset + 668 * fileChannels;
+    const std::uint64_t samplesAt = lapsAt + 134 * laps;
+    if (samplesAt > size) {
+        error = kTlxWrongLength;
+        return 0;
+    }
+    const int acquired = m_header.GetAcquiredCount();
+    if (m_header.GetDerivedCount() != 0) {
+        // Derived records of some old files cannot be used: their first one says so.
+        TlxChannelRecord first;
+        r.Seek(kPlainRecordsOffset + 668 * static_cast<std::uint64_t>(acquired));
+        if (!ReadInto(r, first)) {
+            error = FailureCode(r);
+            return 0;
+        }
+        if (first.GetDerivedMarker() != 1) {
+            dropped = m_header.GetChannelCount() - acquired;
+            DropCalculatedChannels();
+        }
+    }
+    if (!AllocateTables(false, false, size)) {
+        error = kTlxErrorOpening;
+        return 0;
+    }
+    r.Seek(kPlainRecordsOffset);
+    for (TlxChannelRecord& c : m_channels) {
+        if (!ReadInto(r, c)) {
+            error = FailureCode(r);
+            return 0;
+        }
+    }
+    if (!FixCounts(size, samplesAt, recordsOnly != 0, error) ||
+        !AllocateAfterRecords(recordsOnly == 0, size, error)) {
+        return 0;
+    }
+    NormalizeChannelRecords();
+    r.Seek(lapsAt);
+    for (TlxLapRecord& lap : m_laps) {
+        if (!ReadInto(r, lap)) {
+            error = FailureCode(r);
+            return 0;
+        }
+        lap.SetRunNumber(1);
+    }
+    if (!NormaliseLapTable()) {
+        error = kTlxGeneric;
+        return 0;
+    }
+    (void)RebuildRunTable();
+    PickBestLap();
+    if (recordsOnly == 0) {
+        r.Seek(samplesAt);
+        if (!ReadSamples(r, m_rawBlock, 0, m_rawBlock.size())) {
+            error = FailureCode(r);
+            return 0;
+        }
+        RepointSampleBuffers(true, true);
+    }
+    return 1;
+}
+
+int CTLX::ReadVersion100(CTlxByteSource& file, int& dropped, int recordsOnly, int& error) {
+    dropped = 0;
+    error = kTlxOk;
+    CTlxReader r(file);
+    if (!ReadInto(r, m_header) || !r.Read(m_testInfo.FirstPart(), TlxTestInfo::kFirstPartSize)) {
+        error = FailureCode(r);
+        return 0;
+    }
+    if (!IsOldVersion(m_header.GetVersion())) {
+        error = kTlxUnknownVersion;
+        return 0;
+    }
+    const int channels = m_header.GetChannelCount();
+    const int lapCount = m_header.GetLapCount();
+    if (channels < 0 || lapCount < 0) {
+        error = kTlxGeneric;
+        return 0;
+    }
+    const std::uint64_t size = file.Size();
+    const std::uint64_t lapsAt = kPlainRecordsOffset + TlxOldChannelRecord::kSize * channels;
+    const std::uint64_t floatsAt =
+        lapsAt + TlxLapRecord::kSize * static_cast<std::uint64_t>(lapCount);
+    const std::uint64_t floatBytes = m_header.GetFloatDataSize();
+    if (floatsAt > size || floatBytes > size - floatsAt) {
+        error = kTlxWrongLength;
+        return 0;
+    }
+    std::vector<TlxOldChannelRecord> old(static_cast<std::size_t>(channels));
+    for (TlxOldChannelRecord& c : old) {
+        if (!ReadInto(r, c)) {
+            error = FailureCode(r);
+            return 0;
+        }
+    }
+    std::vector<TlxLapRecord> laps(static_cast<std::size_t>(lapCount));
+    for (TlxLapRecord& lap : laps) {
+        if (!ReadInto(r, lap)) {
+            error = FailureCode(r);
+            return 0;
+        }
+    }
+    const std::uint32_t duration = m_header.GetDurationMs();
+    std::vector<TlxChannelRecord> records(old.size());
+    std::uint64_t samples = 0;
+    for (std::size_t i = 0; i < old.size(); ++i) {
+        MapOldChannelRecord(old[i], duration, records[i]);
+        samples += records[i].GetSampleCount();
+    }
+    // The samples the durations ask for must be in the file.
+    if (4 * samples > floatBytes + kOldFloatSlack) {
+        error = kTlxWrongLength;
+        return 0;
+    }
+    if (2 * samples > kU32Max) {
+        error = kTlxGeneric;
+        return 0;
+    }
+    m_header.SetVersion(451);
+    m_header.SetAcquiredCount(static_cast<std::int16_t>(channels));
+    m_header.SetDerivedCount(0);
+    m_header.SetRawDataSize(static_cast<std::uint32_t>(2 * samples));
+    m_header.SetFloatDataSize(static_cast<std::uint32_t>(4 * samples));
+    m_header.SetSpeedReference(-1);
+    m_header.SetStoredLength(
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(ComputeStoredLength(), kU32Max)));
+    if (!AllocateTables(true, true, std::max<std::uint64_t>(size, 4 * samples))) {
+        error = kTlxErrorOpening;
+        return 0;
+    }
+    m_channels = std::move(records);
+    for (std::size_t i = 0; i < m_channels.size(); ++i) {
+        std::int16_t p = 0;
+        std::int16_t f = 0;
+        (void)GetRatePeriod(m_channels[i].GetRateCode(), p);
+        (void)GetRateFrequency(m_channels[i].GetRateCode(), f);
+        m_timing[i].periodMs = static_cast<std::uint16_t>(p);
+        m_timing[i].frequencyHz = static_cast<std::uint16_t>(f);
+    }
+    RepointSampleBuffers(true, true);
+    const bool renumber = !laps.empty() && laps.front().GetLapNumber() == 0;
+    for (std::size_t i = 0; i < laps.size(); ++i) {
+        if (renumber) {
+            laps[i].SetLapNumber(static_cast<std::int16_t>(i + 1));
+        }
+        laps[i].SetRunNumber(1);
+        laps[i].SetOfficialMs(laps[i].GetDurationMs());
+    }
+    m_laps = std::move(laps);
+    if (!NormaliseLapTable()) {
+        error = kTlxGeneric;
+        return 0;
+    }
+    (void)RebuildRunTable();
+    PickBestLap();
+    if (recordsOnly == 0) {
+        const std::uint64_t copy = std::min<std::uint64_t>(floatBytes / 4, m_floatBlock.size());
+        r.Seek(floatsAt);
+        if (!r.Read(m_floatBlock.data(), static_cast<std::size_t>(copy) * 4)) {
+            error = FailureCode(r);
+            return 0;
+        }
+        if (m_unitsManager == nullptr) {
+            error = kTlxErrorOpening; // the samples cannot become raw samples
+            return 0;
+        }
+        for (int n = 0; n < channels; ++n) {
+            TlxChannelRecord& c = m_channels[static_cast<std::size_t>(n)];
+            std::span<float> values = GetChannelSamples(n);
+            std::span<std::uint16_t> raw = GetChannelRawSamples(n);
+            std::int16_t code = c.GetSensorCode();
+            std::int16_t category = c.GetCategory();
+            float params[TlxChannelRecord::kParamCount];
+            for (std::size_t k = 0; k < TlxChannelRecord::kParamCount; ++k) {
+                params[k] = c.GetParam(k);
+            }
+            const std::size_t count = std::min(values.size(), raw.size());
+            m_unitsManager->ConvertValuesToRaw(
+                code, category, values.data(), raw.data(), params,
+                static_cast<int>(std::min<std::size_t>(count, 0x7FFFFFFF)));
+            c.SetSensorCode(code);
+            c.SetCategory(category);
+            for (std::size_t k = 0; k < TlxChannelRecord::kParamCount; ++k) {
+                c.SetParam(k, params[k]);
+            }
+        }
+        std::fill(m_floatBlock.begin(), m_floatBlock.end(), 0.0F);
+    }
+    const int ref = GetSpeedReferenceChannel();
+    if ((ref < 0 || ref >= channels) && channels > 0) {
+        int last = -1;
+        for (int n = 0; n < channels; ++n) {
+            if (m_channels[static_cast<std::size_t>(n)].GetCategory() == 3) {
+                last = n;
+            }
+        }
+        m_header.SetSpeedReference(static_cast<std::int16_t>(last));
+    }
+    if (recordsOnly == 0) {
+        // Old versions are written back as version 451 at once.
+        m_modified = 1;
+        SaveDuringOpen();
+    }
+    return 1;
+}
+
+void CTLX::NormalizeChannelRecords() {
+    const int channels = TableChannels();
+    const int acquired = AcquiredInTable();
+    for (int n = acquired; n < channels; ++n) {
+        TlxChannelRecord& c = m_channels[static_cast<std::size_t>(n)];
+        c.SetSampleCount(GetSampleCountForRate(static_cast<int>(FrequencyOfRate(c.GetRateCode()))));
+    }
+    for (int n = 0; n < channels; ++n) {
+        TlxChannelRecord& c = m_channels[static_cast<std::size_t>(n)];
+        if (c.GetName().empty()) {
+            c.SetName(platform::FormatC("ch_%d", n));
+        }
+        switch (c.GetSensorCode()) {
+        case 0:
+            c.SetCategory(4);
+            break;
+        case 1:
+        case 2:
+        case 38:
+        case 49:
+        case 50:
+        case 93:
+        case 111:
+        case 3001:
+            c.SetCategory(3);
+            break;
+        default:
+            break;
+        }
+        if (static_cast<std::size_t>(n) < m_timing.size()) {
+            TlxChannelTiming& t = m_timing[static_cast<std::size_t>(n)];
+            std::int16_t p = 0;
+            std::int16_t f = 0;
+            (void)GetRatePeriod(c.GetRateCode(), p);
+            (void)GetRateFrequency(c.GetRateCode(), f);
+            t.periodMs = static_cast<std::uint16_t>(p);
+            t.frequencyHz = static_cast<std::uint16_t>(f);
+            if (c.GetTimingValid() != 1) {
+                t.periodMs = 0;
+                t.frequencyHz = 0;
+                t.minimum = 0.0F;
+            }
+        }
+    }
+    if (m_header.GetLoggerKind() == 4 && channels >= 2) {
+        TlxChannelRecord& c = m_channels[1];
+        if (c.GetSensorCode() != 91 && c.GetSensorCode() != 95) {
+            c.SetSensorCode(91);
+            c.SetCategory(1);
+        }
+    }
+}
+
+void CTLX::SaveDuringOpen() {
+    if (!m_onDisk) {
+        m_modified = 1; // nothing to write to: a later save writes it
+        return;
+    }
+    int error = 0;
+    if (SaveFull(error, -1) == 0) {
+        m_modified = 1;
+    }
+}
+
+// --- Steps that the collections and the math channels fill -----------------------------------
+
+void CTLX::BuildCollections(CVehicleTypeSetting* vehicleType, int runListArgument) {
+    // The run, channel, lap and segment lists are created here once they exist; until then the
+    // test answers through its tables alone.
+    (void)vehicleType;
+    (void)runListArgument;
+}
+
+void CTLX::ReloadMathSet() {
+    // The math-channel engine reloads its current set here, before the derived channels are
+    // built from it.
+}
+
+void CTLX::ApplyMathDefinitions() {
+    // Each math-channel definition of the engine is applied here, in the engine's order, and the
+    // derived channels are built again when any was added.
+}
+
+void CTLX::RefreshLaps() {
+    // The lap list refreshes its laps here.
+}
+
+void CTLX::AddLoggerCalculatedChannels() {
+    // The calculated channels that the logger model asks for are added here.
+}
+
+// --- The version-500 download ---------------------------------------------------------------
+
+namespace {
+
+// The download: the part of the test file from its offset to the end.
+class CDownloadInput final : public CTLX::CTLXvers500::Input {
+public:
+    CDownloadInput(CTlxByteSource& file, std::uint64_t start) : m_file(file), m_start(start) {}
+    uint64_t Size() const override { return m_file.Size() - m_start; }
+    [[nodiscard]] bool ReadAt(uint64_t offset, void* destination, std::size_t n) override {
+        return offset <= Size() && m_file.ReadAt(m_start + offset, destination, n);
+    }
+
+private:
+    CTlxByteSource& m_file;
+    std::uint64_t m_start;
+};
+
+} // namespace
+
+bool CTLX::DecodeVersion500Download(CTlxByteSource& file, int& error) {
+    if (m_loggerDataOffset > file.Size()) {
+        error = kTlxWrongLength;
+        return false;
+    }
+    CTLXvers500 decoder;
+    CDownloadInput input(file, m_loggerDataOffset);
+    int code = 0;
+    if (!decoder.Convert(input, m_header.GetLoggerKind(), code)) {
+        error = code >= 1001 ? code : kTlxErrorOpening;
+        return false;
+    }
+    // The decoded samples of the logger's channels in channel order; channels the download
+    // does not hold (GPS channels saved into the test) keep zero samples.
+    const std::vector<std::uint16_t>& samples = decoder.GetSamples();
+    const std::size_t n = std::min(samples.size(), m_rawBlock.size());
+    std::copy_n(samples.begin(), n, m_rawBlock.begin());
+    std::fill(m_rawBlock.begin() + static_cast<std::ptrdiff_t>(n), m_rawBlock.end(), 0);
+    return true;
+}
+
+void CTLX::GetVersion500ErrorTexts(int code, std::string& text, std::string& key,
+                                   std::string& table) {
+    const CTLXvers500 decoder;
+    decoder.GetErrorMessageTexts(code, text, key, table);
+}

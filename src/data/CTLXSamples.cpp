@@ -1,0 +1,217 @@
+// Building the float samples and statistics of one channel from the stored raw samples:
+// conversion (or the math of a derived channel), thermocouple compensation, the distance table
+// of the speed reference, ramping, corrections, filters and statistics.
+
+#include "data/CTLX.h"
+
+#include "channels/CPolyFit.h"
+#include "channels/CUnitPreferences.h"
+#include "channels/CUnitsManager.h"
+#include "channels/SampleRates.h"
+#include "data/ChannelKernels.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+namespace {
+
+constexpr std::int16_t kSpeedCategory = 3;
+constexpr std::int32_t kFunctionPace = 97;
+constexpr std::int32_t kFunctionStep = 98;
+
+void RateOf(std::uint16_t rate, std::uint16_t& period, std::uint16_t& frequency) {
+    std::int16_t p = 32000;
+    std::int16_t f = 0;
+    (void)GetRatePeriod(rate, p);
+    (void)GetRateFrequency(rate, f);
+    period = static_cast<std::uint16_t>(p);
+    frequency = static_cast<std::uint16_t>(f);
+}
+
+int ClampedLength(std::size_t n) {
+    return n > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(n);
+}
+
+bool IsExtraFilterCode(std::int16_t code) {
+    return code == 10 || code == 42 || code == 78 || code == 79 || code == 198 || code == 405;
+}
+
+bool IsMovingAverageCode(std::int16_t code) {
+    return code == 91 || code == 92 || code == 95 || code == 96;
+}
+
+} // namespace
+
+bool CTLX::ConvertChannel(int n, int rawCopy) {
+    std::span<float> values = GetChannelSamples(n);
+    if (m_unitsManager == nullptr) {
+        std::fill(values.begin(), values.end(), 0.0F);
+        return false;
+    }
+    const auto i = static_cast<std::size_t>(n);
+    const TlxChannelRecord& r = m_channels[i];
+    TlxChannelTiming& timing = m_timing[i];
+    RateOf(r.GetRateCode(), timing.periodMs, timing.frequencyHz);
+    std::span<const std::uint16_t> raw = GetChannelRawSamples(n);
+    const std::size_t have = std::min(raw.size(), values.size());
+    if (rawCopy != 0) {
+        for (std::size_t k = 0; k < have; ++k) {
+            values[k] = static_cast<float>(raw[k]);
+        }
+    } else {
+        float params[TlxChannelRecord::kParamCount];
+        for (std::size_t k = 0; k < TlxChannelRecord::kParamCount; ++k) {
+            params[k] = r.GetParam(k);
+        }
+        const std::string unit = r.GetUnitField();
+        (void)data::ConvertRawSamples(*m_unitsManager, r.GetSensorCode(), params, unit,
+                                      raw.first(have), values.first(have));
+    }
+    // Samples the raw block does not hold stay 0, also when the channel is built again.
+    std::fill(values.begin() + static_cast<std::ptrdiff_t>(have), values.end(), 0.0F);
+    if (rawCopy == 0) {
+        CompensateWithReferenceChannel(n);
+    }
+    if (n == GetSpeedReferenceChannel()) {
+        (void)BuildDistanceTable();
+    }
+    return true;
+}
+
+bool CTLX::ComputeDerivedChannel(int n) {
+    const auto i = static_cast<std::size_t>(n);
+    TlxChannelTiming& timing = m_timing[i];
+    RateOf(m_channels[i].GetRateCode(), timing.periodMs, timing.frequencyHz);
+    bool built = false;
+    if (m_hooks.computeDerivedChannel) {
+        built = m_hooks.computeDerivedChannel(*this, n);
+    }
+    if (built && n == GetSpeedReferenceChannel()) {
+        (void)BuildDistanceTable();
+    }
+    if (!built) {
+        std::span<float> values = GetChannelSamples(n);
+        std::fill(values.begin(), values.end(), 0.0F);
+    }
+    return built;
+}
+
+void CTLX::CompensateWithReferenceChannel(int n) {
+    if (!IsChannel(n) || m_unitsManager == nullptr) {
+        return;
+    }
+    const TlxChannelRecord& r = m_channels[static_cast<std::size_t>(n)];
+    const std::int16_t code = r.GetSensorCode();
+    if (code < 3 || code > 6) {
+        return;
+    }
+    const int ref = FindColdJunctionChannel();
+    if (ref < 0) {
+        return;
+    }
+    const TlxChannelRecord& rr = m_channels[static_cast<std::size_t>(ref)];
+    std::span<const std::uint16_t> refRaw = GetChannelRawSamples(ref);
+    // The reference's temperatures go to a buffer of their own: the reference channel keeps the
+    // samples it was built with.
+    std::vector<float> refValues(refRaw.size());
+    float params[TlxChannelRecord::kParamCount];
+    for (std::size_t k = 0; k < TlxChannelRecord::kParamCount; ++k) {
+        params[k] = rr.GetParam(k);
+    }
+    const CUnitPreferences* prefs = m_unitsManager->GetPreferences();
+    const int imperial = prefs != nullptr ? prefs->m_imperial : 0;
+    const int fahrenheit = prefs != nullptr ? prefs->m_fahrenheit : 0;
+    const int psi = prefs != nullptr ? prefs->m_psi : 0;
+    for (std::size_t done = 0; done < refRaw.size();) {
+        const std::size_t piece = std::min<std::size_t>(refRaw.size() - done, 1U << 30);
+        CUnitsManager::ConvertBySensorCode(rr.GetSensorCode(), refRaw.data() + done,
+                                           refValues.data() + done, params, ClampedLength(piece),
+                                           imperial, fahrenheit, psi, rr.GetGain(), rr.GetOffset());
+        done += piece;
+    }
+    std::uint16_t p = 0;
+    std::uint16_t f = 0;
+    std::uint16_t pr = 0;
+    RateOf(r.GetRateCode(), p, f);
+    RateOf(rr.GetRateCode(), pr, f);
+    if (p == 0 || pr == 0) {
+        return;
+    }
+    const bool minus32 = fahrenheit != 0 && r.HasCodedUnit();
+    std::span<float> values = GetChannelSamples(n);
+    const std::uint64_t longest = GetLongestChannelDuration();
+    for (std::uint64_t k = 0; k * p < longest && k < values.size(); ++k) {
+        const std::uint64_t j = k * p / pr;
+        if (j >= refValues.size()) {
+            break; // the reference ends before the channel
+        }
+        values[k] += minus32 ? refValues[j] - 32.0F : refValues[j];
+    }
+}
+
+int CTLX::BuildChannelSamples(int n, int rawCopy) {
+    if (!IsChannel(n) || static_cast<std::size_t>(n) >= m_timing.size()) {
+        return 0;
+    }
+    const auto i = static_cast<std::size_t>(n);
+    const int acquired = AcquiredInTable();
+    bool ok = false;
+    if (n < acquired) {
+        ok = ConvertChannel(n, rawCopy);
+    } else {
+        ok = ComputeDerivedChannel(n);
+    }
+    const TlxChannelRecord& r = m_channels[i];
+    TlxChannelTiming& timing = m_timing[i];
+    std::span<float> values = GetChannelSamples(n);
+    const bool filters = GetApplyFilters();
+    if (filters && r.GetCategory() == kSpeedCategory) {
+        data::RampEqualRuns(values, timing.periodMs);
+    }
+    data::ApplyGainOffset(values, r.GetGain(), r.GetOffset());
+    const std::uint16_t filterWord = r.GetFilterWord();
+    if ((filterWord & TlxChannelRecord::kFilterOff) == 0) {
+        // Bits 0-4 are a signed five-bit number of passes.
+        int passes = filterWord & 0x1F;
+        if (passes >= 16) {
+            passes -= 32;
+        }
+        if (passes >= 1 && passes <= 10) {
+            for (int k = 0; k < passes; ++k) {
+                FilterLowPassFir13(values);
+            }
+        }
+    }
+    const TlxChannelExtra* extra = i < m_channelExtras.size() ? &m_channelExtras[i] : nullptr;
+    if (extra != nullptr && extra->GetInvertFlag() != 0) {
+        data::InvertSign(values);
+    }
+    const std::int16_t code = r.GetSensorCode();
+    if (filters) {
+        if (IsExtraFilterCode(code)) {
+            FilterLowPassFir13(values);
+        } else if (IsMovingAverageCode(code)) {
+            MovingAverage(values, timing.frequencyHz / 3);
+        }
+    }
+    const std::int32_t function = extra != nullptr ? extra->GetSensorFunction() : 0;
+    const std::string name = r.GetName();
+    data::StatsRule rule = data::StatsRule::Plain;
+    if (r.GetUnitText() == "\t02071" && (function == kFunctionPace || name == "Speed")) {
+        rule = data::StatsRule::Pace;
+    } else if (function == kFunctionStep || name == "Step_Time") {
+        rule = data::StatsRule::Step;
+    }
+    const data::SChannelStats st = data::ComputeChannelStats(values, rule);
+    if (rule == data::StatsRule::Pace) {
+        timing.minimum = DecimalToSexagesimal(st.minimum, 1);
+        timing.average = DecimalToSexagesimal(st.average, 1);
+        timing.maximum = DecimalToSexagesimal(st.maximum, 1);
+    } else {
+        timing.minimum = st.minimum;
+        timing.average = st.average;
+        timing.maximum = st.maximum;
+    }
+    return ok ? 1 : 0;
+}

@@ -1,0 +1,388 @@
+// Saving a test in the layout of its version. Every write goes to a temporary file beside the
+// test, is flushed to disk and then renamed over it, so a failed save leaves the test as it was.
+
+#include "data/CTLX.h"
+
+#include "data/TlxErrors.h"
+#include "data/TlxFiles.h"
+#include "data/TlxFormat.h"
+#include "platform/FileIo.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+using namespace data;
+
+namespace {
+
+constexpr std::uint64_t kU32Max = std::numeric_limits<std::uint32_t>::max();
+
+// Collects the small records in memory and hands them to the file in large writes.
+class CBlockSink {
+public:
+    explicit CBlockSink(platform::AtomicFileWriter& writer) : m_writer(writer) {
+        m_buffer.reserve(kFlushAt);
+    }
+
+    std::uint64_t Position() const { return m_position; }
+    bool Ok() const { return m_ok; }
+
+    void Append(const void* data, std::size_t n) {
+        const auto* p = static_cast<const std::uint8_t*>(data);
+        m_buffer.insert(m_buffer.end(), p, p + n);
+        m_position += n;
+        if (m_buffer.size() >= kFlushAt) {
+            Flush();
+        }
+    }
+    template <std::size_t N> void Block(const TlxBlock<N>& b) { Append(b.Data(), N); }
+    template <std::size_t A> void Record(TlxTag tag, const TlxBlock<A>& a) {
+        Block(MakeRecordHeader(tag, BytesOf(a)));
+        Block(a);
+    }
+    template <std::size_t A, std::size_t B>
+    void Record(TlxTag tag, const TlxBlock<A>& a, const TlxBlock<B>& b) {
+        Block(MakeRecordHeader(tag, BytesOf(a), BytesOf(b)));
+        Block(a);
+        Block(b);
+    }
+    void Zeros(std::uint64_t n) {
+        while (n > 0) {
+            const std::size_t piece =
+                static_cast<std::size_t>(std::min<std::uint64_t>(n, kFlushAt));
+            m_buffer.resize(m_buffer.size() + piece, 0);
+            m_position += piece;
+            n -= piece;
+            Flush();
+        }
+    }
+    void PadTo(std::uint64_t position) {
+        if (position > m_position) {
+            Zeros(position - m_position);
+        }
+    }
+    // Large blocks go straight to the file.
+    void Direct(const void* data, std::size_t n) {
+        Flush();
+        if (m_ok && n > 0 && !m_writer.Write(data, n)) {
+            m_ok = false;
+        }
+        m_position += n;
+    }
+    void CopyFrom(CTlxByteSource& source, std::uint64_t offset, std::uint64_t n) {
+        Flush();
+        if (m_ok && !CopyRange(source, offset, n, m_writer)) {
+            m_ok = false;
+        }
+        m_position += n;
+    }
+    void Flush() {
+        if (m_ok && !m_buffer.empty() && !m_writer.Write(m_buffer.data(), m_buffer.size())) {
+            m_ok = false;
+        }
+        m_buffer.clear();
+    }
+
+private:
+    static constexpr std::size_t kFlushAt = std::size_t{1} << 20;
+    platform::AtomicFileWriter& m_writer;
+    std::vector<std::uint8_t> m_buffer;
+    std::uint64_t m_position = 0;
+    bool m_ok = true;
+};
+
+// The raw block as stored: raw data size bytes (an odd last byte was not kept and reads 0).
+void WriteRawBlock(CBlockSink& sink, const std::vector<std::uint16_t>& raw, std::uint32_t bytes) {
+    const std::uint64_t whole = std::min<std::uint64_t>(bytes / 2, raw.size());
+    sink.Direct(raw.data(), static_cast<std::size_t>(whole) * 2);
+    sink.Zeros(bytes - whole * 2);
+}
+
+bool Finish(CBlockSink& sink, platform::AtomicFileWriter& writer, int& error) {
+    sink.Flush();
+    if (!sink.Ok() || !writer.Commit(true)) {
+        writer.Abort();
+        error = kTlxErrorWriting;
+        return false;
+    }
+    return true;
+}
+
+// Versions 500 and 550: header, extension, both parts of the test information, each channel
+// record with its extra and each lap record with its extra.
+void WriteRecords500(CBlockSink& sink, const CTLX& t, const TlxHeaderExtension& extension) {
+    sink.Block(t.GetHeader());
+    sink.Block(extension);
+    sink.Block(t.GetTestInfo());
+    for (std::size_t i = 0; i < t.GetChannelRecords().size(); ++i) {
+        sink.Block(t.GetChannelRecords()[i]);
+        sink.Block(t.GetChannelExtras()[i]);
+    }
+    for (std::size_t i = 0; i < t.GetLapRecords().size(); ++i) {
+        sink.Block(t.GetLapRecords()[i]);
+        sink.Block(t.GetLapExtras()[i]);
+    }
+}
+
+} // namespace
+
+bool CTLX::TablesMatchCounts(bool extras) const {
+    const auto channels = static_cast<std::size_t>(std::max<int>(m_header.GetChannelCount(), 0));
+    const auto laps = static_cast<std::size_t>(std::max<int>(m_header.GetLapCount(), 0));
+    if (m_header.GetChannelCount() < 0 || m_header.GetLapCount() < 0 ||
+        m_channels.size() != channels || m_laps.size() != laps) {
+        return false;
+    }
+    if (extras && (m_channelExtras.size() != channels || m_lapExtras.size() != laps)) {
+        return false;
+    }
+    return true;
+}
+
+int CTLX::SaveWithBackup(int& error, int targetVersion) {
+    error = kTlxOk;
+    if (m_loadSamples == 0) {
+        return SaveHeaderBlocks(error);
+    }
+    return SaveFull(error, targetVersion);
+}
+
+int CTLX::SaveFull(int& error, int targetVersion) {
+    error = kTlxOk;
+    if (targetVersion == 600) {
+        (void)ConvertToVersion600();
+    }
+    const std::string path = GetFullPath();
+    const std::uint16_t v = m_header.GetVersion();
+    int ok = 0;
+    if (v < 500) {
+        ok = WritePlain(path, error);
+    } else if (v < 550) {
+        ok = WriteVersion500(path, error);
+    } else if (v < 600) {
+        ok = WriteVersion550(path, error);
+    } else {
+        ok = WriteVersion600(path, error);
+    }
+    if (ok != 0) {
+        // The test file was replaced in one step: no backup of it is needed any more.
+        (void)::unlink((m_folderPath + kSaveBackupName).c_str());
+    }
+    return ok;
+}
+
+int CTLX::ConvertToVersion600() {
+    const std::uint16_t v = m_header.GetVersion();
+    if (v >= 600) {
+        return 1;
+    }
+    m_extension.SetVersionBefore600(v);
+    m_extension.SetCcCount(0);
+    m_ccRecords.clear();
+    m_header.SetVersion(600);
+    const auto channels = static_cast<std::size_t>(std::max<int>(m_header.GetChannelCount(), 0));
+    const auto laps = static_cast<std::size_t>(std::max<int>(m_header.GetLapCount(), 0));
+    if (m_channelExtras.size() != channels) {
+        m_channelExtras.resize(channels);
+    }
+    if (m_lapExtras.size() != laps) {
+        m_lapExtras.resize(laps);
+    }
+    if (m_runs.empty()) {
+        (void)RebuildRunTable();
+    }
+    if (m_runStats.size() != m_runs.size()) {
+        m_runStats.resize(m_runs.size());
+    }
+    m_extension.SetRunCount(static_cast<std::uint16_t>(m_runs.size()));
+    m_header.SetStoredLength(
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(ComputeStoredLength(), kU32Max)));
+    return 1;
+}
+
+int CTLX::WriteVersion600(const std::string& path, int& error) {
+    PickBestLap();
+    if (!TablesMatchCounts(true) || m_runs.size() != m_extension.GetRunCount() ||
+        m_ccRecords.size() != m_extension.GetCcCount()) {
+        error = kTlxErrorWriting;
+        return 0;
+    }
+    platform::AtomicFileWriter writer;
+    if (!writer.Open(path)) {
+        error = kTlxErrorWriting;
+        return 0;
+    }
+    CBlockSink sink(writer);
+    sink.Record(TlxTag::TL, m_header, m_extension);
+    sink.Record(TlxTag::PP, m_testInfo);
+    sink.Record(TlxTag::II, m_loggerInfo);
+    for (std::size_t i = 0; i < m_channels.size(); ++i) {
+        sink.Record(TlxTag::MM, m_channels[i], m_channelExtras[i]);
+    }
+    for (std::size_t i = 0; i < m_laps.size(); ++i) {
+        sink.Record(TlxTag::GG, m_laps[i], m_lapExtras[i]);
+    }
+    for (const TlxRunRecord& run : m_runs) {
+        sink.Record(TlxTag::RR, run);
+    }
+    for (const TlxCcRecord& c : m_ccRecords) {
+        sink.Record(TlxTag::CC, c);
+    }
+    WriteRawBlock(sink, m_rawBlock, m_header.GetRawDataSize());
+    return Finish(sink, writer, error) ? 1 : 0;
+}
+
+int CTLX::WritePlain(const std::string& path, int& error) {
+    PickBestLap();
+    if (!TablesMatchCounts(false)) {
+        error = kTlxErrorWriting;
+        return 0;
+    }
+    platform::AtomicFileWriter writer;
+    if (!writer.Open(path)) {
+        error = kTlxErrorWriting;
+        return 0;
+    }
+    CBlockSink sink(writer);
+    sink.Block(m_header);
+    sink.Append(m_testInfo.FirstPart(), TlxTestInfo::kFirstPartSize);
+    for (const TlxChannelRecord& c : m_channels) {
+        sink.Block(c);
+    }
+    for (const TlxLapRecord& lap : m_laps) {
+        sink.Block(lap);
+    }
+    WriteRawBlock(sink, m_rawBlock, m_header.GetRawDataSize());
+    return Finish(sink, writer, error) ? 1 : 0;
+}
+
+int CTLX::WriteVersion500(const std::string& path, int& error) {
+    PickBestLap();
+    if (!TablesMatchCounts(true)) {
+        error = kTlxErrorWriting;
+        return 0;
+    }
+    // The logger download is copied from the file as it is now.
+    CTlxFileSource old;
+    if (!old.Open(path) || m_loggerDataOffset > old.Size()) {
+        error = kTlxErrorWriting;
+        return 0;
+    }
+    const std::uint64_t downloadSize = old.Size() - m_loggerDataOffset;
+    const std::uint64_t records = RecordsSize500(m_channels.size(), m_laps.size());
+    const std::uint64_t b = NextBlockAbove(records);
+    if (b > kU32Max) {
+        error = kTlxErrorWriting;
+        return 0;
+    }
+    TlxHeaderExtension extension = m_extension;
+    extension.SetDownloadOffset(static_cast<std::uint32_t>(b));
+    platform::AtomicFileWriter writer;
+    if (!writer.Open(path)) {
+        error = kTlxErrorWriting;
+        return 0;
+    }
+    CBlockSink sink(writer);
+    WriteRecords500(sink, *this, extension);
+    sink.PadTo(b);
+    sink.CopyFrom(old, m_loggerDataOffset, downloadSize);
+    if (!Finish(sink, writer, error)) {
+        return 0;
+    }
+    m_extension.SetDownloadOffset(static_cast<std::uint32_t>(b));
+    m_loggerDataOffset = b;
+    m_loggerDataSize = downloadSize;
+    return 1;
+}
+
+int CTLX::WriteVersion550(const std::string& path, int& error) {
+    PickBestLap();
+    if (!TablesMatchCounts(true) || m_channels.size() < 2) {
+        error = kTlxErrorWriting;
+        return 0;
+    }
+    CTlxFileSource old;
+    if (!old.Open(path) || m_loggerDataOffset > old.Size()) {
+        error = kTlxErrorWriting;
+        return 0;
+    }
+    const std::uint64_t trailerSize = old.Size() - m_loggerDataOffset;
+    // Only channels 0 and 1 have blocks; each holds fewer than 32768 samples.
+    std::span<std::uint16_t> c0 = GetChannelRawSamples(0);
+    std::span<std::uint16_t> c1 = GetChannelRawSamples(1);
+    if (c0.size() >= 32768 || c1.size() >= 32768) {
+        error = kTlxErrorWriting;
+        return 0;
+    }
+    const std::uint64_t records = RecordsSize500(m_channels.size(), m_laps.size());
+    const std::uint64_t b0 = NextBlockAbove(records);
+    const std::uint64_t b1 = NextBlockAbove(b0 + 2 * c0.size());
+    const std::uint64_t b2 = NextBlockAbove(b1 + 2 * c1.size());
+    if (b2 > kU32Max) {
+        error = kTlxErrorWriting;
+        return 0;
+    }
+    TlxHeaderExtension extension = m_extension;
+    extension.SetDownloadOffset(static_cast<std::uint32_t>(b2));
+    platform::AtomicFileWriter writer;
+    if (!writer.Open(path)) {
+        error = kTlxErrorWriting;
+        return 0;
+    }
+    CBlockSink sink(writer);
+    WriteRecords500(sink, *this, extension);
+    sink.PadTo(b0);
+    sink.Direct(c0.data(), c0.size() * 2);
+    sink.PadTo(b1);
+    sink.Direct(c1.data(), c1.size() * 2);
+    sink.PadTo(b2);
+    sink.CopyFrom(old, m_loggerDataOffset, trailerSize);
+    if (!Finish(sink, writer, error)) {
+        return 0;
+    }
+    m_extension.SetDownloadOffset(static_cast<std::uint32_t>(b2));
+    m_loggerDataOffset = b2;
+    m_loggerDataSize = trailerSize;
+    return 1;
+}
+
+int CTLX::SaveHeaderBlocks(int& error) {
+    error = kTlxOk;
+    const std::string path = GetFullPath();
+    const std::uint16_t v = m_header.GetVersion();
+    const std::uint64_t area = v < 500   ? kPlainRecordsOffset
+                               : v < 600 ? kRecords500Offset
+                                         : kFixed600;
+    CTlxFileSource old;
+    if (!old.Open(path) || old.Size() < area) {
+        error = kTlxErrorWriting;
+        return 0;
+    }
+    platform::AtomicFileWriter writer;
+    if (!writer.Open(path)) {
+        error = kTlxErrorWriting;
+        return 0;
+    }
+    CBlockSink sink(writer);
+    if (v < 500) {
+        sink.Block(m_header);
+        sink.Append(m_testInfo.FirstPart(), TlxTestInfo::kFirstPartSize);
+    } else if (v < 600) {
+        sink.Block(m_header);
+        sink.Block(m_extension);
+        sink.Block(m_testInfo);
+    } else {
+        sink.Record(TlxTag::TL, m_header, m_extension);
+        sink.Record(TlxTag::PP, m_testInfo);
+        sink.Record(TlxTag::II, m_loggerInfo);
+    }
+    sink.CopyFrom(old, area, old.Size() - area);
+    if (!Finish(sink, writer, error)) {
+        return 0;
+    }
+    (void)::unlink((m_folderPath + kSaveBackupName).c_str());
+    return 1;
+}

@@ -1,0 +1,384 @@
+#include "data/ChannelKernels.h"
+
+#include "channels/CUnitsManager.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace data {
+
+namespace {
+
+// Every raw value once, the input of a conversion table.
+const std::vector<std::uint16_t>& AllRawValues() {
+    static const std::vector<std::uint16_t> values = [] {
+        std::vector<std::uint16_t> v(65536);
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            v[i] = static_cast<std::uint16_t>(i);
+        }
+        return v;
+    }();
+    return values;
+}
+
+// The conversion takes an int count: long channels go in pieces.
+constexpr std::size_t kPiece = std::size_t{1} << 30;
+
+bool ConvertDirect(const CUnitsManager& units, std::int16_t code, const float params[5],
+                   std::string_view unit, const std::uint16_t* raw, float* out, std::size_t n) {
+    // Codes with state between samples must see the whole channel in one call.
+    if (!IsPerSampleConversion(code) && n > kPiece) {
+        return false;
+    }
+    for (std::size_t done = 0; done < n;) {
+        const std::size_t piece = std::min(kPiece, n - done);
+        (void)units.ConvertChannel(code, params, unit, raw + done, static_cast<int>(piece),
+                                   out + done);
+        done += piece;
+    }
+    return true;
+}
+
+float FirstZeroOr(std::span<const float> s, float found) {
+    // Lanes may have kept another zero than the first one of the series; a sequential scan keeps
+    // the first, so its sign is the one that counts.
+    if (found != 0.0F) {
+        return found;
+    }
+    for (const float v : s) {
+        if (v == 0.0F) {
+            return v;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+bool IsPerSampleConversion(std::int16_t sensorCode) {
+    return sensorCode != 99 && sensorCode != 104;
+}
+
+bool ConvertRawSamples(const CUnitsManager& units, std::int16_t sensorCode, const float params[5],
+                       std::string_view unit, std::span<const std::uint16_t> raw,
+                       std::span<float> values) {
+    const std::size_t n = std::min(raw.size(), values.size());
+    if (n < kConversionTableThreshold || !IsPerSampleConversion(sensorCode)) {
+        return ConvertDirect(units, sensorCode, params, unit, raw.data(), values.data(), n);
+    }
+    std::vector<float> table;
+    try {
+        table.resize(65536);
+    } catch (const std::bad_alloc&) {
+        return ConvertDirect(units, sensorCode, params, unit, raw.data(), values.data(), n);
+    }
+    (void)units.ConvertChannel(sensorCode, params, unit, AllRawValues().data(), 65536,
+                               table.data());
+    const float* t = table.data();
+    const std::uint16_t* r = raw.data();
+    float* out = values.data();
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const float v0 = t[r[i]];
+        const float v1 = t[r[i + 1]];
+        const float v2 = t[r[i + 2]];
+        const float v3 = t[r[i + 3]];
+        out[i] = v0;
+        out[i + 1] = v1;
+        out[i + 2] = v2;
+        out[i + 3] = v3;
+    }
+    for (; i < n; ++i) {
+        out[i] = t[r[i]];
+    }
+    return true;
+}
+
+void RampEqualRuns(std::span<float> s, std::uint32_t periodMs) {
+    if (periodMs == 0) {
+        return;
+    }
+    const std::size_t w = 2000 / periodMs;
+    const std::size_t n = s.size();
+    // With W below 2 no line can be drawn: no j satisfies 1 <= j < W.
+    if (n <= w || w < 2) {
+        return;
+    }
+    float* p = s.data();
+    std::size_t i = 0;
+    while (i < n - w) {
+        const float a = p[i];
+        if (a == 0.0F) {
+            ++i;
+            continue;
+        }
+        std::size_t j = 1;
+        while (j < w && p[i + j] == a) {
+            ++j;
+        }
+        if (j < w) {
+            if (j > 1) {
+                const float b = p[i + j];
+                const float d = b - a;
+                const float fj = static_cast<float>(j);
+                for (std::size_t k = 1; k < j; ++k) {
+                    p[i + k] = a + d * static_cast<float>(k) / fj;
+                }
+            }
+            i += j;
+            continue;
+        }
+        // W or more equal samples: every start inside the run sees only equal samples until
+        // the run's end comes within its window, so jump there.
+        std::size_t e = i + w;
+        while (e < n && p[e] == a) {
+            ++e;
+        }
+        i = e - (w - 1);
+    }
+}
+
+void ApplyGainOffset(std::span<float> s, float gain, float offset) {
+    float* p = s.data();
+    const std::size_t n = s.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        p[i] = gain * p[i] + offset;
+    }
+}
+
+void InvertSign(std::span<float> s) {
+    float* p = s.data();
+    const std::size_t n = s.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        p[i] = -p[i];
+    }
+}
+
+namespace {
+
+constexpr std::size_t kLanes = 8;
+
+double CombineLanes(const double (&lane)[kLanes]) {
+    return ((lane[0] + lane[1]) + (lane[2] + lane[3])) +
+           ((lane[4] + lane[5]) + (lane[6] + lane[7]));
+}
+
+float Average(double sum, std::size_t n) {
+    return n == 0 ? 0.0F : static_cast<float>(sum / static_cast<double>(n));
+}
+
+SChannelStats PlainStats(std::span<const float> s) {
+    const float* p = s.data();
+    const std::size_t n = s.size();
+    float mn[kLanes];
+    float mx[kLanes];
+    double sum[kLanes];
+    for (std::size_t l = 0; l < kLanes; ++l) {
+        mn[l] = kStatsStart;
+        mx[l] = -kStatsStart;
+        sum[l] = 0.0;
+    }
+    std::size_t i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+        for (std::size_t l = 0; l < kLanes; ++l) {
+            const float v = p[i + l];
+            mn[l] = v < mn[l] ? v : mn[l];
+            mx[l] = v > mx[l] ? v : mx[l];
+            sum[l] += static_cast<double>(v);
+        }
+    }
+    for (std::size_t l = 0; i < n; ++i, ++l) {
+        const float v = p[i];
+        mn[l] = v < mn[l] ? v : mn[l];
+        mx[l] = v > mx[l] ? v : mx[l];
+        sum[l] += static_cast<double>(v);
+    }
+    float lo = kStatsStart;
+    float hi = -kStatsStart;
+    for (std::size_t l = 0; l < kLanes; ++l) {
+        lo = mn[l] < lo ? mn[l] : lo;
+        hi = mx[l] > hi ? mx[l] : hi;
+    }
+    SChannelStats st;
+    st.minimum = FirstZeroOr(s, lo);
+    st.maximum = FirstZeroOr(s, hi);
+    st.average = Average(CombineLanes(sum), n);
+    return st;
+}
+
+// Pace and step channels: one extreme over the samples above 0 and a sum below a limit.
+template <bool kPace> SChannelStats LimitedStats(std::span<const float> s) {
+    const float* p = s.data();
+    const std::size_t n = s.size();
+    const float limit = kPace ? kPaceLimit : kStepLimit;
+    // Pace: the largest sample, and the smallest positive one. Step: the smallest positive
+    // sample, and the largest.
+    float posMin[kLanes];
+    float big[kLanes];
+    double sum[kLanes];
+    for (std::size_t l = 0; l < kLanes; ++l) {
+        posMin[l] = kStatsStart;
+        big[l] = -kStatsStart;
+        sum[l] = 0.0;
+    }
+    auto step = [&](std::size_t l, float v) {
+        posMin[l] = (v > 0.0F && v < posMin[l]) ? v : posMin[l];
+        big[l] = v > big[l] ? v : big[l];
+        sum[l] += v < limit ? static_cast<double>(v) : 0.0;
+    };
+    std::size_t i = 0;
+    for (; i + kLanes <= n; i += kLanes) {
+        for (std::size_t l = 0; l < kLanes; ++l) {
+            step(l, p[i + l]);
+        }
+    }
+    for (std::size_t l = 0; i < n; ++i, ++l) {
+        step(l, p[i]);
+    }
+    float smallest = kStatsStart;
+    float largest = -kStatsStart;
+    for (std::size_t l = 0; l < kLanes; ++l) {
+        smallest = posMin[l] < smallest ? posMin[l] : smallest;
+        largest = big[l] > largest ? big[l] : largest;
+    }
+    largest = FirstZeroOr(s, largest);
+    auto settle = [](float v) { return std::fabs(v) == kStatsStart ? 0.0F : v; };
+    SChannelStats st;
+    if (kPace) {
+        st.minimum = settle(largest);
+        st.maximum = settle(smallest);
+    } else {
+        st.minimum = settle(smallest);
+        st.maximum = settle(largest);
+    }
+    st.average = Average(CombineLanes(sum), n);
+    return st;
+}
+
+} // namespace
+
+SChannelStats ComputeChannelStats(std::span<const float> samples, StatsRule rule) {
+    switch (rule) {
+    case StatsRule::Pace:
+        return LimitedStats<true>(samples);
+    case StatsRule::Step:
+        return LimitedStats<false>(samples);
+    case StatsRule::Plain:
+        break;
+    }
+    return PlainStats(samples);
+}
+
+std::uint32_t SaturateToU32(double value) {
+    if (!(value > 0.0)) {
+        return 0;
+    }
+    if (value >= 4294967295.0) {
+        return std::numeric_limits<std::uint32_t>::max();
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+std::int64_t SaturateToI64(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value <= -9.2e18) {
+        return std::numeric_limits<std::int64_t>::min();
+    }
+    if (value >= 9.2e18) {
+        return std::numeric_limits<std::int64_t>::max();
+    }
+    return static_cast<std::int64_t>(value);
+}
+
+bool BuildDistanceTableEntries(const SDistanceInput& in, std::vector<float>& table) {
+    table.clear();
+    const std::size_t s = in.samples.size();
+    const std::uint64_t p = in.periodMs;
+    // A channel without a fixed rate has no time base to integrate over.
+    if (s < 2 || p == 0 || p > 1000) {
+        return false;
+    }
+    const std::uint64_t n = std::uint64_t{s} * p / 100;
+    try {
+        table.assign(static_cast<std::size_t>(n + 2), 0.0F);
+    } catch (const std::bad_alloc&) {
+        table.clear();
+        return false;
+    }
+    const std::size_t size = table.size();
+    const float* v = in.samples.data();
+    const double fs = in.msPerSpeedUnit;
+    const double fd = in.lengthUnitsPerMetre;
+    double sum = 0.0;
+    std::size_t written = 0; // index of the last entry written
+    auto put = [&](double value) {
+        if (written + 1 < size) {
+            table[++written] = static_cast<float>(value);
+        }
+    };
+    const std::uint32_t f = in.frequencyHz;
+    if (f < 10 && in.logger41 && in.logger41GpsSpeed) {
+        // One sample a second, each spread over ten 100 ms steps.
+        for (std::size_t q = 0; q < s && written + 1 < size; ++q) {
+            const std::uint64_t index = std::uint64_t{q} * 1000 / p;
+            if (index >= s) {
+                break;
+            }
+            double speed = static_cast<double>(v[index]) * fs;
+            if (!(speed > 0.001)) {
+                speed = 0.000001;
+            }
+            for (int k = 0; k < 10; ++k) {
+                sum += speed / 10.0;
+                put(sum * fd);
+            }
+        }
+    } else if (f < 10) {
+        const double floor = in.logger41 ? 0.000001 : 0.001;
+        for (std::uint64_t q = 0; q < n; ++q) {
+            const std::uint64_t index = std::min<std::uint64_t>(q * 100 / p, s - 1);
+            double speed = static_cast<double>(v[index]) * fs;
+            if (!(speed > 0.001)) {
+                speed = floor;
+            }
+            sum += speed / 10.0;
+            put(sum * fd);
+        }
+    } else {
+        const std::size_t every = f / 10;
+        const double hz = f;
+        for (std::size_t i = 1; i < s; ++i) {
+            double speed = static_cast<double>(v[i]) * fs;
+            if (!(speed > 0.001)) {
+                speed = 0.001;
+            }
+            sum += speed / hz;
+            if (i % every == 0) {
+                put(sum * fd);
+            }
+        }
+        if (size > s && written >= 1) {
+            for (std::size_t k = 0; k < size - s && written + 1 < size; ++k) {
+                const float prev = table[written];
+                float next = prev + (prev - table[written - 1]);
+                if (!std::isfinite(next)) {
+                    next = prev;
+                }
+                table[++written] = next;
+            }
+        }
+    }
+    const double last = sum * fd;
+    for (std::size_t j = 0; written + 1 < size; ++j) {
+        table[++written] = static_cast<float>(last + 0.001 * static_cast<double>(j));
+    }
+    return true;
+}
+
+} // namespace data

@@ -1,0 +1,82 @@
+#include "data/TlxFiles.h"
+
+#include "data/TlxByteSource.h"
+#include "platform/FileIo.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace data {
+
+namespace {
+
+std::function<bool(const std::string&)>& WritableCheck() {
+    static std::function<bool(const std::string&)> check;
+    return check;
+}
+
+constexpr std::size_t kCopyPiece = std::size_t{4} << 20;
+
+} // namespace
+
+std::string FirstOpenCopyPath(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::size_t nameLength =
+        slash == std::string::npos ? path.size() : path.size() - slash - 1;
+    if (nameLength < 3) {
+        return path + ".bak";
+    }
+    return path.substr(0, path.size() - 3) + "bak";
+}
+
+bool MakeFirstOpenCopy(const std::string& path) {
+    const std::string copy = FirstOpenCopyPath(path);
+    struct stat st {};
+    if (copy == path || ::lstat(copy.c_str(), &st) == 0) {
+        return true; // kept from the first opening
+    }
+    CTlxFileSource source;
+    if (!source.Open(path)) {
+        return false;
+    }
+    platform::AtomicFileWriter writer;
+    if (!writer.Open(copy)) {
+        return false;
+    }
+    if (!CopyRange(source, 0, source.Size(), writer)) {
+        writer.Abort();
+        return false;
+    }
+    return writer.Commit(true);
+}
+
+bool IsWritableByUser(const std::string& path) {
+    if (WritableCheck()) {
+        return WritableCheck()(path);
+    }
+    return ::access(path.c_str(), W_OK) == 0;
+}
+
+void SetWritableCheckForTests(std::function<bool(const std::string& path)> check) {
+    WritableCheck() = std::move(check);
+}
+
+bool CopyRange(CTlxByteSource& source, std::uint64_t offset, std::uint64_t count,
+               platform::AtomicFileWriter& writer) {
+    std::vector<char> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(count, kCopyPiece)));
+    while (count > 0) {
+        const std::size_t piece =
+            static_cast<std::size_t>(std::min<std::uint64_t>(count, kCopyPiece));
+        if (!source.ReadAt(offset, buffer.data(), piece) || !writer.Write(buffer.data(), piece)) {
+            return false;
+        }
+        offset += piece;
+        count -= piece;
+    }
+    return true;
+}
+
+} // namespace data

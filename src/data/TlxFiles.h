@@ -1,0 +1,35 @@
+#pragma once
+// File-system steps around a test file: the copy kept from its first opening, the writability
+// test, and copies of byte ranges into a replacement file.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace platform {
+class AtomicFileWriter;
+}
+
+namespace data {
+
+class CTlxByteSource;
+
+// The path with its last three characters replaced by "bak" ("run.tlx" gives "run.bak"); a
+// file name shorter than three characters gets ".bak" appended instead.
+std::string FirstOpenCopyPath(const std::string& path);
+// Copies the file once beside itself (an existing copy is never replaced). False when the copy
+// could not be made; nothing is left half written.
+bool MakeFirstOpenCopy(const std::string& path);
+// The user may write the file (the Linux form of a file without the read-only attribute).
+bool IsWritableByUser(const std::string& path);
+// Test seam: answers the writability test in place of the file system while set.
+void SetWritableCheckForTests(std::function<bool(const std::string& path)> check);
+
+// Streams count bytes of the source from offset into the writer, in pieces.
+bool CopyRange(CTlxByteSource& source, std::uint64_t offset, std::uint64_t count,
+               platform::AtomicFileWriter& writer);
+
+// The backup name a save used to keep while writing; a successful save leaves none.
+inline constexpr const char* kSaveBackupName = "VEK_AnalysisTlx.bak";
+
+} // namespace data
