@@ -807,6 +807,15 @@ void FillDerivedFields(TlxFixture& f) {
         }
         f.runs = runs;
         f.extension.runCount.reset();
+    } else if (version == 500 || version == 550) {
+        // No run records in these layouts, but the extension counts the runs of the laps.
+        std::vector<std::int16_t> numbers;
+        for (const FixtureLap& lap : f.laps) {
+            if (std::find(numbers.begin(), numbers.end(), lap.run) == numbers.end()) {
+                numbers.push_back(lap.run);
+            }
+        }
+        f.extension.runCount = static_cast<std::uint16_t>(numbers.size());
     }
 
     // Counts and sizes as the program keeps them.

@@ -197,7 +197,8 @@ void SaveTlx(const TlxImage& image, const std::string& path);
 
 // Fills what the program recomputes on opening and saving, so a round trip is byte-identical:
 // lap starts, official times of 0, lap lengths in samples, the best lap by duration and by
-// official time, the run table (one record per distinct run number, versions 600 and above)
+// official time, the run table (one record per distinct run number, versions 600 and above;
+// versions 500 and 550 count the runs in the extension)
 // and the header counts and sizes.
 void FillDerivedFields(TlxFixture& fixture);
 

@@ -1,0 +1,388 @@
+// Saving tests: round trips to the same bytes in every layout the program writes, the saves
+// made while old files open, header-only saves, sizes and sums, and saves that fail half way.
+
+#include "TlxTestFiles.h"
+
+#include "data/TlxFiles.h"
+#include "platform/FileIo.h"
+#include "support/DownloadWriter.h"
+#include "support/SessionGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace testsupport;
+using tlxtest::Folder;
+using tlxtest::SmallFixture;
+
+namespace {
+
+std::vector<std::string> FolderNames(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A version-500 test whose download holds two 10 Hz channels of 30 s in three laps; more
+// channel records may follow that the download does not hold.
+TlxFixture Version500(int extraChannels, int laps) {
+    DownloadDescription d;
+    d.modelCode = 100;
+    d.longFormat = true;
+    d.loggerKind = 2;
+    d.cycles = 30;
+    d.cyclesPerBlock = 2;
+    for (int slot = 0; slot < 2; ++slot) {
+        DownloadSlot s;
+        s.slot = slot;
+        s.category = slot == 1 ? 3 : 4;
+        s.rateCode = 2;
+        s.sensorCode = static_cast<std::int16_t>(slot == 1 ? 1 : 0);
+        s.name = slot == 1 ? "WheelSpd" : "RPM";
+        s.perCycle = 10;
+        for (int k = 0; k < 300; ++k) {
+            s.samples.push_back(static_cast<std::uint16_t>(400 + (k * 13 + slot * 5) % 700));
+        }
+        d.slots.push_back(s);
+    }
+    for (int i = 1; i < laps; ++i) {
+        DownloadEvent e;
+        e.beforeSample = static_cast<std::uint64_t>(i) * 600 / static_cast<std::uint64_t>(laps);
+        e.timeMs = 30000 / static_cast<std::uint32_t>(laps);
+        e.lapNumber = i;
+        d.events.push_back(e);
+    }
+    DownloadTruth truth;
+    TlxFixture f = SmallFixture(550);
+    f.header.version = 500;
+    f.download = WriteDownload(d, &truth);
+    f.channels.resize(2);
+    for (int c = 0; c < 2; ++c) {
+        f.channels[static_cast<std::size_t>(c)].raw =
+            truth.channels[static_cast<std::size_t>(c)].samples;
+    }
+    for (int i = 0; i < extraChannels; ++i) {
+        FixtureChannel g = f.channels[0];
+        g.name = "GPS " + std::to_string(i);
+        g.source = 4;
+        g.raw.assign(300, 0);
+        f.channels.push_back(g);
+    }
+    f.laps.resize(static_cast<std::size_t>(laps));
+    for (int i = 0; i < laps; ++i) {
+        f.laps[static_cast<std::size_t>(i)].number = static_cast<std::int16_t>(i + 1);
+        f.laps[static_cast<std::size_t>(i)].duration = 30000 / static_cast<std::uint32_t>(laps);
+        f.laps[static_cast<std::size_t>(i)].splits = {};
+    }
+    FillDerivedFields(f);
+    return f;
+}
+
+// Version 550 whose records end exactly on a 64 KB boundary: 2 channels with samples, 58
+// derived ones, 8 laps (256 x (8 + 4 x 60 + 8) = 65536).
+TlxFixture Version550OnTheBoundary() {
+    TlxFixture f = SmallFixture(550);
+    for (int i = 0; i < 58; ++i) {
+        FixtureChannel m;
+        m.name = "Math " + std::to_string(i);
+        m.derived = true;
+        m.source = 0;
+        m.rateCode = 2;
+        m.marker656 = 1;
+        m.origin = 0xFF;
+        m.formula = "RPM*2";
+        m.category = 4; // sensor code 0, as opening leaves it
+        f.channels.push_back(m);
+    }
+    f.laps.resize(8);
+    for (std::size_t i = 0; i < 8; ++i) {
+        f.laps[i].number = static_cast<std::int16_t>(i + 1);
+        f.laps[i].duration = 3750;
+    }
+    FillDerivedFields(f);
+    return f;
+}
+
+// Opens, saves with the version kept, and returns the saved bytes.
+std::string RoundTrip(Folder& folder, const TlxImage& image, int& error) {
+    const std::string path = folder.Write("t.tlx", image);
+    std::unique_ptr<CTLX> t = folder.NewTest();
+    error = -1;
+    if (t->Open(path, 1, 0, 0, error) != 1) {
+        return {};
+    }
+    if (t->SaveWithBackup(error, -1) != 1) {
+        return {};
+    }
+    return ReadBytes(path);
+}
+
+} // namespace
+
+TEST(TlxSave, RoundTripsGiveTheSameBytes) {
+    struct Case {
+        std::string what;
+        TlxFixture fixture;
+    };
+    std::vector<Case> cases = {
+        {"small 600", SmallFixture(600)},
+        {"small 451", SmallFixture(451)},
+        {"small 550", SmallFixture(550)},
+        {"small 500", Version500(0, 3)},
+        {"500 with channels the download does not hold", Version500(3, 3)},
+        {"550 records ending on a block boundary", Version550OnTheBoundary()},
+        {"500 records ending on a block boundary", Version500(58, 8)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder folder;
+        const TlxImage img = WriteTlx(c.fixture);
+        int error = 0;
+        const std::string saved = RoundTrip(folder, img, error);
+        ASSERT_EQ(error, 0);
+        ASSERT_EQ(saved.size(), img.bytes.size());
+        EXPECT_TRUE(saved == img.bytes);
+        EXPECT_FALSE(std::filesystem::exists(folder.Dir().File(data::kSaveBackupName)));
+    }
+}
+
+TEST(TlxSave, SessionRoundTripsGiveTheSameBytes) {
+    struct Case {
+        SessionVehicle vehicle;
+        std::uint16_t version;
+    };
+    const Case cases[] = {{SessionVehicle::Car, 600},
+                          {SessionVehicle::Car, 451},
+                          {SessionVehicle::Car, 550},
+                          {SessionVehicle::Kart, 600}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        SessionOptions o;
+        o.vehicle = c.vehicle;
+        Folder folder;
+        const TlxImage img = WriteTlx(GenerateSession(o, c.version).fixture);
+        int error = 0;
+        const std::string saved = RoundTrip(folder, img, error);
+        ASSERT_EQ(error, 0);
+        EXPECT_TRUE(saved == img.bytes);
+    }
+}
+
+TEST(TlxSave, DownloadOfVersion500MovesToTheFirstBlockAboveTheRecords) {
+    const TlxFixture f = Version500(58, 8);
+    const TlxImage img = WriteTlx(f);
+    Folder folder;
+    const std::string path = folder.Write("t.tlx", img);
+    std::unique_ptr<CTLX> t = folder.NewTest();
+    int error = 0;
+    ASSERT_EQ(t->Open(path, 1, 0, 0, error), 1) << error;
+    // The download's channels decoded; the others, which it does not hold, are zero.
+    EXPECT_EQ(std::vector<std::uint16_t>(t->GetChannelRawSamples(1).begin(),
+                                         t->GetChannelRawSamples(1).end()),
+              f.channels[1].raw);
+    for (int n = 2; n < t->GetChannelCount(); ++n) {
+        for (const std::uint16_t r : t->GetChannelRawSamples(n)) {
+            ASSERT_EQ(r, 0);
+        }
+    }
+    ASSERT_EQ(t->SaveWithBackup(error, -1), 1);
+    const std::string saved = ReadBytes(path);
+    EXPECT_EQ(ReadLeU32(saved, 150), 131072U); // records end on 65536: the next block
+    EXPECT_EQ(saved.substr(131072), f.download);
+}
+
+TEST(TlxSave, OldVersionsBecomeVersion451OnDiskAtTheirFirstOpening) {
+    for (const std::uint16_t v : {std::uint16_t{100}, std::uint16_t{200}, std::uint16_t{320}}) {
+        SCOPED_TRACE(v);
+        Folder folder;
+        SessionOptions kart;
+        kart.vehicle = SessionVehicle::Kart;
+        const TlxImage img = WriteTlx(GenerateSession(kart, v).fixture);
+        const std::string path = folder.Write("old.tlx", img);
+        std::unique_ptr<CTLX> first = folder.NewTest();
+        int error = 0;
+        ASSERT_EQ(first->Open(path, 1, 0, 0, error), 1) << error;
+        const std::string onDisk = ReadBytes(path);
+        EXPECT_EQ(ReadLeU16(onDisk, 2), 451);
+        EXPECT_EQ(ReadLeU32(onDisk, 84), onDisk.size());
+        EXPECT_EQ(ReadBytes(folder.Dir().File("old.bak")), img.bytes);
+        std::unique_ptr<CTLX> again = folder.NewTest();
+        ASSERT_EQ(again->Open(path, 1, 0, 0, error), 1) << error;
+        EXPECT_EQ(again->GetHeader().GetVersion(), 451);
+        ASSERT_EQ(again->GetChannelCount(), first->GetChannelCount());
+        for (int n = 0; n < first->GetChannelCount(); ++n) {
+            const std::span<const float> a = first->GetChannelSamples(n);
+            const std::span<const float> b = again->GetChannelSamples(n);
+            ASSERT_EQ(a.size(), b.size());
+            EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin()));
+        }
+        EXPECT_EQ(ReadBytes(folder.Dir().File("old.bak")), img.bytes);
+    }
+}
+
+TEST(TlxSave, OldValuesBeyondSixteenBitsSaturate) {
+    TlxFixture f = SmallFixture(320);
+    f.channels[0].values[0] = 1e9F; // code 0: raw = value
+    f.channels[0].values[1] = -1e9F;
+    Folder folder;
+    const std::string path = folder.Write("old.tlx", WriteTlx(f));
+    std::unique_ptr<CTLX> t = folder.NewTest();
+    int error = 0;
+    ASSERT_EQ(t->Open(path, 1, 0, 0, error), 1);
+    EXPECT_EQ(t->GetChannelRawSamples(0)[0], 65535);
+    EXPECT_EQ(t->GetChannelRawSamples(0)[1], 0x8000); // -32768
+}
+
+TEST(TlxSave, UnusableDerivedRecordsOfVersion400AreDroppedAndSaved) {
+    TlxFixture f = SmallFixture(451);
+    FixtureChannel m;
+    m.name = "Old math";
+    m.derived = true;
+    m.rateCode = 5;
+    m.marker656 = 7; // not 1: the program cannot use it
+    f.channels.push_back(m);
+    f.channels.push_back(m);
+    FillDerivedFields(f);
+    Folder folder;
+    const std::string path = folder.Write("t.tlx", WriteTlx(f));
+    std::unique_ptr<CTLX> t = folder.NewTest();
+    int error = 0;
+    ASSERT_EQ(t->Open(path, 1, 0, 0, error), 1) << error;
+    EXPECT_EQ(t->GetChannelCount(), 3);
+    EXPECT_EQ(t->GetHeader().GetDerivedCount(), 0);
+    const std::string onDisk = ReadBytes(path);
+    EXPECT_EQ(onDisk.size(), 510U + 668 * 3 + 134 * 3 + t->GetHeader().GetRawDataSize());
+    EXPECT_EQ(ReadLeU16(onDisk, 96), 3);
+    std::unique_ptr<CTLX> again = folder.NewTest();
+    ASSERT_EQ(again->Open(path, 1, 0, 0, error), 1) << error;
+    EXPECT_TRUE(std::equal(again->GetChannelSamples(1).begin(), again->GetChannelSamples(1).end(),
+                           t->GetChannelSamples(1).begin()));
+}
+
+TEST(TlxSave, SizesAndRecordSumsOfTheWrittenLayouts) {
+    TlxFixture f = SmallFixture(600);
+    f.channels.resize(2);
+    FillDerivedFields(f);
+    Folder folder;
+    const std::string path = folder.Write("t.tlx", WriteTlx(f));
+    std::unique_ptr<CTLX> t = folder.NewTest();
+    int error = 0;
+    ASSERT_EQ(t->Open(path, 1, 0, 0, error), 1);
+    ASSERT_EQ(t->SaveWithBackup(error, -1), 1);
+    const std::string saved = ReadBytes(path);
+    const std::uint32_t raw = t->GetHeader().GetRawDataSize();
+    EXPECT_EQ(saved.size(), 2272U + 2 * 1056 + 3 * 288 + 4128 + raw);
+    // Walk the records: every header's sum is its body's byte sum.
+    const std::size_t bodies[] = {150 + 874, 1024, 128, 1024, 1024, 256, 256, 256, 4096};
+    const std::uint16_t tags[] = {kTagTL, kTagPP, kTagII, kTagMM, kTagMM,
+                                  kTagGG, kTagGG, kTagGG, kTagRR};
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < 9; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ReadLeU16(saved, at), tags[i]);
+        EXPECT_EQ(ReadLeU16(saved, at + 2), 600);
+        EXPECT_EQ(ReadLeU32(saved, at + 4), FixtureByteSum(saved, at + 32, bodies[i]));
+        at += 32 + bodies[i];
+    }
+    EXPECT_EQ(saved.size() - at, raw);
+
+    TlxFixture p = SmallFixture(451);
+    const std::string plainPath = folder.Write("p.tlx", WriteTlx(p));
+    std::unique_ptr<CTLX> plain = folder.NewTest();
+    ASSERT_EQ(plain->Open(plainPath, 1, 0, 0, error), 1);
+    ASSERT_EQ(plain->SaveWithBackup(error, -1), 1);
+    EXPECT_EQ(ReadBytes(plainPath).size(),
+              510U + 668 * 3 + 134 * 3 + plain->GetHeader().GetRawDataSize());
+}
+
+TEST(TlxSave, ConversionToVersion600KeepsTheSamples) {
+    Folder folder;
+    const std::string path = folder.Write("t.tlx", WriteTlx(SmallFixture(451)));
+    std::unique_ptr<CTLX> t = folder.NewTest();
+    int error = 0;
+    ASSERT_EQ(t->Open(path, 1, 0, 0, error), 1);
+    ASSERT_EQ(t->SaveWithBackup(error, 600), 1);
+    EXPECT_EQ(t->GetExtension().GetVersionBefore600(), 451);
+    std::unique_ptr<CTLX> again = folder.NewTest();
+    ASSERT_EQ(again->Open(path, 1, 0, 0, error), 1) << error;
+    EXPECT_EQ(again->GetHeader().GetVersion(), 600);
+    EXPECT_EQ(again->GetExtension().GetRunCount(), 1);
+    EXPECT_EQ(again->GetModified(), 0); // the stored length was right
+    for (int n = 0; n < 3; ++n) {
+        EXPECT_TRUE(std::equal(again->GetChannelSamples(n).begin(),
+                               again->GetChannelSamples(n).end(), t->GetChannelSamples(n).begin()));
+    }
+}
+
+TEST(TlxSave, HeaderOnlyTestsWriteOnlyTheirHeaderBlocks) {
+    for (const std::uint16_t v :
+         {std::uint16_t{320}, std::uint16_t{451}, std::uint16_t{550}, std::uint16_t{600}}) {
+        SCOPED_TRACE(v);
+        Folder folder;
+        const TlxImage img = WriteTlx(SmallFixture(v));
+        const std::string path = folder.Write("t.tlx", img);
+        std::unique_ptr<CTLX> t = folder.NewTest();
+        int error = 0;
+        ASSERT_EQ(t->Open(path, 0, 1, 0, error), 1) << error;
+        t->GetTestInfo().SetNotes("new notes");
+        ASSERT_EQ(t->SaveWithBackup(error, -1), 1);
+        TlxFixture changed = SmallFixture(v);
+        changed.info.notes = "new notes";
+        EXPECT_TRUE(ReadBytes(path) == WriteTlx(changed).bytes);
+    }
+}
+
+TEST(TlxSave, FailedSavesLeaveTheTestAsItWas) {
+    struct Case {
+        std::uint16_t version;
+        int loadSamples;
+    };
+    const Case cases[] = {{600, 1}, {451, 1}, {550, 1}, {500, 1}, {600, 0}, {451, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        SCOPED_TRACE(c.loadSamples);
+        Folder folder;
+        const TlxImage img =
+            c.version == 500 ? WriteTlx(Version500(0, 3)) : WriteTlx(SmallFixture(c.version));
+        const std::string path = folder.Write("t.tlx", img);
+        std::unique_ptr<CTLX> t = folder.NewTest();
+        int error = 0;
+        ASSERT_EQ(t->Open(path, c.loadSamples, 0, 0, error), 1) << error;
+        const std::vector<std::string> before = FolderNames(folder.Dir().Path());
+        platform::SetWriteFaultHookForTests([&](const std::string& p) { return p == path; });
+        EXPECT_EQ(t->SaveWithBackup(error, -1), 0);
+        platform::SetWriteFaultHookForTests(nullptr);
+        EXPECT_EQ(error, 11);
+        EXPECT_TRUE(ReadBytes(path) == img.bytes);
+        EXPECT_EQ(FolderNames(folder.Dir().Path()), before);
+    }
+}
+
+TEST(TlxSave, AFolderThatIsAFileGivesCodeEleven) {
+    Folder folder;
+    const std::string path = folder.Write("t.tlx", WriteTlx(SmallFixture(600)));
+    std::unique_ptr<CTLX> t = folder.NewTest();
+    int error = 0;
+    ASSERT_EQ(t->Open(path, 1, 0, 0, error), 1);
+    folder.Write("plain", std::string("x"));
+    t->SetFilePath(folder.Dir().File("plain") + "/t.tlx");
+    EXPECT_EQ(t->SaveWithBackup(error, -1), 0);
+    EXPECT_EQ(error, 11);
+}
+
+TEST(TlxSave, ASuccessfulSaveLeavesNoBackup) {
+    Folder folder;
+    const std::string path = folder.Write("t.tlx", WriteTlx(SmallFixture(451)));
+    folder.Write(data::kSaveBackupName, std::string("stale"));
+    std::unique_ptr<CTLX> t = folder.NewTest();
+    int error = 0;
+    ASSERT_EQ(t->Open(path, 1, 0, 0, error), 1);
+    ASSERT_EQ(t->SaveWithBackup(error, -1), 1);
+    EXPECT_FALSE(std::filesystem::exists(folder.Dir().File(data::kSaveBackupName)));
+}
