@@ -1,6 +1,7 @@
 #include "controls/CControlBar_View.h"
 
 #include "platform/gdi/WindowMessages.h"
+#include "platform/ui/MainWindow.h"
 
 #include <QResizeEvent>
 
@@ -47,7 +48,7 @@ bool CControlBar_View::CreateWithView(QWidget* parent, const CRuntimeClass* view
     if (context != nullptr) m_context = *context;
     else {
         m_context = CCreateContext();
-        m_context.m_pCurrentFrame = parent->window();
+        m_context.m_pCurrentFrame = platform::GetMainWindow();
     }
     m_context.m_pNewViewClass = viewClass;
 

@@ -19,7 +19,7 @@ public:
     CControlBar_View();
     ~CControlBar_View() override;
 
-    // Copies the context (none: the parent's top-level window becomes its current frame), sets
+    // Copies the context (none: the application's main window becomes its current frame), sets
     // its view class and creates the bar with the title, parent, id and style (WS_VISIBLE shows
     // it). False when the frame or the view cannot be made.
     [[nodiscard]] virtual bool CreateWithView(QWidget* parent, const CRuntimeClass* viewClass,

@@ -3,6 +3,7 @@
 #include "controls/ILogoBarArea.h"
 #include "platform/gdi/SystemLook.h"
 #include "platform/ui/CPaintDC.h"
+#include "platform/ui/MainWindow.h"
 #include "platform/ui/WindowStyles.h"
 
 #include <QMouseEvent>
@@ -82,8 +83,8 @@ void CLogo::leaveEvent(QEvent* event) {
 
 void CLogo::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        QWidget* main = m_area != nullptr ? m_area->GetMainWindow() : window();
-        SendMessage(main, LogoClickMessage(), 0, 0);
+        // Nothing is sent before the application has a main window.
+        SendMessage(platform::GetMainWindow(), LogoClickMessage(), 0, 0);
         return;
     }
     QWidget::mousePressEvent(event);

@@ -25,7 +25,7 @@ public:
     CLogo();
     ~CLogo() override;
 
-    // Sent to the main window when the logo is clicked; wParam and lParam 0.
+    // Sent to the application's main window when the logo is clicked; wParam and lParam 0.
     static UINT LogoClickMessage();
 
     // A child of the bar area's dock bar window with that size (style WS_VISIBLE shows it). The

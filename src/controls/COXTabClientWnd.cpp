@@ -19,11 +19,7 @@ COXTabClientWnd::~COXTabClientWnd() {
         m_mdi->viewport()->removeEventFilter(this);
     }
     QObject::disconnect(m_activation);
-    if (m_host != nullptr) {
-        if (QWidget* frame = m_host->GetFrameWindow()) {
-            RemoveMessageHandler(frame, CXTabCtrl::CloseTabMessage());
-        }
-    }
+    if (m_frame) RemoveMessageHandler(m_frame, CXTabCtrl::CloseTabMessage());
 }
 
 bool COXTabClientWnd::Attach(ITabWorkspaceHost* host, UINT tabStyles) {
@@ -33,6 +29,7 @@ bool COXTabClientWnd::Attach(ITabWorkspaceHost* host, UINT tabStyles) {
     if (frame == nullptr || mdi == nullptr) return false;
 
     m_host = host;
+    m_frame = frame;
     m_mdi = mdi;
     mdi->installEventFilter(this);
     mdi->viewport()->installEventFilter(this);
@@ -70,12 +67,9 @@ void COXTabClientWnd::Detach() {
     }
     QObject::disconnect(m_activation);
     m_mdi = nullptr;
-    if (m_host != nullptr) {
-        if (QWidget* frame = m_host->GetFrameWindow()) {
-            RemoveMessageHandler(frame, CXTabCtrl::CloseTabMessage());
-        }
-        m_host->RecalcLayout();
-    }
+    if (m_frame) RemoveMessageHandler(m_frame, CXTabCtrl::CloseTabMessage());
+    m_frame = nullptr;
+    if (m_host != nullptr) m_host->RecalcLayout();
     m_host = nullptr;
 }
 

@@ -55,6 +55,7 @@ private:
     void OnChildActivated(QMdiSubWindow* child);
 
     ITabWorkspaceHost* m_host = nullptr;
+    QPointer<QWidget> m_frame;
     QPointer<QMdiArea> m_mdi;
     QPointer<COXTabWorkspace> m_workspace;
     QMetaObject::Connection m_activation;

@@ -20,6 +20,4 @@ public:
     // The window rectangles of the bars docked there that are windows, in the dock bar's client
     // coordinates; the logo is not one of them.
     virtual std::vector<CRect> GetControlBarRects() = 0;
-    // The application's main window, which hears the logo's click.
-    virtual QWidget* GetMainWindow() = 0;
 };

@@ -12,8 +12,12 @@
 
 namespace controltest {
 
+// Runs what is queued, closed windows' deletion included.
 inline void Settle() {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // The pixels of a window (a child is cut out of its top-level window's image).
