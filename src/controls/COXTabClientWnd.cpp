@@ -66,10 +66,11 @@ void COXTabClientWnd::Detach() {
         m_mdi->viewport()->removeEventFilter(this);
     }
     QObject::disconnect(m_activation);
-    m_mdi = nullptr;
     if (m_frame) RemoveMessageHandler(m_frame, CXTabCtrl::CloseTabMessage());
-    m_frame = nullptr;
+    // The frame's layout now gives the MDI area the whole rectangle.
     if (m_host != nullptr) m_host->RecalcLayout();
+    m_mdi = nullptr;
+    m_frame = nullptr;
     m_host = nullptr;
 }
 

@@ -178,7 +178,9 @@ bool COXTabWorkspace::RemoveTabItem(const QMdiSubWindow* child, bool recalcLayou
 
 bool COXTabWorkspace::RemoveWindowTab(const QObject* window, bool recalcLayout) {
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i].window == window) return RemoveTabItemAt(static_cast<int>(i), recalcLayout);
+        if (m_entries[i].window == window) {
+            return RemoveTabItemAt(static_cast<int>(i), recalcLayout);
+        }
     }
     return false;
 }

@@ -68,7 +68,9 @@ UINT CXTabCtrl::CloseTabMessage() {
     return id;
 }
 
-void CXTabCtrl::PreCreateWindow(UINT& style) { style |= TCS_OWNERDRAWFIXED | WS_CHILD | WS_VISIBLE; }
+void CXTabCtrl::PreCreateWindow(UINT& style) {
+    style |= TCS_OWNERDRAWFIXED | WS_CHILD | WS_VISIBLE;
+}
 
 bool CXTabCtrl::CreateWithDialogFont(UINT style, const CRect& rect, QWidget* parent, UINT id) {
     const bool created = Create(style, rect, parent, id);

@@ -155,6 +155,32 @@ TEST_F(LabelTest, SunkenEdgeAndBorderChangeTheFrame) {
     EXPECT_EQ(label->GetClientRect(), CRect(0, 0, 300, 50));
 }
 
+TEST_F(LabelTest, EmbossedTextHasItsHighlightCopy) {
+    label->SetLabelText("EMBOSSED").SetBold(true).SetEmbossColour(RGB(0, 255, 0));
+    Settle();
+    EXPECT_EQ(Shown(*label).Count(0, 0, 300, 50, RGB(0, 255, 0)), 0);
+    label->SetEmbossed(true, true);
+    Settle();
+    EXPECT_GT(Shown(*label).Count(0, 0, 300, 50, RGB(0, 255, 0)), 20);
+}
+
+TEST(LabelRotation, RotatedTextRunsUpFromTheCentre) {
+    QWidget dialog;
+    dialog.resize(100, 220);
+    CLabel label(&dialog);
+    ASSERT_TRUE(label.CreateLabel("ROTATED", WS_CHILD | WS_VISIBLE, CRect(0, 0, 60, 200),
+                                  &dialog, 1));
+    label.SetFaceName("Arial", 0).SetPointSize(12).SetTextColour(RGB(0, 0, 0));
+    label.SetTextAngle(90, true);
+    dialog.show();
+    Settle();
+    const Shown shown(label);
+    // Baseline at x = 30 going up from y = 100; the letters stand to its left.
+    EXPECT_GT(shown.Count(10, 0, 32, 100, kBlack), 30);
+    EXPECT_EQ(shown.Count(0, 104, 60, 200, kBlack), 0);
+    EXPECT_EQ(shown.Count(36, 0, 60, 200, kBlack), 0);
+}
+
 TEST(LabelGradient, BandsFollowTheWidthUpToAHundred) {
     struct SCase {
         int width;

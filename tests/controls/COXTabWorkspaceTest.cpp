@@ -267,6 +267,29 @@ TEST_F(TabWorkspace, AttachFailsTwiceOrWithoutMdiArea) {
     EXPECT_EQ(other.client.GetActiveChildFrame(), nullptr);
 }
 
+TEST_F(TabWorkspace, DetachGivesTheMdiAreaBackItsRectangle) {
+    AttachWithBrowser();
+    QPointer<COXTabWorkspace> workspace = host.client.GetWorkspace();
+    host.client.Detach();
+    EXPECT_TRUE(workspace.isNull());
+    EXPECT_FALSE(host.client.IsAttached());
+    EXPECT_EQ(host.mdi->geometry(), QRect(0, 0, 640, 400));
+    // Children come and go without a workspace to tell.
+    host.Open("After")->close();
+    Settle();
+    EXPECT_TRUE(host.client.Attach(&host, 578));
+}
+
+TEST_F(TabWorkspace, ResizingTheAreaRefreshesAtOnce) {
+    AttachWithBrowser();
+    const int before = host.layouts;
+    host.mdi->resize(300, 200);
+    EXPECT_TRUE(host.client.GetForceUpdate());
+    Settle();
+    EXPECT_FALSE(host.client.GetForceUpdate());
+    EXPECT_GT(host.layouts, before);
+}
+
 TEST_F(TabWorkspace, NewChildClearsTheSelectionUntilTheRefresh) {
     AttachWithBrowser();
     host.mdi->addSubWindow(new QWidget)->setWindowTitle("New");

@@ -76,7 +76,9 @@ bool CStatic::TakeOverControl(QWidget* parent, int id) {
     SetDlgCtrlID(old, 0);
     SetDlgCtrlID(this, id);
     setGeometry(old->geometry());
-    if (const CFont* font = platform::GetWindowFont(old)) platform::SetWindowFont(this, font, false);
+    if (const CFont* font = platform::GetWindowFont(old)) {
+        platform::SetWindowFont(this, font, false);
+    }
     setEnabled(old->isEnabled());
     stackUnder(old);
     setVisible(!old->isHidden());

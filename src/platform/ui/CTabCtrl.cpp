@@ -200,7 +200,8 @@ CTabCtrl::SLayout CTabCtrl::ComputeLayout(int width, int height) const {
     const int rowsHeight = layout.rowCount * h;
     layout.rects.resize(static_cast<size_t>(count));
     for (size_t r = 0; r < rows.size(); ++r) {
-        const int position = (static_cast<int>(r) - selectedRow + layout.rowCount) % layout.rowCount;
+        const int position =
+            (static_cast<int>(r) - selectedRow + layout.rowCount) % layout.rowCount;
         const int top = bottom ? height - kRowMargin - rowsHeight + position * h
                                : kRowMargin + (layout.rowCount - 1 - position) * h;
         int left = kRowMargin;
@@ -237,8 +238,11 @@ int CTabCtrl::GetRowCount() const { return CurrentLayout().rowCount; }
 CRect CTabCtrl::DrawnRect(int index) const {
     CRect r = CurrentLayout().rects[static_cast<size_t>(index)];
     if (index == m_curSel) {
-        if ((m_style & TCS_BOTTOM) != 0) r.InflateRect(kSelectedGrow, 0, kSelectedGrow, kSelectedGrow);
-        else r.InflateRect(kSelectedGrow, kSelectedGrow, kSelectedGrow, 0);
+        if ((m_style & TCS_BOTTOM) != 0) {
+            r.InflateRect(kSelectedGrow, 0, kSelectedGrow, kSelectedGrow);
+        } else {
+            r.InflateRect(kSelectedGrow, kSelectedGrow, kSelectedGrow, 0);
+        }
     }
     return r;
 }
