@@ -385,6 +385,70 @@ public:
     float GetVisibleEndDistance() const { return m_rangeEndDistance; }
     float GetFullEndDistance() const { return m_fullEndDistance; }
 
+    // --- Collections ---------------------------------------------------------------------------
+    // Replace the channel list / the lap list by new ones built from the current tables.
+    void RebuildChannelList();
+    void RebuildLapList();
+
+    // --- Lap texts, marker splits and map sectors ------------------------------------------------
+    // Texts of lap n (modulo the lap count) through the lap list; empty without one.
+    std::string GetLapLengthText(int n, float& length) const;
+    std::string GetLapLabelText(int n, float& index) const;
+    std::string GetLapTimeText(int n) const;
+    std::string GetLapTimeTextAndValue(int n, std::uint32_t& officialMs) const;
+    std::string GetLapLabelWithTime(int n) const;
+    std::string GetLapShortLabel(int n) const;
+    std::string GetLapLabelWithStart(int n) const;
+
+    // Results of the split tables of all laps: cell (lap, slot) at lap x slots + slot.
+    struct SSplitResults {
+        int slots = 0;                        // per lap
+        std::span<const float> times;         // -1 (marker splits: s) where a lap has none
+        std::span<const float> deltas;        // against the best lap
+        std::span<const SBestCell> best;      // per slot
+        std::span<const std::int16_t> valid;  // per lap
+        std::int32_t rollingStart = -1;       // first cell of the rolling best, -1 for none
+        std::uint32_t rollingTime = 0;
+    };
+    static constexpr int kMarkerSplitSlots = 6;
+    // The marker-split table of all laps, in seconds; returns the largest number of slots any
+    // lap uses (0 when the tables cannot be allocated).
+    int ComputeMarkerSplits();
+    SSplitResults GetMarkerSplitResults() const;
+    // The map-sector table of all laps, in ms: true when every lap is valid; false without a
+    // distance table or map split lines, or when an allocation fails.
+    bool ComputeMapSectors();
+    SSplitResults GetMapSectorResults() const;
+    // The lap's distance every 100 ms scaled to the track map, into the scratch profile (one
+    // entry per whole 100 ms of the lap); false for a lap that is not enabled (or not a lap).
+    bool BuildLapProfile(int lap);
+    std::span<const float> GetLapProfile() const { return m_lapProfile; }
+    // Time (ms from the lap start) between distances a and b of the profile; with last, from a
+    // to the official lap time. 0 when the profile does not reach them.
+    float GetSectorTimeInProfile(int lap, float a, float b, bool last) const;
+
+    // --- Lap editing ----------------------------------------------------------------------------
+    // False for a lap outside the table, and when disabling would leave no lap enabled.
+    bool EnableLap(int lap, bool enable);
+    // Splits the lap at timeMs from its start and writes the test back. False with error 0 for a
+    // time of 0 or not below the lap's duration; 12 for a lap outside the table, a lap count
+    // that cannot grow or tables that cannot be had (the test unchanged); 11 when the write-back
+    // fails (the edit kept in memory and the test marked modified).
+    bool InsertLap(int lap, std::uint32_t timeMs, int& error);
+    // Merges the lap with the next one and writes the test back. False with error 12 for fewer
+    // than two laps or a lap that is not followed by another; 11 as for InsertLap.
+    bool UnisciGiroAlSuccessivo(int lap, int& error);
+    // The track map of the test: reference length and the map split lines from the sector
+    // lengths, in track order. Not stored in the test file, so the test is not modified.
+    void SetMapSplits(std::string_view mapName, float referenceLength,
+                      std::span<const float> sectorLengths);
+    void FreeMapSplitList();
+
+    // --- Beacon shift ---------------------------------------------------------------------------
+    // Moves every lap start by the mean time to cover distance m; false with error 13 to 16
+    // (laps unchanged).
+    bool ShiftLapMarkersByDistance(float distance, int& error);
+
 private:
     // A statistics window: samples first .. last of a channel.
     struct SWindow {
@@ -436,6 +500,13 @@ private:
     bool LapWindow(int& lap, std::uint32_t& start, std::uint32_t& length) const;
     bool LapExtreme(bool maximum, int lap, int n, int other, float& value, float& otherValue,
                     float& timeS, float& distance, std::uint32_t base) const;
+
+    // The speed-reference channel's samples and rate, when it is a speed channel of fixed rate.
+    bool HasUsableSpeedReference(std::span<const float>& samples, std::uint32_t& periodMs,
+                                 std::uint32_t& frequencyHz) const;
+    // After the lap table changed length: stored length, write-back, derived channels, lap
+    // distances and lap objects. False with the save's code when the write-back fails.
+    bool FinishLapTableEdit(int& error);
 
     bool IsChannel(int n) const { return n >= 0 && n < GetChannelCount() && n < TableChannels(); }
     int TableChannels() const { return static_cast<int>(m_channels.size()); }

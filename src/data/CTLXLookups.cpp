@@ -355,59 +355,6 @@ void CTLX::GetRunStartTimes(std::vector<std::uint32_t>& starts) const {
     }
 }
 
-std::int32_t CTLX::GetTimeToCoverDistance(int lap, float d) const {
-    const int ref = GetSpeedReferenceChannel();
-    if (m_laps.empty() || !IsLapComplete(lap) || !IsChannel(ref) ||
-        m_channels[static_cast<std::size_t>(ref)].GetCategory() != 3) {
-        return 0;
-    }
-    const TlxLapRecord& r =
-        m_laps[static_cast<std::size_t>(Wrap(lap, static_cast<int>(m_laps.size())))];
-    const TlxChannelRecord& rr = m_channels[static_cast<std::size_t>(ref)];
-    const std::uint64_t p = PeriodOfRate(rr.GetRateCode());
-    std::int16_t f16 = 0;
-    (void)GetRateFrequency(rr.GetRateCode(), f16);
-    if (f16 <= 0) {
-        return 0;
-    }
-    const double f = f16;
-    const double k = m_speedFactor;
-    std::span<const float> s = GetChannelSamples(ref);
-    const std::uint64_t end = std::uint64_t{r.GetStartMs()} + r.GetDurationMs();
-    const std::uint64_t limit = std::min<std::uint64_t>(GetLongestChannelDuration() / p, s.size());
-    const double want = std::fabs(static_cast<double>(d));
-    double covered = 0.0;
-    std::uint64_t walked = 0;
-    double result = 0.0;
-    bool reached = false;
-    auto step = [&](std::uint64_t idx) {
-        const double v = k * static_cast<double>(s[static_cast<std::size_t>(idx)]);
-        const double share = v / f;
-        if (covered + share >= want) {
-            const double rest = v != 0.0 ? (want - covered) / v * 1000.0 : 0.0;
-            result = std::trunc(static_cast<double>(walked * p) + rest);
-            reached = true;
-            return;
-        }
-        covered += share;
-        ++walked;
-    };
-    if (d > 0.0F) {
-        for (std::uint64_t idx = end / p; idx < limit && !reached; ++idx) {
-            step(idx);
-        }
-    } else {
-        for (std::uint64_t idx = std::min<std::uint64_t>(end / p, limit); idx-- > 0 && !reached;) {
-            step(idx);
-        }
-    }
-    if (!reached) {
-        result = static_cast<double>(walked * p);
-    }
-    result = std::clamp(result, 0.0, 2147483647.0);
-    return static_cast<std::int32_t>(d > 0.0F ? result : -result);
-}
-
 // --- Channel values ------------------------------------------------------------------------------
 
 float CTLX::ValueAt(int n, std::uint64_t t) const {
