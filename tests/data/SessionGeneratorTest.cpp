@@ -113,6 +113,11 @@ TEST(SessionGenerator, CarSessionIsPlausible) {
         if (lap.what == "missed beacon") {
             EXPECT_NEAR(lap.lengthM, 2 * t.trackLengthM, 1.0);
             EXPECT_EQ(lap.splitMs.size(), 4U);
+            // The missed beacon lies between the two laps' splits.
+            EXPECT_GT(lap.missedBeaconMs, lap.splitMs[1]);
+            EXPECT_LT(lap.missedBeaconMs, lap.splitMs[2]);
+        } else {
+            EXPECT_EQ(lap.missedBeaconMs, 0U);
         }
     }
 

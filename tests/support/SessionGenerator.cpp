@@ -333,6 +333,7 @@ struct LapCut {
     double start = 0.0; // s
     double end = 0.0;
     std::vector<double> splits; // absolute s
+    double missedBeacon = 0.0;  // absolute s of a beacon inside the lap the logger missed; 0 none
     Part part = Part::Flying;
     int run = 0;
     std::string what;
@@ -575,6 +576,9 @@ void SimulateRun(SimulatedSession& sim, int runIndex, int flying, Rng& rng, doub
         cut.part = q == 0 ? Part::Out : Part::Flying;
         cut.run = runIndex;
         cut.what = q == 0 ? "out" : (q == missed + 1 ? "missed beacon" : "flying");
+        if (missed >= 0 && q == missed + 1) {
+            cut.missedBeacon = beacons[static_cast<std::size_t>(missed)];
+        }
         cut.splits = splitsBetween(cut.start, cut.end);
         sim.laps.push_back(cut);
         lapStart = cut.end;
@@ -1328,6 +1332,10 @@ Session EncodeSession(const SimulatedSession& sim, std::uint16_t version) {
         tl.kind = lap.kind;
         tl.flying = cut.what == "flying";
         tl.what = cut.what;
+        if (cut.missedBeacon > 0.0) {
+            tl.missedBeaconMs =
+                static_cast<std::uint32_t>(std::llround(cut.missedBeacon * 1000.0)) - startMs;
+        }
         for (std::size_t i = 0; i < cut.splits.size() && i < 10; ++i) {
             const auto ms = static_cast<std::uint32_t>(std::llround(cut.splits[i] * 1000.0));
             lap.splits[i] = ms - startMs;

@@ -33,6 +33,7 @@ struct TruthLap {
     double lengthM = 0.0; // distance driven in the lap
     bool flying = false;  // one full timed lap between two beacons
     std::string what;     // "out", "flying", "missed beacon", "in", "spurious beacon"
+    std::uint32_t missedBeaconMs = 0; // the beacon the logger missed, ms from the start; 0 none
 };
 
 struct TruthChannel {
