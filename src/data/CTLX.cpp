@@ -3,6 +3,7 @@
 #include "channels/CUnitPreferences.h"
 #include "channels/CUnitsManager.h"
 #include "channels/SampleRates.h"
+#include "data/CTLXGiroList.h"
 #include "data/TlxFormat.h"
 #include "platform/NumberText.h"
 
@@ -801,6 +802,13 @@ bool CTLX::SetSpeedReferenceChannel(int n) {
 }
 
 void CTLX::ChannelTablesChanged() {
+    // The channel objects read the tables by index: the list is built anew.
+    if (m_channelList) {
+        RebuildChannelList();
+    }
+    if (m_lapList) {
+        m_lapList->NotifyChannelsChanged(0);
+    }
     if (m_hooks.channelTablesChanged) {
         m_hooks.channelTablesChanged(*this);
     }

@@ -7,6 +7,7 @@
 #include "channels/CUnitPreferences.h"
 #include "channels/CUnitsManager.h"
 #include "channels/SampleRates.h"
+#include "data/CTLXGiroList.h"
 #include "data/CTLXvers500.h"
 #include "data/TlxErrors.h"
 #include "data/TlxFiles.h"
@@ -880,10 +881,12 @@ void CTLX::SaveDuringOpen() {
 // --- Steps that the collections and the math channels fill -----------------------------------
 
 void CTLX::BuildCollections(CVehicleTypeSetting* vehicleType, int runListArgument) {
-    // The run, channel, lap and segment lists are created here once they exist; until then the
-    // test answers through its tables alone.
+    // The run and segment lists are created here once they exist; until then the test answers
+    // through its tables alone.
     (void)vehicleType;
     (void)runListArgument;
+    RebuildChannelList();
+    RebuildLapList();
 }
 
 void CTLX::ReloadMathSet() {
@@ -897,7 +900,11 @@ void CTLX::ApplyMathDefinitions() {
 }
 
 void CTLX::RefreshLaps() {
-    // The lap list refreshes its laps here.
+    // The lap texts were first built before the distance table existed.
+    if (m_lapList) {
+        m_lapList->RebuildTexts();
+        m_lapList->RebuildMapSplits();
+    }
 }
 
 void CTLX::AddLoggerCalculatedChannels() {

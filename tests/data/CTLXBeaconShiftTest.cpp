@@ -74,7 +74,7 @@ struct Loaded {
         }
         return v;
     }
-    CTLX test{nullptr, nullptr, nullptr, nullptr, 1};
+    CTLX test{nullptr, nullptr, datatest::Units(), nullptr, 1};
 };
 
 } // namespace

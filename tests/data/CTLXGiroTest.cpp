@@ -68,7 +68,7 @@ struct Loaded {
         test.RebuildLapList();
     }
     CTLXGiro& Lap(int i) { return *test.GetLapList()->GetAt(i); }
-    CTLX test{nullptr, nullptr, nullptr, nullptr, 1};
+    CTLX test{nullptr, nullptr, datatest::Units(), nullptr, 1};
 };
 
 } // namespace
@@ -365,9 +365,11 @@ TEST(CTLXGiro, StatisticsOverSplitsAndSectors) {
     ASSERT_TRUE(lap.GetSplitMaximum(1, 1, value, timeS, distance, other, true));
     EXPECT_EQ(value, 1100.0F);
     EXPECT_NEAR(timeS, 25.0005, 1e-4);
+    EXPECT_FLOAT_EQ(distance, 312.5F);
     // From the lap start rather than the window start.
     ASSERT_TRUE(lap.GetSplitMaximum(1, 1, value, timeS, distance, other, false));
     EXPECT_NEAR(timeS, 50.0005, 1e-4);
+    EXPECT_FLOAT_EQ(distance, 625.0F);
     float out = 0.0F;
     ASSERT_TRUE(lap.GetSplitRange(1, 1, out));
     EXPECT_EQ(out, 250.0F);
@@ -389,6 +391,7 @@ TEST(CTLXGiro, StatisticsOverSplitsAndSectors) {
     ASSERT_TRUE(lap.GetMapSectorMaximum(1, 1, -1, value, other, timeS, distance, true));
     EXPECT_EQ(value, 1200.0F);
     EXPECT_NEAR(timeS, 28.0005, 1e-4);
+    EXPECT_FLOAT_EQ(distance, 350.0F);
     ASSERT_TRUE(lap.GetMapSectorRange(1, 1, out));
     EXPECT_EQ(out, 280.0F);
     ASSERT_TRUE(lap.GetMapSectorAverage(1, 1, out));
@@ -399,6 +402,21 @@ TEST(CTLXGiro, StatisticsOverSplitsAndSectors) {
     EXPECT_FALSE(lap.GetMapSectorRange(3, 1, out));
     std::vector<CTLX::Valore> list;
     std::vector<CTLX::Valore> others;
-    EXPECT_TRUE(lap.GetMapSectorPeaks(1, 1, -1, 1000, 1000, list, others, true));
+    // Every sample of the ramp is a change.
+    ASSERT_TRUE(lap.GetMapSectorPeaks(1, 1, 0, 1000, 1000, list, others, true));
+    ASSERT_EQ(list.size(), 280U);
+    EXPECT_EQ(list.front().value, 921.0F);
+    EXPECT_FLOAT_EQ(list.front().distance, 1.25F);
+    EXPECT_FLOAT_EQ(list.back().distance, 350.0F);
+    EXPECT_EQ(others.size(), 280U);
     EXPECT_FALSE(lap.GetMapSectorPeaks(3, 1, -1, 1000, 1000, list, others, true));
+
+    // Against a map twice as long the same sectors give distances twice as long.
+    const float doubled[] = {800.0F, 700.0F, 500.0F};
+    t.test.SetMapSplits("Double", 2000.0F, doubled);
+    ASSERT_TRUE(lap.GetMapSectorMaximum(1, 1, -1, value, other, timeS, distance, true));
+    EXPECT_EQ(value, 1200.0F);
+    EXPECT_FLOAT_EQ(distance, 700.0F);
+    ASSERT_TRUE(lap.GetMapSectorPeaks(1, 1, -1, 1000, 1000, list, others, true));
+    EXPECT_FLOAT_EQ(list.back().distance, 700.0F);
 }

@@ -58,7 +58,7 @@ struct Loaded {
         test.RebuildLapList();
     }
     const TlxLapRecord& Lap(int i) { return test.GetLapRecords()[static_cast<std::size_t>(i)]; }
-    CTLX test{nullptr, nullptr, nullptr, nullptr, 1};
+    CTLX test{nullptr, nullptr, datatest::Units(), nullptr, 1};
 };
 
 } // namespace

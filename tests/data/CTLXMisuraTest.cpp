@@ -360,6 +360,7 @@ TEST(CTLXMisura, HistogramBoundsFromArgumentsProfileOrRecord) {
 
 TEST(CTLXMisura, SettingsWriteTheRecordAndMarkTheTestModified) {
     FixtureChannel ch = Channel("Throttle", 999, "volt", Ramp(50, 10), 5);
+    ch.params = {0.0F, 65535.0F, 0.0F, 0.0F, 0.0F}; // the value is the raw count
     ch.filterWord = 0x400 | 3;
     ch.function = 0x1234;
     ch.position = 0x0107;

@@ -101,7 +101,7 @@ void SetBestByDuration(CTLX& t, int lap) {
 } // namespace
 
 TEST(CTLXSplitTables, MarkerSplitsWithBestsDeltasAndRollingBest) {
-    CTLX t(nullptr, nullptr, nullptr, nullptr, 1);
+    CTLX t(nullptr, nullptr, datatest::Units(), nullptr, 1);
     ASSERT_TRUE(datatest::LoadFixture(
         t, Session({MarkedLap(1, 70000, {20000, 45000}), MarkedLap(2, 66000, {19000, 43000}),
                     MarkedLap(3, 68000, {21000, 44000})})));
@@ -133,7 +133,7 @@ TEST(CTLXSplitTables, MarkerSplitsWithBestsDeltasAndRollingBest) {
 }
 
 TEST(CTLXSplitTables, MarkerSplitsOfDisabledLapsAndMarksBeyondTheLap) {
-    CTLX t(nullptr, nullptr, nullptr, nullptr, 1);
+    CTLX t(nullptr, nullptr, datatest::Units(), nullptr, 1);
     ASSERT_TRUE(datatest::LoadFixture(
         t, Session({MarkedLap(1, 70000, {20000, 80000}), MarkedLap(2, 66000, {19000, 43000}),
                     MarkedLap(3, 68000, {}), MarkedLap(4, 60000, {30000})})));
@@ -198,7 +198,7 @@ TEST(CTLXSplitTables, MapSectorsWithBestsDeltasAndRollingBest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CTLX t(nullptr, nullptr, nullptr, nullptr, 1);
+        CTLX t(nullptr, nullptr, datatest::Units(), nullptr, 1);
         LoadSectors(t, c.laps);
         SetBestByDuration(t, c.bestLap);
         ASSERT_TRUE(t.ComputeMapSectors());
@@ -227,7 +227,7 @@ TEST(CTLXSplitTables, MapSectorsRefusedOrInvalid) {
     const std::vector<SectorLap> laps = {{40000, 35000, 25000}, {40000, 28000, 20000}};
     {
         SCOPED_TRACE("a disabled lap is not valid");
-        CTLX t(nullptr, nullptr, nullptr, nullptr, 1);
+        CTLX t(nullptr, nullptr, datatest::Units(), nullptr, 1);
         LoadSectors(t, laps);
         t.GetLapRecords()[0].SetEnabled(0);
         EXPECT_FALSE(t.ComputeMapSectors());
@@ -239,28 +239,28 @@ TEST(CTLXSplitTables, MapSectorsRefusedOrInvalid) {
     }
     {
         SCOPED_TRACE("without map split lines");
-        CTLX t(nullptr, nullptr, nullptr, nullptr, 1);
+        CTLX t(nullptr, nullptr, datatest::Units(), nullptr, 1);
         LoadSectors(t, laps);
         t.SetMapSplits("None", 1000.0F, {});
         EXPECT_FALSE(t.ComputeMapSectors());
     }
     {
         SCOPED_TRACE("without a distance table");
-        CTLX t(nullptr, nullptr, nullptr, nullptr, 1);
+        CTLX t(nullptr, nullptr, datatest::Units(), nullptr, 1);
         LoadSectors(t, laps);
         t.GetDistanceTable().clear();
         EXPECT_FALSE(t.ComputeMapSectors());
     }
     {
         SCOPED_TRACE("a lap shorter than 100 ms");
-        CTLX t(nullptr, nullptr, nullptr, nullptr, 1);
+        CTLX t(nullptr, nullptr, datatest::Units(), nullptr, 1);
         LoadSectors(t, laps);
         t.GetLapRecords()[1].SetDurationMs(99);
         EXPECT_FALSE(t.ComputeMapSectors());
     }
     {
         SCOPED_TRACE("a line beyond the lap");
-        CTLX t(nullptr, nullptr, nullptr, nullptr, 1);
+        CTLX t(nullptr, nullptr, datatest::Units(), nullptr, 1);
         LoadSectors(t, laps);
         const float lines[] = {400.0F, 350.0F, 250.0F, 100.0F};
         t.SetMapSplits("Long", 1000.0F, lines);
@@ -270,7 +270,7 @@ TEST(CTLXSplitTables, MapSectorsRefusedOrInvalid) {
 }
 
 TEST(CTLXSplitTables, LapProfileIsScaledToTheTrackMap) {
-    CTLX t(nullptr, nullptr, nullptr, nullptr, 1);
+    CTLX t(nullptr, nullptr, datatest::Units(), nullptr, 1);
     LoadSectors(t, {{40000, 35000, 25000}});
     // The lap is 1000 m; against a 2000 m map every distance doubles.
     t.SetMapSplits("Double", 2000.0F, kLines);
