@@ -402,12 +402,12 @@ public:
 
     // Results of the split tables of all laps: cell (lap, slot) at lap x slots + slot.
     struct SSplitResults {
-        int slots = 0;                        // per lap
-        std::span<const float> times;         // -1 (marker splits: s) where a lap has none
-        std::span<const float> deltas;        // against the best lap
-        std::span<const SBestCell> best;      // per slot
-        std::span<const std::int16_t> valid;  // per lap
-        std::int32_t rollingStart = -1;       // first cell of the rolling best, -1 for none
+        int slots = 0;                       // per lap
+        std::span<const float> times;        // -1 (marker splits: s) where a lap has none
+        std::span<const float> deltas;       // against the best lap
+        std::span<const SBestCell> best;     // per slot
+        std::span<const std::int16_t> valid; // per lap
+        std::int32_t rollingStart = -1;      // first cell of the rolling best, -1 for none
         std::uint32_t rollingTime = 0;
     };
     static constexpr int kMarkerSplitSlots = 6;
