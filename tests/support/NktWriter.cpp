@@ -89,7 +89,7 @@ NktFile NktFromSession(const SimulatedSession& sim, const NktSessionOptions& o) 
         odd.samples.assign(300, 80.0F);
         f.channels.push_back(odd);
     }
-    channel("SPEED", 4, hz, SampleSessionSignal(sim, "WheelSpd", hz), 1.0);
+    channel("SPEED", 5, hz, SampleSessionSignal(sim, "WheelSpd", hz), 1.0 / 3.6);
     channel("G_LAT", 2, hz, SampleSessionSignal(sim, "LatAcc", hz), 1.0);
     channel("G_LON", 2, hz, SampleSessionSignal(sim, "LonAcc", hz), 1.0);
     channel("ROTY", 3, hz, SampleSessionSignal(sim, "YawRate", hz), 3.14159265358979 / 180.0);

@@ -38,7 +38,7 @@ struct NktSessionOptions {
     bool unsupportedRateChannel = false;  // a 3 Hz channel after the lap channel
 };
 
-// The car session as the simulator would dump it: "LAP" (the lap under way), "SPEED" (km/h),
+// The car session as the simulator would dump it: "LAP" (the lap under way), "SPEED" (m/s),
 // "G_LAT", "G_LON" (g), "ROTY" (rad/s), "EN_RPMS", and channels of other names ("THROTTLE",
 // "BRAKE", "STEER", "WATER_T" in degrees Celsius, "DAMPER_FL" in m, "FUEL_MAP" constant).
 NktFile NktFromSession(const SimulatedSession& simulation, const NktSessionOptions& options);
