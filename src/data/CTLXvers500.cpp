@@ -317,6 +317,10 @@ std::span<const uint16_t> CTLX::CTLXvers500::GetChannelSamples(std::size_t chann
     for (std::size_t i = 0; i < channel; ++i) {
         start += m_channels[i].sampleCount;
     }
+    // Nothing once the samples have been taken.
+    if (start + m_channels[channel].sampleCount > m_samples.size()) {
+        return {};
+    }
     return {m_samples.data() + start, m_channels[channel].sampleCount};
 }
 

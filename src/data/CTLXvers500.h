@@ -219,6 +219,7 @@ public:
     // Every channel's samples, one channel after the other in channel order.
     const std::vector<uint16_t>& GetSamples() const { return m_samples; }
     std::vector<uint16_t> TakeSamples() { return std::move(m_samples); }
+    // Empty for a channel outside the list or after TakeSamples.
     std::span<const uint16_t> GetChannelSamples(std::size_t channel) const;
     int GetModelSetNumber() const { return m_setNumber; }
     bool IsLongFormat() const { return m_longFormat; }

@@ -316,6 +316,10 @@ TEST(CTLXvers500, ChannelsTakeTheirDescriptions) {
     EXPECT_EQ(last.rateCode, 0);
     // 12 one-second cycles of the 1 Hz channel: 12 x 1000 ms; the 10 Hz ones give the same.
     EXPECT_EQ(decoder.GetDurationMs(), 12000U);
+    const std::vector<uint16_t> taken = decoder.TakeSamples();
+    EXPECT_FALSE(taken.empty());
+    EXPECT_TRUE(decoder.GetChannelSamples(1).empty());
+    EXPECT_TRUE(decoder.GetChannelSamples(99).empty());
 }
 
 uint16_t U16(const uint8_t* p, std::size_t at) { return static_cast<uint16_t>(p[at] | p[at + 1] << 8); }
