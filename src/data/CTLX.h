@@ -6,6 +6,7 @@
 // User-interface thread only.
 
 #include "data/CFileTLX.h"
+#include "data/GpsChannelArrays.h"
 #include "data/TlxBlocks.h"
 #include "data/TlxByteSource.h"
 #include "data/TlxTables.h"
@@ -27,6 +28,8 @@ class CTLXTrattoList;
 class CUnitsManager;
 class CVehicleTypeSetting;
 class IProfile;
+struct GpsSourceInfo;
+struct SCanaleMath;
 
 // An owned collection; its deleter comes with the object, so the test needs only the name.
 template <class T> using TlxOwned = std::unique_ptr<T, void (*)(T*)>;
@@ -288,6 +291,9 @@ public:
     int BuildChannelSamples(int n, int rawCopy);
     bool ConvertChannel(int n, int rawCopy);
     bool ComputeDerivedChannel(int n);
+    // Derived channel n computed by the math engine from its formula; false without an engine or
+    // when the formula does not compile.
+    bool ComputeMathChannel(int n);
     // Adds the cold-junction channel's temperature to a thermocouple channel (codes 3 to 6).
     void CompensateWithReferenceChannel(int n);
     // 1 after a full opening; a header-only test is saved by SaveHeaderBlocks.
@@ -303,6 +309,51 @@ public:
     int WriteVersion500(const std::string& path, int& error);
     int WritePlain(const std::string& path, int& error);
     int SaveHeaderBlocks(int& error);
+
+    // --- Math, calculated and GPS channels -------------------------------------------------------
+    // Acquired channels (logger and GPS) come first and alone have raw samples; derived channels
+    // (math and calculated) follow with float samples only. Each operation below keeps the
+    // counts, sizes and stored length consistent, marks the test modified and refreshes the
+    // channel, lap, run and segment lists; when it cannot (no float or raw data, a count or size
+    // the file cannot hold, no memory) it leaves the test as it was.
+
+    // Appends a derived channel from a math-channel definition: a math channel (source 0) or a
+    // calculated one (source 2) of the given derived kind, with the samples a channel of its rate
+    // needs to span the longest acquired channel. Every derived channel is built again. False
+    // when nothing was appended.
+    bool AppendMathChannel(const SCanaleMath& definition, bool calculated,
+                           std::int16_t derivedKind);
+    // Rewrites derived channel n from the definition (n at or past the channel count appends
+    // instead). 1 when updated; 0 when it appended, or did nothing (n negative or an acquired
+    // channel, whose conversion the definition would destroy).
+    [[nodiscard]] int UpdateMathChannel(const SCanaleMath& definition, int n);
+    // Applies a definition of the working set at load: appended when no derived channel has its
+    // name (ignoring case), updated when one has and the definition overwrites, else nothing.
+    // 0 with the channel's index and 1 when added or updated (else -1 and 0); -1 when the
+    // definition is not to be inserted.
+    [[nodiscard]] int ApplyMathDefinition(const SCanaleMath& definition, int& channelIndex,
+                                          int& count);
+    // Removes derived channel n; -1 for an acquired channel or an index outside the channels.
+    [[nodiscard]] int RemoveChannel(int n);
+    // Adds (or, when a derived channel has its name, gives its formula to) the calculated channel
+    // of kind 1 "Speed", 2 "CVT", 3 "Drive", 4 "Linear" or 5 "SpeedCalc" from the shaft-speed and
+    // engine-speed channels and the first run's gearing; build 1 builds it at once. Skipped when
+    // the channels it needs are missing.
+    void AddCalculatedChannel(int kind, int build);
+    // Adds the GPS channels of the mode (0 all eight kinds, 1 speed and satellites, 2 speed,
+    // satellites, slope and altitude) from the arrays, M values each at the source's rate, as
+    // acquired channels after the logger's, makes GPS speed the speed reference by the logger's
+    // rule and saves the test at once when it was opened from a file. Only kinds whose array
+    // holds M values are added. True when channels were added.
+    [[nodiscard]] bool AddGpsChannels(const GpsSourceInfo& source, GpsChannelArrays& arrays,
+                                      int mode);
+    // Removes the GPS channels again (nothing when the channels of GPS source do not match the
+    // count the test keeps).
+    void RemoveGpsChannels();
+    // An acquired channel is named "Speed" or has the pace function 97.
+    bool HasPaceSpeedChannel() const;
+    int GetGpsChannelCountForMode(int mode) const;
+    bool IsGpsKindIncluded(int kind, int mode) const;
 
     // --- Laps -----------------------------------------------------------------------------------
     // The lap kind allows it (index taken modulo the lap count); false without laps.
@@ -487,6 +538,14 @@ private:
     void ApplyMathDefinitions();
     void RefreshLaps();
     void AddLoggerCalculatedChannels();
+    // Math, calculated and GPS channels.
+    void BuildDerivedChannels();
+    void RefreshChannelCollections();
+    // Moves the speed reference after the channel table changed.
+    void ChooseSpeedReferenceAfterAppend(int n, const SCanaleMath& definition);
+    int FindDerivedChannelNoCase(std::string_view name) const;
+    std::uint64_t TotalSamples(int from, int to) const;
+    void StoreStoredLength();
 
     bool IsLap(int lap) const;
     float DistanceAt(std::uint64_t t) const;

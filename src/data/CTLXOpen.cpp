@@ -889,26 +889,12 @@ void CTLX::BuildCollections(CVehicleTypeSetting* vehicleType, int runListArgumen
     RebuildLapList();
 }
 
-void CTLX::ReloadMathSet() {
-    // The math-channel engine reloads its current set here, before the derived channels are
-    // built from it.
-}
-
-void CTLX::ApplyMathDefinitions() {
-    // Each math-channel definition of the engine is applied here, in the engine's order, and the
-    // derived channels are built again when any was added.
-}
-
 void CTLX::RefreshLaps() {
     // The lap texts were first built before the distance table existed.
     if (m_lapList) {
         m_lapList->RebuildTexts();
         m_lapList->RebuildMapSplits();
     }
-}
-
-void CTLX::AddLoggerCalculatedChannels() {
-    // The calculated channels that the logger model asks for are added here.
 }
 
 // --- The version-500 download ---------------------------------------------------------------

@@ -1,0 +1,413 @@
+// GPS channels of a test: the channels built from the processed GPS track enter the channel
+// table as acquired channels after the logger's (raw samples encoded from the track's values)
+// and leave it again.
+
+#include "data/CTLX.h"
+
+#include "channels/SampleRates.h"
+#include "data/GpsSourceInfo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+constexpr std::int16_t kSpeedCategory = 3;
+constexpr std::int32_t kFunctionPace = 97;
+constexpr int kMaxChannels = std::numeric_limits<std::int16_t>::max();
+constexpr std::uint64_t kU32Max = std::numeric_limits<std::uint32_t>::max();
+constexpr std::size_t kWord50Offset = 50;
+
+constexpr float kPi = 3.1415927F;
+
+// One GPS channel kind: its record and how its values become raw samples.
+struct SGpsKind {
+    const char* name;
+    const char* unitDigits; // after the tab of the coded unit descriptor
+    float low;
+    float high;
+    std::int16_t sensorCode;
+    bool clamped;
+    float clampLow;
+    float clampHigh;
+    float offset;
+    float scale;
+};
+
+constexpr SGpsKind kGpsKinds[kGpsChannelKindCount] = {
+    {"GPS_Speed", "02011", 0.0F, 320.0F, 3001, true, 0.0F, 880.0F, 0.0F, 36.0F},
+    {"GPS_Nsat", "08000", 0.0F, 16.0F, 600, true, 0.0F, 20.0F, 0.0F, 1.0F},
+    {"GPS_LatAcc", "04052", -2.5F, 2.5F, 3003, true, -100.0F, 100.0F, 100.0F, 160.0F},
+    {"GPS_LonAcc", "04052", -2.5F, 2.5F, 3004, true, -100.0F, 100.0F, 100.0F, 160.0F},
+    {"GPS_Slope", "06012", -20.0F, 20.0F, 3005, true, -kPi / 2.0F, kPi / 2.0F, kPi / 2.0F,
+     10000.0F},
+    {"GPS_Heading", "06011", -180.0F, 180.0F, 3006, true, -kPi, kPi, kPi, 5000.0F},
+    {"GPS_Gyro", "11011", -90.0F, 90.0F, 3007, true, -2.0F * kPi, 2.0F * kPi, 2.0F * kPi,
+     2500.0F},
+    // The altitude has no clamp of its own; its raw sample holds whole metres.
+    {"Altitude", "09030", 0.0F, 500.0F, 600, false, 0.0F, 65535.0F, 0.0F, 1.0F},
+};
+
+// The raw sample of a value already clamped to the kind's range. A value that is not a number
+// counts as 0, and the result never leaves 16 bits (the altitude's range is only enforced here).
+std::uint16_t EncodeGpsValue(const SGpsKind& kind, float value) {
+    if (std::isnan(value)) {
+        value = 0.0F;
+    }
+    if (!kind.clamped) {
+        value = std::clamp(value, kind.clampLow, kind.clampHigh);
+    }
+    const float scaled = (value + kind.offset) * kind.scale;
+    const float bounded = std::clamp(scaled, 0.0F, 65535.0F);
+    return static_cast<std::uint16_t>(static_cast<std::int32_t>(bounded)); // toward zero
+}
+
+TlxChannelRecord MakeGpsRecord(int kind, int mode, std::uint16_t rateCode, std::uint32_t count) {
+    const SGpsKind& k = kGpsKinds[kind];
+    TlxChannelRecord r;
+    r.SetWord30(1);
+    r.SetWord34(1);
+    r.SetSource(TlxChannelRecord::kSourceGps);
+    r.SetWord42(0);
+    std::memset(r.Data() + kWord50Offset, 0, 4);
+    r.SetFilterWord(0);
+    r.SetDerivedMarker(1);
+    r.SetGpsKind(static_cast<std::uint8_t>(kind));
+    r.SetOrigin(0xFD);
+    r.SetTimingValid(0);
+    r.SetGain(1.0F);
+    r.SetOffset(0.0F);
+    r.SetRateCode(rateCode);
+    r.SetSampleCount(count);
+    r.SetName(k.name);
+    std::string unit(10, '\0');
+    unit[0] = '\t';
+    std::memcpy(unit.data() + 1, k.unitDigits, 5);
+    r.SetUnitField(unit);
+    r.SetRangeLow(k.low);
+    float high = k.high;
+    if (kind == static_cast<int>(GpsChannelKind::Speed)) {
+        high = mode == 1 ? 50.0F : mode == 2 ? 80.0F : 320.0F;
+    }
+    r.SetRangeHigh(high);
+    r.SetSensorCode(k.sensorCode);
+    r.SetCategory(kind == static_cast<int>(GpsChannelKind::Speed) ? kSpeedCategory : 0);
+    return r;
+}
+
+void RateOf(std::uint16_t rate, std::uint16_t& period, std::uint16_t& frequency) {
+    std::int16_t p = 32000;
+    std::int16_t f = 0;
+    (void)GetRatePeriod(rate, p);
+    (void)GetRateFrequency(rate, f);
+    period = static_cast<std::uint16_t>(p);
+    frequency = static_cast<std::uint16_t>(std::max<std::int16_t>(f, 0));
+}
+
+} // namespace
+
+bool CTLX::HasPaceSpeedChannel() const {
+    const int acquired = AcquiredInTable();
+    for (int n = 0; n < acquired; ++n) {
+        const auto i = static_cast<std::size_t>(n);
+        if (m_channels[i].GetName() == "Speed" ||
+            (i < m_channelExtras.size() && m_channelExtras[i].GetSensorFunction() == kFunctionPace)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int CTLX::GetGpsChannelCountForMode(int mode) const {
+    if (mode == 1) {
+        return HasPaceSpeedChannel() ? 1 : 2;
+    }
+    return mode == 2 ? 4 : kGpsChannelKindCount;
+}
+
+bool CTLX::IsGpsKindIncluded(int kind, int mode) const {
+    if (kind < 0 || kind >= kGpsChannelKindCount) {
+        return false;
+    }
+    const auto k = static_cast<GpsChannelKind>(kind);
+    if (mode == 1) {
+        return (k == GpsChannelKind::Speed && !HasPaceSpeedChannel()) ||
+               k == GpsChannelKind::Satellites;
+    }
+    if (mode == 2) {
+        return k == GpsChannelKind::Speed || k == GpsChannelKind::Satellites ||
+               k == GpsChannelKind::Slope || k == GpsChannelKind::Altitude;
+    }
+    return true;
+}
+
+bool CTLX::AddGpsChannels(const GpsSourceInfo& source, GpsChannelArrays& arrays, int mode) {
+    const int channels = GetChannelCount();
+    const int acquired = AcquiredInTable();
+    if (m_floatBlock.empty() || m_rawBlock.empty() || channels < 0 ||
+        TableChannels() != channels || acquired != m_header.GetAcquiredCount() ||
+        m_channelExtras.size() != m_channels.size() || m_timing.size() != m_channels.size()) {
+        return false;
+    }
+    const std::uint32_t m = source.sampleCount;
+    std::int16_t code = -1;
+    if (m == 0 || source.rateHz == 0 || source.rateHz > 32767 ||
+        !FindRateCode(static_cast<std::int16_t>(source.rateHz), code) || code < 0) {
+        return false;
+    }
+    const auto rateCode = static_cast<std::uint16_t>(code);
+
+    // The kinds the mode takes whose arrays hold the M values, in ascending kind order.
+    std::vector<int> kinds;
+    for (const auto& [kind, values] : arrays) {
+        if (IsGpsKindIncluded(kind, mode) && values.size() >= m &&
+            static_cast<int>(kinds.size()) < GetGpsChannelCountForMode(mode)) {
+            kinds.push_back(kind);
+        }
+    }
+    const int added = static_cast<int>(kinds.size());
+    if (added == 0 || channels + added > kMaxChannels) {
+        return false;
+    }
+    const std::uint64_t acquiredSamples = TotalSamples(0, acquired);
+    const std::uint64_t derivedSamples = TotalSamples(acquired, channels);
+    const std::uint64_t gpsSamples = std::uint64_t{m} * static_cast<std::uint64_t>(added);
+    const std::uint64_t rawSize = 2 * (acquiredSamples + gpsSamples);
+    const std::uint64_t floatSize = 4 * (acquiredSamples + derivedSamples + gpsSamples);
+    if (rawSize > kU32Max || floatSize > kU32Max) {
+        return false;
+    }
+
+    // The new tables: the acquired entries, the GPS ones, then the derived entries. Built aside,
+    // so that running out of memory leaves the test as it was.
+    const auto at = static_cast<std::ptrdiff_t>(acquired);
+    std::vector<TlxChannelRecord> records;
+    std::vector<TlxChannelExtra> extras;
+    std::vector<TlxChannelTiming> timing;
+    std::vector<std::uint16_t> raw;
+    std::vector<float> floats;
+    try {
+        const std::size_t total = static_cast<std::size_t>(channels + added);
+        records.reserve(total);
+        extras.reserve(total);
+        timing.reserve(total);
+        records.insert(records.end(), m_channels.begin(), m_channels.begin() + at);
+        extras.insert(extras.end(), m_channelExtras.begin(), m_channelExtras.begin() + at);
+        timing.insert(timing.end(), m_timing.begin(), m_timing.begin() + at);
+        for (const int kind : kinds) {
+            records.push_back(MakeGpsRecord(kind, mode, rateCode, m));
+            TlxChannelExtra extra;
+            std::int32_t function = 0;
+            std::int32_t position = 0;
+            (void)GetGpsChannelFunctionPosition(kind, function, position);
+            extra.SetSensorFunction(function);
+            extra.SetSensorPosition(position);
+            extras.push_back(extra);
+            TlxChannelTiming t;
+            RateOf(rateCode, t.periodMs, t.frequencyHz);
+            timing.push_back(t);
+        }
+        records.insert(records.end(), m_channels.begin() + at, m_channels.end());
+        extras.insert(extras.end(), m_channelExtras.begin() + at, m_channelExtras.end());
+        timing.insert(timing.end(), m_timing.begin() + at, m_timing.end());
+
+        raw.reserve(static_cast<std::size_t>(rawSize / 2));
+        const std::size_t keepRaw = std::min<std::size_t>(acquiredSamples, m_rawBlock.size());
+        raw.insert(raw.end(), m_rawBlock.begin(),
+                   m_rawBlock.begin() + static_cast<std::ptrdiff_t>(keepRaw));
+        raw.resize(static_cast<std::size_t>(acquiredSamples), 0);
+
+        // The logger channels keep the samples they were built with (building them again gives
+        // the same values); the GPS and derived channels are built below.
+        floats.reserve(static_cast<std::size_t>(floatSize / 4));
+        const std::size_t keepFloat = std::min<std::size_t>(acquiredSamples, m_floatBlock.size());
+        floats.insert(floats.end(), m_floatBlock.begin(),
+                      m_floatBlock.begin() + static_cast<std::ptrdiff_t>(keepFloat));
+        floats.resize(static_cast<std::size_t>(floatSize / 4), 0.0F);
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+
+    // Raw sample k comes from value k + 1 of the array; the last one stays 0. The values are
+    // clamped in the track data itself.
+    for (const int kind : kinds) {
+        const SGpsKind& k = kGpsKinds[kind];
+        std::vector<float>& values = arrays[kind];
+        if (k.clamped) {
+            for (std::uint32_t j = 0; j < m; ++j) {
+                float& v = values[j];
+                v = v < k.clampLow ? k.clampLow : (v > k.clampHigh ? k.clampHigh : v);
+            }
+        }
+        for (std::uint32_t j = 0; j + 1 < m; ++j) {
+            raw.push_back(EncodeGpsValue(k, values[j + 1]));
+        }
+        raw.push_back(0);
+    }
+
+    const int oldReference = GetSpeedReferenceChannel();
+    m_channels.swap(records);
+    m_channelExtras.swap(extras);
+    m_timing.swap(timing);
+    m_rawBlock.swap(raw);
+    m_floatBlock.swap(floats);
+    m_rawOffsets.assign(static_cast<std::size_t>(acquired + added), 0);
+    m_floatOffsets.assign(static_cast<std::size_t>(channels + added), 0);
+    m_header.SetAcquiredCount(static_cast<std::int16_t>(acquired + added));
+    m_header.SetChannelCount(static_cast<std::int16_t>(channels + added));
+    m_header.SetRawDataSize(static_cast<std::uint32_t>(rawSize));
+    m_header.SetFloatDataSize(static_cast<std::uint32_t>(floatSize));
+    m_extension.SetGpsChannelCount(static_cast<std::uint16_t>(added));
+    m_extension.SetGpsValue(source.extensionValue);
+    RepointSampleBuffers(true, true);
+    StoreStoredLength();
+
+    // A derived reference keeps its channel, which moved up by the channels added.
+    const bool derivedReference = oldReference >= acquired && oldReference < channels;
+    if (derivedReference) {
+        m_header.SetSpeedReference(static_cast<std::int16_t>(oldReference + added));
+    }
+    if (IsLoggerCode41()) {
+        (void)PickSpeedReference(false);
+    } else if (!derivedReference) {
+        const int gpsSpeed = FindChannelByName("GPS_Speed");
+        if (gpsSpeed >= 0) {
+            m_header.SetSpeedReference(static_cast<std::int16_t>(gpsSpeed));
+        }
+    }
+    for (int n = acquired; n < acquired + added; ++n) {
+        (void)BuildChannelSamples(n, 0);
+    }
+    BuildDerivedChannels();
+    (void)BuildDistanceTable();
+    m_modified = 1;
+    RefreshChannelCollections();
+    if (m_onDisk && m_loadSamples != 0) {
+        // Written back at once; a failed write leaves the test modified for the next save.
+        int error = 0;
+        (void)SaveWithBackup(error, -1);
+    }
+    return true;
+}
+
+void CTLX::RemoveGpsChannels() {
+    const int channels = GetChannelCount();
+    const int acquired = AcquiredInTable();
+    const int gps = m_extension.GetGpsChannelCount();
+    if (m_floatBlock.empty() || m_rawBlock.empty() || gps == 0 || channels < 0 ||
+        TableChannels() != channels || acquired != m_header.GetAcquiredCount() ||
+        m_channelExtras.size() != m_channels.size() || m_timing.size() != m_channels.size()) {
+        return;
+    }
+    int found = 0;
+    for (int n = 0; n < channels; ++n) {
+        if (m_channels[static_cast<std::size_t>(n)].GetSource() == TlxChannelRecord::kSourceGps) {
+            if (n >= acquired) {
+                return; // a GPS channel among the derived ones: not a table this test made
+            }
+            ++found;
+        }
+    }
+    if (found != gps) {
+        return;
+    }
+
+    std::vector<TlxChannelRecord> records;
+    std::vector<TlxChannelExtra> extras;
+    std::vector<TlxChannelTiming> timing;
+    std::vector<std::uint16_t> raw;
+    std::vector<float> floats;
+    std::uint64_t keptSamples = 0;
+    std::uint64_t keptAcquiredSamples = 0;
+    for (int n = 0; n < channels; ++n) {
+        const TlxChannelRecord& r = m_channels[static_cast<std::size_t>(n)];
+        if (n >= acquired || r.GetSource() != TlxChannelRecord::kSourceGps) {
+            keptSamples += r.GetSampleCount();
+            keptAcquiredSamples += n < acquired ? r.GetSampleCount() : 0;
+        }
+    }
+    try {
+        const auto kept = static_cast<std::size_t>(channels - gps);
+        records.reserve(kept);
+        extras.reserve(kept);
+        timing.reserve(kept);
+        raw.reserve(static_cast<std::size_t>(keptAcquiredSamples));
+        floats.reserve(static_cast<std::size_t>(keptSamples));
+        for (int n = 0; n < channels; ++n) {
+            const auto i = static_cast<std::size_t>(n);
+            if (n < acquired && m_channels[i].GetSource() == TlxChannelRecord::kSourceGps) {
+                continue;
+            }
+            records.push_back(m_channels[i]);
+            extras.push_back(m_channelExtras[i]);
+            timing.push_back(m_timing[i]);
+            const std::size_t count = m_channels[i].GetSampleCount();
+            if (n < acquired) {
+                // The logger channels keep their raw and float samples.
+                const std::span<const std::uint16_t> r = GetChannelRawSamples(n);
+                raw.insert(raw.end(), r.begin(), r.end());
+                raw.resize(raw.size() + count - r.size(), 0);
+                const std::span<const float> f = GetChannelSamples(n);
+                floats.insert(floats.end(), f.begin(), f.end());
+                floats.resize(floats.size() + count - f.size(), 0.0F);
+            } else {
+                floats.resize(floats.size() + count, 0.0F); // built again below
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return;
+    } catch (const std::length_error&) {
+        return;
+    }
+
+    // Where the speed reference goes: down by the GPS channels before it; afresh when it was one.
+    int reference = GetSpeedReferenceChannel();
+    bool pickAgain = false;
+    if (IsChannel(reference)) {
+        if (reference < acquired && m_channels[static_cast<std::size_t>(reference)].GetSource() ==
+                                        TlxChannelRecord::kSourceGps) {
+            pickAgain = true;
+        } else {
+            int before = 0;
+            for (int n = 0; n < reference && n < acquired; ++n) {
+                before += m_channels[static_cast<std::size_t>(n)].GetSource() ==
+                                  TlxChannelRecord::kSourceGps
+                              ? 1
+                              : 0;
+            }
+            reference -= before;
+        }
+    }
+
+    m_channels.swap(records);
+    m_channelExtras.swap(extras);
+    m_timing.swap(timing);
+    m_rawBlock.swap(raw);
+    m_floatBlock.swap(floats);
+    m_rawOffsets.assign(static_cast<std::size_t>(acquired - gps), 0);
+    m_floatOffsets.assign(static_cast<std::size_t>(channels - gps), 0);
+    m_header.SetAcquiredCount(static_cast<std::int16_t>(acquired - gps));
+    m_header.SetChannelCount(static_cast<std::int16_t>(channels - gps));
+    m_header.SetRawDataSize(static_cast<std::uint32_t>(2 * keptAcquiredSamples));
+    m_header.SetFloatDataSize(static_cast<std::uint32_t>(4 * keptSamples));
+    m_extension.SetGpsChannelCount(0);
+    m_extension.SetGpsValue(0);
+    RepointSampleBuffers(true, true);
+    StoreStoredLength();
+    if (pickAgain) {
+        m_header.SetSpeedReference(-1);
+        (void)PickSpeedReference(false);
+    } else {
+        m_header.SetSpeedReference(static_cast<std::int16_t>(reference));
+    }
+    BuildDerivedChannels();
+    (void)BuildDistanceTable();
+    m_modified = 1;
+    RefreshChannelCollections();
+}
