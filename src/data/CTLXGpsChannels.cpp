@@ -299,8 +299,8 @@ bool CTLX::AddGpsChannels(const GpsSourceInfo& source, GpsChannelArrays& arrays,
 void CTLX::RemoveGpsChannels() {
     const int channels = GetChannelCount();
     const int acquired = AcquiredInTable();
-    const int gps = m_extension.GetGpsChannelCount();
-    if (m_floatBlock.empty() || m_rawBlock.empty() || gps == 0 || channels < 0 ||
+    int gps = m_extension.GetGpsChannelCount();
+    if (m_floatBlock.empty() || m_rawBlock.empty() || channels < 0 ||
         TableChannels() != channels || acquired != m_header.GetAcquiredCount() ||
         m_channelExtras.size() != m_channels.size() || m_timing.size() != m_channels.size()) {
         return;
@@ -314,7 +314,13 @@ void CTLX::RemoveGpsChannels() {
             ++found;
         }
     }
-    if (found != gps) {
+    // Files below version 500 keep no header extension, so their GPS count is lost on saving;
+    // their GPS channels are known by their source alone (else they would pile up, eight more
+    // at every loading).
+    if (gps == 0 && m_header.GetVersion() < 500) {
+        gps = found;
+    }
+    if (gps == 0 || found != gps) {
         return;
     }
 
