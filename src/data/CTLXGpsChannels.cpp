@@ -46,8 +46,7 @@ constexpr SGpsKind kGpsKinds[kGpsChannelKindCount] = {
     {"GPS_Slope", "06012", -20.0F, 20.0F, 3005, true, -kPi / 2.0F, kPi / 2.0F, kPi / 2.0F,
      10000.0F},
     {"GPS_Heading", "06011", -180.0F, 180.0F, 3006, true, -kPi, kPi, kPi, 5000.0F},
-    {"GPS_Gyro", "11011", -90.0F, 90.0F, 3007, true, -2.0F * kPi, 2.0F * kPi, 2.0F * kPi,
-     2500.0F},
+    {"GPS_Gyro", "11011", -90.0F, 90.0F, 3007, true, -2.0F * kPi, 2.0F * kPi, 2.0F * kPi, 2500.0F},
     // The altitude has no clamp of its own; its raw sample holds whole metres.
     {"Altitude", "09030", 0.0F, 500.0F, 600, false, 0.0F, 65535.0F, 0.0F, 1.0F},
 };
@@ -115,7 +114,8 @@ bool CTLX::HasPaceSpeedChannel() const {
     for (int n = 0; n < acquired; ++n) {
         const auto i = static_cast<std::size_t>(n);
         if (m_channels[i].GetName() == "Speed" ||
-            (i < m_channelExtras.size() && m_channelExtras[i].GetSensorFunction() == kFunctionPace)) {
+            (i < m_channelExtras.size() &&
+             m_channelExtras[i].GetSensorFunction() == kFunctionPace)) {
             return true;
         }
     }
@@ -148,9 +148,9 @@ bool CTLX::IsGpsKindIncluded(int kind, int mode) const {
 bool CTLX::AddGpsChannels(const GpsSourceInfo& source, GpsChannelArrays& arrays, int mode) {
     const int channels = GetChannelCount();
     const int acquired = AcquiredInTable();
-    if (m_floatBlock.empty() || m_rawBlock.empty() || channels < 0 ||
-        TableChannels() != channels || acquired != m_header.GetAcquiredCount() ||
-        m_channelExtras.size() != m_channels.size() || m_timing.size() != m_channels.size()) {
+    if (m_floatBlock.empty() || m_rawBlock.empty() || channels < 0 || TableChannels() != channels ||
+        acquired != m_header.GetAcquiredCount() || m_channelExtras.size() != m_channels.size() ||
+        m_timing.size() != m_channels.size()) {
         return false;
     }
     const std::uint32_t m = source.sampleCount;
@@ -300,9 +300,9 @@ void CTLX::RemoveGpsChannels() {
     const int channels = GetChannelCount();
     const int acquired = AcquiredInTable();
     int gps = m_extension.GetGpsChannelCount();
-    if (m_floatBlock.empty() || m_rawBlock.empty() || channels < 0 ||
-        TableChannels() != channels || acquired != m_header.GetAcquiredCount() ||
-        m_channelExtras.size() != m_channels.size() || m_timing.size() != m_channels.size()) {
+    if (m_floatBlock.empty() || m_rawBlock.empty() || channels < 0 || TableChannels() != channels ||
+        acquired != m_header.GetAcquiredCount() || m_channelExtras.size() != m_channels.size() ||
+        m_timing.size() != m_channels.size()) {
         return;
     }
     int found = 0;

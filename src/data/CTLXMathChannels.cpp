@@ -129,8 +129,8 @@ void CTLX::ChooseSpeedReferenceAfterAppend(int n, const SCanaleMath& definition)
     if (definition.m_speedReference != 1) {
         return;
     }
-    const bool speed = IsChannel(n) && m_channels[static_cast<std::size_t>(n)].GetCategory() ==
-                                           kSpeedCategory;
+    const bool speed =
+        IsChannel(n) && m_channels[static_cast<std::size_t>(n)].GetCategory() == kSpeedCategory;
     m_header.SetSpeedReference(static_cast<std::int16_t>(speed ? n : FirstSpeedCapable()));
     (void)BuildDistanceTable();
 }
@@ -238,9 +238,8 @@ int CTLX::UpdateMathChannel(const SCanaleMath& definition, int n) {
         const std::uint64_t total = TotalSamples(0, channels) - oldCount + newCount;
         const std::int64_t stored = static_cast<std::int64_t>(m_header.GetFloatDataSize()) +
                                     4LL * (static_cast<std::int64_t>(newCount) - oldCount);
-        const std::uint64_t floatSize =
-            std::max<std::uint64_t>(static_cast<std::uint64_t>(std::max<std::int64_t>(stored, 0)),
-                                    4 * total);
+        const std::uint64_t floatSize = std::max<std::uint64_t>(
+            static_cast<std::uint64_t>(std::max<std::int64_t>(stored, 0)), 4 * total);
         if (floatSize > kU32Max) {
             return 0;
         }
@@ -322,15 +321,17 @@ int CTLX::RemoveChannel(int n) {
     m_timing.erase(m_timing.begin() + at);
     m_floatOffsets.erase(m_floatOffsets.begin() + at);
     m_header.SetChannelCount(static_cast<std::int16_t>(GetChannelCount() - 1));
-    m_header.SetDerivedCount(static_cast<std::int16_t>(std::max(m_header.GetDerivedCount() - 1, 0)));
+    m_header.SetDerivedCount(
+        static_cast<std::int16_t>(std::max(m_header.GetDerivedCount() - 1, 0)));
     // The float block keeps its size; the derived channels after n are built again below.
     RepointSampleBuffers(false, true);
 
     const int ref = GetSpeedReferenceChannel();
     if (n < ref) {
         const int moved = ref - 1;
-        const bool speed = IsChannel(moved) &&
-                           m_channels[static_cast<std::size_t>(moved)].GetCategory() == kSpeedCategory;
+        const bool speed =
+            IsChannel(moved) &&
+            m_channels[static_cast<std::size_t>(moved)].GetCategory() == kSpeedCategory;
         m_header.SetSpeedReference(static_cast<std::int16_t>(speed ? moved : FirstSpeedCapable()));
         (void)BuildDistanceTable();
     } else if (n == ref) {
@@ -363,7 +364,8 @@ void CTLX::AddCalculatedChannel(int kind, int build) {
         }
     }
     const bool needsEngine = kind == 2 || kind == 3;
-    if (shaft < 0 || (needsEngine && engine < 0) || (kind == 1 && FindChannelByName("Speed") >= 0)) {
+    if (shaft < 0 || (needsEngine && engine < 0) ||
+        (kind == 1 && FindChannelByName("Speed") >= 0)) {
         return;
     }
 
@@ -430,7 +432,8 @@ void CTLX::AddCalculatedChannel(int kind, int build) {
         d.m_channelClass = 1;
         d.m_zeroScale = 0.0F;
         d.m_fullScale = 130.0F;
-        formula = platform::FormatC("(1 - ((%s - %s) / %s)) * 100", s.c_str(), r.c_str(), s.c_str());
+        formula =
+            platform::FormatC("(1 - ((%s - %s) / %s)) * 100", s.c_str(), r.c_str(), s.c_str());
         break;
     case 4:
         name = "Linear";
@@ -438,9 +441,9 @@ void CTLX::AddCalculatedChannel(int kind, int build) {
         d.m_channelClass = 1;
         d.m_zeroScale = -1.0F;
         d.m_fullScale = 3.0F;
-        formula = platform::FormatC("(deriv((((%s / 60000) * %d) * %d) / %d) * %.4f)", r.c_str(),
-                                    static_cast<int>(a), wheel, static_cast<int>(b),
-                                    0.10197317600250244);
+        formula =
+            platform::FormatC("(deriv((((%s / 60000) * %d) * %d) / %d) * %.4f)", r.c_str(),
+                              static_cast<int>(a), wheel, static_cast<int>(b), 0.10197317600250244);
         break;
     default:
         name = "SpeedCalc";
@@ -448,8 +451,8 @@ void CTLX::AddCalculatedChannel(int kind, int build) {
         d.m_channelClass = 3;
         d.m_zeroScale = 0.0F;
         d.m_fullScale = 200.0F;
-        formula = platform::FormatC("%s / %.4f", r.c_str(),
-                                    static_cast<double>(shaftRecord.GetParam(0)));
+        formula =
+            platform::FormatC("%s / %.4f", r.c_str(), static_cast<double>(shaftRecord.GetParam(0)));
         break;
     }
     data::SetRawFieldText(d.m_name, sizeof d.m_name, name);

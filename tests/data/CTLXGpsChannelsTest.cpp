@@ -201,11 +201,19 @@ TEST(CTLXGpsChannels, ModesChooseTheKinds) {
         float speedHigh;
     };
     const std::vector<Case> cases = {
-        {"mode 0, every kind", 0, "WheelSpd", 0, 8,
+        {"mode 0, every kind",
+         0,
+         "WheelSpd",
+         0,
+         8,
          {"GPS_Speed", "GPS_Nsat", "GPS_LatAcc", "GPS_LonAcc", "GPS_Slope", "GPS_Heading",
           "GPS_Gyro", "Altitude"},
          320},
-        {"any other mode, every kind", 7, "WheelSpd", 0, 8,
+        {"any other mode, every kind",
+         7,
+         "WheelSpd",
+         0,
+         8,
          {"GPS_Speed", "GPS_Nsat", "GPS_LatAcc", "GPS_LonAcc", "GPS_Slope", "GPS_Heading",
           "GPS_Gyro", "Altitude"},
          320},
@@ -213,8 +221,13 @@ TEST(CTLXGpsChannels, ModesChooseTheKinds) {
         {"mode 1 with a channel named Speed", 1, "Speed", 0, 1, {"GPS_Nsat"}, 0},
         {"mode 1 with a pace channel", 1, "WheelSpd", 97, 1, {"GPS_Nsat"}, 0},
         {"mode 2", 2, "WheelSpd", 0, 4, {"GPS_Speed", "GPS_Nsat", "GPS_Slope", "Altitude"}, 80},
-        {"mode 2 with a pace channel", 2, "Speed", 0, 4,
-         {"GPS_Speed", "GPS_Nsat", "GPS_Slope", "Altitude"}, 80},
+        {"mode 2 with a pace channel",
+         2,
+         "Speed",
+         0,
+         4,
+         {"GPS_Speed", "GPS_Nsat", "GPS_Slope", "Altitude"},
+         80},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -293,8 +306,8 @@ TEST(CTLXGpsChannels, SpeedReferenceByTheLoggerRule) {
     const Case cases[] = {
         {"another logger: GPS speed", false, false, false, false, 0, 3, 2},
         {"another logger, no GPS speed added: kept", false, false, false, true, 1, 2, 2},
-        {"another logger, a derived reference stays with its channel", false, false, true, false,
-         0, 12, 4},
+        {"another logger, a derived reference stays with its channel", false, false, true, false, 0,
+         12, 4},
         {"a 41 logger with a GPS speed of its own", true, true, false, false, 0, 1, 1},
         {"a 41 logger without one: the last speed channel", true, false, false, false, 0, 3, 2},
     };

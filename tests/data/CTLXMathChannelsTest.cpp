@@ -29,8 +29,7 @@ std::vector<float> Samples(const CTLX& t, int n) {
 }
 
 std::string Formula(const CTLX& t, int n) {
-    return data::RawFieldText(t.GetChannelRecords()[static_cast<std::size_t>(n)].Data() + 140,
-                              256);
+    return data::RawFieldText(t.GetChannelRecords()[static_cast<std::size_t>(n)].Data() + 140, 256);
 }
 
 const TlxChannelRecord& Record(const CTLX& t, int n) {
@@ -442,7 +441,11 @@ TEST(CTLXMathChannels, CalculatedChannelsNeedTheirChannels) {
     const std::vector<Case> cases = {
         {"no shaft speed", false, true, false, {}},
         {"no engine speed", true, false, false, {"Speed", "Linear", "SpeedCalc"}},
-        {"a channel named Speed already", true, true, true, {"CVT", "Drive", "Linear", "SpeedCalc"}},
+        {"a channel named Speed already",
+         true,
+         true,
+         true,
+         {"CVT", "Drive", "Linear", "SpeedCalc"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

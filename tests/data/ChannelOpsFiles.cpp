@@ -63,8 +63,8 @@ testsupport::TlxFixture OpsFixture(std::uint16_t version) {
     return f;
 }
 
-SCanaleMath Definition(const std::string& name, const std::string& formula,
-                       std::int16_t rateCode, std::int16_t category) {
+SCanaleMath Definition(const std::string& name, const std::string& formula, std::int16_t rateCode,
+                       std::int16_t category) {
     SCanaleMath d = SCanaleMath::Zeroed();
     std::memcpy(d.m_name, name.data(), std::min(name.size(), sizeof d.m_name - 1));
     std::memcpy(d.m_unit, "unit", 4);
@@ -82,8 +82,7 @@ Bench::Bench() : m_math(std::make_unique<CMatematica>(&m_units.prefs, m_program.
     UseWorkingSet({});
 }
 
-std::unique_ptr<CTLX> Bench::Open(const testsupport::TlxFixture& fixture,
-                                  const std::string& name) {
+std::unique_ptr<CTLX> Bench::Open(const testsupport::TlxFixture& fixture, const std::string& name) {
     const std::string path = m_files.File(name);
     testsupport::SaveTlx(testsupport::WriteTlx(fixture), path);
     return OpenPath(path);

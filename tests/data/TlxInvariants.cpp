@@ -20,8 +20,8 @@ namespace tlxtest {
     if (t.GetChannelRecords().size() != n || t.GetChannelExtras().size() != n ||
         t.GetTimingTable().size() != n) {
         why << "tables: records " << t.GetChannelRecords().size() << ", extras "
-            << t.GetChannelExtras().size() << ", timing " << t.GetTimingTable().size()
-            << " for " << channels << " channels";
+            << t.GetChannelExtras().size() << ", timing " << t.GetTimingTable().size() << " for "
+            << channels << " channels";
         return ::testing::AssertionFailure() << why.str();
     }
     std::uint64_t acquiredSamples = 0;

@@ -166,7 +166,10 @@ TEST(TlxSave, SessionRoundTripsGiveTheSameBytes) {
         SessionOptions o;
         o.vehicle = c.vehicle;
         Folder folder;
-        const TlxImage img = WriteTlx(GenerateSession(o, c.version).fixture);
+        TlxFixture fixture = GenerateSession(o, c.version).fixture;
+        // The kart's logger model would add its calculated channels at opening.
+        fixture.loggerModel = 100;
+        const TlxImage img = WriteTlx(fixture);
         int error = 0;
         const std::string saved = RoundTrip(folder, img, error);
         ASSERT_EQ(error, 0);

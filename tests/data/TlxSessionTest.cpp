@@ -150,7 +150,9 @@ TEST_P(SessionOpen, ReportsTheGeneratorsTruth) {
     CTLX plain(nullptr, nullptr, &m_units, nullptr, 1);
     plain.SetApplyFilters(false);
     ASSERT_EQ(plain.Open(path, 1, 0, 0, error), 1) << error;
-    ASSERT_EQ(truth.channels.size(), plain.GetChannelRecords().size());
+    // The kart's logger model (48) adds four calculated channels after the file's.
+    const std::size_t calculated = plain.GetLoggerInfo().GetModelCode() == 48 ? 4 : 0;
+    ASSERT_EQ(truth.channels.size() + calculated, plain.GetChannelRecords().size());
     const int coldJunction = plain.FindColdJunctionChannel();
     for (std::size_t k = 0; k < truth.channels.size(); ++k) {
         SCOPED_TRACE(truth.channels[k].name);
