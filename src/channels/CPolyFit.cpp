@@ -3,8 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <new>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -295,6 +303,122 @@ void MovingAverage(float* series, int n, int halfWidth) {
     std::copy(previous, previous + previousLength, series + previousStart);
 }
 
+namespace {
+
+constexpr int kFirTaps = 13;
+constexpr std::size_t kFirBlock = 64;
+
+// y[i] = sum over j of h[j] x[i - j] for i in i0 .. i0 + len - 1, taps in order from 0, each
+// output from 0: the same sums in the same order whatever width the compiler gives the loop.
+inline void ConvolveBlock(const float* h, const float* x, float* y, std::size_t i0,
+                          std::size_t len) {
+    float acc[kFirBlock];
+    for (std::size_t k = 0; k < len; ++k) {
+        acc[k] = 0.0f;
+    }
+    for (std::size_t j = 0; j < static_cast<std::size_t>(kFirTaps); ++j) {
+        const float tap = h[j];
+        const float* in = x + i0 - j;
+        for (std::size_t k = 0; k < len; ++k) {
+            acc[k] += tap * in[k];
+        }
+    }
+    for (std::size_t k = 0; k < len; ++k) {
+        y[i0 + k] = acc[k];
+    }
+}
+
+void ConvolveGeneric(const float* h, const float* x, float* y, std::size_t count) {
+    for (std::size_t i0 = kFirTaps; i0 < count; i0 += kFirBlock) {
+        ConvolveBlock(h, x, y, i0, std::min(kFirBlock, count - i0));
+    }
+}
+
+// Sum over t = 0 .. last of x[t] y[t + g] for the lags g = 0 .. 15, finite products only, each
+// lag's sum in rising t; y holds last + 16 values.
+void CorrelateGeneric(const float* x, const float* y, std::size_t last, float* correlation) {
+#if defined(__SSE2__)
+    __m128 acc[4] = {_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()};
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    const __m128 infinity = _mm_set1_ps(std::numeric_limits<float>::infinity());
+    for (std::size_t t = 0; t <= last; ++t) {
+        const __m128 v = _mm_set1_ps(x[t]);
+        for (std::size_t q = 0; q < 4; ++q) {
+            const __m128 p = _mm_mul_ps(v, _mm_loadu_ps(y + t + 4 * q));
+            const __m128 finite = _mm_cmplt_ps(_mm_and_ps(p, magnitude), infinity);
+            acc[q] = _mm_add_ps(acc[q], _mm_and_ps(p, finite));
+        }
+    }
+    for (std::size_t q = 0; q < 4; ++q) {
+        _mm_storeu_ps(correlation + 4 * q, acc[q]);
+    }
+#else
+    for (std::size_t t = 0; t <= last; ++t) {
+        for (std::size_t g = 0; g < 16; ++g) {
+            const float product = x[t] * y[t + g];
+            if (std::isfinite(product)) {
+                correlation[g] += product;
+            }
+        }
+    }
+#endif
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define ANALYSIS_FIR_AVX2 1
+// The same loops eight lanes wide; multiplies and adds stay separate, as in the generic path.
+__attribute__((target("avx2"))) void ConvolveAvx2(const float* h, const float* x, float* y,
+                                                  std::size_t count) {
+    for (std::size_t i0 = kFirTaps; i0 < count; i0 += kFirBlock) {
+        const std::size_t len = std::min(kFirBlock, count - i0);
+        if (len < kFirBlock) {
+            ConvolveBlock(h, x, y, i0, len);
+            continue;
+        }
+        __m256 acc[kFirBlock / 8];
+        for (__m256& a : acc) {
+            a = _mm256_setzero_ps();
+        }
+        for (std::size_t j = 0; j < static_cast<std::size_t>(kFirTaps); ++j) {
+            const __m256 tap = _mm256_set1_ps(h[j]);
+            const float* in = x + i0 - j;
+            for (std::size_t q = 0; q < kFirBlock / 8; ++q) {
+                acc[q] = _mm256_add_ps(acc[q], _mm256_mul_ps(tap, _mm256_loadu_ps(in + 8 * q)));
+            }
+        }
+        for (std::size_t q = 0; q < kFirBlock / 8; ++q) {
+            _mm256_storeu_ps(y + i0 + 8 * q, acc[q]);
+        }
+    }
+}
+
+__attribute__((target("avx2"))) void CorrelateAvx2(const float* x, const float* y,
+                                                   std::size_t last, float* correlation) {
+    __m256 acc0 = _mm256_setzero_ps();
+    __m256 acc1 = _mm256_setzero_ps();
+    const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
+    const __m256 infinity = _mm256_set1_ps(std::numeric_limits<float>::infinity());
+    for (std::size_t t = 0; t <= last; ++t) {
+        const __m256 v = _mm256_set1_ps(x[t]);
+        const __m256 p0 = _mm256_mul_ps(v, _mm256_loadu_ps(y + t));
+        const __m256 p1 = _mm256_mul_ps(v, _mm256_loadu_ps(y + t + 8));
+        const __m256 f0 = _mm256_cmp_ps(_mm256_and_ps(p0, magnitude), infinity, _CMP_LT_OQ);
+        const __m256 f1 = _mm256_cmp_ps(_mm256_and_ps(p1, magnitude), infinity, _CMP_LT_OQ);
+        acc0 = _mm256_add_ps(acc0, _mm256_and_ps(p0, f0));
+        acc1 = _mm256_add_ps(acc1, _mm256_and_ps(p1, f1));
+    }
+    _mm256_storeu_ps(correlation, acc0);
+    _mm256_storeu_ps(correlation + 8, acc1);
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+} // namespace
+
 void FilterLowPassFir13(float* series, int n) {
     constexpr int kTaps = 13;
     if (series == nullptr || n < kTaps + 2) {
@@ -308,47 +432,50 @@ void FilterLowPassFir13(float* series, int n) {
     for (int j = 0; j < kTaps; ++j) {
         taps[j] = kFir13Taps[j] / tapSum;
     }
+    const auto count = static_cast<std::size_t>(n);
+    // Three spare zeros: the delay search reads sixteen lags at a time.
     std::vector<float> y;
     try {
-        y.resize(static_cast<std::size_t>(n));
+        y.resize(count + 3, 0.0f);
     } catch (const std::bad_alloc&) {
         return;
     }
     for (int i = 0; i < kTaps; ++i) {
         y[static_cast<std::size_t>(i)] = series[i];
     }
-    for (int i = kTaps; i < n; ++i) {
-        float sum = 0.0f;
-        for (int j = 0; j < kTaps; ++j) {
-            sum += taps[j] * series[i - j];
-        }
-        y[static_cast<std::size_t>(i)] = sum;
-    }
-
     // The filter delays its input by about half its length: find the lag that lines the output
     // up with the input best. Products that are not finite are left out, so that one bad sample
-    // cannot hide the delay of the whole series.
+    // cannot hide the delay of the whole series. Each lag's sum runs over t in rising order; the
+    // lags are summed side by side (a product left out adds +0, which never changes a sum that
+    // starts at +0).
+    float correlation[16] = {};
+    const std::size_t last = count - 14;
+#if defined(ANALYSIS_FIR_AVX2)
+    if (HasAvx2()) {
+        ConvolveAvx2(taps, series, y.data(), count);
+        CorrelateAvx2(series, y.data(), last, correlation);
+    } else {
+        ConvolveGeneric(taps, series, y.data(), count);
+        CorrelateGeneric(series, y.data(), last, correlation);
+    }
+#else
+    ConvolveGeneric(taps, series, y.data(), count);
+    CorrelateGeneric(series, y.data(), last, correlation);
+#endif
     int lag = 0;
     float best = 0.0f;
     for (int g = 0; g < kTaps; ++g) {
-        float correlation = 0.0f;
-        for (int t = 0; t <= n - 14; ++t) {
-            const float product = series[t] * y[static_cast<std::size_t>(t + g)];
-            if (std::isfinite(product)) {
-                correlation += product;
-            }
-        }
-        if (correlation > best) {
-            best = correlation;
+        if (correlation[g] > best) {
+            best = correlation[g];
             lag = g;
         }
     }
+    y.resize(count);
     if (lag > 0) {
         const auto g = static_cast<std::size_t>(lag);
-        const auto count = static_cast<std::size_t>(n);
         std::copy(y.begin() + static_cast<std::ptrdiff_t>(g), y.end(), y.begin());
-        const float last = y[count - g - 1];
-        std::fill(y.begin() + static_cast<std::ptrdiff_t>(count - g), y.end(), last);
+        const float lastValue = y[count - g - 1];
+        std::fill(y.begin() + static_cast<std::ptrdiff_t>(count - g), y.end(), lastValue);
     }
     std::copy(y.begin(), y.end(), series);
 }

@@ -601,6 +601,8 @@ private:
     std::vector<RunStats> m_runStats;
     std::vector<std::uint32_t> m_lapSteps;
     std::vector<float> m_distanceTable;
+    // The index the last distance lookup found (a hint for lookups in order; any value works).
+    mutable std::int64_t m_distanceHint = 0;
     std::uint64_t m_loggerDataSize = 0;
     // Where the version-500 download or the version-550 trailing data begins in the file.
     std::uint64_t m_loggerDataOffset = 0;

@@ -129,13 +129,11 @@ float CTLX::DistanceAt(std::uint64_t t) const {
     return a + static_cast<float>(k.r) * (b - a) / 100.0F;
 }
 
-std::uint32_t CTLX::GetTimeAtDistance(float d) const {
-    const std::size_t count = m_distanceTable.size();
-    if (count < 2 || std::isnan(d)) {
-        return 0;
-    }
-    const float* e = m_distanceTable.data();
-    const auto n = static_cast<std::int64_t>(count);
+namespace {
+
+// The bisection that picks the pair of entries around d: lower 1, upper N - 1; it stops at the
+// first middle whose pair holds d, or when the middle meets either end.
+std::int64_t BisectPair(const float* e, std::int64_t n, float d) {
     std::int64_t lower = 1;
     std::int64_t upper = n - 1;
     std::int64_t mid = 1;
@@ -152,7 +150,49 @@ std::uint32_t CTLX::GetTimeAtDistance(float d) const {
             break; // unordered entries: no side to go to
         }
     }
-    const std::int64_t i = d <= e[mid] ? mid - 1 : mid;
+    return d <= e[mid] ? mid - 1 : mid;
+}
+
+// The first index whose entry is not below d (n when none), without branches on the entries.
+std::int64_t FirstNotBelow(const float* e, std::int64_t n, float d) {
+    std::int64_t lo = 0;
+    std::int64_t len = n;
+    while (len > 1) {
+        const std::int64_t half = len / 2;
+        // Both entries the next step may compare, fetched while this one compares.
+        __builtin_prefetch(e + lo + half / 2);
+        __builtin_prefetch(e + lo + half + half / 2);
+        // A mask, not a branch: the comparison's outcome is as good as random.
+        lo += half & -static_cast<std::int64_t>(e[lo + half - 1] < d);
+        len -= half;
+    }
+    return lo + (e[lo] < d ? 1 : 0);
+}
+
+} // namespace
+
+std::uint32_t CTLX::GetTimeAtDistance(float d) const {
+    const std::size_t count = m_distanceTable.size();
+    if (count < 2 || std::isnan(d)) {
+        return 0;
+    }
+    const float* e = m_distanceTable.data();
+    const auto n = static_cast<std::int64_t>(count);
+    // The table never falls, so the bisection ends on the pair that holds d: the entry before
+    // the first one not below d (at the ends, the first or the last pair). Only when d equals an
+    // entry may several pairs hold it, and the bisection's own path decides.
+    std::int64_t i = 0;
+    // Plots ask for distances in order: the previous answer's pair is tried first.
+    std::int64_t k = m_distanceHint;
+    if (n < 3 || k < 1 || k >= n || !(e[k - 1] < d && d < e[k])) {
+        k = n >= 3 ? FirstNotBelow(e, n, d) : 0;
+        m_distanceHint = k;
+    }
+    if (n >= 3 && (k == n || e[k] != d)) {
+        i = std::clamp<std::int64_t>(k - 1, 0, n - 2);
+    } else {
+        i = BisectPair(e, n, d);
+    }
     const float a = e[std::min(i, n - 2)];
     const float b = e[std::min(i + 1, n - 1)];
     if (a == b) {
@@ -282,18 +322,20 @@ std::int32_t CTLX::GetTimeAtLapDistance(float d, int lap) const {
     // The walk k = 1, 2, ... stops at the first k whose k x 100 is not below the duration or
     // whose entry is not below the target; the entries never fall, so a binary search over the
     // steps before the duration's end finds the same k.
+    // The first k in 1 .. steps - 1 whose entry is not below the target, else steps: a
+    // branch-free lower bound over steps - 1 entries.
     const std::uint64_t steps = duration <= 100 ? 1 : (duration + 99) / 100;
-    std::uint64_t lo = 1;
-    std::uint64_t hi = steps;
-    while (lo < hi) {
-        const std::uint64_t mid = lo + (hi - lo) / 2;
-        if (entry(mid) < target) {
-            lo = mid + 1;
-        } else {
-            hi = mid;
-        }
+    std::uint64_t base = 1;
+    std::uint64_t len = steps - 1;
+    while (len > 0) {
+        const std::uint64_t half = len / 2;
+        __builtin_prefetch(e + std::min(b + base + half / 2, last));
+        __builtin_prefetch(e + std::min(b + base + half + 1 + (len - half - 1) / 2, last));
+        const bool below = entry(base + half) < target;
+        base = below ? base + half + 1 : base;
+        len = below ? len - half - 1 : half;
     }
-    const std::uint64_t i = b + lo - 1;
+    const std::uint64_t i = b + base - 1;
     const float a = e[std::min(i, count - 2)];
     const float c = e[std::min(i + 1, count - 1)];
     const double fraction =
@@ -358,15 +400,23 @@ void CTLX::GetRunStartTimes(std::vector<std::uint32_t>& starts) const {
 // --- Channel values ------------------------------------------------------------------------------
 
 float CTLX::ValueAt(int n, std::uint64_t t) const {
-    if (!IsChannel(n)) {
+    // The hot lookup of the views: the channel's samples and period straight from the tables.
+    const auto i = static_cast<std::size_t>(n);
+    if (n < 0 || n >= GetChannelCount() || i >= m_channels.size() || i >= m_floatOffsets.size()) {
         return 0.0F;
     }
-    std::span<const float> s = GetChannelSamples(n);
-    const std::size_t count = s.size();
+    const std::size_t off = m_floatOffsets[i];
+    const std::size_t size = m_floatBlock.size();
+    const std::size_t count =
+        off < size ? std::min<std::size_t>(m_channels[i].GetSampleCount(), size - off) : 0;
     if (count < 2) {
         return 0.0F;
     }
-    const std::uint32_t p = PeriodOfRate(m_channels[static_cast<std::size_t>(n)].GetRateCode());
+    const float* s = m_floatBlock.data() + off;
+    std::uint32_t p = i < m_timing.size() ? m_timing[i].periodMs : 0U;
+    if (p == 0) {
+        p = PeriodOfRate(m_channels[i].GetRateCode());
+    }
     const SQuotient q = DividePeriod(t, p);
     const float a = s[static_cast<std::size_t>(std::min<std::uint64_t>(q.q, count - 2))];
     const float b = s[static_cast<std::size_t>(std::min<std::uint64_t>(q.q + 1, count - 1))];

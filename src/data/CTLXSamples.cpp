@@ -162,45 +162,26 @@ int CTLX::BuildChannelSamples(int n, int rawCopy) {
     }
     const auto i = static_cast<std::size_t>(n);
     const int acquired = AcquiredInTable();
-    bool ok = false;
-    if (n < acquired) {
-        ok = ConvertChannel(n, rawCopy);
-    } else {
-        ok = ComputeDerivedChannel(n);
-    }
     const TlxChannelRecord& r = m_channels[i];
+    const TlxChannelExtra* extra = i < m_channelExtras.size() ? &m_channelExtras[i] : nullptr;
     TlxChannelTiming& timing = m_timing[i];
-    std::span<float> values = GetChannelSamples(n);
     const bool filters = GetApplyFilters();
-    if (filters && r.GetCategory() == kSpeedCategory) {
-        data::RampEqualRuns(values, timing.periodMs);
-    }
-    data::ApplyGainOffset(values, r.GetGain(), r.GetOffset());
+    const std::int16_t code = r.GetSensorCode();
     const std::uint16_t filterWord = r.GetFilterWord();
+    // Bits 0-4 of the filter word are a signed five-bit number of passes; bit 10 turns them off.
+    int passes = 0;
     if ((filterWord & TlxChannelRecord::kFilterOff) == 0) {
-        // Bits 0-4 are a signed five-bit number of passes.
-        int passes = filterWord & 0x1F;
+        passes = filterWord & 0x1F;
         if (passes >= 16) {
             passes -= 32;
         }
-        if (passes >= 1 && passes <= 10) {
-            for (int k = 0; k < passes; ++k) {
-                FilterLowPassFir13(values);
-            }
+        if (passes < 1 || passes > 10) {
+            passes = 0;
         }
     }
-    const TlxChannelExtra* extra = i < m_channelExtras.size() ? &m_channelExtras[i] : nullptr;
-    if (extra != nullptr && extra->GetInvertFlag() != 0) {
-        data::InvertSign(values);
-    }
-    const std::int16_t code = r.GetSensorCode();
-    if (filters) {
-        if (IsExtraFilterCode(code)) {
-            FilterLowPassFir13(values);
-        } else if (IsMovingAverageCode(code)) {
-            MovingAverage(values, timing.frequencyHz / 3);
-        }
-    }
+    const bool invert = extra != nullptr && extra->GetInvertFlag() != 0;
+    const bool ramp = filters && r.GetCategory() == kSpeedCategory;
+    const bool extraPass = filters && (IsExtraFilterCode(code) || IsMovingAverageCode(code));
     const std::int32_t function = extra != nullptr ? extra->GetSensorFunction() : 0;
     const std::string name = r.GetName();
     data::StatsRule rule = data::StatsRule::Plain;
@@ -208,6 +189,54 @@ int CTLX::BuildChannelSamples(int n, int rawCopy) {
         rule = data::StatsRule::Pace;
     } else if (function == kFunctionStep || name == "Step_Time") {
         rule = data::StatsRule::Step;
+    }
+
+    // Most channels only convert, scale and measure: one pass does all three.
+    const bool compensated = code >= 3 && code <= 6 && FindColdJunctionChannel() >= 0;
+    if (n < acquired && rawCopy == 0 && m_unitsManager != nullptr && !compensated &&
+        n != GetSpeedReferenceChannel() && !ramp && passes == 0 && !invert && !extraPass &&
+        rule == data::StatsRule::Plain) {
+        std::span<float> values = GetChannelSamples(n);
+        std::span<const std::uint16_t> raw = GetChannelRawSamples(n);
+        if (raw.size() == values.size()) {
+            RateOf(r.GetRateCode(), timing.periodMs, timing.frequencyHz);
+            float params[TlxChannelRecord::kParamCount];
+            for (std::size_t k = 0; k < TlxChannelRecord::kParamCount; ++k) {
+                params[k] = r.GetParam(k);
+            }
+            data::SChannelStats st;
+            (void)data::ConvertScaleAndMeasure(*m_unitsManager, code, params, r.GetUnitField(), raw,
+                                               values, r.GetGain(), r.GetOffset(), st);
+            timing.minimum = st.minimum;
+            timing.average = st.average;
+            timing.maximum = st.maximum;
+            return 1;
+        }
+    }
+
+    bool ok = false;
+    if (n < acquired) {
+        ok = ConvertChannel(n, rawCopy);
+    } else {
+        ok = ComputeDerivedChannel(n);
+    }
+    std::span<float> values = GetChannelSamples(n);
+    if (ramp) {
+        data::RampEqualRuns(values, timing.periodMs);
+    }
+    data::ApplyGainOffset(values, r.GetGain(), r.GetOffset());
+    for (int k = 0; k < passes; ++k) {
+        FilterLowPassFir13(values);
+    }
+    if (invert) {
+        data::InvertSign(values);
+    }
+    if (filters) {
+        if (IsExtraFilterCode(code)) {
+            FilterLowPassFir13(values);
+        } else if (IsMovingAverageCode(code)) {
+            MovingAverage(values, timing.frequencyHz / 3);
+        }
     }
     const data::SChannelStats st = data::ComputeChannelStats(values, rule);
     if (rule == data::StatsRule::Pace) {

@@ -9,6 +9,10 @@
 #include <limits>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace data {
 
 namespace {
@@ -171,43 +175,130 @@ float Average(double sum, std::size_t n) {
     return n == 0 ? 0.0F : static_cast<float>(sum / static_cast<double>(n));
 }
 
-SChannelStats PlainStats(std::span<const float> s) {
-    const float* p = s.data();
-    const std::size_t n = s.size();
-    float mn[kLanes];
-    float mx[kLanes];
-    double sum[kLanes];
-    for (std::size_t l = 0; l < kLanes; ++l) {
-        mn[l] = kStatsStart;
-        mx[l] = -kStatsStart;
-        sum[l] = 0.0;
-    }
-    std::size_t i = 0;
-    for (; i + kLanes <= n; i += kLanes) {
-        for (std::size_t l = 0; l < kLanes; ++l) {
-            const float v = p[i + l];
-            mn[l] = v < mn[l] ? v : mn[l];
-            mx[l] = v > mx[l] ? v : mx[l];
-            sum[l] += static_cast<double>(v);
+// Minimum, maximum and sum of the plain rule, fed block by block; sample i of the whole series
+// goes to lane i mod 8, so blocks must hold a multiple of 8 samples but the last.
+class CPlainAccumulator {
+public:
+    CPlainAccumulator() {
+#if defined(__SSE2__)
+        m_min[0] = m_min[1] = _mm_set1_ps(kStatsStart);
+        m_max[0] = m_max[1] = _mm_set1_ps(-kStatsStart);
+        for (__m128d& l : m_sum) {
+            l = _mm_setzero_pd();
         }
+#else
+        for (std::size_t l = 0; l < kLanes; ++l) {
+            m_min[l] = kStatsStart;
+            m_max[l] = -kStatsStart;
+            m_sum[l] = 0.0;
+        }
+#endif
     }
-    for (std::size_t l = 0; i < n; ++i, ++l) {
-        const float v = p[i];
-        mn[l] = v < mn[l] ? v : mn[l];
-        mx[l] = v > mx[l] ? v : mx[l];
-        sum[l] += static_cast<double>(v);
+
+    void Add(const float* p, std::size_t n) {
+        std::size_t i = 0;
+#if defined(__SSE2__)
+        for (; i + kLanes <= n; i += kLanes) {
+            const __m128 a = _mm_loadu_ps(p + i);
+            const __m128 b = _mm_loadu_ps(p + i + 4);
+            // minps(v, m) is v < m ? v : m, the comparison of the sequential rule.
+            m_min[0] = _mm_min_ps(a, m_min[0]);
+            m_min[1] = _mm_min_ps(b, m_min[1]);
+            m_max[0] = _mm_max_ps(a, m_max[0]);
+            m_max[1] = _mm_max_ps(b, m_max[1]);
+            m_sum[0] = _mm_add_pd(m_sum[0], _mm_cvtps_pd(a));
+            m_sum[1] = _mm_add_pd(m_sum[1], _mm_cvtps_pd(_mm_movehl_ps(a, a)));
+            m_sum[2] = _mm_add_pd(m_sum[2], _mm_cvtps_pd(b));
+            m_sum[3] = _mm_add_pd(m_sum[3], _mm_cvtps_pd(_mm_movehl_ps(b, b)));
+        }
+#endif
+        if (i < n) {
+            float mn[kLanes];
+            float mx[kLanes];
+            double sum[kLanes];
+            Lanes(mn, mx, sum);
+            for (std::size_t l = 0; i < n; ++i, ++l) {
+                const float v = p[i];
+                mn[l] = v < mn[l] ? v : mn[l];
+                mx[l] = v > mx[l] ? v : mx[l];
+                sum[l] += static_cast<double>(v);
+            }
+            SetLanes(mn, mx, sum);
+        }
+        m_count += n;
     }
-    float lo = kStatsStart;
-    float hi = -kStatsStart;
-    for (std::size_t l = 0; l < kLanes; ++l) {
-        lo = mn[l] < lo ? mn[l] : lo;
-        hi = mx[l] > hi ? mx[l] : hi;
+
+    SChannelStats Finish(std::span<const float> all) const {
+        float mn[kLanes];
+        float mx[kLanes];
+        double sum[kLanes];
+        Lanes(mn, mx, sum);
+        float lo = kStatsStart;
+        float hi = -kStatsStart;
+        for (std::size_t l = 0; l < kLanes; ++l) {
+            lo = mn[l] < lo ? mn[l] : lo;
+            hi = mx[l] > hi ? mx[l] : hi;
+        }
+        SChannelStats st;
+        st.minimum = FirstZeroOr(all, lo);
+        st.maximum = FirstZeroOr(all, hi);
+        st.average = Average(CombineLanes(sum), m_count);
+        return st;
     }
-    SChannelStats st;
-    st.minimum = FirstZeroOr(s, lo);
-    st.maximum = FirstZeroOr(s, hi);
-    st.average = Average(CombineLanes(sum), n);
-    return st;
+
+private:
+    void Lanes(float (&mn)[kLanes], float (&mx)[kLanes], double (&sum)[kLanes]) const {
+#if defined(__SSE2__)
+        _mm_storeu_ps(mn, m_min[0]);
+        _mm_storeu_ps(mn + 4, m_min[1]);
+        _mm_storeu_ps(mx, m_max[0]);
+        _mm_storeu_ps(mx + 4, m_max[1]);
+        for (std::size_t q = 0; q < 4; ++q) {
+            _mm_storeu_pd(sum + 2 * q, m_sum[q]);
+        }
+#else
+        for (std::size_t l = 0; l < kLanes; ++l) {
+            mn[l] = m_min[l];
+            mx[l] = m_max[l];
+            sum[l] = m_sum[l];
+        }
+#endif
+    }
+    void SetLanes(const float (&mn)[kLanes], const float (&mx)[kLanes],
+                  const double (&sum)[kLanes]) {
+#if defined(__SSE2__)
+        m_min[0] = _mm_loadu_ps(mn);
+        m_min[1] = _mm_loadu_ps(mn + 4);
+        m_max[0] = _mm_loadu_ps(mx);
+        m_max[1] = _mm_loadu_ps(mx + 4);
+        for (std::size_t q = 0; q < 4; ++q) {
+            m_sum[q] = _mm_loadu_pd(sum + 2 * q);
+        }
+#else
+        for (std::size_t l = 0; l < kLanes; ++l) {
+            m_min[l] = mn[l];
+            m_max[l] = mx[l];
+            m_sum[l] = sum[l];
+        }
+#endif
+    }
+
+#if defined(__SSE2__)
+    __m128 m_min[2];
+    __m128 m_max[2];
+    __m128d m_sum[4];
+#else
+    float m_min[kLanes];
+    float m_max[kLanes];
+    double m_sum[kLanes];
+#endif
+    std::size_t m_count = 0;
+};
+
+SChannelStats PlainStats(std::span<const float> s) {
+    CPlainAccumulator acc;
+    acc.Add(s.data(), s.size());
+    return acc.Finish(s);
 }
 
 // Pace and step channels: one extreme over the samples above 0 and a sum below a limit.
@@ -260,6 +351,46 @@ template <bool kPace> SChannelStats LimitedStats(std::span<const float> s) {
 }
 
 } // namespace
+
+bool ConvertScaleAndMeasure(const CUnitsManager& units, std::int16_t sensorCode,
+                            const float params[5], std::string_view unit,
+                            std::span<const std::uint16_t> raw, std::span<float> values, float gain,
+                            float offset, SChannelStats& stats) {
+    const std::size_t n = std::min(raw.size(), values.size());
+    std::vector<float> table;
+    if (n >= kConversionTableThreshold && IsPerSampleConversion(sensorCode)) {
+        try {
+            table.resize(65536);
+        } catch (const std::bad_alloc&) {
+            table.clear();
+        }
+    }
+    if (table.empty()) {
+        const bool ok =
+            ConvertDirect(units, sensorCode, params, unit, raw.data(), values.data(), n);
+        ApplyGainOffset(values.first(n), gain, offset);
+        stats = ComputeChannelStats(values.first(n), StatsRule::Plain);
+        return ok;
+    }
+    (void)units.ConvertChannel(sensorCode, params, unit, AllRawValues().data(), 65536,
+                               table.data());
+    // Blocks small enough to stay in the first-level cache between the writing and the
+    // statistics; a multiple of 8, so that every sample keeps its lane.
+    constexpr std::size_t kChunk = 2048;
+    const float* t = table.data();
+    const std::uint16_t* r = raw.data();
+    float* out = values.data();
+    CPlainAccumulator acc;
+    for (std::size_t at = 0; at < n; at += kChunk) {
+        const std::size_t len = std::min(kChunk, n - at);
+        for (std::size_t k = 0; k < len; ++k) {
+            out[at + k] = gain * t[r[at + k]] + offset;
+        }
+        acc.Add(out + at, len);
+    }
+    stats = acc.Finish(values.first(n));
+    return true;
+}
 
 SChannelStats ComputeChannelStats(std::span<const float> samples, StatsRule rule) {
     switch (rule) {

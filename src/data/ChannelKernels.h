@@ -25,6 +25,16 @@ inline constexpr std::size_t kConversionTableThreshold = 65536;
 // True when the conversion of the code has no state between samples.
 bool IsPerSampleConversion(std::int16_t sensorCode);
 
+struct SChannelStats;
+
+// ConvertRawSamples, then sample = gain * sample + offset, then the plain statistics of the
+// result: the same values and statistics as the three steps one after the other, in one pass
+// over the samples when the conversion goes through its table.
+bool ConvertScaleAndMeasure(const CUnitsManager& units, std::int16_t sensorCode,
+                            const float params[5], std::string_view unit,
+                            std::span<const std::uint16_t> raw, std::span<float> values, float gain,
+                            float offset, SChannelStats& stats);
+
 // Runs of equal samples of a speed channel become straight lines: a sample that is not 0 and
 // whose next differing sample comes within 2 s (2000 / period samples, W) is joined to it by a
 // line, sample i + k = a + (b - a) * k / j in single precision (a = sample i, b = sample i + j);

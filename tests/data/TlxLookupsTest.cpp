@@ -63,6 +63,35 @@ float LiteralDistanceAt(const std::vector<float>& e, std::uint64_t t) {
     return a + static_cast<float>(t % 100) * (b - a) / 100.0F;
 }
 
+// The bisection over the table as the lookup is defined: lower 1, upper N - 1, stopping at the
+// first middle whose pair holds d or when the middle meets an end.
+std::uint32_t LiteralTimeAtDistance(const std::vector<float>& e, float d) {
+    const auto n = static_cast<std::int64_t>(e.size());
+    std::int64_t lower = 1;
+    std::int64_t upper = n - 1;
+    std::int64_t mid = 1;
+    while (upper >= lower) {
+        mid = (lower + upper) / 2;
+        if ((e[mid - 1] <= d && d <= e[mid]) || mid == lower || mid == upper) {
+            break;
+        }
+        if (d < e[mid - 1]) {
+            upper = mid - 1;
+        } else if (d > e[mid]) {
+            lower = mid;
+        }
+    }
+    const std::int64_t i = d <= e[mid] ? mid - 1 : mid;
+    const float a = e[std::min(i, n - 2)];
+    const float b = e[std::min(i + 1, n - 1)];
+    if (a == b) {
+        return static_cast<std::uint32_t>(i * 100);
+    }
+    const double r = std::trunc(static_cast<double>(i) * 100.0 +
+                                static_cast<double>((d - a) * 100.0F / (b - a)) + 0.5);
+    return r <= 0.0 ? 0U : static_cast<std::uint32_t>(r);
+}
+
 // The walk over the steps of the lap, one entry after the other.
 std::int32_t LiteralTimeAtLapDistance(const std::vector<float>& e, float d, std::uint32_t start,
                                       std::uint32_t duration, float ref) {
@@ -231,6 +260,28 @@ TEST(Lookups, DistanceAtTimeInterpolatesAndStaysOnTheLastStepPastTheEnd) {
     EXPECT_EQ(o.test->GetFullEndMs(), 30000U);
     EXPECT_FLOAT_EQ(o.test->GetVisibleEndDistance(), table[300]);
     EXPECT_EQ(o.test->GetLapLength(3), 0.0F); // not a lap
+}
+
+TEST(Lookups, TimeAtDistanceEqualsTheBisectionOnTablesWithPlateaus) {
+    Opened o;
+    std::mt19937 rng(17);
+    for (int round = 0; round < 300; ++round) {
+        const std::vector<float> e = RandomRisingTable(rng, 2 + rng() % 500);
+        o.SetTable(e);
+        std::uniform_real_distribution<float> pick(-5.0F, e.back() + 5.0F);
+        std::vector<float> queries;
+        for (int q = 0; q < 30; ++q) {
+            queries.push_back(pick(rng));
+            queries.push_back(e[rng() % e.size()]); // on an entry, plateaus included
+        }
+        std::vector<float> rising = queries;
+        std::sort(rising.begin(), rising.end()); // in order, as a plot asks
+        queries.insert(queries.end(), rising.begin(), rising.end());
+        for (const float d : queries) {
+            ASSERT_EQ(o.test->GetTimeAtDistance(d), LiteralTimeAtDistance(e, d))
+                << round << " " << d << " of " << e.size();
+        }
+    }
 }
 
 TEST(Lookups, TimeAtDistanceInvertsRisingTablesAndBracketsPlateaus) {

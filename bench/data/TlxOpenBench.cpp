@@ -1,0 +1,656 @@
+// Opening and saving tests, the channel kernels and the lookups, each timed beside the reference
+// it must be measured against, with the ratio and the verdict printed:
+//   worst-case open (100 channels x 1000 Hz x 1 h, version 600, file in RAM) against a plain read
+//   of the file, and its peak memory per sample (in a child process of its own);
+//   a realistic hour of 65 M samples; header-only opening; conversion by table against the
+//   per-sample characteristic; FIR with delay search; ramping against the literal scan;
+//   statistics; the time, distance and value lookups; the worst-case save against a plain write.
+// Usage: bench_data_tlx [folder for the test files, default /dev/shm]
+
+#include "channels/CPolyFit.h"
+#include "channels/CUnitPreferences.h"
+#include "channels/CUnitsManager.h"
+#include "data/CTLX.h"
+#include "data/ChannelKernels.h"
+#include "platform/FileIo.h"
+#include "channels/CDBSensori.h"
+#include "support/SensorsDb.h"
+#include "support/TempDir.h"
+#include "support/TlxFixture.h"
+
+#include <fcntl.h>
+#include <malloc.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+using namespace testsupport;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(const std::function<void()>& f, int repeats) {
+    double best = 1e30;
+    for (int i = 0; i < repeats; ++i) {
+        const auto t0 = Clock::now();
+        f();
+        const auto t1 = Clock::now();
+        best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
+    }
+    return best;
+}
+
+int g_failures = 0;
+
+void Report(const char* what, double value, const char* unit, double limit, bool atMost,
+            const char* reference = nullptr, double refValue = 0.0, double maxRatio = 0.0,
+            bool ratioAtMost = true) {
+    bool ok = atMost ? value <= limit : value >= limit;
+    std::printf("%-46s %12.4g %-10s limit %s%-9.4g", what, value, unit,
+                atMost ? "<=" : ">=", limit);
+    if (reference != nullptr) {
+        const double ratio = value / refValue;
+        const bool ratioOk =
+            maxRatio == 0.0 || (ratioAtMost ? ratio <= maxRatio : ratio >= maxRatio);
+        ok = ok && ratioOk;
+        std::printf("  %s %.4g -> ratio %.3g (%s %.3g)", reference, refValue, ratio,
+                    ratioAtMost ? "<=" : ">=", maxRatio);
+    }
+    std::printf("  %s\n", ok ? "ok" : "MISSED");
+    g_failures += ok ? 0 : 1;
+    std::fflush(stdout);
+}
+
+// --- Test files ----------------------------------------------------------------------------------
+
+struct SChannelSpec {
+    const char* name;
+    std::int16_t code;
+    std::uint16_t category;
+    std::uint16_t rate; // rate code
+    std::uint16_t lo;
+    std::uint16_t hi;
+};
+
+std::uint32_t Hz(std::uint16_t rate) {
+    const std::uint32_t hz[13] = {1, 2, 10, 20, 50, 100, 200, 500, 1000, 5, 0, 4, 8};
+    return hz[rate];
+}
+
+// Raw samples of a channel: a slow wave with noise and, for speed channels, runs of equal
+// samples as a wheel sensor gives them at low speed.
+void FillRaw(std::vector<std::uint16_t>& out, const SChannelSpec& s, std::size_t n,
+             std::uint32_t seed) {
+    out.resize(n);
+    std::uint32_t x = seed * 2654435761U + 1;
+    const double span = s.hi - s.lo;
+    for (std::size_t k = 0; k < n; ++k) {
+        x = x * 1664525U + 1013904223U;
+        const double wave = 0.5 + 0.45 * std::sin(static_cast<double>(k) * 0.0007 + seed);
+        const double noise = static_cast<double>(x >> 24) / 256.0 * 0.05;
+        auto v = static_cast<std::uint16_t>(s.lo + span * std::clamp(wave + noise, 0.0, 1.0));
+        if (s.category == 3 && k > 0 && (x >> 8) % 4 != 0) {
+            v = out[k - 1];
+        }
+        out[k] = v;
+    }
+}
+
+// Writes a version-600 test of the channels, durationS long, to path without holding its
+// samples: records first, then each channel's raw samples. Returns the total sample count.
+std::uint64_t WriteTest(const std::string& path, const std::vector<SChannelSpec>& specs,
+                        std::uint32_t durationS) {
+    TlxFixture f;
+    f.header.version = 600;
+    f.header.fileName = "bench.tlx";
+    f.header.dateText = "14-06-25 10:32:05";
+    f.header.loggerKind = 2;
+    f.header.firmwareWord = 0x00301200;
+    f.info.testName = "Benchmark";
+    std::uint64_t total = 0;
+    std::uint64_t acquiredHz = 0;
+    for (const SChannelSpec& s : specs) {
+        FixtureChannel c;
+        c.name = s.name;
+        c.unit = std::string(1, 'u');
+        c.sensorCode = s.code;
+        c.category = s.category;
+        c.rateCode = s.rate;
+        c.sampleCount = Hz(s.rate) * durationS;
+        if (s.code == 86) {
+            c.params = {1.0F, 0.01F, 1e-5F, 0.0F, 0.0F};
+        } else if (s.code == 17) {
+            c.params = {0.0F, 0.0F, 5.0F, 100.0F, 0.0F};
+        } else if (s.code == 7) {
+            c.params = {100.0F, 2.0F, 3000.0F, 0.0F, 0.0F};
+        }
+        total += *c.sampleCount;
+        acquiredHz += Hz(s.rate);
+        f.channels.push_back(c);
+    }
+    for (std::uint32_t t = 0; t < durationS; t += 60) {
+        FixtureLap lap;
+        lap.duration = std::min<std::uint32_t>(60, durationS - t) * 1000;
+        lap.number = static_cast<std::int16_t>(t / 60 + 1);
+        f.laps.push_back(lap);
+    }
+    FixtureRun run;
+    run.number = 1;
+    f.runs.push_back(run);
+    FillDerivedFields(f);
+    f.header.rawDataSize = static_cast<std::uint32_t>(2 * total);
+    f.header.floatDataSize = static_cast<std::uint32_t>(4 * total);
+    f.header.speedReference = -1;
+    const TlxImage records = WriteTlx(f);
+    f.header.storedLength = static_cast<std::uint32_t>(records.bytes.size() + 2 * total);
+    const TlxImage img = WriteTlx(f);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(img.bytes.data(), static_cast<std::streamsize>(img.bytes.size()));
+    std::vector<std::uint16_t> raw;
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        FillRaw(raw, specs[i], Hz(specs[i].rate) * durationS, static_cast<std::uint32_t>(i + 1));
+        out.write(reinterpret_cast<const char*>(raw.data()),
+                  static_cast<std::streamsize>(2 * raw.size()));
+    }
+    (void)acquiredHz;
+    return total;
+}
+
+// The worst case: the largest test, channels of every conversion kind at 1000 Hz; none of the
+// sensor codes that ask for extra filter passes.
+std::vector<SChannelSpec> WorstCaseChannels() {
+    const SChannelSpec kinds[] = {
+        {"Rpm", 0, 4, 8, 0, 15000},       {"Speed", 1, 3, 8, 0, 3000},
+        {"Throttle", 30, 1, 8, 0, 4000},  {"Brake", 17, 1, 8, 100, 3900},
+        {"Damper", 7, 1, 8, 200, 3800},   {"Poly", 86, 1, 8, 0, 3000},
+        {"Temp", 81, 1, 8, 300, 2000},    {"Oil", 84, 1, 8, 1200, 3300},
+        {"Lambda", 87, 1, 8, 2000, 4000}, {"Volt", 68, 1, 8, 2000, 3000},
+    };
+    std::vector<SChannelSpec> specs;
+    for (int i = 0; i < 100; ++i) {
+        specs.push_back(kinds[i % 10]);
+    }
+    return specs;
+}
+
+// A realistic hour: a car's logger with fast suspension and engine channels, accelerations that
+// are filtered, wheel speeds that are ramped, slow temperatures and GPS: 65 M samples.
+std::vector<SChannelSpec> RealisticChannels() {
+    std::vector<SChannelSpec> s = {
+        {"RPM", 0, 4, 8, 0, 15000},        {"Damper_FL", 7, 1, 8, 200, 3800},
+        {"Damper_FR", 7, 1, 8, 200, 3800}, {"Damper_RL", 7, 1, 8, 200, 3800},
+        {"Damper_RR", 7, 1, 8, 200, 3800}, {"Throttle", 30, 1, 8, 0, 4000},
+        {"Brake", 17, 1, 8, 100, 3900},    {"Steering", 18, 1, 8, 0, 4000},
+        {"Wheel_FL", 1, 3, 7, 0, 3000},    {"Wheel_FR", 1, 3, 7, 0, 3000},
+        {"Wheel_RL", 1, 3, 7, 0, 3000},    {"Wheel_RR", 1, 3, 7, 0, 3000},
+        {"LatAcc", 10, 1, 7, 1000, 3000},  {"LonAcc", 78, 1, 7, 1000, 3000},
+        {"VertAcc", 79, 1, 7, 1000, 3000}, {"YawRate", 42, 1, 7, 1000, 3000},
+        {"Pot_FL", 46, 1, 7, 0, 4000},     {"Pot_FR", 46, 1, 7, 0, 4000},
+        {"Pot_RL", 46, 1, 7, 0, 4000},     {"Pot_RR", 46, 1, 7, 0, 4000},
+    };
+    for (int i = 0; i < 20; ++i) {
+        s.push_back({"Press", static_cast<std::int16_t>(i % 2 == 0 ? 84 : 86), 1, 6, 1200, 3300});
+    }
+    for (int i = 0; i < 8; ++i) {
+        s.push_back({"Temp", 92, 1, 2, 200, 1200});
+    }
+    s.push_back({"CJ", 45, 1, 2, 2200, 2500});
+    s.push_back({"EGT", 5, 2, 2, 100, 3000});
+    return s;
+}
+
+// --- Child process: opening and saving with their own peak memory ----------------------------
+
+// Memory a process touches for the first time costs a page fault per 4 KB page, which is slow
+// in some virtual machines; warm figures keep freed memory in the process (no mmap, no trim),
+// so that a second opening measures the work itself.
+void KeepFreedMemory() {
+    (void)mallopt(M_MMAP_MAX, 0);
+    (void)mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    (void)mallopt(M_TOP_PAD, 64 << 20);
+}
+
+int RunChild(const std::string& mode, const std::string& path) {
+    KeepFreedMemory();
+    CUnitPreferences prefs;
+    CUnitsManager units;
+    units.Init(nullptr, &prefs);
+    if (mode == "--open") {
+        // Reference: the whole file read into a buffer of its size.
+        auto plainRead = [&] {
+            const int fd = ::open(path.c_str(), O_RDONLY);
+            const off_t size = ::lseek(fd, 0, SEEK_END);
+            std::unique_ptr<char[]> buffer(new char[static_cast<std::size_t>(size)]);
+            std::size_t got = 0;
+            while (got < static_cast<std::size_t>(size)) {
+                const ssize_t n =
+                    ::pread(fd, buffer.get() + got, static_cast<std::size_t>(size) - got,
+                            static_cast<off_t>(got));
+                if (n <= 0) {
+                    break;
+                }
+                got += static_cast<std::size_t>(n);
+            }
+            ::close(fd);
+        };
+        auto open = [&] {
+            CTLX t(nullptr, nullptr, &units, nullptr, 1);
+            int error = 0;
+            if (t.Open(path, 1, 0, 0, error) != 1) {
+                std::fprintf(stderr, "open failed: %d\n", error);
+                std::exit(2);
+            }
+        };
+        // Cold: the first of each, in memory the process never had.
+        const double readCold = Seconds(plainRead, 1);
+        const double openCold = Seconds(open, 1);
+        const double openWarm = Seconds(open, 3);
+        const double readWarm = Seconds(plainRead, 3);
+        std::printf("%.6f %.6f %.6f %.6f\n", openCold, readCold, openWarm, readWarm);
+        return 0;
+    }
+    if (mode == "--save") {
+        CTLX t(nullptr, nullptr, &units, nullptr, 1);
+        int error = 0;
+        if (t.Open(path, 1, 0, 0, error) != 1) {
+            return 2;
+        }
+        const double save = Seconds(
+            [&] {
+                if (t.SaveWithBackup(error, -1) != 1) {
+                    std::fprintf(stderr, "save failed: %d\n", error);
+                    std::exit(2);
+                }
+            },
+            3);
+        t.FreeData();
+        std::string bytes;
+        if (!platform::ReadWholeFile(path, bytes)) {
+            return 2;
+        }
+        const std::string copy = path + ".plain";
+        const double plain =
+            Seconds([&] { (void)platform::WriteFileAtomic(copy, bytes, true); }, 3);
+        ::unlink(copy.c_str());
+        std::printf("%.6f %.6f 0 0\n", save, plain);
+        return 0;
+    }
+    return 1;
+}
+
+// Runs this program in a child process; gives its output line and its peak resident bytes.
+bool Child(const char* self, const std::string& mode, const std::string& path, double (&v)[4],
+           double& peakBytes) {
+    int pipefd[2];
+    if (::pipe(pipefd) != 0) {
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipefd[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipefd[0]);
+    std::string selfArg = self;
+    std::string modeArg = mode;
+    std::string pathArg = path;
+    char* argv[] = {selfArg.data(), modeArg.data(), pathArg.data(), nullptr};
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipefd[1]);
+    if (rc != 0) {
+        ::close(pipefd[0]);
+        return false;
+    }
+    char line[256] = {};
+    std::size_t got = 0;
+    while (got + 1 < sizeof line) {
+        const ssize_t n = ::read(pipefd[0], line + got, sizeof line - 1 - got);
+        if (n <= 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(pipefd[0]);
+    int status = 0;
+    struct rusage usage {};
+    ::wait4(pid, &status, 0, &usage);
+    peakBytes = static_cast<double>(usage.ru_maxrss) * 1024.0;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+           std::sscanf(line, "%lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3]) == 4;
+}
+
+// --- Kernels ------------------------------------------------------------------------------------
+
+void LiteralRamp(std::vector<float>& s, int period) {
+    const int w = 2000 / period;
+    const int n = static_cast<int>(s.size());
+    if (n <= w) {
+        return;
+    }
+    int i = 0;
+    while (i < n - w) {
+        if (s[i] == 0.0f) {
+            ++i;
+            continue;
+        }
+        int j = 1;
+        for (; j < w; ++j) {
+            if (s[i + j] != s[i]) {
+                break;
+            }
+        }
+        if (j < w) {
+            const float a = s[i];
+            const float b = s[i + j];
+            for (int k = 1; k < j; ++k) {
+                s[i + k] = a + (b - a) * static_cast<float>(k) / static_cast<float>(j);
+            }
+            i += j;
+        } else {
+            ++i;
+        }
+    }
+}
+
+void Kernels() {
+    CUnitPreferences prefs;
+    CUnitsManager units;
+    units.Init(nullptr, &prefs);
+    const std::size_t n = 20'000'000;
+    std::vector<std::uint16_t> raw(n);
+    std::mt19937 rng(3);
+    for (std::uint16_t& r : raw) {
+        r = static_cast<std::uint16_t>(rng() % 4096);
+    }
+    std::vector<float> out(n);
+    const float params[5] = {1.0F, 0.01F, 1e-5F, 0.0F, 0.0F};
+    struct Kind {
+        const char* what;
+        std::int16_t code;
+        double limit;
+        bool curve;
+    };
+    const Kind kinds[] = {{"conversion, linear (code 10)", 10, 1e9, false},
+                          {"conversion, linear (code 0)", 0, 1e9, false},
+                          {"conversion, curve (code 81)", 81, 0.8e9, true},
+                          {"conversion, curve (code 5)", 5, 0.8e9, true},
+                          {"conversion, polynomial (code 86)", 86, 0.8e9, true}};
+    for (const Kind& k : kinds) {
+        const double table = Seconds(
+            [&] { (void)data::ConvertRawSamples(units, k.code, params, "u", raw, out); }, 3);
+        const std::size_t m = n / 10;
+        const double direct = Seconds(
+                                  [&] {
+                                      (void)units.ConvertChannel(k.code, params, "u", raw.data(),
+                                                                 static_cast<int>(m), out.data());
+                                  },
+                                  3) *
+                              10.0;
+        char what[80];
+        std::snprintf(what, sizeof what, "%s", k.what);
+        if (k.curve) {
+            Report(what, n / table, "samples/s", k.limit, false, "per-sample", n / direct, 10.0,
+                   false);
+        } else {
+            Report(what, n / table, "samples/s", k.limit, false, "per-sample", n / direct);
+        }
+    }
+
+    {
+        // A polynomial sensor of the sensors database (the GPS lateral acceleration).
+        TempDir dir;
+        BuildSensorsDatabase(dir.Path());
+        CDBSensori db;
+        std::string dbError;
+        if (db.Open(dir.Path(), dbError)) {
+            CUnitsManager withDb;
+            withDb.Init(&db, &prefs);
+            const std::string unit = "\t04052";
+            const double table = Seconds(
+                [&] { (void)data::ConvertRawSamples(withDb, 3003, params, unit, raw, out); }, 3);
+            const std::size_t m = n / 10;
+            const double direct =
+                Seconds(
+                    [&] {
+                        (void)withDb.ConvertChannel(3003, params, unit, raw.data(),
+                                                    static_cast<int>(m), out.data());
+                    },
+                    3) *
+                10.0;
+            Report("conversion, database polynomial (3003)", n / table, "samples/s", 0.8e9, false,
+                   "per-sample", n / direct, 10.0, false);
+        } else {
+            std::printf("sensors database: %s\n", dbError.c_str());
+        }
+    }
+
+    std::vector<float> s(10'000'000);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        s[i] = std::sin(static_cast<float>(i) * 0.001F) * 100.0F + static_cast<float>(rng() % 7);
+    }
+    std::vector<float> work;
+    const double fir = Seconds(
+        [&] {
+            work = s;
+            FilterLowPassFir13(work.data(), static_cast<int>(work.size()));
+        },
+        3);
+    const double copy = Seconds([&] { work = s; }, 3);
+    Report("FIR13 with delay search", s.size() / (fir - copy), "samples/s", 250e6, false);
+
+    std::vector<float> speed(10'000'000);
+    for (std::size_t i = 0; i < speed.size(); ++i) {
+        speed[i] = static_cast<float>((i / (1 + (i / 997) % 300)) % 400);
+    }
+    const double ramp = Seconds(
+                            [&] {
+                                work = speed;
+                                data::RampEqualRuns(work, 10);
+                            },
+                            3) -
+                        copy;
+    std::vector<float> small(speed.begin(), speed.begin() + 1'000'000);
+    const double literal = Seconds(
+                               [&] {
+                                   std::vector<float> w = small;
+                                   LiteralRamp(w, 10);
+                               },
+                               1) *
+                           10.0;
+    Report("ramping O(N), 100 Hz", speed.size() / ramp, "samples/s", 500e6, false, "literal O(NxW)",
+           speed.size() / literal);
+
+    data::SChannelStats st{};
+    const double stats =
+        Seconds([&] { st = data::ComputeChannelStats(s, data::StatsRule::Plain); }, 5);
+    Report("statistics", s.size() / stats, "samples/s", 2e9, false);
+    std::printf("    (average %g)\n", static_cast<double>(st.average));
+}
+
+void Lookups(const std::string& folder) {
+    // One hour at 100 Hz with its distance table and 40 laps.
+    const std::string path = folder + "/tlxbench_lookups.tlx";
+    const std::vector<SChannelSpec> specs = {{"Speed", 1, 3, 5, 300, 2500},
+                                             {"Rpm", 0, 4, 5, 0, 15000}};
+    (void)WriteTest(path, specs, 3600);
+    CUnitPreferences prefs;
+    CUnitsManager units;
+    units.Init(nullptr, &prefs);
+    CTLX t(nullptr, nullptr, &units, nullptr, 1);
+    int error = 0;
+    if (t.Open(path, 1, 0, 0, error) != 1 || !t.SetSpeedReferenceChannel(0)) {
+        std::printf("lookups: open failed %d\n", error);
+        ++g_failures;
+        return;
+    }
+    const float total = t.GetTotalDistance();
+    const int count = 1'000'000;
+    std::vector<float> ds(count);
+    std::vector<std::uint32_t> ts(count);
+    std::mt19937 rng(9);
+    for (int i = 0; i < count; ++i) {
+        ds[i] = static_cast<float>(rng() % 1000000) / 1e6F * total;
+        ts[i] = rng() % 3'600'000U;
+    }
+    std::uint64_t sink = 0;
+    const double tad = Seconds(
+        [&] {
+            for (int i = 0; i < count; ++i) {
+                sink += t.GetTimeAtDistance(ds[i]);
+            }
+        },
+        3);
+    const std::vector<float>& table = t.GetDistanceTable();
+    const double plainSearch = Seconds(
+        [&] {
+            for (int i = 0; i < count; ++i) {
+                sink += static_cast<std::uint64_t>(
+                    std::lower_bound(table.begin(), table.end(), ds[i]) - table.begin());
+            }
+        },
+        3);
+    Report("GetTimeAtDistance, random distances", tad / count * 1e9, "ns", 60, true,
+           "std::lower_bound", plainSearch / count * 1e9);
+    const int laps = t.GetHeader().GetLapCount();
+    std::vector<float> lapDs(count);
+    for (int i = 0; i < count; ++i) {
+        lapDs[i] = static_cast<float>(rng() % 1000) / 1000.0F * t.GetLapLength(i % laps);
+    }
+    const double tald = Seconds(
+        [&] {
+            for (int i = 0; i < count; ++i) {
+                sink += static_cast<std::uint64_t>(t.GetTimeAtLapDistance(lapDs[i], i % laps));
+            }
+        },
+        3);
+    Report("GetTimeAtLapDistance", tald / count * 1e9, "ns", 100, true);
+    // Along the distance axis of a plot: distances in rising order.
+    std::vector<float> sweep(count);
+    for (int i = 0; i < count; ++i) {
+        sweep[i] = total * static_cast<float>(i) / static_cast<float>(count);
+    }
+    const double tads = Seconds(
+        [&] {
+            for (int i = 0; i < count; ++i) {
+                sink += t.GetTimeAtDistance(sweep[i]);
+            }
+        },
+        3);
+    Report("GetTimeAtDistance, along a plot", tads / count * 1e9, "ns", 60, true);
+    double vsum = 0.0;
+    const double vats = Seconds(
+        [&] {
+            for (int i = 0; i < count; ++i) {
+                vsum += t.GetChannelValueAtTime(1, static_cast<std::uint32_t>(i) * 3U);
+            }
+        },
+        3);
+    Report("GetChannelValueAtTime, along a plot", vats / count * 1e9, "ns", 5, true);
+    const double vat = Seconds(
+        [&] {
+            for (int i = 0; i < count; ++i) {
+                vsum += t.GetChannelValueAtTime(1, ts[i]);
+            }
+        },
+        3);
+    Report("GetChannelValueAtTime, random times (memory)", vat / count * 1e9, "ns", 1e9, true);
+    std::printf("    (%llu %g)\n", static_cast<unsigned long long>(sink), vsum);
+    ::unlink(path.c_str());
+    ::unlink((folder + "/tlxbench_lookups.bak").c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && argv[1][0] == '-') {
+        return RunChild(argv[1], argv[2]);
+    }
+    KeepFreedMemory();
+    const std::string folder = argc > 1 ? argv[1] : "/dev/shm";
+    const std::string only = argc > 2 ? argv[2] : "";
+    char self[4096] = {};
+    const ssize_t len = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (len <= 0) {
+        return 2;
+    }
+
+    if (only == "kernels") {
+        Kernels();
+        return g_failures == 0 ? 0 : 1;
+    }
+    if (only == "lookups") {
+        Lookups(folder);
+        return g_failures == 0 ? 0 : 1;
+    }
+    // Worst case.
+    const std::string worst = folder + "/tlxbench_worst.tlx";
+    const std::uint64_t worstSamples = WriteTest(worst, WorstCaseChannels(), 3600);
+    double v[4] = {};
+    double peak = 0;
+    if (Child(self, "--open", worst, v, peak)) {
+        Report("open, worst case (360 M samples), warm", v[2], "s", 1.0, true, "plain read", v[3],
+               4.0);
+        Report("open, worst case, cold (first touch)", v[0], "s", 1e9, true, "plain read", v[1],
+               4.0);
+        Report("  peak memory per sample", peak / static_cast<double>(worstSamples), "bytes", 6.5,
+               true);
+    } else {
+        std::printf("worst-case open failed\n");
+        ++g_failures;
+    }
+    if (Child(self, "--save", worst, v, peak)) {
+        Report("save, worst case", v[0], "s", 1e9, true, "plain write", v[1], 1.5);
+    } else {
+        std::printf("worst-case save failed\n");
+        ++g_failures;
+    }
+    ::unlink(worst.c_str());
+    ::unlink((folder + "/tlxbench_worst.bak").c_str());
+
+    // Realistic hour.
+    const std::string real = folder + "/tlxbench_real.tlx";
+    const std::uint64_t realSamples = WriteTest(real, RealisticChannels(), 3600);
+    {
+        CUnitPreferences prefs;
+        CUnitsManager units;
+        units.Init(nullptr, &prefs);
+        int error = 0;
+        auto open = [&] {
+            CTLX t(nullptr, nullptr, &units, nullptr, 1);
+            (void)t.Open(real, 1, 0, 0, error);
+        };
+        const double cold = Seconds(open, 1);
+        const double s = Seconds(open, 3);
+        char what[80];
+        std::snprintf(what, sizeof what, "open, realistic hour (%.1f M samples), warm",
+                      static_cast<double>(realSamples) / 1e6);
+        Report(what, s * 1000.0, "ms", 250, true);
+        Report("open, realistic hour, cold (first touch)", cold * 1000.0, "ms", 1e9, true);
+        CTLX h(nullptr, nullptr, &units, nullptr, 2);
+        const double head = Seconds([&] { (void)h.Open(real, 0, 0, 0, error); }, 20);
+        Report("open, header only", head * 1e6, "us", 50, true);
+    }
+    ::unlink(real.c_str());
+    ::unlink((folder + "/tlxbench_real.bak").c_str());
+
+    Kernels();
+    Lookups(folder);
+    std::printf("\n%s\n", g_failures == 0 ? "all targets met" : "some targets missed");
+    return g_failures == 0 ? 0 : 1;
+}
