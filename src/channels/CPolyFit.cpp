@@ -392,8 +392,8 @@ __attribute__((target("avx2"))) void ConvolveAvx2(const float* h, const float* x
     }
 }
 
-__attribute__((target("avx2"))) void CorrelateAvx2(const float* x, const float* y,
-                                                   std::size_t last, float* correlation) {
+__attribute__((target("avx2"))) void CorrelateAvx2(const float* x, const float* y, std::size_t last,
+                                                   float* correlation) {
     __m256 acc0 = _mm256_setzero_ps();
     __m256 acc1 = _mm256_setzero_ps();
     const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
