@@ -6,6 +6,7 @@
 #include "channels/CVehicleTypeSetting.h"
 #include "data/CFiltri.h"
 #include "data/CTLX.h"
+#include "data/CTLXTrattoList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,14 +82,17 @@ struct CTLXRun::SRange {
 };
 
 CTLXRun::CTLXRun(CTLX& test, CVehicleTypeSetting* vehicleType, TlxRunRecord& runRecord)
-    : m_test(&test), m_record(&runRecord), m_predictor(std::make_unique<CETPrediction>()) {
+    : m_test(&test), m_record(&runRecord) {
+    m_predictor = std::make_unique<CETPrediction>();
     FindLapRange();
+    m_segments = std::make_unique<CTLXTrattoList>(test, vehicleType);
     if (vehicleType != nullptr && vehicleType->GetType() == CVehicleTypeSetting::kDrag) {
         ApplyDragDefaults(*m_record);
     }
 }
 
 CTLXRun::~CTLXRun() {
+    m_segments->DeleteAll();
     m_predictor->FreeTables();
 }
 
@@ -140,7 +144,9 @@ void CTLXRun::ApplyDragDefaults(TlxRunRecord& record) {
     }
 }
 
-void CTLXRun::RebuildSegmentChannels() {}
+void CTLXRun::RebuildSegmentChannels() {
+    m_segments->RebuildAllChannels();
+}
 
 bool CTLXRun::PrepareRange(int channel, SRange& range) const {
     CTLX& test = *m_test;

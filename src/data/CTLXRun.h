@@ -11,6 +11,7 @@
 
 class CETPrediction;
 class CTLX;
+class CTLXTrattoList;
 class CVehicleTypeSetting;
 class TlxRunRecord;
 
@@ -56,6 +57,7 @@ public:
     std::uint16_t GetLapCount() const { return m_lapCount; }
     std::uint32_t GetStartMs() const { return m_startMs; }
     std::uint32_t GetDurationMs() const { return m_durationMs; }
+    CTLXTrattoList& GetSegmentList() const { return *m_segments; }
     CETPrediction& GetPredictor() const { return *m_predictor; }
 
 private:
@@ -71,5 +73,6 @@ private:
     std::uint16_t m_lapCount = 0;
     std::uint32_t m_startMs = 0;
     std::uint32_t m_durationMs = 0;
+    std::unique_ptr<CTLXTrattoList> m_segments;
     std::unique_ptr<CETPrediction> m_predictor;
 };
