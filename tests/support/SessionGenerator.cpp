@@ -1460,4 +1460,12 @@ Session GenerateSession(const SessionOptions& options, std::uint16_t version) {
     return EncodeSession(*SimulateSession(options), version);
 }
 
+double SimulatedDistanceAt(const SimulatedSession& simulation, double t) {
+    return Cursor(simulation).At(t).d;
+}
+
+double SimulatedSpeedAt(const SimulatedSession& simulation, double t) {
+    return Cursor(simulation).At(t).v;
+}
+
 } // namespace testsupport

@@ -79,6 +79,11 @@ std::shared_ptr<const SimulatedSession> SimulateSession(const SessionOptions& op
 // 2-200 Hz with sensor codes whose raw steps are exact, laps numbered through the session.
 Session EncodeSession(const SimulatedSession& simulation, std::uint16_t version);
 Session GenerateSession(const SessionOptions& options, std::uint16_t version);
+
+// The simulated motion itself at time t (s from the start of the session): the distance driven
+// (m) and the road speed (m/s), between the simulation's knots.
+double SimulatedDistanceAt(const SimulatedSession& simulation, double t);
+double SimulatedSpeedAt(const SimulatedSession& simulation, double t);
 // The physical values of one signal of the session, sampled at hz from its start in the units
 // of the fixture channel of that name ("RPM", "WheelSpd", "LatAcc", ...; the same values as the
 // channel at that rate, without its spikes and invalid samples); "Lap" is the number of the lap
