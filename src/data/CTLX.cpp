@@ -4,6 +4,8 @@
 #include "channels/CUnitsManager.h"
 #include "channels/SampleRates.h"
 #include "data/CTLXGiroList.h"
+#include "data/CTLXRunList.h"
+#include "data/CTLXTrattoList.h"
 #include "data/TlxFormat.h"
 #include "platform/NumberText.h"
 
@@ -808,6 +810,13 @@ void CTLX::ChannelTablesChanged() {
     }
     if (m_lapList) {
         m_lapList->NotifyChannelsChanged(0);
+    }
+    // So do the segments' channel copies, those of the runs' segments too.
+    if (m_segmentList) {
+        m_segmentList->RebuildAllChannels();
+    }
+    if (m_runList) {
+        m_runList->RebuildSegmentChannels();
     }
     if (m_hooks.channelTablesChanged) {
         m_hooks.channelTablesChanged(*this);

@@ -82,7 +82,8 @@ public:
     struct SHooks {
         std::function<bool(CTLX&)> buildDistanceTable;
         std::function<void(CTLX&)> channelTablesChanged;
-        // The samples of derived channel n (math or run channel); false leaves them 0.
+        // The samples of math channel n (the run channels come from the run list); false leaves
+        // them 0.
         std::function<bool(CTLX&, int n)> computeDerivedChannel;
     };
 

@@ -1,5 +1,8 @@
 #include "data/CTLXGiro.h"
 
+#include "data/CTLX.h"
+#include "data/CTLXTratto.h"
+#include "data/CTLXTrattoList.h"
 #include "data/LapTimeText.h"
 #include "platform/NumberText.h"
 
@@ -452,7 +455,17 @@ bool CTLXGiro::HasSegment() const {
 }
 
 bool CTLXGiro::FindSegmentId(int& id) const {
-    // No segment of the test can belong to a lap until the test has a segment list.
     id = -1;
+    const CTLXTrattoList* segments = m_test->GetSegmentList();
+    if (segments == nullptr) {
+        return false;
+    }
+    for (int i = 0; i < segments->GetCount(); ++i) {
+        const CTLXTratto& s = segments->GetAt(i);
+        if (s.GetFirstLap() == m_index) {
+            id = s.GetId();
+            return true;
+        }
+    }
     return false;
 }

@@ -8,6 +8,8 @@
 #include "channels/CUnitsManager.h"
 #include "channels/SampleRates.h"
 #include "data/CTLXGiroList.h"
+#include "data/CTLXRunList.h"
+#include "data/CTLXTrattoList.h"
 #include "data/CTLXvers500.h"
 #include "data/TlxErrors.h"
 #include "data/TlxFiles.h"
@@ -881,12 +883,18 @@ void CTLX::SaveDuringOpen() {
 // --- Steps that the collections and the math channels fill -----------------------------------
 
 void CTLX::BuildCollections(CVehicleTypeSetting* vehicleType, int runListArgument) {
-    // The run and segment lists are created here once they exist; until then the test answers
-    // through its tables alone.
-    (void)vehicleType;
+    // The run-list argument has no use in the run list.
     (void)runListArgument;
+    CVehicleTypeSetting* vehicle = vehicleType != nullptr ? vehicleType : GetVehicleTypeSetting();
+    // The segments of the runs and of the test go before the tables they show.
+    m_segmentList.reset();
+    m_runList.reset();
+    m_runList = TlxOwned<CTLXRunList>(new CTLXRunList(*this, vehicle),
+                                      [](CTLXRunList* p) { delete p; });
     RebuildChannelList();
     RebuildLapList();
+    m_segmentList = TlxOwned<CTLXTrattoList>(new CTLXTrattoList(*this, vehicle),
+                                             [](CTLXTrattoList* p) { delete p; });
 }
 
 void CTLX::RefreshLaps() {

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <span>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -82,13 +83,23 @@ struct CTLXRun::SRange {
 };
 
 CTLXRun::CTLXRun(CTLX& test, CVehicleTypeSetting* vehicleType, TlxRunRecord& runRecord)
-    : m_test(&test), m_record(&runRecord) {
+    : m_test(&test), m_recordIndex(0) {
+    const std::vector<TlxRunRecord>& records = test.GetRunRecords();
+    if (records.empty() || &runRecord < records.data() ||
+        &runRecord >= records.data() + records.size()) {
+        throw std::invalid_argument("the run record is not one of the test's");
+    }
+    m_recordIndex = static_cast<std::size_t>(&runRecord - records.data());
     m_predictor = std::make_unique<CETPrediction>();
     FindLapRange();
     m_segments = std::make_unique<CTLXTrattoList>(test, vehicleType);
     if (vehicleType != nullptr && vehicleType->GetType() == CVehicleTypeSetting::kDrag) {
-        ApplyDragDefaults(*m_record);
+        ApplyDragDefaults(runRecord);
     }
+}
+
+TlxRunRecord& CTLXRun::GetRunRecord() const {
+    return m_test->GetRunRecords().at(m_recordIndex);
 }
 
 CTLXRun::~CTLXRun() {
@@ -98,27 +109,18 @@ CTLXRun::~CTLXRun() {
 
 void CTLXRun::FindLapRange() {
     const std::vector<TlxLapRecord>& laps = m_test->GetLapRecords();
-    const std::size_t count =
-        std::min<std::size_t>(laps.size(), static_cast<std::size_t>(std::max<int>(
-                                               m_test->GetHeader().GetLapCount(), 0)));
-    if (count == 0) {
+    if (laps.empty()) {
         return;
     }
-    const std::uint16_t number = m_record->GetRunNumber();
-    std::size_t first = 0;
-    std::size_t last = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (static_cast<std::uint16_t>(laps[i].GetRunNumber()) == number) {
-            first = i;
-            last = i;
-            while (last + 1 < count &&
-                   static_cast<std::uint16_t>(laps[last + 1].GetRunNumber()) == number) {
-                ++last;
-            }
-            break;
-        }
+    int firstLap = 0;
+    int lastLap = 0;
+    if (!m_test->GetRunLapRange(static_cast<int>(m_recordIndex), true, firstLap, lastLap)) {
+        // A run no lap carries keeps first = last = 0, as its record alone cannot place it.
+        firstLap = 0;
+        lastLap = 0;
     }
-    // A run no lap carries keeps first = last = 0, as its record alone cannot place it.
+    const auto first = static_cast<std::size_t>(firstLap);
+    const auto last = static_cast<std::size_t>(lastLap);
     m_firstLap = static_cast<std::uint16_t>(first);
     m_lastLap = static_cast<std::uint16_t>(last);
     m_lapCount = static_cast<std::uint16_t>(last - first + 1);
@@ -203,7 +205,7 @@ bool CTLXRun::ComputeShaftSpeedChannel(int channel) {
     if (!PrepareRange(channel, r)) {
         return false;
     }
-    const SGearing g = GearingOf(*m_record);
+    const SGearing g = GearingOf(GetRunRecord());
     const float u = SpeedUnitsPerMs(*m_test);
     for (std::size_t i = 0; i < r.derived.size(); ++i) {
         // rpm -> revolutions per ms, times the ratio and the circumference in mm (m/s), times
@@ -221,7 +223,7 @@ bool CTLXRun::ComputeShaftAccelerationChannel(int channel) {
     if (r.derived.empty()) {
         return true;
     }
-    const SGearing g = GearingOf(*m_record);
+    const SGearing g = GearingOf(GetRunRecord());
     // 1/60 and 1/g in single precision.
     const float k = g.wheelMm * (g.small * 0.016666668F) * 0.101973176F /
                     (static_cast<float>(r.periodMs) * g.large);

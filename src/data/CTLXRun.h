@@ -29,9 +29,10 @@ public:
     // Sensor code of the shaft-speed channel the derived channels come from.
     static constexpr std::int16_t kShaftSpeedCode = 77;
 
-    // The record is the test's own (changes are made in place and saved with the test); both
-    // must outlive the run. Creates the predictor (which writes the default elapsed-time table
-    // when missing) and the segment list; for vehicle type 4 applies the drag defaults.
+    // The record is one of the test's run records (changes are made in place and saved with the
+    // test; std::invalid_argument for any other record); the run keeps its place in the table,
+    // not its address. Creates the predictor (which writes the default elapsed-time table when
+    // missing) and the segment list; for vehicle type 4 applies the drag defaults.
     CTLXRun(CTLX& test, CVehicleTypeSetting* vehicleType, TlxRunRecord& runRecord);
     ~CTLXRun();
     CTLXRun(const CTLXRun&) = delete;
@@ -51,7 +52,8 @@ public:
     static void ApplyDragDefaults(TlxRunRecord& record);
 
     CTLX& GetTest() const { return *m_test; }
-    TlxRunRecord& GetRunRecord() const { return *m_record; }
+    TlxRunRecord& GetRunRecord() const;
+    std::size_t GetRunRecordIndex() const { return m_recordIndex; }
     std::uint16_t GetFirstLap() const { return m_firstLap; }
     std::uint16_t GetLastLap() const { return m_lastLap; }
     std::uint16_t GetLapCount() const { return m_lapCount; }
@@ -67,7 +69,7 @@ private:
     void FindLapRange();
 
     CTLX* m_test;
-    TlxRunRecord* m_record;
+    std::size_t m_recordIndex;
     std::uint16_t m_firstLap = 0;
     std::uint16_t m_lastLap = 0;
     std::uint16_t m_lapCount = 0;

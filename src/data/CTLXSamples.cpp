@@ -8,6 +8,7 @@
 #include "channels/CUnitPreferences.h"
 #include "channels/CUnitsManager.h"
 #include "channels/SampleRates.h"
+#include "data/CTLXRunList.h"
 #include "data/ChannelKernels.h"
 
 #include <algorithm>
@@ -84,7 +85,16 @@ bool CTLX::ComputeDerivedChannel(int n) {
     TlxChannelTiming& timing = m_timing[i];
     RateOf(m_channels[i].GetRateCode(), timing.periodMs, timing.frequencyHz);
     bool built = false;
-    if (m_hooks.computeDerivedChannel) {
+    // Kinds 1, 4 and 5 come from the shaft speed through the runs' gearing; the others from
+    // their formulas.
+    const std::int16_t kind = m_channels[i].GetDerivedKind();
+    if (kind == 1 || kind == 4 || kind == 5) {
+        if (m_runList) {
+            built = kind == 1   ? m_runList->ComputeShaftSpeedChannel(n)
+                    : kind == 4 ? m_runList->ComputeShaftAccelerationChannel(n)
+                                : m_runList->ComputeScaledChannel(n);
+        }
+    } else if (m_hooks.computeDerivedChannel) {
         built = m_hooks.computeDerivedChannel(*this, n);
     } else {
         const std::int16_t kind = m_channels[i].GetDerivedKind();

@@ -87,6 +87,16 @@ TEST_F(CTLXRunTest, RunsCoverTheirLapsAndAFreeRecordFallsOnTheFirstLap) {
     EXPECT_EQ(runs.GetCount(), 0);
 }
 
+TEST_F(CTLXRunTest, ARunRecordMustBeOneOfTheTests) {
+    CTLX test(nullptr, nullptr, nullptr, nullptr, 0);
+    ASSERT_TRUE(testsupport::FillTest(test, ShaftTest(std::vector<float>(600, 0.0F))));
+    TlxRunRecord stranger;
+    EXPECT_THROW(CTLXRun(test, nullptr, stranger), std::invalid_argument);
+    CTLXRun second(test, nullptr, test.GetRunRecords()[1]);
+    EXPECT_EQ(second.GetRunRecordIndex(), 1U);
+    EXPECT_EQ(second.GetFirstLap(), 2);
+}
+
 TEST_F(CTLXRunTest, TheRunCountOfTheExtensionIsLimitedToTheRecordsHeld) {
     CTLX test(nullptr, nullptr, nullptr, nullptr, 0);
     ASSERT_TRUE(testsupport::FillTest(test, ShaftTest(std::vector<float>(600, 0.0F))));

@@ -1460,12 +1460,34 @@ Session GenerateSession(const SessionOptions& options, std::uint16_t version) {
     return EncodeSession(*SimulateSession(options), version);
 }
 
+namespace {
+
+// The knots around t and the share of the way from the first to the second, as Cursor::At
+// interpolates them, found by bisection.
+double KnotShare(const SimulatedSession& sim, double t, const Knot*& a, const Knot*& b) {
+    const std::vector<Knot>& k = sim.knots;
+    const auto after = std::upper_bound(k.begin() + 1, k.end() - 1, t,
+                                        [](double x, const Knot& knot) { return x < knot.t; });
+    a = &*(after - 1);
+    b = &*after;
+    const double span = b->t - a->t;
+    return std::clamp(span > 0.0 ? (t - a->t) / span : 0.0, 0.0, 1.0);
+}
+
+} // namespace
+
 double SimulatedDistanceAt(const SimulatedSession& simulation, double t) {
-    return Cursor(simulation).At(t).d;
+    const Knot* a = nullptr;
+    const Knot* b = nullptr;
+    const double f = KnotShare(simulation, t, a, b);
+    return a->d + (b->d - a->d) * f;
 }
 
 double SimulatedSpeedAt(const SimulatedSession& simulation, double t) {
-    return Cursor(simulation).At(t).v;
+    const Knot* a = nullptr;
+    const Knot* b = nullptr;
+    const double f = KnotShare(simulation, t, a, b);
+    return a->v + (b->v - a->v) * f;
 }
 
 } // namespace testsupport
