@@ -222,14 +222,22 @@ std::uint32_t CTLXMisura::SetCursorTime(std::uint32_t t, std::uint32_t elapsedMs
     if (m_unitText == "min/km") {
         m_current = DecimalToSexagesimal(m_current, 1);
     }
-    m_valueText = m_valueFormat.empty()
-                      ? platform::FormatC("%.2f", static_cast<double>(m_current))
-                      : platform::FormatC(m_valueFormat.c_str(), static_cast<double>(m_current));
+    m_valueTextStale = true;
     m_difference = m_current - m_reference;
     // Without a reference point there is no time base: no change.
     m_changePerSecond =
         elapsedMs != 0 ? m_difference / (static_cast<float>(elapsedMs) / 1000.0F) : 0.0F;
     return elapsedMs;
+}
+
+const std::string& CTLXMisura::GetValueText() const {
+    if (m_valueTextStale) {
+        m_valueText = m_valueFormat.empty()
+                          ? platform::FormatC("%.2f", static_cast<double>(m_current))
+                          : platform::FormatC(m_valueFormat.c_str(), static_cast<double>(m_current));
+        m_valueTextStale = false;
+    }
+    return m_valueText;
 }
 
 void CTLXMisura::SetSpectrumReadout(float value) {

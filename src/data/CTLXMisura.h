@@ -56,7 +56,8 @@ public:
     const std::string& GetSpectrumReadoutText() const { return m_readoutText; }
     float GetReferenceValue() const { return m_reference; }
     float GetDifference() const { return m_difference; }
-    const std::string& GetValueText() const { return m_valueText; }
+    // The current value printed with the value format (formatted when first asked for).
+    const std::string& GetValueText() const;
 
     // Spectrum of the samples from startMs / period on, at most lengthMs / period of them.
     // Returns the spectrum's sample rate (Hz); a window that starts past the samples computes
@@ -163,7 +164,9 @@ private:
     int m_channel;
     int m_ownerId;
     float m_current = 0.0F;
-    std::string m_valueText;
+    // The cursor moves many channels at once; the text is made only when a view reads it.
+    mutable std::string m_valueText;
+    mutable bool m_valueTextStale = false;
     float m_readout = 0.0F;
     std::string m_readoutText;
     float m_reference = 0.0F;
