@@ -97,11 +97,7 @@ bool CTLX::ComputeDerivedChannel(int n) {
     } else if (m_hooks.computeDerivedChannel) {
         built = m_hooks.computeDerivedChannel(*this, n);
     } else {
-        const std::int16_t kind = m_channels[i].GetDerivedKind();
-        // Kinds 1, 4 and 5 are the run list's channels, computed per run with its gearing.
-        if (kind != 1 && kind != 4 && kind != 5) {
-            built = ComputeMathChannel(n);
-        }
+        built = ComputeMathChannel(n);
     }
     if (built && n == GetSpeedReferenceChannel()) {
         (void)BuildDistanceTable();

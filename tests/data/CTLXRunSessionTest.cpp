@@ -1,5 +1,5 @@
 // Runs and segment lists of the realistic kart session opened from its file: the lists opening
-// builds, the calculated road speed from the shaft speed against the simulated speed, the drag
+// builds, the calculated road speed of its logger model against the simulated speed, the drag
 // racing defaults, and the segments' channel copies after the calculated channels are dropped.
 
 #include "data/CTLX.h"
@@ -27,7 +27,6 @@
 #include <memory>
 #include <string>
 
-using testsupport::FixtureChannel;
 using testsupport::Session;
 
 namespace {
@@ -37,8 +36,8 @@ struct Kart {
     Session session;
 };
 
-// The kart session with a calculated road speed (derived kind 1) and a calculated longitudinal
-// acceleration (kind 4) from its shaft channel, as the kart logger's tests carry them.
+// The kart session: its logger model gives it the calculated road speed "Speed" (derived kind 1)
+// and the longitudinal acceleration "Linear" (kind 4) from the shaft channel when it is opened.
 const Kart& KartSession() {
     static const Kart k = [] {
         Kart out;
@@ -46,24 +45,6 @@ const Kart& KartSession() {
         o.vehicle = testsupport::SessionVehicle::Kart;
         out.sim = testsupport::SimulateSession(o);
         out.session = testsupport::EncodeSession(*out.sim, 600);
-        FixtureChannel speed;
-        speed.name = "Speed";
-        speed.unit = "km/h";
-        speed.source = 2;
-        speed.origin = 0xFF;
-        speed.rateCode = 5;
-        speed.derived = true;
-        speed.derivedKind = 1;
-        FixtureChannel acceleration = speed;
-        acceleration.name = "LonAccShaft";
-        acceleration.unit = "g";
-        acceleration.derivedKind = 4;
-        out.session.fixture.channels.push_back(speed);
-        out.session.fixture.channels.push_back(acceleration);
-        out.session.fixture.header.channelCount.reset();
-        out.session.fixture.header.derivedCount.reset();
-        out.session.fixture.header.floatDataSize.reset();
-        testsupport::FillDerivedFields(out.session.fixture);
         return out;
     }();
     return k;
@@ -127,6 +108,8 @@ TEST_F(RunSession, TheCalculatedSpeedOfEachRunIsTheRoadSpeed) {
     const std::unique_ptr<CTLX> test = Open();
     const int speed = test->FindChannelByName("Speed");
     ASSERT_GE(speed, 0);
+    // No math engine is given: the samples come from the runs.
+    EXPECT_EQ(test->GetChannelRecords()[static_cast<std::size_t>(speed)].GetDerivedKind(), 1);
     const std::span<const float> v = std::as_const(*test).GetChannelSamples(speed);
     const CTLXRunList& runs = *test->GetRunList();
     for (int r = 0; r < runs.GetCount(); ++r) {
@@ -149,7 +132,7 @@ TEST_F(RunSession, TheCalculatedSpeedOfEachRunIsTheRoadSpeed) {
         EXPECT_LT(worst, 0.01) << "worst relative error";
     }
     // The acceleration channel of every run starts at 0 and reads the simulated acceleration.
-    const int acceleration = test->FindChannelByName("LonAccShaft");
+    const int acceleration = test->FindChannelByName("Linear");
     ASSERT_GE(acceleration, 0);
     const std::span<const float> a = std::as_const(*test).GetChannelSamples(acceleration);
     for (int r = 0; r < runs.GetCount(); ++r) {
