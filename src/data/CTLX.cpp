@@ -534,7 +534,7 @@ bool CTLX::AllocateTables(bool rawBlock, bool floatBlock, std::uint64_t fileSize
     }
     const std::uint64_t rawSize = m_header.GetRawDataSize();
     const std::uint64_t floatSize = m_header.GetFloatDataSize();
-    if (rawBlock && rawSize > fileSize) {
+    if (rawBlock && rawSize > RawBlockLimit(fileSize)) {
         return false;
     }
     if (floatBlock && floatSize > kFloatBlockLimitFactor * fileSize) {
@@ -569,6 +569,13 @@ bool CTLX::AllocateTables(bool rawBlock, bool floatBlock, std::uint64_t fileSize
         return false;
     }
     return true;
+}
+
+std::uint64_t CTLX::RawBlockLimit(std::uint64_t fileSize) const {
+    // Versions 500 and 550 store the samples of their logger channels in their own way (a
+    // download, two blocks); GPS channels saved into them carry sample counts but no samples.
+    const std::uint16_t version = m_header.GetVersion();
+    return version == 500 || version == 550 ? kFloatBlockLimitFactor * fileSize : fileSize;
 }
 
 void CTLX::FreeTables() {
@@ -680,7 +687,7 @@ bool CTLX::FixCountsAndSizes(std::uint64_t fileSize) {
         }
         raw = static_cast<std::uint64_t>(expected);
     }
-    if (raw > fileSize || 2 * acquiredSamples > raw) {
+    if (raw > RawBlockLimit(fileSize) || 2 * acquiredSamples > raw) {
         return false;
     }
     m_header.SetRawDataSize(static_cast<std::uint32_t>(raw));

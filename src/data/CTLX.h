@@ -574,6 +574,8 @@ private:
     template <class Pred> std::int16_t FindNext(int start, Pred pred) const;
     int FirstSpeedCapable() const;
     void FreeTables();
+    // The largest raw block a file of fileSize bytes can stand for.
+    std::uint64_t RawBlockLimit(std::uint64_t fileSize) const;
     void ChannelTablesChanged();
 
     // 2. The four collections, created when the test is opened.

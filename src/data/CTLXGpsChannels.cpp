@@ -412,8 +412,16 @@ void CTLX::RemoveGpsChannels() {
     } else {
         m_header.SetSpeedReference(static_cast<std::int16_t>(reference));
     }
+    // Building the channels gives the distance table: a logger channel that kept its samples
+    // is built again when it is the reference (so the table is what building it gives), a
+    // derived one is built with the others; without a reference the old table goes.
+    const int kept = GetSpeedReferenceChannel();
+    if (kept < 0) {
+        (void)BuildDistanceTable();
+    } else if (kept < AcquiredInTable()) {
+        (void)BuildChannelSamples(kept, 0);
+    }
     BuildDerivedChannels();
-    (void)BuildDistanceTable();
     m_modified = 1;
     RefreshChannelCollections();
 }
