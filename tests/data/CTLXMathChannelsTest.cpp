@@ -416,9 +416,11 @@ TEST(CTLXMathChannels, CalculatedChannelsFromTheShaftAndEngineSpeed) {
         const float slip = rpm[k] == 0.0F ? 0.0F : (rpm[k] - shaft[k]) / rpm[k];
         EXPECT_FLOAT_EQ(drive[k], (1.0F - slip) * 100.0F);
     }
-    // SpeedCalc, the shaft speed over a parameter: never infinite or not a number.
-    for (const float v : Samples(*t, 7)) {
-        ASSERT_TRUE(std::isfinite(v));
+    // SpeedCalc, computed by the run: the shaft speed over its first parameter.
+    const std::vector<float> scaled = Samples(*t, 7);
+    ASSERT_EQ(scaled.size(), shaft.size());
+    for (std::size_t k = 0; k < shaft.size(); k += 97) {
+        EXPECT_FLOAT_EQ(scaled[k], shaft[k] / 40.0F) << k;
     }
 
     // Adding a kind again only gives the channel found by name (any case) the new formula.
@@ -471,6 +473,19 @@ TEST(CTLXMathChannels, CalculatedChannelsNeedTheirChannels) {
         }
         EXPECT_EQ(names, c.added);
         EXPECT_TRUE(TestInvariantsHold(*t));
+    }
+
+    // Over a parameter of 0 the scaled speed reads 0, not infinity.
+    {
+        Bench zero;
+        testsupport::TlxFixture f = OpsFixture();
+        f.channels[1].params = {0.0F, 1.0F, 0.0F, 0.0F, 0.0F};
+        auto t = zero.Open(f);
+        ASSERT_TRUE(t);
+        t->AddCalculatedChannel(5, 1);
+        ASSERT_EQ(t->GetChannelCount(), 4);
+        EXPECT_EQ(Formula(*t, 3), "Shaft / 0.0000");
+        EXPECT_EQ(Samples(*t, 3), std::vector<float>(6500, 0.0F));
     }
 
     // Without runs the gearing defaults are 18, 80 and 1524 mm.
