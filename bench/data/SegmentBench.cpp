@@ -76,8 +76,8 @@ void BM_Build20SegmentsOf100Channels(benchmark::State& state) {
     for (auto _ : state) {
         CTLXTrattoList list(*b.test, nullptr);
         for (int s = 0; s < kSegments; ++s) {
-            benchmark::DoNotOptimize(list.Add(static_cast<std::uint32_t>(s) * kLapMs, kLapMs, 0.5F,
-                                              0.0F, 1.0F, true));
+            benchmark::DoNotOptimize(
+                list.Add(static_cast<std::uint32_t>(s) * kLapMs, kLapMs, 0.5F, 0.0F, 1.0F, true));
         }
     }
 }

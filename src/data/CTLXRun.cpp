@@ -33,8 +33,8 @@ void WriteI32(TlxRunRecord& r, std::size_t offset, std::int32_t v) {
 }
 
 struct SGearing {
-    float small = 0.0F; // a
-    float large = 0.0F; // b
+    float small = 0.0F;   // a
+    float large = 0.0F;   // b
     float wheelMm = 0.0F; // w, whole millimetres
 };
 

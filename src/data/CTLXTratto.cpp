@@ -89,13 +89,13 @@ std::string LapTimeText(std::uint32_t ms) {
 
 // The first lap's distance entry and record values; zero when the lap is not in the tables.
 struct CTLXTratto::SFirstLap {
-    std::uint32_t start = 0;         // S0
+    std::uint32_t start = 0; // S0
     std::uint32_t duration = 0;
-    double startDistance = 0.0;      // D0
-    double length = 0.0;             // L
-    std::int64_t end = 0;            // E = S0 + duration
-    std::uint32_t officialMs = 0;    // lap record's official lap time
-    std::uint32_t recordedMs = 0;    // lap record's duration
+    double startDistance = 0.0;   // D0
+    double length = 0.0;          // L
+    std::int64_t end = 0;         // E = S0 + duration
+    std::uint32_t officialMs = 0; // lap record's official lap time
+    std::uint32_t recordedMs = 0; // lap record's duration
 };
 
 // --- Construction and lifetime ------------------------------------------------------------------
@@ -148,8 +148,8 @@ void CTLXTratto::SetHistogramMode(int mode) {
 
 void CTLXTratto::RebuildChannels(bool rebuild) {
     DeleteChannels();
-    const int count = std::min(m_test->GetChannelCount(),
-                               static_cast<int>(m_test->GetChannelRecords().size()));
+    const int count =
+        std::min(m_test->GetChannelCount(), static_cast<int>(m_test->GetChannelRecords().size()));
     m_channels.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int n = 0; n < count; ++n) {
         m_channels.push_back(std::make_unique<CTLXMisura>(*m_test, n, m_id));
@@ -313,7 +313,8 @@ std::uint32_t CTLXTratto::CursorTimeAt(double c) const {
     }
     if (!DistanceMode()) {
         const double t = CommonTime();
-        return ToTime(static_cast<std::int64_t>(m_start) + Trunc(t * zs) + Trunc((ze - zs) * t * c));
+        return ToTime(static_cast<std::int64_t>(m_start) + Trunc(t * zs) +
+                      Trunc((ze - zs) * t * c));
     }
     const double r = CommonDistance();
     if (r > 0.0) {
@@ -399,8 +400,8 @@ float CTLXTratto::TimeToCursorFraction(std::uint32_t time) const {
 }
 
 void CTLXTratto::InterpolateAtCursor(int& out, int a, int b) const {
-    const std::int64_t v = static_cast<std::int64_t>(a) +
-                           Trunc((static_cast<double>(b) - a) * m_cursor + 0.5);
+    const std::int64_t v =
+        static_cast<std::int64_t>(a) + Trunc((static_cast<double>(b) - a) * m_cursor + 0.5);
     out = static_cast<int>(std::clamp<std::int64_t>(v, std::min(a, b), std::max(a, b)));
 }
 
@@ -437,9 +438,9 @@ float CTLXTratto::GetCursorTimeInLap() const {
                        : (m_start + m_duration * c) - static_cast<double>(f.start);
         } else {
             const double t = TimeAtDistance(c * m_length + m_startDistance);
-            ms = lines ? t - static_cast<double>(TimeAtDistance(m_startDistance)) -
-                             m_duration * first
-                       : t - static_cast<double>(f.start);
+            ms = lines
+                     ? t - static_cast<double>(TimeAtDistance(m_startDistance)) - m_duration * first
+                     : t - static_cast<double>(f.start);
         }
     } else if (!DistanceMode()) {
         const double t = CommonTime();
@@ -460,8 +461,8 @@ float CTLXTratto::GetCursorDistanceInLap() const {
         const bool lines = !m_traguardi.empty();
         const double first = lines ? m_traguardi.front().distanceFraction : 0.0;
         if (!DistanceMode()) {
-            const double at = DistanceAtTime(static_cast<std::int64_t>(m_start) +
-                                             Trunc(c * m_duration));
+            const double at =
+                DistanceAtTime(static_cast<std::int64_t>(m_start) + Trunc(c * m_duration));
             d = lines ? at - DistanceAtTime(m_start) - first * m_length : at - f.startDistance;
         } else {
             d = lines ? c * m_length - m_length * first
@@ -481,9 +482,9 @@ float CTLXTratto::GetCursorDistanceFromLapStart() const {
     const double c = m_cursor;
     double d = 0.0;
     if (SnapOn()) {
-        d = DistanceMode() ? c * m_length + m_startDistance
-                           : DistanceAtTime(static_cast<std::int64_t>(m_start) +
-                                            Trunc(c * m_duration));
+        d = DistanceMode()
+                ? c * m_length + m_startDistance
+                : DistanceAtTime(static_cast<std::int64_t>(m_start) + Trunc(c * m_duration));
     } else if (!DistanceMode()) {
         d = DistanceAtTime(GetCursorTime());
     } else {
@@ -540,8 +541,8 @@ bool CTLXTratto::StepToTime(std::uint32_t& time, int count, int step) const {
 }
 
 std::uint32_t CTLXTratto::GetWindowStartTime() const {
-    const std::int64_t zoomed = static_cast<std::int64_t>(m_start) +
-                                Trunc(static_cast<double>(m_duration) * m_zoomStart);
+    const std::int64_t zoomed =
+        static_cast<std::int64_t>(m_start) + Trunc(static_cast<double>(m_duration) * m_zoomStart);
     if (SnapOn()) {
         const std::uint32_t t = DistanceMode() ? TimeAtDistance(m_startDistance) : m_start;
         return t > GetTestTotalTime() ? ToTime(zoomed) : t;
@@ -631,9 +632,9 @@ void CTLXTratto::ZoomIn() {
         if (n <= 1000) {
             n = 1000;
         }
-        m_start = ToTime(static_cast<std::int64_t>(m_start) +
-                         Trunc(static_cast<double>(m_duration) * c) -
-                         Trunc(static_cast<double>(n) * c));
+        m_start =
+            ToTime(static_cast<std::int64_t>(m_start) + Trunc(static_cast<double>(m_duration) * c) -
+                   Trunc(static_cast<double>(n) * c));
         SetDuration(n);
     } else {
         const float n = std::max(m_length * 0.5F, 10.0F);
@@ -727,7 +728,8 @@ void CTLXTratto::PanStep(int direction) {
     const std::int64_t total = GetTestTotalTime();
     if (direction <= 0) {
         const std::int64_t step = Trunc(static_cast<double>(m_duration) * -kPanShare);
-        m_start = ToTime(m_start + std::max<std::int64_t>(-static_cast<std::int64_t>(m_start), step));
+        m_start =
+            ToTime(m_start + std::max<std::int64_t>(-static_cast<std::int64_t>(m_start), step));
     } else {
         const std::int64_t step = Trunc(static_cast<double>(m_duration) * kPanShare);
         m_start = step < total - m_start - m_duration ? ToTime(m_start + step)
@@ -759,8 +761,8 @@ void CTLXTratto::PanByDrag(int originX, int currentX, const CRect& rectangle) {
             MoveStartToDistance(static_cast<float>(s));
         } else if (SnapOn()) {
             const std::int64_t m = Trunc(dx * m_duration / width);
-            const std::int64_t room =
-                static_cast<std::int64_t>(GetTestTotalTime()) - static_cast<std::int64_t>(m_duration);
+            const std::int64_t room = static_cast<std::int64_t>(GetTestTotalTime()) -
+                                      static_cast<std::int64_t>(m_duration);
             std::int64_t s = static_cast<std::int64_t>(m_dragOriginTime) - m;
             s = std::min(std::max<std::int64_t>(s, 0), std::max<std::int64_t>(room, 0));
             MoveStartToTime(ToTime(s));
@@ -782,8 +784,7 @@ std::uint32_t CTLXTratto::GetVisibleDuration() const {
     return ToTime(Trunc((static_cast<double>(m_zoomEnd) - m_zoomStart) * m_duration));
 }
 
-std::uint32_t CTLXTratto::GetSampleWindow(int channel, std::uint32_t& first,
-                                          std::uint16_t& period,
+std::uint32_t CTLXTratto::GetSampleWindow(int channel, std::uint32_t& first, std::uint16_t& period,
                                           std::uint32_t minimumLength) const {
     const CTLXMisura* misura = GetMisura(channel);
     period = misura != nullptr ? misura->GetSamplePeriod() : 0;
@@ -800,8 +801,9 @@ std::uint32_t CTLXTratto::GetSampleWindow(int channel, std::uint32_t& first,
         if (!DistanceMode()) {
             n = m_duration;
         } else {
-            const std::uint32_t end = std::min(
-                TimeAtDistance(static_cast<double>(m_startDistance) + m_length), GetTestTotalTime());
+            const std::uint32_t end =
+                std::min(TimeAtDistance(static_cast<double>(m_startDistance) + m_length),
+                         GetTestTotalTime());
             n = static_cast<std::int64_t>(end) - first;
         }
     } else if (!DistanceMode()) {
@@ -829,8 +831,8 @@ std::uint32_t CTLXTratto::GetSampleWindow(int channel, std::uint32_t& first,
             static_cast<std::int64_t>(TimeAtDistance(m_startDistance + k * r * zs)) + 2 * period;
     }
     const std::int64_t count = std::max<std::int64_t>(n, 0) / period;
-    const std::int64_t held =
-        static_cast<std::int64_t>(misura->GetSampleCount()) - static_cast<std::int64_t>(first / period);
+    const std::int64_t held = static_cast<std::int64_t>(misura->GetSampleCount()) -
+                              static_cast<std::int64_t>(first / period);
     return static_cast<std::uint32_t>(std::clamp<std::int64_t>(std::min(count, held), 0, kTimeMax));
 }
 
@@ -933,15 +935,13 @@ bool CTLXTratto::GetChannelAbsIntegral(int channel, float& out) const {
     return m_test->GetChannelAbsIntegral(channel, m_start, m_duration, out);
 }
 
-bool CTLXTratto::GetChannelMinimum(int channel, float& value, float& distance,
-                                   float& other) const {
+bool CTLXTratto::GetChannelMinimum(int channel, float& value, float& distance, float& other) const {
     float timeS = 0.0F;
     return m_test->GetChannelMinimum(channel, -1, m_start, m_duration, value, other, timeS,
                                      distance, 0);
 }
 
-bool CTLXTratto::GetChannelMaximum(int channel, float& value, float& distance,
-                                   float& other) const {
+bool CTLXTratto::GetChannelMaximum(int channel, float& value, float& distance, float& other) const {
     float timeS = 0.0F;
     return m_test->GetChannelMaximum(channel, -1, m_start, m_duration, value, other, timeS,
                                      distance, 0);
@@ -983,7 +983,8 @@ void CTLXTratto::BuildTraguardi(bool flag) {
         }
     }
     auto runIndexOf = [&](int lap) {
-        const auto number = static_cast<std::uint16_t>(laps[static_cast<std::size_t>(lap)].GetRunNumber());
+        const auto number =
+            static_cast<std::uint16_t>(laps[static_cast<std::size_t>(lap)].GetRunNumber());
         int found = -1;
         for (std::size_t r = 0; r < runs.size(); ++r) {
             if (runs[r].GetRunNumber() == number) {
@@ -1051,7 +1052,8 @@ void CTLXTratto::BuildSplitLines() {
     const std::int64_t segmentEnd = static_cast<std::int64_t>(m_start) + m_duration;
     for (int j = m_firstLap; j <= m_lastLap; ++j) {
         const TlxLapRecord& lap = laps[static_cast<std::size_t>(j)];
-        const std::int64_t lapEnd = static_cast<std::int64_t>(lap.GetStartMs()) + lap.GetDurationMs();
+        const std::int64_t lapEnd =
+            static_cast<std::int64_t>(lap.GetStartMs()) + lap.GetDurationMs();
         if (lapEnd > segmentEnd) {
             continue;
         }

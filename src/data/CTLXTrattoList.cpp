@@ -16,8 +16,8 @@ CTLXTrattoList::~CTLXTrattoList() = default;
 
 CTLXTratto* CTLXTrattoList::Add(std::uint32_t start, std::uint32_t duration, float cursor,
                                 float zoomStart, float zoomEnd, bool rebuild) {
-    m_segments.push_back(std::make_unique<CTLXTratto>(*m_test, start, duration, cursor,
-                                                      zoomStart, zoomEnd, rebuild));
+    m_segments.push_back(std::make_unique<CTLXTratto>(*m_test, start, duration, cursor, zoomStart,
+                                                      zoomEnd, rebuild));
     return m_segments.back().get();
 }
 

@@ -96,8 +96,8 @@ TEST_F(RunSession, OpeningBuildsOneRunPerRunRecordAndAnEmptySegmentList) {
         }
         EXPECT_EQ(run.GetLastLap(), lap);
         EXPECT_EQ(run.GetStartMs(), truth.laps[run.GetFirstLap()].startMs);
-        EXPECT_EQ(run.GetDurationMs(), truth.laps[lap].startMs + truth.laps[lap].durationMs -
-                                           run.GetStartMs());
+        EXPECT_EQ(run.GetDurationMs(),
+                  truth.laps[lap].startMs + truth.laps[lap].durationMs - run.GetStartMs());
         EXPECT_EQ(run.GetSegmentList().GetCount(), 0);
         ++lap;
     }
@@ -119,7 +119,8 @@ TEST_F(RunSession, TheCalculatedSpeedOfEachRunIsTheRoadSpeed) {
         double worst = 0.0;
         for (std::uint32_t t = run.GetStartMs(); t < run.GetStartMs() + run.GetDurationMs();
              t += 10) {
-            const double truth = testsupport::SimulatedSpeedAt(*KartSession().sim, t / 1000.0) * 3.6;
+            const double truth =
+                testsupport::SimulatedSpeedAt(*KartSession().sim, t / 1000.0) * 3.6;
             if (truth < 20.0) {
                 continue; // the shaft's noise is a larger share near standstill
             }

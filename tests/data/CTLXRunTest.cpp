@@ -318,12 +318,12 @@ TEST_F(CTLXRunTest, DragRunsTakeDefaultsForEmptyFields) {
         CTLX test(nullptr, nullptr, nullptr, nullptr, 0);
         ASSERT_TRUE(testsupport::FillTest(test, ShaftTest(std::vector<float>(600, 0.0F))));
         TlxRunRecord& r = test.GetRunRecords()[0];
-        SetFieldAt(r, 515, 1234);       // -> 1301, empty
-        SetFieldAt(r, 507, 55);         // -> 1293, already set
+        SetFieldAt(r, 515, 1234); // -> 1301, empty
+        SetFieldAt(r, 507, 55);   // -> 1293, already set
         SetFieldAt(r, 1293, 99);
-        SetFieldAt(r, 1281, 300000000); // -> 1325: 10x does not fit 32 bits
+        SetFieldAt(r, 1281, 300000000);  // -> 1325: 10x does not fit 32 bits
         SetFieldAt(r, 1285, -300000000); // -> 1333
-        SetFieldAt(r, 553, -12);        // -> 1329
+        SetFieldAt(r, 553, -12);         // -> 1329
         CTLXRunList runs(test, vehicle);
         const bool isDrag = vehicle == &drag;
         EXPECT_EQ(FieldAt(r, 1301), isDrag ? 12340 : 0);

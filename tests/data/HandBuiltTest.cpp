@@ -12,9 +12,9 @@ bool FillTest(CTLX& test, const HandTest& spec) {
     h.SetSignature(0x544C);
     h.SetVersion(600);
     const auto channels = static_cast<std::int16_t>(spec.channels.size());
-    const auto acquired = static_cast<std::int16_t>(
-        std::count_if(spec.channels.begin(), spec.channels.end(),
-                      [](const HandChannel& c) { return !c.derived; }));
+    const auto acquired =
+        static_cast<std::int16_t>(std::count_if(spec.channels.begin(), spec.channels.end(),
+                                                [](const HandChannel& c) { return !c.derived; }));
     h.SetChannelCount(channels);
     h.SetAcquiredCount(acquired);
     h.SetDerivedCount(static_cast<std::int16_t>(channels - acquired));
