@@ -60,13 +60,13 @@ std::uint32_t ToTime(std::int64_t t) {
     return static_cast<std::uint32_t>(std::clamp<std::int64_t>(t, 0, kTimeMax));
 }
 
-// x / y, 0 where y is 0 (or the quotient is not a number).
+// x / y, 0 where y is 0 (or the quotient is not a finite number).
 double Ratio(double x, double y) {
     if (y == 0.0) {
         return 0.0;
     }
     const double q = x / y;
-    return std::isnan(q) ? 0.0 : q;
+    return std::isfinite(q) ? q : 0.0;
 }
 
 float Clamp01(float c) {
@@ -390,9 +390,10 @@ float CTLXTratto::TimeToCursorFraction(std::uint32_t time) const {
     } else {
         const double r = CommonDistance();
         if (r > 0.0) {
+            // A first lap of no length (no distance table) stretches nothing.
             const double along =
-                (static_cast<double>(m_test->GetDistanceAtTime(time)) - m_startDistance) /
-                StretchFactor(r);
+                Ratio(static_cast<double>(m_test->GetDistanceAtTime(time)) - m_startDistance,
+                      StretchFactor(r));
             c = Ratio(along - r * zs, r * (ze - zs));
         }
     }

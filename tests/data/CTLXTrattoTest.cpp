@@ -335,20 +335,55 @@ TEST_F(SegmentTest, ATestWithoutDistanceHasSplitLinesAtDistanceZero) {
     HandTest spec = FourLaps();
     spec.distanceTable.clear();
     Load(spec);
-    for (const Mode& m : kModes) {
-        SCOPED_TRACE(m.name);
-        Apply(m, kCommonTime, 0.0F);
-        const CTLXTratto& s = Add(0, 110000);
-        EXPECT_EQ(s.GetLength(), 0.0F);
-        for (const CTLXTratto::TRAGUARDO& line : s.GetTraguardi()) {
-            EXPECT_EQ(line.distanceFraction, 0.0F);
-            EXPECT_FALSE(std::isnan(line.timeFraction));
+    // A common distance of 0, or a track map's length against laps of no length.
+    for (const float commonDistance : {0.0F, kCommonDistance}) {
+        for (const Mode& m : kModes) {
+            SCOPED_TRACE(std::string(m.name) + ", " + std::to_string(commonDistance));
+            Apply(m, kCommonTime, commonDistance);
+            CTLXTratto& s = Add(0, 110000);
+            EXPECT_EQ(s.GetLength(), 0.0F);
+            for (const CTLXTratto::TRAGUARDO& line : s.GetTraguardi()) {
+                EXPECT_EQ(line.distanceFraction, 0.0F);
+                EXPECT_TRUE(std::isfinite(line.timeFraction));
+            }
+            s.SetCursorFraction(0.5F);
+            EXPECT_TRUE(std::isfinite(s.TimeToCursorFraction(5000)));
+            EXPECT_TRUE(std::isfinite(s.GetCursorDistanceInLap()));
+            EXPECT_TRUE(std::isfinite(s.GetCursorTimeInLap()));
+            EXPECT_TRUE(std::isfinite(s.GetCursorDistanceFromLapStart()));
+            s.SetCursorPosition(100.0F);
+            EXPECT_TRUE(std::isfinite(s.GetCursor()));
+            for (const float v : s.BuildTimeBase(8)) {
+                EXPECT_TRUE(std::isfinite(v));
+            }
+            s.ZoomIn();
+            s.ZoomOut();
+            s.PanStep(1);
+            EXPECT_TRUE(std::isfinite(s.GetStartDistance()));
+            EXPECT_TRUE(std::isfinite(s.GetLength()));
         }
-        EXPECT_FALSE(std::isnan(s.TimeToCursorFraction(5000)));
-        EXPECT_FALSE(std::isnan(s.GetCursorDistanceInLap()));
     }
     Apply(kOnTime);
     EXPECT_EQ(Add(0, 110000).GetTraguardi().size(), 2U);
+}
+
+TEST_F(SegmentTest, AFirstLapWithoutLengthStretchesNothing) {
+    // The car stands through the last lap (162 .. 210 s).
+    HandTest spec = FourLaps();
+    for (std::size_t k = 0; k < spec.distanceTable.size(); ++k) {
+        spec.distanceTable[k] = 10.0F * static_cast<float>(std::min<std::size_t>(k, 1620));
+    }
+    Load(spec);
+    Apply(kOffDistance);
+    CTLXTratto& s = Add(162000, 48000);
+    ASSERT_EQ(s.GetFirstLap(), 3);
+    EXPECT_EQ(m_test->GetLapDistanceTable()[3].length, 0.0F);
+    EXPECT_TRUE(std::isfinite(s.TimeToCursorFraction(100000)));
+    s.SetCursorFraction(0.5F);
+    EXPECT_TRUE(std::isfinite(s.GetCursorTimeInLap()));
+    for (const float v : s.BuildTimeBase(8)) {
+        EXPECT_TRUE(std::isfinite(v));
+    }
 }
 
 TEST_F(SegmentTest, WithoutLapsOrRunsTheNamesStayEmpty) {
@@ -534,6 +569,16 @@ TEST_F(SegmentTest, PositionsPastTheLimitAnswerFalse) {
         EXPECT_EQ(s.PositionToTime(t, 100, 500, c.position), c.within);
         EXPECT_EQ(t, c.time);
     }
+    // Zoom fractions are stored as given: one below 0 reaches before the test's start, which is
+    // where the cursor stays.
+    Apply(kOffTime);
+    CTLXTratto& early = Add(0, 60000, 0.0F, -0.5F, 0.5F);
+    EXPECT_EQ(early.GetCursorTime(), 0U);
+    EXPECT_EQ(early.GetWindowStartTime(), 0U);
+    std::uint32_t w0 = 1;
+    std::uint32_t wl = 1;
+    early.GetVisibleWindow(w0, wl);
+    EXPECT_EQ(w0, 0U);
 }
 
 TEST_F(SegmentTest, WithNoCommonDistanceEveryPositionIsTheStartOfTheTest) {
