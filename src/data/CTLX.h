@@ -527,6 +527,7 @@ private:
     bool AllocateWithRecords(bool blocks, std::uint64_t fileSize);
     bool AllocateAfterRecords(bool blocks, std::uint64_t size, int& error);
     int SaveFull(int& error, int targetVersion);
+    bool StoreWrittenLength(std::uint64_t length, int& error);
     // Checks that the tables hold what the header counts, so that a written file is whole.
     bool TablesMatchCounts(bool extras) const;
     bool RebuildRunTable(bool& created);

@@ -549,7 +549,8 @@ int CTLX::ReadVersion5xx(CTlxByteSource& file, int& dropped, int recordsOnly, in
             error = kTlxWrongLength;
             return 0;
         }
-        m_loggerDataOffset = std::min<std::uint64_t>(m_extension.GetDownloadOffset(), size);
+        // The trailing data begins where the blocks end, which the length rule counts on.
+        m_loggerDataOffset = trailer;
         m_loggerDataSize = size - trailer;
         if (recordsOnly == 0) {
             const std::uint64_t c0 = m_channels[0].GetSampleCount();

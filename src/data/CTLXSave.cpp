@@ -129,6 +129,17 @@ void WriteRecords500(CBlockSink& sink, const CTLX& t, const TlxHeaderExtension& 
 
 } // namespace
 
+// The length the written file will have goes into the header, so that the file reads back
+// even when a change of the tables left the stored length behind.
+bool CTLX::StoreWrittenLength(std::uint64_t length, int& error) {
+    if (length > kU32Max) {
+        error = kTlxErrorWriting;
+        return false;
+    }
+    m_header.SetStoredLength(static_cast<std::uint32_t>(length));
+    return true;
+}
+
 bool CTLX::TablesMatchCounts(bool extras) const {
     const auto channels = static_cast<std::size_t>(std::max<int>(m_header.GetChannelCount(), 0));
     const auto laps = static_cast<std::size_t>(std::max<int>(m_header.GetLapCount(), 0));
@@ -210,6 +221,12 @@ int CTLX::WriteVersion600(const std::string& path, int& error) {
         error = kTlxErrorWriting;
         return 0;
     }
+    if (!StoreWrittenLength(kFixed600 + kChannel600 * m_channels.size() + kLap600 * m_laps.size() +
+                                kRun600 * m_runs.size() + kCc600 * m_ccRecords.size() +
+                                m_header.GetRawDataSize(),
+                            error)) {
+        return 0;
+    }
     platform::AtomicFileWriter writer;
     if (!writer.Open(path)) {
         error = kTlxErrorWriting;
@@ -237,7 +254,10 @@ int CTLX::WriteVersion600(const std::string& path, int& error) {
 
 int CTLX::WritePlain(const std::string& path, int& error) {
     PickBestLap();
-    if (!TablesMatchCounts(false)) {
+    if (!TablesMatchCounts(false) ||
+        !StoreWrittenLength(kPlainRecordsOffset + TlxChannelRecord::kSize * m_channels.size() +
+                                TlxLapRecord::kSize * m_laps.size() + m_header.GetRawDataSize(),
+                            error)) {
         error = kTlxErrorWriting;
         return 0;
     }
@@ -274,7 +294,7 @@ int CTLX::WriteVersion500(const std::string& path, int& error) {
     const std::uint64_t downloadSize = old.Size() - m_loggerDataOffset;
     const std::uint64_t records = RecordsSize500(m_channels.size(), m_laps.size());
     const std::uint64_t b = NextBlockAbove(records);
-    if (b > kU32Max) {
+    if (b > kU32Max || !StoreWrittenLength(b + downloadSize, error)) {
         error = kTlxErrorWriting;
         return 0;
     }
@@ -321,7 +341,7 @@ int CTLX::WriteVersion550(const std::string& path, int& error) {
     const std::uint64_t b0 = NextBlockAbove(records);
     const std::uint64_t b1 = NextBlockAbove(b0 + 2 * c0.size());
     const std::uint64_t b2 = NextBlockAbove(b1 + 2 * c1.size());
-    if (b2 > kU32Max) {
+    if (b2 > kU32Max || !StoreWrittenLength(b2 + trailerSize, error)) {
         error = kTlxErrorWriting;
         return 0;
     }

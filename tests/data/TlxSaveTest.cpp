@@ -389,3 +389,38 @@ TEST(TlxSave, ASuccessfulSaveLeavesNoBackup) {
     ASSERT_EQ(t->SaveWithBackup(error, -1), 1);
     EXPECT_FALSE(std::filesystem::exists(folder.Dir().File(data::kSaveBackupName)));
 }
+
+TEST(TlxSave, SavedFilesCarryTheirOwnLength) {
+    // A stored length left behind in memory, and a version-500 download that does not begin at
+    // its block: both files still read back after the save.
+    for (const std::uint16_t v : {std::uint16_t{451}, std::uint16_t{550}, std::uint16_t{600}}) {
+        SCOPED_TRACE(v);
+        Folder folder;
+        const std::string path = folder.Write("t.tlx", WriteTlx(SmallFixture(v)));
+        std::unique_ptr<CTLX> t = folder.NewTest();
+        int error = 0;
+        ASSERT_EQ(t->Open(path, 1, 0, 0, error), 1);
+        t->GetHeader().SetStoredLength(12345);
+        ASSERT_EQ(t->SaveWithBackup(error, -1), 1);
+        EXPECT_EQ(ReadLeU32(ReadBytes(path), HeaderOffset(WriteTlx(SmallFixture(v))) + 84),
+                  ReadBytes(path).size());
+        std::unique_ptr<CTLX> again = folder.NewTest();
+        EXPECT_EQ(again->Open(path, 1, 0, 0, error), 1) << error;
+    }
+    TlxFixture f = Version500(0, 3);
+    TlxImage img = WriteTlx(f);
+    const std::size_t at = ReadLeU32(img.bytes, 150);
+    img.bytes.insert(at, std::string(70000, '\0')); // the download 70000 bytes further on
+    PatchU32(img, 150, static_cast<std::uint32_t>(at + 70000), false);
+    PatchU32(img, 84, static_cast<std::uint32_t>(img.bytes.size()), false);
+    Folder folder;
+    const std::string path = folder.Write("t.tlx", img);
+    std::unique_ptr<CTLX> t = folder.NewTest();
+    int error = 0;
+    ASSERT_EQ(t->Open(path, 1, 0, 0, error), 1) << error;
+    ASSERT_EQ(t->SaveWithBackup(error, -1), 1);
+    const std::string saved = ReadBytes(path);
+    EXPECT_EQ(saved.substr(at), f.download);
+    std::unique_ptr<CTLX> again = folder.NewTest();
+    EXPECT_EQ(again->Open(path, 1, 0, 0, error), 1) << error;
+}

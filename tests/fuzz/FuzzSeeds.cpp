@@ -1,8 +1,12 @@
 // Writes the seed corpora of the fuzz targets from the test writers: one folder per target
 // under the folder given on the command line.
 
+#include "channels/CUnitPreferences.h"
+#include "channels/CUnitsManager.h"
+#include "data/CTLX.h"
 #include "support/DownloadWriter.h"
 #include "support/NktWriter.h"
+#include "support/TlxFixture.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -26,7 +30,8 @@ testsupport::DownloadSlot Slot(int slot, uint8_t rate, int perCycle, int cycles)
     s.perCycle = perCycle;
     s.samples.resize(static_cast<std::size_t>(perCycle * cycles));
     for (std::size_t k = 0; k < s.samples.size(); ++k) {
-        s.samples[k] = static_cast<uint16_t>((k * 977 + static_cast<std::size_t>(slot) * 31) % 0x9000);
+        s.samples[k] =
+            static_cast<uint16_t>((k * 977 + static_cast<std::size_t>(slot) * 31) % 0x9000);
     }
     return s;
 }
@@ -38,7 +43,10 @@ void V500Seeds(const std::filesystem::path& folder) {
         uint8_t kind;
         uint32_t model;
         bool longFormat;
-    } seeds[] = {{0, 2, 100, false}, {1, 5, 22, false}, {2, 7, 37, false}, {3, 9, 24, true},
+    } seeds[] = {{0, 2, 100, false},
+                 {1, 5, 22, false},
+                 {2, 7, 37, false},
+                 {3, 9, 24, true},
                  {4, 10, 26, false}};
     for (const auto& s : seeds) {
         testsupport::DownloadDescription d;
@@ -101,6 +109,84 @@ void NktSeeds(const std::filesystem::path& folder) {
 
 } // namespace
 
+// Small tests of every version: three channels of 200 samples (two 10 Hz ones in version
+// 550), three laps, and in version 500 a download that holds them.
+void TlxSeeds(const std::filesystem::path& folder) {
+    for (const std::uint16_t version : {100, 200, 320, 400, 450, 451, 500, 550, 600}) {
+        const bool old = version <= 320;
+        testsupport::TlxFixture f;
+        f.header.version = version;
+        f.header.fileName = "seed.tlx";
+        f.header.dateText = "14-06-25 10:32:05";
+        f.header.firmwareWord = 0x00301200;
+        f.info.testName = "Seed";
+        const int channels = version == 550 ? 2 : 3;
+        const std::uint16_t rate = version == 550 ? 2 : 3; // 10 Hz or 20 Hz
+        for (int c = 0; c < channels; ++c) {
+            testsupport::FixtureChannel ch;
+            ch.name = "ch" + std::to_string(c);
+            ch.sensorCode = static_cast<std::int16_t>(c == 1 ? 1 : c == 2 ? 10 : 0);
+            ch.category = static_cast<std::uint16_t>(old ? 0 : c == 1 ? 3 : 1);
+            ch.rateCode = rate;
+            for (int k = 0; k < 200; ++k) {
+                const auto v = static_cast<std::uint16_t>(500 + (k * 37 + c * 11) % 900);
+                if (old) {
+                    ch.values.push_back(c == 1 ? v / 10.0F : static_cast<float>(v));
+                } else {
+                    ch.raw.push_back(v);
+                }
+            }
+            f.channels.push_back(ch);
+        }
+        const std::uint32_t durationMs = version == 550 ? 20000 : 10000;
+        if (old) {
+            f.header.durationMs = durationMs;
+        } else {
+            f.header.speedReference = 1;
+        }
+        for (int i = 0; i < 3; ++i) {
+            testsupport::FixtureLap lap;
+            lap.duration = durationMs / 3;
+            lap.number = static_cast<std::int16_t>(i + 1);
+            lap.splits = {1000};
+            f.laps.push_back(lap);
+        }
+        if (version >= 600) {
+            testsupport::FixtureRun run;
+            f.runs.push_back(run);
+        }
+        if (version == 500) {
+            testsupport::DownloadDescription d;
+            d.cycles = 20;
+            d.cyclesPerBlock = 2;
+            for (int c = 0; c < channels; ++c) {
+                d.slots.push_back(Slot(c, 3, 10, 20));
+            }
+            testsupport::DownloadTruth truth;
+            f.download = testsupport::WriteDownload(d, &truth);
+            for (int c = 0; c < channels; ++c) {
+                f.channels[static_cast<std::size_t>(c)].raw =
+                    truth.channels[static_cast<std::size_t>(c)].samples;
+            }
+        } else if (version == 550) {
+            f.download = std::string(100, '\x11');
+        }
+        testsupport::FillDerivedFields(f);
+        const std::string bytes = testsupport::WriteTlx(f).bytes;
+        // A seed that does not open would start the fuzzer outside the readers.
+        CUnitPreferences prefs;
+        CUnitsManager units;
+        units.Init(nullptr, &prefs);
+        CTLX t(nullptr, nullptr, &units, nullptr, 1);
+        int error = 0;
+        if (t.OpenFromMemory({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
+                             "seed.tlx", 1, 0, 0, error) != 1) {
+            std::fprintf(stderr, "seed of version %d does not open: code %d\n", version, error);
+        }
+        Save(folder, "seed" + std::to_string(version) + ".tlx", bytes);
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_seeds <corpus folder>\n");
@@ -109,5 +195,6 @@ int main(int argc, char** argv) {
     const std::filesystem::path root = argv[1];
     V500Seeds(root / "v500_decoder");
     NktSeeds(root / "nkt_import");
+    TlxSeeds(root / "tlx_open");
     return 0;
 }
