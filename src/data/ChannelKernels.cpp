@@ -61,6 +61,38 @@ float FirstZeroOr(std::span<const float> s, float found) {
     return found;
 }
 
+// The table of a conversion, kept by the thread between channels (fresh memory costs page
+// faults every time); null when it cannot be had.
+float* ConversionTable() {
+    static thread_local std::vector<float> table;
+    if (table.empty()) {
+        try {
+            table.resize(65536);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+    }
+    return table.data();
+}
+
+// out[i] = table[raw[i]]; the table, the raw samples and the output never overlap.
+void Gather(const float* __restrict table, const std::uint16_t* __restrict raw,
+            float* __restrict out, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        float v[8];
+        for (std::size_t k = 0; k < 8; ++k) {
+            v[k] = table[raw[i + k]];
+        }
+        for (std::size_t k = 0; k < 8; ++k) {
+            out[i + k] = v[k];
+        }
+    }
+    for (; i < n; ++i) {
+        out[i] = table[raw[i]];
+    }
+}
+
 } // namespace
 
 bool IsPerSampleConversion(std::int16_t sensorCode) {
@@ -74,31 +106,12 @@ bool ConvertRawSamples(const CUnitsManager& units, std::int16_t sensorCode, cons
     if (n < kConversionTableThreshold || !IsPerSampleConversion(sensorCode)) {
         return ConvertDirect(units, sensorCode, params, unit, raw.data(), values.data(), n);
     }
-    std::vector<float> table;
-    try {
-        table.resize(65536);
-    } catch (const std::bad_alloc&) {
+    float* table = ConversionTable();
+    if (table == nullptr) {
         return ConvertDirect(units, sensorCode, params, unit, raw.data(), values.data(), n);
     }
-    (void)units.ConvertChannel(sensorCode, params, unit, AllRawValues().data(), 65536,
-                               table.data());
-    const float* t = table.data();
-    const std::uint16_t* r = raw.data();
-    float* out = values.data();
-    std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const float v0 = t[r[i]];
-        const float v1 = t[r[i + 1]];
-        const float v2 = t[r[i + 2]];
-        const float v3 = t[r[i + 3]];
-        out[i] = v0;
-        out[i + 1] = v1;
-        out[i + 2] = v2;
-        out[i + 3] = v3;
-    }
-    for (; i < n; ++i) {
-        out[i] = t[r[i]];
-    }
+    (void)units.ConvertChannel(sensorCode, params, unit, AllRawValues().data(), 65536, table);
+    Gather(table, raw.data(), values.data(), n);
     return true;
 }
 
@@ -357,27 +370,21 @@ bool ConvertScaleAndMeasure(const CUnitsManager& units, std::int16_t sensorCode,
                             std::span<const std::uint16_t> raw, std::span<float> values, float gain,
                             float offset, SChannelStats& stats) {
     const std::size_t n = std::min(raw.size(), values.size());
-    std::vector<float> table;
-    if (n >= kConversionTableThreshold && IsPerSampleConversion(sensorCode)) {
-        try {
-            table.resize(65536);
-        } catch (const std::bad_alloc&) {
-            table.clear();
-        }
-    }
-    if (table.empty()) {
+    float* table = n >= kConversionTableThreshold && IsPerSampleConversion(sensorCode)
+                       ? ConversionTable()
+                       : nullptr;
+    if (table == nullptr) {
         const bool ok =
             ConvertDirect(units, sensorCode, params, unit, raw.data(), values.data(), n);
         ApplyGainOffset(values.first(n), gain, offset);
         stats = ComputeChannelStats(values.first(n), StatsRule::Plain);
         return ok;
     }
-    (void)units.ConvertChannel(sensorCode, params, unit, AllRawValues().data(), 65536,
-                               table.data());
+    (void)units.ConvertChannel(sensorCode, params, unit, AllRawValues().data(), 65536, table);
     // Blocks small enough to stay in the first-level cache between the writing and the
     // statistics; a multiple of 8, so that every sample keeps its lane.
     constexpr std::size_t kChunk = 2048;
-    const float* t = table.data();
+    const float* t = table;
     const std::uint16_t* r = raw.data();
     float* out = values.data();
     CPlainAccumulator acc;
