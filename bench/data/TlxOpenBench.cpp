@@ -32,6 +32,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -222,8 +223,8 @@ std::vector<SChannelSpec> RealisticChannels() {
 // so that a second opening measures the work itself.
 void KeepFreedMemory() {
     (void)mallopt(M_MMAP_MAX, 0);
-    (void)mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    (void)mallopt(M_TOP_PAD, 64 << 20);
+    (void)mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+    (void)mallopt(M_TOP_PAD, std::numeric_limits<int>::max());
 }
 
 int RunChild(const std::string& mode, const std::string& path) {
@@ -601,6 +602,10 @@ int main(int argc, char** argv) {
     // Worst case.
     const std::string worst = folder + "/tlxbench_worst.tlx";
     const std::uint64_t worstSamples = WriteTest(worst, WorstCaseChannels(), 3600);
+    if (only == "write") {
+        std::printf("%s\n", worst.c_str()); // kept, for profiling
+        return 0;
+    }
     double v[4] = {};
     double peak = 0;
     if (Child(self, "--open", worst, v, peak)) {

@@ -75,6 +75,24 @@ float* ConversionTable() {
     return table.data();
 }
 
+// Copies a block to the samples with stores that bypass the caches (the samples are not read
+// again soon, and a normal store would first read each line from memory).
+void StreamOut(float* out, const float* block, std::size_t n) {
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    while (k < n && (reinterpret_cast<std::uintptr_t>(out + k) & 15U) != 0) {
+        out[k] = block[k];
+        ++k;
+    }
+    for (; k + 4 <= n; k += 4) {
+        _mm_stream_ps(out + k, _mm_loadu_ps(block + k));
+    }
+#endif
+    for (; k < n; ++k) {
+        out[k] = block[k];
+    }
+}
+
 // out[i] = table[raw[i]]; the table, the raw samples and the output never overlap.
 void Gather(const float* __restrict table, const std::uint16_t* __restrict raw,
             float* __restrict out, std::size_t n) {
@@ -388,13 +406,18 @@ bool ConvertScaleAndMeasure(const CUnitsManager& units, std::int16_t sensorCode,
     const std::uint16_t* r = raw.data();
     float* out = values.data();
     CPlainAccumulator acc;
+    alignas(64) float block[kChunk];
     for (std::size_t at = 0; at < n; at += kChunk) {
         const std::size_t len = std::min(kChunk, n - at);
         for (std::size_t k = 0; k < len; ++k) {
-            out[at + k] = gain * t[r[at + k]] + offset;
+            block[k] = gain * t[r[at + k]] + offset;
         }
-        acc.Add(out + at, len);
+        acc.Add(block, len);
+        StreamOut(out + at, block, len);
     }
+#if defined(__SSE2__)
+    _mm_sfence(); // the streamed samples are in memory before anyone reads them
+#endif
     stats = acc.Finish(values.first(n));
     return true;
 }
