@@ -25,8 +25,7 @@ std::uint32_t PeriodOfRate(std::uint16_t rate) {
     return p > 0 ? static_cast<std::uint32_t>(p) : 32000U;
 }
 
-// t / p and t % p for the periods of the rate table by constant division (one multiply each);
-// other periods divide.
+// t / p and t % p; times beyond 32 bits divide by the periods of the rate table as constants.
 struct SQuotient {
     std::uint64_t q;
     std::uint64_t r;
@@ -37,6 +36,12 @@ template <std::uint64_t P> SQuotient DivideBy(std::uint64_t t) {
 }
 
 SQuotient DividePeriod(std::uint64_t t, std::uint32_t p) {
+    // Times of a test fit 32 bits, whose hardware division is the quickest.
+    if (t <= 0xFFFFFFFFU) {
+        const auto t32 = static_cast<std::uint32_t>(t);
+        const std::uint32_t q = t32 / p;
+        return {q, t32 - q * p};
+    }
     switch (p) {
     case 1:
         return {t, 0};

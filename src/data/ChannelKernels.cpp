@@ -75,6 +75,24 @@ float* ConversionTable() {
     return table.data();
 }
 
+// The first index k in from .. to - 1 with s[k] != a (a NaN differs from everything), else to.
+std::size_t FirstDifferent(const float* s, std::size_t from, std::size_t to, float a) {
+    std::size_t k = from;
+#if defined(__SSE2__)
+    const __m128 av = _mm_set1_ps(a);
+    for (; k + 4 <= to; k += 4) {
+        const int differs = _mm_movemask_ps(_mm_cmpneq_ps(_mm_loadu_ps(s + k), av));
+        if (differs != 0) {
+            return k + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(differs)));
+        }
+    }
+#endif
+    while (k < to && s[k] == a) {
+        ++k;
+    }
+    return k;
+}
+
 // Copies a block to the samples with stores that bypass the caches (the samples are not read
 // again soon, and a normal store would first read each line from memory).
 void StreamOut(float* out, const float* block, std::size_t n) {
@@ -151,10 +169,7 @@ void RampEqualRuns(std::span<float> s, std::uint32_t periodMs) {
             ++i;
             continue;
         }
-        std::size_t j = 1;
-        while (j < w && p[i + j] == a) {
-            ++j;
-        }
+        const std::size_t j = FirstDifferent(p + i, 1, w, a);
         if (j < w) {
             if (j > 1) {
                 const float b = p[i + j];
@@ -169,10 +184,7 @@ void RampEqualRuns(std::span<float> s, std::uint32_t periodMs) {
         }
         // W or more equal samples: every start inside the run sees only equal samples until
         // the run's end comes within its window, so jump there.
-        std::size_t e = i + w;
-        while (e < n && p[e] == a) {
-            ++e;
-        }
+        const std::size_t e = i + FirstDifferent(p + i, w, n - i, a);
         i = e - (w - 1);
     }
 }
