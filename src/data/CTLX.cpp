@@ -6,6 +6,7 @@
 #include "data/CTLXGiroList.h"
 #include "data/CTLXRunList.h"
 #include "data/CTLXTrattoList.h"
+#include "data/RateTiming.h"
 #include "data/TlxFormat.h"
 #include "platform/NumberText.h"
 
@@ -19,17 +20,8 @@ namespace {
 
 constexpr std::uint64_t kU32Max = std::numeric_limits<std::uint32_t>::max();
 
-std::uint32_t FrequencyOf(std::uint16_t rate) {
-    std::int16_t f = 0;
-    (void)GetRateFrequency(rate, f);
-    return f > 0 ? static_cast<std::uint32_t>(f) : 0U;
-}
-
-std::uint32_t PeriodOf(std::uint16_t rate) {
-    std::int16_t p = 32000;
-    (void)GetRatePeriod(rate, p);
-    return p > 0 ? static_cast<std::uint32_t>(p) : 32000U;
-}
+using data::FrequencyOf;
+using data::PeriodOf;
 
 bool IsContinuation(unsigned char c) {
     return (c & 0xC0) == 0x80;

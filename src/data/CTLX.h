@@ -521,11 +521,12 @@ private:
     bool DecodeVersion500Download(data::CTlxByteSource& file, int& error);
     static void GetVersion500ErrorTexts(int code, std::string& text, std::string& key,
                                         std::string& table);
-    bool CountsExpressible() const;
-    bool StoreActualLength(std::uint64_t size, int& error);
+    bool AcceptFileLength(std::uint64_t size, int& error);
     bool FixCounts(std::uint64_t size, std::uint64_t samplesAt, bool recordsOnly, int& error);
     bool AllocateWithRecords(bool blocks, std::uint64_t fileSize);
-    bool AllocateAfterRecords(bool blocks, std::uint64_t size, int& error);
+    bool SettleChannelRecords(std::uint64_t size, std::uint64_t samplesAt, bool recordsOnly,
+                              bool blocks, int& error);
+    bool ReadRawBlock(data::CTlxReader& r, std::uint64_t at, int& error);
     int SaveFull(int& error, int targetVersion);
     bool StoreWrittenLength(std::uint64_t length, int& error);
     // Checks that the tables hold what the header counts, so that a written file is whole.

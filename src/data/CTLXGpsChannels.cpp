@@ -5,6 +5,7 @@
 #include "data/CTLX.h"
 
 #include "channels/SampleRates.h"
+#include "data/RateTiming.h"
 #include "data/GpsSourceInfo.h"
 
 #include <algorithm>
@@ -96,15 +97,6 @@ TlxChannelRecord MakeGpsRecord(int kind, int mode, std::uint16_t rateCode, std::
     r.SetSensorCode(k.sensorCode);
     r.SetCategory(kind == static_cast<int>(GpsChannelKind::Speed) ? kSpeedCategory : 0);
     return r;
-}
-
-void RateOf(std::uint16_t rate, std::uint16_t& period, std::uint16_t& frequency) {
-    std::int16_t p = 32000;
-    std::int16_t f = 0;
-    (void)GetRatePeriod(rate, p);
-    (void)GetRateFrequency(rate, f);
-    period = static_cast<std::uint16_t>(p);
-    frequency = static_cast<std::uint16_t>(std::max<std::int16_t>(f, 0));
 }
 
 } // namespace
@@ -208,7 +200,7 @@ bool CTLX::AddGpsChannels(const GpsSourceInfo& source, GpsChannelArrays& arrays,
             extra.SetSensorPosition(position);
             extras.push_back(extra);
             TlxChannelTiming t;
-            RateOf(rateCode, t.periodMs, t.frequencyHz);
+            data::RateOf(rateCode, t.periodMs, t.frequencyHz);
             timing.push_back(t);
         }
         records.insert(records.end(), m_channels.begin() + at, m_channels.end());

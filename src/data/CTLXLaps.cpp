@@ -4,6 +4,7 @@
 #include "data/CTLX.h"
 
 #include "channels/SampleRates.h"
+#include "data/RateTiming.h"
 
 #include <algorithm>
 #include <ctime>
@@ -260,9 +261,7 @@ bool CTLX::RebuildRunTable(bool& created) {
 bool CTLX::NormaliseLapTable() {
     std::uint64_t s = 0;
     for (int n = 0; n < AcquiredInTable(); ++n) {
-        std::int16_t f = 0;
-        (void)GetRateFrequency(m_channels[static_cast<std::size_t>(n)].GetRateCode(), f);
-        s += f > 0 ? static_cast<std::uint64_t>(f) : 0U;
+        s += data::FrequencyOf(m_channels[static_cast<std::size_t>(n)].GetRateCode());
     }
     const std::uint16_t version = m_header.GetVersion();
     const std::uint8_t kind = m_header.GetLoggerKind();

@@ -10,6 +10,7 @@
 #include "channels/SCanaleMath.h"
 #include "channels/SampleRates.h"
 #include "data/CTLXMathTest.h"
+#include "data/RateTiming.h"
 #include "data/RawFieldText.h"
 #include "platform/NumberText.h"
 #include "platform/TextEncoding.h"
@@ -33,21 +34,6 @@ constexpr std::uint64_t kU32Max = std::numeric_limits<std::uint32_t>::max();
 constexpr std::size_t kFormulaOffset = 140;
 constexpr std::size_t kSecondTextOffset = 396;
 constexpr std::size_t kSecondTextWidth = 256;
-
-void RateOf(std::uint16_t rate, std::uint16_t& period, std::uint16_t& frequency) {
-    std::int16_t p = 32000;
-    std::int16_t f = 0;
-    (void)GetRatePeriod(rate, p);
-    (void)GetRateFrequency(rate, f);
-    period = static_cast<std::uint16_t>(p);
-    frequency = static_cast<std::uint16_t>(std::max<std::int16_t>(f, 0));
-}
-
-int FrequencyOf(std::uint16_t rate) {
-    std::int16_t f = 0;
-    (void)GetRateFrequency(rate, f);
-    return std::max<int>(f, 0);
-}
 
 // The definition's texts as its fixed fields hold them.
 std::string DefinitionName(const SCanaleMath& d) {
@@ -146,7 +132,7 @@ bool CTLX::AppendMathChannel(const SCanaleMath& definition, bool calculated,
         return false;
     }
     const auto rate = static_cast<std::uint16_t>(definition.m_rateCode);
-    const std::uint32_t count = GetSampleCountForRate(FrequencyOf(rate));
+    const std::uint32_t count = GetSampleCountForRate(static_cast<int>(data::FrequencyOf(rate)));
     const std::uint64_t total = TotalSamples(0, channels);
     const std::uint64_t floatSize =
         std::max<std::uint64_t>(m_header.GetFloatDataSize(), 4 * total) + 4ULL * count;
@@ -178,7 +164,7 @@ bool CTLX::AppendMathChannel(const SCanaleMath& definition, bool calculated,
     TlxChannelExtra extra;
     const bool assigned = TakeFunctionPosition(definition, extra);
     TlxChannelTiming timing;
-    RateOf(rate, timing.periodMs, timing.frequencyHz);
+    data::RateOf(rate, timing.periodMs, timing.frequencyHz);
 
     // Everything that can fail comes first, so that a failure leaves the test as it was.
     std::vector<float> floats;
@@ -234,7 +220,8 @@ int CTLX::UpdateMathChannel(const SCanaleMath& definition, int n) {
         // A new rate gives the channel a new sample count and the test a new float block, whose
         // contents are built again below.
         const std::uint32_t oldCount = r.GetSampleCount();
-        const std::uint32_t newCount = GetSampleCountForRate(FrequencyOf(rate));
+        const std::uint32_t newCount =
+            GetSampleCountForRate(static_cast<int>(data::FrequencyOf(rate)));
         const std::uint64_t total = TotalSamples(0, channels) - oldCount + newCount;
         const std::int64_t stored = static_cast<std::int64_t>(m_header.GetFloatDataSize()) +
                                     4LL * (static_cast<std::int64_t>(newCount) - oldCount);
@@ -250,7 +237,7 @@ int CTLX::UpdateMathChannel(const SCanaleMath& definition, int n) {
             return 0;
         }
         r.SetRateCode(rate);
-        RateOf(rate, m_timing[i].periodMs, m_timing[i].frequencyHz);
+        data::RateOf(rate, m_timing[i].periodMs, m_timing[i].frequencyHz);
         r.SetSampleCount(newCount);
         m_header.SetFloatDataSize(static_cast<std::uint32_t>(floatSize));
         m_floatBlock.swap(floats);

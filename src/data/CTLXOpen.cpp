@@ -11,6 +11,7 @@
 #include "data/CTLXRunList.h"
 #include "data/CTLXTrattoList.h"
 #include "data/CTLXvers500.h"
+#include "data/RateTiming.h"
 #include "data/TlxErrors.h"
 #include "data/TlxFiles.h"
 #include "data/TlxFormat.h"
@@ -59,23 +60,73 @@ int ReadRecord(CTlxReader& r, TlxBlock<A>& first, TlxBlock<B>* second = nullptr)
     return ok ? kTlxOk : kTlxChecksum;
 }
 
-int ReadRecord(CTlxReader& r, TlxBlock<668>& first, TlxBlock<356>& second) {
-    return ReadRecord<668, 356>(r, first, &second);
-}
-
-std::uint32_t FrequencyOfRate(std::uint16_t rate) {
-    std::int16_t f = 0;
-    (void)GetRateFrequency(rate, f);
-    return f > 0 ? static_cast<std::uint32_t>(f) : 0U;
-}
-
-// Reads n u16 samples of the file into the block at an index.
-bool ReadSamples(CTlxReader& r, std::vector<std::uint16_t>& block, std::size_t at,
-                 std::uint64_t n) {
-    if (at > block.size() || n > block.size() - at) {
+// Reads n u16 samples from a file offset into the block at an index; false with the code.
+bool ReadSamplesAt(CTlxReader& r, std::uint64_t offset, std::vector<std::uint16_t>& block,
+                   std::size_t at, std::uint64_t n, int& error) {
+    r.Seek(offset);
+    if (at > block.size() || n > block.size() - at ||
+        !r.Read(block.data() + at, static_cast<std::size_t>(n) * 2)) {
+        error = FailureCode(r);
         return false;
     }
-    return r.Read(block.data() + at, static_cast<std::size_t>(n) * 2);
+    return true;
+}
+
+// The header and the first part of the test information, as the layouts below 500 begin.
+bool ReadPlainStart(CTlxReader& r, TlxFileHeader& header, TlxTestInfo& info, int& error) {
+    if (!ReadInto(r, header) || !r.Read(info.FirstPart(), TlxTestInfo::kFirstPartSize)) {
+        error = FailureCode(r);
+        return false;
+    }
+    return true;
+}
+
+// Every block of a table in file order; false with the code at the first that cannot be read.
+template <class Block> bool ReadEach(CTlxReader& r, std::vector<Block>& blocks, int& error) {
+    for (Block& b : blocks) {
+        if (!ReadInto(r, b)) {
+            error = FailureCode(r);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Records with an extra (500, 550): each record followed by its extra.
+template <class Block, class Extra>
+bool ReadEach(CTlxReader& r, std::vector<Block>& blocks, std::vector<Extra>& extras, int& error) {
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (!ReadInto(r, blocks[i]) || !ReadInto(r, extras[i])) {
+            error = FailureCode(r);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The tagged records of one table (600); false with the code of the first that fails.
+template <class Block> bool ReadEachRecord(CTlxReader& r, std::vector<Block>& blocks, int& error) {
+    for (Block& b : blocks) {
+        const int code = ReadRecord<Block::kSize>(r, b);
+        if (code != kTlxOk) {
+            error = code;
+            return false;
+        }
+    }
+    return true;
+}
+
+template <class Block, class Extra>
+bool ReadEachRecord(CTlxReader& r, std::vector<Block>& blocks, std::vector<Extra>& extras,
+                    int& error) {
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const int code = ReadRecord<Block::kSize, Extra::kSize>(r, blocks[i], &extras[i]);
+        if (code != kTlxOk) {
+            error = code;
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -176,10 +227,6 @@ int CTLX::OpenFrom(CTlxByteSource& file, const std::string& path, bool onDisk, i
     } else if (layout == 600) {
         r.Seek(0);
         if (ReadFixedRecords600(r, error) == 0) {
-            return 0;
-        }
-        if (m_header.GetVersion() != 600) {
-            error = kTlxUnknownVersion;
             return 0;
         }
     } else {
@@ -295,27 +342,30 @@ int CTLX::ReadFixedRecords600(CTlxReader& r, int& error) {
     if (code == kTlxOk) {
         code = ReadRecord<128>(r, m_loggerInfo);
     }
+    if (code == kTlxOk && m_header.GetVersion() != 600) {
+        code = kTlxUnknownVersion;
+    }
     error = code;
     return code == kTlxOk ? 1 : 0;
 }
 
-// Counts that no file can hold give code 17: negative counts, acquired above all channels.
-bool CTLX::CountsExpressible() const {
+// The file's actual length goes into the header (a length beyond 32 bits gives code 5); then
+// counts that no file can hold give code 17: negative counts, acquired above all channels.
+bool CTLX::AcceptFileLength(std::uint64_t size, int& error) {
+    if (size != m_header.GetStoredLength()) {
+        if (size > kU32Max) {
+            error = kTlxWrongLength;
+            return false;
+        }
+        m_header.SetStoredLength(static_cast<std::uint32_t>(size));
+        m_modified = 1;
+    }
     const int channels = m_header.GetChannelCount();
     const int acquired = m_header.GetAcquiredCount();
-    return channels >= 0 && acquired >= 0 && acquired <= channels && m_header.GetLapCount() >= 0;
-}
-
-bool CTLX::StoreActualLength(std::uint64_t size, int& error) {
-    if (size == m_header.GetStoredLength()) {
-        return true;
-    }
-    if (size > kU32Max) {
-        error = kTlxWrongLength;
+    if (channels < 0 || acquired < 0 || acquired > channels || m_header.GetLapCount() < 0) {
+        error = kTlxGeneric;
         return false;
     }
-    m_header.SetStoredLength(static_cast<std::uint32_t>(size));
-    m_modified = 1;
     return true;
 }
 
@@ -344,16 +394,8 @@ int CTLX::ReadVersion600(CTlxByteSource& file, int& dropped, int recordsOnly, in
     if (ReadFixedRecords600(r, error) == 0) {
         return 0;
     }
-    if (m_header.GetVersion() != 600) {
-        error = kTlxUnknownVersion;
-        return 0;
-    }
     const std::uint64_t size = file.Size();
-    if (!StoreActualLength(size, error)) {
-        return 0;
-    }
-    if (!CountsExpressible()) {
-        error = kTlxGeneric;
+    if (!AcceptFileLength(size, error)) {
         return 0;
     }
     const std::uint64_t channels = static_cast<std::uint64_t>(m_header.GetChannelCount());
@@ -370,58 +412,28 @@ int CTLX::ReadVersion600(CTlxByteSource& file, int& dropped, int recordsOnly, in
         error = kTlxErrorOpening;
         return 0;
     }
-    for (std::size_t i = 0; i < m_channels.size(); ++i) {
-        const int code = ReadRecord(r, m_channels[i], m_channelExtras[i]);
-        if (code != kTlxOk) {
-            error = code;
-            return 0;
-        }
-    }
-    if (!FixCounts(size, recordsEnd, recordsOnly != 0, error) ||
-        !AllocateAfterRecords(recordsOnly == 0, size, error)) {
+    if (!ReadEachRecord(r, m_channels, m_channelExtras, error) ||
+        !SettleChannelRecords(size, recordsEnd, recordsOnly != 0, recordsOnly == 0, error) ||
+        !ReadEachRecord(r, m_laps, m_lapExtras, error)) {
         return 0;
-    }
-    NormalizeChannelRecords();
-    for (std::size_t i = 0; i < m_laps.size(); ++i) {
-        const int code = ReadRecord<134, 122>(r, m_laps[i], &m_lapExtras[i]);
-        if (code != kTlxOk) {
-            error = code;
-            return 0;
-        }
     }
     if (!NormaliseLapTable()) {
         error = kTlxGeneric;
         return 0;
     }
-    for (TlxRunRecord& run : m_runs) {
-        const int code = ReadRecord<4096>(r, run);
-        if (code != kTlxOk) {
-            error = code;
-            return 0;
-        }
+    if (!ReadEachRecord(r, m_runs, error)) {
+        return 0;
     }
     bool created = false;
     (void)RebuildRunTable(created);
     if (created) {
         m_modified = 1;
     }
-    for (TlxCcRecord& c : m_ccRecords) {
-        const int code = ReadRecord<64>(r, c);
-        if (code != kTlxOk) {
-            error = code;
-            return 0;
-        }
+    if (!ReadEachRecord(r, m_ccRecords, error)) {
+        return 0;
     }
     PickBestLap();
-    if (recordsOnly == 0) {
-        r.Seek(recordsEnd);
-        if (!ReadSamples(r, m_rawBlock, 0, m_rawBlock.size())) {
-            error = FailureCode(r);
-            return 0;
-        }
-        RepointSampleBuffers(true, true);
-    }
-    return 1;
+    return recordsOnly != 0 || ReadRawBlock(r, recordsEnd, error) ? 1 : 0;
 }
 
 // FixCountsAndSizes with the codes of its refusals: sizes beyond the file (5), or counts and
@@ -429,7 +441,7 @@ int CTLX::ReadVersion600(CTlxByteSource& file, int& dropped, int recordsOnly, in
 bool CTLX::FixCounts(std::uint64_t size, std::uint64_t samplesAt, bool recordsOnly, int& error) {
     std::uint64_t acquiredHz = 0;
     for (int n = 0; n < AcquiredInTable(); ++n) {
-        acquiredHz += FrequencyOfRate(m_channels[static_cast<std::size_t>(n)].GetRateCode());
+        acquiredHz += FrequencyOf(m_channels[static_cast<std::size_t>(n)].GetRateCode());
     }
     if (AcquiredInTable() > 0 && acquiredHz == 0 && GetChannelCount() > AcquiredInTable()) {
         error = kTlxGeneric; // derived channels cannot be spanned over channels without a rate
@@ -437,10 +449,7 @@ bool CTLX::FixCounts(std::uint64_t size, std::uint64_t samplesAt, bool recordsOn
     }
     std::uint64_t longest = 0;
     for (const TlxChannelRecord& c : m_channels) {
-        std::int16_t p = 32000;
-        (void)GetRatePeriod(c.GetRateCode(), p);
-        longest =
-            std::max(longest, std::uint64_t{c.GetSampleCount()} * static_cast<std::uint64_t>(p));
+        longest = std::max(longest, std::uint64_t{c.GetSampleCount()} * PeriodOf(c.GetRateCode()));
     }
     if (longest > kU32Max && AcquiredInTable() > 0) {
         error = kTlxGeneric; // a duration beyond 32 bits of ms
@@ -457,11 +466,27 @@ bool CTLX::FixCounts(std::uint64_t size, std::uint64_t samplesAt, bool recordsOn
     return true;
 }
 
-bool CTLX::AllocateAfterRecords(bool blocks, std::uint64_t size, int& error) {
+// With the channel records read: the counts and sizes fixed, the tables allocated again around
+// the records (with the sample blocks when asked) and the records normalised.
+bool CTLX::SettleChannelRecords(std::uint64_t size, std::uint64_t samplesAt, bool recordsOnly,
+                                bool blocks, int& error) {
+    if (!FixCounts(size, samplesAt, recordsOnly, error)) {
+        return false;
+    }
     if (!AllocateWithRecords(blocks, size)) {
         error = kTlxErrorOpening;
         return false;
     }
+    NormalizeChannelRecords();
+    return true;
+}
+
+// The raw block of the layouts that store it whole, from a file offset.
+bool CTLX::ReadRawBlock(CTlxReader& r, std::uint64_t at, int& error) {
+    if (!ReadSamplesAt(r, at, m_rawBlock, 0, m_rawBlock.size(), error)) {
+        return false;
+    }
+    RepointSampleBuffers(true, true);
     return true;
 }
 
@@ -487,11 +512,7 @@ int CTLX::ReadVersion5xx(CTlxByteSource& file, int& dropped, int recordsOnly, in
         return 0;
     }
     const std::uint64_t size = file.Size();
-    if (!StoreActualLength(size, error)) {
-        return 0;
-    }
-    if (!CountsExpressible()) {
-        error = kTlxGeneric;
+    if (!AcceptFileLength(size, error)) {
         return 0;
     }
     const auto channels = static_cast<std::uint64_t>(m_header.GetChannelCount());
@@ -513,26 +534,18 @@ int CTLX::ReadVersion5xx(CTlxByteSource& file, int& dropped, int recordsOnly, in
         error = kTlxErrorOpening;
         return 0;
     }
-    for (std::size_t i = 0; i < m_channels.size(); ++i) {
-        if (!ReadInto(r, m_channels[i]) || !ReadInto(r, m_channelExtras[i])) {
-            error = FailureCode(r);
-            return 0;
-        }
+    if (!ReadEach(r, m_channels, m_channelExtras, error)) {
+        return 0;
     }
     if (layout == 550 &&
         (m_channels[0].GetSampleCount() >= 32768 || m_channels[1].GetSampleCount() >= 32768)) {
         error = kTlxGeneric; // a 64 KB block holds fewer samples
         return 0;
     }
-    if (!FixCounts(size, 0, true, error) || !AllocateAfterRecords(recordsOnly == 0, size, error)) {
+    // The samples of these versions are not behind the records: only the counts are checked.
+    if (!SettleChannelRecords(size, 0, true, recordsOnly == 0, error) ||
+        !ReadEach(r, m_laps, m_lapExtras, error)) {
         return 0;
-    }
-    NormalizeChannelRecords();
-    for (std::size_t i = 0; i < m_laps.size(); ++i) {
-        if (!ReadInto(r, m_laps[i]) || !ReadInto(r, m_lapExtras[i])) {
-            error = FailureCode(r);
-            return 0;
-        }
     }
     if (!NormaliseLapTable()) {
         error = kTlxGeneric;
@@ -555,14 +568,9 @@ int CTLX::ReadVersion5xx(CTlxByteSource& file, int& dropped, int recordsOnly, in
         if (recordsOnly == 0) {
             const std::uint64_t c0 = m_channels[0].GetSampleCount();
             const std::uint64_t c1 = m_channels[1].GetSampleCount();
-            r.Seek(block0);
-            if (!ReadSamples(r, m_rawBlock, 0, c0)) {
-                error = FailureCode(r);
-                return 0;
-            }
-            r.Seek(block0 + kBlockSize);
-            if (!ReadSamples(r, m_rawBlock, static_cast<std::size_t>(c0), c1)) {
-                error = FailureCode(r);
+            if (!ReadSamplesAt(r, block0, m_rawBlock, 0, c0, error) ||
+                !ReadSamplesAt(r, block0 + kBlockSize, m_rawBlock, static_cast<std::size_t>(c0),
+                               c1, error)) {
                 return 0;
             }
             RepointSampleBuffers(true, true);
@@ -589,8 +597,7 @@ int CTLX::ReadVersion400(CTlxByteSource& file, int& dropped, int recordsOnly, in
     dropped = 0;
     error = kTlxOk;
     CTlxReader r(file);
-    if (!ReadInto(r, m_header) || !r.Read(m_testInfo.FirstPart(), TlxTestInfo::kFirstPartSize)) {
-        error = FailureCode(r);
+    if (!ReadPlainStart(r, m_header, m_testInfo, error)) {
         return 0;
     }
     if (!IsPlainVersion(m_header.GetVersion())) {
@@ -598,11 +605,7 @@ int CTLX::ReadVersion400(CTlxByteSource& file, int& dropped, int recordsOnly, in
         return 0;
     }
     const std::uint64_t size = file.Size();
-    if (!StoreActualLength(size, error)) {
-        return 0;
-    }
-    if (!CountsExpressible()) {
-        error = kTlxGeneric;
+    if (!AcceptFileLength(size, error)) {
         return 0;
     }
     if (!FixCountsAndSizes(size)) {
@@ -636,23 +639,15 @@ int CTLX::ReadVersion400(CTlxByteSource& file, int& dropped, int recordsOnly, in
         return 0;
     }
     r.Seek(kPlainRecordsOffset);
-    for (TlxChannelRecord& c : m_channels) {
-        if (!ReadInto(r, c)) {
-            error = FailureCode(r);
-            return 0;
-        }
-    }
-    if (!FixCounts(size, samplesAt, recordsOnly != 0, error) ||
-        !AllocateAfterRecords(recordsOnly == 0, size, error)) {
+    if (!ReadEach(r, m_channels, error) ||
+        !SettleChannelRecords(size, samplesAt, recordsOnly != 0, recordsOnly == 0, error)) {
         return 0;
     }
-    NormalizeChannelRecords();
     r.Seek(lapsAt);
+    if (!ReadEach(r, m_laps, error)) {
+        return 0;
+    }
     for (TlxLapRecord& lap : m_laps) {
-        if (!ReadInto(r, lap)) {
-            error = FailureCode(r);
-            return 0;
-        }
         lap.SetRunNumber(1);
     }
     if (!NormaliseLapTable()) {
@@ -661,23 +656,14 @@ int CTLX::ReadVersion400(CTlxByteSource& file, int& dropped, int recordsOnly, in
     }
     (void)RebuildRunTable();
     PickBestLap();
-    if (recordsOnly == 0) {
-        r.Seek(samplesAt);
-        if (!ReadSamples(r, m_rawBlock, 0, m_rawBlock.size())) {
-            error = FailureCode(r);
-            return 0;
-        }
-        RepointSampleBuffers(true, true);
-    }
-    return 1;
+    return recordsOnly != 0 || ReadRawBlock(r, samplesAt, error) ? 1 : 0;
 }
 
 int CTLX::ReadVersion100(CTlxByteSource& file, int& dropped, int recordsOnly, int& error) {
     dropped = 0;
     error = kTlxOk;
     CTlxReader r(file);
-    if (!ReadInto(r, m_header) || !r.Read(m_testInfo.FirstPart(), TlxTestInfo::kFirstPartSize)) {
-        error = FailureCode(r);
+    if (!ReadPlainStart(r, m_header, m_testInfo, error)) {
         return 0;
     }
     if (!IsOldVersion(m_header.GetVersion())) {
@@ -700,18 +686,9 @@ int CTLX::ReadVersion100(CTlxByteSource& file, int& dropped, int recordsOnly, in
         return 0;
     }
     std::vector<TlxOldChannelRecord> old(static_cast<std::size_t>(channels));
-    for (TlxOldChannelRecord& c : old) {
-        if (!ReadInto(r, c)) {
-            error = FailureCode(r);
-            return 0;
-        }
-    }
     std::vector<TlxLapRecord> laps(static_cast<std::size_t>(lapCount));
-    for (TlxLapRecord& lap : laps) {
-        if (!ReadInto(r, lap)) {
-            error = FailureCode(r);
-            return 0;
-        }
+    if (!ReadEach(r, old, error) || !ReadEach(r, laps, error)) {
+        return 0;
     }
     const std::uint32_t duration = m_header.GetDurationMs();
     std::vector<TlxChannelRecord> records(old.size());
@@ -743,12 +720,7 @@ int CTLX::ReadVersion100(CTlxByteSource& file, int& dropped, int recordsOnly, in
     }
     m_channels = std::move(records);
     for (std::size_t i = 0; i < m_channels.size(); ++i) {
-        std::int16_t p = 0;
-        std::int16_t f = 0;
-        (void)GetRatePeriod(m_channels[i].GetRateCode(), p);
-        (void)GetRateFrequency(m_channels[i].GetRateCode(), f);
-        m_timing[i].periodMs = static_cast<std::uint16_t>(p);
-        m_timing[i].frequencyHz = static_cast<std::uint16_t>(f);
+        RateOf(m_channels[i].GetRateCode(), m_timing[i].periodMs, m_timing[i].frequencyHz);
     }
     RepointSampleBuffers(true, true);
     const bool renumber = !laps.empty() && laps.front().GetLapNumber() == 0;
@@ -822,7 +794,7 @@ void CTLX::NormalizeChannelRecords() {
     const int acquired = AcquiredInTable();
     for (int n = acquired; n < channels; ++n) {
         TlxChannelRecord& c = m_channels[static_cast<std::size_t>(n)];
-        c.SetSampleCount(GetSampleCountForRate(static_cast<int>(FrequencyOfRate(c.GetRateCode()))));
+        c.SetSampleCount(GetSampleCountForRate(static_cast<int>(FrequencyOf(c.GetRateCode()))));
     }
     for (int n = 0; n < channels; ++n) {
         TlxChannelRecord& c = m_channels[static_cast<std::size_t>(n)];
@@ -848,12 +820,7 @@ void CTLX::NormalizeChannelRecords() {
         }
         if (static_cast<std::size_t>(n) < m_timing.size()) {
             TlxChannelTiming& t = m_timing[static_cast<std::size_t>(n)];
-            std::int16_t p = 0;
-            std::int16_t f = 0;
-            (void)GetRatePeriod(c.GetRateCode(), p);
-            (void)GetRateFrequency(c.GetRateCode(), f);
-            t.periodMs = static_cast<std::uint16_t>(p);
-            t.frequencyHz = static_cast<std::uint16_t>(f);
+            RateOf(c.GetRateCode(), t.periodMs, t.frequencyHz);
             if (c.GetTimingValid() != 1) {
                 t.periodMs = 0;
                 t.frequencyHz = 0;

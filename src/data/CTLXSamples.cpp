@@ -10,6 +10,7 @@
 #include "channels/SampleRates.h"
 #include "data/CTLXRunList.h"
 #include "data/ChannelKernels.h"
+#include "data/RateTiming.h"
 
 #include <algorithm>
 #include <climits>
@@ -21,14 +22,7 @@ constexpr std::int16_t kSpeedCategory = 3;
 constexpr std::int32_t kFunctionPace = 97;
 constexpr std::int32_t kFunctionStep = 98;
 
-void RateOf(std::uint16_t rate, std::uint16_t& period, std::uint16_t& frequency) {
-    std::int16_t p = 32000;
-    std::int16_t f = 0;
-    (void)GetRatePeriod(rate, p);
-    (void)GetRateFrequency(rate, f);
-    period = static_cast<std::uint16_t>(p);
-    frequency = static_cast<std::uint16_t>(f);
-}
+using data::RateOf;
 
 int ClampedLength(std::size_t n) {
     return n > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(n);
