@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
+#include <string>
 #include <vector>
 
 using namespace data;
@@ -20,15 +22,31 @@ namespace {
 
 constexpr std::uint64_t kU32Max = std::numeric_limits<std::uint32_t>::max();
 
-// Collects the small records in memory and hands them to the file in large writes.
+// Collects the small records in memory and hands them in large writes to the replacement of the
+// file, which only Finish puts in the file's place.
 class CBlockSink {
 public:
-    explicit CBlockSink(platform::AtomicFileWriter& writer) : m_writer(writer) {
-        m_buffer.reserve(kFlushAt);
+    CBlockSink() { m_buffer.reserve(kFlushAt); }
+
+    bool Open(const std::string& path, int& error) {
+        if (!m_writer.Open(path)) {
+            error = kTlxErrorWriting;
+            return false;
+        }
+        return true;
+    }
+    // Flushes everything to disk and renames the replacement over the file.
+    bool Finish(int& error) {
+        Flush();
+        if (!m_ok || !m_writer.Commit(true)) {
+            m_writer.Abort();
+            error = kTlxErrorWriting;
+            return false;
+        }
+        return true;
     }
 
     std::uint64_t Position() const { return m_position; }
-    bool Ok() const { return m_ok; }
 
     void Append(const void* data, std::size_t n) {
         const auto* p = static_cast<const std::uint8_t*>(data);
@@ -88,7 +106,7 @@ public:
 
 private:
     static constexpr std::size_t kFlushAt = std::size_t{1} << 20;
-    platform::AtomicFileWriter& m_writer;
+    platform::AtomicFileWriter m_writer;
     std::vector<std::uint8_t> m_buffer;
     std::uint64_t m_position = 0;
     bool m_ok = true;
@@ -101,19 +119,34 @@ void WriteRawBlock(CBlockSink& sink, const std::vector<std::uint16_t>& raw, std:
     sink.Zeros(bytes - whole * 2);
 }
 
-bool Finish(CBlockSink& sink, platform::AtomicFileWriter& writer, int& error) {
-    sink.Flush();
-    if (!sink.Ok() || !writer.Commit(true)) {
-        writer.Abort();
+// The file as it is now, from which a save copies the bytes from `keepFrom` on.
+bool OpenCurrentFile(CTlxFileSource& old, const std::string& path, std::uint64_t keepFrom,
+                     int& error) {
+    if (!old.Open(path) || keepFrom > old.Size()) {
         error = kTlxErrorWriting;
         return false;
     }
     return true;
 }
 
-// Versions 500 and 550: header, extension, both parts of the test information, each channel
-// record with its extra and each lap record with its extra.
-void WriteRecords500(CBlockSink& sink, const CTLX& t, const TlxHeaderExtension& extension) {
+// A block of raw samples at its offset in the file.
+struct SPlacedSamples {
+    std::uint64_t at = 0;
+    std::span<const std::uint16_t> samples;
+};
+
+// Versions 500 and 550: header, extension (with the logger data's new offset), both parts of the
+// test information, each channel record with its extra and each lap record with its extra; then
+// the sample blocks each at its offset, and the logger data of the file as it is now (from `from`
+// to its end) at `at`.
+bool WriteFile500(const std::string& path, const CTLX& t, std::span<const SPlacedSamples> blocks,
+                  CTlxFileSource& old, std::uint64_t from, std::uint64_t at, int& error) {
+    TlxHeaderExtension extension = t.GetExtension();
+    extension.SetDownloadOffset(static_cast<std::uint32_t>(at));
+    CBlockSink sink;
+    if (!sink.Open(path, error)) {
+        return false;
+    }
     sink.Block(t.GetHeader());
     sink.Block(extension);
     sink.Block(t.GetTestInfo());
@@ -125,6 +158,13 @@ void WriteRecords500(CBlockSink& sink, const CTLX& t, const TlxHeaderExtension& 
         sink.Block(t.GetLapRecords()[i]);
         sink.Block(t.GetLapExtras()[i]);
     }
+    for (const SPlacedSamples& b : blocks) {
+        sink.PadTo(b.at);
+        sink.Direct(b.samples.data(), b.samples.size() * 2);
+    }
+    sink.PadTo(at);
+    sink.CopyFrom(old, from, old.Size() - from);
+    return sink.Finish(error);
 }
 
 } // namespace
@@ -227,12 +267,10 @@ int CTLX::WriteVersion600(const std::string& path, int& error) {
                             error)) {
         return 0;
     }
-    platform::AtomicFileWriter writer;
-    if (!writer.Open(path)) {
-        error = kTlxErrorWriting;
+    CBlockSink sink;
+    if (!sink.Open(path, error)) {
         return 0;
     }
-    CBlockSink sink(writer);
     sink.Record(TlxTag::TL, m_header, m_extension);
     sink.Record(TlxTag::PP, m_testInfo);
     sink.Record(TlxTag::II, m_loggerInfo);
@@ -249,7 +287,7 @@ int CTLX::WriteVersion600(const std::string& path, int& error) {
         sink.Record(TlxTag::CC, c);
     }
     WriteRawBlock(sink, m_rawBlock, m_header.GetRawDataSize());
-    return Finish(sink, writer, error) ? 1 : 0;
+    return sink.Finish(error) ? 1 : 0;
 }
 
 int CTLX::WritePlain(const std::string& path, int& error) {
@@ -261,12 +299,10 @@ int CTLX::WritePlain(const std::string& path, int& error) {
         error = kTlxErrorWriting;
         return 0;
     }
-    platform::AtomicFileWriter writer;
-    if (!writer.Open(path)) {
-        error = kTlxErrorWriting;
+    CBlockSink sink;
+    if (!sink.Open(path, error)) {
         return 0;
     }
-    CBlockSink sink(writer);
     sink.Block(m_header);
     sink.Append(m_testInfo.FirstPart(), TlxTestInfo::kFirstPartSize);
     for (const TlxChannelRecord& c : m_channels) {
@@ -276,7 +312,7 @@ int CTLX::WritePlain(const std::string& path, int& error) {
         sink.Block(lap);
     }
     WriteRawBlock(sink, m_rawBlock, m_header.GetRawDataSize());
-    return Finish(sink, writer, error) ? 1 : 0;
+    return sink.Finish(error) ? 1 : 0;
 }
 
 int CTLX::WriteVersion500(const std::string& path, int& error) {
@@ -287,8 +323,7 @@ int CTLX::WriteVersion500(const std::string& path, int& error) {
     }
     // The logger download is copied from the file as it is now.
     CTlxFileSource old;
-    if (!old.Open(path) || m_loggerDataOffset > old.Size()) {
-        error = kTlxErrorWriting;
+    if (!OpenCurrentFile(old, path, m_loggerDataOffset, error)) {
         return 0;
     }
     const std::uint64_t downloadSize = old.Size() - m_loggerDataOffset;
@@ -298,18 +333,7 @@ int CTLX::WriteVersion500(const std::string& path, int& error) {
         error = kTlxErrorWriting;
         return 0;
     }
-    TlxHeaderExtension extension = m_extension;
-    extension.SetDownloadOffset(static_cast<std::uint32_t>(b));
-    platform::AtomicFileWriter writer;
-    if (!writer.Open(path)) {
-        error = kTlxErrorWriting;
-        return 0;
-    }
-    CBlockSink sink(writer);
-    WriteRecords500(sink, *this, extension);
-    sink.PadTo(b);
-    sink.CopyFrom(old, m_loggerDataOffset, downloadSize);
-    if (!Finish(sink, writer, error)) {
+    if (!WriteFile500(path, *this, {}, old, m_loggerDataOffset, b, error)) {
         return 0;
     }
     m_extension.SetDownloadOffset(static_cast<std::uint32_t>(b));
@@ -325,8 +349,7 @@ int CTLX::WriteVersion550(const std::string& path, int& error) {
         return 0;
     }
     CTlxFileSource old;
-    if (!old.Open(path) || m_loggerDataOffset > old.Size()) {
-        error = kTlxErrorWriting;
+    if (!OpenCurrentFile(old, path, m_loggerDataOffset, error)) {
         return 0;
     }
     const std::uint64_t trailerSize = old.Size() - m_loggerDataOffset;
@@ -345,22 +368,8 @@ int CTLX::WriteVersion550(const std::string& path, int& error) {
         error = kTlxErrorWriting;
         return 0;
     }
-    TlxHeaderExtension extension = m_extension;
-    extension.SetDownloadOffset(static_cast<std::uint32_t>(b2));
-    platform::AtomicFileWriter writer;
-    if (!writer.Open(path)) {
-        error = kTlxErrorWriting;
-        return 0;
-    }
-    CBlockSink sink(writer);
-    WriteRecords500(sink, *this, extension);
-    sink.PadTo(b0);
-    sink.Direct(c0.data(), c0.size() * 2);
-    sink.PadTo(b1);
-    sink.Direct(c1.data(), c1.size() * 2);
-    sink.PadTo(b2);
-    sink.CopyFrom(old, m_loggerDataOffset, trailerSize);
-    if (!Finish(sink, writer, error)) {
+    const SPlacedSamples blocks[] = {{b0, c0}, {b1, c1}};
+    if (!WriteFile500(path, *this, blocks, old, m_loggerDataOffset, b2, error)) {
         return 0;
     }
     m_extension.SetDownloadOffset(static_cast<std::uint32_t>(b2));
@@ -377,16 +386,13 @@ int CTLX::SaveHeaderBlocks(int& error) {
                                : v < 600 ? kRecords500Offset
                                          : kFixed600;
     CTlxFileSource old;
-    if (!old.Open(path) || old.Size() < area) {
-        error = kTlxErrorWriting;
+    if (!OpenCurrentFile(old, path, area, error)) {
         return 0;
     }
-    platform::AtomicFileWriter writer;
-    if (!writer.Open(path)) {
-        error = kTlxErrorWriting;
+    CBlockSink sink;
+    if (!sink.Open(path, error)) {
         return 0;
     }
-    CBlockSink sink(writer);
     if (v < 500) {
         sink.Block(m_header);
         sink.Append(m_testInfo.FirstPart(), TlxTestInfo::kFirstPartSize);
@@ -400,7 +406,7 @@ int CTLX::SaveHeaderBlocks(int& error) {
         sink.Record(TlxTag::II, m_loggerInfo);
     }
     sink.CopyFrom(old, area, old.Size() - area);
-    if (!Finish(sink, writer, error)) {
+    if (!sink.Finish(error)) {
         return 0;
     }
     (void)::unlink((m_folderPath + kSaveBackupName).c_str());
