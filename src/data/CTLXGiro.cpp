@@ -249,28 +249,19 @@ bool CTLXGiro::GetSplitMaximum(int n, int channel, float& value, float& timeS, f
 }
 
 bool CTLXGiro::GetSplitAverage(int n, int channel, float& out) const {
-    std::uint32_t start = 0;
-    std::uint32_t length = 0;
-    return SlotWindow(n, start, length) && m_test->GetChannelAverage(channel, start, length, out);
+    return WindowStat(&CTLXGiro::SlotWindow, &CTLX::GetChannelAverage, n, channel, out);
 }
 
 bool CTLXGiro::GetSplitRange(int n, int channel, float& out) const {
-    std::uint32_t start = 0;
-    std::uint32_t length = 0;
-    return SlotWindow(n, start, length) && m_test->GetChannelRange(channel, start, length, out);
+    return WindowStat(&CTLXGiro::SlotWindow, &CTLX::GetChannelRange, n, channel, out);
 }
 
 bool CTLXGiro::GetSplitIntegral(int n, int channel, float& out) const {
-    std::uint32_t start = 0;
-    std::uint32_t length = 0;
-    return SlotWindow(n, start, length) && m_test->GetChannelIntegral(channel, start, length, out);
+    return WindowStat(&CTLXGiro::SlotWindow, &CTLX::GetChannelIntegral, n, channel, out);
 }
 
 bool CTLXGiro::GetSplitAbsIntegral(int n, int channel, float& out) const {
-    std::uint32_t start = 0;
-    std::uint32_t length = 0;
-    return SlotWindow(n, start, length) &&
-           m_test->GetChannelAbsIntegral(channel, start, length, out);
+    return WindowStat(&CTLXGiro::SlotWindow, &CTLX::GetChannelAbsIntegral, n, channel, out);
 }
 
 // --- Map splits --------------------------------------------------------------------------------
@@ -364,6 +355,35 @@ bool CTLXGiro::GetMapSectorWindow(int n, std::uint32_t& startMs, std::uint32_t& 
     return true;
 }
 
+bool CTLXGiro::MapSectorSpan(int n, std::uint32_t& start, std::uint32_t& length) const {
+    std::uint32_t end = 0;
+    if (!GetMapSectorWindow(n, start, end)) {
+        return false;
+    }
+    length = end - std::min(start, end);
+    return true;
+}
+
+bool CTLXGiro::WindowStat(WindowOf window, StatOf stat, int n, int channel, float& out) const {
+    std::uint32_t start = 0;
+    std::uint32_t length = 0;
+    return (this->*window)(n, start, length) && (m_test->*stat)(channel, start, length, out);
+}
+
+bool CTLXGiro::MapSectorExtreme(ExtremeOf extreme, int n, int channel, int other, float& value,
+                                float& otherValue, float& timeS, float& distance,
+                                bool fromWindow) const {
+    std::uint32_t start = 0;
+    std::uint32_t length = 0;
+    if (!MapSectorSpan(n, start, length)) {
+        return false;
+    }
+    const bool found = (m_test->*extreme)(channel, other, start, length, value, otherValue, timeS,
+                                          distance, Base(n, fromWindow));
+    distance = ScaleToTrack(distance);
+    return found;
+}
+
 float CTLXGiro::ScaleToTrack(float distance) const {
     const float reference = m_test->GetReferenceTrackLength();
     const auto& distances = m_test->GetLapDistanceTable();
@@ -376,70 +396,42 @@ float CTLXGiro::ScaleToTrack(float distance) const {
 
 bool CTLXGiro::GetMapSectorMinimum(int n, int channel, int other, float& value, float& otherValue,
                                    float& timeS, float& distance, bool fromWindow) const {
-    std::uint32_t start = 0;
-    std::uint32_t end = 0;
-    if (!GetMapSectorWindow(n, start, end)) {
-        return false;
-    }
-    const bool found =
-        m_test->GetChannelMinimum(channel, other, start, end - std::min(start, end), value,
-                                  otherValue, timeS, distance, Base(n, fromWindow));
-    distance = ScaleToTrack(distance);
-    return found;
+    return MapSectorExtreme(&CTLX::GetChannelMinimum, n, channel, other, value, otherValue, timeS,
+                            distance, fromWindow);
 }
 
 bool CTLXGiro::GetMapSectorMaximum(int n, int channel, int other, float& value, float& otherValue,
                                    float& timeS, float& distance, bool fromWindow) const {
-    std::uint32_t start = 0;
-    std::uint32_t end = 0;
-    if (!GetMapSectorWindow(n, start, end)) {
-        return false;
-    }
-    const bool found =
-        m_test->GetChannelMaximum(channel, other, start, end - std::min(start, end), value,
-                                  otherValue, timeS, distance, Base(n, fromWindow));
-    distance = ScaleToTrack(distance);
-    return found;
+    return MapSectorExtreme(&CTLX::GetChannelMaximum, n, channel, other, value, otherValue, timeS,
+                            distance, fromWindow);
 }
 
 bool CTLXGiro::GetMapSectorAverage(int n, int channel, float& out) const {
-    std::uint32_t start = 0;
-    std::uint32_t end = 0;
-    return GetMapSectorWindow(n, start, end) &&
-           m_test->GetChannelAverage(channel, start, end - std::min(start, end), out);
+    return WindowStat(&CTLXGiro::MapSectorSpan, &CTLX::GetChannelAverage, n, channel, out);
 }
 
 bool CTLXGiro::GetMapSectorRange(int n, int channel, float& out) const {
-    std::uint32_t start = 0;
-    std::uint32_t end = 0;
-    return GetMapSectorWindow(n, start, end) &&
-           m_test->GetChannelRange(channel, start, end - std::min(start, end), out);
+    return WindowStat(&CTLXGiro::MapSectorSpan, &CTLX::GetChannelRange, n, channel, out);
 }
 
 bool CTLXGiro::GetMapSectorIntegral(int n, int channel, float& out) const {
-    std::uint32_t start = 0;
-    std::uint32_t end = 0;
-    return GetMapSectorWindow(n, start, end) &&
-           m_test->GetChannelIntegral(channel, start, end - std::min(start, end), out);
+    return WindowStat(&CTLXGiro::MapSectorSpan, &CTLX::GetChannelIntegral, n, channel, out);
 }
 
 bool CTLXGiro::GetMapSectorAbsIntegral(int n, int channel, float& out) const {
-    std::uint32_t start = 0;
-    std::uint32_t end = 0;
-    return GetMapSectorWindow(n, start, end) &&
-           m_test->GetChannelAbsIntegral(channel, start, end - std::min(start, end), out);
+    return WindowStat(&CTLXGiro::MapSectorSpan, &CTLX::GetChannelAbsIntegral, n, channel, out);
 }
 
 bool CTLXGiro::GetMapSectorPeaks(int n, int channel, int other, int maxValues, int maxDistinct,
                                  std::vector<CTLX::Valore>& list,
                                  std::vector<CTLX::Valore>& otherList, bool fromWindow) const {
     std::uint32_t start = 0;
-    std::uint32_t end = 0;
-    if (!GetMapSectorWindow(n, start, end)) {
+    std::uint32_t length = 0;
+    if (!MapSectorSpan(n, start, length)) {
         return false;
     }
-    m_test->CollectChannelChanges(channel, other, start, end - std::min(start, end), maxValues,
-                                  maxDistinct, list, otherList, Base(n, fromWindow));
+    m_test->CollectChannelChanges(channel, other, start, length, maxValues, maxDistinct, list,
+                                  otherList, Base(n, fromWindow));
     for (CTLX::Valore& v : list) {
         v.distance = ScaleToTrack(v.distance);
     }

@@ -136,6 +136,18 @@ private:
     // Distance scaled from the lap's measured length to the reference track length.
     float ScaleToTrack(float distance) const;
     bool SlotWindow(int n, std::uint32_t& start, std::uint32_t& length) const;
+    // The map sector window as start and length (0 when it ends before it starts).
+    bool MapSectorSpan(int n, std::uint32_t& start, std::uint32_t& length) const;
+
+    using WindowOf = bool (CTLXGiro::*)(int, std::uint32_t&, std::uint32_t&) const;
+    using StatOf = bool (CTLX::*)(int, std::uint32_t, std::uint32_t, float&) const;
+    using ExtremeOf = bool (CTLX::*)(int, int, std::uint32_t, std::uint32_t, float&, float&, float&,
+                                     float&, std::uint32_t) const;
+    // A statistic of a channel over the window of a split slot or a map sector.
+    bool WindowStat(WindowOf window, StatOf stat, int n, int channel, float& out) const;
+    // The minimum or maximum over a map sector, its distance scaled to the track.
+    bool MapSectorExtreme(ExtremeOf extreme, int n, int channel, int other, float& value,
+                          float& otherValue, float& timeS, float& distance, bool fromWindow) const;
 
     int m_index;
     CTLX* m_test;

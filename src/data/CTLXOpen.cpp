@@ -569,8 +569,8 @@ int CTLX::ReadVersion5xx(CTlxByteSource& file, int& dropped, int recordsOnly, in
             const std::uint64_t c0 = m_channels[0].GetSampleCount();
             const std::uint64_t c1 = m_channels[1].GetSampleCount();
             if (!ReadSamplesAt(r, block0, m_rawBlock, 0, c0, error) ||
-                !ReadSamplesAt(r, block0 + kBlockSize, m_rawBlock, static_cast<std::size_t>(c0),
-                               c1, error)) {
+                !ReadSamplesAt(r, block0 + kBlockSize, m_rawBlock, static_cast<std::size_t>(c0), c1,
+                               error)) {
                 return 0;
             }
             RepointSampleBuffers(true, true);
