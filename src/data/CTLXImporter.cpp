@@ -2,22 +2,18 @@
 
 #include "channels/CVehicleTypeSetting.h"
 #include "channels/SampleRates.h"
+#include "data/TlxByteSource.h"
 #include "data/TlxFormat.h"
 #include "platform/FileIo.h"
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <new>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -41,50 +37,7 @@ constexpr int kCodeFrequency = 25;
 constexpr int kCodeWriting = 11;
 
 // The input file, read at checked offsets.
-class Input {
-public:
-    ~Input() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    bool Open(const std::string& path) {
-        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (m_fd < 0) {
-            return false;
-        }
-        struct stat st {};
-        if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            return false;
-        }
-        m_size = static_cast<uint64_t>(st.st_size);
-        return true;
-    }
-    uint64_t Size() const { return m_size; }
-    bool ReadAt(uint64_t offset, void* destination, std::size_t n) const {
-        if (offset > m_size || n > m_size - offset) {
-            return false;
-        }
-        auto* out = static_cast<uint8_t*>(destination);
-        while (n > 0) {
-            const ssize_t got = ::pread(m_fd, out, n, static_cast<off_t>(offset));
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got <= 0) {
-                return false;
-            }
-            out += got;
-            offset += static_cast<uint64_t>(got);
-            n -= static_cast<std::size_t>(got);
-        }
-        return true;
-    }
-
-private:
-    int m_fd = -1;
-    uint64_t m_size = 0;
-};
+using Input = data::CTlxFileSource;
 
 uint32_t LeU32(const uint8_t* p) {
     uint32_t v = 0;
