@@ -1,9 +1,9 @@
 #include "data/TlxByteSource.h"
 
+#include "platform/FileIo.h"
+
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace data {
@@ -25,17 +25,13 @@ CTlxFileSource::~CTlxFileSource() {
 
 bool CTlxFileSource::Open(const std::string& path) {
     Close();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::uint64_t size = 0;
+    const int fd = platform::OpenRegularFile(path, size);
     if (fd < 0) {
         return false;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
     m_fd = fd;
-    m_size = static_cast<std::uint64_t>(st.st_size);
+    m_size = size;
     m_failure = ReadFailure::None;
     return true;
 }

@@ -44,18 +44,28 @@ void SetWriteFaultHookForTests(std::function<bool(const std::string& path)> hook
     Hook() = std::move(hook);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out) {
+int OpenRegularFile(const std::string& path, std::uint64_t& size) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        return false;
+        return -1;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
+        return -1;
+    }
+    size = static_cast<std::uint64_t>(st.st_size);
+    return fd;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+    std::uint64_t size = 0;
+    const int fd = OpenRegularFile(path, size);
+    if (fd < 0) {
         return false;
     }
     std::string data;
-    data.resize(static_cast<std::size_t>(st.st_size));
+    data.resize(static_cast<std::size_t>(size));
     std::size_t got = 0;
     while (true) {
         if (got == data.size()) {

@@ -3,6 +3,7 @@
 // flushed and renamed over the target, so an existing file is never lost to a failed write.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,10 @@
 namespace platform {
 
 [[nodiscard]] bool ReadWholeFile(const std::string& path, std::string& out);
+
+// Opens a regular file for reading (close-on-exec) and gives its size; -1 when it cannot be
+// opened or is not a regular file. The caller closes the descriptor.
+[[nodiscard]] int OpenRegularFile(const std::string& path, std::uint64_t& size);
 
 // Streams a replacement of one file. Nothing reaches the target until Commit succeeds; an
 // abandoned or failed writer removes its temporary file and leaves the target as it was.
