@@ -592,6 +592,7 @@ void CTLX::FreeData() {
     m_firmwareTextsSet = 0;
     m_samplesLoaded = 0;
     Release(m_distanceTable);
+    m_distanceIndex.Clear();
 }
 
 void CTLX::FreeMapSectorTables() {

@@ -6,6 +6,7 @@
 // User-interface thread only.
 
 #include "data/CFileTLX.h"
+#include "data/DistanceIndex.h"
 #include "data/GpsChannelArrays.h"
 #include "data/TlxBlocks.h"
 #include "data/TlxByteSource.h"
@@ -126,7 +127,11 @@ public:
     std::vector<LapDistanceEntry>& GetLapDistanceTable() { return m_lapDistances; }
     std::vector<RunStats>& GetRunStatsTable() { return m_runStats; }
     std::vector<std::uint32_t>& GetLapStepCounts() { return m_lapSteps; }
-    std::vector<float>& GetDistanceTable() { return m_distanceTable; }
+    // Whoever takes the table to change it drops the index of its distances.
+    std::vector<float>& GetDistanceTable() {
+        m_distanceIndex.Clear();
+        return m_distanceTable;
+    }
     const std::vector<float>& GetDistanceTable() const { return m_distanceTable; }
     // Size of the version-500 download or the version-550 trailing logger data.
     std::uint64_t GetLoggerDataSize() const { return m_loggerDataSize; }
@@ -552,6 +557,8 @@ private:
 
     bool IsLap(int lap) const;
     float DistanceAt(std::uint64_t t) const;
+    // The first index of the distance table whose entry is not below d (its size when none).
+    std::int64_t FirstDistanceNotBelow(float d) const;
     float ValueAt(int n, std::uint64_t t) const;
     float EntryAt(std::int64_t index) const;
     float OtherValueAt(int other, std::int64_t sample, std::uint32_t period) const;
@@ -608,6 +615,8 @@ private:
     std::vector<float> m_distanceTable;
     // The index the last distance lookup found (a hint for lookups in order; any value works).
     mutable std::int64_t m_distanceHint = 0;
+    // Built on the first lookup of a distance after the table changed.
+    mutable data::DistanceIndex m_distanceIndex;
     std::uint64_t m_loggerDataSize = 0;
     // Where the version-500 download or the version-550 trailing data begins in the file.
     std::uint64_t m_loggerDataOffset = 0;

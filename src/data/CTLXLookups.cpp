@@ -93,6 +93,7 @@ bool CTLX::BuildDistanceTable() {
         return m_hooks.buildDistanceTable(*this);
     }
     std::vector<float>().swap(m_distanceTable);
+    m_distanceIndex.Clear();
     const int ref = GetSpeedReferenceChannel();
     if (!IsChannel(ref)) {
         return false;
@@ -176,6 +177,16 @@ std::int64_t FirstNotBelow(const float* e, std::int64_t n, float d) {
 
 } // namespace
 
+std::int64_t CTLX::FirstDistanceNotBelow(float d) const {
+    const float* e = m_distanceTable.data();
+    const std::size_t n = m_distanceTable.size();
+    if (!m_distanceIndex.IsFor(e, n)) {
+        m_distanceIndex.Build(e, n);
+    }
+    const std::int64_t k = m_distanceIndex.Find(e, n, d);
+    return k >= 0 ? k : FirstNotBelow(e, static_cast<std::int64_t>(n), d);
+}
+
 std::uint32_t CTLX::GetTimeAtDistance(float d) const {
     const std::size_t count = m_distanceTable.size();
     if (count < 2 || std::isnan(d)) {
@@ -190,7 +201,7 @@ std::uint32_t CTLX::GetTimeAtDistance(float d) const {
     // Plots ask for distances in order: the previous answer's pair is tried first.
     std::int64_t k = m_distanceHint;
     if (n < 3 || k < 1 || k >= n || !(e[k - 1] < d && d < e[k])) {
-        k = n >= 3 ? FirstNotBelow(e, n, d) : 0;
+        k = n >= 3 ? FirstDistanceNotBelow(d) : 0;
         m_distanceHint = k;
     }
     if (n >= 3 && (k == n || e[k] != d)) {
@@ -332,6 +343,19 @@ std::int32_t CTLX::GetTimeAtLapDistance(float d, int lap) const {
     const std::uint64_t steps = duration <= 100 ? 1 : (duration + 99) / 100;
     std::uint64_t base = 1;
     std::uint64_t len = steps - 1;
+    // With the index of the whole table, the first entry not below the target, taken into the
+    // lap's steps, is that k: the entries before it are below, and past the table's end none is.
+    if (len > 0 && !std::isnan(target)) {
+        if (!m_distanceIndex.IsFor(e, count)) {
+            m_distanceIndex.Build(e, count);
+        }
+        const std::int64_t k = m_distanceIndex.Find(e, count, target);
+        if (k >= 0) {
+            const std::uint64_t uk = static_cast<std::uint64_t>(k);
+            base = uk == count ? steps : uk <= b ? 1 : std::min<std::uint64_t>(uk - b, steps);
+            len = 0;
+        }
+    }
     while (len > 0) {
         const std::uint64_t half = len / 2;
         __builtin_prefetch(e + std::min(b + base + half / 2, last));

@@ -6,10 +6,12 @@
 
 #include "channels/CPolyFit.h"
 #include "data/ChannelKernels.h"
+#include "data/DistanceIndex.h"
 #include "data/LapTimeText.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -281,6 +283,71 @@ TEST(Lookups, TimeAtDistanceEqualsTheBisectionOnTablesWithPlateaus) {
             ASSERT_EQ(o.test->GetTimeAtDistance(d), LiteralTimeAtDistance(e, d))
                 << round << " " << d << " of " << e.size();
         }
+    }
+}
+
+TEST(DistanceIndex, FindsTheLowerBoundOrDeclines) {
+    std::mt19937 rng(23);
+    // Rising tables with plateaus, and far distances with steps below the floats' resolution
+    // (whole runs of equal entries, buckets narrower than a float's step).
+    std::vector<std::vector<float>> tables;
+    for (int i = 0; i < 20; ++i) {
+        tables.push_back(RandomRisingTable(rng, 64 + rng() % 5000));
+    }
+    std::vector<float> far(3000);
+    for (std::size_t i = 0; i < far.size(); ++i) {
+        far[i] = 1.0e7F + static_cast<float>(i) * 0.3F;
+    }
+    tables.push_back(far);
+    for (const std::vector<float>& e : tables) {
+        data::DistanceIndex index;
+        index.Build(e.data(), e.size());
+        std::uniform_real_distribution<float> pick(e.front() - 5.0F, e.back() + 5.0F);
+        for (int q = 0; q < 400; ++q) {
+            const float d = q % 2 == 0 ? pick(rng) : e[rng() % e.size()];
+            const auto expected = std::lower_bound(e.begin(), e.end(), d) - e.begin();
+            ASSERT_EQ(index.Find(e.data(), e.size(), d), expected) << d << " of " << e.size();
+        }
+    }
+    // Tables it does not index, and a table that is not the one it was built for.
+    std::vector<float> rising(200);
+    for (std::size_t i = 0; i < rising.size(); ++i) {
+        rising[i] = static_cast<float>(i);
+    }
+    std::vector<float> falling = rising;
+    falling[100] = -1.0F;
+    std::vector<float> withNan = rising;
+    withNan[7] = std::nanf("");
+    const std::vector<float> flat(200, 4.0F);
+    const std::vector<float> shortTable(10, 1.0F);
+    for (const std::vector<float>* e :
+         std::initializer_list<const std::vector<float>*>{&falling, &withNan, &flat, &shortTable}) {
+        data::DistanceIndex index;
+        index.Build(e->data(), e->size());
+        EXPECT_EQ(index.Find(e->data(), e->size(), 2.0F), -1);
+    }
+    data::DistanceIndex index;
+    index.Build(rising.data(), rising.size());
+    EXPECT_EQ(index.Find(rising.data(), rising.size() - 1, 2.0F), -1);
+    EXPECT_EQ(index.Find(rising.data(), rising.size(), std::nanf("")), -1);
+}
+
+TEST(Lookups, TimeAtDistanceFollowsATableChangedInPlace) {
+    Opened o;
+    std::mt19937 rng(29);
+    std::vector<float> e = RandomRisingTable(rng, 3000);
+    o.SetTable(e);
+    std::vector<float>& table = o.test->GetDistanceTable();
+    (void)o.test->GetTimeAtDistance(e[1500]); // builds the index of these entries
+    // Changed behind the index's back, through a reference taken before it was built.
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        table[i] = e[i] * 0.5F;
+    }
+    std::vector<float> halved(table.begin(), table.end());
+    std::uniform_real_distribution<float> pick(0.0F, halved.back());
+    for (int q = 0; q < 200; ++q) {
+        const float d = pick(rng);
+        ASSERT_EQ(o.test->GetTimeAtDistance(d), LiteralTimeAtDistance(halved, d)) << d;
     }
 }
 
