@@ -26,6 +26,20 @@ std::uint64_t WholePart(double sum) {
                          : static_cast<std::uint64_t>(sum);
 }
 
+// Each valid lap's cells (width to a lap) less the same cells of the best lap.
+void FillDeltasToBest(const std::vector<float>& times, const std::vector<std::int16_t>& valid,
+                      std::size_t laps, std::size_t width, std::size_t bestLap,
+                      std::vector<float>& deltas) {
+    for (std::size_t lap = 0; lap < laps; ++lap) {
+        if (valid[lap] == 0) {
+            continue;
+        }
+        for (std::size_t k = 0; k < width; ++k) {
+            deltas[lap * width + k] = times[lap * width + k] - times[bestLap * width + k];
+        }
+    }
+}
+
 template <class T> void Release(std::vector<T>& v) {
     std::vector<T>().swap(v);
 }
@@ -151,15 +165,8 @@ int CTLX::ComputeMarkerSplits() {
         }
     }
     if (bestLap < laps) {
-        for (std::size_t lap = 0; lap < laps; ++lap) {
-            if (m_splitValid[lap] == 0) {
-                continue;
-            }
-            for (std::size_t k = 0; k < kSlots; ++k) {
-                m_splitDeltas[lap * kSlots + k] =
-                    m_splitTimes[lap * kSlots + k] - m_splitTimes[bestLap * kSlots + k];
-            }
-        }
+        FillDeltasToBest(m_splitTimes, m_splitValid, laps, static_cast<std::size_t>(kSlots),
+                         bestLap, m_splitDeltas);
     }
 
     // Rolling best: the fastest run of six consecutive cells of valid laps.
@@ -313,15 +320,7 @@ bool CTLX::ComputeMapSectors() {
         }
     }
     if (bestLap < laps) {
-        for (std::size_t lap = 0; lap < laps; ++lap) {
-            if (m_sectorValid[lap] == 0) {
-                continue;
-            }
-            for (std::size_t j = 0; j < lines; ++j) {
-                m_sectorDeltas[lap * lines + j] =
-                    m_sectorTimes[lap * lines + j] - m_sectorTimes[bestLap * lines + j];
-            }
-        }
+        FillDeltasToBest(m_sectorTimes, m_sectorValid, laps, lines, bestLap, m_sectorDeltas);
     }
 
     // Rolling best: the fastest lap's worth of consecutive sectors of valid laps.
