@@ -492,6 +492,15 @@ std::size_t NextBlockAbove(std::size_t p) {
     return (p / kBlock64K + 1) * kBlock64K;
 }
 
+// The low `width` bytes of a value, little-endian.
+std::string LeBytes(std::uint32_t value, std::size_t width) {
+    std::string b(width, '\0');
+    for (std::size_t i = 0; i < width; ++i) {
+        b[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+    return b;
+}
+
 void AppendRecord(TlxImage& img, std::uint16_t tag, const std::string& body) {
     Block h(kRecordHeaderSize);
     h.U16(0, tag);
@@ -517,9 +526,8 @@ void AppendBlock(TlxImage& img, const std::string& body) {
 
 void SetStoredLength(TlxImage& img, const TlxFixture& f, std::size_t headerAt) {
     if (!f.header.storedLength) {
-        Block len(4);
-        len.U32(0, static_cast<std::uint32_t>(img.bytes.size()));
-        img.bytes.replace(headerAt + kHdrStoredLength, 4, len.Bytes());
+        img.bytes.replace(headerAt + kHdrStoredLength, 4,
+                          LeBytes(static_cast<std::uint32_t>(img.bytes.size()), 4));
     }
 }
 
@@ -552,9 +560,9 @@ TlxImage WriteVersion600(const TlxFixture& f, const Counts& c) {
     }
     // The stored length sits inside the 'TL' body: set it, then sum that record again.
     SetStoredLength(img, f, kRecordHeaderSize);
-    Block sum(4);
-    sum.U32(0, FixtureByteSum(img.bytes, img.records[0].bodyOffset, img.records[0].bodySize));
-    img.bytes.replace(img.records[0].headerOffset + 4, 4, sum.Bytes());
+    const FixtureSpan& tl = img.records[0];
+    img.bytes.replace(tl.headerOffset + 4, 4,
+                      LeBytes(FixtureByteSum(img.bytes, tl.bodyOffset, tl.bodySize), 4));
     return img;
 }
 
@@ -636,14 +644,6 @@ TlxImage WritePlain(const TlxFixture& f, const Counts& c) {
     }
     SetStoredLength(img, f, 0);
     return img;
-}
-
-void PatchLe(TlxImage& image, std::size_t offset, std::uint32_t value, int width, bool keepSums) {
-    std::string b(static_cast<std::size_t>(width), '\0');
-    for (int i = 0; i < width; ++i) {
-        b[static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
-    }
-    PatchBytes(image, offset, b, keepSums);
 }
 
 } // namespace
@@ -756,31 +756,23 @@ void FillDerivedFields(TlxFixture& f) {
         return !((kind >= 2 && kind <= 11) || (kind >= 14 && kind <= 16) || kind == 128 ||
                  kind == 131 || (kind >= 133 && kind <= 135) || (kind >= 137 && kind <= 139));
     };
+    // Incomplete laps count only when no complete one does; the first lap when none does.
+    auto firstShortest = [&](std::uint32_t FixtureLap::*time, bool skipZero) {
+        const FixtureLap* best = nullptr;
+        for (int pass = 0; pass < 2 && best == nullptr; ++pass) {
+            for (const FixtureLap& lap : f.laps) {
+                if (lap.enabled != 0 && (!skipZero || lap.*time != 0) &&
+                    (pass == 1 || complete(lap.kind)) &&
+                    (best == nullptr || lap.*time < best->*time)) {
+                    best = &lap;
+                }
+            }
+        }
+        return best != nullptr ? best : &f.laps.front();
+    };
     if (!f.laps.empty()) {
-        const FixtureLap* byDuration = nullptr;
-        const FixtureLap* byTime = nullptr;
-        for (int pass = 0; pass < 2 && byDuration == nullptr; ++pass) {
-            for (const FixtureLap& lap : f.laps) {
-                if (lap.enabled != 0 && lap.duration != 0 && (pass == 1 || complete(lap.kind)) &&
-                    (byDuration == nullptr || lap.duration < byDuration->duration)) {
-                    byDuration = &lap;
-                }
-            }
-        }
-        for (int pass = 0; pass < 2 && byTime == nullptr; ++pass) {
-            for (const FixtureLap& lap : f.laps) {
-                if (lap.enabled != 0 && (pass == 1 || complete(lap.kind)) &&
-                    (byTime == nullptr || lap.official < byTime->official)) {
-                    byTime = &lap;
-                }
-            }
-        }
-        if (byDuration == nullptr) {
-            byDuration = &f.laps.front();
-        }
-        if (byTime == nullptr) {
-            byTime = &f.laps.front();
-        }
+        const FixtureLap* byDuration = firstShortest(&FixtureLap::duration, true);
+        const FixtureLap* byTime = firstShortest(&FixtureLap::official, false);
         f.header.bestLapNumber = byDuration->number;
         f.header.bestLapRun = byDuration->run;
         f.header.bestLapMs = byDuration->duration;
@@ -878,11 +870,11 @@ void PatchBytes(TlxImage& image, std::size_t offset, const std::string& bytes, b
 }
 
 void PatchU16(TlxImage& image, std::size_t offset, std::uint16_t value, bool keepSums) {
-    PatchLe(image, offset, value, 2, keepSums);
+    PatchBytes(image, offset, LeBytes(value, 2), keepSums);
 }
 
 void PatchU32(TlxImage& image, std::size_t offset, std::uint32_t value, bool keepSums) {
-    PatchLe(image, offset, value, 4, keepSums);
+    PatchBytes(image, offset, LeBytes(value, 4), keepSums);
 }
 
 void ResumRecords(TlxImage& image) {
@@ -890,11 +882,8 @@ void ResumRecords(TlxImage& image) {
         if (s.tag == 0 || s.bodyOffset + s.bodySize > image.bytes.size()) {
             continue;
         }
-        const std::uint32_t sum = FixtureByteSum(image.bytes, s.bodyOffset, s.bodySize);
-        for (int i = 0; i < 4; ++i) {
-            image.bytes[s.headerOffset + 4 + static_cast<std::size_t>(i)] =
-                static_cast<char>((sum >> (8 * i)) & 0xFF);
-        }
+        image.bytes.replace(s.headerOffset + 4, 4,
+                            LeBytes(FixtureByteSum(image.bytes, s.bodyOffset, s.bodySize), 4));
     }
 }
 
