@@ -72,10 +72,16 @@ bool ReadSamplesAt(CTlxReader& r, std::uint64_t offset, std::vector<std::uint16_
     return true;
 }
 
-// The header and the first part of the test information, as the layouts below 500 begin.
-bool ReadPlainStart(CTlxReader& r, TlxFileHeader& header, TlxTestInfo& info, int& error) {
+// The header and the first part of the test information, as the layouts below 500 begin, of a
+// version the reader takes.
+bool ReadPlainStart(CTlxReader& r, TlxFileHeader& header, TlxTestInfo& info,
+                    bool (*versionTaken)(std::uint16_t), int& error) {
     if (!ReadInto(r, header) || !r.Read(info.FirstPart(), TlxTestInfo::kFirstPartSize)) {
         error = FailureCode(r);
+        return false;
+    }
+    if (!versionTaken(header.GetVersion())) {
+        error = kTlxUnknownVersion;
         return false;
     }
     return true;
@@ -597,11 +603,7 @@ int CTLX::ReadVersion400(CTlxByteSource& file, int& dropped, int recordsOnly, in
     dropped = 0;
     error = kTlxOk;
     CTlxReader r(file);
-    if (!ReadPlainStart(r, m_header, m_testInfo, error)) {
-        return 0;
-    }
-    if (!IsPlainVersion(m_header.GetVersion())) {
-        error = kTlxUnknownVersion;
+    if (!ReadPlainStart(r, m_header, m_testInfo, IsPlainVersion, error)) {
         return 0;
     }
     const std::uint64_t size = file.Size();
@@ -663,11 +665,7 @@ int CTLX::ReadVersion100(CTlxByteSource& file, int& dropped, int recordsOnly, in
     dropped = 0;
     error = kTlxOk;
     CTlxReader r(file);
-    if (!ReadPlainStart(r, m_header, m_testInfo, error)) {
-        return 0;
-    }
-    if (!IsOldVersion(m_header.GetVersion())) {
-        error = kTlxUnknownVersion;
+    if (!ReadPlainStart(r, m_header, m_testInfo, IsOldVersion, error)) {
         return 0;
     }
     const int channels = m_header.GetChannelCount();
