@@ -189,41 +189,29 @@ bool CDBSensori::FindSensorFunction(std::unique_ptr<SSensorFunctionRecord>& reco
     const int32_t libraryFunction = r.function;
     const int32_t libraryPosition = r.position;
     bool found = false; // a search gave a function other than 0
+    // One configuration table's answer; a row with a negative function configures nothing.
+    const auto takeFrom = [&](const auto& table, auto& row, int32_t kind) {
+        if (!table.FindChannel(row, channelName, channelNumber, loggerCode, sensorCode) ||
+            row.function < 0)
+            return false;
+        r.function = row.function;
+        r.position = row.position;
+        r.programmingCode = row.programmingCode;
+        r.sourceKind = kind;
+        return true;
+    };
     if ((sourceKind == 1 || sourceKind == 0) && m_defaultConfCanaliLogger) {
         CRSDefaultConfCanaliLogger::DEFAULT_CONF_CANALI_LOGGER_DB row;
-        if (m_defaultConfCanaliLogger->FindChannel(row, channelName, channelNumber, loggerCode,
-                                                   sensorCode) &&
-            row.function >= 0) {
-            r.function = row.function;
-            r.position = row.position;
-            r.programmingCode = row.programmingCode;
-            r.sourceKind = 1;
-            found = row.function != 0;
-        }
+        found = takeFrom(*m_defaultConfCanaliLogger, row, 1) && row.function != 0;
     }
     if (!found && (sourceKind == 2 || sourceKind == 0) && m_slaveCanaliDefaultConf) {
         CRSSlaveCanaliDefaultConf::SLAVE_CANALI_DEFAULT_CONF_DB row;
-        if (m_slaveCanaliDefaultConf->FindChannel(row, channelName, channelNumber, loggerCode,
-                                                  sensorCode) &&
-            row.function >= 0) {
-            r.function = row.function;
-            r.position = row.position;
-            r.programmingCode = row.programmingCode;
-            r.sourceKind = 2;
-            found = row.function != 0;
-        }
+        found = takeFrom(*m_slaveCanaliDefaultConf, row, 2) && row.function != 0;
     }
     if (!found && (sourceKind == 3 || sourceKind == 0) && m_fwConfCanaliEcu) {
         CRSFwConfCanaliEcu::FW_CONF_CANALI_ECU_DB row;
-        if (m_fwConfCanaliEcu->FindChannel(row, channelName, channelNumber, loggerCode,
-                                           sensorCode) &&
-            row.function >= 0) {
-            r.function = row.function;
-            r.position = row.position;
-            r.programmingCode = row.programmingCode;
-            r.sourceKind = 3;
+        if (takeFrom(*m_fwConfCanaliEcu, row, 3))
             r.ecuOrder = row.order;
-        }
     }
     // A configured function the sensor cannot have falls back to the library's answer,
     // position included.

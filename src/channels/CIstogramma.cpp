@@ -154,28 +154,7 @@ void CIstogramma::Compute(const float* values, int count, int sampleTime, int bi
             }
         }
     }
-    m_sampleCount = valid;
-    m_minValue = smallest;
-    m_maxValue = largest;
-    m_belowCount = below;
-    m_aboveCount = above;
-    m_insideCount = valid - below - above;
-
-    m_mean = 0;
-    m_standardDeviation = 0;
-    if (m_insideCount >= 2) {
-        m_mean = static_cast<float>(sum / m_insideCount);
-        const double mean = m_mean;
-        double squares = 0.0;
-        for (std::size_t i = 0; i < n; ++i) {
-            const float v = values[i];
-            if (v >= lo && v < hi) {
-                const double d = v - mean;
-                squares += d * d;
-            }
-        }
-        m_standardDeviation = static_cast<float>(std::sqrt(squares / (m_insideCount - 1)));
-    }
+    StoreSummary(values, n, lo, hi, valid, below, above, sum, smallest, largest);
 
     FinishBins(bins, static_cast<float>(lo), static_cast<float>(hi), true, smooth);
 
@@ -258,28 +237,7 @@ void CIstogramma::Compute2D(const float* xValues, const float* yValues, int coun
             ++start[static_cast<std::size_t>(g) + 1];
         }
     }
-    m_sampleCount = valid;
-    m_minValue = smallest;
-    m_maxValue = largest;
-    m_belowCount = below;
-    m_aboveCount = above;
-    m_insideCount = valid - below - above;
-
-    m_mean = 0;
-    m_standardDeviation = 0;
-    if (m_insideCount >= 2) {
-        m_mean = static_cast<float>(sum / m_insideCount);
-        const double mean = m_mean;
-        double squares = 0.0;
-        for (std::size_t i = 0; i < n; ++i) {
-            const float v = xValues[i];
-            if (v >= lo && v < hi) {
-                const double d = v - mean;
-                squares += d * d;
-            }
-        }
-        m_standardDeviation = static_cast<float>(std::sqrt(squares / (m_insideCount - 1)));
-    }
+    StoreSummary(xValues, n, lo, hi, valid, below, above, sum, smallest, largest);
 
     for (std::size_t g = 0; g < groups; ++g) {
         start[g + 1] += start[g];
@@ -307,6 +265,32 @@ void CIstogramma::Compute2D(const float* xValues, const float* yValues, int coun
     }
 
     FinishBins(xBins, xLow, xHigh, false, smooth);
+}
+
+void CIstogramma::StoreSummary(const float* values, std::size_t n, double lo, double hi, int valid,
+                               int below, int above, double sum, float smallest, float largest) {
+    m_sampleCount = valid;
+    m_minValue = smallest;
+    m_maxValue = largest;
+    m_belowCount = below;
+    m_aboveCount = above;
+    m_insideCount = valid - below - above;
+
+    m_mean = 0;
+    m_standardDeviation = 0;
+    if (m_insideCount >= 2) {
+        m_mean = static_cast<float>(sum / m_insideCount);
+        const double mean = m_mean;
+        double squares = 0.0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const float v = values[i];
+            if (v >= lo && v < hi) {
+                const double d = v - mean;
+                squares += d * d;
+            }
+        }
+        m_standardDeviation = static_cast<float>(std::sqrt(squares / (m_insideCount - 1)));
+    }
 }
 
 void CIstogramma::FinishBins(int bins, float lo, float hi, bool withBinMaxima, bool smooth) {

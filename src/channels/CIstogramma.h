@@ -4,6 +4,7 @@
 // deviation would give; the groups below and above the range; optional classes with integer
 // edges. Every channel owns one; the histogram, engine and suspension views own further ones.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -96,6 +97,10 @@ public:
 
 private:
     void ResetToEmpty();
+    // The counts of the binning pass (valid samples, those below and above [lo, hi), the sum of
+    // those inside, the extremes), then the mean and standard deviation of the n values inside.
+    void StoreSummary(const float* values, std::size_t n, double lo, double hi, int valid,
+                      int below, int above, double sum, float smallest, float largest);
     // Percentages, times, edges, normal percentages and the largest fields of the x bins and
     // groups; bins also raise the bins-alone fields when withBinMaxima.
     void FinishBins(int bins, float lo, float hi, bool withBinMaxima, bool smooth);

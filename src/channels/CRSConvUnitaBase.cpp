@@ -33,13 +33,8 @@ int CRSConvUnitaBase::Get(CONV_UNITA_BASE_DB* record, int operation, const char*
 {
     if (!record)
         return -1;
-    if (operation == kGetByKey && !m_map.empty()) {
-        auto it = m_map.find(MakeKey(record->in, record->out));
-        if (it != m_map.end()) {
-            *record = it->second;
-            return 1;
-        }
-    }
+    if (GetFromMap(m_map, operation, MakeKey(record->in, record->out), *record))
+        return 1;
     int result = PositionForGet(
         operation, filter, sort, values, "CODE_UNITAMIS_BASE_IN = ? AND CODE_UNITAMIS_BASE_OUT = ?",
         {odbc::OdbcValue(int64_t{record->in}), odbc::OdbcValue(int64_t{record->out})});

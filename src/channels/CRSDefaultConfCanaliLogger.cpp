@@ -1,5 +1,7 @@
 #include "channels/CRSDefaultConfCanaliLogger.h"
 
+#include "channels/ChannelConfSearch.h"
+
 namespace odbc = platform::odbc;
 
 CRSDefaultConfCanaliLogger::CRSDefaultConfCanaliLogger(odbc::OdbcConnection* connection)
@@ -13,15 +15,9 @@ bool CRSDefaultConfCanaliLogger::LoadMap()
 {
     m_map.clear();
     return LoadAllRows([this] {
-        DEFAULT_CONF_CANALI_LOGGER_DB row;
-        row.counter = odbc::AsInt32(Column(0));
-        row.loggerCode = odbc::AsInt32(Column(1));
-        row.channelNumber = odbc::AsInt32(Column(2));
-        row.channelName = odbc::AsText(Column(3), 255);
-        row.sensorCode = odbc::AsInt32(Column(4));
-        row.function = odbc::AsInt32(Column(5));
-        row.position = odbc::AsInt32(Column(6));
-        row.programmingCode = odbc::AsInt32(Column(7));
+        const auto row = channels::ReadChannelConfRow(
+            [this](int i) -> const odbc::OdbcValue& { return Column(i); },
+            &DEFAULT_CONF_CANALI_LOGGER_DB::loggerCode);
         m_map[row.counter] = row;
     });
 }
@@ -30,18 +26,9 @@ bool CRSDefaultConfCanaliLogger::FindChannel(DEFAULT_CONF_CANALI_LOGGER_DB& row,
                                              const std::string& channelName, int channelNumber,
                                              int unitCode, int sensorCode) const
 {
-    row = DEFAULT_CONF_CANALI_LOGGER_DB{};
-    for (const auto& [key, r] : m_map) {
-        if (r.channelName != channelName)
-            continue;
-        if (sensorCode >= 0 && r.sensorCode != sensorCode)
-            continue;
-        if (unitCode >= 0 && r.loggerCode != unitCode)
-            continue;
-        if (channelNumber >= 0 && r.channelNumber != channelNumber)
-            continue;
-        row = r;
-        return true;
-    }
-    return false;
+    using Row = DEFAULT_CONF_CANALI_LOGGER_DB;
+    static constexpr channels::ChannelConfKeys<Row> kKeys{&Row::channelName, &Row::loggerCode,
+                                                          &Row::channelNumber, &Row::sensorCode};
+    return channels::FindChannelConf(m_map, kKeys, row, channelName, channelNumber, unitCode,
+                                     sensorCode);
 }

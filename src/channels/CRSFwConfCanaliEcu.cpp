@@ -1,5 +1,7 @@
 #include "channels/CRSFwConfCanaliEcu.h"
 
+#include "channels/ChannelConfSearch.h"
+
 namespace odbc = platform::odbc;
 
 CRSFwConfCanaliEcu::CRSFwConfCanaliEcu(odbc::OdbcConnection* connection)
@@ -31,18 +33,9 @@ bool CRSFwConfCanaliEcu::LoadMap()
 bool CRSFwConfCanaliEcu::FindChannel(FW_CONF_CANALI_ECU_DB& row, const std::string& channelName,
                                      int channelNumber, int unitCode, int sensorCode) const
 {
-    row = FW_CONF_CANALI_ECU_DB{};
-    for (const auto& [key, r] : m_map) {
-        if (r.controlName != channelName)
-            continue;
-        if (sensorCode >= 0 && r.sensorCode != sensorCode)
-            continue;
-        if (unitCode >= 0 && r.ecuChannelCode != unitCode)
-            continue;
-        if (channelNumber >= 0 && r.physicalChannel != channelNumber)
-            continue;
-        row = r;
-        return true;
-    }
-    return false;
+    using Row = FW_CONF_CANALI_ECU_DB;
+    static constexpr channels::ChannelConfKeys<Row> kKeys{&Row::controlName, &Row::ecuChannelCode,
+                                                          &Row::physicalChannel, &Row::sensorCode};
+    return channels::FindChannelConf(m_map, kKeys, row, channelName, channelNumber, unitCode,
+                                     sensorCode);
 }

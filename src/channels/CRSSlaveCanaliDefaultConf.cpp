@@ -1,5 +1,7 @@
 #include "channels/CRSSlaveCanaliDefaultConf.h"
 
+#include "channels/ChannelConfSearch.h"
+
 namespace odbc = platform::odbc;
 
 CRSSlaveCanaliDefaultConf::CRSSlaveCanaliDefaultConf(odbc::OdbcConnection* connection)
@@ -13,35 +15,20 @@ bool CRSSlaveCanaliDefaultConf::LoadMap()
 {
     m_map.clear();
     return LoadAllRows([this] {
-        SLAVE_CANALI_DEFAULT_CONF_DB row;
-        row.counter = odbc::AsInt32(Column(0));
-        row.slaveCode = odbc::AsInt32(Column(1));
-        row.channelNumber = odbc::AsInt32(Column(2));
-        row.channelName = odbc::AsText(Column(3), 255);
-        row.sensorCode = odbc::AsInt32(Column(4));
-        row.function = odbc::AsInt32(Column(5));
-        row.position = odbc::AsInt32(Column(6));
-        row.programmingCode = odbc::AsInt32(Column(7));
+        const auto row = channels::ReadChannelConfRow(
+            [this](int i) -> const odbc::OdbcValue& { return Column(i); },
+            &SLAVE_CANALI_DEFAULT_CONF_DB::slaveCode);
         m_map[row.counter] = row;
     });
 }
 
 bool CRSSlaveCanaliDefaultConf::FindChannel(SLAVE_CANALI_DEFAULT_CONF_DB& row,
-                                             const std::string& channelName, int channelNumber,
-                                             int unitCode, int sensorCode) const
+                                            const std::string& channelName, int channelNumber,
+                                            int unitCode, int sensorCode) const
 {
-    row = SLAVE_CANALI_DEFAULT_CONF_DB{};
-    for (const auto& [key, r] : m_map) {
-        if (r.channelName != channelName)
-            continue;
-        if (sensorCode >= 0 && r.sensorCode != sensorCode)
-            continue;
-        if (unitCode >= 0 && r.slaveCode != unitCode)
-            continue;
-        if (channelNumber >= 0 && r.channelNumber != channelNumber)
-            continue;
-        row = r;
-        return true;
-    }
-    return false;
+    using Row = SLAVE_CANALI_DEFAULT_CONF_DB;
+    static constexpr channels::ChannelConfKeys<Row> kKeys{&Row::channelName, &Row::slaveCode,
+                                                          &Row::channelNumber, &Row::sensorCode};
+    return channels::FindChannelConf(m_map, kKeys, row, channelName, channelNumber, unitCode,
+                                     sensorCode);
 }

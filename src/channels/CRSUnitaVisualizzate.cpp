@@ -30,13 +30,8 @@ int CRSUnitaVisualizzate::Get(UNI_VIS_DB* record, int operation, const char* fil
 {
     if (!record)
         return -1;
-    if (operation == kGetByKey && !m_map.empty()) {
-        auto it = m_map.find(record->code);
-        if (it != m_map.end()) {
-            *record = it->second;
-            return 1;
-        }
-    }
+    if (GetFromMap(m_map, operation, record->code, *record))
+        return 1;
     int result = PositionForGet(operation, filter, sort, values, "CODICE_UNITA_VISUALIZZATA = ?",
                                 {odbc::OdbcValue(int64_t{record->code})});
     if (result == 1)

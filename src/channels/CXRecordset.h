@@ -57,6 +57,21 @@ protected:
                        const char* keyClause,
                        std::vector<platform::odbc::OdbcValue> keyValues);
 
+    // kGetByKey answered from a loaded map: true with the row copied into record; false sends
+    // the caller to the query.
+    template <typename Map, typename Row>
+    static bool GetFromMap(const Map& map, int operation, const typename Map::key_type& key,
+                           Row& record)
+    {
+        if (operation != kGetByKey || map.empty())
+            return false;
+        const auto it = map.find(key);
+        if (it == map.end())
+            return false;
+        record = it->second;
+        return true;
+    }
+
     // Opens with no filter and walks every row, calling addRow on each (the map loaders).
     template <typename AddRow>
     bool LoadAllRows(AddRow addRow)
