@@ -2,59 +2,8 @@
 
 #include "platform/TextEncoding.h"
 
-#include <cctype>
-
 namespace base {
 namespace {
-
-constexpr char32_t kBadSequence = 0xFFFFFFFF;
-
-// One code point at text[i]; advances i. A malformed sequence gives kBadSequence and skips a
-// byte.
-char32_t NextCodePoint(std::string_view text, std::size_t& i) {
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    }
-    int len = 0;
-    char32_t cp = 0;
-    char32_t minimum = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        len = 2;
-        cp = b0 & 0x1Fu;
-        minimum = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3;
-        cp = b0 & 0x0Fu;
-        minimum = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4;
-        cp = b0 & 0x07u;
-        minimum = 0x10000;
-    } else {
-        ++i;
-        return kBadSequence;
-    }
-    if (i + static_cast<std::size_t>(len) > text.size()) {
-        ++i;
-        return kBadSequence;
-    }
-    for (int k = 1; k < len; ++k) {
-        const auto b = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-        if ((b & 0xC0) != 0x80) {
-            ++i;
-            return kBadSequence;
-        }
-        cp = (cp << 6) | (b & 0x3Fu);
-    }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return kBadSequence;
-    }
-    i += static_cast<std::size_t>(len);
-    return cp;
-}
 
 // The byte of a code point in the encoding, or -1.
 int ByteOf(char32_t cp, MarkupEncoding encoding) {
@@ -119,19 +68,6 @@ bool IsAscii(std::string_view text) {
     return true;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 MarkupEncoding DeclaredEncoding(std::string_view text) {
@@ -168,12 +104,12 @@ MarkupEncoding DeclaredEncoding(std::string_view text) {
 MarkupEncoding EncodingNamed(std::string_view name) {
     for (const char* n :
          {"ISO-8859-1", "ISO8859-1", "ISO_8859-1", "latin1", "latin-1", "l1", "IBM819", "CP819"}) {
-        if (EqualsNoCase(name, n)) {
+        if (platform::EqualsNoCase(name, n)) {
             return MarkupEncoding::Latin1;
         }
     }
     for (const char* n : {"windows-1252", "cp1252", "x-cp1252"}) {
-        if (EqualsNoCase(name, n)) {
+        if (platform::EqualsNoCase(name, n)) {
             return MarkupEncoding::Cp1252;
         }
     }
@@ -217,11 +153,11 @@ void AppendEncoded(std::string& out, std::string_view utf8, MarkupEncoding encod
         if (i >= utf8.size()) {
             break;
         }
-        const char32_t cp = NextCodePoint(utf8, i);
-        const int byte = cp == kBadSequence ? -1 : ByteOf(cp, encoding);
+        const char32_t cp = platform::DecodeUtf8(utf8, i);
+        const int byte = cp == platform::kBadUtf8 ? -1 : ByteOf(cp, encoding);
         if (byte >= 0) {
             out.push_back(static_cast<char>(byte));
-        } else if (charRefs && cp != kBadSequence) {
+        } else if (charRefs && cp != platform::kBadUtf8) {
             out += "&#";
             out += std::to_string(static_cast<unsigned long>(cp));
             out += ';';
@@ -241,8 +177,8 @@ bool IsRepresentable(std::string_view utf8, MarkupEncoding encoding) {
             ++i;
             continue;
         }
-        const char32_t cp = NextCodePoint(utf8, i);
-        if (cp == kBadSequence || ByteOf(cp, encoding) < 0) {
+        const char32_t cp = platform::DecodeUtf8(utf8, i);
+        if (cp == platform::kBadUtf8 || ByteOf(cp, encoding) < 0) {
             return false;
         }
     }

@@ -375,11 +375,7 @@ bool CMatematica::Parse(int& code, int& position) {
 }
 
 bool CMatematica::ParseExpression() {
-    bool negate = Current().m_kind == kTokenMinus;
-    if (negate) {
-        ++m_tokenIndex;
-    }
-    if (!ParseTerm() || (negate && !(EmitNumber(-1.0f) && Emit({kOpMultiply})))) {
+    if (!ParseSignedTerm()) {
         return false;
     }
     for (;;) {
@@ -388,15 +384,18 @@ bool CMatematica::ParseExpression() {
             return true;
         }
         ++m_tokenIndex;
-        negate = Current().m_kind == kTokenMinus;
-        if (negate) {
-            ++m_tokenIndex;
-        }
-        if (!ParseTerm() || (negate && !(EmitNumber(-1.0f) && Emit({kOpMultiply}))) ||
-            !Emit({kind == kTokenPlus ? kOpAdd : kOpSubtract})) {
+        if (!ParseSignedTerm() || !Emit({kind == kTokenPlus ? kOpAdd : kOpSubtract})) {
             return false;
         }
     }
+}
+
+bool CMatematica::ParseSignedTerm() {
+    const bool negate = Current().m_kind == kTokenMinus;
+    if (negate) {
+        ++m_tokenIndex;
+    }
+    return ParseTerm() && (!negate || (EmitNumber(-1.0f) && Emit({kOpMultiply})));
 }
 
 bool CMatematica::ParseTerm() {

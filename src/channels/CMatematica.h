@@ -139,6 +139,8 @@ private:
     bool CheckTokens(int& code, int& position) const;
     void LookUpIdentifier(std::string_view name, STokenMath& token) const;
     bool ParseExpression();
+    // A term with an optional leading minus, compiled as the term times -1.
+    bool ParseSignedTerm();
     bool ParseTerm();
     bool ParseFactor();
     bool ParsePrimary();

@@ -180,7 +180,7 @@ CLabel& CLabel::SetTransparentBack(bool on) {
     return *this;
 }
 
-CLabel& CLabel::BlinkText(bool on) {
+void CLabel::RestartBlink(bool on, BlinkKind kind) {
     if (m_timerRunning) {
         KillTimer(this, kBlinkTimerId);
         m_timerRunning = false;
@@ -188,23 +188,21 @@ CLabel& CLabel::BlinkText(bool on) {
     if (on) {
         m_blinkPhase = false;
         m_timerRunning = SetTimer(this, kBlinkTimerId, kBlinkPeriodMs) != 0;
-        m_blinkKind = BlinkKind::Text;
-    } else {
+        m_blinkKind = kind;
+    }
+}
+
+CLabel& CLabel::BlinkText(bool on) {
+    RestartBlink(on, BlinkKind::Text);
+    if (!on) {
         m_blinkKind = BlinkKind::None;
     }
     return *this;
 }
 
 CLabel& CLabel::BlinkBackground(bool on) {
-    if (m_timerRunning) {
-        KillTimer(this, kBlinkTimerId);
-        m_timerRunning = false;
-    }
-    if (on) {
-        m_blinkPhase = false;
-        m_timerRunning = SetTimer(this, kBlinkTimerId, kBlinkPeriodMs) != 0;
-        m_blinkKind = BlinkKind::Background;
-    }
+    // Switching off leaves the kind as it was.
+    RestartBlink(on, BlinkKind::Background);
     return *this;
 }
 

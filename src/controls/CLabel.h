@@ -95,6 +95,8 @@ private:
     void CopyControlFont();
     void RebuildFont();
     void PaintInto(CDC& dc, const CRect& client);
+    // Stops the blink timer; with on, starts it again from the first phase, blinking kind.
+    void RestartBlink(bool on, BlinkKind kind);
 
     COLORREF m_textColour;
     COLORREF m_embossColour = RGB(255, 255, 255);

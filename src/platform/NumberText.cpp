@@ -36,6 +36,43 @@ std::string_view Trim(std::string_view text) {
     return text.substr(b, e - b);
 }
 
+// The blanks and an optional sign before a number's digits: the index of the first digit.
+std::size_t SkipBlanksAndSign(std::string_view text, bool& negative) {
+    std::size_t i = SkipBlanks(text);
+    negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    return i;
+}
+
+// The end of a scan over the digits from digitsStart to end: false when there were none.
+bool FinishScan(std::size_t digitsStart, std::size_t end, uint32_t v, bool negative,
+                uint32_t& value, std::size_t* consumed) {
+    if (end == digitsStart) {
+        return false;
+    }
+    value = negative ? 0u - v : v;
+    if (consumed != nullptr) {
+        *consumed = end;
+    }
+    return true;
+}
+
+// A whole text (blanks around it allowed) as one number of the scanner.
+template <typename T, typename Scan>
+bool ParseWhole(std::string_view text, T& value, Scan scan) {
+    const std::string_view t = Trim(text);
+    std::size_t used = 0;
+    T v{};
+    if (!scan(t, v, &used) || used != t.size()) {
+        return false;
+    }
+    value = v;
+    return true;
+}
+
 } // namespace
 
 std::string FormatC(const char* format, ...) {
@@ -61,26 +98,15 @@ std::string FormatC(const char* format, ...) {
 }
 
 bool ScanUnsigned(std::string_view text, uint32_t& value, std::size_t* consumed) {
-    std::size_t i = SkipBlanks(text);
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
+    std::size_t i = SkipBlanksAndSign(text, negative);
     const std::size_t digitsStart = i;
     uint32_t v = 0;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
         v = v * 10u + static_cast<uint32_t>(text[i] - '0');
         ++i;
     }
-    if (i == digitsStart) {
-        return false;
-    }
-    value = negative ? 0u - v : v;
-    if (consumed != nullptr) {
-        *consumed = i;
-    }
-    return true;
+    return FinishScan(digitsStart, i, v, negative, value, consumed);
 }
 
 bool ScanInt(std::string_view text, int32_t& value, std::size_t* consumed) {
@@ -93,12 +119,8 @@ bool ScanInt(std::string_view text, int32_t& value, std::size_t* consumed) {
 }
 
 bool ScanHex(std::string_view text, uint32_t& value, std::size_t* consumed) {
-    std::size_t i = SkipBlanks(text);
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
+    std::size_t i = SkipBlanksAndSign(text, negative);
     if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
         const char c = i + 2 < text.size() ? text[i + 2] : '\0';
         const bool hexFollows = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') ||
@@ -124,14 +146,7 @@ bool ScanHex(std::string_view text, uint32_t& value, std::size_t* consumed) {
         v = (v << 4) | d;
         ++i;
     }
-    if (i == digitsStart) {
-        return false;
-    }
-    value = negative ? 0u - v : v;
-    if (consumed != nullptr) {
-        *consumed = i;
-    }
-    return true;
+    return FinishScan(digitsStart, i, v, negative, value, consumed);
 }
 
 bool ScanDouble(std::string_view text, double& value, std::size_t* consumed) {
@@ -152,25 +167,11 @@ bool ScanDouble(std::string_view text, double& value, std::size_t* consumed) {
 }
 
 bool ParseInt(std::string_view text, int32_t& value) {
-    const std::string_view t = Trim(text);
-    std::size_t used = 0;
-    int32_t v = 0;
-    if (!ScanInt(t, v, &used) || used != t.size()) {
-        return false;
-    }
-    value = v;
-    return true;
+    return ParseWhole(text, value, ScanInt);
 }
 
 bool ParseDouble(std::string_view text, double& value) {
-    const std::string_view t = Trim(text);
-    std::size_t used = 0;
-    double v = 0;
-    if (!ScanDouble(t, v, &used) || used != t.size()) {
-        return false;
-    }
-    value = v;
-    return true;
+    return ParseWhole(text, value, ScanDouble);
 }
 
 } // namespace platform

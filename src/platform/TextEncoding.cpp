@@ -1,6 +1,7 @@
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace platform {
@@ -32,8 +33,8 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-// Decodes one code point at text[i]; advances i. Malformed input gives 0xFFFFFFFF and skips
-// one byte.
+} // namespace
+
 char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
     const auto b0 = static_cast<unsigned char>(text[i]);
     if (b0 < 0x80) {
@@ -57,29 +58,27 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
         minimum = 0x10000;
     } else {
         ++i;
-        return 0xFFFFFFFF;
+        return kBadUtf8;
     }
     if (i + static_cast<std::size_t>(len) > text.size()) {
         ++i;
-        return 0xFFFFFFFF;
+        return kBadUtf8;
     }
     for (int k = 1; k < len; ++k) {
         const auto b = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
         if ((b & 0xC0) != 0x80) {
             ++i;
-            return 0xFFFFFFFF;
+            return kBadUtf8;
         }
         cp = (cp << 6) | (b & 0x3F);
     }
     if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
         ++i;
-        return 0xFFFFFFFF;
+        return kBadUtf8;
     }
     i += static_cast<std::size_t>(len);
     return cp;
 }
-
-} // namespace
 
 char32_t Cp1252CodePoint(unsigned char byte) {
     if (byte >= 0x80 && byte < 0xA0) {
@@ -126,7 +125,7 @@ std::string Utf8ToCp1252(std::string_view utf8) {
             continue;
         }
         const char32_t cp = DecodeUtf8(utf8, i);
-        const int byte = cp == 0xFFFFFFFF ? -1 : Cp1252ByteOf(cp);
+        const int byte = cp == kBadUtf8 ? -1 : Cp1252ByteOf(cp);
         out.push_back(byte < 0 ? '?' : static_cast<char>(byte));
     }
     return out;
@@ -158,7 +157,7 @@ bool IsValidUtf8(std::string_view text) {
     while (i < text.size()) {
         if (static_cast<unsigned char>(text[i]) < 0x80) {
             ++i;
-        } else if (DecodeUtf8(text, i) == 0xFFFFFFFF) {
+        } else if (DecodeUtf8(text, i) == kBadUtf8) {
             return false;
         }
     }
@@ -175,6 +174,19 @@ std::string TruncateUtf8(std::string_view utf8, std::size_t maxBytes) {
         --cut;
     }
     return std::string(utf8.substr(0, cut));
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace platform

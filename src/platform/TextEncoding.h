@@ -30,6 +30,16 @@ void Utf8ToFixedField(std::string_view utf8, char* field, std::size_t width,
 // True when the text is well-formed UTF-8 (no overlong forms, surrogates or stray bytes).
 bool IsValidUtf8(std::string_view text);
 
+// What DecodeUtf8 gives for a malformed sequence.
+inline constexpr char32_t kBadUtf8 = 0xFFFFFFFF;
+
+// The code point at text[i] (i < text.size()), advancing i past it. A malformed sequence (stray
+// or cut bytes, overlong forms, surrogates, beyond U+10FFFF) gives kBadUtf8 and skips one byte.
+char32_t DecodeUtf8(std::string_view text, std::size_t& i);
+
+// Equal but for the case of letters (std::tolower on each byte).
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
 // Cuts a UTF-8 text to at most maxBytes bytes without splitting a character.
 std::string TruncateUtf8(std::string_view utf8, std::size_t maxBytes);
 

@@ -1,5 +1,6 @@
 #include "platform/odbc/OdbcConnection.h"
 
+#include "platform/TextEncoding.h"
 #include "platform/odbc/OdbcDiagnostics.h"
 #include "platform/odbc/OdbcStatement.h"
 
@@ -14,18 +15,6 @@
 namespace platform::odbc {
 
 namespace {
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
 
 std::string_view Trim(std::string_view s)
 {
@@ -43,7 +32,7 @@ std::string ConnectionValue(std::string_view connectionString, std::string_view 
         std::size_t end = connectionString.find(';');
         std::string_view pair = connectionString.substr(0, end);
         std::size_t eq = pair.find('=');
-        if (eq != std::string_view::npos && EqualsNoCase(Trim(pair.substr(0, eq)), key))
+        if (eq != std::string_view::npos && platform::EqualsNoCase(Trim(pair.substr(0, eq)), key))
             return std::string(Trim(pair.substr(eq + 1)));
         if (end == std::string_view::npos)
             break;

@@ -1,11 +1,11 @@
 #include "platform/odbc/OdbcStatement.h"
 
+#include "platform/TextEncoding.h"
 #include "platform/odbc/OdbcDiagnostics.h"
 
 #include <sql.h>
 #include <sqlext.h>
 
-#include <cctype>
 #include <type_traits>
 
 namespace platform::odbc {
@@ -16,18 +16,6 @@ namespace {
 
 const OdbcValue kNull{};
 
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 // A value the driver cannot convert to the asked number type (text in a number column).
 bool IsConversionFailure(SQLHSTMT stmt)
 {
@@ -37,6 +25,26 @@ bool IsConversionFailure(SQLHSTMT stmt)
     if (!SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_STMT, stmt, 1, state, &native, nullptr, 0, &length)))
         return false;
     return state[0] == '2' && state[1] == '2';
+}
+
+// One number column of the current row as T (cType), kept as Stored; a value the driver cannot
+// convert reads as NULL.
+template <typename T, typename Stored>
+bool ReadNumber(SQLHSTMT stmt, SQLUSMALLINT number, SQLSMALLINT cType, OdbcValue& out,
+                OdbcError* error)
+{
+    T value = 0;
+    SQLLEN indicator = 0;
+    SQLRETURN rc = SQLGetData(stmt, number, cType, &value, 0, &indicator);
+    if (!SQL_SUCCEEDED(rc)) {
+        if (IsConversionFailure(stmt))
+            return true;
+        detail::FillError(error, rc, SQL_HANDLE_STMT, stmt, "SQLGetData");
+        return false;
+    }
+    if (indicator != SQL_NULL_DATA)
+        out = static_cast<Stored>(value);
+    return true;
 }
 
 } // namespace
@@ -170,32 +178,10 @@ bool OdbcStatement::ReadColumn(int column, OdbcValue& out, OdbcError* error)
     SQLLEN indicator = 0;
     out = OdbcValue{};
     switch (m_columns[static_cast<std::size_t>(column)].kind) {
-    case ColumnKind::Integer: {
-        SQLBIGINT value = 0;
-        SQLRETURN rc = SQLGetData(m_stmt, number, SQL_C_SBIGINT, &value, 0, &indicator);
-        if (!SQL_SUCCEEDED(rc)) {
-            if (IsConversionFailure(m_stmt))
-                return true;
-            detail::FillError(error, rc, SQL_HANDLE_STMT, m_stmt, "SQLGetData");
-            return false;
-        }
-        if (indicator != SQL_NULL_DATA)
-            out = static_cast<int64_t>(value);
-        return true;
-    }
-    case ColumnKind::Real: {
-        double value = 0;
-        SQLRETURN rc = SQLGetData(m_stmt, number, SQL_C_DOUBLE, &value, 0, &indicator);
-        if (!SQL_SUCCEEDED(rc)) {
-            if (IsConversionFailure(m_stmt))
-                return true;
-            detail::FillError(error, rc, SQL_HANDLE_STMT, m_stmt, "SQLGetData");
-            return false;
-        }
-        if (indicator != SQL_NULL_DATA)
-            out = value;
-        return true;
-    }
+    case ColumnKind::Integer:
+        return ReadNumber<SQLBIGINT, int64_t>(m_stmt, number, SQL_C_SBIGINT, out, error);
+    case ColumnKind::Real:
+        return ReadNumber<double, double>(m_stmt, number, SQL_C_DOUBLE, out, error);
     case ColumnKind::Text:
         break;
     }
@@ -265,7 +251,7 @@ void OdbcStatement::CloseCursor()
 int OdbcStatement::FindColumn(std::string_view name) const
 {
     for (std::size_t i = 0; i < m_columns.size(); ++i) {
-        if (EqualsNoCase(m_columns[i].name, name))
+        if (platform::EqualsNoCase(m_columns[i].name, name))
             return static_cast<int>(i);
     }
     return -1;
