@@ -354,6 +354,24 @@ private:
 
     // Recording
     SDrawRecord MakeRecord(SDrawRecord::Op op) const;
+    // Records a call on a logical rectangle, with the brush it names when not the selected one.
+    void RecordRect(SDrawRecord::Op op, const CRect& rect, const LOGBRUSH* brush = nullptr) {
+        if (!m_recorder)
+            return;
+        SDrawRecord r = MakeRecord(op);
+        r.rect = rect;
+        if (brush != nullptr)
+            r.brush = *brush;
+        Emit(std::move(r));
+    }
+    // The start of the shapes on a bounding rectangle: records the call (corner: RoundRect's
+    // ellipse size) and gives the rectangle in device pixels. False when nothing is drawn: no
+    // target (the call fails) or an empty rectangle (it succeeds).
+    bool BeginShape(SDrawRecord::Op op, const CRect& rect, const CPoint* corner, CRect& device);
+    // The start of the region calls: false for a missing region (nothing recorded); records
+    // the call (with the brush and the frame size when given); false when there is no target.
+    bool BeginRegionCall(SDrawRecord::Op op, const CRgn* region, const LOGBRUSH* brush,
+                         const CPoint* size);
     void Emit(SDrawRecord record) {
         if (m_recorder)
             m_recorder->Record(std::move(record));

@@ -420,17 +420,24 @@ bool CDC::Polygon(const CPoint* points, int count) {
 
 // --- Shapes ------------------------------------------------------------------------------------
 
-bool CDC::Rectangle(int left, int top, int right, int bottom) {
+bool CDC::BeginShape(SDrawRecord::Op op, const CRect& rect, const CPoint* corner, CRect& device) {
     if (m_recorder) {
-        SDrawRecord r = MakeRecord(SDrawRecord::Op::Rectangle);
-        r.rect = CRect(left, top, right, bottom);
+        SDrawRecord r = MakeRecord(op);
+        r.rect = rect;
+        if (corner != nullptr)
+            r.points = {*corner};
         Emit(std::move(r));
     }
     if (m_target == Target::None)
         return false;
-    const CRect d = RectToDevice(CRect(left, top, right, bottom));
-    if (d.IsRectEmpty())
-        return true;
+    device = RectToDevice(rect);
+    return !device.IsRectEmpty();
+}
+
+bool CDC::Rectangle(int left, int top, int right, int bottom) {
+    CRect d;
+    if (!BeginShape(SDrawRecord::Op::Rectangle, CRect(left, top, right, bottom), nullptr, d))
+        return m_target != Target::None;
     const LOGPEN& pen = *m_s.pen;
     if (pen.lopnStyle == PS_NULL) {
         // Without a pen the filled area is one pixel smaller each way.
@@ -467,17 +474,10 @@ void CDC::DrawShapeRegion(const QRegion& shape, const QRegion& nullPenShape) {
 }
 
 bool CDC::RoundRect(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
-    if (m_recorder) {
-        SDrawRecord r = MakeRecord(SDrawRecord::Op::RoundRect);
-        r.rect = CRect(left, top, right, bottom);
-        r.points = {CPoint(ellipseWidth, ellipseHeight)};
-        Emit(std::move(r));
-    }
-    if (m_target == Target::None)
-        return false;
-    const CRect d = RectToDevice(CRect(left, top, right, bottom));
-    if (d.IsRectEmpty())
-        return true;
+    const CPoint corner(ellipseWidth, ellipseHeight);
+    CRect d;
+    if (!BeginShape(SDrawRecord::Op::RoundRect, CRect(left, top, right, bottom), &corner, d))
+        return m_target != Target::None;
     const int ew = WidthToDevice(ellipseWidth);
     const int eh = HeightToDevice(ellipseHeight);
     DrawShapeRegion(gdi::RoundRectRegion(d.left, d.top, d.right, d.bottom, ew, eh),
@@ -486,16 +486,9 @@ bool CDC::RoundRect(int left, int top, int right, int bottom, int ellipseWidth, 
 }
 
 bool CDC::Ellipse(int left, int top, int right, int bottom) {
-    if (m_recorder) {
-        SDrawRecord r = MakeRecord(SDrawRecord::Op::Ellipse);
-        r.rect = CRect(left, top, right, bottom);
-        Emit(std::move(r));
-    }
-    if (m_target == Target::None)
-        return false;
-    const CRect d = RectToDevice(CRect(left, top, right, bottom));
-    if (d.IsRectEmpty())
-        return true;
+    CRect d;
+    if (!BeginShape(SDrawRecord::Op::Ellipse, CRect(left, top, right, bottom), nullptr, d))
+        return m_target != Target::None;
     DrawShapeRegion(gdi::EllipseRegion(d.left, d.top, d.right, d.bottom),
                     gdi::EllipseRegion(d.left, d.top, d.right - 1, d.bottom - 1));
     return true;
@@ -515,12 +508,7 @@ void CDC::DoFillRect(const CRect& rect, const SBrushData* brush) {
 void CDC::FillRect(const CRect& rect, CBrush* brush) {
     if (brush == nullptr || !brush->Data())
         return;
-    if (m_recorder) {
-        SDrawRecord r = MakeRecord(SDrawRecord::Op::FillRect);
-        r.rect = rect;
-        r.brush = brush->Data()->logBrush;
-        Emit(std::move(r));
-    }
+    RecordRect(SDrawRecord::Op::FillRect, rect, &brush->Data()->logBrush);
     DoFillRect(rect, brush->Data().get());
 }
 
@@ -557,12 +545,7 @@ void CDC::DoFrameRect(const CRect& rect, const SBrushData* brush) {
 void CDC::FrameRect(const CRect& rect, CBrush* brush) {
     if (brush == nullptr || !brush->Data())
         return;
-    if (m_recorder) {
-        SDrawRecord r = MakeRecord(SDrawRecord::Op::FrameRect);
-        r.rect = rect;
-        r.brush = brush->Data()->logBrush;
-        Emit(std::move(r));
-    }
+    RecordRect(SDrawRecord::Op::FrameRect, rect, &brush->Data()->logBrush);
     DoFrameRect(rect, brush->Data().get());
 }
 
@@ -585,11 +568,7 @@ void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bo
 }
 
 void CDC::InvertRect(const CRect& rect) {
-    if (m_recorder) {
-        SDrawRecord r = MakeRecord(SDrawRecord::Op::InvertRect);
-        r.rect = rect;
-        Emit(std::move(r));
-    }
+    RecordRect(SDrawRecord::Op::InvertRect, rect);
     FillDeviceRect(RectToDevice(rect), 0, R2_NOT);
 }
 
@@ -655,37 +634,37 @@ COLORREF CDC::GetPixel(int x, int y) const {
 
 // --- Regions -----------------------------------------------------------------------------------
 
-bool CDC::FillRgn(CRgn* region, CBrush* brush) {
-    if (region == nullptr || region->GetSafeHandle() == nullptr || brush == nullptr ||
-        !brush->Data()) {
+bool CDC::BeginRegionCall(SDrawRecord::Op op, const CRgn* region, const LOGBRUSH* brush,
+                          const CPoint* size) {
+    if (region == nullptr || region->GetSafeHandle() == nullptr)
         return false;
-    }
     if (m_recorder) {
-        SDrawRecord r = MakeRecord(SDrawRecord::Op::FillRgn);
+        SDrawRecord r = MakeRecord(op);
         r.region = region->Region();
-        r.brush = brush->Data()->logBrush;
+        if (brush != nullptr)
+            r.brush = *brush;
+        if (size != nullptr)
+            r.points = {*size};
         Emit(std::move(r));
     }
-    if (m_target == Target::None)
+    return m_target != Target::None;
+}
+
+bool CDC::FillRgn(CRgn* region, CBrush* brush) {
+    if (brush == nullptr || !brush->Data() ||
+        !BeginRegionCall(SDrawRecord::Op::FillRgn, region, &brush->Data()->logBrush, nullptr)) {
         return false;
+    }
     FillDeviceRegion(RegionToDevice(region->Region()), brush->Data().get(), R2_COPYPEN);
     return true;
 }
 
 bool CDC::FrameRgn(CRgn* region, CBrush* brush, int width, int height) {
-    if (region == nullptr || region->GetSafeHandle() == nullptr || brush == nullptr ||
-        !brush->Data()) {
+    const CPoint size(width, height);
+    if (brush == nullptr || !brush->Data() ||
+        !BeginRegionCall(SDrawRecord::Op::FrameRgn, region, &brush->Data()->logBrush, &size)) {
         return false;
     }
-    if (m_recorder) {
-        SDrawRecord r = MakeRecord(SDrawRecord::Op::FrameRgn);
-        r.region = region->Region();
-        r.brush = brush->Data()->logBrush;
-        r.points = {CPoint(width, height)};
-        Emit(std::move(r));
-    }
-    if (m_target == Target::None)
-        return false;
     const int w = std::max(1, WidthToDevice(width));
     const int h = std::max(1, HeightToDevice(height));
     FillDeviceRegion(gdi::InnerFrame(RegionToDevice(region->Region()), w, h), brush->Data().get(),
@@ -694,28 +673,14 @@ bool CDC::FrameRgn(CRgn* region, CBrush* brush, int width, int height) {
 }
 
 bool CDC::PaintRgn(CRgn* region) {
-    if (region == nullptr || region->GetSafeHandle() == nullptr)
-        return false;
-    if (m_recorder) {
-        SDrawRecord r = MakeRecord(SDrawRecord::Op::PaintRgn);
-        r.region = region->Region();
-        Emit(std::move(r));
-    }
-    if (m_target == Target::None)
+    if (!BeginRegionCall(SDrawRecord::Op::PaintRgn, region, nullptr, nullptr))
         return false;
     FillDeviceRegion(RegionToDevice(region->Region()), m_s.brush.get(), m_s.rop2);
     return true;
 }
 
 bool CDC::InvertRgn(CRgn* region) {
-    if (region == nullptr || region->GetSafeHandle() == nullptr)
-        return false;
-    if (m_recorder) {
-        SDrawRecord r = MakeRecord(SDrawRecord::Op::InvertRgn);
-        r.region = region->Region();
-        Emit(std::move(r));
-    }
-    if (m_target == Target::None)
+    if (!BeginRegionCall(SDrawRecord::Op::InvertRgn, region, nullptr, nullptr))
         return false;
     const SBrushData black = SolidBrush(0);
     FillDeviceRegion(RegionToDevice(region->Region()), &black, R2_NOT);
@@ -853,11 +818,7 @@ bool CDC::DrawEdge(CRect* rect, UINT edge, UINT flags) {
 }
 
 void CDC::DrawFocusRect(const CRect& rect) {
-    if (m_recorder) {
-        SDrawRecord r = MakeRecord(SDrawRecord::Op::DrawFocusRect);
-        r.rect = rect;
-        Emit(std::move(r));
-    }
+    RecordRect(SDrawRecord::Op::DrawFocusRect, rect);
     const CRect d = RectToDevice(rect);
     if (d.IsRectEmpty() || !Drawable())
         return;
