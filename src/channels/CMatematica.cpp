@@ -374,20 +374,26 @@ bool CMatematica::Parse(int& code, int& position) {
     return true;
 }
 
-bool CMatematica::ParseExpression() {
-    if (!ParseSignedTerm()) {
+bool CMatematica::ParseLeftChain(bool (CMatematica::*operand)(), uint8_t firstToken,
+                                 uint8_t firstOp, uint8_t secondToken, uint8_t secondOp) {
+    if (!(this->*operand)()) {
         return false;
     }
     for (;;) {
         const uint8_t kind = Current().m_kind;
-        if (kind != kTokenPlus && kind != kTokenMinus) {
+        if (kind != firstToken && kind != secondToken) {
             return true;
         }
         ++m_tokenIndex;
-        if (!ParseSignedTerm() || !Emit({kind == kTokenPlus ? kOpAdd : kOpSubtract})) {
+        if (!(this->*operand)() || !Emit({kind == firstToken ? firstOp : secondOp})) {
             return false;
         }
     }
+}
+
+bool CMatematica::ParseExpression() {
+    return ParseLeftChain(&CMatematica::ParseSignedTerm, kTokenPlus, kOpAdd, kTokenMinus,
+                          kOpSubtract);
 }
 
 bool CMatematica::ParseSignedTerm() {
@@ -399,19 +405,8 @@ bool CMatematica::ParseSignedTerm() {
 }
 
 bool CMatematica::ParseTerm() {
-    if (!ParseFactor()) {
-        return false;
-    }
-    for (;;) {
-        const uint8_t kind = Current().m_kind;
-        if (kind != kTokenTimes && kind != kTokenDivide) {
-            return true;
-        }
-        ++m_tokenIndex;
-        if (!ParseFactor() || !Emit({kind == kTokenTimes ? kOpMultiply : kOpDivide})) {
-            return false;
-        }
-    }
+    return ParseLeftChain(&CMatematica::ParseFactor, kTokenTimes, kOpMultiply, kTokenDivide,
+                          kOpDivide);
 }
 
 bool CMatematica::ParseFactor() {

@@ -138,6 +138,10 @@ private:
     bool AppendToken(const STokenMath& token);
     bool CheckTokens(int& code, int& position) const;
     void LookUpIdentifier(std::string_view name, STokenMath& token) const;
+    // operand (operator operand)... of one precedence level, left to right: firstToken
+    // compiles to firstOp, secondToken to secondOp.
+    bool ParseLeftChain(bool (CMatematica::*operand)(), uint8_t firstToken, uint8_t firstOp,
+                        uint8_t secondToken, uint8_t secondOp);
     bool ParseExpression();
     // A term with an optional leading minus, compiled as the term times -1.
     bool ParseSignedTerm();
