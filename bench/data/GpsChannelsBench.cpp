@@ -75,7 +75,7 @@ struct HourTest {
         lap.SetLapNumber(1);
         lap.SetRunNumber(1);
         lap.SetEnabled(1);
-        std::vector<std::uint16_t>& raw = test.GetRawBlock();
+        RawBlock& raw = test.GetRawBlock();
         for (std::size_t k = 0; k < raw.size(); ++k) {
             raw[k] = static_cast<std::uint16_t>(1000 + (k * 7) % 3000);
         }
@@ -131,8 +131,8 @@ void BM_AddAndRemoveGpsChannels(benchmark::State& state) {
 void BM_CopyRawAndFloatBlocks(benchmark::State& state) {
     HourTest& t = Shared();
     for (auto _ : state) {
-        std::vector<std::uint16_t> raw(t.test.GetRawBlock());
-        std::vector<float> floats(t.test.GetFloatBlock());
+        RawBlock raw(t.test.GetRawBlock());
+        FloatBlock floats(t.test.GetFloatBlock());
         benchmark::DoNotOptimize(raw.data());
         benchmark::DoNotOptimize(floats.data());
     }

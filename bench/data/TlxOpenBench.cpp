@@ -266,6 +266,17 @@ int RunChild(const std::string& mode, const std::string& path) {
         std::printf("%.6f %.6f %.6f %.6f\n", openCold, readCold, openWarm, readWarm);
         return 0;
     }
+    if (mode == "--peak") {
+        // One open alone, so that the peak is the open's and not the plain read's buffer kept
+        // beside it.
+        CTLX t(nullptr, nullptr, &units, nullptr, 1);
+        int error = 0;
+        if (t.Open(path, 1, 0, 0, error) != 1) {
+            return 2;
+        }
+        std::printf("0 0 0 0\n");
+        return 0;
+    }
     if (mode == "--save") {
         CTLX t(nullptr, nullptr, &units, nullptr, 1);
         int error = 0;
@@ -613,10 +624,15 @@ int main(int argc, char** argv) {
                4.0);
         Report("open, worst case, cold (first touch)", v[0], "s", 1e9, true, "plain read", v[1],
                4.0);
+    } else {
+        std::printf("worst-case open failed\n");
+        ++g_failures;
+    }
+    if (Child(self, "--peak", worst, v, peak)) {
         Report("  peak memory per sample", peak / static_cast<double>(worstSamples), "bytes", 6.5,
                true);
     } else {
-        std::printf("worst-case open failed\n");
+        std::printf("worst-case open for its peak failed\n");
         ++g_failures;
     }
     if (Child(self, "--save", worst, v, peak)) {

@@ -48,8 +48,8 @@ std::string Utf8Prefix(std::string_view s, std::size_t chars) {
     return std::string(s);
 }
 
-template <class T> void Release(std::vector<T>& v) {
-    std::vector<T>().swap(v);
+template <class T, class A> void Release(std::vector<T, A>& v) {
+    std::vector<T, A>().swap(v);
 }
 
 // Sensor functions and positions of the calculated kinds 1-5 and of the GPS kinds 0-7.
@@ -547,11 +547,12 @@ bool CTLX::AllocateTables(bool rawBlock, bool floatBlock, std::uint64_t fileSize
         m_lapDistances.assign(nl, LapDistanceEntry{});
         m_runStats.assign(static_cast<std::size_t>(runs), RunStats{});
         m_lapSteps.assign(nl, 0);
+        // The blocks were given back above: their new memory comes zeroed, with no pass over it.
         if (rawBlock) {
-            m_rawBlock.assign(static_cast<std::size_t>(rawSize / 2), 0);
+            m_rawBlock.resize(static_cast<std::size_t>(rawSize / 2));
         }
         if (floatBlock) {
-            m_floatBlock.assign(static_cast<std::size_t>(floatSize / 4), 0.0F);
+            m_floatBlock.resize(static_cast<std::size_t>(floatSize / 4));
         }
     } catch (const std::bad_alloc&) {
         FreeTables();

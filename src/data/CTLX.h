@@ -11,6 +11,7 @@
 #include "data/TlxBlocks.h"
 #include "data/TlxByteSource.h"
 #include "data/TlxTables.h"
+#include "platform/ZeroedAllocator.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +32,10 @@ class CVehicleTypeSetting;
 class IProfile;
 struct GpsSourceInfo;
 struct SCanaleMath;
+
+// The sample blocks: raw samples of the acquired channels, then the values of every channel.
+using RawBlock = platform::ZeroedVector<std::uint16_t>;
+using FloatBlock = platform::ZeroedVector<float>;
 
 // An owned collection; its deleter comes with the object, so the test needs only the name.
 template <class T> using TlxOwned = std::unique_ptr<T, void (*)(T*)>;
@@ -118,10 +123,10 @@ public:
     const std::vector<TlxRunRecord>& GetRunRecords() const { return m_runs; }
     std::vector<TlxCcRecord>& GetCcRecords() { return m_ccRecords; }
     const std::vector<TlxCcRecord>& GetCcRecords() const { return m_ccRecords; }
-    std::vector<std::uint16_t>& GetRawBlock() { return m_rawBlock; }
-    const std::vector<std::uint16_t>& GetRawBlock() const { return m_rawBlock; }
-    std::vector<float>& GetFloatBlock() { return m_floatBlock; }
-    const std::vector<float>& GetFloatBlock() const { return m_floatBlock; }
+    RawBlock& GetRawBlock() { return m_rawBlock; }
+    const RawBlock& GetRawBlock() const { return m_rawBlock; }
+    FloatBlock& GetFloatBlock() { return m_floatBlock; }
+    const FloatBlock& GetFloatBlock() const { return m_floatBlock; }
     std::vector<TlxChannelTiming>& GetTimingTable() { return m_timing; }
     const std::vector<TlxChannelTiming>& GetTimingTable() const { return m_timing; }
     std::vector<LapDistanceEntry>& GetLapDistanceTable() { return m_lapDistances; }
@@ -604,9 +609,9 @@ private:
     std::vector<TlxLapExtra> m_lapExtras;
     std::vector<TlxRunRecord> m_runs;
     std::vector<TlxCcRecord> m_ccRecords;
-    std::vector<std::uint16_t> m_rawBlock;
+    RawBlock m_rawBlock;
     std::vector<std::size_t> m_rawOffsets; // per acquired channel
-    std::vector<float> m_floatBlock;
+    FloatBlock m_floatBlock;
     std::vector<std::size_t> m_floatOffsets; // per channel
     std::vector<TlxChannelTiming> m_timing;
     std::vector<LapDistanceEntry> m_lapDistances;

@@ -180,8 +180,8 @@ bool CTLX::AddGpsChannels(const GpsSourceInfo& source, GpsChannelArrays& arrays,
     std::vector<TlxChannelRecord> records;
     std::vector<TlxChannelExtra> extras;
     std::vector<TlxChannelTiming> timing;
-    std::vector<std::uint16_t> raw;
-    std::vector<float> floats;
+    RawBlock raw;
+    FloatBlock floats;
     try {
         const std::size_t total = static_cast<std::size_t>(channels + added);
         records.reserve(total);
@@ -319,8 +319,8 @@ void CTLX::RemoveGpsChannels() {
     std::vector<TlxChannelRecord> records;
     std::vector<TlxChannelExtra> extras;
     std::vector<TlxChannelTiming> timing;
-    std::vector<std::uint16_t> raw;
-    std::vector<float> floats;
+    RawBlock raw;
+    FloatBlock floats;
     std::uint64_t keptSamples = 0;
     std::uint64_t keptAcquiredSamples = 0;
     for (int n = 0; n < channels; ++n) {

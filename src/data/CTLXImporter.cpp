@@ -522,7 +522,7 @@ bool CTLXImporter::Convert(const std::string& inputPath, const std::string& outp
         record(TlxTag::GG, data::BytesOf(GetLapRecords()[i]), data::BytesOf(GetLapExtras()[i]));
     }
     record(TlxTag::RR, data::BytesOf(GetRunRecords()[0]), {});
-    const std::vector<uint16_t>& rawBlock = GetRawBlock();
+    const RawBlock& rawBlock = GetRawBlock();
     ok = ok && out.Write(rawBlock.data(), 2 * rawBlock.size());
     if (!ok || !out.Commit(true)) {
         out.Abort();

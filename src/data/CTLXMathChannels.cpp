@@ -167,7 +167,7 @@ bool CTLX::AppendMathChannel(const SCanaleMath& definition, bool calculated,
     data::RateOf(rate, timing.periodMs, timing.frequencyHz);
 
     // Everything that can fail comes first, so that a failure leaves the test as it was.
-    std::vector<float> floats;
+    FloatBlock floats;
     const std::size_t n = m_channels.size();
     if (!Grow(m_channels, n + 1) || !Grow(m_channelExtras, n + 1) || !Grow(m_timing, n + 1) ||
         !Grow(m_floatOffsets, n + 1)) {
@@ -230,7 +230,7 @@ int CTLX::UpdateMathChannel(const SCanaleMath& definition, int n) {
         if (floatSize > kU32Max) {
             return 0;
         }
-        std::vector<float> floats;
+        FloatBlock floats;
         try {
             floats.assign(static_cast<std::size_t>(floatSize / 4), 0.0F);
         } catch (const std::bad_alloc&) {

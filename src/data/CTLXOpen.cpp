@@ -61,7 +61,7 @@ int ReadRecord(CTlxReader& r, TlxBlock<A>& first, TlxBlock<B>* second = nullptr)
 }
 
 // Reads n u16 samples from a file offset into the block at an index; false with the code.
-bool ReadSamplesAt(CTlxReader& r, std::uint64_t offset, std::vector<std::uint16_t>& block,
+bool ReadSamplesAt(CTlxReader& r, std::uint64_t offset, RawBlock& block,
                    std::size_t at, std::uint64_t n, int& error) {
     r.Seek(offset);
     if (at > block.size() || n > block.size() - at ||

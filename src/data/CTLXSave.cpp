@@ -113,7 +113,7 @@ private:
 };
 
 // The raw block as stored: raw data size bytes (an odd last byte was not kept and reads 0).
-void WriteRawBlock(CBlockSink& sink, const std::vector<std::uint16_t>& raw, std::uint32_t bytes) {
+void WriteRawBlock(CBlockSink& sink, const RawBlock& raw, std::uint32_t bytes) {
     const std::uint64_t whole = std::min<std::uint64_t>(bytes / 2, raw.size());
     sink.Direct(raw.data(), static_cast<std::size_t>(whole) * 2);
     sink.Zeros(bytes - whole * 2);

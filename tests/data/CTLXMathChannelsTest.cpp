@@ -50,7 +50,7 @@ struct Snapshot {
     TlxHeaderExtension extension;
     std::vector<TlxChannelRecord> records;
     std::vector<TlxChannelExtra> extras;
-    std::vector<std::uint16_t> raw;
+    RawBlock raw;
     std::vector<std::vector<float>> floats;
 };
 

@@ -55,7 +55,7 @@ bool Load600(CTLX& t, const TlxImage& img) {
     for (auto i = 0U; i < t.GetRunRecords().size(); ++i, ++rec) {
         std::memcpy(t.GetRunRecords()[i].Data(), b + r[rec].bodyOffset, 4096);
     }
-    std::vector<std::uint16_t>& raw = t.GetRawBlock();
+    RawBlock& raw = t.GetRawBlock();
     std::memcpy(raw.data(), b + img.sampleOffset, 2 * raw.size());
     t.RepointSampleBuffers(true, true);
     for (int n = 0; n < t.GetChannelCount(); ++n) {

@@ -146,7 +146,7 @@ struct Snapshot {
     TlxHeaderExtension extension;
     std::vector<TlxChannelRecord> records;
     std::vector<TlxChannelExtra> extras;
-    std::vector<std::uint16_t> raw;
+    RawBlock raw;
     std::vector<float> distance;
     std::vector<std::vector<std::uint32_t>> floats;
     std::vector<std::vector<std::uint32_t>> timing;

@@ -1,0 +1,70 @@
+#include "platform/ZeroedAllocator.h"
+
+#include <sys/mman.h>
+
+#include <cstdlib>
+#include <limits>
+
+namespace platform {
+
+namespace {
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ANALYSIS_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ANALYSIS_ADDRESS_SANITIZER 1
+#endif
+
+#if defined(ANALYSIS_ADDRESS_SANITIZER)
+// Under the address sanitizer every block comes from calloc, which it fences.
+constexpr std::size_t kMappedBlockBytes = std::numeric_limits<std::size_t>::max();
+#else
+// From here on a block is mapped on its own: fresh pages are zero, and a huge page (2 MiB) fits.
+constexpr std::size_t kMappedBlockBytes = std::size_t{4} << 20;
+#endif
+
+} // namespace
+
+void* AllocateZeroed(std::size_t count, std::size_t size) {
+    if (count == 0) {
+        count = 1;
+    }
+    if (size != 0 && count > std::numeric_limits<std::size_t>::max() / size) {
+        throw std::bad_array_new_length();
+    }
+    const std::size_t bytes = count * size;
+    if (bytes < kMappedBlockBytes) {
+        void* p = std::calloc(count, size);
+        if (p == nullptr) {
+            throw std::bad_alloc();
+        }
+        return p;
+    }
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) {
+        throw std::bad_alloc();
+    }
+    // Only advice: without transparent huge pages the block is simply made of small pages.
+    (void)::madvise(p, bytes, MADV_HUGEPAGE);
+    return p;
+}
+
+void FreeZeroed(void* p, std::size_t count, std::size_t size) noexcept {
+    if (p == nullptr) {
+        return;
+    }
+    if (count == 0) {
+        count = 1;
+    }
+    const std::size_t bytes = count * size;
+    if (bytes < kMappedBlockBytes) {
+        std::free(p);
+    } else {
+        (void)::munmap(p, bytes);
+    }
+}
+
+} // namespace platform
