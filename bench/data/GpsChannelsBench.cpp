@@ -138,8 +138,10 @@ void BM_CopyRawAndFloatBlocks(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_AddAndRemoveGpsChannels)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CopyRawAndFloatBlocks)->Unit(benchmark::kMillisecond);
+// Repeated, so that the medians compare memory both sides have touched before rather than the
+// first touch of a one-iteration run.
+BENCHMARK(BM_AddAndRemoveGpsChannels)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_CopyRawAndFloatBlocks)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 // Prints the ratio of the medians when the runs are repeated, else of the single runs.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -188,8 +190,8 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    // Freed blocks stay with the process, so that both sides copy into memory already mapped
-    // rather than measuring the system's page faults.
+    // Freed heap memory stays with the process (the sample blocks themselves are mapped by their
+    // allocator on both sides).
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     benchmark::Initialize(&argc, argv);

@@ -564,6 +564,9 @@ private:
     float DistanceAt(std::uint64_t t) const;
     // The first index of the distance table whose entry is not below d (its size when none).
     std::int64_t FirstDistanceNotBelow(float d) const;
+    // The same through the index of the distances (built first when the table changed); -1 when
+    // the index cannot answer.
+    std::int64_t FindInDistanceIndex(float d) const;
     float ValueAt(int n, std::uint64_t t) const;
     float EntryAt(std::int64_t index) const;
     float OtherValueAt(int other, std::int64_t sample, std::uint32_t period) const;

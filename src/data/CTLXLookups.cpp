@@ -177,14 +177,20 @@ std::int64_t FirstNotBelow(const float* e, std::int64_t n, float d) {
 
 } // namespace
 
-std::int64_t CTLX::FirstDistanceNotBelow(float d) const {
+std::int64_t CTLX::FindInDistanceIndex(float d) const {
     const float* e = m_distanceTable.data();
     const std::size_t n = m_distanceTable.size();
     if (!m_distanceIndex.IsFor(e, n)) {
         m_distanceIndex.Build(e, n);
     }
-    const std::int64_t k = m_distanceIndex.Find(e, n, d);
-    return k >= 0 ? k : FirstNotBelow(e, static_cast<std::int64_t>(n), d);
+    return m_distanceIndex.Find(e, n, d);
+}
+
+std::int64_t CTLX::FirstDistanceNotBelow(float d) const {
+    const std::int64_t k = FindInDistanceIndex(d);
+    return k >= 0 ? k
+                  : FirstNotBelow(m_distanceTable.data(),
+                                  static_cast<std::int64_t>(m_distanceTable.size()), d);
 }
 
 std::uint32_t CTLX::GetTimeAtDistance(float d) const {
@@ -346,10 +352,7 @@ std::int32_t CTLX::GetTimeAtLapDistance(float d, int lap) const {
     // With the index of the whole table, the first entry not below the target, taken into the
     // lap's steps, is that k: the entries before it are below, and past the table's end none is.
     if (len > 0 && !std::isnan(target)) {
-        if (!m_distanceIndex.IsFor(e, count)) {
-            m_distanceIndex.Build(e, count);
-        }
-        const std::int64_t k = m_distanceIndex.Find(e, count, target);
+        const std::int64_t k = FindInDistanceIndex(target);
         if (k >= 0) {
             const std::uint64_t uk = static_cast<std::uint64_t>(k);
             base = uk == count ? steps : uk <= b ? 1 : std::min<std::uint64_t>(uk - b, steps);
