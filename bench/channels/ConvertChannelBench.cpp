@@ -29,8 +29,7 @@ struct Fixture {
     std::vector<uint16_t> raw;
     std::vector<float> out;
 
-    Fixture() : raw(kSamples), out(kSamples)
-    {
+    Fixture() : raw(kSamples), out(kSamples) {
         testsupport::BuildSensorsDatabase(dir.Path());
         std::string error;
         if (!db.Open(dir.Path(), error))
@@ -45,14 +44,13 @@ struct Fixture {
     }
 };
 
-Fixture& Data()
-{
+Fixture& Data() {
     static Fixture f;
     return f;
 }
 
-void Run(benchmark::State& state, int16_t code, const std::string& unit, std::vector<float> params)
-{
+void Run(benchmark::State& state, int16_t code, const std::string& unit,
+         std::vector<float> params) {
     Fixture& f = Data();
     for (auto _ : state) {
         f.units.ConvertChannel(code, params.data(), unit, f.raw.data(), kSamples, f.out.data());
@@ -62,8 +60,7 @@ void Run(benchmark::State& state, int16_t code, const std::string& unit, std::ve
     state.SetItemsProcessed(state.iterations() * kSamples);
 }
 
-void BM_RawWideningCopy(benchmark::State& state)
-{
+void BM_RawWideningCopy(benchmark::State& state) {
     Fixture& f = Data();
     for (auto _ : state) {
         for (int i = 0; i < kSamples; ++i)
@@ -75,43 +72,37 @@ void BM_RawWideningCopy(benchmark::State& state)
 }
 BENCHMARK(BM_RawWideningCopy)->Unit(benchmark::kMillisecond);
 
-void BM_ConvertPolynomialGpsSpeed(benchmark::State& state)
-{
+void BM_ConvertPolynomialGpsSpeed(benchmark::State& state) {
     Run(state, 3001, "\t02011", {0, 0, 0, 0, 0});
 }
 BENCHMARK(BM_ConvertPolynomialGpsSpeed)->Unit(benchmark::kMillisecond);
 
-void BM_ConvertLinearAccelerometer(benchmark::State& state)
-{
+void BM_ConvertLinearAccelerometer(benchmark::State& state) {
     Run(state, 10, "g", {2048, 0, 0, 0, 0});
 }
 BENCHMARK(BM_ConvertLinearAccelerometer)->Unit(benchmark::kMillisecond);
 
-void BM_ConvertLinearPotentiometer(benchmark::State& state)
-{
+void BM_ConvertLinearPotentiometer(benchmark::State& state) {
     Run(state, 17, "mm", {0.5f, 0, 4.5f, 100, 0});
 }
 BENCHMARK(BM_ConvertLinearPotentiometer)->Unit(benchmark::kMillisecond);
 
-void BM_ConvertCurveTemperature(benchmark::State& state)
-{
+void BM_ConvertCurveTemperature(benchmark::State& state) {
     Run(state, 82, "C", {0, 0, 0, 0, 0});
 }
 BENCHMARK(BM_ConvertCurveTemperature)->Unit(benchmark::kMillisecond);
 
-void BM_ConvertCurveThermocouple(benchmark::State& state)
-{
+void BM_ConvertCurveThermocouple(benchmark::State& state) {
     Run(state, 5, "C", {0, 0, 0, 0, 0});
 }
 BENCHMARK(BM_ConvertCurveThermocouple)->Unit(benchmark::kMillisecond);
 
-void BM_ConvertGearWithHold(benchmark::State& state)
-{
+void BM_ConvertGearWithHold(benchmark::State& state) {
     const int levels[10] = {300, 600, 900, 1200, 1500, 1800, 2100, 2400, 2700, 3000};
     std::vector<float> params(5);
     for (int i = 0; i < 5; ++i) {
-        const uint32_t bits = static_cast<uint32_t>(levels[2 * i]) |
-                              (static_cast<uint32_t>(levels[2 * i + 1]) << 16);
+        const uint32_t bits =
+            static_cast<uint32_t>(levels[2 * i]) | (static_cast<uint32_t>(levels[2 * i + 1]) << 16);
         std::memcpy(&params[i], &bits, sizeof bits);
     }
     Run(state, 99, "#", params);

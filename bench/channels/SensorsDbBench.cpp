@@ -14,8 +14,7 @@
 
 namespace {
 
-const std::string& SeedFolder()
-{
+const std::string& SeedFolder() {
     static testsupport::TempDir dir;
     static const std::string folder = [] {
         testsupport::BuildSensorsDatabase(dir.Path());
@@ -24,8 +23,7 @@ const std::string& SeedFolder()
     return folder;
 }
 
-void BM_SensorsDbOpen(benchmark::State& state)
-{
+void BM_SensorsDbOpen(benchmark::State& state) {
     const std::string& folder = SeedFolder();
     for (auto _ : state) {
         CDBSensori db;
@@ -39,11 +37,10 @@ void BM_SensorsDbOpen(benchmark::State& state)
 }
 BENCHMARK(BM_SensorsDbOpen)->Unit(benchmark::kMillisecond);
 
-void BM_SensorsDbConnectOnly(benchmark::State& state)
-{
+void BM_SensorsDbConnectOnly(benchmark::State& state) {
     const std::string& folder = SeedFolder();
-    const std::string connect = "FILEDSN=" + folder + "/VEKDB.dsn;DATABASE=" + folder +
-                                "/Configs_20800VEK.mdb";
+    const std::string connect =
+        "FILEDSN=" + folder + "/VEKDB.dsn;DATABASE=" + folder + "/Configs_20800VEK.mdb";
     for (auto _ : state) {
         platform::odbc::OdbcConnection connection;
         if (!connection.Open(connect, platform::odbc::OpenMode::ReadOnly)) {
@@ -54,7 +51,6 @@ void BM_SensorsDbConnectOnly(benchmark::State& state)
 }
 BENCHMARK(BM_SensorsDbConnectOnly)->Unit(benchmark::kMillisecond);
 
-const bool kTarget =
-    benchtargets::Add({"BM_SensorsDbOpen", "BM_SensorsDbConnectOnly", 0, 200.0});
+const bool kTarget = benchtargets::Add({"BM_SensorsDbOpen", "BM_SensorsDbConnectOnly", 0, 200.0});
 
 } // namespace

@@ -29,7 +29,8 @@ const std::vector<QString>& Texts() {
         std::vector<QString> t;
         t.reserve(kRows * kColumns);
         for (int r = 0; r < kRows; ++r) {
-            for (int c = 0; c < kColumns; ++c) t.push_back(QStringLiteral("%1.%2 s").arg(r).arg(c));
+            for (int c = 0; c < kColumns; ++c)
+                t.push_back(QStringLiteral("%1.%2 s").arg(r).arg(c));
         }
         return t;
     }();
@@ -72,7 +73,8 @@ void FillTable(QTableWidget& table) {
     for (int r = 0; r < kRows; ++r) {
         table.insertRow(r);
         for (int c = 0; c < kColumns; ++c) {
-            table.setItem(r, c, new QTableWidgetItem(texts[static_cast<std::size_t>(r * kColumns + c)]));
+            table.setItem(r, c,
+                          new QTableWidgetItem(texts[static_cast<std::size_t>(r * kColumns + c)]));
         }
     }
 }
@@ -110,7 +112,8 @@ void XListRepaint(benchmark::State& state) {
     FillList(*list);
     QApplication::processEvents();
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    for (auto _ : state) list->render(&image);
+    for (auto _ : state)
+        list->render(&image);
 }
 
 void TableWidgetRepaint(benchmark::State& state) {
@@ -118,7 +121,8 @@ void TableWidgetRepaint(benchmark::State& state) {
     FillTable(*table);
     QApplication::processEvents();
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    for (auto _ : state) table->render(&image);
+    for (auto _ : state)
+        table->render(&image);
 }
 
 // Keeps each run's time per iteration, in milliseconds, by name.
@@ -127,8 +131,8 @@ public:
     std::map<std::string, double> ms;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            ms[run.benchmark_name()] = run.GetAdjustedRealTime() *
-                                       (run.time_unit == benchmark::kMillisecond ? 1.0 : 1e-6);
+            ms[run.benchmark_name()] =
+                run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMillisecond ? 1.0 : 1e-6);
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -142,13 +146,15 @@ BENCHMARK(XListRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(TableWidgetRepaint)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     CRecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char* a, const char* b, double limitMs) {
-        if (!reporter.ms.count(a) || !reporter.ms.count(b)) return;
+        if (!reporter.ms.count(a) || !reporter.ms.count(b))
+            return;
         const double x = reporter.ms[a];
         const double y = reporter.ms[b];
         std::printf("%s: %.1f ms (limit %.0f ms), %s: %.1f ms, ratio %.2f\n", a, x, limitMs, b, y,

@@ -32,7 +32,8 @@ const std::string& DumpPath(std::uint32_t hz) {
         nkt.hz = hz;
         nkt.lapHz = hz;
         const std::string path = Dir().File("dump" + std::to_string(hz) + ".nkt");
-        testsupport::WriteBytes(path, testsupport::WriteNkt(testsupport::NktFromSession(*sim, nkt)));
+        testsupport::WriteBytes(path,
+                                testsupport::WriteNkt(testsupport::NktFromSession(*sim, nkt)));
         it = paths.emplace(hz, path).first;
     }
     return it->second;

@@ -138,8 +138,8 @@ public:
         for (const auto& [name, mbs] : m_rate) {
             std::printf("%-28s %9.1f MB/s", name.c_str(), mbs);
             if (ref != m_rate.end() && name != ref->first) {
-                std::printf("  (%.3f x the byte sum's %.0f MB/s; target 200 MB/s: %s)", mbs / ref->second,
-                            ref->second, mbs >= 200.0 ? "ok" : "MISSED");
+                std::printf("  (%.3f x the byte sum's %.0f MB/s; target 200 MB/s: %s)",
+                            mbs / ref->second, ref->second, mbs >= 200.0 ? "ok" : "MISSED");
             }
             std::printf("\n");
         }

@@ -22,16 +22,15 @@ namespace odbc = platform::odbc;
 
 CDBSensori::CDBSensori(std::string name) : m_name(std::move(name)) {}
 
-CDBSensori::~CDBSensori() { CloseDatabase(); }
-
-std::string CDBSensori::OpenErrorHead(const std::string& folder) const
-{
-    return "ERROR opening VEK Sensor Database '" + m_name + ".mdb' \nin folder '" + folder +
-           "'.\n";
+CDBSensori::~CDBSensori() {
+    CloseDatabase();
 }
 
-bool CDBSensori::Open(const std::string& folder, std::string& errorText)
-{
+std::string CDBSensori::OpenErrorHead(const std::string& folder) const {
+    return "ERROR opening VEK Sensor Database '" + m_name + ".mdb' \nin folder '" + folder + "'.\n";
+}
+
+bool CDBSensori::Open(const std::string& folder, std::string& errorText) {
     if (folder.empty() || m_open)
         return false;
     const std::string head = OpenErrorHead(folder);
@@ -79,8 +78,7 @@ bool CDBSensori::Open(const std::string& folder, std::string& errorText)
     return true;
 }
 
-bool CDBSensori::AllocateRecordsets()
-{
+bool CDBSensori::AllocateRecordsets() {
     DeleteRecordsets();
     auto fail = [this] {
         DeleteRecordsets();
@@ -113,20 +111,18 @@ bool CDBSensori::AllocateRecordsets()
     return true;
 }
 
-void CDBSensori::CloseRecordsets()
-{
-    CXRecordset* all[] = {m_stringheUnita.get(),           m_unitaVisualizzate.get(),
-                          m_convUnitaBase.get(),           m_sensori.get(),
-                          m_puntiSpezzate.get(),           m_defaultConfCanaliLogger.get(),
-                          m_fwConfCanaliEcu.get(),         m_slaveCanaliDefaultConf.get()};
+void CDBSensori::CloseRecordsets() {
+    CXRecordset* all[] = {m_stringheUnita.get(),   m_unitaVisualizzate.get(),
+                          m_convUnitaBase.get(),   m_sensori.get(),
+                          m_puntiSpezzate.get(),   m_defaultConfCanaliLogger.get(),
+                          m_fwConfCanaliEcu.get(), m_slaveCanaliDefaultConf.get()};
     for (CXRecordset* rs : all) {
         if (rs && rs->IsOpen())
             rs->Close();
     }
 }
 
-void CDBSensori::DeleteRecordsets()
-{
+void CDBSensori::DeleteRecordsets() {
     m_stringheUnita.reset();
     m_unitaVisualizzate.reset();
     m_convUnitaBase.reset();
@@ -137,8 +133,7 @@ void CDBSensori::DeleteRecordsets()
     m_slaveCanaliDefaultConf.reset();
 }
 
-void CDBSensori::CloseDatabase()
-{
+void CDBSensori::CloseDatabase() {
     CloseRecordsets();
     DeleteRecordsets();
     if (m_connection.IsOpen())
@@ -147,8 +142,7 @@ void CDBSensori::CloseDatabase()
 }
 
 bool CDBSensori::CreateSensorFunctionRecord(std::unique_ptr<SSensorFunctionRecord>& record,
-                                            int32_t sensorCode)
-{
+                                            int32_t sensorCode) {
     record.reset(new (std::nothrow) SSensorFunctionRecord);
     if (!record)
         return false;
@@ -173,8 +167,7 @@ bool CDBSensori::CreateSensorFunctionRecord(std::unique_ptr<SSensorFunctionRecor
 
 bool CDBSensori::FindSensorFunction(std::unique_ptr<SSensorFunctionRecord>& record,
                                     int32_t sensorCode, const std::string& channelName,
-                                    int16_t channelNumber, int32_t loggerCode, int32_t sourceKind)
-{
+                                    int16_t channelNumber, int32_t loggerCode, int32_t sourceKind) {
     if (!CreateSensorFunctionRecord(record, sensorCode))
         return false;
     SSensorFunctionRecord& r = *record;
@@ -225,11 +218,9 @@ bool CDBSensori::FindSensorFunction(std::unique_ptr<SSensorFunctionRecord>& reco
     return true;
 }
 
-void CDBSensori::GetChannelSensorFunction(int32_t& function, int32_t& position,
-                                          int32_t sensorCode, const std::string& channelName,
-                                          int16_t channelNumber, int32_t loggerCode,
-                                          int32_t sourceKind)
-{
+void CDBSensori::GetChannelSensorFunction(int32_t& function, int32_t& position, int32_t sensorCode,
+                                          const std::string& channelName, int16_t channelNumber,
+                                          int32_t loggerCode, int32_t sourceKind) {
     function = 0;
     position = 0;
     std::unique_ptr<SSensorFunctionRecord> record;

@@ -63,13 +63,11 @@ public:
     CRSConvUnitaBase* GetConvUnitaBase() const { return m_convUnitaBase.get(); }
     CRSSensori* GetSensori() const { return m_sensori.get(); }
     CRSPuntiSpezzate* GetPuntiSpezzate() const { return m_puntiSpezzate.get(); }
-    CRSDefaultConfCanaliLogger* GetDefaultConfCanaliLogger() const
-    {
+    CRSDefaultConfCanaliLogger* GetDefaultConfCanaliLogger() const {
         return m_defaultConfCanaliLogger.get();
     }
     CRSFwConfCanaliEcu* GetFwConfCanaliEcu() const { return m_fwConfCanaliEcu.get(); }
-    CRSSlaveCanaliDefaultConf* GetSlaveCanaliDefaultConf() const
-    {
+    CRSSlaveCanaliDefaultConf* GetSlaveCanaliDefaultConf() const {
         return m_slaveCanaliDefaultConf.get();
     }
 

@@ -4,12 +4,9 @@ namespace odbc = platform::odbc;
 
 CRSConvUnitaBase::CRSConvUnitaBase(odbc::OdbcConnection* connection)
     : CXRecordset(connection, "SELECT CODE_UNITAMIS_BASE_IN, CODE_UNITAMIS_BASE_OUT, COEFF_A1, "
-                              "COEFF_A0, INVERSIONE FROM FW_CONVERSIONI_UNITABASE")
-{
-}
+                              "COEFF_A0, INVERSIONE FROM FW_CONVERSIONI_UNITABASE") {}
 
-CRSConvUnitaBase::CONV_UNITA_BASE_DB CRSConvUnitaBase::CurrentRow() const
-{
+CRSConvUnitaBase::CONV_UNITA_BASE_DB CRSConvUnitaBase::CurrentRow() const {
     CONV_UNITA_BASE_DB row;
     row.in = odbc::AsUInt8(Column(0));
     row.out = odbc::AsUInt8(Column(1));
@@ -19,8 +16,7 @@ CRSConvUnitaBase::CONV_UNITA_BASE_DB CRSConvUnitaBase::CurrentRow() const
     return row;
 }
 
-bool CRSConvUnitaBase::LoadMap()
-{
+bool CRSConvUnitaBase::LoadMap() {
     m_map.clear();
     return LoadAllRows([this] {
         CONV_UNITA_BASE_DB row = CurrentRow();
@@ -29,8 +25,7 @@ bool CRSConvUnitaBase::LoadMap()
 }
 
 int CRSConvUnitaBase::Get(CONV_UNITA_BASE_DB* record, int operation, const char* filter,
-                          const char* sort, std::span<const odbc::OdbcValue> values)
-{
+                          const char* sort, std::span<const odbc::OdbcValue> values) {
     if (!record)
         return -1;
     if (GetFromMap(m_map, operation, MakeKey(record->in, record->out), *record))

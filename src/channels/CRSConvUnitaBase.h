@@ -19,8 +19,7 @@ public:
 
     explicit CRSConvUnitaBase(platform::odbc::OdbcConnection* connection);
 
-    static int32_t MakeKey(uint8_t in, uint8_t out)
-    {
+    static int32_t MakeKey(uint8_t in, uint8_t out) {
         return static_cast<int32_t>(out) * 65536 + static_cast<int32_t>(in);
     }
 

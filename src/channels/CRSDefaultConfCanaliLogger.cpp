@@ -7,12 +7,9 @@ namespace odbc = platform::odbc;
 CRSDefaultConfCanaliLogger::CRSDefaultConfCanaliLogger(odbc::OdbcConnection* connection)
     : CXRecordset(connection, "SELECT COUNTER, CODE_LOGGER, NUM_CANALE, NOME_CANALE, CODICE_SENS, "
                               "FUNZIONE, POSIZIONE, CODICE_PROGRAMMAZ FROM "
-                              "DEFAULT_CONF_CANALI_LOGGER")
-{
-}
+                              "DEFAULT_CONF_CANALI_LOGGER") {}
 
-bool CRSDefaultConfCanaliLogger::LoadMap()
-{
+bool CRSDefaultConfCanaliLogger::LoadMap() {
     m_map.clear();
     return LoadAllRows([this] {
         const auto row = channels::ReadChannelConfRow(
@@ -24,8 +21,7 @@ bool CRSDefaultConfCanaliLogger::LoadMap()
 
 bool CRSDefaultConfCanaliLogger::FindChannel(DEFAULT_CONF_CANALI_LOGGER_DB& row,
                                              const std::string& channelName, int channelNumber,
-                                             int unitCode, int sensorCode) const
-{
+                                             int unitCode, int sensorCode) const {
     using Row = DEFAULT_CONF_CANALI_LOGGER_DB;
     static constexpr channels::ChannelConfKeys<Row> kKeys{&Row::channelName, &Row::loggerCode,
                                                           &Row::channelNumber, &Row::sensorCode};

@@ -7,12 +7,9 @@ namespace odbc = platform::odbc;
 CRSFwConfCanaliEcu::CRSFwConfCanaliEcu(odbc::OdbcConnection* connection)
     : CXRecordset(connection, "SELECT ORDINAMENTO, CODE_ECU, CODE_CANALE_ECU, NUM_CANALE_FISICO, "
                               "CTRL_NAME_CANALE_ECU, CODE_SENSORE, FUNZIONE, POSIZIONE, "
-                              "CODICE_PROGRAMMAZ FROM FW_CONF_CANALI_ECU")
-{
-}
+                              "CODICE_PROGRAMMAZ FROM FW_CONF_CANALI_ECU") {}
 
-bool CRSFwConfCanaliEcu::LoadMap()
-{
+bool CRSFwConfCanaliEcu::LoadMap() {
     m_map.clear();
     return LoadAllRows([this] {
         // By name, so that the row does not depend on the order of the SELECT list.
@@ -31,8 +28,7 @@ bool CRSFwConfCanaliEcu::LoadMap()
 }
 
 bool CRSFwConfCanaliEcu::FindChannel(FW_CONF_CANALI_ECU_DB& row, const std::string& channelName,
-                                     int channelNumber, int unitCode, int sensorCode) const
-{
+                                     int channelNumber, int unitCode, int sensorCode) const {
     using Row = FW_CONF_CANALI_ECU_DB;
     static constexpr channels::ChannelConfKeys<Row> kKeys{&Row::controlName, &Row::ecuChannelCode,
                                                           &Row::physicalChannel, &Row::sensorCode};

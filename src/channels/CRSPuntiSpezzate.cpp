@@ -2,13 +2,11 @@
 
 CRSPuntiSpezzate::CRSPuntiSpezzate(platform::odbc::OdbcConnection* connection)
     : CXRecordset(connection, "SELECT CODE_SPEZZATA, ORDINAMENTO_PUNTI, ASCISSA_PUNTO, "
-                              "ORDINATA_PUNTO FROM TAB_PUNTI_SPEZZATE")
-{
+                              "ORDINATA_PUNTO FROM TAB_PUNTI_SPEZZATE") {
     m_strSort = "ORDINAMENTO_PUNTI";
 }
 
-bool CRSPuntiSpezzate::CheckTable()
-{
+bool CRSPuntiSpezzate::CheckTable() {
     Close();
     const std::string sort = m_strSort;
     m_strFilter = "1 = 0";

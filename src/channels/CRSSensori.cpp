@@ -4,12 +4,9 @@ namespace odbc = platform::odbc;
 
 CRSSensori::CRSSensori(odbc::OdbcConnection* connection)
     : CXRecordset(connection, "SELECT CODICE_SENSORE, CODICE_UNITMIS_BASE, FUNZIONE_O_SPEZZATA, "
-                              "COEFF_A4, COEFF_A3, COEFF_A2, COEFF_A1, COEFF_A0 FROM FW_SENSORI")
-{
-}
+                              "COEFF_A4, COEFF_A3, COEFF_A2, COEFF_A1, COEFF_A0 FROM FW_SENSORI") {}
 
-CRSSensori::SENSORE_DB CRSSensori::CurrentRow() const
-{
+CRSSensori::SENSORE_DB CRSSensori::CurrentRow() const {
     SENSORE_DB row;
     row.code = odbc::AsInt32(Column(0));
     row.baseUnit = odbc::AsUInt8(Column(1));
@@ -22,8 +19,7 @@ CRSSensori::SENSORE_DB CRSSensori::CurrentRow() const
     return row;
 }
 
-bool CRSSensori::LoadMap()
-{
+bool CRSSensori::LoadMap() {
     m_map.clear();
     return LoadAllRows([this] {
         SENSORE_DB row = CurrentRow();
@@ -32,8 +28,7 @@ bool CRSSensori::LoadMap()
 }
 
 int CRSSensori::Get(SENSORE_DB* record, int operation, const char* filter, const char* sort,
-                    std::span<const odbc::OdbcValue> values)
-{
+                    std::span<const odbc::OdbcValue> values) {
     if (!record)
         return -1;
     if (GetFromMap(m_map, operation, record->code, *record))

@@ -3,21 +3,18 @@
 namespace odbc = platform::odbc;
 
 CRSStringheUnita::CRSStringheUnita(odbc::OdbcConnection* connection)
-    : CXRecordset(connection,
-                  "SELECT CODICE_UNITA_BASE, STRINGA_UNITAMISURA FROM FW_UNITABASE")
-{
+    : CXRecordset(connection, "SELECT CODICE_UNITA_BASE, STRINGA_UNITAMISURA FROM FW_UNITABASE") {}
+
+std::string CRSStringheUnita::CurrentText() const {
+    return odbc::AsText(Column(1), 255);
 }
 
-std::string CRSStringheUnita::CurrentText() const { return odbc::AsText(Column(1), 255); }
-
-bool CRSStringheUnita::LoadMap()
-{
+bool CRSStringheUnita::LoadMap() {
     m_map.clear();
     return LoadAllRows([this] { m_map[odbc::AsUInt8(Column(0))] = CurrentText(); });
 }
 
-void CRSStringheUnita::GetText(std::string& text, int code)
-{
+void CRSStringheUnita::GetText(std::string& text, int code) {
     text.clear();
     if (!m_map.empty() && code >= 0 && code <= 255) {
         auto it = m_map.find(static_cast<uint8_t>(code));

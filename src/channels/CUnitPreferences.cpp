@@ -3,15 +3,13 @@
 #include "platform/NumberText.h"
 
 namespace {
-void Track(int oldFlag, int newFlag, int* mask)
-{
+void Track(int oldFlag, int newFlag, int* mask) {
     if (mask && oldFlag != newFlag)
         *mask |= 1;
 }
 } // namespace
 
-CUnitPreferences::CUnitPreferences()
-{
+CUnitPreferences::CUnitPreferences() {
     const float mmPerInch = m_mmPerInch;
     ApplyImperial();
     ApplyFahrenheit();
@@ -19,8 +17,7 @@ CUnitPreferences::CUnitPreferences()
     m_mmPerInch = mmPerInch;
 }
 
-void CUnitPreferences::ApplyImperial()
-{
+void CUnitPreferences::ApplyImperial() {
     const bool imperial = m_imperial != 0;
     m_speedFactor = imperial ? 2.2369363f : 3.6f;
     m_metresPerLengthUnit = imperial ? 0.3048f : 1.0f;
@@ -46,18 +43,19 @@ void CUnitPreferences::ApplyImperial()
     m_msPerSpeedUnit = 1.0f / m_speedFactor;
 }
 
-void CUnitPreferences::ApplyFahrenheit()
-{
+void CUnitPreferences::ApplyFahrenheit() {
     const bool f = m_fahrenheit != 0;
     m_temperatureFactor = f ? 1.8f : 1.0f;
     m_temperatureOffset = f ? 32.0f : 0.0f;
-    m_temperatureUnit = f ? "\xC2\xB0" "F" : "\xC2\xB0" "C";
+    m_temperatureUnit = f ? "\xC2\xB0"
+                            "F"
+                          : "\xC2\xB0"
+                            "C";
     m_temperatureFormat = "%.0f";
     m_temperatureUnitCode = f ? 102 : 100;
 }
 
-void CUnitPreferences::ApplyPsi()
-{
+void CUnitPreferences::ApplyPsi() {
     const bool psi = m_psi != 0;
     m_pressureFactor = psi ? 14.5039f : 1.0f;
     m_pressureUnit = psi ? "PSI" : "bar";
@@ -65,32 +63,28 @@ void CUnitPreferences::ApplyPsi()
     m_pressureFormat2 = psi ? "%.0f" : "%.1f";
 }
 
-void CUnitPreferences::SetImperial(int flag, int* mask)
-{
+void CUnitPreferences::SetImperial(int flag, int* mask) {
     const int value = flag != 0 ? 1 : 0;
     Track(m_imperial, value, mask);
     m_imperial = value;
     ApplyImperial();
 }
 
-void CUnitPreferences::SetFahrenheit(int flag, int* mask)
-{
+void CUnitPreferences::SetFahrenheit(int flag, int* mask) {
     const int value = flag != 0 ? 1 : 0;
     Track(m_fahrenheit, value, mask);
     m_fahrenheit = value;
     ApplyFahrenheit();
 }
 
-void CUnitPreferences::SetPsi(int flag, int* mask)
-{
+void CUnitPreferences::SetPsi(int flag, int* mask) {
     const int value = flag != 0 ? 1 : 0;
     Track(m_psi, value, mask);
     m_psi = value;
     ApplyPsi();
 }
 
-void CUnitPreferences::FormatDistance(std::string& text, float value) const
-{
+void CUnitPreferences::FormatDistance(std::string& text, float value) const {
     // The format is one of our own two texts, never outside input.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"

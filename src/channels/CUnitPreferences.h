@@ -24,11 +24,11 @@ public:
     int m_imperial = 0;
     int m_fahrenheit = 0;
     int m_psi = 0;
-    float m_speedFactor = 3.6f;          // display speed per m/s
+    float m_speedFactor = 3.6f; // display speed per m/s
     float m_metresPerLengthUnit = 1.0f;
-    float m_lengthUnitsPerMetre = 1.0f;  // 1 / m_metresPerLengthUnit
+    float m_lengthUnitsPerMetre = 1.0f;   // 1 / m_metresPerLengthUnit
     float m_msPerSpeedUnit = 1.0f / 3.6f; // 1 / m_speedFactor
-    float m_mileFactor = 1.0f;           // kilometres per mile unit
+    float m_mileFactor = 1.0f;            // kilometres per mile unit
     float m_temperatureFactor = 1.0f;
     float m_temperatureOffset = 0.0f;
     float m_pressureFactor = 1.0f;
@@ -53,7 +53,7 @@ public:
     int m_speedUnitCode = 201;
     float m_feetPerMetre = 1.0f;
     float m_metresPerFoot = 1.0f;
-    float m_mmPerInch = 25.4f; // 25.4 until the first SetImperial
+    float m_mmPerInch = 25.4f;        // 25.4 until the first SetImperial
     float m_lengthSpeedFactor = 3.6f; // display speed per length unit per second
 
 private:

@@ -26,8 +26,7 @@ struct BuiltInUnit {
     int decimals;
 };
 
-BuiltInUnit BuiltInFor(int16_t code)
-{
+BuiltInUnit BuiltInFor(int16_t code) {
     switch (code) {
     case 0:
     case 77:
@@ -100,26 +99,27 @@ BuiltInUnit BuiltInFor(int16_t code)
 }
 
 // The unit field as text: at most 10 bytes, up to a NUL, Windows-1252 to UTF-8.
-std::string FieldText(std::string_view unit)
-{
+std::string FieldText(std::string_view unit) {
     const std::size_t n = std::min(unit.size(), kUnitFieldSize);
     return platform::FixedFieldToUtf8(unit.data(), n);
 }
 
 } // namespace
 
-void CUnitsManager::Init(CDBSensori* sensorsDb, CUnitPreferences* preferences)
-{
+void CUnitsManager::Init(CDBSensori* sensorsDb, CUnitPreferences* preferences) {
     m_db = sensorsDb;
     m_prefs = preferences;
 }
 
-int* CUnitsManager::GetFahrenheitFlag() const { return m_prefs ? &m_prefs->m_fahrenheit : nullptr; }
+int* CUnitsManager::GetFahrenheitFlag() const {
+    return m_prefs ? &m_prefs->m_fahrenheit : nullptr;
+}
 
-int* CUnitsManager::GetPsiFlag() const { return m_prefs ? &m_prefs->m_psi : nullptr; }
+int* CUnitsManager::GetPsiFlag() const {
+    return m_prefs ? &m_prefs->m_psi : nullptr;
+}
 
-void CUnitsManager::GetDisplayedUnitText(std::string& text, int displayedUnitCode) const
-{
+void CUnitsManager::GetDisplayedUnitText(std::string& text, int displayedUnitCode) const {
     text.clear();
     if (!m_db || !m_db->GetUnitaVisualizzate() || !m_db->GetStringheUnita())
         return;
@@ -130,8 +130,8 @@ void CUnitsManager::GetDisplayedUnitText(std::string& text, int displayedUnitCod
     m_db->GetStringheUnita()->GetText(text, unit.baseUnit);
 }
 
-void CUnitsManager::GetUnitText(std::string& text, std::string_view unit, int16_t sensorCode) const
-{
+void CUnitsManager::GetUnitText(std::string& text, std::string_view unit,
+                                int16_t sensorCode) const {
     int unitCode = -1, decimals = 1, baseUnit = -1;
     const bool coded = ParseUnitDescriptor(unit, unitCode, decimals, baseUnit);
     bool hasRow = false;
@@ -158,7 +158,9 @@ void CUnitsManager::GetUnitText(std::string& text, std::string_view unit, int16_
         text = m_prefs ? m_prefs->m_speedUnit : "km/h";
         return;
     case UnitKind::Temperature:
-        text = m_prefs ? m_prefs->m_temperatureUnit : "\xC2\xB0" "C";
+        text = m_prefs ? m_prefs->m_temperatureUnit
+                       : "\xC2\xB0"
+                         "C";
         return;
     case UnitKind::Pressure:
         text = m_prefs ? m_prefs->m_pressureUnit : "bar";
@@ -176,8 +178,7 @@ void CUnitsManager::GetUnitText(std::string& text, std::string_view unit, int16_
 }
 
 void CUnitsManager::GetValueFormat(std::string& format, std::string_view unit,
-                                   int16_t sensorCode) const
-{
+                                   int16_t sensorCode) const {
     int unitCode = -1, decimals = 1, baseUnit = -1;
     if (ParseUnitDescriptor(unit, unitCode, decimals, baseUnit)) {
         format = "%." + std::to_string(decimals) + "f";
@@ -197,34 +198,31 @@ void CUnitsManager::GetValueFormat(std::string& format, std::string_view unit,
     }
 }
 
-int CUnitsManager::GetDecimals(std::string_view unit, int16_t sensorCode) const
-{
+int CUnitsManager::GetDecimals(std::string_view unit, int16_t sensorCode) const {
     int unitCode = -1, decimals = 1, baseUnit = -1;
     if (ParseUnitDescriptor(unit, unitCode, decimals, baseUnit))
         return decimals;
     return BuiltInFor(sensorCode).decimals;
 }
 
-bool CUnitsManager::ConvertChannel(int16_t sensorCode, const float params[5],
-                                   std::string_view unit, const uint16_t* raw, int count,
-                                   float* values) const
-{
+bool CUnitsManager::ConvertChannel(int16_t sensorCode, const float params[5], std::string_view unit,
+                                   const uint16_t* raw, int count, float* values) const {
     const int imperial = m_prefs ? m_prefs->m_imperial : 0;
     const int fahrenheit = m_prefs ? m_prefs->m_fahrenheit : 0;
     const int psi = m_prefs ? m_prefs->m_psi : 0;
 
     CRSSensori::SENSORE_DB row;
     row.code = sensorCode;
-    const bool hasRow = m_db && m_db->GetSensori() &&
-                        m_db->GetSensori()->Get(&row, CXRecordset::kGetByKey) == 1;
+    const bool hasRow =
+        m_db && m_db->GetSensori() && m_db->GetSensori()->Get(&row, CXRecordset::kGetByKey) == 1;
 
     int unitCode = -1, decimals = 1, descriptorBase = -1;
     const bool coded = ParseUnitDescriptor(unit, unitCode, decimals, descriptorBase);
     if (!coded || !hasRow) {
         // Without a sensor row a coded unit converts like a plain one, so that the values
         // agree with the unit text of the built-in tables.
-        ConvertBySensorCode(sensorCode, raw, values, params, count, imperial, fahrenheit, psi,
-                            1.0f, 0.0f);
+        ConvertBySensorCode(sensorCode, raw, values, params, count, imperial, fahrenheit, psi, 1.0f,
+                            0.0f);
         return true;
     }
 
@@ -278,8 +276,7 @@ namespace {
 
 // Truncated toward zero into the 16 bits of a raw sample: saturated to -32768..65535 (the
 // signed and the unsigned readings), NaN as 0.
-uint16_t ToRaw(double v)
-{
+uint16_t ToRaw(double v) {
     if (std::isnan(v))
         return 0;
     v = std::clamp(v, -32768.0, 65535.0);
@@ -289,8 +286,7 @@ uint16_t ToRaw(double v)
 } // namespace
 
 void CUnitsManager::ConvertValuesToRaw(int16_t& sensorCode, int16_t& category, const float* values,
-                                       uint16_t* raw, float params[5], int count) const
-{
+                                       uint16_t* raw, float params[5], int count) const {
     if (sensorCode == 54)
         sensorCode = 82;
     else if (sensorCode == 56)

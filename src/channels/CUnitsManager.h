@@ -28,8 +28,7 @@ public:
     void GetUnitText(std::string& text, std::string_view unit, int16_t sensorCode) const;
     void GetValueFormat(std::string& format, std::string_view unit, int16_t sensorCode) const;
     int GetDecimals(std::string_view unit, int16_t sensorCode) const;
-    int GetUnitClass(std::string_view unit, int16_t sensorCode) const
-    {
+    int GetUnitClass(std::string_view unit, int16_t sensorCode) const {
         return GetDecimals(unit, sensorCode);
     }
     // The base-unit text of a displayed unit; empty when either row is missing.
@@ -46,15 +45,15 @@ public:
                         const uint16_t* raw, int count, float* values) const;
     // The built-in characteristic of a sensor code, then value = offset + gain * x.
     static void ConvertBySensorCode(int16_t sensorCode, const uint16_t* raw, float* values,
-                                    const float params[5], int count, int imperial,
-                                    int fahrenheit, int psi, float gain, float offset);
+                                    const float params[5], int count, int imperial, int fahrenheit,
+                                    int psi, float gain, float offset);
     // value = offset + gain * P(raw) with P = A0 + A1 r + ... + A4 r^4, or its reciprocal
     // with inversion; with a threshold, samples whose P is not below (upper) / above (lower)
     // it give 0.
-    static void ConvertPolynomial(const uint16_t* raw, float* values, int count, float a0,
-                                  float a1, float a2, float a3, float a4, float gain,
-                                  float offset, int inversion, int thresholdEnabled,
-                                  int thresholdUpper, float threshold);
+    static void ConvertPolynomial(const uint16_t* raw, float* values, int count, float a0, float a1,
+                                  float a2, float a3, float a4, float gain, float offset,
+                                  int inversion, int thresholdEnabled, int thresholdUpper,
+                                  float threshold);
     // Values back to raw samples, for the oldest test files: may rewrite the sensor code and
     // the parameters (the channel then converts with code 70), and gives the channel category.
     // Raw results saturate to -32768..65535 (stored as 16 bits); NaN gives 0.

@@ -9,15 +9,15 @@
 
 namespace {
 
-constexpr float kVoltsPerCount = 0.001220703125f;     // 5 V over 4096 counts
+constexpr float kVoltsPerCount = 0.001220703125f; // 5 V over 4096 counts
 constexpr double kMillivoltsPerCount = 1.220703125;
 constexpr float kMphPerKmh = 0.6213712f;
 constexpr float kPsiPerBar = 14.5039f;
 constexpr float kMarker = -666.0f; // c2 of parameters changed by the user
 
-const SCurvePoint kCurve5[] = {{0, 0},       {132, 40},   {268, 80},    {403, 120},   {667, 200},
-                               {1000, 300},  {1343, 400}, {1691, 500},  {2040, 600},  {2386, 700},
-                               {2726, 800},  {3058, 900}, {3381, 1000}, {4001, 1200}, {4293, 1300}};
+const SCurvePoint kCurve5[] = {{0, 0},      {132, 40},   {268, 80},    {403, 120},   {667, 200},
+                               {1000, 300}, {1343, 400}, {1691, 500},  {2040, 600},  {2386, 700},
+                               {2726, 800}, {3058, 900}, {3381, 1000}, {4001, 1200}, {4293, 1300}};
 const SCurvePoint kCurve81[] = {{2071, 12}, {1716, 21}, {1392, 31}, {1103, 41},
                                 {848, 51},  {655, 61},  {511, 70},  {389, 80},
                                 {338, 85},  {289, 91},  {263, 95},  {241, 100}};
@@ -38,20 +38,21 @@ const SCurvePoint kCurve87[] = {{1911, 544}, {4058, 1039}};
 const SCurvePoint kCurve94[] = {{647, -70}, {3891, 70}};
 const SCurvePoint kCurve97[] = {{724, -70}, {3620, 70}};
 
-template <std::size_t N>
-constexpr int Segments(const SCurvePoint (&)[N])
-{
+template <std::size_t N> constexpr int Segments(const SCurvePoint (&)[N]) {
     return static_cast<int>(N) - 1;
 }
 
-inline bool IsInvalid(uint16_t u) { return u >= 0x8000 && u <= 0xCFFF; }
-inline int32_t Signed(uint16_t u) { return static_cast<int16_t>(u); }
+inline bool IsInvalid(uint16_t u) {
+    return u >= 0x8000 && u <= 0xCFFF;
+}
+inline int32_t Signed(uint16_t u) {
+    return static_cast<int16_t>(u);
+}
 
 // value = O + G * x(r, u); samples in the invalid range give 0 when it applies.
 template <typename X>
-void Linear(const uint16_t* raw, float* out, int count, bool invalidRange, float gain,
-            float offset, X x)
-{
+void Linear(const uint16_t* raw, float* out, int count, bool invalidRange, float gain, float offset,
+            X x) {
     if (invalidRange) {
         for (int i = 0; i < count; ++i) {
             const uint16_t u = raw[i];
@@ -65,18 +66,20 @@ void Linear(const uint16_t* raw, float* out, int count, bool invalidRange, float
     }
 }
 
-void Fill(float* out, int count, float value)
-{
+void Fill(float* out, int count, float value) {
     for (int i = 0; i < count; ++i)
         out[i] = value;
 }
 
-inline float Fahrenheit(float x, int flag) { return flag ? x * 1.8f + 32.0f : x; }
-inline float Psi(float x, int flag) { return flag ? x * kPsiPerBar : x; }
+inline float Fahrenheit(float x, int flag) {
+    return flag ? x * 1.8f + 32.0f : x;
+}
+inline float Psi(float x, int flag) {
+    return flag ? x * kPsiPerBar : x;
+}
 
 // A 4th-degree polynomial of V, with V and each power rounded to single before use.
-inline float PolyV(float v, double k0, double k1, double k2, double k3, double k4)
-{
+inline float PolyV(float v, double k0, double k1, double k2, double k3, double k4) {
     const float v2 = v * v;
     const float v3 = v2 * v;
     const float v4 = v3 * v;
@@ -85,8 +88,7 @@ inline float PolyV(float v, double k0, double k1, double k2, double k3, double k
 
 // Codes 17/72 (and their 10x and 100x range variants): a line through (c0, c1) and (c2, c3).
 void TwoPointLine(const uint16_t* raw, float* out, int count, const float* c, float gain,
-                  float offset, float unitsPerCount)
-{
+                  float offset, float unitsPerCount) {
     if (c[2] == c[0]) {
         Fill(out, count, offset);
         return;
@@ -98,8 +100,7 @@ void TwoPointLine(const uint16_t* raw, float* out, int count, const float* c, fl
 }
 
 // The ten gear levels packed two per parameter: low half, then high half of c0, c1, ...
-void GearLevels(const float* c, int32_t levels[10])
-{
+void GearLevels(const float* c, int32_t levels[10]) {
     for (int i = 0; i < 5; ++i) {
         uint32_t bits = 0;
         std::memcpy(&bits, &c[i], sizeof bits);
@@ -109,8 +110,7 @@ void GearLevels(const float* c, int32_t levels[10])
 }
 
 // Index of the nearest level (ties to the lower index), only distances below 10000; -1 if none.
-inline int NearestLevel(const int32_t levels[10], int32_t r, int32_t& distance)
-{
+inline int NearestLevel(const int32_t levels[10], int32_t r, int32_t& distance) {
     int best = -1;
     int32_t bestDistance = 10000;
     for (int k = 0; k < 10; ++k) {
@@ -125,8 +125,7 @@ inline int NearestLevel(const int32_t levels[10], int32_t r, int32_t& distance)
 }
 
 void GearNearest(const uint16_t* raw, float* out, int count, const float* c, float gain,
-                 float offset)
-{
+                 float offset) {
     int32_t levels[10];
     GearLevels(c, levels);
     for (int i = 0; i < count; ++i) {
@@ -148,8 +147,7 @@ void GearNearest(const uint16_t* raw, float* out, int count, const float* c, flo
 // A sample too far from its nearest level (more than a quarter of the gap to the next level
 // on its side) repeats the previous output.
 void GearWithHold(const uint16_t* raw, float* out, int count, const float* c, float gain,
-                  float offset)
-{
+                  float offset) {
     int32_t levels[10];
     GearLevels(c, levels);
     float previous = 0.0f;
@@ -186,8 +184,7 @@ void GearWithHold(const uint16_t* raw, float* out, int count, const float* c, fl
 
 template <std::size_t N>
 void Curve(const uint16_t* raw, float* out, int count, const SCurvePoint (&curve)[N], bool rising,
-           float scale, float gain, float offset)
-{
+           float scale, float gain, float offset) {
     const int segments = Segments(curve);
     Linear(raw, out, count, true, gain, offset, [&](int32_t r, uint16_t) {
         const float x = static_cast<float>(r);
@@ -199,8 +196,7 @@ void Curve(const uint16_t* raw, float* out, int count, const SCurvePoint (&curve
 
 template <std::size_t N>
 void CurveFahrenheit(const uint16_t* raw, float* out, int count, const SCurvePoint (&curve)[N],
-                     int fahrenheit, float gain, float offset)
-{
+                     int fahrenheit, float gain, float offset) {
     const int segments = Segments(curve);
     Linear(raw, out, count, true, gain, offset, [&](int32_t r, uint16_t) {
         return Fahrenheit(CUnitsManager::InterpolateFalling(curve, segments, static_cast<float>(r)),
@@ -208,8 +204,7 @@ void CurveFahrenheit(const uint16_t* raw, float* out, int count, const SCurvePoi
     });
 }
 
-inline float Segment(const SCurvePoint& a, const SCurvePoint& b, float x)
-{
+inline float Segment(const SCurvePoint& a, const SCurvePoint& b, float x) {
     if (a.x == b.x)
         return 0.0f;
     return static_cast<float>(a.y) + static_cast<float>(b.y - a.y) * (x - static_cast<float>(a.x)) /
@@ -218,8 +213,7 @@ inline float Segment(const SCurvePoint& a, const SCurvePoint& b, float x)
 
 } // namespace
 
-float CUnitsManager::InterpolateRising(const SCurvePoint* p, int segments, float x)
-{
+float CUnitsManager::InterpolateRising(const SCurvePoint* p, int segments, float x) {
     if (segments < 1 || segments > 31)
         return 0.0f;
     int s = 0;
@@ -234,8 +228,7 @@ float CUnitsManager::InterpolateRising(const SCurvePoint* p, int segments, float
     return Segment(p[s], p[s + 1], x) + 0.049f;
 }
 
-float CUnitsManager::InterpolateFalling(const SCurvePoint* p, int segments, float x)
-{
+float CUnitsManager::InterpolateFalling(const SCurvePoint* p, int segments, float x) {
     if (segments < 1 || segments > 31)
         return 0.0f;
     int s = 0;
@@ -253,8 +246,7 @@ float CUnitsManager::InterpolateFalling(const SCurvePoint* p, int segments, floa
 void CUnitsManager::ConvertPolynomial(const uint16_t* raw, float* out, int count, float a0,
                                       float a1, float a2, float a3, float a4, float gain,
                                       float offset, int inversion, int thresholdEnabled,
-                                      int thresholdUpper, float threshold)
-{
+                                      int thresholdUpper, float threshold) {
     if (inversion != 0 && (inversion != 1 || !(gain > 0.0f))) {
         Fill(out, count, 0.0f);
         return;
@@ -271,10 +263,9 @@ void CUnitsManager::ConvertPolynomial(const uint16_t* raw, float* out, int count
         const float d2 = static_cast<float>(r * r);
         const float d3 = static_cast<float>(r * r * r);
         const float d4 = static_cast<float>(r * r * r * r);
-        const float p = static_cast<float>(static_cast<double>(a0) + static_cast<double>(a1) * d +
-                                           static_cast<double>(a2) * d2 +
-                                           static_cast<double>(a3) * d3 +
-                                           static_cast<double>(a4) * d4);
+        const float p = static_cast<float>(
+            static_cast<double>(a0) + static_cast<double>(a1) * d + static_cast<double>(a2) * d2 +
+            static_cast<double>(a3) * d3 + static_cast<double>(a4) * d4);
         if (thresholdEnabled && (thresholdUpper ? !(p < threshold) : !(p > threshold))) {
             out[i] = 0.0f;
             continue;
@@ -289,8 +280,7 @@ void CUnitsManager::ConvertPolynomial(const uint16_t* raw, float* out, int count
 
 void CUnitsManager::ConvertBySensorCode(int16_t sensorCode, const uint16_t* raw, float* out,
                                         const float* params, int count, int imperial,
-                                        int fahrenheit, int psi, float gain, float offset)
-{
+                                        int fahrenheit, int psi, float gain, float offset) {
     if (count <= 0)
         return;
     static const float kZero[5] = {0, 0, 0, 0, 0};
@@ -556,8 +546,7 @@ void CUnitsManager::ConvertBySensorCode(int16_t sensorCode, const uint16_t* raw,
     }
     case 87:
         Linear(raw, out, count, true, g, o, [](int32_t r, uint16_t) {
-            return InterpolateRising(kCurve87, Segments(kCurve87), static_cast<float>(r)) /
-                   1000.0f;
+            return InterpolateRising(kCurve87, Segments(kCurve87), static_cast<float>(r)) / 1000.0f;
         });
         return;
     case 89:
@@ -571,9 +560,8 @@ void CUnitsManager::ConvertBySensorCode(int16_t sensorCode, const uint16_t* raw,
         GearNearest(raw, out, count, c, g, o);
         return;
     case 91:
-        Linear(raw, out, count, true, g, o, [=](int32_t r, uint16_t) {
-            return Fahrenheit(static_cast<float>(r), fahrenheit);
-        });
+        Linear(raw, out, count, true, g, o,
+               [=](int32_t r, uint16_t) { return Fahrenheit(static_cast<float>(r), fahrenheit); });
         return;
     case 92:
     case 95:
@@ -594,9 +582,8 @@ void CUnitsManager::ConvertBySensorCode(int16_t sensorCode, const uint16_t* raw,
         return;
     case 999: {
         const float c0 = c[0], span = c[1] - c[0];
-        Linear(raw, out, count, false, g, o, [=](int32_t, uint16_t u) {
-            return c0 + static_cast<float>(u) * span / 65535.0f;
-        });
+        Linear(raw, out, count, false, g, o,
+               [=](int32_t, uint16_t u) { return c0 + static_cast<float>(u) * span / 65535.0f; });
         return;
     }
     default:

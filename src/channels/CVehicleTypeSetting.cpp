@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-CVehicleTypeSetting::CVehicleTypeSetting(int32_t initialType, int32_t initialVariant)
-{
+CVehicleTypeSetting::CVehicleTypeSetting(int32_t initialType, int32_t initialVariant) {
     m_type = std::clamp(initialType, kKart, kDrag);
     int32_t variant = 0;
     switch (m_type) {
@@ -20,15 +19,13 @@ CVehicleTypeSetting::CVehicleTypeSetting(int32_t initialType, int32_t initialVar
     m_variants[m_type] = variant;
 }
 
-int32_t CVehicleTypeSetting::GetVariantOfType(int32_t type) const
-{
+int32_t CVehicleTypeSetting::GetVariantOfType(int32_t type) const {
     if (type < kKart || type > kDrag)
         return 0;
     return m_variants[type];
 }
 
-int32_t CVehicleTypeSetting::SetVariantOfType(int32_t type, int32_t value)
-{
+int32_t CVehicleTypeSetting::SetVariantOfType(int32_t type, int32_t value) {
     if (type < kKart || type > kDrag)
         return 0;
     m_variants[type] = value;

@@ -3,12 +3,9 @@
 #include <utility>
 
 CXRecordset::CXRecordset(platform::odbc::OdbcConnection* connection, std::string selectSql)
-    : m_connection(connection), m_sql(std::move(selectSql))
-{
-}
+    : m_connection(connection), m_sql(std::move(selectSql)) {}
 
-bool CXRecordset::OpenDynaset()
-{
+bool CXRecordset::OpenDynaset() {
     if (IsOpen())
         return true;
     if (!m_connection || !m_connection->IsOpen()) {
@@ -23,13 +20,14 @@ bool CXRecordset::OpenDynaset()
     return m_rows.Open(*m_connection, sql, m_filterValues, &m_lastError);
 }
 
-void CXRecordset::Close() { m_rows.Close(); }
+void CXRecordset::Close() {
+    m_rows.Close();
+}
 
 int CXRecordset::PositionForGet(int operation, const char* filter, const char* sort,
                                 std::span<const platform::odbc::OdbcValue> values,
                                 const char* keyClause,
-                                std::vector<platform::odbc::OdbcValue> keyValues)
-{
+                                std::vector<platform::odbc::OdbcValue> keyValues) {
     const std::string sortText = sort ? sort : "";
     switch (operation) {
     case kGetByKey:

@@ -12,8 +12,7 @@
 namespace channels {
 
 // The members of a row that the search compares.
-template <class Row>
-struct ChannelConfKeys {
+template <class Row> struct ChannelConfKeys {
     std::string Row::*name;
     int32_t Row::*unitCode;
     int32_t Row::*channelNumber;
@@ -24,10 +23,9 @@ struct ChannelConfKeys {
 // channel number and sensor code equal the given ones; a negative number matches any. False,
 // with row reset to its defaults, when none matches.
 template <class Row>
-bool FindChannelConf(const std::map<int32_t, Row>& rows, const ChannelConfKeys<Row>& keys,
-                     Row& row, const std::string& channelName, int channelNumber, int unitCode,
-                     int sensorCode)
-{
+bool FindChannelConf(const std::map<int32_t, Row>& rows, const ChannelConfKeys<Row>& keys, Row& row,
+                     const std::string& channelName, int channelNumber, int unitCode,
+                     int sensorCode) {
     row = Row{};
     for (const auto& [key, r] : rows) {
         if (r.*keys.name != channelName)
@@ -48,8 +46,7 @@ bool FindChannelConf(const std::map<int32_t, Row>& rows, const ChannelConfKeys<R
 // NOME_CANALE, CODICE_SENS, FUNZIONE, POSIZIONE, CODICE_PROGRAMMAZ. column(i) gives the current
 // row's value of column i.
 template <class Row, class ColumnAt>
-Row ReadChannelConfRow(ColumnAt column, int32_t Row::*unitCode)
-{
+Row ReadChannelConfRow(ColumnAt column, int32_t Row::*unitCode) {
     namespace odbc = platform::odbc;
     Row row;
     row.counter = odbc::AsInt32(column(0));

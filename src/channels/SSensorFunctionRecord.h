@@ -10,7 +10,7 @@
 struct SSensorFunctionRecord {
     int32_t function = -1;
     int32_t position = -1;
-    int32_t reserved = -1; // not read by the search
+    int32_t reserved = -1;   // not read by the search
     int32_t sourceKind = -1; // 1 logger table, 2 expansion table, 3 ECU table
     int32_t loggerCode = -1;
     int16_t channelNumber = -1;

@@ -2,8 +2,7 @@
 
 #include <iterator>
 
-bool GetRateFrequency(uint16_t rateCode, int16_t& frequency)
-{
+bool GetRateFrequency(uint16_t rateCode, int16_t& frequency) {
     if (rateCode >= std::size(kSampleRates)) {
         frequency = 0;
         return false;
@@ -12,8 +11,7 @@ bool GetRateFrequency(uint16_t rateCode, int16_t& frequency)
     return true;
 }
 
-bool GetRatePeriod(uint16_t rateCode, int16_t& period)
-{
+bool GetRatePeriod(uint16_t rateCode, int16_t& period) {
     if (rateCode >= std::size(kSampleRates)) {
         period = 32000;
         return false;
@@ -22,8 +20,7 @@ bool GetRatePeriod(uint16_t rateCode, int16_t& period)
     return true;
 }
 
-bool FindRateCode(int16_t frequency, int16_t& code)
-{
+bool FindRateCode(int16_t frequency, int16_t& code) {
     for (std::size_t i = 0; i < std::size(kSampleRates); ++i) {
         if (kSampleRates[i].frequencyHz == frequency) {
             code = static_cast<int16_t>(i);
@@ -34,8 +31,7 @@ bool FindRateCode(int16_t frequency, int16_t& code)
     return false;
 }
 
-bool FindSensorChannelCategory(int16_t sensorCode, int16_t& category)
-{
+bool FindSensorChannelCategory(int16_t sensorCode, int16_t& category) {
     for (const SSensorChannelCategory& row : kSensorChannelCategories) {
         if (row.sensorCode == sensorCode) {
             category = row.category;

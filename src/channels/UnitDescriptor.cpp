@@ -9,14 +9,12 @@
 
 namespace {
 
-unsigned char ByteAt(std::string_view unit, std::size_t i)
-{
+unsigned char ByteAt(std::string_view unit, std::size_t i) {
     return i < unit.size() && i < kUnitFieldSize ? static_cast<unsigned char>(unit[i]) : 0;
 }
 
 // Up to n bytes from position i, stopping at a NUL.
-std::string_view Slice(std::string_view unit, std::size_t i, std::size_t n)
-{
+std::string_view Slice(std::string_view unit, std::size_t i, std::size_t n) {
     const std::size_t end = std::min(unit.size(), kUnitFieldSize);
     if (i >= end)
         return {};
@@ -27,14 +25,12 @@ std::string_view Slice(std::string_view unit, std::size_t i, std::size_t n)
 
 } // namespace
 
-bool IsUnitDescriptor(std::string_view unit)
-{
+bool IsUnitDescriptor(std::string_view unit) {
     const unsigned char first = ByteAt(unit, 0);
     return first == 9 || first == 11;
 }
 
-bool ParseUnitDescriptor(std::string_view unit, int& unitCode, int& decimals, int& baseUnit)
-{
+bool ParseUnitDescriptor(std::string_view unit, int& unitCode, int& decimals, int& baseUnit) {
     unitCode = -1;
     decimals = 1;
     baseUnit = -1;

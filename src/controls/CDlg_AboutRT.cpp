@@ -39,14 +39,18 @@ bool CDlg_AboutRT::OnInitDialog() {
     m_link.SetUnderline(true);
     m_link.SetWebLink(true, false);
     m_link.SetPointSize(25);
-    if (m_picture != nullptr) m_picture->hide();
+    if (m_picture != nullptr)
+        m_picture->hide();
     return true;
 }
 
-void CDlg_AboutRT::OnPaint(CDC& dc) { PaintPicture(dc); }
+void CDlg_AboutRT::OnPaint(CDC& dc) {
+    PaintPicture(dc);
+}
 
 void CDlg_AboutRT::PaintPicture(CDC& dc) {
-    if (m_picture == nullptr) return;
+    if (m_picture == nullptr)
+        return;
     const QRect place = m_picture->geometry();
     COlePictureFile picture;
     if (picture.LoadFromFile(CVEKGestioneUtility::MakeExeFolderPath(m_pictureFileName)) != 0) {

@@ -9,10 +9,13 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 
-CLogo::CLogo() { setAttribute(Qt::WA_OpaquePaintEvent); }
+CLogo::CLogo() {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 CLogo::~CLogo() {
-    if (m_picture) m_picture->Release();
+    if (m_picture)
+        m_picture->Release();
 }
 
 UINT CLogo::LogoClickMessage() {
@@ -22,7 +25,8 @@ UINT CLogo::LogoClickMessage() {
 
 bool CLogo::Create(ILogoBarArea* area, UINT id, UINT style, CSize size) {
     QWidget* dockBar = area != nullptr ? area->GetDockBarWindow() : nullptr;
-    if (dockBar == nullptr) return false;
+    if (dockBar == nullptr)
+        return false;
     m_area = area;
     setParent(dockBar);
     SetDlgCtrlID(this, static_cast<int>(id));
@@ -33,26 +37,31 @@ bool CLogo::Create(ILogoBarArea* area, UINT id, UINT style, CSize size) {
 }
 
 void CLogo::SetPictureFile(std::string_view path) {
-    if (m_picture) m_picture->Release();
+    if (m_picture)
+        m_picture->Release();
     m_picture = std::make_unique<COlePictureFile>();
     (void)m_picture->LoadFromFile(path);
     update();
 }
 
 ILogoBarArea* CLogo::GetDockBar() const {
-    if (m_area == nullptr || m_area->GetDockBarWindow() != parentWidget()) return nullptr;
+    if (m_area == nullptr || m_area->GetDockBarWindow() != parentWidget())
+        return nullptr;
     return m_area;
 }
 
 void CLogo::RepositionInDockBar() {
     ILogoBarArea* bar = GetDockBar();
-    if (bar == nullptr) return;
+    if (bar == nullptr)
+        return;
     const CRect client = bar->GetDockBarClientRect();
     const QPoint place(client.right - GetSystemMetrics(SM_CXEDGE) - width(), client.top);
-    if (pos() != place) move(place);
+    if (pos() != place)
+        move(place);
 
     CRect bars;
-    for (const CRect& r : bar->GetControlBarRects()) bars.UnionRect(bars, r);
+    for (const CRect& r : bar->GetControlBarRects())
+        bars.UnionRect(bars, r);
     const CRect mine(x(), y(), x() + width(), y() + height());
     CRect overlap;
     setVisible(!overlap.IntersectRect(bars, mine));
@@ -72,7 +81,8 @@ void CLogo::paintEvent(QPaintEvent* event) {
 }
 
 void CLogo::mouseMoveEvent(QMouseEvent* event) {
-    if (event->buttons() == Qt::NoButton) setCursor(Qt::PointingHandCursor);
+    if (event->buttons() == Qt::NoButton)
+        setCursor(Qt::PointingHandCursor);
     QWidget::mouseMoveEvent(event);
 }
 

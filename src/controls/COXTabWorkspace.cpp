@@ -36,16 +36,19 @@ SSplitTitles& SplitTitles() {
 
 std::string ClassNameOf(const QMdiSubWindow* child) {
     std::string name = child->metaObject()->className();
-    if (name.size() > kMaxClassName) name.resize(kMaxClassName);
+    if (name.size() > kMaxClassName)
+        name.resize(kMaxClassName);
     return name;
 }
 
 // The child's own icon (or its view's), null when neither was given one: a window without an
 // icon of its own would otherwise answer the application's.
 QIcon OwnIcon(const QMdiSubWindow* child) {
-    if (child->testAttribute(Qt::WA_SetWindowIcon)) return child->windowIcon();
+    if (child->testAttribute(Qt::WA_SetWindowIcon))
+        return child->windowIcon();
     const QWidget* view = child->widget();
-    if (view != nullptr && view->testAttribute(Qt::WA_SetWindowIcon)) return view->windowIcon();
+    if (view != nullptr && view->testAttribute(Qt::WA_SetWindowIcon))
+        return view->windowIcon();
     return QIcon();
 }
 
@@ -62,7 +65,8 @@ COXTabWorkspace::~COXTabWorkspace() {
 }
 
 bool COXTabWorkspace::OnCreate() {
-    if (SetTimer(this, kRefreshTimerId, kRefreshPeriodMs) == 0) return false;
+    if (SetTimer(this, kRefreshTimerId, kRefreshPeriodMs) == 0)
+        return false;
     if (!m_imageList.Create(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
                             ILC_COLOR8 | ILC_MASK, 4, 4)) {
         KillTimer(this, kRefreshTimerId);
@@ -94,7 +98,8 @@ std::string COXTabWorkspace::GetSplitTitleLine(int line, const std::string& titl
             std::istringstream in(title);
             std::string word;
             while (std::getline(in, word, ' ')) {
-                if (!word.empty()) words.push_back(word);
+                if (!word.empty())
+                    words.push_back(word);
             }
             titles.lines = {"", ""};
             if (words.size() == 1) {
@@ -103,7 +108,8 @@ std::string COXTabWorkspace::GetSplitTitleLine(int line, const std::string& titl
                 const std::size_t firstCount = (words.size() + 1) / 2;
                 for (std::size_t i = 0; i < words.size(); ++i) {
                     std::string& target = titles.lines[i < firstCount ? 0 : 1];
-                    if (!target.empty()) target += ' ';
+                    if (!target.empty())
+                        target += ' ';
                     target += words[i];
                 }
             }
@@ -113,7 +119,9 @@ std::string COXTabWorkspace::GetSplitTitleLine(int line, const std::string& titl
     return line == 0 || line == 1 ? titles.lines[static_cast<std::size_t>(line)] : std::string();
 }
 
-void COXTabWorkspace::ResetSplitTitleLinesForTests() { SplitTitles() = SSplitTitles(); }
+void COXTabWorkspace::ResetSplitTitleLinesForTests() {
+    SplitTitles() = SSplitTitles();
+}
 
 std::string COXTabWorkspace::GetTabTitle(const QMdiSubWindow* child, int index) const {
     std::string title;
@@ -124,24 +132,30 @@ std::string COXTabWorkspace::GetTabTitle(const QMdiSubWindow* child, int index) 
             title = child->widget()->windowTitle().toStdString();
         }
     }
-    if (index == 0 || index == 1) title = GetSplitTitleLine(index, title);
+    if (index == 0 || index == 1)
+        title = GetSplitTitleLine(index, title);
     return title;
 }
 
 int COXTabWorkspace::ImageIndexFor(const QMdiSubWindow* child) {
     const QIcon icon = OwnIcon(child);
-    if (icon.isNull()) return -1;
+    if (icon.isNull())
+        return -1;
     const auto it = std::find(m_icons.begin(), m_icons.end(), icon.cacheKey());
-    if (it != m_icons.end()) return static_cast<int>(it - m_icons.begin());
-    if (m_imageList.Add(platform::IconFromQIcon(icon)) < 0) return -1;
+    if (it != m_icons.end())
+        return static_cast<int>(it - m_icons.begin());
+    if (m_imageList.Add(platform::IconFromQIcon(icon)) < 0)
+        return -1;
     m_icons.push_back(icon.cacheKey());
     return static_cast<int>(m_icons.size()) - 1;
 }
 
 bool COXTabWorkspace::AddTabItem(QMdiSubWindow* child, bool recalcLayout, bool onlyIfVisible) {
     QMdiArea* mdi = m_client != nullptr ? m_client->GetMDIClient() : nullptr;
-    if (child == nullptr || mdi == nullptr || child->mdiArea() != mdi) return false;
-    if (onlyIfVisible && child->isHidden()) return false;
+    if (child == nullptr || mdi == nullptr || child->mdiArea() != mdi)
+        return false;
+    if (onlyIfVisible && child->isHidden())
+        return false;
     TAB_ITEM_ENTRY entry;
     entry.className = ClassNameOf(child);
     const int image = ImageIndexFor(child);
@@ -149,17 +163,20 @@ bool COXTabWorkspace::AddTabItem(QMdiSubWindow* child, bool recalcLayout, bool o
     entry.title = GetTabTitle(child, n);
     // The browser's two tabs have no glyph.
     AddTab(nullptr, entry.title, image, n > 1);
-    if (n == 0 && recalcLayout) Invalidate(this, true);
+    if (n == 0 && recalcLayout)
+        Invalidate(this, true);
     entry.window = child;
     entry.live = child;
     entry.found = true;
     m_entries.push_back(std::move(entry));
-    if (recalcLayout && m_client->GetHost() != nullptr) m_client->GetHost()->RecalcLayout();
+    if (recalcLayout && m_client->GetHost() != nullptr)
+        m_client->GetHost()->RecalcLayout();
     return true;
 }
 
 int COXTabWorkspace::FindTabItem(const QMdiSubWindow* child) const {
-    if (child == nullptr) return -1;
+    if (child == nullptr)
+        return -1;
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         const TAB_ITEM_ENTRY& entry = m_entries[i];
         // The class is read only from a window that still exists.
@@ -172,7 +189,8 @@ int COXTabWorkspace::FindTabItem(const QMdiSubWindow* child) const {
 
 bool COXTabWorkspace::RemoveTabItem(const QMdiSubWindow* child, bool recalcLayout) {
     const int index = FindTabItem(child);
-    if (index < 0) return false;
+    if (index < 0)
+        return false;
     return RemoveTabItemAt(index, recalcLayout);
 }
 
@@ -192,19 +210,22 @@ bool COXTabWorkspace::RemoveTabItemAt(int index, bool recalcLayout) {
     DeleteTab(index);
     m_entries.erase(m_entries.begin() + index);
     ITabWorkspaceHost* host = m_client != nullptr ? m_client->GetHost() : nullptr;
-    if (recalcLayout && host != nullptr && host->GetFrameWindow() != nullptr) host->RecalcLayout();
+    if (recalcLayout && host != nullptr && host->GetFrameWindow() != nullptr)
+        host->RecalcLayout();
     return true;
 }
 
 QMdiSubWindow* COXTabWorkspace::GetTabWindow(int index) const {
-    if (index < 0 || index >= static_cast<int>(m_entries.size())) return nullptr;
+    if (index < 0 || index >= static_cast<int>(m_entries.size()))
+        return nullptr;
     return m_entries[static_cast<std::size_t>(index)].live.data();
 }
 
 void COXTabWorkspace::UpdateContents(bool addNewWindows) {
     ITabWorkspaceHost* host = m_client != nullptr ? m_client->GetHost() : nullptr;
     QMdiArea* mdi = m_client != nullptr ? m_client->GetMDIClient() : nullptr;
-    if (host == nullptr || mdi == nullptr) return;
+    if (host == nullptr || mdi == nullptr)
+        return;
     bool changed = m_client->GetForceUpdate();
 
     // A tab whose window went away unnoticed is dropped before anything reads it.
@@ -228,7 +249,8 @@ void COXTabWorkspace::UpdateContents(bool addNewWindows) {
             if (index >= 0) {
                 const std::string title = GetTabTitle(child, index);
                 if (!child->isHidden()) {
-                    if (child == active) selectedWindow = child;
+                    if (child == active)
+                        selectedWindow = child;
                     TAB_ITEM_ENTRY& entry = m_entries[static_cast<std::size_t>(index)];
                     if (title != entry.title) {
                         entry.title = title;
@@ -243,30 +265,35 @@ void COXTabWorkspace::UpdateContents(bool addNewWindows) {
                     changed = true;
                 }
             } else if (addNewWindows) {
-                if (GetItemCount() == 1) AddTabItem(GetTabWindow(0), false, true);
+                if (GetItemCount() == 1)
+                    AddTabItem(GetTabWindow(0), false, true);
                 AddTabItem(child, false, true);
                 changed = true;
             }
         }
     }
 
-    if (GetItemCount() == 2 && host->GetLoadedTestCount() < 1) RemoveTabItemAt(1, true);
+    if (GetItemCount() == 2 && host->GetLoadedTestCount() < 1)
+        RemoveTabItemAt(1, true);
 
     int selected = FindTabItem(selectedWindow);
     if (selected != -1) {
         selected = m_client->AdjustBrowserTab(selected);
         SetCurSel(selected);
-        if (host->GetFrameWindow() != nullptr) host->RecalcLayout();
+        if (host->GetFrameWindow() != nullptr)
+            host->RecalcLayout();
         m_client->SetForceUpdate(false);
     } else if (changed) {
-        if (host->GetFrameWindow() != nullptr) host->RecalcLayout();
+        if (host->GetFrameWindow() != nullptr)
+            host->RecalcLayout();
         m_client->SetForceUpdate(false);
     }
 }
 
 void COXTabWorkspace::ActivateChild(QMdiSubWindow* child) {
     QMdiArea* mdi = m_client != nullptr ? m_client->GetMDIClient() : nullptr;
-    if (mdi != nullptr && child != nullptr) mdi->setActiveSubWindow(child);
+    if (mdi != nullptr && child != nullptr)
+        mdi->setActiveSubWindow(child);
 }
 
 void COXTabWorkspace::ActivateTabAt(CPoint point) {
@@ -278,15 +305,17 @@ void COXTabWorkspace::ActivateTabAt(CPoint point) {
 bool COXTabWorkspace::OnReflectNotify(UINT code, LRESULT* result) {
     if (code == TCN_SELCHANGING) {
         CXTabCtrl::OnReflectNotify(code, result);
-        return true;  // the workspace keeps this one to itself
+        return true; // the workspace keeps this one to itself
     }
     if (code == TCN_SELCHANGE) {
         const int selected = GetCurSel();
         if (selected >= 0 && selected < GetItemCount()) {
-            if (m_tabChangeCallback) m_tabChangeCallback(selected);
+            if (m_tabChangeCallback)
+                m_tabChangeCallback(selected);
             ActivateChild(GetTabWindow(selected));
             ITabWorkspaceHost* host = m_client != nullptr ? m_client->GetHost() : nullptr;
-            if (host != nullptr) host->RecalcLayout();
+            if (host != nullptr)
+                host->RecalcLayout();
         }
     }
     return CXTabCtrl::OnReflectNotify(code, result);
@@ -298,7 +327,8 @@ bool COXTabWorkspace::event(QEvent* event) {
         if (message->message == WM_TIMER && message->wParam == kRefreshTimerId) {
             UpdateContents(true);
             // A refresh asked for at once starts the period again.
-            if (m_created) SetTimer(this, kRefreshTimerId, kRefreshPeriodMs);
+            if (m_created)
+                SetTimer(this, kRefreshTimerId, kRefreshPeriodMs);
             message->handled = true;
             return true;
         }
@@ -320,4 +350,6 @@ void COXTabWorkspace::dragMoveEvent(QDragMoveEvent* event) {
     event->ignore();
 }
 
-void COXTabWorkspace::dropEvent(QDropEvent* event) { event->ignore(); }
+void COXTabWorkspace::dropEvent(QDropEvent* event) {
+    event->ignore();
+}

@@ -25,10 +25,10 @@ public:
     static constexpr UINT kRefreshPeriodMs = 500;
 
     struct TAB_ITEM_ENTRY {
-        std::string title;      // the text shown, without padding
-        std::string className;  // the child window's class
-        QMdiSubWindow* window = nullptr;  // identity only; never followed
-        QPointer<QMdiSubWindow> live;     // the same window while it exists
+        std::string title;               // the text shown, without padding
+        std::string className;           // the child window's class
+        QMdiSubWindow* window = nullptr; // identity only; never followed
+        QPointer<QMdiSubWindow> live;    // the same window while it exists
         bool found = true;
     };
 
@@ -81,7 +81,7 @@ private:
     COXTabClientWnd* m_client;
     std::function<void(int)> m_tabChangeCallback;
     std::vector<TAB_ITEM_ENTRY> m_entries;
-    std::vector<qint64> m_icons;  // icon identities in image-list order
+    std::vector<qint64> m_icons; // icon identities in image-list order
     CImageList m_imageList;
     COXTabWorkspaceDropTarget m_dropTarget;
     bool m_created = false;

@@ -12,7 +12,7 @@ namespace {
 
 // Titles longer than this are cut before drawing.
 constexpr int kMaxTitleCharacters = 80;
-constexpr COLORREF kTitleColour = 0xFF0000;  // blue
+constexpr COLORREF kTitleColour = 0xFF0000; // blue
 
 } // namespace
 
@@ -41,7 +41,7 @@ void CXHeaderCtrl::SetVerticalText(bool on) {
 
 void CXHeaderCtrl::SetLayoutFlag(bool on) {
     m_layoutFlag = on;
-    emit geometriesChanged();  // the list lays its header out again
+    emit geometriesChanged(); // the list lays its header out again
 }
 
 CImageList* CXHeaderCtrl::SetImageList(CImageList* imageList) {
@@ -72,7 +72,8 @@ void CXHeaderCtrl::OnPaint(CDC* dc) {
 }
 
 void CXHeaderCtrl::Paint(CDC* dc) {
-    if (dc == nullptr) return;
+    if (dc == nullptr)
+        return;
     CRect clip;
     dc->GetClipBox(&clip);
     dc->FillSolidRect(clip, m_btnFace);
@@ -89,7 +90,8 @@ void CXHeaderCtrl::Paint(CDC* dc) {
         const int index = OrderToIndex(order);
         HDITEM item;
         item.mask = HDI_WIDTH | HDI_TEXT | HDI_FORMAT | HDI_BITMAP | HDI_IMAGE;
-        if (!GetItem(index, &item)) continue;
+        if (!GetItem(index, &item))
+            continue;
         item.pszText.truncate(kMaxTitleCharacters);
         totalWidth += item.cxy;
         CRect rect;
@@ -113,7 +115,8 @@ void CXHeaderCtrl::Paint(CDC* dc) {
             dc->SelectObject(&highlightPen);
             dc->MoveTo(rect.right, rect.top + 2);
             dc->LineTo(rect.right, rect.bottom - 2);
-            if (previous != nullptr) dc->SelectObject(previous);
+            if (previous != nullptr)
+                dc->SelectObject(previous);
         }
     }
     if (totalWidth > 0) {
@@ -124,7 +127,8 @@ void CXHeaderCtrl::Paint(CDC* dc) {
 void CXHeaderCtrl::DrawItemContents(CDC* dc, int, const HDITEM& item, CRect rect) {
     rect.DeflateRect(m_spacing, 0);
     if (m_verticalText) {
-        if (!item.pszText.isEmpty()) DrawVerticalTitle(dc, item.pszText, rect);
+        if (!item.pszText.isEmpty())
+            DrawVerticalTitle(dc, item.pszText, rect);
         return;
     }
     CImageList* images = GetImageList();
@@ -159,7 +163,8 @@ void CXHeaderCtrl::DrawItemContents(CDC* dc, int, const HDITEM& item, CRect rect
 void CXHeaderCtrl::DrawVerticalTitle(CDC* dc, const QString& title, const CRect& rect) {
     LOGFONT logFont;
     CFont* current = dc->GetCurrentFont();
-    if (current != nullptr) current->GetLogFont(&logFont);
+    if (current != nullptr)
+        current->GetLogFont(&logFont);
     logFont.lfFaceName = "Arial";
     logFont.lfWeight = FW_THIN;
     logFont.lfEscapement = 900;
@@ -181,5 +186,6 @@ void CXHeaderCtrl::DrawVerticalTitle(CDC* dc, const QString& title, const CRect&
     dc->SetBkMode(TRANSPARENT);
     dc->TextOut(centre.x - extent.cy / 2, centre.y + extent.cx / 2, title);
     dc->SetTextColor(m_btnText);
-    if (previous != nullptr) dc->SelectObject(previous);
+    if (previous != nullptr)
+        dc->SelectObject(previous);
 }

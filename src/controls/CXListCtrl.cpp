@@ -8,8 +8,7 @@
 
 const UINT WM_XLISTCTRL_CLICK_SELECTED = RegisterWindowMessage("WM_XLISTCTRL_CLICK_SELECTED");
 const UINT WM_XLISTCTRL_BTN_LBUTTONDOWN = RegisterWindowMessage("WM_XLISTCTRL_BTN_LBUTTONDOWN");
-const UINT WM_XLISTCTRL_CHECKBOX_CLICKED =
-    RegisterWindowMessage("WM_XLISTCTRL_CHECKBOX_CLICKED");
+const UINT WM_XLISTCTRL_CHECKBOX_CLICKED = RegisterWindowMessage("WM_XLISTCTRL_CHECKBOX_CLICKED");
 
 namespace {
 
@@ -86,9 +85,11 @@ int CXListCtrl::InsertItemWithColours(int index, const QString& text, COLORREF t
 
 int CXListCtrl::InsertItemEx(int index, const QString& text, COLORREF textColour,
                              COLORREF backColour, bool wholeRow) {
-    if (index < 0) return -1;
+    if (index < 0)
+        return -1;
     const int at = CListCtrl::InsertItem(index, text);
-    if (at < 0) return -1;
+    if (at < 0)
+        return -1;
     auto cells = std::make_unique<CXListItemCells>();
     cells->cells.assign(static_cast<std::size_t>(GetColumnCount()), DefaultCell());
     if (!cells->cells.empty()) {
@@ -103,11 +104,14 @@ int CXListCtrl::InsertItemEx(int index, const QString& text, COLORREF textColour
 }
 
 bool CXListCtrl::DeleteItem(int item) {
-    if (item < 0 || item >= GetItemCount()) return false;
+    if (item < 0 || item >= GetItemCount())
+        return false;
     return CListCtrl::DeleteItem(item);
 }
 
-bool CXListCtrl::DeleteAllItems() { return CListCtrl::DeleteAllItems(); }
+bool CXListCtrl::DeleteAllItems() {
+    return CListCtrl::DeleteAllItems();
+}
 
 bool CXListCtrl::SelectItem(int item) {
     return SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
@@ -122,13 +126,16 @@ bool CXListCtrl::SelectAllItems(bool select) {
     return all;
 }
 
-int CXListCtrl::GetFirstSelectedItem() const { return GetNextItem(-1, LVNI_SELECTED); }
+int CXListCtrl::GetFirstSelectedItem() const {
+    return GetNextItem(-1, LVNI_SELECTED);
+}
 
 int CXListCtrl::GetSelectedItems(std::span<int> indices) const {
     const int count = std::min(static_cast<int>(indices.size()), GetItemCount());
     int written = 0;
     for (int i = 0; i < count; ++i) {
-        if (GetItemState(i, LVIS_SELECTED)) indices[static_cast<std::size_t>(written++)] = i;
+        if (GetItemState(i, LVIS_SELECTED))
+            indices[static_cast<std::size_t>(written++)] = i;
     }
     return written;
 }
@@ -152,21 +159,24 @@ DWORD_PTR CXListCtrl::GetItemUserData2(int item) const {
 
 bool CXListCtrl::SetItemUserData(int item, DWORD_PTR value) {
     SXListCell* cell = GetCell(item, 0);
-    if (cell == nullptr) return false;
+    if (cell == nullptr)
+        return false;
     cell->userValue1 = value;
     return true;
 }
 
 bool CXListCtrl::SetItemUserData2(int item, DWORD_PTR value) {
     SXListCell* cell = GetCell(item, 0);
-    if (cell == nullptr) return false;
+    if (cell == nullptr)
+        return false;
     cell->userValue2 = value;
     return true;
 }
 
 bool CXListCtrl::SetItemEnabled(int item, bool enabled) {
     SXListCell* cell = GetCell(item, 0);
-    if (cell == nullptr) return false;
+    if (cell == nullptr)
+        return false;
     if (cell->enabled != enabled) {
         cell->enabled = enabled;
         Update(item);
@@ -182,8 +192,10 @@ bool CXListCtrl::GetItemEnabled(int item) const {
 // --- Cells ----------------------------------------------------------------------------------
 
 bool CXListCtrl::SetCellText(int item, int column, const QString& text) {
-    if (GetCell(item, column) == nullptr) return false;
-    if (GetItemText(item, column) == text) return true;
+    if (GetCell(item, column) == nullptr)
+        return false;
+    if (GetItemText(item, column) == text)
+        return true;
     Store().SetText(item, column, text);
     InvalidateCell(item, column);
     return true;
@@ -193,8 +205,10 @@ bool CXListCtrl::SetCellTextAndColours(int item, int column, std::optional<QStri
                                        COLORREF textColour, COLORREF backColour,
                                        COLORREF altTextColour, COLORREF altBackColour) {
     SXListCell* cell = GetCell(item, column);
-    if (cell == nullptr) return false;
-    if (text) Store().SetText(item, column, *text);
+    if (cell == nullptr)
+        return false;
+    if (text)
+        Store().SetText(item, column, *text);
     cell->textColour = textColour == kDefaultColour ? m_crWindowText : textColour;
     cell->backColour = backColour == kDefaultColour ? m_crWindow : backColour;
     cell->altTextColour = altTextColour == kDefaultColour ? cell->textColour : altTextColour;
@@ -205,7 +219,8 @@ bool CXListCtrl::SetCellTextAndColours(int item, int column, std::optional<QStri
 
 bool CXListCtrl::SetBold(int item, int column, bool bold) {
     SXListCell* cell = GetCell(item, column);
-    if (cell == nullptr) return false;
+    if (cell == nullptr)
+        return false;
     cell->bold = bold;
     InvalidateCell(item, column);
     return true;
@@ -213,7 +228,8 @@ bool CXListCtrl::SetBold(int item, int column, bool bold) {
 
 bool CXListCtrl::SetCheckbox(int item, int column, int state, int style, bool enabled) {
     SXListCell* cell = GetCell(item, column);
-    if (cell == nullptr) return false;
+    if (cell == nullptr)
+        return false;
     cell->checkState = state;
     cell->checkStyle = style;
     cell->checkEnabled = enabled;
@@ -228,14 +244,17 @@ int CXListCtrl::GetCheckbox(int item, int column) const {
 }
 
 int CXListCtrl::CountCheckedItems(int column) const {
-    if (column < 0 || column >= GetColumnCount()) return 0;
+    if (column < 0 || column >= GetColumnCount())
+        return 0;
     int count = 0;
-    for (int i = 0; i < GetItemCount(); ++i) count += GetCheckbox(i, column) == 1 ? 1 : 0;
+    for (int i = 0; i < GetItemCount(); ++i)
+        count += GetCheckbox(i, column) == 1 ? 1 : 0;
     return count;
 }
 
 void CXListCtrl::UpdateHeaderCheckbox(int column) {
-    if (GetHeaderCheckState(column) <= 0) return;
+    if (GetHeaderCheckState(column) <= 0)
+        return;
     const bool allChecked = CountCheckedItems(column) == GetItemCount();
     SetHeaderCheckState(column, allChecked ? 2 : 1);
 }
@@ -250,7 +269,8 @@ int CXListCtrl::GetHeaderCheckState(int column) const {
 }
 
 bool CXListCtrl::SetHeaderCheckState(int column, int state) {
-    if (column < 0 || column >= GetColumnCount()) return false;
+    if (column < 0 || column >= GetColumnCount())
+        return false;
     HDITEM item;
     item.mask = HDI_FORMAT;
     m_headerCtrl->GetItem(column, &item);
@@ -263,7 +283,8 @@ bool CXListCtrl::SetHeaderCheckState(int column, int state) {
 bool CXListCtrl::SetProgress(int item, int column, bool showText, const QString& caption,
                              COLORREF barColour, COLORREF backColour, COLORREF textColour) {
     SXListCell* cell = GetCell(item, column);
-    if (cell == nullptr) return false;
+    if (cell == nullptr)
+        return false;
     cell->progress = true;
     cell->percent = 0;
     cell->showText = showText;
@@ -277,7 +298,8 @@ bool CXListCtrl::SetProgress(int item, int column, bool showText, const QString&
 
 bool CXListCtrl::UpdateProgress(int item, int column, int percent) {
     SXListCell* cell = GetCell(item, column);
-    if (cell == nullptr) return false;
+    if (cell == nullptr)
+        return false;
     if (cell->percent != percent) {
         cell->percent = percent;
         InvalidateCell(item, column);
@@ -287,7 +309,8 @@ bool CXListCtrl::UpdateProgress(int item, int column, int percent) {
 
 bool CXListCtrl::DeleteProgress(int item, int column) {
     SXListCell* cell = GetCell(item, column);
-    if (cell == nullptr) return false;
+    if (cell == nullptr)
+        return false;
     cell->progress = false;
     cell->percent = 0;
     InvalidateCell(item, column);
@@ -299,7 +322,8 @@ bool CXListCtrl::SetValueBar(int item, int column, float minimum, float maximum,
                              COLORREF negativeColour, COLORREF backColour,
                              COLORREF valueTextColour) {
     SXListCell* cell = GetCell(item, column);
-    if (cell == nullptr) return false;
+    if (cell == nullptr)
+        return false;
     cell->value = 0.0f;
     cell->minimum = minimum;
     cell->maximum = maximum;
@@ -316,7 +340,8 @@ bool CXListCtrl::SetValueBar(int item, int column, float minimum, float maximum,
 
 bool CXListCtrl::SetCellValue(int item, int column, float value) {
     SXListCell* cell = GetCell(item, column);
-    if (cell == nullptr) return false;
+    if (cell == nullptr)
+        return false;
     cell->value = value;
     InvalidateCell(item, column);
     return true;
@@ -324,7 +349,8 @@ bool CXListCtrl::SetCellValue(int item, int column, float value) {
 
 bool CXListCtrl::SetCellButton(int item, int column, bool button, bool up) {
     SXListCell* cell = GetCell(item, column);
-    if (cell == nullptr) return false;
+    if (cell == nullptr)
+        return false;
     cell->button = button;
     cell->buttonUp = up;
     InvalidateCell(item, column);
@@ -350,17 +376,20 @@ bool CXListCtrl::GetCellRect(int item, int column, int code, CRect& rect) const 
     if (item < 0 || item >= GetItemCount() || column < 0 || column >= GetColumnCount()) {
         return false;
     }
-    if (!GetSubItemRect(item, column, code, rect)) return false;
+    if (!GetSubItemRect(item, column, code, rect))
+        return false;
     if (column == 0 && GetColumnCount() >= 2) {
         CRect next;
-        if (GetSubItemRect(item, 1, LVIR_BOUNDS, next)) rect.right = next.left;
+        if (GetSubItemRect(item, 1, LVIR_BOUNDS, next))
+            rect.right = next.left;
     }
     return true;
 }
 
 void CXListCtrl::InvalidateCell(int item, int column) {
     CRect rect;
-    if (IsItemInView(item) && GetCellRect(item, column, LVIR_BOUNDS, rect)) InvalidateRect(&rect, true);
+    if (IsItemInView(item) && GetCellRect(item, column, LVIR_BOUNDS, rect))
+        InvalidateRect(&rect, true);
 }
 
 QString CXListCtrl::GetDisplayText(int item, int column) const {
@@ -389,7 +418,8 @@ void CXListCtrl::OnLButtonDown(UINT flags, CPoint point) {
     m_lastX = point.x;
     m_lastY = point.y;
     m_mouseDown = true;
-    if (GetItemCount() == 0) return;
+    if (GetItemCount() == 0)
+        return;
 
     // The item whose bounds hold the point (the union of its cells).
     LVHITTESTINFO hit;
@@ -398,7 +428,8 @@ void CXListCtrl::OnLButtonDown(UINT flags, CPoint point) {
     m_lastItem = item;
     if (item >= 0) {
         const SXListCell* first = GetCell(item, 0);
-        if (first == nullptr || !first->enabled) return;
+        if (first == nullptr || !first->enabled)
+            return;
         int subItem = -1;
         for (int column = 0; column < GetColumnCount(); ++column) {
             CRect rect;
@@ -413,8 +444,10 @@ void CXListCtrl::OnLButtonDown(UINT flags, CPoint point) {
             // The receiver may have changed the list: the cell is looked up again.
             SXListCell* cell = GetCell(item, subItem);
             if (cell != nullptr && cell->checkState >= 0 && cell->checkEnabled) {
-                if (cell->checkState == 0) cell->checkState = 1;
-                else if (cell->checkState == 1) cell->checkState = 0;
+                if (cell->checkState == 0)
+                    cell->checkState = 1;
+                else if (cell->checkState == 1)
+                    cell->checkState = 0;
                 InvalidateCell(item, subItem);
                 SendCellMessage(WM_XLISTCTRL_CHECKBOX_CLICKED, item, subItem);
                 UpdateHeaderCheckbox(subItem);
@@ -436,7 +469,8 @@ void CXListCtrl::OnLButtonDown(UINT flags, CPoint point) {
 
 void CXListCtrl::OnLButtonUp(UINT flags, CPoint point) {
     m_mouseDown = false;
-    if (GetItemCount() > 0) CListCtrl::OnLButtonUp(flags, point);
+    if (GetItemCount() > 0)
+        CListCtrl::OnLButtonUp(flags, point);
 }
 
 void CXListCtrl::OnSetFocus() {
@@ -458,7 +492,8 @@ bool CXListCtrl::OnColumnClickNotify(NMLISTVIEW* columnClick) {
         m_headerCtrl->viewport()->repaint();
         for (int i = 0; i < GetItemCount(); ++i) {
             SXListCell* cell = GetCell(i, column);
-            if (cell == nullptr || cell->checkState == -1) continue;
+            if (cell == nullptr || cell->checkState == -1)
+                continue;
             cell->checkState = newState == 2 ? 1 : 0;
             InvalidateCell(i, column);
         }
@@ -479,16 +514,21 @@ bool CXListCtrl::OnToolTipNeedText(NMHDR* request, LRESULT* result) {
 }
 
 bool CXListCtrl::OnToolTipText(NMHDR* header, LRESULT* result) {
-    if (header == nullptr || header->code != TTN_NEEDTEXT) return false;
+    if (header == nullptr || header->code != TTN_NEEDTEXT)
+        return false;
     // Requests about the list window itself are not about a cell.
-    if (header->idFrom == reinterpret_cast<std::uintptr_t>(this)) return false;
+    if (header->idFrom == reinterpret_cast<std::uintptr_t>(this))
+        return false;
     auto* request = reinterpret_cast<TOOLTIPTEXT*>(header);
     LVHITTESTINFO hit;
     hit.pt = request->pt;
-    if (SubItemHitTest(&hit) < 0 || !(hit.flags & LVHT_ONITEMLABEL)) return false;
+    if (SubItemHitTest(&hit) < 0 || !(hit.flags & LVHT_ONITEMLABEL))
+        return false;
     const SXListCell* cell = GetCell(hit.iItem, hit.iSubItem);
-    if (cell == nullptr || cell->toolTip.isEmpty()) return false;
+    if (cell == nullptr || cell->toolTip.isEmpty())
+        return false;
     request->text = controls::CutToCharacters(cell->toolTip, 80);
-    if (result != nullptr) *result = 0;
+    if (result != nullptr)
+        *result = 0;
     return true;
 }

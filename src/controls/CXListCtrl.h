@@ -33,35 +33,35 @@ extern const UINT WM_XLISTCTRL_CHECKBOX_CLICKED;
 
 // The record of one cell.
 struct SXListCell {
-    bool enabled = true;     // of column 0: the row takes clicks and draws in its colours
+    bool enabled = true; // of column 0: the row takes clicks and draws in its colours
     bool bold = false;
-    bool gridLines = false;  // plain cells draw grey lines along the bottom and right edges
-    int image = -1;          // index in the small image list, -1 none
+    bool gridLines = false; // plain cells draw grey lines along the bottom and right edges
+    int image = -1;         // index in the small image list, -1 none
     QString toolTip;
-    COLORREF textColour = 0;     // also a value bar's colour for values of 0 and above
+    COLORREF textColour = 0; // also a value bar's colour for values of 0 and above
     COLORREF backColour = 0;
-    COLORREF altTextColour = 0;  // pressed toggle-button text; value-bar colour below 0
-    COLORREF altBackColour = 0;  // pressed toggle-button face
-    COLORREF valueTextColour = 0xFFFFFFFFu;  // value-bar text, -1: the window text colour
-    COLORREF barColour = 0;                  // progress-bar fill
+    COLORREF altTextColour = 0;             // pressed toggle-button text; value-bar colour below 0
+    COLORREF altBackColour = 0;             // pressed toggle-button face
+    COLORREF valueTextColour = 0xFFFFFFFFu; // value-bar text, -1: the window text colour
+    COLORREF barColour = 0;                 // progress-bar fill
     bool progress = false;
     int percent = 0;
-    QString caption;  // progress text format, empty: "%d%%"
+    QString caption; // progress text format, empty: "%d%%"
     bool showText = true;
     bool valueBar = false;
     float value = 0.0f;
-    QString format;   // value-bar text format, empty: "%.3f"
+    QString format; // value-bar text format, empty: "%.3f"
     int decimals = 1;
     float minimum = -1.0f;
     float maximum = 1.0f;
-    int checkState = -1;  // -1 none, 0 unchecked, 1 checked, 2 indeterminate
-    int checkStyle = 0;   // 0 classic box, otherwise toggle button
+    int checkState = -1; // -1 none, 0 unchecked, 1 checked, 2 indeterminate
+    int checkStyle = 0;  // 0 classic box, otherwise toggle button
     bool button = false;
     bool buttonUp = true;
     bool checkEnabled = true;
-    DWORD_PTR userValue1 = 0;  // of column 0
-    DWORD_PTR userValue2 = 0;  // of column 0
-    bool wholeRow = false;     // of column 0: column 0's cell spans the row
+    DWORD_PTR userValue1 = 0; // of column 0
+    DWORD_PTR userValue2 = 0; // of column 0
+    bool wholeRow = false;    // of column 0: column 0's cell spans the row
 };
 
 // The cells of one item, kept with the item; `more` is for lists built on this one.
@@ -143,8 +143,7 @@ public:
     // Colours of -1: the bars the highlight colour, the background 0xE0E0E0.
     bool SetValueBar(int item, int column, float minimum, float maximum, int decimals,
                      const QString& format, COLORREF positiveColour = kDefaultColour,
-                     COLORREF negativeColour = kDefaultColour,
-                     COLORREF backColour = kDefaultColour,
+                     COLORREF negativeColour = kDefaultColour, COLORREF backColour = kDefaultColour,
                      COLORREF valueTextColour = kDefaultColour);
     bool SetCellValue(int item, int column, float value);
     bool SetCellButton(int item, int column, bool button, bool up = true);
@@ -245,7 +244,7 @@ private:
     int m_lastX = 0;
     int m_lastY = 0;
     UINT m_lastKeyFlags = 0;
-    CFont m_characterSetFont;  // the Shift-JIS font, kept while it is the list's font
+    CFont m_characterSetFont; // the Shift-JIS font, kept while it is the list's font
     CFont m_plainFont;
     CFont m_boldFont;
     LOGFONT m_boldBase;

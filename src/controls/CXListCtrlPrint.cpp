@@ -9,15 +9,17 @@
 #include <algorithm>
 #include <cstdint>
 
-void CXListCtrl::PrintList(CDC* dc, const CRect& area, int page, int fontHeight,
-                           int columnsPerPage, int rowsPerPage) {
-    if (dc == nullptr || page < 1) return;
+void CXListCtrl::PrintList(CDC* dc, const CRect& area, int page, int fontHeight, int columnsPerPage,
+                           int rowsPerPage) {
+    if (dc == nullptr || page < 1)
+        return;
     const int columns = GetColumnCount();
     const int items = GetItemCount();
     // The counts are 16-bit values; a page needs at least one column and one row.
     const int perPage = std::max(1, static_cast<int>(static_cast<std::uint16_t>(columnsPerPage)));
     const int rows = std::max(1, static_cast<int>(static_cast<std::uint16_t>(rowsPerPage)));
-    if (columns == 0) return;
+    if (columns == 0)
+        return;
     const int columnGroups = (columns + perPage - 1) / perPage;
     const int columnGroup = (page - 1) % columnGroups;
     const int rowGroup = (page - 1) / columnGroups;
@@ -36,7 +38,8 @@ void CXListCtrl::PrintList(CDC* dc, const CRect& area, int page, int fontHeight,
 
     for (int r = 0; r < rows; ++r) {
         const long long first = static_cast<long long>(rowGroup) * rows;
-        if (first + r >= items) break;
+        if (first + r >= items)
+            break;
         const int item = static_cast<int>(first + r);
         const int top = area.top + r * rowHeight;
         const int bottom = top + rowHeight;
@@ -47,14 +50,16 @@ void CXListCtrl::PrintList(CDC* dc, const CRect& area, int page, int fontHeight,
         }
         for (int c = 0; c < perPage; ++c) {
             const int column = columnGroup * perPage + c;
-            if (column >= columns) break;
+            if (column >= columns)
+                break;
             const int left = area.left + c * columnWidth;
             const int right = c == perPage - 1 ? area.right : left + columnWidth;
             PrintCell(dc, item, column, GetCell(item, column), CRect(left, top, right, bottom));
         }
     }
     dc->SetBkMode(previousMode);
-    if (previousFont != nullptr) dc->SelectObject(previousFont);
+    if (previousFont != nullptr)
+        dc->SelectObject(previousFont);
 }
 
 void CXListCtrl::PrintCell(CDC* dc, int item, int column, const SXListCell* cell,
@@ -66,8 +71,10 @@ void CXListCtrl::PrintCell(CDC* dc, int item, int column, const SXListCell* cell
     CPen* previousPen = dc->SelectObject(&outline);
     CGdiObject* previousBrush = dc->SelectStockObject(NULL_BRUSH);
     dc->Rectangle(rect);
-    if (previousBrush != nullptr) dc->SelectObject(previousBrush);
-    if (previousPen != nullptr) dc->SelectObject(previousPen);
+    if (previousBrush != nullptr)
+        dc->SelectObject(previousBrush);
+    if (previousPen != nullptr)
+        dc->SelectObject(previousPen);
 
     const int width = rect.Width();
     if (c.progress) {
@@ -86,14 +93,18 @@ void CXListCtrl::PrintCell(CDC* dc, int item, int column, const SXListCell* cell
         CRect bar(x0, rect.top + 2, at(c.value), rect.bottom);
         if (!(c.minimum * c.maximum > 0.0f)) {
             const int zero = x0 - static_cast<int>(c.minimum * static_cast<float>(w) / span);
-            if (c.value > 0.0f) bar = CRect(zero, rect.top + 2, at(c.value), rect.bottom);
-            else if (c.value < 0.0f) bar = CRect(at(c.value), rect.top + 2, zero, rect.bottom);
-            else bar = CRect(zero, rect.top + 2, zero + 1, rect.bottom);
+            if (c.value > 0.0f)
+                bar = CRect(zero, rect.top + 2, at(c.value), rect.bottom);
+            else if (c.value < 0.0f)
+                bar = CRect(at(c.value), rect.top + 2, zero, rect.bottom);
+            else
+                bar = CRect(zero, rect.top + 2, zero + 1, rect.bottom);
         }
         dc->FillSolidRect(bar, c.value >= 0.0f ? c.textColour : c.altTextColour);
     }
     const QString text = GetDisplayText(item, column);
-    if (text.isEmpty()) return;
+    if (text.isEmpty())
+        return;
     if (c.valueBar) {
         dc->SetTextColor(c.valueTextColour == kDefaultColour ? m_crWindowText : c.valueTextColour);
     } else {
@@ -105,7 +116,8 @@ void CXListCtrl::PrintCell(CDC* dc, int item, int column, const SXListCell* cell
 
 bool CXListCtrl::ExportToExcel(const QString& fileName,
                                std::span<const SXListExportCell> extraCells) {
-    if (fileName.isEmpty()) return false;
+    if (fileName.isEmpty())
+        return false;
     CMiniExcel sheet;
     int headerRows = 0;
     for (const SXListExportCell& extra : extraCells) {
@@ -116,12 +128,15 @@ bool CXListCtrl::ExportToExcel(const QString& fileName,
     for (int item = 0; item < GetItemCount(); ++item) {
         const int row = item + headerRows;
         const QString first = GetDisplayText(item, 0);
-        if (!first.isEmpty()) sheet.GetCell(row, 0).SetText(first.toStdString());
+        if (!first.isEmpty())
+            sheet.GetCell(row, 0).SetText(first.toStdString());
         const SXListCell* firstCell = GetCell(item, 0);
-        if ((firstCell != nullptr && firstCell->wholeRow) || columns == 1) continue;
+        if ((firstCell != nullptr && firstCell->wholeRow) || columns == 1)
+            continue;
         for (int column = 1; column < columns; ++column) {
             const QString text = GetDisplayText(item, column);
-            if (!text.isEmpty()) sheet.GetCell(row, column).SetText(text.toStdString());
+            if (!text.isEmpty())
+                sheet.GetCell(row, column).SetText(text.toStdString());
         }
     }
     return sheet.SaveToFile(fileName.toStdString().c_str());

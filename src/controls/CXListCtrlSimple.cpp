@@ -18,7 +18,9 @@ constexpr COLORREF kBlack = 0x000000;
 CXListCtrlSimple::CXListCtrlSimple(std::uint8_t characterSet, QWidget* parent)
     : CXListCtrl(characterSet, parent) {}
 
-CXListCtrlSimple::~CXListCtrlSimple() { Clear(); }
+CXListCtrlSimple::~CXListCtrlSimple() {
+    Clear();
+}
 
 void CXListCtrlSimple::SetClickNotify(UINT message, QObject* window) {
     m_clickMessage = message;
@@ -27,7 +29,8 @@ void CXListCtrlSimple::SetClickNotify(UINT message, QObject* window) {
 
 bool CXListCtrlSimple::SetRowRecord(int item, std::unique_ptr<SSimpleListRow> row) {
     CXListItemCells* cells = GetItemCells(item);
-    if (cells == nullptr) return false;
+    if (cells == nullptr)
+        return false;
     auto holder = std::make_unique<CSimpleRowHolder>();
     holder->row = std::move(row);
     cells->more = std::move(holder);
@@ -37,17 +40,20 @@ bool CXListCtrlSimple::SetRowRecord(int item, std::unique_ptr<SSimpleListRow> ro
 
 SSimpleListRow* CXListCtrlSimple::GetRowRecord(int item) const {
     CXListItemCells* cells = GetItemCells(item);
-    if (cells == nullptr) return nullptr;
+    if (cells == nullptr)
+        return nullptr;
     auto* holder = dynamic_cast<CSimpleRowHolder*>(cells->more.get());
     return holder != nullptr ? holder->row.get() : nullptr;
 }
 
 void CXListCtrlSimple::Clear() {
     while (GetColumnCount() > 0) {
-        if (!DeleteColumn(0)) break;
+        if (!DeleteColumn(0))
+            break;
     }
     for (int i = 0; i < GetItemCount(); ++i) {
-        if (CXListItemCells* cells = GetItemCells(i)) cells->more.reset();
+        if (CXListItemCells* cells = GetItemCells(i))
+            cells->more.reset();
         SetItemUserData(i, 0);
     }
     CXListCtrl::DeleteAllItems();
@@ -55,7 +61,8 @@ void CXListCtrlSimple::Clear() {
 
 bool CXListCtrlSimple::AnyOnInRow(const SSimpleListRow& row) const {
     for (const SSimpleListCell& cell : row.cells) {
-        if (cell.state == 'c') return true;
+        if (cell.state == 'c')
+            return true;
     }
     return false;
 }
@@ -74,27 +81,33 @@ bool CXListCtrlSimple::AnyOnInColumn(int column) const {
 bool CXListCtrlSimple::AnyOnInList() const {
     for (int i = 0; i < GetItemCount(); ++i) {
         const SSimpleListRow* row = GetRowRecord(i);
-        if (row != nullptr && AnyOnInRow(*row)) return true;
+        if (row != nullptr && AnyOnInRow(*row))
+            return true;
     }
     return false;
 }
 
 void CXListCtrlSimple::TurnOthersOff(int item, int column) {
     auto turnOff = [](SSimpleListCell& cell) {
-        if (cell.state == 'c') cell.state = 'n';
+        if (cell.state == 'c')
+            cell.state = 'n';
     };
     for (int i = 0; i < GetItemCount(); ++i) {
         SSimpleListRow* row = GetRowRecord(i);
-        if (row == nullptr) continue;
+        if (row == nullptr)
+            continue;
         for (std::size_t c = 0; c < row->cells.size(); ++c) {
             const bool self = i == item && static_cast<int>(c) == column;
-            if (self) continue;
+            if (self)
+                continue;
             const bool sameRow = i == item;
             const bool sameColumn = static_cast<int>(c) == column;
             if (m_modeBits & kOneInColumn) {
-                if (sameColumn) turnOff(row->cells[c]);
+                if (sameColumn)
+                    turnOff(row->cells[c]);
             } else if (m_modeBits & kOneInRow) {
-                if (sameRow) turnOff(row->cells[c]);
+                if (sameRow)
+                    turnOff(row->cells[c]);
             } else if (m_modeBits & kOneInList) {
                 turnOff(row->cells[c]);
             }
@@ -109,25 +122,33 @@ void CXListCtrlSimple::RedrawNow() {
 
 void CXListCtrlSimple::OnLButtonDown(UINT flags, CPoint point) {
     CXListCtrl::OnLButtonDown(flags, point);
-    if (GetItemCount() == 0) return;
+    if (GetItemCount() == 0)
+        return;
     LVHITTESTINFO hit;
     hit.pt = point;
     SubItemHitTest(&hit);
     const int item = hit.iItem;
     const int subItem = hit.iSubItem;
-    if (item < 0 || item >= GetItemCount()) return;
+    if (item < 0 || item >= GetItemCount())
+        return;
     SSimpleListRow* row = GetRowRecord(item);
-    if (row == nullptr || subItem < 0 || subItem >= static_cast<int>(row->cells.size())) return;
+    if (row == nullptr || subItem < 0 || subItem >= static_cast<int>(row->cells.size()))
+        return;
 
     SSimpleListCell& cell = row->cells[static_cast<std::size_t>(subItem)];
     if (cell.state == 'c') {
         cell.state = 'n';
         bool allowed = true;
-        if (m_modeBits & kKeepOneInRow) allowed = AnyOnInRow(*row);
-        else if (m_modeBits & kKeepOneInColumn) allowed = AnyOnInColumn(subItem);
-        else if (m_modeBits & kKeepOneInList) allowed = AnyOnInList();
-        if (allowed) RedrawNow();
-        else cell.state = 'c';
+        if (m_modeBits & kKeepOneInRow)
+            allowed = AnyOnInRow(*row);
+        else if (m_modeBits & kKeepOneInColumn)
+            allowed = AnyOnInColumn(subItem);
+        else if (m_modeBits & kKeepOneInList)
+            allowed = AnyOnInList();
+        if (allowed)
+            RedrawNow();
+        else
+            cell.state = 'c';
     } else if (cell.state == 'n') {
         cell.state = 'c';
         TurnOthersOff(item, subItem);
@@ -149,9 +170,12 @@ void CXListCtrlSimple::OnLButtonDown(UINT flags, CPoint point) {
 
 LRESULT CXListCtrlSimple::OnCustomDraw(NMLVCUSTOMDRAW* draw) {
     const DWORD stage = draw->nmcd.dwDrawStage;
-    if (stage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
-    if (stage == CDDS_ITEMPREPAINT) return CDRF_NOTIFYSUBITEMDRAW;
-    if (stage != (CDDS_ITEMPREPAINT | CDDS_SUBITEM)) return CDRF_DODEFAULT;
+    if (stage == CDDS_PREPAINT)
+        return CDRF_NOTIFYITEMDRAW;
+    if (stage == CDDS_ITEMPREPAINT)
+        return CDRF_NOTIFYSUBITEMDRAW;
+    if (stage != (CDDS_ITEMPREPAINT | CDDS_SUBITEM))
+        return CDRF_DODEFAULT;
     const int item = static_cast<int>(draw->nmcd.dwItemSpec);
     const SSimpleListRow* row = GetRowRecord(item);
     const int column = draw->iSubItem;
@@ -194,14 +218,16 @@ void CXListCtrlSimple::DrawSimpleCell(CDC* dc, const SSimpleListRow& row,
         label = cell.text;
         bold = cell.bold == 'B';
     }
-    if (label.isEmpty()) return;
+    if (label.isEmpty())
+        return;
     const int previousMode = dc->SetBkMode(TRANSPARENT);
     const COLORREF previousText = dc->SetTextColor(text);
     const COLORREF previousBack = dc->SetBkColor(back);
     CFont* previousFont = dc->SelectObject(CellFont(bold));
     CRect textRect = rect;
     dc->DrawText(label, &textRect, cell.format);
-    if (previousFont != nullptr) dc->SelectObject(previousFont);
+    if (previousFont != nullptr)
+        dc->SelectObject(previousFont);
     dc->SetBkColor(previousBack);
     dc->SetTextColor(previousText);
     dc->SetBkMode(previousMode);

@@ -15,22 +15,22 @@
 
 // One toggle cell; a new cell is absent, not bold, centred on one line and a toggle box.
 struct SSimpleListCell {
-    char state = '-';  // 'c' on, 'n' off, '-' no cell (never changes, never counts)
+    char state = '-'; // 'c' on, 'n' off, '-' no cell (never changes, never counts)
     int ownerData1 = 0;
-    char bold = 'N';  // 'B' draws the text in bold
-    UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;  // 37
-    int kind = 0;     // 1 colour box, 2 cross box, otherwise toggle box
+    char bold = 'N';                                      // 'B' draws the text in bold
+    UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE; // 37
+    int kind = 0; // 1 colour box, 2 cross box, otherwise toggle box
     int ownerData2 = 0;
     QString text;
-    COLORREF colour = 0;  // of a colour box
+    COLORREF colour = 0; // of a colour box
 };
 
 // The cells of one row.
 struct SSimpleListRow {
     std::vector<SSimpleListCell> cells;
     void* object = nullptr;  // the owner's, not owned and not used by the list
-    std::intptr_t value = 0;  // the owner's
-    int drawMode = 0;         // 0 black on the button face, 1 white on black; others draw nothing
+    std::intptr_t value = 0; // the owner's
+    int drawMode = 0;        // 0 black on the button face, 1 white on black; others draw nothing
 };
 
 // What the notify window gets for a click on a cell (client coordinates).

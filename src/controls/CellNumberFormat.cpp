@@ -12,7 +12,7 @@ namespace controls {
 namespace {
 
 struct SConversion {
-    std::string spec;  // "%" flags width precision conversion
+    std::string spec; // "%" flags width precision conversion
     char conversion = 0;
 };
 
@@ -32,31 +32,36 @@ std::optional<std::string> BuildFormat(const std::string& format, SConversion& c
             ++i;
             continue;
         }
-        if (found) return std::nullopt;
+        if (found)
+            return std::nullopt;
         std::size_t j = i + 1;
         std::string spec = "%";
-        while (j < format.size() && std::strchr("-+ #0", format[j]) != nullptr) spec += format[j++];
+        while (j < format.size() && std::strchr("-+ #0", format[j]) != nullptr)
+            spec += format[j++];
         int digits = 0;
         while (j < format.size() && format[j] >= '0' && format[j] <= '9') {
             spec += format[j++];
-            if (++digits > 2) return std::nullopt;
+            if (++digits > 2)
+                return std::nullopt;
         }
         if (j < format.size() && format[j] == '.') {
             spec += format[j++];
             digits = 0;
             while (j < format.size() && format[j] >= '0' && format[j] <= '9') {
                 spec += format[j++];
-                if (++digits > 2) return std::nullopt;
+                if (++digits > 2)
+                    return std::nullopt;
             }
         }
         // Length modifiers change nothing here: the number is passed as the conversion wants.
-        while (j < format.size() && (format[j] == 'l' || format[j] == 'h' || format[j] == 'L')) ++j;
+        while (j < format.size() && (format[j] == 'l' || format[j] == 'h' || format[j] == 'L'))
+            ++j;
         if (j >= format.size() || std::strchr("diuxXfFeEgG", format[j]) == nullptr) {
             return std::nullopt;
         }
         conversion.conversion = format[j];
         conversion.spec = spec;
-        out += '\x01';  // where the number goes
+        out += '\x01'; // where the number goes
         found = true;
         i = j;
     }
@@ -73,7 +78,8 @@ std::string FormatNumber(const SConversion& conversion, double value) {
     whole = std::fmax(whole, static_cast<double>(std::numeric_limits<int>::min()));
     whole = std::fmin(whole, static_cast<double>(std::numeric_limits<int>::max()));
     const int number = static_cast<int>(whole);
-    if (c == 'd' || c == 'i') return platform::FormatC((conversion.spec + 'd').c_str(), number);
+    if (c == 'd' || c == 'i')
+        return platform::FormatC((conversion.spec + 'd').c_str(), number);
     return platform::FormatC((conversion.spec + c).c_str(), static_cast<unsigned>(number));
 }
 
@@ -110,7 +116,8 @@ std::string FormatCellNumber(const QString& format, const char* fallback, double
 }
 
 QString CutToCharacters(const QString& text, int count) {
-    if (count <= 0) return QString();
+    if (count <= 0)
+        return QString();
     qsizetype units = 0;
     int characters = 0;
     while (units < text.size() && characters < count) {

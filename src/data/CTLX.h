@@ -418,8 +418,7 @@ public:
     // Statistics over start .. start + length ms; false (result 0) while samples are not loaded.
     bool GetChannelRange(int n, std::uint32_t start, std::uint32_t length, float& out) const;
     bool GetChannelIntegral(int n, std::uint32_t start, std::uint32_t length, float& out) const;
-    bool GetChannelAbsIntegral(int n, std::uint32_t start, std::uint32_t length,
-                               float& out) const;
+    bool GetChannelAbsIntegral(int n, std::uint32_t start, std::uint32_t length, float& out) const;
     bool GetChannelAverage(int n, std::uint32_t start, std::uint32_t length, float& out) const;
     // other: a second channel (-1 none) read at the extreme; time (s) and distance of the
     // extreme from base (0: the window start).
@@ -520,9 +519,9 @@ private:
         std::int64_t last = 0;
     };
 
-    int OpenFrom(data::CTlxByteSource& file, const std::string& path, bool onDisk,
-                 int loadSamples, int readRecordsFirst, int rawCopy, int& error,
-                 CVehicleTypeSetting* vehicleType, int runListArgument);
+    int OpenFrom(data::CTlxByteSource& file, const std::string& path, bool onDisk, int loadSamples,
+                 int readRecordsFirst, int rawCopy, int& error, CVehicleTypeSetting* vehicleType,
+                 int runListArgument);
     void ResetForOpen();
     int ReadBody(data::CTlxByteSource& file, int& dropped, int recordsOnly, int& error);
     int ReadFixedRecords600(data::CTlxReader& r, int& error);

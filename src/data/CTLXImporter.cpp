@@ -78,13 +78,21 @@ uint16_t Low16(double value) {
     return static_cast<uint16_t>(static_cast<uint64_t>(whole) & 0xFFFF);
 }
 
-void PutU16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
-void PutI32(uint8_t* p, int32_t v) { std::memcpy(p, &v, 4); }
-void PutF32(uint8_t* p, float v) { std::memcpy(p, &v, 4); }
-void PutU64(uint8_t* p, uint64_t v) { std::memcpy(p, &v, 8); }
+void PutU16(uint8_t* p, uint16_t v) {
+    std::memcpy(p, &v, 2);
+}
+void PutI32(uint8_t* p, int32_t v) {
+    std::memcpy(p, &v, 4);
+}
+void PutF32(uint8_t* p, float v) {
+    std::memcpy(p, &v, 4);
+}
+void PutU64(uint8_t* p, uint64_t v) {
+    std::memcpy(p, &v, 8);
+}
 
 struct SDescriptor {
-    std::string name;  // single-byte characters, 19 at most
+    std::string name; // single-byte characters, 19 at most
     uint32_t unitCode = 0;
     int16_t rate = 0;
     uint32_t count = 0;
@@ -102,8 +110,8 @@ bool GetImportChannelFunctionPosition(std::int32_t& function, std::int32_t& posi
         std::int32_t function;
         std::int32_t position;
     };
-    static constexpr Row kRows[] = {{"SPEED", 19, 0},   {"G_LAT", 1, 11},   {"G_LON", 2, 11},
-                                    {"ROTY", 47, 11},   {"YAWRATE", 47, 11}, {"EN_RPMS", 5, 0},
+    static constexpr Row kRows[] = {{"SPEED", 19, 0}, {"G_LAT", 1, 11},    {"G_LON", 2, 11},
+                                    {"ROTY", 47, 11}, {"YAWRATE", 47, 11}, {"EN_RPMS", 5, 0},
                                     {"RPM", 5, 0}};
     for (const Row& row : kRows) {
         if (channelName == row.name) {
@@ -121,7 +129,9 @@ CTLXImporter::CTLXImporter(CVehicleTypeSetting* vehicleType, IProfile* profile,
                            CUnitsManager* unitsManager, CMatematica* math, std::int32_t slotNumber)
     : CTLX(vehicleType, profile, unitsManager, math, slotNumber) {}
 
-CTLXImporter::~CTLXImporter() { FreeData(); }
+CTLXImporter::~CTLXImporter() {
+    FreeData();
+}
 
 std::time_t CTLXImporter::Now() const {
     return m_fixedTime != static_cast<std::time_t>(-1) ? m_fixedTime : std::time(nullptr);
@@ -160,9 +170,8 @@ bool CTLXImporter::SuggestTestName(const std::string& inputPath, std::string& te
     const std::time_t now = Now();
     std::tm local{};
     localtime_r(&now, &local);
-    std::snprintf(name + 18, sizeof name - 18, "%02d%02d%02d_%02d%02d%02d",
-                  local.tm_year % 100, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                  local.tm_min, local.tm_sec);
+    std::snprintf(name + 18, sizeof name - 18, "%02d%02d%02d_%02d%02d%02d", local.tm_year % 100,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
     text = platform::Cp1252ToUtf8(name);
     return true;
 }
@@ -267,13 +276,15 @@ bool CTLXImporter::Convert(const std::string& inputPath, const std::string& outp
         for (std::size_t j = 1; j < descriptors.size(); ++j) {
             int16_t code = -1;
             // 0 Hz has the code of channels without a fixed rate, which has no period either.
-            if (!FindRateCode(descriptors[j].rate, code) || code == 10 || descriptors[j].rate <= 0) {
+            if (!FindRateCode(descriptors[j].rate, code) || code == 10 ||
+                descriptors[j].rate <= 0) {
                 errorFlag = 1;
                 m_importError = kCodeFrequency;
                 continue;
             }
             const int16_t pj = static_cast<int16_t>(1000 / descriptors[j].rate);
-            durationMs = std::max(durationMs, uint64_t{static_cast<uint16_t>(pj)} * descriptors[j].count);
+            durationMs =
+                std::max(durationMs, uint64_t{static_cast<uint16_t>(pj)} * descriptors[j].count);
             samples += descriptors[j].count;
             kept.push_back({j, code});
         }
@@ -353,7 +364,13 @@ bool CTLXImporter::Convert(const std::string& inputPath, const std::string& outp
             const SDescriptor& d = descriptors[kept[c].descriptor];
             TlxChannelRecord& r = GetChannelRecords()[c];
             r.SetName(platform::Cp1252ToUtf8(d.name));
-            static const char* const kUnits[6] = {"m", "\xB0" "C", "g", "rad/s", "", "m/s"};
+            static const char* const kUnits[6] = {"m",
+                                                  "\xB0"
+                                                  "C",
+                                                  "g",
+                                                  "rad/s",
+                                                  "",
+                                                  "m/s"};
             r.SetUnitField(d.unitCode < 6 ? kUnits[d.unitCode] : "");
             r.SetWord30(1);
             r.SetSource(3);
@@ -367,7 +384,7 @@ bool CTLXImporter::Convert(const std::string& inputPath, const std::string& outp
             r.SetOffset(0.0F);
             r.SetDerivedMarker(1);
             r.SetGpsKind(0xFF);
-            r.SetOrigin(0xFE);  // the imported-channel mark
+            r.SetOrigin(0xFE); // the imported-channel mark
             r.SetDerivedKind(0);
             r.SetTimingValid(kept[c].descriptor == 1 ? 1 : 0);
         }
@@ -489,7 +506,8 @@ bool CTLXImporter::Convert(const std::string& inputPath, const std::string& outp
         run.SetWheelCircumferenceMm(1000.0F);
         uint8_t* rr = run.Data();
         rr[14] = 1;
-        PutU16(rr + 15, static_cast<uint16_t>(vehicleTypeSetting ? vehicleTypeSetting->GetType() : 0));
+        PutU16(rr + 15,
+               static_cast<uint16_t>(vehicleTypeSetting ? vehicleTypeSetting->GetType() : 0));
         PutU16(rr + 17,
                static_cast<uint16_t>(vehicleTypeSetting ? vehicleTypeSetting->GetVariant() : 0));
         PutU64(rr + 557, static_cast<uint64_t>(now));

@@ -232,9 +232,10 @@ std::uint32_t CTLXMisura::SetCursorTime(std::uint32_t t, std::uint32_t elapsedMs
 
 const std::string& CTLXMisura::GetValueText() const {
     if (m_valueTextStale) {
-        m_valueText = m_valueFormat.empty()
-                          ? platform::FormatC("%.2f", static_cast<double>(m_current))
-                          : platform::FormatC(m_valueFormat.c_str(), static_cast<double>(m_current));
+        m_valueText =
+            m_valueFormat.empty()
+                ? platform::FormatC("%.2f", static_cast<double>(m_current))
+                : platform::FormatC(m_valueFormat.c_str(), static_cast<double>(m_current));
         m_valueTextStale = false;
     }
     return m_valueText;

@@ -61,8 +61,8 @@ int ReadRecord(CTlxReader& r, TlxBlock<A>& first, TlxBlock<B>* second = nullptr)
 }
 
 // Reads n u16 samples from a file offset into the block at an index; false with the code.
-bool ReadSamplesAt(CTlxReader& r, std::uint64_t offset, RawBlock& block,
-                   std::size_t at, std::uint64_t n, int& error) {
+bool ReadSamplesAt(CTlxReader& r, std::uint64_t offset, RawBlock& block, std::size_t at,
+                   std::uint64_t n, int& error) {
     r.Seek(offset);
     if (at > block.size() || n > block.size() - at ||
         !r.Read(block.data() + at, static_cast<std::size_t>(n) * 2)) {
@@ -855,8 +855,8 @@ void CTLX::BuildCollections(CVehicleTypeSetting* vehicleType, int runListArgumen
     // The segments of the runs and of the test go before the tables they show.
     m_segmentList.reset();
     m_runList.reset();
-    m_runList = TlxOwned<CTLXRunList>(new CTLXRunList(*this, vehicle),
-                                      [](CTLXRunList* p) { delete p; });
+    m_runList =
+        TlxOwned<CTLXRunList>(new CTLXRunList(*this, vehicle), [](CTLXRunList* p) { delete p; });
     RebuildChannelList();
     RebuildLapList();
     m_segmentList = TlxOwned<CTLXTrattoList>(new CTLXTrattoList(*this, vehicle),

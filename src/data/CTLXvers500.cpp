@@ -43,14 +43,16 @@ constexpr uint8_t kSkipRecord = 0xD1;
 constexpr uint8_t kTimeRecord = 0xD2;
 constexpr uint8_t kFill = 0xFF;
 constexpr std::size_t kSkipRecordBytes = 8;  // four pairs, its own included
-constexpr std::size_t kTimeRecordBytes = 12;  // six pairs, its own included
+constexpr std::size_t kTimeRecordBytes = 12; // six pairs, its own included
 
 void CopyText(char* destination, std::size_t width, const char* text) {
     std::memset(destination, 0, width);
     std::strncpy(destination, text, width - 1);
 }
 
-uint16_t LeU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t LeU16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 uint32_t LeU32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
@@ -195,7 +197,7 @@ private:
 
 struct CTLX::CTLXvers500::PassState {
     uint64_t block = 0;
-    uint32_t position = 0;  // in the sequence cycle
+    uint32_t position = 0; // in the sequence cycle
     // First pass.
     uint32_t sum = 0;
     uint64_t samples = 0;
@@ -244,7 +246,7 @@ CTLX::CTLXvers500::CTLXvers500() {
 }
 
 void CTLX::CTLXvers500::GetErrorMessageTexts(int code, std::string& text, std::string& key,
-                                       std::string& table) const {
+                                             std::string& table) const {
     int i = 0;
     while (i < kErrorEntryCount - 1 && m_errors[i].code != code) {
         ++i;
@@ -358,9 +360,8 @@ bool CTLX::CTLXvers500::Convert(Input& download, uint8_t loggerKind, int& error)
 
         uint64_t total = 0;
         for (SDecodedChannel& channel : m_channels) {
-            const std::size_t slot = channel.slot < kStandardSlots
-                                         ? channel.slot
-                                         : kStandardSlots + (channel.slot - 32);
+            const std::size_t slot =
+                channel.slot < kStandardSlots ? channel.slot : kStandardSlots + (channel.slot - 32);
             channel.sampleCount = static_cast<uint32_t>(
                 std::min<uint64_t>(m_slotCounts[slot], std::numeric_limits<uint32_t>::max()));
             total += m_slotCounts[slot];
@@ -438,8 +439,9 @@ bool CTLX::CTLXvers500::ReadHeaderArea(Input& download, uint8_t loggerKind, int&
     const uint8_t* slots = block(0);
     // Sequence entries past the block the set holds name no slot.
     m_sequence.fill(kNoSlot);
-    std::memcpy(m_sequence.data(), block(1),
-                std::min<std::size_t>(m_sequence.size(), static_cast<std::size_t>(set.blocks[1][1])));
+    std::memcpy(
+        m_sequence.data(), block(1),
+        std::min<std::size_t>(m_sequence.size(), static_cast<std::size_t>(set.blocks[1][1])));
     const uint8_t* descriptions = block(2);
     const uint8_t* extendedDescriptions = block(3);
     const uint8_t* extendedSlots = block(4);
@@ -609,9 +611,9 @@ bool CTLX::CTLXvers500::Walk(Input& download, PassState& s, int& error) {
         while (i < limit) {
             const uint8_t b0 = p[i];
             const uint8_t b1 = p[i + 1];
-            const bool reserved = b1 >= kMarker && (b1 == kMarker || b1 == kCheck ||
-                                                    b1 == kSkipRecord || b1 == kTimeRecord ||
-                                                    (b1 == kFill && b0 == kFill));
+            const bool reserved =
+                b1 >= kMarker && (b1 == kMarker || b1 == kCheck || b1 == kSkipRecord ||
+                                  b1 == kTimeRecord || (b1 == kFill && b0 == kFill));
             if (!reserved) {
                 const uint8_t slot = cycle[position];
                 if constexpr (kSecondPass) {
@@ -754,7 +756,8 @@ void CTLX::CTLXvers500::ApplyTimeRecord(PassState& s, const uint8_t* r) {
 void CTLX::CTLXvers500::CloseLap(PassState& s, uint8_t kind, bool lastLap) {
     SDecodedLap& lap = m_laps[s.lap];
     const uint64_t n = s.samples - s.lapStart;
-    lap.sampleCount = static_cast<uint32_t>(std::min<uint64_t>(n, std::numeric_limits<uint32_t>::max()));
+    lap.sampleCount =
+        static_cast<uint32_t>(std::min<uint64_t>(n, std::numeric_limits<uint32_t>::max()));
     lap.badBlocks = static_cast<uint16_t>(m_badBlockCount);
     lap.kind = kind > 15 ? uint8_t{10} : kind;
     const double sampleTime =
@@ -794,8 +797,8 @@ void CTLX::CTLXvers500::FinishLaps(PassState& s) {
     uint32_t start = 0;
     for (SDecodedLap& lap : m_laps) {
         lap.startMs = start;
-        start = static_cast<uint32_t>(
-            std::min<uint64_t>(uint64_t{start} + lap.durationMs, std::numeric_limits<uint32_t>::max()));
+        start = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{start} + lap.durationMs,
+                                                         std::numeric_limits<uint32_t>::max()));
         m_kind3 += lap.kind == 3 ? 1 : 0;
         m_kind4 += lap.kind == 4 ? 1 : 0;
     }
@@ -806,7 +809,8 @@ void CTLX::CTLXvers500::FinishLaps(PassState& s) {
             if (pass == 0 && m_laps[i].kind != 1) {
                 continue;
             }
-            if (m_bestLap < 0 || m_laps[i].durationMs < m_laps[static_cast<std::size_t>(m_bestLap)].durationMs) {
+            if (m_bestLap < 0 ||
+                m_laps[i].durationMs < m_laps[static_cast<std::size_t>(m_bestLap)].durationMs) {
                 m_bestLap = static_cast<int>(i);
             }
         }
@@ -822,7 +826,8 @@ void CTLX::CTLXvers500::FinishHeader() {
                                                         static_cast<uint64_t>(period));
         }
     }
-    m_durationMs = static_cast<uint32_t>(std::min<uint64_t>(duration, std::numeric_limits<uint32_t>::max()));
+    m_durationMs =
+        static_cast<uint32_t>(std::min<uint64_t>(duration, std::numeric_limits<uint32_t>::max()));
     m_speedReference = -1;
     for (std::size_t c = 0; c < m_channels.size(); ++c) {
         if (m_channels[c].category == 3) {
@@ -830,8 +835,8 @@ void CTLX::CTLXvers500::FinishHeader() {
             break;
         }
     }
-    const std::time_t now = m_fixedTime != static_cast<std::time_t>(-1) ? m_fixedTime
-                                                                         : std::time(nullptr);
+    const std::time_t now =
+        m_fixedTime != static_cast<std::time_t>(-1) ? m_fixedTime : std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char text[40] = {};
@@ -847,8 +852,8 @@ void CTLX::CTLXvers500::BuildOutputRecords(uint64_t downloadSize, SOutputRecords
     for (const SDecodedChannel& c : m_channels) {
         total += c.sampleCount;
     }
-    out.samplesAt = data::RecordsSize500(static_cast<uint64_t>(channels),
-                                         static_cast<uint64_t>(laps));
+    out.samplesAt =
+        data::RecordsSize500(static_cast<uint64_t>(channels), static_cast<uint64_t>(laps));
     out.downloadAt = data::NextBlockAbove(out.samplesAt + 2 * total);
     out.length = out.downloadAt + downloadSize;
 
@@ -856,7 +861,8 @@ void CTLX::CTLXvers500::BuildOutputRecords(uint64_t downloadSize, SOutputRecords
     h.SetSignature(TlxFileHeader::kSignature);
     h.SetVersion(500);
     h.SetDateText(m_timeText);
-    h.SetStoredLength(static_cast<uint32_t>(std::min<uint64_t>(out.length, std::numeric_limits<uint32_t>::max())));
+    h.SetStoredLength(static_cast<uint32_t>(
+        std::min<uint64_t>(out.length, std::numeric_limits<uint32_t>::max())));
     h.SetDurationMs(m_durationMs);
     h.SetFloatDataSize(static_cast<uint32_t>(4 * total));
     h.SetRawDataSize(static_cast<uint32_t>(2 * total));
@@ -877,8 +883,8 @@ void CTLX::CTLXvers500::BuildOutputRecords(uint64_t downloadSize, SOutputRecords
     h.Data()[135] = 255;
     h.SetFirmwareWord(0x215050);
     out.extension.SetRunCount(1);
-    out.extension.SetDownloadOffset(
-        static_cast<uint32_t>(std::min<uint64_t>(out.downloadAt, std::numeric_limits<uint32_t>::max())));
+    out.extension.SetDownloadOffset(static_cast<uint32_t>(
+        std::min<uint64_t>(out.downloadAt, std::numeric_limits<uint32_t>::max())));
 
     out.channels.resize(m_channels.size());
     out.channelExtras.resize(m_channels.size());
@@ -896,7 +902,7 @@ void CTLX::CTLXvers500::BuildOutputRecords(uint64_t downloadSize, SOutputRecords
         r.SetSampleCount(c.sampleCount);
         r.SetGain(1.0F);
         r.SetOffset(0.0F);
-        r.SetGpsKind(c.slot);  // the byte at 660: the slot the channel came from
+        r.SetGpsKind(c.slot); // the byte at 660: the slot the channel came from
         r.SetDerivedKind(c.derivedKind);
     }
     out.laps.resize(static_cast<std::size_t>(laps));

@@ -138,8 +138,8 @@ public:
 
     // One decoded channel: a slot in use, in slot order (standard slots, then extended ones).
     struct SDecodedChannel {
-        uint8_t slot = 0;  // 0-23 standard, 32 + k extended slot k
-        std::array<uint8_t, 20> name{};  // Windows-1252 bytes as the description holds them
+        uint8_t slot = 0;               // 0-23 standard, 32 + k extended slot k
+        std::array<uint8_t, 20> name{}; // Windows-1252 bytes as the description holds them
         std::array<uint8_t, 10> unit{};
         int16_t sensorCode = 0;
         std::array<float, 5> params{};
@@ -152,11 +152,11 @@ public:
     // One decoded lap.
     struct SDecodedLap {
         int16_t number = 0;
-        uint32_t startMs = 0;  // sum of the durations before it
+        uint32_t startMs = 0; // sum of the durations before it
         uint32_t durationMs = 0;
         uint8_t kind = 0;
-        uint16_t flags = 0;      // 0x8000: the duration was taken from the sample count
-        uint16_t badBlocks = 0;  // bad blocks met before the lap ended
+        uint16_t flags = 0;     // 0x8000: the duration was taken from the sample count
+        uint16_t badBlocks = 0; // bad blocks met before the lap ended
         uint32_t sampleCount = 0;
         int16_t run = 0;
         std::array<uint32_t, 10> splitMs{};
@@ -203,9 +203,9 @@ public:
         std::vector<TlxChannelExtra> channelExtras;
         std::vector<TlxLapRecord> laps;
         std::vector<TlxLapExtra> lapExtras;
-        uint64_t samplesAt = 0;   // the channels' samples follow the records from here
-        uint64_t downloadAt = 0;  // the copy of the download, at the first 64 KB boundary after
-        uint64_t length = 0;      // the whole output with the download
+        uint64_t samplesAt = 0;  // the channels' samples follow the records from here
+        uint64_t downloadAt = 0; // the copy of the download, at the first 64 KB boundary after
+        uint64_t length = 0;     // the whole output with the download
     };
     // The output of the last successful Convert; downloadSize is the download's length.
     void BuildOutputRecords(uint64_t downloadSize, SOutputRecords& out) const;
@@ -224,10 +224,10 @@ public:
     int GetModelSetNumber() const { return m_setNumber; }
     bool IsLongFormat() const { return m_longFormat; }
     uint64_t GetDataStart() const { return m_dataStart; }
-    uint64_t GetDataEnd() const { return m_dataEnd; }  // where the stream ended
+    uint64_t GetDataEnd() const { return m_dataEnd; } // where the stream ended
     int GetSamplesPerCycle() const { return static_cast<int>(m_cycle.size()); }
     int GetBadBlockCount() const { return m_badBlockCount; }
-    const std::vector<uint32_t>& GetBadBlocks() const { return m_badBlocks; }  // block numbers
+    const std::vector<uint32_t>& GetBadBlocks() const { return m_badBlocks; } // block numbers
     int GetBestLapIndex() const { return m_bestLap; }
     int GetKind3LapCount() const { return m_kind3; }
     int GetKind4LapCount() const { return m_kind4; }
@@ -243,14 +243,13 @@ private:
         uint8_t category = 0;
         uint8_t derivedKind = 0;
         uint8_t rateCode = 0;
-        const uint8_t* description = nullptr;  // 60 bytes in m_header
+        const uint8_t* description = nullptr; // 60 bytes in m_header
     };
     class Window;
     struct PassState;
 
     bool ReadHeaderArea(Input& download, uint8_t loggerKind, int& error);
-    template <bool kSecondPass>
-    bool Walk(Input& download, PassState& state, int& error);
+    template <bool kSecondPass> bool Walk(Input& download, PassState& state, int& error);
     void ApplyTimeRecord(PassState& state, const uint8_t* record);
     void CloseLap(PassState& state, uint8_t kind, bool lastLap);
     void FinishLaps(PassState& state);
@@ -264,9 +263,9 @@ private:
     // The first 64 KB of the download (the header area), zero beyond its end.
     std::vector<uint8_t> m_header;
     std::array<uint8_t, 5000> m_sequence{};
-    std::array<SSlot, 24 + 64> m_slots{};  // standard 0-23, then extended 0-63
-    std::vector<uint8_t> m_cycle;          // slot of each sample of one sequence cycle
-    std::array<int, 24 + 64> m_channelOfSlot{};  // -1: no channel record (rate code 10)
+    std::array<SSlot, 24 + 64> m_slots{};       // standard 0-23, then extended 0-63
+    std::vector<uint8_t> m_cycle;               // slot of each sample of one sequence cycle
+    std::array<int, 24 + 64> m_channelOfSlot{}; // -1: no channel record (rate code 10)
 
     std::vector<SDecodedChannel> m_channels;
     std::vector<SDecodedLap> m_laps;

@@ -83,8 +83,9 @@ std::int64_t DistanceIndex::Find(const float* e, std::size_t count, float d) {
     }
     const auto buckets = static_cast<std::int64_t>(m_edges.size()) - 1;
     const double x = (static_cast<double>(d) - m_first) * m_bucketsPerUnit;
-    std::int64_t b = x <= 0.0 ? 0 : x >= static_cast<double>(buckets) ? buckets - 1
-                                                                     : static_cast<std::int64_t>(x);
+    std::int64_t b = x <= 0.0                            ? 0
+                     : x >= static_cast<double>(buckets) ? buckets - 1
+                                                         : static_cast<std::int64_t>(x);
     // The edges were rounded to single precision: a distance next to one may belong to a bucket
     // beside the one its quotient names.
     while (b > 0 && d < m_edges[static_cast<std::size_t>(b)]) {
@@ -98,9 +99,10 @@ std::int64_t DistanceIndex::Find(const float* e, std::size_t count, float d) {
     // not below the next edge: the answer lies between the two starts, both included (past the
     // last edge, anywhere up to the table's end).
     const std::int64_t start = m_starts[static_cast<std::size_t>(b)];
-    const std::int64_t end = d >= m_edges[static_cast<std::size_t>(b + 1)]
-                                 ? n
-                                 : std::min<std::int64_t>(m_starts[static_cast<std::size_t>(b + 1)] + 1, n);
+    const std::int64_t end =
+        d >= m_edges[static_cast<std::size_t>(b + 1)]
+            ? n
+            : std::min<std::int64_t>(m_starts[static_cast<std::size_t>(b + 1)] + 1, n);
     const std::int64_t k = start + LowerBound(e + start, end - start, d);
     // The table may have been changed in place since: the answer must still sit on the rise
     // through d.

@@ -91,7 +91,9 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
     return true;
 }
 
-AtomicFileWriter::~AtomicFileWriter() { Abort(); }
+AtomicFileWriter::~AtomicFileWriter() {
+    Abort();
+}
 
 bool AtomicFileWriter::Open(const std::string& targetPath) {
     Abort();

@@ -10,7 +10,9 @@
 namespace platform {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v';
+}
 
 std::string_view Trim(std::string_view t) {
     std::size_t b = 0;
@@ -338,8 +340,7 @@ std::shared_ptr<const IniParsed> Load(const std::string& path) {
 }
 
 // Runs one edit on the current content and stores it when the edit changed something.
-template <typename Edit>
-bool EditFile(const std::string& path, bool createWhenMissing, Edit edit) {
+template <typename Edit> bool EditFile(const std::string& path, bool createWhenMissing, Edit edit) {
     Cache& cache = TheCache();
     std::lock_guard lock(cache.mutex);
     const std::shared_ptr<const IniParsed> current = LoadLocked(cache, path);
@@ -382,9 +383,13 @@ void IniDocument::DeleteKey(std::string_view section, std::string_view key) {
     m_parsed->DeleteKey(section, key);
 }
 
-void IniDocument::DeleteSection(std::string_view section) { m_parsed->DeleteSection(section); }
+void IniDocument::DeleteSection(std::string_view section) {
+    m_parsed->DeleteSection(section);
+}
 
-std::vector<std::string> IniDocument::SectionNames() const { return m_parsed->SectionNames(); }
+std::vector<std::string> IniDocument::SectionNames() const {
+    return m_parsed->SectionNames();
+}
 
 std::vector<std::string> IniDocument::KeyNames(std::string_view section) const {
     return m_parsed->KeyNames(section);

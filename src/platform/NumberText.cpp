@@ -61,8 +61,7 @@ bool FinishScan(std::size_t digitsStart, std::size_t end, uint32_t v, bool negat
 }
 
 // A whole text (blanks around it allowed) as one number of the scanner.
-template <typename T, typename Scan>
-bool ParseWhole(std::string_view text, T& value, Scan scan) {
+template <typename T, typename Scan> bool ParseWhole(std::string_view text, T& value, Scan scan) {
     const std::string_view t = Trim(text);
     std::size_t used = 0;
     T v{};
@@ -123,8 +122,8 @@ bool ScanHex(std::string_view text, uint32_t& value, std::size_t* consumed) {
     std::size_t i = SkipBlanksAndSign(text, negative);
     if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
         const char c = i + 2 < text.size() ? text[i + 2] : '\0';
-        const bool hexFollows = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') ||
-                                (c >= 'A' && c <= 'F');
+        const bool hexFollows =
+            (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
         if (hexFollows) {
             i += 2;
         }

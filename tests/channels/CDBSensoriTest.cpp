@@ -24,20 +24,23 @@ using testsupport::TempDir;
 namespace {
 
 const char* const kTables[] = {
-    "FW_UNITABASE",          "FW_UNITAMISURA_VISUALIZ",    "FW_CONVERSIONI_UNITABASE",
-    "FW_SENSORI",            "TAB_PUNTI_SPEZZATE",         "DEFAULT_CONF_CANALI_LOGGER",
-    "SLAVE_CANALI_DEFAULT_CONF", "FW_CONF_CANALI_ECU",
+    "FW_UNITABASE",
+    "FW_UNITAMISURA_VISUALIZ",
+    "FW_CONVERSIONI_UNITABASE",
+    "FW_SENSORI",
+    "TAB_PUNTI_SPEZZATE",
+    "DEFAULT_CONF_CANALI_LOGGER",
+    "SLAVE_CANALI_DEFAULT_CONF",
+    "FW_CONF_CANALI_ECU",
 };
 
-std::string Head(const std::string& folder)
-{
+std::string Head(const std::string& folder) {
     return "ERROR opening VEK Sensor Database 'Configs_20800VEK.mdb' \nin folder '" + folder +
            "'.\n";
 }
 
 // Rows per table as the seed's text states them, counted without the code under test.
-std::map<std::string, std::size_t> SeedRowCounts()
-{
+std::map<std::string, std::size_t> SeedRowCounts() {
     std::map<std::string, std::size_t> counts;
     const std::string seed = testsupport::SensorsSeedSql();
     const std::regex insert(R"(INSERT INTO (\w+) VALUES)");
@@ -49,12 +52,10 @@ std::map<std::string, std::size_t> SeedRowCounts()
 
 class SensorsDbTest : public ::testing::Test {
 protected:
-    void Build(const std::vector<std::string>& extraSql = {}, bool withSeed = true)
-    {
+    void Build(const std::vector<std::string>& extraSql = {}, bool withSeed = true) {
         testsupport::BuildSensorsDatabase(m_dir.Path(), extraSql, withSeed);
     }
-    void OpenOrFail(CDBSensori& db)
-    {
+    void OpenOrFail(CDBSensori& db) {
         std::string error;
         ASSERT_TRUE(db.Open(m_dir.Path(), error)) << error;
     }
@@ -65,8 +66,7 @@ protected:
 
 } // namespace
 
-TEST_F(SensorsDbTest, OpenLoadsEveryTableOfTheSeed)
-{
+TEST_F(SensorsDbTest, OpenLoadsEveryTableOfTheSeed) {
     Build();
     CDBSensori db;
     OpenOrFail(db);
@@ -85,9 +85,11 @@ TEST_F(SensorsDbTest, OpenLoadsEveryTableOfTheSeed)
 
     std::string text;
     db.GetStringheUnita()->GetText(text, 20);
-    EXPECT_EQ(text, "\xC2\xB0" "C"); // UTF-8 degree sign
+    EXPECT_EQ(text, "\xC2\xB0"
+                    "C"); // UTF-8 degree sign
     db.GetStringheUnita()->GetText(text, 90);
-    EXPECT_EQ(text, "\xC2\xB0" "/sec");
+    EXPECT_EQ(text, "\xC2\xB0"
+                    "/sec");
 
     CRSSensori::SENSORE_DB sensor;
     sensor.code = 3003;
@@ -116,8 +118,7 @@ TEST_F(SensorsDbTest, OpenLoadsEveryTableOfTheSeed)
     EXPECT_EQ(ecu.function, 36);
 }
 
-TEST_F(SensorsDbTest, TheDeliveredFolderOpens)
-{
+TEST_F(SensorsDbTest, TheDeliveredFolderOpens) {
     testsupport::UseProjectOdbcDrivers();
     const std::string folder = testsupport::DeliveredDatabaseDir();
     CDBSensori db;
@@ -126,8 +127,7 @@ TEST_F(SensorsDbTest, TheDeliveredFolderOpens)
     EXPECT_EQ(db.GetSensori()->GetMap().size(), SeedRowCounts().at("FW_SENSORI"));
 }
 
-TEST_F(SensorsDbTest, OpenFailuresGiveTheirTexts)
-{
+TEST_F(SensorsDbTest, OpenFailuresGiveTheirTexts) {
     const std::string folder = m_dir.Path();
     struct Case {
         const char* what;
@@ -139,33 +139,42 @@ TEST_F(SensorsDbTest, OpenFailuresGiveTheirTexts)
     const std::string unable = Head(folder) + "\nUnable to allocate recordsets";
     std::vector<Case> cases;
     for (const char* table : kTables)
-        cases.push_back({table, {std::string("DROP TABLE ") + table + ";"}, nullptr, folder,
-                         unable});
+        cases.push_back(
+            {table, {std::string("DROP TABLE ") + table + ";"}, nullptr, folder, unable});
     cases.push_back({"a column missing",
                      {"DROP TABLE FW_SENSORI; CREATE TABLE FW_SENSORI (CODICE_SENSORE INTEGER, "
                       "CODICE_UNITMIS_BASE INTEGER, FUNZIONE_O_SPEZZATA INTEGER);"},
-                     nullptr, folder, unable});
+                     nullptr,
+                     folder,
+                     unable});
     cases.push_back({"not a database",
                      {},
                      [&] { testsupport::WriteBytes(DbPath(), std::string(4096, 'x')); },
-                     folder, unable});
-    cases.push_back({"missing DSN file",
-                     {},
-                     [&] { std::filesystem::remove(m_dir.File("VEKDB.dsn")); },
                      folder,
-                     Head(folder) + "\nReturn code: 0\nFile DSN '" + folder +
-                         "/VEKDB.dsn' not found\nIM002"});
+                     unable});
+    cases.push_back(
+        {"missing DSN file",
+         {},
+         [&] { std::filesystem::remove(m_dir.File("VEKDB.dsn")); },
+         folder,
+         Head(folder) + "\nReturn code: 0\nFile DSN '" + folder + "/VEKDB.dsn' not found\nIM002"});
     cases.push_back({"missing database file",
                      {},
                      [&] { std::filesystem::remove(DbPath()); },
                      folder,
                      Head(folder) + "\nThe database file '" + DbPath() + "' does not exist."});
-    cases.push_back({"missing folder", {}, nullptr, folder + "/none",
+    cases.push_back({"missing folder",
+                     {},
+                     nullptr,
+                     folder + "/none",
                      Head(folder + "/none") + "\nThe database file '" + folder +
                          "/none/Configs_20800VEK.mdb' does not exist."});
-    cases.push_back({"unsafe folder", {}, nullptr, folder + "/a;DATABASE=x",
-                     Head(folder + "/a;DATABASE=x") +
-                         "\nThe folder name cannot contain ';', '{' or '}'."});
+    cases.push_back(
+        {"unsafe folder",
+         {},
+         nullptr,
+         folder + "/a;DATABASE=x",
+         Head(folder + "/a;DATABASE=x") + "\nThe folder name cannot contain ';', '{' or '}'."});
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -191,8 +200,7 @@ TEST_F(SensorsDbTest, OpenFailuresGiveTheirTexts)
     }
 }
 
-TEST_F(SensorsDbTest, EmptyFolderAndSecondOpenChangeNothing)
-{
+TEST_F(SensorsDbTest, EmptyFolderAndSecondOpenChangeNothing) {
     Build();
     CDBSensori db;
     std::string error = "kept";
@@ -213,24 +221,22 @@ TEST_F(SensorsDbTest, EmptyFolderAndSecondOpenChangeNothing)
     OpenOrFail(db); // closed, it opens again
 }
 
-TEST_F(SensorsDbTest, WritesThroughTheConnectionFailAndLeaveTheFile)
-{
+TEST_F(SensorsDbTest, WritesThroughTheConnectionFailAndLeaveTheFile) {
     Build();
     const std::string before = testsupport::ReadBytes(DbPath());
     {
         CDBSensori db;
         OpenOrFail(db);
         platform::odbc::OdbcError error;
-        EXPECT_FALSE(db.GetConnection().Execute(
-            "INSERT INTO FW_UNITABASE VALUES (250, 'x')", {}, &error));
+        EXPECT_FALSE(
+            db.GetConnection().Execute("INSERT INTO FW_UNITABASE VALUES (250, 'x')", {}, &error));
         EXPECT_FALSE(db.GetConnection().Execute("DELETE FROM FW_SENSORI", {}, &error));
         EXPECT_NE(error.message.find("readonly"), std::string::npos) << error.message;
     }
     EXPECT_EQ(testsupport::ReadBytes(DbPath()), before);
 }
 
-TEST_F(SensorsDbTest, GetMovesThroughAFixtureTable)
-{
+TEST_F(SensorsDbTest, GetMovesThroughAFixtureTable) {
     Build({"DELETE FROM FW_SENSORI;"
            "INSERT INTO FW_SENSORI VALUES (7, 40, 0, 0, 0, 0, 0, 0);"
            "INSERT INTO FW_SENSORI VALUES (3, 40, 0, 0, 0, 0, 0, 0);"
@@ -255,7 +261,7 @@ TEST_F(SensorsDbTest, GetMovesThroughAFixtureTable)
         {-13, nullptr, {}, nullptr, 1, 7}, // back from the end to the last row
         {-13, nullptr, {}, nullptr, 1, 5},
         {-1, nullptr, {}, nullptr, 1, 5},
-        {-5, nullptr, {}, nullptr, 0, -9}, // key -9 absent: a query, no row
+        {-5, nullptr, {}, nullptr, 0, -9},  // key -9 absent: a query, no row
         {-13, nullptr, {}, nullptr, 0, -9}, // that query left an empty recordset
         {-3, nullptr, {}, byCode, 1, 7},
         {-13, nullptr, {}, nullptr, 1, 5},
@@ -296,8 +302,7 @@ TEST_F(SensorsDbTest, GetMovesThroughAFixtureTable)
     EXPECT_EQ(unopenable.Get(&record, -5), -2);
 }
 
-TEST_F(SensorsDbTest, KeysMissingFromTheMapAreQueried)
-{
+TEST_F(SensorsDbTest, KeysMissingFromTheMapAreQueried) {
     Build();
     CDBSensori db;
     OpenOrFail(db);
@@ -306,9 +311,9 @@ TEST_F(SensorsDbTest, KeysMissingFromTheMapAreQueried)
         platform::odbc::OdbcConnection writer;
         ASSERT_TRUE(writer.Open("DRIVER=SQLite3;DATABASE=" + DbPath(),
                                 platform::odbc::OpenMode::ReadWrite));
-        ASSERT_TRUE(writer.ExecuteScript(
-            "INSERT INTO FW_SENSORI VALUES (4242, 70, 1, 0, 0, 0, 0.5, 1);"
-            "INSERT INTO FW_UNITABASE VALUES (200, 'N/m');"));
+        ASSERT_TRUE(
+            writer.ExecuteScript("INSERT INTO FW_SENSORI VALUES (4242, 70, 1, 0, 0, 0, 0.5, 1);"
+                                 "INSERT INTO FW_UNITABASE VALUES (200, 'N/m');"));
     }
     EXPECT_EQ(db.GetSensori()->GetMap().count(4242), 0u);
     CRSSensori::SENSORE_DB sensor;
@@ -332,15 +337,16 @@ TEST_F(SensorsDbTest, KeysMissingFromTheMapAreQueried)
     EXPECT_EQ(text, "");
 }
 
-TEST_F(SensorsDbTest, AwkwardRowsLoadWithoutFailing)
-{
+TEST_F(SensorsDbTest, AwkwardRowsLoadWithoutFailing) {
     const std::string longText(300, 'L');
     Build({"DROP TABLE FW_UNITABASE;"
            "CREATE TABLE FW_UNITABASE (CODICE_UNITA_BASE INTEGER, STRINGA_UNITAMISURA TEXT);"
            "INSERT INTO FW_UNITABASE VALUES (20, 'first');"
            "INSERT INTO FW_UNITABASE VALUES (20, 'second');"
            "INSERT INTO FW_UNITABASE VALUES (21, NULL);"
-           "INSERT INTO FW_UNITABASE VALUES (22, '" + longText + "');"
+           "INSERT INTO FW_UNITABASE VALUES (22, '" +
+           longText +
+           "');"
            "INSERT INTO FW_UNITABASE VALUES ('abc', 'text key');"
            "DROP TABLE FW_SENSORI;"
            "CREATE TABLE FW_SENSORI (CODICE_SENSORE INTEGER, CODICE_UNITMIS_BASE INTEGER, "
@@ -365,8 +371,7 @@ TEST_F(SensorsDbTest, AwkwardRowsLoadWithoutFailing)
     EXPECT_EQ(sensors.at(8).a1, 2.0f);
 }
 
-TEST_F(SensorsDbTest, FindChannelComparesExactlyWithWildcards)
-{
+TEST_F(SensorsDbTest, FindChannelComparesExactlyWithWildcards) {
     Build({"INSERT INTO DEFAULT_CONF_CANALI_LOGGER VALUES (100, 60, 2, 'SPEED', 1, 19, 0, 0);"
            "INSERT INTO DEFAULT_CONF_CANALI_LOGGER VALUES (101, 60, 3, '', 17, 17, 1, 0);"
            "INSERT INTO DEFAULT_CONF_CANALI_LOGGER VALUES (102, 61, 3, '', 17, 17, 2, 0);"
@@ -390,8 +395,8 @@ TEST_F(SensorsDbTest, FindChannelComparesExactlyWithWildcards)
         SCOPED_TRACE(std::string("logger '") + c.name + "' " + std::to_string(c.number));
         CRSDefaultConfCanaliLogger::DEFAULT_CONF_CANALI_LOGGER_DB row;
         row.function = 55;
-        const bool found = db.GetDefaultConfCanaliLogger()->FindChannel(row, c.name, c.number,
-                                                                        c.unit, c.sensor);
+        const bool found =
+            db.GetDefaultConfCanaliLogger()->FindChannel(row, c.name, c.number, c.unit, c.sensor);
         EXPECT_EQ(found, c.counter >= 0);
         EXPECT_EQ(row.counter, c.counter);
         if (!found) {
@@ -416,8 +421,7 @@ TEST_F(SensorsDbTest, FindChannelComparesExactlyWithWildcards)
     EXPECT_FALSE(db.GetFwConfCanaliEcu()->FindChannel(ecu, "RPM", 4, 1, 0));
 }
 
-TEST_F(SensorsDbTest, EmptyConfigurationTablesFindNothing)
-{
+TEST_F(SensorsDbTest, EmptyConfigurationTablesFindNothing) {
     Build({}, false);
     CDBSensori db;
     OpenOrFail(db);
@@ -429,8 +433,7 @@ TEST_F(SensorsDbTest, EmptyConfigurationTablesFindNothing)
     EXPECT_EQ(position, 0);
 }
 
-TEST_F(SensorsDbTest, SensorFunctionBySourceKind)
-{
+TEST_F(SensorsDbTest, SensorFunctionBySourceKind) {
     // Sensor 17 is generic (library function 100, position 0), so the tables decide.
     Build({"INSERT INTO DEFAULT_CONF_CANALI_LOGGER VALUES (1, 48, 2, '', 17, 17, 4, 7);"
            "INSERT INTO DEFAULT_CONF_CANALI_LOGGER VALUES (2, 48, 3, '', 17, 0, 9, 0);"
@@ -462,8 +465,8 @@ TEST_F(SensorsDbTest, SensorFunctionBySourceKind)
         {"logger row with function 0 lets the expansion search run", 17, 3, -1, 0, 14, 1, 2},
         {"function 0 is not allowed: back to the library's", 17, 3, 48, 1, 100, 0, 1},
         {"a specific library function keeps its position", 10, 4, 48, 1, 1, 11, 1},
-        {"a function the sensor cannot have: library function and position", 17, 5, 48, 1, 100,
-         0, 1},
+        {"a function the sensor cannot have: library function and position", 17, 5, 48, 1, 100, 0,
+         1},
         {"no unique function, an allowed one configured", 5, 6, 48, 1, 44, 2, 1},
         {"an unknown sensor code allows nothing", 3, 7, 48, 1, 0, 0, 1},
         {"a negative sensor code has no list to check", -1, 7, 48, 1, 5, 2, 1},
@@ -471,8 +474,8 @@ TEST_F(SensorsDbTest, SensorFunctionBySourceKind)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::unique_ptr<SSensorFunctionRecord> record;
-        ASSERT_TRUE(db.FindSensorFunction(record, c.sensorCode, "", c.number, c.loggerCode,
-                                          c.kind));
+        ASSERT_TRUE(
+            db.FindSensorFunction(record, c.sensorCode, "", c.number, c.loggerCode, c.kind));
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->function, c.function);
         EXPECT_EQ(record->position, c.position);
@@ -482,8 +485,8 @@ TEST_F(SensorsDbTest, SensorFunctionBySourceKind)
         EXPECT_EQ(record->functionList.has_value(), c.sensorCode >= 0);
 
         int32_t function = -5, position = -5;
-        db.GetChannelSensorFunction(function, position, c.sensorCode, "", c.number,
-                                    c.loggerCode, c.kind);
+        db.GetChannelSensorFunction(function, position, c.sensorCode, "", c.number, c.loggerCode,
+                                    c.kind);
         EXPECT_EQ(function, c.function);
         EXPECT_EQ(position, c.position);
     }
@@ -495,8 +498,7 @@ TEST_F(SensorsDbTest, SensorFunctionBySourceKind)
     EXPECT_EQ(record->ecuOrder, 5);
 }
 
-TEST_F(SensorsDbTest, TheSeedGivesTheLoadersDefaults)
-{
+TEST_F(SensorsDbTest, TheSeedGivesTheLoadersDefaults) {
     Build();
     CDBSensori db;
     OpenOrFail(db);
@@ -510,9 +512,10 @@ TEST_F(SensorsDbTest, TheSeedGivesTheLoadersDefaults)
     // As the test loader asks: empty name; logger channels with the model code, expansion and
     // ECU channels with -1, tests without a model code with kind 4.
     const Case cases[] = {
-        {17, 2, 48, 1, 17, 4}, {17, 5, 48, 1, 17, 5}, {5, 6, 48, 1, 44, 0}, {52, 7, 48, 1, 29, 0},
-        {45, 8, 48, 1, 9, 0},  {17, 0, -1, 2, 6, 0},  {68, 0, -1, 3, 36, 0}, {0, -1, -1, 4, 5, 0},
-        {10, 3, 48, 1, 1, 11}, {17, -1, -1, 4, 100, 0},
+        {17, 2, 48, 1, 17, 4},   {17, 5, 48, 1, 17, 5}, {5, 6, 48, 1, 44, 0},
+        {52, 7, 48, 1, 29, 0},   {45, 8, 48, 1, 9, 0},  {17, 0, -1, 2, 6, 0},
+        {68, 0, -1, 3, 36, 0},   {0, -1, -1, 4, 5, 0},  {10, 3, 48, 1, 1, 11},
+        {17, -1, -1, 4, 100, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.sensorCode) + " on " + std::to_string(c.number));

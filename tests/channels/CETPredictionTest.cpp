@@ -12,8 +12,7 @@
 #include <vector>
 
 namespace {
-std::vector<std::string> Lines(const std::string& text)
-{
+std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
@@ -22,8 +21,7 @@ std::vector<std::string> Lines(const std::string& text)
 }
 } // namespace
 
-TEST(CETPrediction, WritesTheBuiltInTableWhenMissing)
-{
+TEST(CETPrediction, WritesTheBuiltInTableWhenMissing) {
     testsupport::TempDir dir;
     CETPrediction holder(dir.Path());
     const std::string path = dir.File("ETpred/Default.etp");
@@ -62,8 +60,7 @@ TEST(CETPrediction, WritesTheBuiltInTableWhenMissing)
     EXPECT_EQ(holder.m_tableCount, 0);
 }
 
-TEST(CETPrediction, AnExistingFileOrAFolderIsLeftAlone)
-{
+TEST(CETPrediction, AnExistingFileOrAFolderIsLeftAlone) {
     testsupport::TempDir dir;
     std::filesystem::create_directories(dir.File("ETpred"));
     testsupport::WriteBytes(dir.File("ETpred/Default.etp"), "mine");
@@ -85,8 +82,7 @@ TEST(CETPrediction, AnExistingFileOrAFolderIsLeftAlone)
     EXPECT_EQ(testsupport::ReadBytes(third.File("ETpred")), "x");
 }
 
-TEST(CETPrediction, ProgramFolderPathsAndFreeing)
-{
+TEST(CETPrediction, ProgramFolderPathsAndFreeing) {
     testsupport::TempProgramFolder folder;
     CETPrediction holder;
     EXPECT_TRUE(std::filesystem::is_regular_file(folder.File("ETpred/Default.etp")));

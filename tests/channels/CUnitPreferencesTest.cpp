@@ -5,8 +5,7 @@
 #include <clocale>
 #include <string>
 
-TEST(CUnitPreferences, ConstructionIsMetricCelsiusBar)
-{
+TEST(CUnitPreferences, ConstructionIsMetricCelsiusBar) {
     CUnitPreferences p;
     EXPECT_EQ(p.m_imperial, 0);
     EXPECT_EQ(p.m_fahrenheit, 0);
@@ -15,7 +14,8 @@ TEST(CUnitPreferences, ConstructionIsMetricCelsiusBar)
     EXPECT_EQ(p.m_lengthUnitsPerMetre, 1.0f);
     EXPECT_EQ(p.m_msPerSpeedUnit, 1.0f / 3.6f);
     EXPECT_EQ(p.m_speedUnit, "km/h");
-    EXPECT_EQ(p.m_temperatureUnit, "\xC2\xB0" "C");
+    EXPECT_EQ(p.m_temperatureUnit, "\xC2\xB0"
+                                   "C");
     EXPECT_EQ(p.m_pressureUnit, "bar");
     EXPECT_EQ(p.m_lengthUnitBracketed, "[m]");
     EXPECT_EQ(p.m_smallLengthUnitBracketed, "[mm]");
@@ -27,8 +27,7 @@ TEST(CUnitPreferences, ConstructionIsMetricCelsiusBar)
     EXPECT_EQ(p.m_mmPerInch, 1.0f);
 }
 
-TEST(CUnitPreferences, EachFlagSwitchesItsColumn)
-{
+TEST(CUnitPreferences, EachFlagSwitchesItsColumn) {
     CUnitPreferences p;
     p.SetImperial(1);
     EXPECT_EQ(p.m_speedFactor, 2.2369363f);
@@ -50,7 +49,8 @@ TEST(CUnitPreferences, EachFlagSwitchesItsColumn)
     EXPECT_EQ(p.m_mmPerInch, 25.4f);
     EXPECT_EQ(p.m_lengthSpeedFactor, 0.681818187f);
     // Temperature and pressure stay as they were.
-    EXPECT_EQ(p.m_temperatureUnit, "\xC2\xB0" "C");
+    EXPECT_EQ(p.m_temperatureUnit, "\xC2\xB0"
+                                   "C");
     EXPECT_EQ(p.m_pressureUnit, "bar");
 
     p.SetImperial(0);
@@ -60,7 +60,8 @@ TEST(CUnitPreferences, EachFlagSwitchesItsColumn)
     p.SetFahrenheit(1);
     EXPECT_EQ(p.m_temperatureFactor, 1.8f);
     EXPECT_EQ(p.m_temperatureOffset, 32.0f);
-    EXPECT_EQ(p.m_temperatureUnit, "\xC2\xB0" "F");
+    EXPECT_EQ(p.m_temperatureUnit, "\xC2\xB0"
+                                   "F");
     EXPECT_EQ(p.m_temperatureUnitCode, 102);
     EXPECT_EQ(p.m_speedUnit, "km/h");
 
@@ -74,8 +75,7 @@ TEST(CUnitPreferences, EachFlagSwitchesItsColumn)
     EXPECT_EQ(p.m_pressureFormat2, "%.1f");
 }
 
-TEST(CUnitPreferences, MaskGetsOneOnlyWhenAFlagChanges)
-{
+TEST(CUnitPreferences, MaskGetsOneOnlyWhenAFlagChanges) {
     CUnitPreferences p;
     struct Step {
         void (CUnitPreferences::*set)(int, int*);
@@ -102,8 +102,7 @@ TEST(CUnitPreferences, MaskGetsOneOnlyWhenAFlagChanges)
     EXPECT_EQ(p.m_psi, 1);
 }
 
-TEST(CUnitPreferences, FormatDistanceUsesTheLengthUnitsDecimals)
-{
+TEST(CUnitPreferences, FormatDistanceUsesTheLengthUnitsDecimals) {
     const std::string saved = std::setlocale(LC_ALL, nullptr);
     std::setlocale(LC_ALL, "de_DE.UTF-8"); // a decimal comma must not leak in
     CUnitPreferences p;

@@ -16,8 +16,7 @@
 
 namespace {
 
-std::string Field(std::initializer_list<int> bytes)
-{
+std::string Field(std::initializer_list<int> bytes) {
     std::string s;
     for (int b : bytes)
         s.push_back(static_cast<char>(b));
@@ -25,19 +24,17 @@ std::string Field(std::initializer_list<int> bytes)
 }
 
 // Two levels per parameter: low half, high half of each float's bits.
-void PackLevels(const int (&levels)[10], float params[5])
-{
+void PackLevels(const int (&levels)[10], float params[5]) {
     for (int i = 0; i < 5; ++i) {
-        const uint32_t bits = static_cast<uint32_t>(levels[2 * i]) |
-                              (static_cast<uint32_t>(levels[2 * i + 1]) << 16);
+        const uint32_t bits =
+            static_cast<uint32_t>(levels[2 * i]) | (static_cast<uint32_t>(levels[2 * i + 1]) << 16);
         std::memcpy(&params[i], &bits, sizeof bits);
     }
 }
 
 std::vector<float> BySensorCode(int16_t code, const std::vector<uint16_t>& raw,
                                 std::vector<float> params = {0, 0, 0, 0, 0}, int imperial = 0,
-                                int fahrenheit = 0, int psi = 0, float gain = 1, float offset = 0)
-{
+                                int fahrenheit = 0, int psi = 0, float gain = 1, float offset = 0) {
     std::vector<float> out(raw.size(), -12345.0f);
     CUnitsManager::ConvertBySensorCode(code, raw.data(), out.data(), params.data(),
                                        static_cast<int>(raw.size()), imperial, fahrenheit, psi,
@@ -52,8 +49,7 @@ struct Sample {
 
 void ExpectSamples(int16_t code, const std::vector<Sample>& samples, std::vector<float> params,
                    int imperial = 0, int fahrenheit = 0, int psi = 0, float gain = 1,
-                   float offset = 0)
-{
+                   float offset = 0) {
     std::vector<uint16_t> raw;
     for (const Sample& s : samples)
         raw.push_back(s.raw);
@@ -65,13 +61,16 @@ void ExpectSamples(int16_t code, const std::vector<Sample>& samples, std::vector
     }
 }
 
-double V(int r) { return r * 5.0 / 4096.0; }
-double F(double c) { return c * 9.0 / 5.0 + 32.0; }
+double V(int r) {
+    return r * 5.0 / 4096.0;
+}
+double F(double c) {
+    return c * 9.0 / 5.0 + 32.0;
+}
 
 } // namespace
 
-TEST(UnitDescriptor, TextAndPackedForms)
-{
+TEST(UnitDescriptor, TextAndPackedForms) {
     struct Case {
         std::string unit;
         bool ok;
@@ -103,8 +102,7 @@ TEST(UnitDescriptor, TextAndPackedForms)
     }
 }
 
-TEST(CUnitsManager, BuiltInUnitsBySensorCode)
-{
+TEST(CUnitsManager, BuiltInUnitsBySensorCode) {
     CUnitPreferences prefs;
     CUnitsManager units;
     units.Init(nullptr, &prefs);
@@ -118,7 +116,10 @@ TEST(CUnitsManager, BuiltInUnitsBySensorCode)
     const Case metric[] = {
         {0, "x", "rpm", "%.0f", 0},
         {1, "x", "km/h", "%.1f", 1},
-        {5, "x", "\xC2\xB0" "C", "%.0f", 0},
+        {5, "x",
+         "\xC2\xB0"
+         "C",
+         "%.0f", 0},
         {405, "x", "g", "%.3f", 3},
         {42, "x", "\xC2\xB0/sec", "%.1f", 1},
         {52, "x", "bar", "%.1f", 1},
@@ -128,7 +129,10 @@ TEST(CUnitsManager, BuiltInUnitsBySensorCode)
         {500, "mm", "mm", "%.3f", 3},
         {19, "Hz", "Hz", "%.0f", 0},
         {-1, "l", "l", "%.1f", 1},
-        {12345, Field({'1', '0', 0xB0, 'C', 0, 'z'}), "10\xC2\xB0" "C", "%.2f", 2},
+        {12345, Field({'1', '0', 0xB0, 'C', 0, 'z'}),
+         "10\xC2\xB0"
+         "C",
+         "%.2f", 2},
         {12345, "\tab12", "\tab12", "%.2f", 2}, // not coded: the text as it stands
         {12345, "0123456789ABC", "0123456789", "%.2f", 2},
     };
@@ -149,7 +153,8 @@ TEST(CUnitsManager, BuiltInUnitsBySensorCode)
     units.GetUnitText(text, "", 93);
     EXPECT_EQ(text, "mph");
     units.GetUnitText(text, "", 96);
-    EXPECT_EQ(text, "\xC2\xB0" "F");
+    EXPECT_EQ(text, "\xC2\xB0"
+                    "F");
     units.GetUnitText(text, "", 52);
     units.GetValueFormat(format, "", 52);
     EXPECT_EQ(text, "PSI");
@@ -161,11 +166,14 @@ TEST(CUnitsManager, BuiltInUnitsBySensorCode)
     EXPECT_EQ(*units.GetPsiFlag(), 1);
 }
 
-TEST(CUnitsManager, InvalidRangeBorders)
-{
+TEST(CUnitsManager, InvalidRangeBorders) {
     const std::vector<float> c = {2048, 0, 0, 0, 0};
-    ExpectSamples(10, {{0x8000, 0}, {0xCFFF, 0}, {0x7FFF, (32767 - 2048) / 437.0},
-                       {0xD000, (-12288 - 2048) / 437.0}, {2048, 0}},
+    ExpectSamples(10,
+                  {{0x8000, 0},
+                   {0xCFFF, 0},
+                   {0x7FFF, (32767 - 2048) / 437.0},
+                   {0xD000, (-12288 - 2048) / 437.0},
+                   {2048, 0}},
                   c);
     // Unsigned readings without an invalid range.
     ExpectSamples(12345, {{0xD000, 53248}, {0x8000, 32768}, {0xFFFF, 65535}}, c);
@@ -175,8 +183,7 @@ TEST(CUnitsManager, InvalidRangeBorders)
     ExpectSamples(70, {{0x8000, -32768 * 0.5}, {100, 50}}, {0.5f, 0, 0, 0, 0});
 }
 
-TEST(CUnitsManager, LinearFamilies)
-{
+TEST(CUnitsManager, LinearFamilies) {
     ExpectSamples(0, {{3000, 3000}, {0xC000, 0}}, {0, 0, 0, 0, 0});
     // Pulses changed by the user: t[c0] / t[c3] = 2 / 1.
     ExpectSamples(0, {{3000, 6000 * 1.5 + 10}}, {1, 0, -666, 0, 0}, 0, 0, 0, 1.5f, 10);
@@ -207,19 +214,19 @@ TEST(CUnitsManager, LinearFamilies)
                   {1, 2, 0.5f, 0, 0});
 }
 
-TEST(CUnitsManager, TemperatureAndPressureFamilies)
-{
-    ExpectSamples(5, {{static_cast<uint16_t>(-132), -40.049}, {132, 40.049}, {200, 60.049}, {0, 0.049}},
-                  {});
+TEST(CUnitsManager, TemperatureAndPressureFamilies) {
+    ExpectSamples(
+        5, {{static_cast<uint16_t>(-132), -40.049}, {132, 40.049}, {200, 60.049}, {0, 0.049}}, {});
     ExpectSamples(5, {{static_cast<uint16_t>(-132), -72.0882}}, {}, 0, 1); // no +32
     ExpectSamples(45, {{2253, F((2253 - 2173) * 0.125 - 10)}}, {}, 0, 1);
     ExpectSamples(75, {{540, (1040 - 540) / 4.9152 + 25}}, {});
     ExpectSamples(91, {{120, F(120)}}, {}, 0, 1);
     ExpectSamples(92, {{1205, 120.5}}, {});
     // Falling curve 81: between (1103, 41) and (848, 51), and beyond both ends.
-    ExpectSamples(81, {{1000, 41 + 10.0 * (1000 - 1103) / (848 - 1103) + 0.049},
-                       {3000, 12 + 9.0 * (3000 - 2071) / (1716 - 2071) + 0.049},
-                       {100, 95 + 5.0 * (100 - 263) / (241 - 263) + 0.049}},
+    ExpectSamples(81,
+                  {{1000, 41 + 10.0 * (1000 - 1103) / (848 - 1103) + 0.049},
+                   {3000, 12 + 9.0 * (3000 - 2071) / (1716 - 2071) + 0.049},
+                   {100, 95 + 5.0 * (100 - 263) / (241 - 263) + 0.049}},
                   {});
     ExpectSamples(83, {{2634, F(0.049)}}, {}, 0, 1);
     ExpectSamples(84, {{1673, (20 + 0.049) / 10 * 14.5039}}, {}, 0, 0, 1);
@@ -237,15 +244,15 @@ TEST(CUnitsManager, TemperatureAndPressureFamilies)
                0.7854 * v * v * v * v;
     };
     ExpectSamples(59, {{1500, F(p59(V(1500)))}}, {}, 0, 1);
-    ExpectSamples(58, {{1000, 14.9779 * V(1000) - 4.94241 - 5.41755 * V(1000) * V(1000) +
-                                  0.864796 * std::pow(V(1000), 3)},
-                       {3000, 66.1258 - 29.3889 * V(3000) - 0.393661 * V(3000) * V(3000) +
-                                  1.48777 * std::pow(V(3000), 3)}},
+    ExpectSamples(58,
+                  {{1000, 14.9779 * V(1000) - 4.94241 - 5.41755 * V(1000) * V(1000) +
+                              0.864796 * std::pow(V(1000), 3)},
+                   {3000, 66.1258 - 29.3889 * V(3000) - 0.393661 * V(3000) * V(3000) +
+                              1.48777 * std::pow(V(3000), 3)}},
                   {});
 }
 
-TEST(CUnitsManager, LambdaAndAirspeedEdges)
-{
+TEST(CUnitsManager, LambdaAndAirspeedEdges) {
     // Code 12 in whole millivolts: raw 98 is 119.6 mV (120, middle formula), 97 is 118.4 mV.
     auto lower = [](double m) { return 1.39803 - 0.00850618 * m + 4.44224e-5 * m * m; };
     auto middle = [](double m) { return 0.000150707 * m + 0.990601 - 2.59702e-7 * m * m; };
@@ -254,14 +261,13 @@ TEST(CUnitsManager, LambdaAndAirspeedEdges)
                   {});
     // Airspeed: v = c3 * 50.4 * G * sqrt((r - c0) * c1 / (c2 - c0)); below 15 G it is 0.
     const std::vector<float> c = {0, 1, 1000, 1, 0};
-    ExpectSamples(38, {{88, 5}, {89, 5 + 2 * 50.4 * std::sqrt(0.089)}, {0xFFF0, 5}}, c, 0, 0, 0,
-                  2, 5);
+    ExpectSamples(38, {{88, 5}, {89, 5 + 2 * 50.4 * std::sqrt(0.089)}, {0xFFF0, 5}}, c, 0, 0, 0, 2,
+                  5);
     ExpectSamples(38, {{1000, 50.4 * 0.6213712}}, c, 1);
     ExpectSamples(38, {{1000, 4}, {0x9000, 4}}, {7, 1, 7, 1, 0}, 0, 0, 0, 1, 4);
 }
 
-TEST(CUnitsManager, GearByNearestLevel)
-{
+TEST(CUnitsManager, GearByNearestLevel) {
     float c[5];
     PackLevels({0, 100, 200, 300, 400, 500, 600, 700, 800, 900}, c);
     std::vector<float> params(c, c + 5);
@@ -272,8 +278,7 @@ TEST(CUnitsManager, GearByNearestLevel)
     ExpectSamples(90, {{100, 0}}, std::vector<float>(c, c + 5)); // no level within 10000
 }
 
-TEST(CUnitsManager, GearWithHold)
-{
+TEST(CUnitsManager, GearWithHold) {
     float c[5];
     PackLevels({1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000}, c);
     std::vector<float> params(c, c + 5);
@@ -289,8 +294,7 @@ TEST(CUnitsManager, GearWithHold)
     }
 }
 
-TEST(CUnitsManager, PolynomialThresholdsAndInversion)
-{
+TEST(CUnitsManager, PolynomialThresholdsAndInversion) {
     const std::vector<uint16_t> raw = {0, 40, 50, 100, 0x8000, 0xCFFF, 0x7FFF, 0xD000};
     std::vector<float> out(raw.size());
     auto run = [&](float a1, float gain, float offset, int inversion, int enabled, int upper,
@@ -332,8 +336,7 @@ TEST(CUnitsManager, PolynomialThresholdsAndInversion)
     EXPECT_EQ(v, static_cast<float>(8.1e17));
 }
 
-TEST(CUnitsManager, InterpolationEnds)
-{
+TEST(CUnitsManager, InterpolationEnds) {
     const SCurvePoint rising[] = {{0, 0}, {100, 10}, {200, 30}};
     EXPECT_FLOAT_EQ(CUnitsManager::InterpolateRising(rising, 2, -50), -5 + 0.049f);
     EXPECT_FLOAT_EQ(CUnitsManager::InterpolateRising(rising, 2, 100), 10.049f);
@@ -348,15 +351,14 @@ TEST(CUnitsManager, InterpolationEnds)
     EXPECT_EQ(CUnitsManager::InterpolateRising(rising, 0, 7), 0.0f);
 }
 
-TEST(CUnitsManager, BadParametersDoNotCrash)
-{
+TEST(CUnitsManager, BadParametersDoNotCrash) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const std::vector<uint16_t> raw = {0, 1, 0x7FFF, 0x8000, 0xD000, 0xFFFF};
     for (int code = -2; code <= 1001; ++code) {
-        for (const std::vector<float>& p : {std::vector<float>{nan, nan, nan, nan, nan},
-                                            std::vector<float>{inf, -inf, inf, 0, 0},
-                                            std::vector<float>{0, 0, -666, 0, 0}}) {
+        for (const std::vector<float>& p :
+             {std::vector<float>{nan, nan, nan, nan, nan}, std::vector<float>{inf, -inf, inf, 0, 0},
+              std::vector<float>{0, 0, -666, 0, 0}}) {
             (void)BySensorCode(static_cast<int16_t>(code), raw, p, 1, 1, 1, nan, inf);
         }
     }
@@ -367,23 +369,20 @@ namespace {
 
 class UnitsWithSeed : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         testsupport::BuildSensorsDatabase(m_dir.Path());
         std::string error;
         ASSERT_TRUE(m_db.Open(m_dir.Path(), error)) << error;
         m_units.Init(&m_db, &m_prefs);
     }
     std::vector<float> Convert(int16_t code, const std::string& unit, std::vector<uint16_t> raw,
-                               std::vector<float> params = {0, 0, 0, 0, 0})
-    {
+                               std::vector<float> params = {0, 0, 0, 0, 0}) {
         std::vector<float> out(raw.size(), -1.0f);
         EXPECT_TRUE(m_units.ConvertChannel(code, params.data(), unit, raw.data(),
                                            static_cast<int>(raw.size()), out.data()));
         return out;
     }
-    std::string Text(int16_t code, const std::string& unit)
-    {
+    std::string Text(int16_t code, const std::string& unit) {
         std::string text;
         m_units.GetUnitText(text, unit, code);
         return text;
@@ -397,8 +396,7 @@ protected:
 
 } // namespace
 
-TEST_F(UnitsWithSeed, GpsChannelsDecodeThroughTheSeed)
-{
+TEST_F(UnitsWithSeed, GpsChannelsDecodeThroughTheSeed) {
     const std::string speed = "\t02011";
     auto out = Convert(3001, speed, {360});
     EXPECT_NEAR(out[0], 36.0, 1e-4);
@@ -424,8 +422,7 @@ TEST_F(UnitsWithSeed, GpsChannelsDecodeThroughTheSeed)
     EXPECT_EQ(out[1], -20.0f); // negative altitudes survive
 }
 
-TEST_F(UnitsWithSeed, DescriptorsAgainstTheSensorTable)
-{
+TEST_F(UnitsWithSeed, DescriptorsAgainstTheSensorTable) {
     // Packed word 0x20C9: displayed unit 201, 2 decimals.
     const std::string packed = Field({11, 0xC9, 0x20, 0, 0, 0, 0, 0, 0, 0});
     std::string format;
@@ -435,9 +432,11 @@ TEST_F(UnitsWithSeed, DescriptorsAgainstTheSensorTable)
     EXPECT_EQ(Text(1, packed), "km/h");
 
     // A base-20 sensor follows the temperature preference whatever unit the descriptor names.
-    EXPECT_EQ(Text(5, "\t02010"), "\xC2\xB0" "C");
+    EXPECT_EQ(Text(5, "\t02010"), "\xC2\xB0"
+                                  "C");
     m_prefs.SetFahrenheit(1);
-    EXPECT_EQ(Text(5, "\t02010"), "\xC2\xB0" "F");
+    EXPECT_EQ(Text(5, "\t02010"), "\xC2\xB0"
+                                  "F");
     const auto t = Convert(5, "\t01000", {132});
     EXPECT_NEAR(t[0], 40.049 * 1.8 + 32, 1e-3);
 
@@ -445,7 +444,7 @@ TEST_F(UnitsWithSeed, DescriptorsAgainstTheSensorTable)
     EXPECT_EQ(Text(338, "\t02071"), "min/km");
     auto pace = Convert(338, "\t02071", {100, 40, 0x8000});
     EXPECT_NEAR(pace[0], 1 / (0.06 * 1.0), 1e-4); // 1 m/s
-    EXPECT_EQ(pace[1], 0.0f);                      // 0.4 m/s is not above 0.5
+    EXPECT_EQ(pace[1], 0.0f);                     // 0.4 m/s is not above 0.5
     EXPECT_EQ(pace[2], 0.0f);
     auto ms = Convert(338, "\t02041", {250});
     EXPECT_NEAR(ms[0], 2.5, 1e-5);
@@ -461,8 +460,7 @@ TEST_F(UnitsWithSeed, DescriptorsAgainstTheSensorTable)
     EXPECT_NEAR(over[0], 3.6 * 10.0, 1e-4);
 }
 
-TEST_F(UnitsWithSeed, CodedUnitsWithoutASensorRow)
-{
+TEST_F(UnitsWithSeed, CodedUnitsWithoutASensorRow) {
     // Sensor 17 has no row: converted by code with the preferences, labelled with the
     // descriptor's displayed unit, never with its control bytes.
     const std::vector<float> c = {0.5f, 0, 4.5f, 100, 0};
@@ -485,8 +483,7 @@ TEST_F(UnitsWithSeed, CodedUnitsWithoutASensorRow)
     EXPECT_NEAR(plain[0], psi[0], 1e-3);
 }
 
-TEST_F(UnitsWithSeed, ValuesBackToRaw)
-{
+TEST_F(UnitsWithSeed, ValuesBackToRaw) {
     struct Case {
         int16_t code;
         std::vector<float> params;

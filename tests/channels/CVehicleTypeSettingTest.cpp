@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 
-TEST(CVehicleTypeSetting, ConstructionClampsTypeAndVariant)
-{
+TEST(CVehicleTypeSetting, ConstructionClampsTypeAndVariant) {
     struct Case {
         int32_t type, variant;
         int32_t expectType, expectVariant;
     };
     const Case cases[] = {
-        {7, 5, 4, 3}, {3, 1, 3, 0}, {-2, 1, 0, 1}, {0, 9, 0, 1}, {1, -4, 1, 0},
-        {2, 1, 2, 1}, {4, -1, 4, 0}, {4, 2, 4, 2},
+        {7, 5, 4, 3},  {3, 1, 3, 0}, {-2, 1, 0, 1}, {0, 9, 0, 1},
+        {1, -4, 1, 0}, {2, 1, 2, 1}, {4, -1, 4, 0}, {4, 2, 4, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.variant));
@@ -26,8 +25,7 @@ TEST(CVehicleTypeSetting, ConstructionClampsTypeAndVariant)
     }
 }
 
-TEST(CVehicleTypeSetting, SettersStoreUnclampedWithinKnownTypes)
-{
+TEST(CVehicleTypeSetting, SettersStoreUnclampedWithinKnownTypes) {
     CVehicleTypeSetting v;
     EXPECT_EQ(v.GetVariantOfType(5), 0);
     EXPECT_EQ(v.GetVariantOfType(-1), 0);

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-TEST(SampleRates, CodesFrequenciesAndPeriods)
-{
+TEST(SampleRates, CodesFrequenciesAndPeriods) {
     struct Row {
         int code, hz, ms;
     };
-    const Row rows[] = {{0, 1, 1000}, {1, 2, 500},  {2, 10, 100}, {3, 20, 50},   {4, 50, 20},
-                        {5, 100, 10}, {6, 200, 5},  {7, 500, 2},  {8, 1000, 1},  {9, 5, 200},
+    const Row rows[] = {{0, 1, 1000},   {1, 2, 500},  {2, 10, 100}, {3, 20, 50},  {4, 50, 20},
+                        {5, 100, 10},   {6, 200, 5},  {7, 500, 2},  {8, 1000, 1}, {9, 5, 200},
                         {10, 0, 32000}, {11, 4, 250}, {12, 8, 125}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.code);
@@ -22,8 +21,7 @@ TEST(SampleRates, CodesFrequenciesAndPeriods)
     }
 }
 
-TEST(SampleRates, OutsideTheTable)
-{
+TEST(SampleRates, OutsideTheTable) {
     int16_t value = 7;
     EXPECT_FALSE(GetRatePeriod(13, value));
     EXPECT_EQ(value, 32000);
@@ -35,14 +33,13 @@ TEST(SampleRates, OutsideTheTable)
     EXPECT_FALSE(FindRateCode(-1000, value));
 }
 
-TEST(SampleRates, SensorChannelCategories)
-{
+TEST(SampleRates, SensorChannelCategories) {
     struct Case {
         int16_t code;
         int16_t category; // -1: no row
     };
-    const Case cases[] = {{0, 4},  {1, 3},  {38, 3}, {93, 3}, {5, 2},     {67, 5}, {52, 6},
-                          {53, 6}, {72, 6}, {73, 6}, {74, 6}, {89, 6},    {77, 7}, {70, 1},
+    const Case cases[] = {{0, 4},  {1, 3},  {38, 3},   {93, 3},  {5, 2},    {67, 5}, {52, 6},
+                          {53, 6}, {72, 6}, {73, 6},   {74, 6},  {89, 6},   {77, 7}, {70, 1},
                           {10, 1}, {86, 1}, {1000, 1}, {54, -1}, {999, -1}, {-1, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

@@ -24,7 +24,9 @@ QWidget* MakePanelView(QWidget* frame, CCreateContext* context) {
     return new QWidget(frame);
 }
 
-QWidget* MakeNoView(QWidget*, CCreateContext*) { return nullptr; }
+QWidget* MakeNoView(QWidget*, CCreateContext*) {
+    return nullptr;
+}
 
 const CRuntimeClass kPanelView{"CViewDocManagement", &MakePanelView};
 const CRuntimeClass kBrokenView{"CViewBroken", &MakeNoView};

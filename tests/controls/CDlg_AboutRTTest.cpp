@@ -76,8 +76,8 @@ TEST_F(AboutBox, FiveControlsAtTheirDialogUnitPositions) {
     EXPECT_NE(first->GetExStyle() & WS_EX_STATICEDGE, 0u);
     EXPECT_EQ(dialog.windowTitle(), "QZ2Analysis");
     // Sized to hold the controls with a margin of 7 units.
-    EXPECT_EQ(dialog.size(), QSize(platform::MulDiv(342, base.cx, 4),
-                                   platform::MulDiv(134, base.cy, 8)));
+    EXPECT_EQ(dialog.size(),
+              QSize(platform::MulDiv(342, base.cx, 4), platform::MulDiv(134, base.cy, 8)));
 }
 
 TEST_F(AboutBox, LinkLabelIsAnUnderlinedWebLinkOf25Points) {

@@ -70,7 +70,9 @@ TEST_F(LabelTest, LinksOpenOnlyWebAndMailAddresses) {
         {"https://example.com/a b", "", false, {"https://example.com/a b"}},
         {"Our site", "https://example.com", false, {"https://example.com"}},
         {"www.example.com", "", false, {"http://www.example.com"}},
-        {"support@example.com", "https://ignored.example.com", true,
+        {"support@example.com",
+         "https://ignored.example.com",
+         true,
          {"mailto:support@example.com"}},
         {"Open", "/usr/bin/xterm", false, {}},
         {"Open", "file:///etc/passwd", false, {}},
@@ -82,8 +84,10 @@ TEST_F(LabelTest, LinksOpenOnlyWebAndMailAddresses) {
         SCOPED_TRACE(std::string(c.text) + " / " + c.target);
         shell.opened.clear();
         label->SetLabelText(c.text).SetLinkTarget(c.target);
-        if (c.mail) label->SetMailLink(true, false);
-        else label->SetWebLink(true, false);
+        if (c.mail)
+            label->SetMailLink(true, false);
+        else
+            label->SetWebLink(true, false);
         Click();
         EXPECT_EQ(shell.opened, c.opened);
     }
@@ -124,8 +128,8 @@ TEST_F(LabelTest, NotifyInsteadTellsTheParentAndOpensNothing) {
 
 TEST_F(LabelTest, SettersChainAndShapeTheFont) {
     const std::string longName(40, 'F');
-    CLabel& same = label->SetBold(true).SetItalic(true).SetUnderline(true).SetFaceName(
-        longName, 128);
+    CLabel& same =
+        label->SetBold(true).SetItalic(true).SetUnderline(true).SetFaceName(longName, 128);
     EXPECT_EQ(&same, label);
     const LOGFONT& lf = label->GetLogFont();
     EXPECT_EQ(lf.lfWeight, FW_BOLD);
@@ -168,8 +172,8 @@ TEST(LabelRotation, RotatedTextRunsUpFromTheCentre) {
     QWidget dialog;
     dialog.resize(100, 220);
     CLabel label(&dialog);
-    ASSERT_TRUE(label.CreateLabel("ROTATED", WS_CHILD | WS_VISIBLE, CRect(0, 0, 60, 200),
-                                  &dialog, 1));
+    ASSERT_TRUE(
+        label.CreateLabel("ROTATED", WS_CHILD | WS_VISIBLE, CRect(0, 0, 60, 200), &dialog, 1));
     label.SetFaceName("Arial", 0).SetPointSize(12).SetTextColour(RGB(0, 0, 0));
     label.SetTextAngle(90, true);
     dialog.show();
@@ -239,7 +243,7 @@ TEST_F(LabelTest, BlinkingTextIsBlackInItsOffPhaseOnceTheGradientIsOn) {
     label->SetTextColour(RGB(255, 0, 0)).SetLabelText("BLINKING TEXT").SetBold(true);
     label->BlinkText(true);
     EXPECT_TRUE(platform::IsTimerSet(label, CLabel::kBlinkTimerId));
-    label->RedrawWithParent();  // starting the blink paints nothing by itself
+    label->RedrawWithParent(); // starting the blink paints nothing by itself
     Settle();
     auto reds = [&] { return Shown(*label).CountReddish(0, 0, 300, 50); };
     auto blacks = [&] { return Shown(*label).Count(0, 0, 300, 50, kBlack); };
@@ -309,7 +313,7 @@ TEST(Logo, SitsInsideTheRightEdgeAndHidesUnderABar) {
     EXPECT_EQ(logo.geometry(), QRect(400 - edge - 53, 0, 53, 23));
     EXPECT_TRUE(logo.isVisible());
 
-    area.bars.push_back(CRect(300, 0, 360, 26));  // a toolbar dragged onto the logo
+    area.bars.push_back(CRect(300, 0, 360, 26)); // a toolbar dragged onto the logo
     logo.RepositionInDockBar();
     EXPECT_FALSE(logo.isVisible());
     area.bars.back() = CRect(130, 0, 200, 26);
@@ -364,8 +368,8 @@ TEST(StaticPicture, PaintsThePictureScaledOnTheFaceColour) {
     QWidget dialog;
     dialog.resize(100, 100);
     CStaticPicture picture(red, &dialog);
-    ASSERT_TRUE(picture.Create("", WS_CHILD | WS_VISIBLE | SS_BITMAP, CRect(0, 0, 40, 40),
-                               &dialog, 1200));
+    ASSERT_TRUE(
+        picture.Create("", WS_CHILD | WS_VISIBLE | SS_BITMAP, CRect(0, 0, 40, 40), &dialog, 1200));
     dialog.show();
     Settle();
     // 20 x 10 scaled into 40 x 40: 40 x 20, centred at y 10.
@@ -384,7 +388,7 @@ TEST(StaticPicture, PaintsThePictureScaledOnTheFaceColour) {
 TEST(OpenableLink, WebAndMailOnly) {
     struct SCase {
         const char* in;
-        const char* out;  // null: refused
+        const char* out; // null: refused
     };
     const SCase cases[] = {
         {"http://example.com", "http://example.com"},
@@ -402,8 +406,10 @@ TEST(OpenableLink, WebAndMailOnly) {
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.in);
         const auto link = controls::OpenableLink(c.in);
-        if (c.out == nullptr) EXPECT_FALSE(link.has_value());
-        else EXPECT_EQ(link.value_or("<refused>"), c.out);
+        if (c.out == nullptr)
+            EXPECT_FALSE(link.has_value());
+        else
+            EXPECT_EQ(link.value_or("<refused>"), c.out);
     }
 }
 

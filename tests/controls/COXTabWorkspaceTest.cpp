@@ -49,11 +49,13 @@ public:
     int GetLoadedTestCount() override { return loadedTests; }
     void OnWorkspaceTabChanged(int tabIndex) override {
         tabChanges.push_back(tabIndex);
-        if (tabIndex == 0 || tabIndex == 1) browserPage = tabIndex;
+        if (tabIndex == 0 || tabIndex == 1)
+            browserPage = tabIndex;
     }
     void CloseSelectedTabWindow() override {
         ++closeRequests;
-        if (QMdiSubWindow* child = client.GetActiveChildFrame()) child->close();
+        if (QMdiSubWindow* child = client.GetActiveChildFrame())
+            child->close();
     }
 
     QMdiSubWindow* Open(const QString& title) {
@@ -158,15 +160,15 @@ TEST_F(TabWorkspace, HiddenChildLosesItsTabAndGetsItBackAtTheEnd) {
     host.loadedTests = 1;
     QMdiSubWindow* first = host.Open("First");
     host.Open("Second");
-    ASSERT_EQ(Texts(), (std::vector<std::string>{"Tests database", "browser", "First    ",
-                                                 "Second    "}));
+    ASSERT_EQ(Texts(),
+              (std::vector<std::string>{"Tests database", "browser", "First    ", "Second    "}));
     first->hide();
     Refresh();
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Tests database", "browser", "Second    "}));
     first->show();
     Refresh();
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"Tests database", "browser", "Second    ",
-                                                 "First    "}));
+    EXPECT_EQ(Texts(),
+              (std::vector<std::string>{"Tests database", "browser", "Second    ", "First    "}));
     EXPECT_EQ(Workspace().GetTabWindow(3), first);
 }
 
@@ -212,7 +214,7 @@ TEST_F(TabWorkspace, ClickingATabActivatesItsChildAndTellsTheFrame) {
     Settle();
     EXPECT_EQ(host.tabChanges, std::vector<int>{1});
     EXPECT_EQ(host.mdi->currentSubWindow(), browser.data());
-    EXPECT_EQ(Workspace().GetCurSel(), 1);  // the browser shows its second page
+    EXPECT_EQ(Workspace().GetCurSel(), 1); // the browser shows its second page
     QTest::mouseClick(&Workspace(), Qt::LeftButton, {}, TabCentre(0));
     Settle();
     EXPECT_EQ(Workspace().GetCurSel(), 0);
@@ -323,10 +325,9 @@ TEST(SplitTitleLines, FromTheLanguageTextsWhenThereAreSome) {
     CGestioneLingue::DeleteAllInstances();
     lang::ResetForTests();
     platform::IniFlushCache();
-    testsupport::WriteLanguageFile(dir.Path(), "it.lng", 2, "Italiano", "ITA",
-                                   {{"IDD_FORM_DB",
-                                     {{"IDD_FORM_DB_SPLIT_0", "Archivio"},
-                                      {"IDD_FORM_DB_SPLIT_1", "Prove"}}}});
+    testsupport::WriteLanguageFile(
+        dir.Path(), "it.lng", 2, "Italiano", "ITA",
+        {{"IDD_FORM_DB", {{"IDD_FORM_DB_SPLIT_0", "Archivio"}, {"IDD_FORM_DB_SPLIT_1", "Prove"}}}});
     lang::SetLanguageFolder(dir.Path());
     lang::SetCurrentLanguage(2);
     COXTabWorkspace::ResetSplitTitleLinesForTests();

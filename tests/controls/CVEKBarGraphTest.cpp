@@ -45,7 +45,8 @@ std::pair<int, int> ColourRun(const Shown& shown, int y, COLORREF colour) {
     int end = -1;
     for (int x = 0; x < 300; ++x) {
         if (shown.At(x, y) == colour) {
-            if (first < 0) first = x;
+            if (first < 0)
+                first = x;
             end = x + 1;
         }
     }
@@ -56,18 +57,18 @@ TEST(BarGraph, HorizontalAroundAZeroLine) {
     COwner owner(102, 20);
     CVEKBarGraph bar(&owner, &owner.place, kBlue, RGB(255, 0, 0), -50.0f, 100.0f, false);
     EXPECT_FALSE(bar.IsVertical());
-    EXPECT_FLOAT_EQ(bar.GetScale(), 2.0f);  // 2 x 100 over 100 pixels
+    EXPECT_FLOAT_EQ(bar.GetScale(), 2.0f); // 2 x 100 over 100 pixels
     EXPECT_EQ(bar.GetOuterRect(), CRect(10, 10, 112, 30));
 
     struct SCase {
         float value;
-        int first;  // in the owner; the zero line is at 10 + 51
+        int first; // in the owner; the zero line is at 10 + 51
         int end;
     };
     const SCase cases[] = {
         {-30.0f, 61 - 15, 61},
         {100.0f, 61, 111},
-        {-80.0f, 61 - 25, 61},  // below the minimum: drawn as -50
+        {-80.0f, 61 - 25, 61}, // below the minimum: drawn as -50
         {20.0f, 61, 71},
     };
     for (const SCase& c : cases) {
@@ -96,7 +97,8 @@ TEST(BarGraph, VerticalFromTheMinimum) {
     const Shown shown(owner);
     // 25 pixels up from the bottom edge at 10 + 52 - 1.
     int blueRows = 0;
-    for (int y = 10; y < 62; ++y) blueRows += shown.At(16, y) == kBlue ? 1 : 0;
+    for (int y = 10; y < 62; ++y)
+        blueRows += shown.At(16, y) == kBlue ? 1 : 0;
     EXPECT_EQ(blueRows, 25);
     EXPECT_EQ(shown.At(16, 61 - 25), kBlue);
     EXPECT_EQ(shown.At(16, 61 - 26), kGrey);
@@ -106,7 +108,7 @@ TEST(BarGraph, VerticalFromTheMinimum) {
 TEST(BarGraph, SmallerValueClearsTheRestAndTheOldText) {
     COwner owner(102, 20);
     CVEKBarGraph bar(&owner, &owner.place, kBlue, 0, 0.0f, 100.0f, false);
-    bar.DrawValue(100.0f, 3, 1);  // the text at three quarters, over the bar
+    bar.DrawValue(100.0f, 3, 1); // the text at three quarters, over the bar
     Settle();
     EXPECT_LT(Shown(owner).Count(11, 11, 111, 29, kBlue), 100 * 18);
 
@@ -133,12 +135,14 @@ TEST(BarGraph, TextPositionsAndTheNoTextPosition) {
     const Shown shown(owner);
     int dark = 0;
     for (int y = 12; y < 28; ++y) {
-        for (int x = 27; x < 70; ++x) dark += GetRValue(shown.At(x, y)) < 100 ? 1 : 0;
+        for (int x = 27; x < 70; ++x)
+            dark += GetRValue(shown.At(x, y)) < 100 ? 1 : 0;
     }
-    EXPECT_GT(dark, 10);  // "100.00" in black
+    EXPECT_GT(dark, 10); // "100.00" in black
     int left = 0;
     for (int y = 12; y < 28; ++y) {
-        for (int x = 11; x < 27; ++x) left += GetRValue(shown.At(x, y)) < 100 ? 1 : 0;
+        for (int x = 11; x < 27; ++x)
+            left += GetRValue(shown.At(x, y)) < 100 ? 1 : 0;
     }
     EXPECT_EQ(left, 0);
 }
@@ -147,9 +151,9 @@ TEST(BarGraph, ValuesWithoutABarAndAnEmptyRange) {
     COwner owner(102, 20);
     CVEKBarGraph bar(&owner, &owner.place, kBlue, 0, 0.0f, 100.0f, false);
     bar.DrawValue(50.0f, CVEKBarGraph::kNoText, 0);
-    for (const float v : {std::numeric_limits<float>::quiet_NaN(),
-                          std::numeric_limits<float>::infinity(),
-                          -std::numeric_limits<float>::infinity()}) {
+    for (const float v :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+          -std::numeric_limits<float>::infinity()}) {
         SCOPED_TRACE(v);
         bar.DrawValue(v, 1, 2);
         Settle();

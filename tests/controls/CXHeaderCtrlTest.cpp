@@ -27,12 +27,15 @@ COLORREF PixelAt(const QImage& image, int x, int y) {
 }
 
 // Title pixels: blue, or blue blended into the button face.
-bool IsTitle(COLORREF c) { return GetBValue(c) - GetRValue(c) > 60; }
+bool IsTitle(COLORREF c) {
+    return GetBValue(c) - GetRValue(c) > 60;
+}
 
 bool Shows(const QImage& image, const CRect& r, COLORREF colour) {
     for (int y = r.top; y < r.bottom; ++y) {
         for (int x = r.left; x < r.right; ++x) {
-            if (PixelAt(image, x, y) == colour) return true;
+            if (PixelAt(image, x, y) == colour)
+                return true;
         }
     }
     return false;
@@ -96,7 +99,8 @@ TEST_F(CXHeaderCtrlTest, LongTitleEndsInAnEllipsis) {
     int left = item.right, right = item.left - 1, top = item.bottom, bottom = item.top - 1;
     for (int y = item.top; y < item.bottom; ++y) {
         for (int x = item.left; x < item.right; ++x) {
-            if (!IsTitle(PixelAt(image, x, y))) continue;
+            if (!IsTitle(PixelAt(image, x, y)))
+                continue;
             left = std::min(left, x);
             right = std::max(right, x);
             top = std::min(top, y);
@@ -110,7 +114,8 @@ TEST_F(CXHeaderCtrlTest, LongTitleEndsInAnEllipsis) {
     int dotTop = item.bottom;
     for (int x = right - 2; x <= right; ++x) {
         for (int y = top; y <= bottom; ++y) {
-            if (IsTitle(PixelAt(image, x, y))) dotTop = std::min(dotTop, y);
+            if (IsTitle(PixelAt(image, x, y)))
+                dotTop = std::min(dotTop, y);
         }
     }
     EXPECT_GT(dotTop, top + (bottom - top) / 2);
@@ -120,7 +125,8 @@ TEST_F(CXHeaderCtrlTest, LongTitleEndsInAnEllipsis) {
     const int centre = firstItem.CenterPoint().x;
     bool leftOfCentre = false;
     for (int y = firstItem.top; y < firstItem.bottom; ++y) {
-        for (int x = centre - 12; x < centre - 4; ++x) leftOfCentre |= IsTitle(PixelAt(image, x, y));
+        for (int x = centre - 12; x < centre - 4; ++x)
+            leftOfCentre |= IsTitle(PixelAt(image, x, y));
     }
     EXPECT_TRUE(leftOfCentre);
 }
@@ -132,9 +138,9 @@ TEST_F(CXHeaderCtrlTest, SeparatorsAndFrame) {
     const int mid = first.Height() / 2;
     EXPECT_EQ(PixelAt(image, first.right - 1, mid), GetSysColor(COLOR_BTNSHADOW));
     EXPECT_EQ(PixelAt(image, first.right, mid), GetSysColor(COLOR_BTNHIGHLIGHT));
-    EXPECT_EQ(PixelAt(image, first.right - 1, 1), GetSysColor(COLOR_BTNFACE));  // from top+2 only
+    EXPECT_EQ(PixelAt(image, first.right - 1, 1), GetSysColor(COLOR_BTNFACE)); // from top+2 only
     EXPECT_EQ(PixelAt(image, 0, mid), GetSysColor(COLOR_BTNHIGHLIGHT));
-    EXPECT_EQ(PixelAt(image, 279, mid), GetSysColor(COLOR_BTNSHADOW));  // right of all items
+    EXPECT_EQ(PixelAt(image, 279, mid), GetSysColor(COLOR_BTNSHADOW)); // right of all items
     EXPECT_EQ(PixelAt(image, 290, mid), GetSysColor(COLOR_BTNFACE));
 }
 
@@ -149,7 +155,8 @@ TEST_F(CXHeaderCtrlTest, VerticalTitlesReadUpwardsWithoutImages) {
     int left = second.right, right = second.left - 1, top = second.bottom, bottom = second.top - 1;
     for (int y = second.top; y < second.bottom; ++y) {
         for (int x = second.left; x < second.right; ++x) {
-            if (!IsTitle(PixelAt(image, x, y))) continue;
+            if (!IsTitle(PixelAt(image, x, y)))
+                continue;
             left = std::min(left, x);
             right = std::max(right, x);
             top = std::min(top, y);

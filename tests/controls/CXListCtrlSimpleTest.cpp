@@ -26,7 +26,8 @@ protected:
         parent.resize(400, 300);
         list = new CXListCtrlSimple(0, &parent);
         list->setGeometry(0, 0, 360, 240);
-        for (int c = 0; c < 4; ++c) list->InsertColumn(c, QStringLiteral("%1").arg(c), LVCFMT_LEFT, 60);
+        for (int c = 0; c < 4; ++c)
+            list->InsertColumn(c, QStringLiteral("%1").arg(c), LVCFMT_LEFT, 60);
         list->SetClickNotify(kClickMessage, &parent);
         parent.show();
         listtest::Settle();
@@ -51,7 +52,8 @@ protected:
         std::vector<std::string> rows;
         for (int i = 0; i < list->GetItemCount(); ++i) {
             std::string states;
-            for (const SSimpleListCell& cell : list->GetRowRecord(i)->cells) states += cell.state;
+            for (const SSimpleListCell& cell : list->GetRowRecord(i)->cells)
+                states += cell.state;
             rows.push_back(states);
         }
         return rows;
@@ -161,7 +163,7 @@ TEST_F(CXListCtrlSimpleTest, DrawModes) {
             black |= c == RGB(0, 0, 0);
         }
     }
-    EXPECT_TRUE(white);  // the "L" in white on black
+    EXPECT_TRUE(white); // the "L" in white on black
     EXPECT_TRUE(black);
 }
 
@@ -172,5 +174,5 @@ TEST_F(CXListCtrlSimpleTest, ClearLeavesNothing) {
     EXPECT_EQ(list->GetColumnCount(), 0);
     EXPECT_EQ(list->GetItemCount(), 0);
     EXPECT_EQ(list->GetRowRecord(0), nullptr);
-    listtest::Render(*list);  // an empty list still paints
+    listtest::Render(*list); // an empty list still paints
 }

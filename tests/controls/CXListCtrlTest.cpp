@@ -29,7 +29,7 @@ using testsupport::WriteBytes;
 
 namespace {
 
-constexpr int kColumnWidth = 85;  // a value bar's scale is then 80 pixels wide
+constexpr int kColumnWidth = 85; // a value bar's scale is then 80 pixels wide
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 
@@ -67,7 +67,8 @@ protected:
     bool Shows(const QImage& image, const CRect& rect, COLORREF colour) {
         for (int y = rect.top; y < rect.bottom; ++y) {
             for (int x = rect.left; x < rect.right; ++x) {
-                if (Pixel(image, CPoint(x, y)) == colour) return true;
+                if (Pixel(image, CPoint(x, y)) == colour)
+                    return true;
             }
         }
         return false;
@@ -147,7 +148,7 @@ TEST_F(CXListCtrlTest, SelectionHelpers) {
     EXPECT_EQ(list->GetFirstSelectedItem(), 2);
     EXPECT_TRUE(list->SelectAllItems(true));
     int indices[3] = {-1, -1, -1};
-    EXPECT_EQ(list->GetSelectedItems(indices), 3);  // among the first three items
+    EXPECT_EQ(list->GetSelectedItems(indices), 3); // among the first three items
     EXPECT_EQ(indices[2], 2);
     EXPECT_TRUE(list->SelectAllItems(false));
     EXPECT_EQ(list->GetFirstSelectedItem(), -1);
@@ -174,7 +175,7 @@ TEST_F(CXListCtrlTest, ProgressCellShowsItsPercent) {
     EXPECT_EQ(Pixel(image, CPoint(left + 2, y)), 0x96FFFFu);
     EXPECT_EQ(Pixel(image, CPoint(barEnd - 1, y)), 0x96FFFFu);
     EXPECT_EQ(Pixel(image, CPoint(barEnd, y)), 0xE0E0E0u);
-    EXPECT_EQ(Pixel(image, CPoint(left + 1, y)), RGB(0, 0, 0));     // the sunken inner line
+    EXPECT_EQ(Pixel(image, CPoint(left + 1, y)), RGB(0, 0, 0)); // the sunken inner line
     EXPECT_EQ(Pixel(image, CPoint(left, y)), GetSysColor(COLOR_BTNSHADOW));
 
     // Values outside 0 to 100 draw clamped.
@@ -197,8 +198,8 @@ TEST_F(CXListCtrlTest, ValueBarSpansFromZero) {
 
     struct SCase {
         float value;
-        int from;  // first bar pixel, -1: no bar
-        int to;    // last bar pixel
+        int from; // first bar pixel, -1: no bar
+        int to;   // last bar pixel
         COLORREF colour;
     };
     const SCase cases[] = {
@@ -228,7 +229,8 @@ TEST_F(CXListCtrlTest, ValueBarSpansFromZero) {
         CRecordingDC dc(CSize(400, 260));
         list->DrawItems(&dc, list->GetClientRect());
         std::vector<std::string> found;
-        for (const SDrawRecord& r : dc.RecordsOf(SDrawRecord::Op::DrawText)) found.push_back(r.text);
+        for (const SDrawRecord& r : dc.RecordsOf(SDrawRecord::Op::DrawText))
+            found.push_back(r.text);
         return found;
     };
     auto has = [](const std::vector<std::string>& v, const char* s) {
@@ -241,7 +243,8 @@ TEST_F(CXListCtrlTest, ValueBarSpansFromZero) {
     list->SetValueBar(0, 2, 1.0f, 1.0f, 1, QStringLiteral("%.1f"));
     list->SetCellValue(0, 2, 1.0f);
     EXPECT_FALSE(has(texts(), "1.0"));
-    EXPECT_FALSE(Shows(Render(), CRect(x0, y, cell.right - 2, y + 1), GetSysColor(COLOR_HIGHLIGHT)));
+    EXPECT_FALSE(
+        Shows(Render(), CRect(x0, y, cell.right - 2, y + 1), GetSysColor(COLOR_HIGHLIGHT)));
 }
 
 TEST_F(CXListCtrlTest, ClassicCheckboxDrawsItsMark) {
@@ -369,9 +372,10 @@ TEST_F(CXListCtrlTest, CheckboxClicksSendBothMessages) {
 
 TEST_F(CXListCtrlTest, HeaderCheckboxFollowsTheColumn) {
     list->DeleteItem(3);
-    for (int i = 0; i < 3; ++i) list->SetCheckbox(i, 2, 1);
+    for (int i = 0; i < 3; ++i)
+        list->SetCheckbox(i, 2, 1);
     ASSERT_TRUE(list->SetHeaderCheckState(2, 1));
-    list->SetCheckbox(0, 2, 1);  // every cell checked: the header follows
+    list->SetCheckbox(0, 2, 1); // every cell checked: the header follows
     EXPECT_EQ(list->GetHeaderCheckState(2), 2);
     EXPECT_EQ(list->CountCheckedItems(2), 3);
 
@@ -381,9 +385,9 @@ TEST_F(CXListCtrlTest, HeaderCheckboxFollowsTheColumn) {
 
     CRect header;
     list->GetHeaderCtrl()->GetItemRect(2, &header);
-    QTest::mouseClick(list->GetHeaderCtrl()->viewport(), Qt::LeftButton, {},
-                      QPoint(header.CenterPoint().x - list->GetHeaderCtrl()->offset(),
-                             header.CenterPoint().y));
+    QTest::mouseClick(
+        list->GetHeaderCtrl()->viewport(), Qt::LeftButton, {},
+        QPoint(header.CenterPoint().x - list->GetHeaderCtrl()->offset(), header.CenterPoint().y));
     EXPECT_EQ(list->GetHeaderCheckState(2), 2);
     EXPECT_EQ(list->CountCheckedItems(2), 3);
     // A second column click clears the column.
@@ -391,7 +395,7 @@ TEST_F(CXListCtrlTest, HeaderCheckboxFollowsTheColumn) {
                       QPoint(header.CenterPoint().x, header.CenterPoint().y));
     EXPECT_EQ(list->GetHeaderCheckState(2), 1);
     EXPECT_EQ(list->CountCheckedItems(2), 0);
-    EXPECT_EQ(list->GetCheckbox(0, 1), -1);  // cells without a checkbox stay without
+    EXPECT_EQ(list->GetCheckbox(0, 1), -1); // cells without a checkbox stay without
 }
 
 TEST_F(CXListCtrlTest, DisabledRowsAndEmptyPlacesSendNoCellMessages) {
@@ -452,7 +456,7 @@ TEST_F(CXListCtrlTest, ToolTipsAreCutTo80Characters) {
     EXPECT_EQ(request.text, QString(80, QLatin1Char('t')));
 
     request.text.clear();
-    request.pt = CellCentre(*list, 2, 0);  // no tooltip there
+    request.pt = CellCentre(*list, 2, 0); // no tooltip there
     EXPECT_FALSE(list->OnToolTipText(&request.hdr, &result));
 
     const QPoint p = listtest::ViewportPoint(*list, at);
@@ -485,7 +489,8 @@ std::vector<std::string> PrintedTexts(CXListCtrl& list, int page, int perPage, i
     std::vector<std::string> texts;
     for (const SDrawRecord& record : dc.RecordsOf(SDrawRecord::Op::DrawText)) {
         texts.push_back(record.text);
-        if (font != nullptr) *font = record.font;
+        if (font != nullptr)
+            *font = record.font;
     }
     return texts;
 }
@@ -494,16 +499,18 @@ std::vector<std::string> PrintedTexts(CXListCtrl& list, int page, int perPage, i
 
 TEST(CXListCtrlPrint, PagesRunOverColumnGroupsThenRowGroups) {
     CXListCtrl list(0);
-    for (int c = 0; c < 7; ++c) list.InsertColumn(c, QStringLiteral("C%1").arg(c));
+    for (int c = 0; c < 7; ++c)
+        list.InsertColumn(c, QStringLiteral("C%1").arg(c));
     for (int i = 0; i < 6; ++i) {
         list.InsertItem(i, QStringLiteral("r%1c0").arg(i));
-        for (int c = 1; c < 7; ++c) list.SetCellText(i, c, QStringLiteral("r%1c%2").arg(i).arg(c));
+        for (int c = 1; c < 7; ++c)
+            list.SetCellText(i, c, QStringLiteral("r%1c%2").arg(i).arg(c));
     }
     // 7 columns at 3 per page: 3 column groups; page 4 is column group 0 of row group 1.
     const std::vector<std::string> page4 = PrintedTexts(list, 4, 3, 2);
     EXPECT_EQ(page4, (std::vector<std::string>{"r2c0", "r2c1", "r2c2", "r3c0", "r3c1", "r3c2"}));
     EXPECT_EQ(PrintedTexts(list, 3, 3, 2), (std::vector<std::string>{"r0c6", "r1c6"}));
-    EXPECT_TRUE(PrintedTexts(list, 10, 3, 2).empty());  // beyond the rows
+    EXPECT_TRUE(PrintedTexts(list, 10, 3, 2).empty()); // beyond the rows
     EXPECT_TRUE(PrintedTexts(list, 0, 3, 2).empty());
     // Zero columns or rows per page count as one.
     EXPECT_EQ(PrintedTexts(list, 2, 0, 0), (std::vector<std::string>{"r0c1"}));
@@ -529,7 +536,8 @@ namespace {
 std::map<std::pair<int, int>, std::string> ReadSheet(const QString& path) {
     QFile file(path);
     std::map<std::pair<int, int>, std::string> cells;
-    if (!file.open(QIODevice::ReadOnly)) return cells;
+    if (!file.open(QIODevice::ReadOnly))
+        return cells;
     const QByteArray bytes = file.readAll();
     auto u16 = [&](int at) {
         return static_cast<int>(static_cast<unsigned char>(bytes[at]) |
@@ -554,7 +562,8 @@ std::map<std::pair<int, int>, std::string> ReadSheet(const QString& path) {
 
 TEST(CXListCtrlExport, ItemsFollowTheExtraCells) {
     CXListCtrl list(0);
-    for (int c = 0; c < 3; ++c) list.InsertColumn(c, QStringLiteral("C%1").arg(c));
+    for (int c = 0; c < 3; ++c)
+        list.InsertColumn(c, QStringLiteral("C%1").arg(c));
     list.InsertItem(0, QStringLiteral("item 0"));
     list.SetCellText(0, 1, QStringLiteral("a0"));
     list.SetValueBar(0, 2, -1.0f, 1.0f, 1, QString());
@@ -567,7 +576,8 @@ TEST(CXListCtrlExport, ItemsFollowTheExtraCells) {
 
     TempDir dir;
     const QString path = QString::fromStdString(dir.File("list.xls"));
-    const SXListExportCell extra[] = {{0, 0, QStringLiteral("Title")}, {1, 2, QStringLiteral("Sub")}};
+    const SXListExportCell extra[] = {{0, 0, QStringLiteral("Title")},
+                                      {1, 2, QStringLiteral("Sub")}};
     ASSERT_TRUE(list.ExportToExcel(path, extra));
     const auto cells = ReadSheet(path);
     const std::map<std::pair<int, int>, std::string> expected = {

@@ -34,7 +34,7 @@ public:
         for (UINT id : {CXTabCtrl::CambiaTabMessage(), CXTabCtrl::CloseTabMessage()}) {
             SetMessageHandler(this, id, [this](const CWindowMessageEvent& m) {
                 received.emplace_back(m.message == CXTabCtrl::CambiaTabMessage() ? "changed"
-                                                                                  : "close",
+                                                                                 : "close",
                                       static_cast<int>(m.wParam));
                 EXPECT_EQ(m.lParam, 0);
                 return LRESULT(0);
@@ -44,7 +44,9 @@ public:
     std::vector<std::pair<std::string, int>> received;
 };
 
-QPoint Centre(const CRect& r) { return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
+QPoint Centre(const CRect& r) {
+    return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
 
 // Pixels of the colour where a tab's glyph is drawn (inside the tab's edges).
 int GlyphArea(const Shown& shown, const CRect& tab, COLORREF colour) {
@@ -52,7 +54,9 @@ int GlyphArea(const Shown& shown, const CRect& tab, COLORREF colour) {
 }
 
 // A point inside the glyph's 12 pixels at the right of the tab.
-QPoint OnGlyph(const CRect& r) { return QPoint(r.right - 6, (r.top + r.bottom) / 2); }
+QPoint OnGlyph(const CRect& r) {
+    return QPoint(r.right - 6, (r.top + r.bottom) / 2);
+}
 
 class XTabCtrlTest : public ::testing::Test {
 protected:
@@ -90,12 +94,12 @@ TEST_F(XTabCtrlTest, GlyphClickOnUnselectedTabSelectsItThenAsksToClose) {
     QTest::mouseMove(tabs, glyph);
     EXPECT_EQ(tabs->GetHotGlyphTab(), 2);
     QTest::mouseClick(tabs, Qt::LeftButton, {}, glyph);
-    Settle();  // the close message is posted
+    Settle(); // the close message is posted
     ASSERT_EQ(parent.received.size(), 2u);
     EXPECT_EQ(parent.received[0], std::make_pair(std::string("changed"), 2));
     EXPECT_EQ(parent.received[1], std::make_pair(std::string("close"), 2));
     EXPECT_EQ(tabs->GetCurSel(), 2);
-    EXPECT_EQ(tabs->GetItemCount(), 3);  // closing is the receiver's business
+    EXPECT_EQ(tabs->GetItemCount(), 3); // closing is the receiver's business
 }
 
 TEST_F(XTabCtrlTest, ClickOnTextOrOnFixedTabSendsNoClose) {
@@ -113,8 +117,8 @@ TEST_F(XTabCtrlTest, OnlyClosableTabsWithGlyphsGetPaddingAndGlyph) {
         SCOPED_TRACE(glyphs ? "glyphs on" : "glyphs off");
         CRecordingParent dialog;
         CXTabCtrl control(glyphs, 96, 0, &dialog);
-        ASSERT_TRUE(control.CreateWithDialogFont(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 100),
-                                                 &dialog, 1));
+        ASSERT_TRUE(
+            control.CreateWithDialogFont(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 100), &dialog, 1));
         control.InsertTab(0, "Fixed", false);
         control.InsertTab(1, "Open", true);
         dialog.show();
@@ -131,8 +135,10 @@ TEST_F(XTabCtrlTest, OnlyClosableTabsWithGlyphsGetPaddingAndGlyph) {
             // The grey outline of a cold glyph lies inside the tab's right edge.
             const Shown shown(control);
             const int greys = GlyphArea(shown, r, kGrey);
-            if (withGlyph) EXPECT_GT(greys, 10);
-            else EXPECT_EQ(greys, 0);
+            if (withGlyph)
+                EXPECT_GT(greys, 10);
+            else
+                EXPECT_EQ(greys, 0);
         }
     }
 }
@@ -151,7 +157,7 @@ TEST_F(XTabCtrlTest, HotGlyphTurnsRedAndBlackWithRedTextAndMovingOffRestoresIt) 
     EXPECT_GT(glyphColours(kGrey), 10);
 
     QTest::mouseMove(tabs, OnGlyph(r));
-    EXPECT_GT(reds(), 20);  // the text
+    EXPECT_GT(reds(), 20); // the text
     EXPECT_GT(glyphColours(kBlack), 10);
     EXPECT_GT(glyphColours(kRed), 5);
     EXPECT_EQ(glyphColours(kGrey), 0);
@@ -183,13 +189,13 @@ TEST(XTabCtrlGlyph, PolylinesPutTheirPixelsWhereThePointsSay) {
         const QRgb p = image.pixel(x + 2, y + 1);
         return RGB(qRed(p), qGreen(p), qBlue(p));
     };
-    for (const CPoint p : {CPoint(1, 1), CPoint(3, 1), CPoint(8, 1), CPoint(10, 1),
-                           CPoint(10, 2), CPoint(1, 6), CPoint(1, 7), CPoint(10, 7)}) {
+    for (const CPoint p : {CPoint(1, 1), CPoint(3, 1), CPoint(8, 1), CPoint(10, 1), CPoint(10, 2),
+                           CPoint(1, 6), CPoint(1, 7), CPoint(10, 7)}) {
         SCOPED_TRACE(testing::Message() << "outline " << p.x << "," << p.y);
         EXPECT_EQ(at(p.x, p.y), kBlack);
     }
-    for (const CPoint p : {CPoint(2, 2), CPoint(9, 2), CPoint(5, 4), CPoint(6, 4), CPoint(9, 6),
-                           CPoint(2, 6)}) {
+    for (const CPoint p :
+         {CPoint(2, 2), CPoint(9, 2), CPoint(5, 4), CPoint(6, 4), CPoint(9, 6), CPoint(2, 6)}) {
         SCOPED_TRACE(testing::Message() << "inner " << p.x << "," << p.y);
         EXPECT_EQ(at(p.x, p.y), kRed);
     }

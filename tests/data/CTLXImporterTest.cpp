@@ -60,7 +60,7 @@ struct Imported {
     bool ok = false;
     int flag = -1;
     int code = -1;
-    std::string bytes;  // the written file
+    std::string bytes; // the written file
 };
 
 class ImportTest : public ::testing::Test {
@@ -92,7 +92,9 @@ constexpr std::size_t kExtension = 32 + 150;
 constexpr std::size_t kInfo = 32 + 1024 + 32;
 constexpr std::size_t kFirstChannel = 2272 + 32;
 
-std::size_t ChannelAt(std::size_t c) { return kFirstChannel + 1056 * c; }
+std::size_t ChannelAt(std::size_t c) {
+    return kFirstChannel + 1056 * c;
+}
 std::size_t LapAt(std::size_t channels, std::size_t i) {
     return 2272 + 1056 * channels + 288 * i + 32;
 }
@@ -123,7 +125,7 @@ TEST_F(ImportTest, LapChannelChangesCutTheLaps) {
         EXPECT_EQ(ReadLeU16(r.bytes, at + 112), 1);
         EXPECT_EQ(ReadLeU32(r.bytes, at + 114), i == 0 ? 1U : 0U);
         EXPECT_EQ(ReadLeU32(r.bytes, at + 118), 200U);
-        EXPECT_EQ(ReadLeU32(r.bytes, at + 134 + 100), 1U);  // lap extra
+        EXPECT_EQ(ReadLeU32(r.bytes, at + 134 + 100), 1U); // lap extra
     }
     // Equal laps: the first stays the best.
     EXPECT_EQ(ReadLeU16(r.bytes, kHeader + 125), 1);
@@ -136,10 +138,14 @@ TEST_F(ImportTest, LapChannelChangesCutTheLaps) {
 TEST_F(ImportTest, BestLapIsTheStrictlyShortest) {
     // 10 Hz: laps of 500, 300, 300 and the last to P x (count - 2).
     std::vector<float> lap;
-    for (int i = 0; i < 5; ++i) lap.push_back(1);
-    for (int i = 0; i < 3; ++i) lap.push_back(2);
-    for (int i = 0; i < 3; ++i) lap.push_back(3);
-    for (int i = 0; i < 6; ++i) lap.push_back(4);
+    for (int i = 0; i < 5; ++i)
+        lap.push_back(1);
+    for (int i = 0; i < 3; ++i)
+        lap.push_back(2);
+    for (int i = 0; i < 3; ++i)
+        lap.push_back(3);
+    for (int i = 0; i < 6; ++i)
+        lap.push_back(4);
     NktFile f = LapsOnly(lap);
     f.channels.push_back(Channel("SPEED", 4, 10, {1, 2, 3}));
     const Imported r = Import(f);
@@ -169,36 +175,205 @@ TEST_F(ImportTest, ChannelsAreConvertedByName) {
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {"SPEED", 4, {100.0F, 0.5F, -1.0F}, "SPEED", 1, 1600, 4, 0, 320, 19, 0,
-         {100.0F, 0.5F, -1.0F}, {3600, 18, 0xFFDC}, ""},
-        {"G_LAT", 2, {6.0F, -6.0F, 0.5F}, "G_LAT", 10, 2048, 0, -5, 5, 1, 11,
-         {4.68F, -4.68F, 0.5F}, {4093, 3, 2266}, "g"},
-        {"G_LON", 2, {-0.25F, 0.0F, 9.0F}, "G_LON", 78, 2048, 0, -5, 5, 2, 11,
-         {-0.25F, 0.0F, 4.68F}, {1939, 2048, 4093}, "g"},
-        {"ROTY", 3, {1.0F, 2.0F, 0.5F}, "YAWRATE", 42, 2048, 0, -90, 90, 47, 11,
-         {63.66194F, 89.0F, 31.83097F}, {3512, 4095, 2780}, "rad/s"},
-        {"YAWRATE", 3, {-2.0F, 0.0F, 0.0F}, "YAWRATE", 42, 2048, 0, -90, 90, 47, 11,
-         {-89.0F, 0.0F, 0.0F}, {1, 2048, 2048}, "rad/s"},
-        {"EN_RPMS", 4, {8123.7F, 70000.0F, 0.0F}, "RPM", 0, 0, 0, 0, 10000, 5, 0,
-         {8123.7F, 70000.0F, 0.0F}, {8123, 70000 - 65536, 0}, ""},
-        {"RPM", 4, {900.2F, 1.0F, 2.0F}, "RPM", 0, 0, 0, 0, 10000, 5, 0,
-         {900.2F, 1.0F, 2.0F}, {900, 1, 2}, ""},
-        {"THROTTLE", 4, {0.0F, 10.0F, 5.0F}, "THROTTLE", 999, 0, 10, 0, 10, 0, 0,
-         {0.0F, 10.0F, 5.0F}, {0, 65535, 32767}, ""},
-        {"WATER_T", 1, {80.0F, 80.0F, 80.0F}, "WATER_T", 999, 80, 80, 80, 80, 0, 0,
-         {80.0F, 80.0F, 80.0F}, {0, 0, 0}, "\xB0" "C"},
+        {"SPEED",
+         4,
+         {100.0F, 0.5F, -1.0F},
+         "SPEED",
+         1,
+         1600,
+         4,
+         0,
+         320,
+         19,
+         0,
+         {100.0F, 0.5F, -1.0F},
+         {3600, 18, 0xFFDC},
+         ""},
+        {"G_LAT",
+         2,
+         {6.0F, -6.0F, 0.5F},
+         "G_LAT",
+         10,
+         2048,
+         0,
+         -5,
+         5,
+         1,
+         11,
+         {4.68F, -4.68F, 0.5F},
+         {4093, 3, 2266},
+         "g"},
+        {"G_LON",
+         2,
+         {-0.25F, 0.0F, 9.0F},
+         "G_LON",
+         78,
+         2048,
+         0,
+         -5,
+         5,
+         2,
+         11,
+         {-0.25F, 0.0F, 4.68F},
+         {1939, 2048, 4093},
+         "g"},
+        {"ROTY",
+         3,
+         {1.0F, 2.0F, 0.5F},
+         "YAWRATE",
+         42,
+         2048,
+         0,
+         -90,
+         90,
+         47,
+         11,
+         {63.66194F, 89.0F, 31.83097F},
+         {3512, 4095, 2780},
+         "rad/s"},
+        {"YAWRATE",
+         3,
+         {-2.0F, 0.0F, 0.0F},
+         "YAWRATE",
+         42,
+         2048,
+         0,
+         -90,
+         90,
+         47,
+         11,
+         {-89.0F, 0.0F, 0.0F},
+         {1, 2048, 2048},
+         "rad/s"},
+        {"EN_RPMS",
+         4,
+         {8123.7F, 70000.0F, 0.0F},
+         "RPM",
+         0,
+         0,
+         0,
+         0,
+         10000,
+         5,
+         0,
+         {8123.7F, 70000.0F, 0.0F},
+         {8123, 70000 - 65536, 0},
+         ""},
+        {"RPM",
+         4,
+         {900.2F, 1.0F, 2.0F},
+         "RPM",
+         0,
+         0,
+         0,
+         0,
+         10000,
+         5,
+         0,
+         {900.2F, 1.0F, 2.0F},
+         {900, 1, 2},
+         ""},
+        {"THROTTLE",
+         4,
+         {0.0F, 10.0F, 5.0F},
+         "THROTTLE",
+         999,
+         0,
+         10,
+         0,
+         10,
+         0,
+         0,
+         {0.0F, 10.0F, 5.0F},
+         {0, 65535, 32767},
+         ""},
+        {"WATER_T",
+         1,
+         {80.0F, 80.0F, 80.0F},
+         "WATER_T",
+         999,
+         80,
+         80,
+         80,
+         80,
+         0,
+         0,
+         {80.0F, 80.0F, 80.0F},
+         {0, 0, 0},
+         "\xB0"
+         "C"},
         // Exact names only: these are channels of other names.
-        {"speed", 0, {1.0F, 3.0F, 2.0F}, "speed", 999, 1, 3, 1, 3, 0, 0,
-         {1.0F, 3.0F, 2.0F}, {0, 65535, 32767}, "m"},
-        {"SPEEDX", 5, {2.0F, 1.0F, 1.5F}, "SPEEDX", 999, 1, 2, 1, 2, 0, 0,
-         {2.0F, 1.0F, 1.5F}, {65535, 0, 32767}, "m/s"},
-        {"TWENTY_CHARS_NAME_XY", 9, {1.0F, 2.0F, 3.0F}, "TWENTY_CHARS_NAME_X", 999, 1, 3, 1,
-         3, 0, 0, {1.0F, 2.0F, 3.0F}, {0, 32767, 65535}, ""},
+        {"speed",
+         0,
+         {1.0F, 3.0F, 2.0F},
+         "speed",
+         999,
+         1,
+         3,
+         1,
+         3,
+         0,
+         0,
+         {1.0F, 3.0F, 2.0F},
+         {0, 65535, 32767},
+         "m"},
+        {"SPEEDX",
+         5,
+         {2.0F, 1.0F, 1.5F},
+         "SPEEDX",
+         999,
+         1,
+         2,
+         1,
+         2,
+         0,
+         0,
+         {2.0F, 1.0F, 1.5F},
+         {65535, 0, 32767},
+         "m/s"},
+        {"TWENTY_CHARS_NAME_XY",
+         9,
+         {1.0F, 2.0F, 3.0F},
+         "TWENTY_CHARS_NAME_X",
+         999,
+         1,
+         3,
+         1,
+         3,
+         0,
+         0,
+         {1.0F, 2.0F, 3.0F},
+         {0, 32767, 65535},
+         ""},
         // Not-a-number and huge values end as defined 16-bit words.
-        {"G_LAT", 2, {nan, 1e30F, -1e30F}, "G_LAT", 10, 2048, 0, -5, 5, 1, 11,
-         {nan, 4.68F, -4.68F}, {0, 4093, 3}, "g"},
-        {"SPEED", 4, {nan, 1e30F, -1e30F}, "SPEED", 1, 1600, 4, 0, 320, 19, 0,
-         {nan, 1e30F, -1e30F}, {0, 0xFFFF, 0}, ""},
+        {"G_LAT",
+         2,
+         {nan, 1e30F, -1e30F},
+         "G_LAT",
+         10,
+         2048,
+         0,
+         -5,
+         5,
+         1,
+         11,
+         {nan, 4.68F, -4.68F},
+         {0, 4093, 3},
+         "g"},
+        {"SPEED",
+         4,
+         {nan, 1e30F, -1e30F},
+         "SPEED",
+         1,
+         1600,
+         4,
+         0,
+         320,
+         19,
+         0,
+         {nan, 1e30F, -1e30F},
+         {0, 0xFFFF, 0},
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,13 +462,13 @@ TEST_F(ImportTest, RecordsOfTheWrittenFile) {
     EXPECT_EQ(ReadLeU16(r.bytes, kHeader + 2), 600);
     EXPECT_EQ(FieldAt(r.bytes, kHeader + 4, 40), testName.substr(0, 35) + ".tlx");
     EXPECT_EQ(FieldAt(r.bytes, kHeader + 44, 40), "14-06-25 10:32:05");
-    EXPECT_EQ(ReadLeU32(r.bytes, kHeader + 88), 2000U);  // 2 samples at 1 Hz
+    EXPECT_EQ(ReadLeU32(r.bytes, kHeader + 88), 2000U); // 2 samples at 1 Hz
     EXPECT_EQ(ReadLeU32(r.bytes, kHeader + 92), 4 * 26U);
     EXPECT_EQ(ReadLeU16(r.bytes, kHeader + 96), 3);
     EXPECT_EQ(ReadLeU16(r.bytes, kHeader + 98), 3);
     EXPECT_EQ(ReadLeU16(r.bytes, kHeader + 100), 3);
     EXPECT_EQ(ReadLeU16(r.bytes, kHeader + 102), 0);
-    EXPECT_EQ(ReadLeU16(r.bytes, kHeader + 118), 0);  // SPEED
+    EXPECT_EQ(ReadLeU16(r.bytes, kHeader + 118), 0); // SPEED
     EXPECT_EQ(static_cast<unsigned char>(r.bytes[kHeader + 120]), 0xFF);
     EXPECT_EQ(ReadLeU32(r.bytes, kHeader + 121), raw);
     EXPECT_EQ(ReadLeU16(r.bytes, kHeader + 147), 1);
@@ -307,7 +482,7 @@ TEST_F(ImportTest, RecordsOfTheWrittenFile) {
     EXPECT_EQ(FieldAt(r.bytes, kInfo + 40, 40), "Monza");
     EXPECT_EQ(FieldAt(r.bytes, kInfo + 80, 40), f.driver.substr(0, 39));
     EXPECT_EQ(FieldAt(r.bytes, kInfo + 120, 40), testName.substr(0, 39));
-    EXPECT_EQ(r.bytes.substr(2112 + 32, 128), std::string(128, '\0'));  // logger information
+    EXPECT_EQ(r.bytes.substr(2112 + 32, 128), std::string(128, '\0')); // logger information
     // Channel records.
     for (std::size_t c = 0; c < channels; ++c) {
         SCOPED_TRACE(c);
@@ -323,9 +498,9 @@ TEST_F(ImportTest, RecordsOfTheWrittenFile) {
         EXPECT_EQ(ReadLeU16(r.bytes, at + 662), 0);
         EXPECT_EQ(ReadLeU32(r.bytes, at + 664), c == 0 ? 1U : 0U);
     }
-    EXPECT_EQ(ReadLeU16(r.bytes, ChannelAt(0) + 70), 3);   // 20 Hz
-    EXPECT_EQ(ReadLeU16(r.bytes, ChannelAt(1) + 70), 5);   // 100 Hz
-    EXPECT_EQ(ReadLeU16(r.bytes, ChannelAt(2) + 70), 0);   // 1 Hz
+    EXPECT_EQ(ReadLeU16(r.bytes, ChannelAt(0) + 70), 3); // 20 Hz
+    EXPECT_EQ(ReadLeU16(r.bytes, ChannelAt(1) + 70), 5); // 100 Hz
+    EXPECT_EQ(ReadLeU16(r.bytes, ChannelAt(2) + 70), 0); // 1 Hz
     EXPECT_EQ(ReadLeU32(r.bytes, ChannelAt(1) + 72), 20U);
     // The run.
     const std::size_t run = 2272 + 1056 * channels + 288 * laps + 32;
@@ -345,7 +520,7 @@ TEST_F(ImportTest, ChannelWithoutRateCodeIsDroppedAndTheRestRenumbered) {
     f.channels.push_back(Channel("ODD", 4, 3, {1, 2, 3}));
     f.channels.push_back(Channel("SPEED", 4, 10, {5, 6, 7}));
     f.channels.push_back(Channel("ZERO_HZ", 4, 0, {1}));
-    NktChannel high = Channel("HIGH_BITS", 4, 0x00010000 | 50, {4, 5});  // 50 Hz in the low bits
+    NktChannel high = Channel("HIGH_BITS", 4, 0x00010000 | 50, {4, 5}); // 50 Hz in the low bits
     f.channels.push_back(high);
     const Imported r = Import(f);
     ASSERT_TRUE(r.ok);
@@ -382,19 +557,25 @@ TEST_F(ImportTest, InputsThatAreRefused) {
         {"no channel", nkt([](NktFile& f) { f.channelCount = 0; }), 22},
         {"more channels than it holds", nkt([](NktFile& f) { f.channelCount = 3; }), 20},
         {"a count of 4e9 channels", nkt([](NktFile& f) { f.channelCount = 4000000000U; }), 20},
-        {"more samples than it holds",
-         nkt([](NktFile& f) { f.channels[1].count = 4; }), 20},
+        {"more samples than it holds", nkt([](NktFile& f) { f.channels[1].count = 4; }), 20},
         {"a count beyond 32 bits of bytes",
          nkt([](NktFile& f) { f.channels[1].count = 0xFFFFFFFFU; }), 20},
         {"samples cut short",
-         [nkt] { std::string b = nkt([](NktFile&) {})(); b.resize(b.size() - 2); return b; }, 20},
+         [nkt] {
+             std::string b = nkt([](NktFile&) {})();
+             b.resize(b.size() - 2);
+             return b;
+         },
+         20},
         {"lap channel of one sample", nkt([](NktFile& f) { f.channels[0].samples = {1}; }), 23},
         {"lap channel of no sample", nkt([](NktFile& f) { f.channels[0].samples = {}; }), 23},
         {"lap channel at 0 Hz", nkt([](NktFile& f) { f.channels[0].rateField = 0x10000; }), 25},
         {"lap channel at a negative rate",
          nkt([](NktFile& f) { f.channels[0].rateField = 0xFFFF; }), 25},
-        {"lap channel starting at -1",
-         nkt([](NktFile& f) { f.channels[0].samples = {-1, 1, 2}; }), 25},
+        {"lap channel starting at -1", nkt([](NktFile& f) {
+             f.channels[0].samples = {-1, 1, 2};
+         }),
+         25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -475,9 +656,9 @@ TEST(ImportChannelFunctionPosition, TableOfNames) {
         bool found;
         std::int32_t function;
         std::int32_t position;
-    } cases[] = {{"SPEED", true, 19, 0},  {"G_LAT", true, 1, 11},  {"G_LON", true, 2, 11},
-                 {"ROTY", true, 47, 11},  {"YAWRATE", true, 47, 11}, {"EN_RPMS", true, 5, 0},
-                 {"RPM", true, 5, 0},     {"rpm", false, 0, 0},    {"SPEED ", false, 0, 0},
+    } cases[] = {{"SPEED", true, 19, 0}, {"G_LAT", true, 1, 11},    {"G_LON", true, 2, 11},
+                 {"ROTY", true, 47, 11}, {"YAWRATE", true, 47, 11}, {"EN_RPMS", true, 5, 0},
+                 {"RPM", true, 5, 0},    {"rpm", false, 0, 0},      {"SPEED ", false, 0, 0},
                  {"", false, 0, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -499,7 +680,7 @@ TEST_F(ImportTest, SessionImportKeepsLapsAndValues) {
     const NktFile f = testsupport::NktFromSession(*sim, nktOptions);
     const Imported r = Import(f, "Car session");
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.flag, 1);  // the 3 Hz channel
+    EXPECT_EQ(r.flag, 1); // the 3 Hz channel
     EXPECT_EQ(r.bytes.size(), m_importer.ComputeStoredLength());
     // Laps end one lap-channel sample before the first sample of the next lap (10 ms).
     const auto& laps = m_importer.GetLapRecords();
@@ -516,7 +697,7 @@ TEST_F(ImportTest, SessionImportKeepsLapsAndValues) {
     EXPECT_EQ(m_importer.GetHeader().GetBestLapMs(), shortest);
     // Channels in file order, the dropped one left out; the raw words decode to the values
     // within their steps.
-    const char* names[] = {"SPEED", "G_LAT", "G_LON", "YAWRATE", "RPM", "THROTTLE",
+    const char* names[] = {"SPEED", "G_LAT", "G_LON",   "YAWRATE",   "RPM",     "THROTTLE",
                            "BRAKE", "STEER", "WATER_T", "DAMPER_FL", "FUEL_MAP"};
     ASSERT_EQ(m_importer.GetChannelCount(), 11);
     for (int c = 0; c < 11; ++c) {
@@ -531,8 +712,7 @@ TEST_F(ImportTest, SessionImportKeepsLapsAndValues) {
     const auto latIn = f.channels[3].samples;
     const auto latRaw = m_importer.GetChannelRawSamples(1);
     for (std::size_t k = 0; k < latIn.size(); k += 97) {
-        EXPECT_NEAR((latRaw[k] - 2048.0) / 437.0, std::clamp(latIn[k], -4.68F, 4.68F),
-                    1.0 / 437.0);
+        EXPECT_NEAR((latRaw[k] - 2048.0) / 437.0, std::clamp(latIn[k], -4.68F, 4.68F), 1.0 / 437.0);
     }
     const auto throttle = m_importer.GetChannelRecords()[5];
     const auto throttleIn = f.channels[7].samples;
@@ -543,7 +723,7 @@ TEST_F(ImportTest, SessionImportKeepsLapsAndValues) {
         EXPECT_NEAR(lo + throttleRaw[k] * (hi - lo) / 65535.0, throttleIn[k], (hi - lo) / 65535.0);
     }
     for (const std::uint16_t v : m_importer.GetChannelRawSamples(10)) {
-        EXPECT_EQ(v, 0);  // the constant channel
+        EXPECT_EQ(v, 0); // the constant channel
     }
 }
 

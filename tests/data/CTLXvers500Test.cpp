@@ -76,7 +76,9 @@ DownloadSlot Slot(int slot, uint8_t category, uint8_t rate, int perCycle, const 
     s.rateCode = rate;
     s.derivedKind = static_cast<uint8_t>(slot % 3);
     s.name = name;
-    s.unit = slot % 2 == 0 ? "\t02011" : "\xB0" "C";
+    s.unit = slot % 2 == 0 ? "\t02011"
+                           : "\xB0"
+                             "C";
     s.sensorCode = static_cast<int16_t>(slot + 10);
     s.params = {1.5F, -2.0F, static_cast<float>(slot), 1e-3F, 4096.0F};
     s.perCycle = perCycle;
@@ -245,10 +247,11 @@ TEST(CTLXvers500, LayoutSetsAndModelCodes) {
         }
     }
     const std::pair<uint32_t, int> models[] = {
-        {21, 4}, {33, 4}, {22, 9}, {23, 9}, {44, 9}, {24, 10}, {25, 10}, {41, 10}, {43, 10},
-        {46, 10}, {10001, 10}, {10002, 10}, {27, 6}, {29, 6}, {34, 6}, {36, 6}, {37, 7},
-        {38, 7}, {42, 7}, {49, 7}, {50, 7}, {26, -1}, {30, -1}, {32, -1}, {48, -1}, {81, -1},
-        {83, -1}, {9999, -1}, {0, 3}, {20, 3}, {39, 3}, {100, 3}, {10003, 3}};
+        {21, 4},  {33, 4},  {22, 9},  {23, 9},     {44, 9},     {24, 10}, {25, 10},
+        {41, 10}, {43, 10}, {46, 10}, {10001, 10}, {10002, 10}, {27, 6},  {29, 6},
+        {34, 6},  {36, 6},  {37, 7},  {38, 7},     {42, 7},     {49, 7},  {50, 7},
+        {26, -1}, {30, -1}, {32, -1}, {48, -1},    {81, -1},    {83, -1}, {9999, -1},
+        {0, 3},   {20, 3},  {39, 3},  {100, 3},    {10003, 3}};
     for (const auto& [model, set] : models) {
         EXPECT_EQ(Decoder::SetNumberForModel(model), set) << model;
     }
@@ -288,7 +291,7 @@ TEST(CTLXvers500, DecodesWhatTheWriterWrote) {
         // The slot without a fixed rate has no channel; extended slots only for kind 7 in set 7.
         const bool extended = c.kind == 7 && Decoder::SetNumberForModel(c.model) == 7;
         EXPECT_EQ(decoder.GetChannels().size(), extended ? 7U : 4U);
-        EXPECT_EQ(decoder.GetSpeedReference(), 2);  // "Speed", the first category-3 channel
+        EXPECT_EQ(decoder.GetSpeedReference(), 2); // "Speed", the first category-3 channel
     }
 }
 
@@ -303,7 +306,8 @@ TEST(CTLXvers500, ChannelsTakeTheirDescriptions) {
     const auto& throttle = channels[1];
     EXPECT_EQ(throttle.slot, 3);
     EXPECT_EQ(Text(throttle.name.data(), 20), "Throttle_position_x");
-    EXPECT_EQ(Text(throttle.unit.data(), 10), "\xB0" "C");
+    EXPECT_EQ(Text(throttle.unit.data(), 10), "\xB0"
+                                              "C");
     EXPECT_EQ(throttle.sensorCode, 13);
     EXPECT_EQ(throttle.params, (std::array<float, 5>{1.5F, -2.0F, 3.0F, 1e-3F, 4096.0F}));
     EXPECT_EQ(throttle.category, 1);
@@ -322,7 +326,9 @@ TEST(CTLXvers500, ChannelsTakeTheirDescriptions) {
     EXPECT_TRUE(decoder.GetChannelSamples(99).empty());
 }
 
-uint16_t U16(const uint8_t* p, std::size_t at) { return static_cast<uint16_t>(p[at] | p[at + 1] << 8); }
+uint16_t U16(const uint8_t* p, std::size_t at) {
+    return static_cast<uint16_t>(p[at] | p[at + 1] << 8);
+}
 uint32_t U32(const uint8_t* p, std::size_t at) {
     return static_cast<uint32_t>(p[at]) | static_cast<uint32_t>(p[at + 1]) << 8 |
            static_cast<uint32_t>(p[at + 2]) << 16 | static_cast<uint32_t>(p[at + 3]) << 24;
@@ -356,21 +362,21 @@ TEST(CTLXvers500, OutputRecordsInTheVersion500Layout) {
     EXPECT_EQ(U16(h, 0), 0x544C);
     EXPECT_EQ(U16(h, 2), 500);
     EXPECT_EQ(Text(h + 44, 40), decoder.GetConversionTimeText());
-    EXPECT_EQ(decoder.GetConversionTimeText().size(), 17U);  // "dd-mm-yy hh:mm:ss"
+    EXPECT_EQ(decoder.GetConversionTimeText().size(), 17U); // "dd-mm-yy hh:mm:ss"
     EXPECT_EQ(U32(h, 88), 12000U);
     EXPECT_EQ(U32(h, 92), 4 * total);
     EXPECT_EQ(U16(h, 96), channels);
     EXPECT_EQ(U16(h, 98), laps);
     EXPECT_EQ(U16(h, 100), channels);
     EXPECT_EQ(U16(h, 102), 0);
-    EXPECT_EQ(U16(h, 118), 2);  // "Speed"
+    EXPECT_EQ(U16(h, 118), 2); // "Speed"
     EXPECT_EQ(h[120], 7);
     EXPECT_EQ(U32(h, 121), 2 * total);
     const auto& best = truth.laps[static_cast<std::size_t>(truth.bestLap)];
     EXPECT_EQ(U16(h, 125), best.number);
     EXPECT_EQ(U32(h, 127), best.durationMs);
     EXPECT_EQ(U16(h, 147), best.run);
-    EXPECT_EQ(h[131], 1);  // one lap of kind 3
+    EXPECT_EQ(h[131], 1); // one lap of kind 3
     EXPECT_EQ(h[132], 0);
     EXPECT_EQ(h[135], 255);
     EXPECT_EQ(U32(h, 138), 0x215050U);
@@ -418,19 +424,19 @@ TEST(CTLXvers500, OutputRecordsInTheVersion500Layout) {
 // A download assembled by hand, pair by pair, with the decode worked out on paper.
 TEST(CTLXvers500, HandAssembledShortDownload) {
     std::string b(24576, '\0');
-    b[0] = 1;        // slot 0 in use, category 1
-    b[48] = 5;       // rate code 100 Hz
-    b[2] = 3;        // slot 2, category 3 (speed)
+    b[0] = 1;  // slot 0 in use, category 1
+    b[48] = 5; // rate code 100 Hz
+    b[2] = 3;  // slot 2, category 3 (speed)
     b[50] = 2;
-    b[192] = 0;      // big-endian 0x00010000: short format
+    b[192] = 0; // big-endian 0x00010000: short format
     b[193] = 1;
-    b[200] = 0;      // sequence: 0, 2, 0, then nothing
+    b[200] = 0; // sequence: 0, 2, 0, then nothing
     b[201] = 2;
     b[202] = 0;
     std::memset(&b[203], 255, 4997);
     std::memcpy(&b[6144], "Alpha", 5);
     std::memcpy(&b[6144 + 120], "Gamma", 5);
-    b[6144 + 120 + 30] = 7;  // sensor code 7 at +30 of the third description
+    b[6144 + 120 + 30] = 7; // sensor code 7 at +30 of the third description
     auto pair = [&](int b0, int b1) {
         b.push_back(static_cast<char>(b0));
         b.push_back(static_cast<char>(b1));
@@ -439,7 +445,7 @@ TEST(CTLXvers500, HandAssembledShortDownload) {
     pair(2, 1);
     pair(4, 3);
     pair(6, 5);
-    pair(0x15, 0xD0);  // check record: right
+    pair(0x15, 0xD0); // check record: right
     // Cycle 2 and half of 3, then a wrong check in mid-cycle (block 1 bad twice over).
     pair(1, 0);
     pair(2, 0);
@@ -450,16 +456,17 @@ TEST(CTLXvers500, HandAssembledShortDownload) {
     pair(0x10, 0);
     pair(0x20, 0);
     pair(0x30, 0);
-    const int sumBefore = (0x10 + 0x20 + 0x30 + 2 + 0xD2 + 5 + 0 + 0xD2 + 0x04 + 0 + 0 + 0x40 + 0) & 0xFF;
+    const int sumBefore =
+        (0x10 + 0x20 + 0x30 + 2 + 0xD2 + 5 + 0 + 0xD2 + 0x04 + 0 + 0 + 0x40 + 0) & 0xFF;
     pair(2, 0xD2);
     pair(5, 0);
-    pair(0xD2, 0x04);  // 1234 = 0x04D2
+    pair(0xD2, 0x04); // 1234 = 0x04D2
     pair(0, 0);
     pair(0x40, 0);
     pair(sumBefore, 2);
-    pair(0, 0xD0);     // the check pair started the sum again: right
+    pair(0, 0xD0); // the check pair started the sum again: right
     pair(0x44, 0);
-    pair(0, 0x90);     // zero marker after one sample of the cycle: block 3 bad
+    pair(0, 0x90); // zero marker after one sample of the cycle: block 3 bad
     pair(0x55, 0);
     for (int k = 0; k < 300; ++k) {
         pair(0xFF, 0xFF);
@@ -468,7 +475,7 @@ TEST(CTLXvers500, HandAssembledShortDownload) {
     int error = 0;
     ASSERT_TRUE(Decode(decoder, b, 2, error));
     EXPECT_FALSE(decoder.IsLongFormat());
-    EXPECT_EQ(decoder.GetModelSetNumber(), 3);  // model code read from the stream: 0
+    EXPECT_EQ(decoder.GetModelSetNumber(), 3); // model code read from the stream: 0
     EXPECT_EQ(decoder.GetSamplesPerCycle(), 3);
     ASSERT_EQ(decoder.GetChannels().size(), 2U);
     EXPECT_EQ(Text(decoder.GetChannels()[1].name.data(), 20), "Gamma");
@@ -492,7 +499,7 @@ TEST(CTLXvers500, HandAssembledShortDownload) {
     const auto& last = decoder.GetLaps()[1];
     EXPECT_EQ(last.kind, 10);
     EXPECT_EQ(last.sampleCount, 2U);
-    EXPECT_EQ(last.durationMs, 166U);  // (2 - 1.5) / 3 x 1000
+    EXPECT_EQ(last.durationMs, 166U); // (2 - 1.5) / 3 x 1000
     EXPECT_EQ(last.run, 2);
     EXPECT_EQ(decoder.GetDataEnd(), 24576U + 2 * 22);
 }
@@ -507,7 +514,9 @@ TEST(CTLXvers500, CorruptionsSpoilOnlyTheirPart) {
     auto none = [](const Decoder&, const DownloadTruth&) {};
     const Case cases[] = {
         {"bad sums",
-         [](DownloadDescription& d) { d.badSumBlocks = {2, 3}; },
+         [](DownloadDescription& d) {
+             d.badSumBlocks = {2, 3};
+         },
          [](const Decoder& dec, const DownloadTruth&) {
              EXPECT_EQ(dec.GetBadBlocks(), (std::vector<uint32_t>{2, 3}));
          }},
@@ -517,27 +526,21 @@ TEST(CTLXvers500, CorruptionsSpoilOnlyTheirPart) {
              e.kind = DownloadEventKind::ZeroMarker;
              e.beforeSample = 7 * 47 + 13;
              d.events.push_back(e);
-             std::stable_sort(d.events.begin(), d.events.end(), [](auto& a, auto& b) {
-                 return a.beforeSample < b.beforeSample;
-             });
+             std::stable_sort(d.events.begin(), d.events.end(),
+                              [](auto& a, auto& b) { return a.beforeSample < b.beforeSample; });
          },
          [](const Decoder& dec, const DownloadTruth&) {
              EXPECT_EQ(dec.GetBadBlocks().size(), 1U);
          }},
         {"bad check pair of a time record",
          [](DownloadDescription& d) { d.events[0].badCheckPair = true; }, none},
-        {"lap number above 1024",
-         [](DownloadDescription& d) { d.events[0].lapNumber = 1025; },
+        {"lap number above 1024", [](DownloadDescription& d) { d.events[0].lapNumber = 1025; },
          [](const Decoder& dec, const DownloadTruth&) {
-             EXPECT_EQ(dec.GetLaps().size(), 3U);  // the first lap never closed
+             EXPECT_EQ(dec.GetLaps().size(), 3U); // the first lap never closed
          }},
-        {"lap number 0",
-         [](DownloadDescription& d) { d.events[5].wordOverride = 0x0000; },
-         [](const Decoder& dec, const DownloadTruth&) {
-             EXPECT_EQ(dec.GetLaps().size(), 3U);
-         }},
-        {"split nibble 0",
-         [](DownloadDescription& d) { d.events[1].splitSlot = -1; },
+        {"lap number 0", [](DownloadDescription& d) { d.events[5].wordOverride = 0x0000; },
+         [](const Decoder& dec, const DownloadTruth&) { EXPECT_EQ(dec.GetLaps().size(), 3U); }},
+        {"split nibble 0", [](DownloadDescription& d) { d.events[1].splitSlot = -1; },
          [](const Decoder& dec, const DownloadTruth&) {
              EXPECT_EQ(dec.GetLaps()[1].splitMs[0], 0U);
          }},
@@ -547,9 +550,15 @@ TEST(CTLXvers500, CorruptionsSpoilOnlyTheirPart) {
              EXPECT_EQ(dec.GetLaps()[1].splitMs[0], 1650U);
          }},
         {"sequence entries 96-249",
-         [](DownloadDescription& d) { d.strayEntries = {{0, 96}, {5, 120}, {20, 249}}; }, none},
+         [](DownloadDescription& d) {
+             d.strayEntries = {{0, 96}, {5, 120}, {20, 249}};
+         },
+         none},
         {"sequence entries of unused slots",
-         [](DownloadDescription& d) { d.strayEntries = {{3, 1}, {9, 22}}; }, none},
+         [](DownloadDescription& d) {
+             d.strayEntries = {{3, 1}, {9, 22}};
+         },
+         none},
         {"fill pairs inside the data",
          [](DownloadDescription& d) {
              DownloadEvent e;
@@ -619,7 +628,7 @@ TEST(CTLXvers500, NoSlotInUseFailsBeforeAnythingElseIsRead) {
     for (const uint8_t kind : {2, 7}) {
         SCOPED_TRACE(static_cast<int>(kind));
         std::string download(200000, '\0');
-        download[100] = 5;  // a byte past the slot categories does not make a slot used
+        download[100] = 5; // a byte past the slot categories does not make a slot used
         SpyInput input(download);
         Decoder decoder;
         int error = 0;
@@ -656,7 +665,7 @@ TEST(CTLXvers500, LapTimeWithin500MsOfTheSampleTimeIsKept) {
         for (int s = 0; s < 5; ++s) {
             d.slots.push_back(Slot(s, 1, 5, 100, "ch", 10));
         }
-        const int n = 2000;  // 4 cycles
+        const int n = 2000; // 4 cycles
         const int sampleMs = 2 * n - 3;
         DownloadEvent e;
         e.beforeSample = n;
@@ -761,8 +770,7 @@ TEST(CTLXvers500, StreamCutInsideARecordEndsTheData) {
     std::string download = WriteDownload(d, &truth);
     // Cut through the middle of the last lap's time record (kind 1).
     std::size_t at = 65536;
-    while (at + 1 < download.size() &&
-           !(download[at] == '\x01' && download[at + 1] == '\xD2')) {
+    while (at + 1 < download.size() && !(download[at] == '\x01' && download[at + 1] == '\xD2')) {
         at += 2;
     }
     ASSERT_LT(at + 1, download.size());
@@ -854,11 +862,11 @@ TEST(CTLXvers500, SessionDownloadsDecodeToTheSessionsSamples) {
         int firstExtended;
     };
     const Case cases[] = {
-        {SessionVehicle::Car, true, 100, 2, -1},   // set 3
-        {SessionVehicle::Car, false, 22, 2, -1},   // set 9
-        {SessionVehicle::Car, true, 24, 2, -1},    // set 10
-        {SessionVehicle::Kart, false, 37, 7, 9},   // set 7, four extended slots
-        {SessionVehicle::Kart, true, 50, 7, 0},    // set 7, every channel extended
+        {SessionVehicle::Car, true, 100, 2, -1}, // set 3
+        {SessionVehicle::Car, false, 22, 2, -1}, // set 9
+        {SessionVehicle::Car, true, 24, 2, -1},  // set 10
+        {SessionVehicle::Kart, false, 37, 7, 9}, // set 7, four extended slots
+        {SessionVehicle::Kart, true, 50, 7, 0},  // set 7, every channel extended
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("model " + std::to_string(c.model) + (c.longFormat ? " long" : " short"));

@@ -242,7 +242,7 @@ TEST(TlxFixture, Writes550LayoutsTheFormatCannotHold) {
     ASSERT_EQ(img.channelSampleOffsets.size(), 3U);
     EXPECT_EQ(img.channelSampleOffsets[0], 65536U);
     EXPECT_EQ(img.channelSampleOffsets[1], 131072U);
-    EXPECT_EQ(img.channelSampleOffsets[2], 131072U + 2 * 65536);  // 80 000 bytes take two
+    EXPECT_EQ(img.channelSampleOffsets[2], 131072U + 2 * 65536); // 80 000 bytes take two
     EXPECT_EQ(ReadLeU32(img.bytes, 150), 131072U + 3 * 65536);
     EXPECT_EQ(img.bytes.size(), 131072U + 3 * 65536 + 100);
     EXPECT_EQ(ReadLeU32(img.bytes, 84), img.bytes.size());

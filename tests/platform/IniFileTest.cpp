@@ -42,9 +42,13 @@ TEST(IniFile, ValuesAreTrimmedAndUnquoted) {
 TEST(IniFile, DegreeSignIsOneWindowsByteOnDisk) {
     TempDir dir;
     const std::string path = dir.File("u.ini");
-    ASSERT_TRUE(IniWriteString(path, "Units", "Temp", "\xC2\xB0" "C"));
-    EXPECT_EQ(ReadBytes(path), "[Units]\r\nTemp=\xB0" "C\r\n");
-    EXPECT_EQ(IniReadString(path, "Units", "Temp", ""), "\xC2\xB0" "C");
+    ASSERT_TRUE(IniWriteString(path, "Units", "Temp",
+                               "\xC2\xB0"
+                               "C"));
+    EXPECT_EQ(ReadBytes(path), "[Units]\r\nTemp=\xB0"
+                               "C\r\n");
+    EXPECT_EQ(IniReadString(path, "Units", "Temp", ""), "\xC2\xB0"
+                                                        "C");
 }
 
 TEST(IniFile, RewritesKeepCommentsOtherSectionsAndLineEnds) {

@@ -12,9 +12,7 @@ namespace {
 // Switches the process to a locale with a decimal comma for one test.
 class GermanLocale {
 public:
-    GermanLocale() {
-        m_active = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-    }
+    GermanLocale() { m_active = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr; }
     ~GermanLocale() { std::setlocale(LC_ALL, "C"); }
     bool Active() const { return m_active; }
 
@@ -57,7 +55,7 @@ TEST(NumberText, ScanIntReadsTheLeadingNumber) {
         {"abc", false, 0, 0},
         {"-", false, 0, 0},
         {"", false, 0, 0},
-        {"4294967297", true, 1, 10},          // wraps modulo 2^32
+        {"4294967297", true, 1, 10}, // wraps modulo 2^32
         {"2147483648", true, INT32_MIN, 10},
     };
     for (const Case& c : cases) {

@@ -35,22 +35,29 @@ TEST(TextEncoding, HighRangeUsesTheWindowsTable) {
 }
 
 TEST(TextEncoding, CharactersOutsideTheCodePageBecomeQuestionMarks) {
-    EXPECT_EQ(Utf8ToCp1252("a\xE6\x97\xA5" "b"), "a?b");      // CJK ideograph
-    EXPECT_EQ(Utf8ToCp1252("\xF0\x9F\x98\x80"), "?");         // emoji
-    EXPECT_EQ(Utf8ToCp1252("x\xC3"), "x?");                   // truncated sequence
-    EXPECT_EQ(Utf8ToCp1252("\xC0\xAF"), "??");                // overlong form
-    EXPECT_EQ(Utf8ToCp1252("\xED\xA0\x80"), "???");           // surrogate
+    EXPECT_EQ(Utf8ToCp1252("a\xE6\x97\xA5"
+                           "b"),
+              "a?b");                                 // CJK ideograph
+    EXPECT_EQ(Utf8ToCp1252("\xF0\x9F\x98\x80"), "?"); // emoji
+    EXPECT_EQ(Utf8ToCp1252("x\xC3"), "x?");           // truncated sequence
+    EXPECT_EQ(Utf8ToCp1252("\xC0\xAF"), "??");        // overlong form
+    EXPECT_EQ(Utf8ToCp1252("\xED\xA0\x80"), "???");   // surrogate
 }
 
 TEST(TextEncoding, FixedFieldsStopAtTheirWidth) {
     const char field[4] = {'a', static_cast<char>(0xB0), 'C', 'D'};
-    EXPECT_EQ(FixedFieldToUtf8(field, 4), "a\xC2\xB0" "CD");
+    EXPECT_EQ(FixedFieldToUtf8(field, 4), "a\xC2\xB0"
+                                          "CD");
     const char shortField[4] = {'a', 0, 'x', 'y'};
     EXPECT_EQ(FixedFieldToUtf8(shortField, 4), "a");
 
     char out[5];
-    Utf8ToFixedField("\xC2\xB0" "Celsius", out, 5);
-    EXPECT_EQ(std::string(out, 5), std::string("\xB0" "Cel\0", 5));
+    Utf8ToFixedField("\xC2\xB0"
+                     "Celsius",
+                     out, 5);
+    EXPECT_EQ(std::string(out, 5), std::string("\xB0"
+                                               "Cel\0",
+                                               5));
     Utf8ToFixedField("ab", out, 5, false);
     EXPECT_EQ(std::string(out, 5), std::string("ab\0\0\0", 5));
     Utf8ToFixedField("abcdefg", out, 5, false);
@@ -72,11 +79,11 @@ TEST(TextEncoding, Utf8ValidityRejectsMalformedSequences) {
         {"", true},
         {"plain", true},
         {"\xC3\xA8\xE2\x82\xAC\xF0\x9F\x98\x80", true}, // 2-, 3- and 4-byte characters
-        {"\xE8", false},                                 // a Windows-1252 byte
-        {"\xC3", false},                                 // cut short
-        {"\xC0\xAF", false},                             // overlong
-        {"\xED\xA0\x80", false},                         // surrogate
-        {"\x80", false},                                 // stray continuation byte
+        {"\xE8", false},                                // a Windows-1252 byte
+        {"\xC3", false},                                // cut short
+        {"\xC0\xAF", false},                            // overlong
+        {"\xED\xA0\x80", false},                        // surrogate
+        {"\x80", false},                                // stray continuation byte
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

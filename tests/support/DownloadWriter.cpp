@@ -26,14 +26,26 @@ constexpr std::size_t kEntryBytes = 60;
 
 int SetOf(std::uint32_t model) {
     switch (model) {
-    case 22: case 23: case 44:
+    case 22:
+    case 23:
+    case 44:
         return 9;
-    case 24: case 25: case 41: case 43: case 46: case 10001: case 10002:
+    case 24:
+    case 25:
+    case 41:
+    case 43:
+    case 46:
+    case 10001:
+    case 10002:
         return 10;
-    case 37: case 38: case 42: case 49: case 50:
+    case 37:
+    case 38:
+    case 42:
+    case 49:
+    case 50:
         return 7;
     default:
-        return 3;  // 3, and 4, 6, -1 which lie where 3 does
+        return 3; // 3, and 4, 6, -1 which lie where 3 does
     }
 }
 
@@ -121,9 +133,9 @@ std::string WriteDownload(const DownloadDescription& d, DownloadTruth* truthOut)
 
     // One cycle: every slot's entries spread over the cycle, earliest first.
     struct Entry {
-        int num;  // k of k / perCycle
+        int num; // k of k / perCycle
         int den;
-        int index;  // into slots
+        int index; // into slots
     };
     std::vector<Entry> order;
     for (std::size_t i = 0; i < slots.size(); ++i) {
@@ -134,11 +146,12 @@ std::string WriteDownload(const DownloadDescription& d, DownloadTruth* truthOut)
     std::stable_sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
         return static_cast<long long>(a.num) * b.den < static_cast<long long>(b.num) * a.den;
     });
-    std::vector<int> cycle;  // slot index per sample
+    std::vector<int> cycle; // slot index per sample
     std::vector<std::uint8_t> entries;
     for (const Entry& e : order) {
         cycle.push_back(e.index);
-        entries.push_back(static_cast<std::uint8_t>(slots[static_cast<std::size_t>(e.index)]->slot));
+        entries.push_back(
+            static_cast<std::uint8_t>(slots[static_cast<std::size_t>(e.index)]->slot));
     }
     std::vector<std::pair<int, std::uint8_t>> strays = d.strayEntries;
     std::sort(strays.begin(), strays.end());
@@ -169,9 +182,9 @@ std::string WriteDownload(const DownloadDescription& d, DownloadTruth* truthOut)
             out[kExtSlotTable + 64 + k] = static_cast<char>(s->derivedKind);
             out[kExtSlotTable + 128 + k] = static_cast<char>(s->rateCode);
         }
-        const std::size_t entry = s->slot < 24
-                                      ? kDescriptions + kEntryBytes * static_cast<std::size_t>(s->slot)
-                                      : kExtDescriptions + kEntryBytes * static_cast<std::size_t>(s->slot - 32);
+        const std::size_t entry =
+            s->slot < 24 ? kDescriptions + kEntryBytes * static_cast<std::size_t>(s->slot)
+                         : kExtDescriptions + kEntryBytes * static_cast<std::size_t>(s->slot - 32);
         PutText(out, entry, s->name, 20);
         PutText(out, entry + 20, s->unit, 10);
         PutU16(out, entry + 30, static_cast<std::uint16_t>(s->sensorCode));
@@ -197,7 +210,7 @@ std::string WriteDownload(const DownloadDescription& d, DownloadTruth* truthOut)
         }
     } else {
         PutU32(out, kLoggerInfo + 4, d.modelCode);
-        out[kLoggerInfo + 8] = 0x25;  // some identification bytes besides the model code
+        out[kLoggerInfo + 8] = 0x25; // some identification bytes besides the model code
         out[kLoggerInfo + 9] = 0x07;
     }
 
@@ -267,7 +280,7 @@ std::string WriteDownload(const DownloadDescription& d, DownloadTruth* truthOut)
     auto emitSample = [&](std::uint16_t v, bool asFill) {
         const int s = cycle[static_cast<std::size_t>(position)];
         if (asFill) {
-            st.Pair(0xFF, 0xFF, false);  // read back as (0, 0): nothing to the sum
+            st.Pair(0xFF, 0xFF, false); // read back as (0, 0): nothing to the sum
             v = 0;
         } else {
             if (Reserved(v)) {
@@ -296,8 +309,10 @@ std::string WriteDownload(const DownloadDescription& d, DownloadTruth* truthOut)
     auto timeRecord = [&](const DownloadEvent& e, std::uint16_t word) {
         st.Pair(e.lapKind, 0xD2);
         st.Pair(static_cast<std::uint8_t>(word & 0xFF), static_cast<std::uint8_t>(word >> 8));
-        st.Pair(static_cast<std::uint8_t>(e.timeMs & 0xFF), static_cast<std::uint8_t>((e.timeMs >> 8) & 0xFF));
-        st.Pair(static_cast<std::uint8_t>((e.timeMs >> 16) & 0xFF), static_cast<std::uint8_t>(e.timeMs >> 24));
+        st.Pair(static_cast<std::uint8_t>(e.timeMs & 0xFF),
+                static_cast<std::uint8_t>((e.timeMs >> 8) & 0xFF));
+        st.Pair(static_cast<std::uint8_t>((e.timeMs >> 16) & 0xFF),
+                static_cast<std::uint8_t>(e.timeMs >> 24));
         st.Pair(static_cast<std::uint8_t>(e.flags & 0xFF), static_cast<std::uint8_t>(e.flags >> 8));
         const auto check = static_cast<std::uint8_t>((st.sum & 0xFF) + (e.badCheckPair ? 1 : 0));
         st.Pair(check, e.run, false);
@@ -308,7 +323,7 @@ std::string WriteDownload(const DownloadDescription& d, DownloadTruth* truthOut)
     };
     std::uint64_t emitted = 0;
     std::size_t nextEvent = 0;
-    int cycles = 0;  // cycles written, a cut one included
+    int cycles = 0; // cycles written, a cut one included
     auto cycleDone = [&] {
         ++cycles;
         if (d.cyclesPerBlock > 0 && cycles % d.cyclesPerBlock == 0) {
@@ -338,7 +353,7 @@ std::string WriteDownload(const DownloadDescription& d, DownloadTruth* truthOut)
                 const bool cut = position != 0;
                 boundary(false);
                 if (cut) {
-                    cycleDone();  // the rest of the cycle is never written
+                    cycleDone(); // the rest of the cycle is never written
                 }
                 break;
             }
@@ -357,8 +372,8 @@ std::string WriteDownload(const DownloadDescription& d, DownloadTruth* truthOut)
                 break;
             case DownloadEventKind::LapTime: {
                 const int number = e.lapNumber & 0x0FFF;
-                const auto word = static_cast<std::uint16_t>(
-                    e.wordOverride >= 0 ? e.wordOverride : number);
+                const auto word =
+                    static_cast<std::uint16_t>(e.wordOverride >= 0 ? e.wordOverride : number);
                 timeRecord(e, word);
                 const int n = word & 0x0FFF;
                 if (n >= 1 && n <= 1024) {
@@ -393,8 +408,10 @@ std::string WriteDownload(const DownloadDescription& d, DownloadTruth* truthOut)
             st.Pair(0, 0xD1);
             st.Pair(0, 0);
             const std::uint32_t code = r == 1024 ? d.modelCode : 0;
-            st.Pair(static_cast<std::uint8_t>(code & 0xFF), static_cast<std::uint8_t>((code >> 8) & 0xFF));
-            st.Pair(static_cast<std::uint8_t>((code >> 16) & 0xFF), static_cast<std::uint8_t>(code >> 24));
+            st.Pair(static_cast<std::uint8_t>(code & 0xFF),
+                    static_cast<std::uint8_t>((code >> 8) & 0xFF));
+            st.Pair(static_cast<std::uint8_t>((code >> 16) & 0xFF),
+                    static_cast<std::uint8_t>(code >> 24));
         }
     }
     if (d.zeroMarkerFirst) {
@@ -443,7 +460,8 @@ std::string WriteDownload(const DownloadDescription& d, DownloadTruth* truthOut)
             const auto& runs = blocks[i];
             for (std::size_t r = 0; r < runs.size(); ++r) {
                 if (badBlocks.count(runs[r].first) > 0) {
-                    const std::size_t end = r + 1 < runs.size() ? runs[r + 1].second : ch.samples.size();
+                    const std::size_t end =
+                        r + 1 < runs.size() ? runs[r + 1].second : ch.samples.size();
                     std::fill(ch.samples.begin() + static_cast<std::ptrdiff_t>(runs[r].second),
                               ch.samples.begin() + static_cast<std::ptrdiff_t>(end), 0);
                 }

@@ -32,7 +32,8 @@ public:
         }
     }
     ~MessageLog() {
-        for (UINT message : m_messages) RemoveMessageHandler(m_target, message);
+        for (UINT message : m_messages)
+            RemoveMessageHandler(m_target, message);
     }
     MessageLog(const MessageLog&) = delete;
     MessageLog& operator=(const MessageLog&) = delete;
@@ -41,13 +42,13 @@ public:
     std::vector<SEntry> Of(UINT message) const {
         std::vector<SEntry> found;
         for (const SEntry& entry : m_entries) {
-            if (entry.message == message) found.push_back(entry);
+            if (entry.message == message)
+                found.push_back(entry);
         }
         return found;
     }
     // The WM_NOTIFY entries whose payload is a T with that notification code.
-    template <typename T>
-    std::vector<T> Notifications(UINT code) const {
+    template <typename T> std::vector<T> Notifications(UINT code) const {
         std::vector<T> found;
         for (const SEntry& entry : m_entries) {
             const T* record = std::any_cast<T>(&entry.payload);

@@ -46,7 +46,8 @@ std::string WriteNkt(const NktFile& f) {
     PutText(out, kDriver, f.driver, kCar - kDriver);
     PutText(out, kCar, f.car, kTrack - kCar);
     PutText(out, kTrack, f.track, kChannelCount - kTrack);
-    PutU32(out, kChannelCount, f.channelCount.value_or(static_cast<std::uint32_t>(f.channels.size())));
+    PutU32(out, kChannelCount,
+           f.channelCount.value_or(static_cast<std::uint32_t>(f.channels.size())));
     unsigned salt = 2;
     for (const NktChannel& ch : f.channels) {
         std::string d = Block(kDescriptorBytes, f.patternInUnreadBytes, salt++);

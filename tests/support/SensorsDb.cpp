@@ -10,9 +10,9 @@
 namespace testsupport {
 
 namespace {
-std::string ReadResource(const char* name)
-{
-    const std::string path = std::string(ANALYSIS_TEST_SOURCE_DIR) + "/src/resources/database/" + name;
+std::string ReadResource(const char* name) {
+    const std::string path =
+        std::string(ANALYSIS_TEST_SOURCE_DIR) + "/src/resources/database/" + name;
     std::string text;
     if (!platform::ReadWholeFile(path, text))
         throw std::runtime_error("cannot read " + path);
@@ -20,19 +20,28 @@ std::string ReadResource(const char* name)
 }
 } // namespace
 
-std::string ProjectOdbcSysIniDir() { return ANALYSIS_TEST_ODBCSYSINI_DIR; }
+std::string ProjectOdbcSysIniDir() {
+    return ANALYSIS_TEST_ODBCSYSINI_DIR;
+}
 
-std::string DeliveredDatabaseDir() { return std::string(ANALYSIS_TEST_BINARY_DIR) + "/bin/DATABASE"; }
+std::string DeliveredDatabaseDir() {
+    return std::string(ANALYSIS_TEST_BINARY_DIR) + "/bin/DATABASE";
+}
 
-void UseProjectOdbcDrivers() { ::setenv("ODBCSYSINI", ANALYSIS_TEST_ODBCSYSINI_DIR, 1); }
+void UseProjectOdbcDrivers() {
+    ::setenv("ODBCSYSINI", ANALYSIS_TEST_ODBCSYSINI_DIR, 1);
+}
 
-std::string SensorsSchemaSql() { return ReadResource("schema.sql"); }
+std::string SensorsSchemaSql() {
+    return ReadResource("schema.sql");
+}
 
-std::string SensorsSeedSql() { return ReadResource("seed.sql"); }
+std::string SensorsSeedSql() {
+    return ReadResource("seed.sql");
+}
 
 void BuildSensorsDatabase(const std::string& folder, const std::vector<std::string>& extraSql,
-                          bool withSeed)
-{
+                          bool withSeed) {
     UseProjectOdbcDrivers();
     std::vector<std::string> texts{SensorsSchemaSql()};
     if (withSeed)

@@ -11,9 +11,9 @@
 namespace testsupport {
 
 struct Session500Options {
-    std::uint32_t modelCode = 100;  // picks the layout set
+    std::uint32_t modelCode = 100; // picks the layout set
     bool longFormat = true;
-    std::uint8_t loggerKind = 2;    // the header's logger kind byte
+    std::uint8_t loggerKind = 2; // the header's logger kind byte
     // Kind 7 in set 7: the channels from this index on go to extended slots (-1: none).
     int firstExtendedChannel = -1;
     int cyclesPerBlock = 4;

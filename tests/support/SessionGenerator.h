@@ -30,9 +30,9 @@ struct TruthLap {
     std::uint32_t officialMs = 0;
     std::vector<std::uint32_t> splitMs; // cumulative marks from the lap start
     std::uint8_t kind = 0;
-    double lengthM = 0.0; // distance driven in the lap
-    bool flying = false;  // one full timed lap between two beacons
-    std::string what;     // "out", "flying", "missed beacon", "in", "spurious beacon"
+    double lengthM = 0.0;             // distance driven in the lap
+    bool flying = false;              // one full timed lap between two beacons
+    std::string what;                 // "out", "flying", "missed beacon", "in", "spurious beacon"
     std::uint32_t missedBeaconMs = 0; // the beacon the logger missed, ms from the start; 0 none
 };
 
@@ -89,7 +89,7 @@ double SimulatedSpeedAt(const SimulatedSession& simulation, double t);
 // channel at that rate, without its spikes and invalid samples); "Lap" is the number of the lap
 // under way, counted through the session from 1. Empty for a name the session does not have;
 // throws std::invalid_argument for a frequency without a rate code.
-std::vector<double> SampleSessionSignal(const SimulatedSession& simulation,
-                                        const std::string& name, std::uint32_t hz);
+std::vector<double> SampleSessionSignal(const SimulatedSession& simulation, const std::string& name,
+                                        std::uint32_t hz);
 
 } // namespace testsupport

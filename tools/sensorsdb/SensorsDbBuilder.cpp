@@ -5,11 +5,12 @@
 
 namespace sensorsdb {
 
-std::string DsnText() { return "[ODBC]\nDRIVER=SQLite3\nNoCreat=1\n"; }
+std::string DsnText() {
+    return "[ODBC]\nDRIVER=SQLite3\nNoCreat=1\n";
+}
 
 bool BuildSensorsDatabase(const std::string& folder, std::span<const std::string_view> scripts,
-                          std::string& error)
-{
+                          std::string& error) {
     const std::string dbPath = folder + "/" + kDatabaseFileName;
     platform::odbc::OdbcError odbcError;
     if (!platform::odbc::CreateSqliteDatabase(dbPath, scripts, &odbcError)) {

@@ -11,8 +11,7 @@
 #include <system_error>
 #include <vector>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s OUTPUT-FOLDER SCRIPT.sql...\n", argv[0]);
         return 2;

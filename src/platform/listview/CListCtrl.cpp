@@ -47,20 +47,24 @@ CListCtrl::CListCtrl(QWidget* parent) : QTableView(parent), m_model(new ListMode
     m_lookSubscription = platform::SubscribeSystemLookChanged([this] { OnSysColorChange(); });
 }
 
-CListCtrl::~CListCtrl() { platform::UnsubscribeSystemLookChanged(m_lookSubscription); }
+CListCtrl::~CListCtrl() {
+    platform::UnsubscribeSystemLookChanged(m_lookSubscription);
+}
 
 // --- Styles ---------------------------------------------------------------------------------
 
 bool CListCtrl::ModifyStyle(DWORD remove, DWORD add) {
     const DWORD style = ((m_style & ~remove) | add) | LVS_REPORT;
-    if (style == m_style) return false;
+    if (style == m_style)
+        return false;
     m_style = style;
     if ((m_style & LVS_SINGLESEL) && GetSelectedCount() > 1) {
         const int keep = m_focusItem >= 0 && GetItemState(m_focusItem, LVIS_SELECTED)
                              ? m_focusItem
                              : GetNextItem(-1, LVNI_SELECTED);
         for (int i = 0; i < GetItemCount(); ++i) {
-            if (i != keep) ChangeState(i, 0, LVIS_SELECTED, true);
+            if (i != keep)
+                ChangeState(i, 0, LVIS_SELECTED, true);
         }
     }
     ApplyHeaderVisibility();
@@ -71,12 +75,14 @@ bool CListCtrl::ModifyStyle(DWORD remove, DWORD add) {
 DWORD CListCtrl::SetExtendedStyle(DWORD exStyle) {
     const DWORD previous = m_exStyle;
     m_exStyle = exStyle;
-    if (previous != exStyle) ::InvalidateRect(viewport(), nullptr, true);
+    if (previous != exStyle)
+        ::InvalidateRect(viewport(), nullptr, true);
     return previous;
 }
 
 void CListCtrl::ApplyHeaderVisibility() {
-    if (m_header == nullptr) return;
+    if (m_header == nullptr)
+        return;
     m_header->setSectionsClickable((m_style & LVS_NOSORTHEADER) == 0);
     m_header->setHidden((m_style & LVS_NOCOLUMNHEADER) != 0);
     updateGeometries();
@@ -85,32 +91,38 @@ void CListCtrl::ApplyHeaderVisibility() {
 // --- Columns --------------------------------------------------------------------------------
 
 int CListCtrl::InsertColumn(int column, const QString& heading, int format, int width, int) {
-    if (column < 0) return -1;
+    if (column < 0)
+        return -1;
     SListColumn entry;
     entry.text = heading;
     entry.format = (format & LVCFMT_JUSTIFYMASK) | HDF_STRING;
     const int at = m_model->InsertColumn(column, std::move(entry));
-    if (width < 0) width = QFontMetrics(font()).horizontalAdvance(heading) + kTextMargin;
+    if (width < 0)
+        width = QFontMetrics(font()).horizontalAdvance(heading) + kTextMargin;
     m_header->resizeSection(at, width);
     ::InvalidateRect(viewport(), nullptr, true);
     return at;
 }
 
 bool CListCtrl::DeleteColumn(int column) {
-    if (!m_model->IsColumn(column)) return false;
+    if (!m_model->IsColumn(column))
+        return false;
     m_model->RemoveColumn(column);
     ::InvalidateRect(viewport(), nullptr, true);
     return true;
 }
 
-int CListCtrl::GetColumnCount() const { return m_header != nullptr ? m_header->GetItemCount() : 0; }
+int CListCtrl::GetColumnCount() const {
+    return m_header != nullptr ? m_header->GetItemCount() : 0;
+}
 
 int CListCtrl::GetColumnWidth(int column) const {
     return m_model->IsColumn(column) ? m_header->sectionSize(column) : 0;
 }
 
 bool CListCtrl::SetColumnWidth(int column, int width) {
-    if (!m_model->IsColumn(column)) return false;
+    if (!m_model->IsColumn(column))
+        return false;
     if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER) {
         const QFontMetrics metrics(font());
         int widest = 0;
@@ -121,7 +133,8 @@ bool CListCtrl::SetColumnWidth(int column, int width) {
             widest = std::max(widest, metrics.horizontalAdvance(m_model->Column(column).text));
         }
         width = widest + kTextMargin;
-        if (column == 0 && m_smallImages != nullptr) width += m_smallImages->GetImageSize().cx;
+        if (column == 0 && m_smallImages != nullptr)
+            width += m_smallImages->GetImageSize().cx;
     }
     m_header->resizeSection(column, std::max(0, width));
     ::InvalidateRect(viewport(), nullptr, true);
@@ -133,10 +146,12 @@ int CListCtrl::GetColumnFormat(int column) const {
 }
 
 void CListCtrl::SetHeaderCtrl(CHeaderCtrl* header) {
-    if (header == nullptr || header == m_header) return;
+    if (header == nullptr || header == m_header)
+        return;
     std::vector<int> widths;
     if (m_header != nullptr) {
-        for (int c = 0; c < m_header->count(); ++c) widths.push_back(m_header->sectionSize(c));
+        for (int c = 0; c < m_header->count(); ++c)
+            widths.push_back(m_header->sectionSize(c));
     }
     m_header = header;
     setHorizontalHeader(header);
@@ -155,22 +170,27 @@ void CListCtrl::ConnectHeader() {
 
 // --- Items ----------------------------------------------------------------------------------
 
-int CListCtrl::GetItemCount() const { return m_model->ItemCount(); }
+int CListCtrl::GetItemCount() const {
+    return m_model->ItemCount();
+}
 
 int CListCtrl::InsertItem(int item, const QString& text, int image) {
-    if (item < 0) return -1;
+    if (item < 0)
+        return -1;
     SListItem entry;
     entry.texts.reserve(static_cast<std::size_t>(std::max(1, m_model->ColumnCount())));
     entry.texts.push_back(text);
     entry.image = image;
     const int at = m_model->InsertItem(item, std::move(entry));
     AdjustIndexesForInsert(at);
-    if (at <= GetTopIndex() + GetCountPerPage()) ::InvalidateRect(viewport(), nullptr, true);
+    if (at <= GetTopIndex() + GetCountPerPage())
+        ::InvalidateRect(viewport(), nullptr, true);
     return at;
 }
 
 bool CListCtrl::DeleteItem(int item) {
-    if (!m_model->IsItem(item)) return false;
+    if (!m_model->IsItem(item))
+        return false;
     m_model->RemoveItem(item);
     AdjustIndexesForRemove(item);
     ::InvalidateRect(viewport(), nullptr, true);
@@ -186,14 +206,18 @@ bool CListCtrl::DeleteAllItems() {
 }
 
 QString CListCtrl::GetItemText(int item, int subItem) const {
-    if (!m_model->IsItem(item)) return QString();
+    if (!m_model->IsItem(item))
+        return QString();
     return m_model->Item(item).Text(subItem);
 }
 
 bool CListCtrl::SetItemText(int item, int subItem, const QString& text) {
-    if (!m_model->IsItem(item) || subItem < 0) return false;
-    if (subItem > 0 && !m_model->IsColumn(subItem)) return false;
-    if (m_model->Item(item).Text(subItem) == text) return true;
+    if (!m_model->IsItem(item) || subItem < 0)
+        return false;
+    if (subItem > 0 && !m_model->IsColumn(subItem))
+        return false;
+    if (m_model->Item(item).Text(subItem) == text)
+        return true;
     m_model->SetText(item, subItem, text);
     CRect cell;
     if (IsItemInView(item) &&
@@ -213,7 +237,8 @@ DWORD_PTR CListCtrl::GetItemData(int item) const {
 }
 
 bool CListCtrl::SetItemData(int item, DWORD_PTR data) {
-    if (!m_model->IsItem(item)) return false;
+    if (!m_model->IsItem(item))
+        return false;
     m_model->Item(item).param = static_cast<LPARAM>(data);
     return true;
 }
@@ -223,14 +248,16 @@ int CListCtrl::GetItemImage(int item) const {
 }
 
 bool CListCtrl::SetItemImage(int item, int image) {
-    if (!m_model->IsItem(item)) return false;
+    if (!m_model->IsItem(item))
+        return false;
     m_model->Item(item).image = image;
     Update(item);
     return true;
 }
 
 bool CListCtrl::SortItems(PFNLVCOMPARE compare, LPARAM data) {
-    if (compare == nullptr) return false;
+    if (compare == nullptr)
+        return false;
     const int count = GetItemCount();
     std::vector<int> order(static_cast<std::size_t>(count));
     std::iota(order.begin(), order.end(), 0);
@@ -238,24 +265,33 @@ bool CListCtrl::SortItems(PFNLVCOMPARE compare, LPARAM data) {
         return compare(m_model->Item(a).param, m_model->Item(b).param, data) < 0;
     });
     std::vector<int> newIndex(order.size());
-    for (int i = 0; i < count; ++i) newIndex[static_cast<std::size_t>(order[i])] = i;
+    for (int i = 0; i < count; ++i)
+        newIndex[static_cast<std::size_t>(order[i])] = i;
     m_model->Reorder(order);
-    if (m_focusItem >= 0) m_focusItem = newIndex[static_cast<std::size_t>(m_focusItem)];
-    if (m_selectionMark >= 0) m_selectionMark = newIndex[static_cast<std::size_t>(m_selectionMark)];
+    if (m_focusItem >= 0)
+        m_focusItem = newIndex[static_cast<std::size_t>(m_focusItem)];
+    if (m_selectionMark >= 0)
+        m_selectionMark = newIndex[static_cast<std::size_t>(m_selectionMark)];
     ::InvalidateRect(viewport(), nullptr, true);
     return true;
 }
 
 void CListCtrl::AdjustIndexesForInsert(int item) {
-    if (m_focusItem >= item) ++m_focusItem;
-    if (m_selectionMark >= item) ++m_selectionMark;
+    if (m_focusItem >= item)
+        ++m_focusItem;
+    if (m_selectionMark >= item)
+        ++m_selectionMark;
 }
 
 void CListCtrl::AdjustIndexesForRemove(int item) {
-    if (m_focusItem == item) m_focusItem = -1;
-    else if (m_focusItem > item) --m_focusItem;
-    if (m_selectionMark == item) m_selectionMark = -1;
-    else if (m_selectionMark > item) --m_selectionMark;
+    if (m_focusItem == item)
+        m_focusItem = -1;
+    else if (m_focusItem > item)
+        --m_focusItem;
+    if (m_selectionMark == item)
+        m_selectionMark = -1;
+    else if (m_selectionMark > item)
+        --m_selectionMark;
 }
 
 CListItemExtra* CListCtrl::GetItemExtra(int item) const {
@@ -263,30 +299,38 @@ CListItemExtra* CListCtrl::GetItemExtra(int item) const {
 }
 
 void CListCtrl::SetItemExtra(int item, std::unique_ptr<CListItemExtra> extra) {
-    if (m_model->IsItem(item)) m_model->Item(item).extra = std::move(extra);
+    if (m_model->IsItem(item))
+        m_model->Item(item).extra = std::move(extra);
 }
 
 // --- States ---------------------------------------------------------------------------------
 
 UINT CListCtrl::GetItemState(int item, UINT mask) const {
-    if (!m_model->IsItem(item)) return 0;
+    if (!m_model->IsItem(item))
+        return 0;
     UINT state = 0;
-    if (m_model->Item(item).selected) state |= LVIS_SELECTED;
-    if (item == m_focusItem) state |= LVIS_FOCUSED;
+    if (m_model->Item(item).selected)
+        state |= LVIS_SELECTED;
+    if (item == m_focusItem)
+        state |= LVIS_FOCUSED;
     return state & mask;
 }
 
 bool CListCtrl::SetItemState(int item, UINT state, UINT mask) {
     if (item == -1) {
         bool any = false;
-        for (int i = 0; i < GetItemCount(); ++i) any |= ChangeState(i, state, mask, false);
-        if (any) NotifyStateChanged(-1, 0, state & mask);
+        for (int i = 0; i < GetItemCount(); ++i)
+            any |= ChangeState(i, state, mask, false);
+        if (any)
+            NotifyStateChanged(-1, 0, state & mask);
         return true;
     }
-    if (!m_model->IsItem(item)) return false;
+    if (!m_model->IsItem(item))
+        return false;
     if ((m_style & LVS_SINGLESEL) && (mask & LVIS_SELECTED) && (state & LVIS_SELECTED)) {
         for (int i = 0; i < GetItemCount(); ++i) {
-            if (i != item) ChangeState(i, 0, LVIS_SELECTED, true);
+            if (i != item)
+                ChangeState(i, 0, LVIS_SELECTED, true);
         }
     }
     ChangeState(item, state, mask, true);
@@ -296,7 +340,8 @@ bool CListCtrl::SetItemState(int item, UINT state, UINT mask) {
 bool CListCtrl::ChangeState(int item, UINT state, UINT mask, bool notify) {
     const UINT oldState = GetItemState(item, LVIS_SELECTED | LVIS_FOCUSED);
     const UINT newState = (oldState & ~mask) | (state & mask & (LVIS_SELECTED | LVIS_FOCUSED));
-    if (newState == oldState) return false;
+    if (newState == oldState)
+        return false;
     if ((oldState ^ newState) & LVIS_FOCUSED) {
         if (newState & LVIS_FOCUSED) {
             const int previous = m_focusItem;
@@ -304,7 +349,8 @@ bool CListCtrl::ChangeState(int item, UINT state, UINT mask, bool notify) {
             m_focusItem = item;
             if (m_model->IsItem(previous) && previous != item) {
                 Update(previous);
-                if (notify) NotifyStateChanged(previous, previousOld, previousOld & ~LVIS_FOCUSED);
+                if (notify)
+                    NotifyStateChanged(previous, previousOld, previousOld & ~LVIS_FOCUSED);
             }
         } else {
             m_focusItem = -1;
@@ -312,7 +358,8 @@ bool CListCtrl::ChangeState(int item, UINT state, UINT mask, bool notify) {
     }
     m_model->Item(item).selected = (newState & LVIS_SELECTED) != 0;
     Update(item);
-    if (notify) NotifyStateChanged(item, oldState, newState);
+    if (notify)
+        NotifyStateChanged(item, oldState, newState);
     return true;
 }
 
@@ -331,25 +378,30 @@ void CListCtrl::NotifyStateChanged(int item, UINT oldState, UINT newState) {
 
 int CListCtrl::GetSelectedCount() const {
     int count = 0;
-    for (int i = 0; i < GetItemCount(); ++i) count += m_model->Item(i).selected ? 1 : 0;
+    for (int i = 0; i < GetItemCount(); ++i)
+        count += m_model->Item(i).selected ? 1 : 0;
     return count;
 }
 
 int CListCtrl::GetNextItem(int start, UINT flags) const {
     const int count = GetItemCount();
     auto matches = [&](int i) {
-        if ((flags & LVNI_SELECTED) && !m_model->Item(i).selected) return false;
-        if ((flags & LVNI_FOCUSED) && i != m_focusItem) return false;
+        if ((flags & LVNI_SELECTED) && !m_model->Item(i).selected)
+            return false;
+        if ((flags & LVNI_FOCUSED) && i != m_focusItem)
+            return false;
         return true;
     };
     if (flags & LVNI_ABOVE) {
         for (int i = std::min(start, count) - 1; i >= 0; --i) {
-            if (matches(i)) return i;
+            if (matches(i))
+                return i;
         }
         return -1;
     }
     for (int i = std::max(start + 1, 0); i < count; ++i) {
-        if (matches(i)) return i;
+        if (matches(i))
+            return i;
     }
     return -1;
 }
@@ -373,22 +425,28 @@ int CListCtrl::SetSelectionMark(int item) {
 
 void CListCtrl::SelectOnly(int item) {
     for (int i = 0; i < GetItemCount(); ++i) {
-        if (i != item && m_model->Item(i).selected) ChangeState(i, 0, LVIS_SELECTED, true);
+        if (i != item && m_model->Item(i).selected)
+            ChangeState(i, 0, LVIS_SELECTED, true);
     }
-    if (m_model->IsItem(item)) ChangeState(item, LVIS_SELECTED, LVIS_SELECTED, true);
+    if (m_model->IsItem(item))
+        ChangeState(item, LVIS_SELECTED, LVIS_SELECTED, true);
 }
 
 void CListCtrl::SelectRange(int from, int to, bool keepOthers) {
-    if (from > to) std::swap(from, to);
+    if (from > to)
+        std::swap(from, to);
     for (int i = 0; i < GetItemCount(); ++i) {
         const bool inside = i >= from && i <= to;
-        if (inside) ChangeState(i, LVIS_SELECTED, LVIS_SELECTED, true);
-        else if (!keepOthers && m_model->Item(i).selected) ChangeState(i, 0, LVIS_SELECTED, true);
+        if (inside)
+            ChangeState(i, LVIS_SELECTED, LVIS_SELECTED, true);
+        else if (!keepOthers && m_model->Item(i).selected)
+            ChangeState(i, 0, LVIS_SELECTED, true);
     }
 }
 
 void CListCtrl::SetFocusItem(int item, bool notify) {
-    if (m_model->IsItem(item)) ChangeState(item, LVIS_FOCUSED, LVIS_FOCUSED, notify);
+    if (m_model->IsItem(item))
+        ChangeState(item, LVIS_FOCUSED, LVIS_FOCUSED, notify);
 }
 
 // --- Geometry -------------------------------------------------------------------------------
@@ -399,7 +457,8 @@ CRect CListCtrl::GetClientRect() const {
 }
 
 int CListCtrl::GetHeaderHeight() const {
-    if (m_header == nullptr || m_header->isHidden()) return 0;
+    if (m_header == nullptr || m_header->isHidden())
+        return 0;
     return viewport()->y() - contentsRect().y();
 }
 
@@ -420,10 +479,13 @@ int CListCtrl::ItemTop(int item) const {
     return GetHeaderHeight() + item * m_itemHeight - verticalScrollBar()->value() * m_itemHeight;
 }
 
-int CListCtrl::TotalColumnWidth() const { return m_header->length(); }
+int CListCtrl::TotalColumnWidth() const {
+    return m_header->length();
+}
 
 bool CListCtrl::GetItemRect(int item, CRect* rect, int code) const {
-    if (rect == nullptr || !m_model->IsItem(item)) return false;
+    if (rect == nullptr || !m_model->IsItem(item))
+        return false;
     const int top = ItemTop(item);
     const int bottom = top + m_itemHeight;
     const int left = -horizontalOffset();
@@ -436,24 +498,35 @@ bool CListCtrl::GetItemRect(int item, CRect* rect, int code) const {
     const int iconWidth = m_smallImages != nullptr ? m_smallImages->GetImageSize().cx : 0;
     const CRect icon(column0.left, top, std::min(column0.left + iconWidth, column0.right), bottom);
     switch (code) {
-    case LVIR_BOUNDS: *rect = bounds; return true;
-    case LVIR_ICON: *rect = icon; return true;
-    case LVIR_LABEL: *rect = CRect(icon.right, top, column0.right, bottom); return true;
+    case LVIR_BOUNDS:
+        *rect = bounds;
+        return true;
+    case LVIR_ICON:
+        *rect = icon;
+        return true;
+    case LVIR_LABEL:
+        *rect = CRect(icon.right, top, column0.right, bottom);
+        return true;
     case LVIR_SELECTBOUNDS:
         *rect = (m_exStyle & LVS_EX_FULLROWSELECT) ? bounds : column0;
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
 bool CListCtrl::GetSubItemRect(int item, int subItem, int code, CRect& rect) const {
-    if (!m_model->IsItem(item)) return false;
-    if (subItem == 0) return GetItemRect(item, &rect, code);
-    if (!m_model->IsColumn(subItem)) return false;
+    if (!m_model->IsItem(item))
+        return false;
+    if (subItem == 0)
+        return GetItemRect(item, &rect, code);
+    if (!m_model->IsColumn(subItem))
+        return false;
     const int top = ItemTop(item);
     const int left = ColumnLeft(subItem);
     rect = CRect(left, top, left + m_header->sectionSize(subItem), top + m_itemHeight);
-    if (code == LVIR_ICON) rect.right = rect.left;
+    if (code == LVIR_ICON)
+        rect.right = rect.left;
     return code >= LVIR_BOUNDS && code <= LVIR_SELECTBOUNDS;
 }
 
@@ -461,22 +534,29 @@ int CListCtrl::HitTest(CPoint point, UINT* flags) const {
     LVHITTESTINFO info;
     info.pt = point;
     const int item = HitTest(&info);
-    if (flags != nullptr) *flags = info.flags;
+    if (flags != nullptr)
+        *flags = info.flags;
     return item;
 }
 
 int CListCtrl::HitTest(LVHITTESTINFO* info) const {
-    if (info == nullptr) return -1;
+    if (info == nullptr)
+        return -1;
     info->iItem = -1;
     info->iSubItem = 0;
     const CRect client = GetClientRect();
     const CPoint p = info->pt;
     info->flags = 0;
-    if (p.y < GetHeaderHeight()) info->flags |= LVHT_ABOVE;
-    if (p.y >= client.bottom) info->flags |= LVHT_BELOW;
-    if (p.x < 0) info->flags |= LVHT_TOLEFT;
-    if (p.x >= client.right) info->flags |= LVHT_TORIGHT;
-    if (info->flags != 0) return -1;
+    if (p.y < GetHeaderHeight())
+        info->flags |= LVHT_ABOVE;
+    if (p.y >= client.bottom)
+        info->flags |= LVHT_BELOW;
+    if (p.x < 0)
+        info->flags |= LVHT_TOLEFT;
+    if (p.x >= client.right)
+        info->flags |= LVHT_TORIGHT;
+    if (info->flags != 0)
+        return -1;
     const int row = (p.y - ItemTop(0)) / std::max(1, m_itemHeight);
     if (p.y < ItemTop(0) || row >= GetItemCount()) {
         info->flags = LVHT_NOWHERE;
@@ -486,9 +566,12 @@ int CListCtrl::HitTest(LVHITTESTINFO* info) const {
     GetItemRect(row, &icon, LVIR_ICON);
     GetItemRect(row, &label, LVIR_LABEL);
     GetItemRect(row, &bounds, LVIR_BOUNDS);
-    if (icon.PtInRect(p)) info->flags = LVHT_ONITEMICON;
-    else if (label.PtInRect(p)) info->flags = LVHT_ONITEMLABEL;
-    else if ((m_exStyle & LVS_EX_FULLROWSELECT) && bounds.PtInRect(p)) info->flags = LVHT_ONITEMLABEL;
+    if (icon.PtInRect(p))
+        info->flags = LVHT_ONITEMICON;
+    else if (label.PtInRect(p))
+        info->flags = LVHT_ONITEMLABEL;
+    else if ((m_exStyle & LVS_EX_FULLROWSELECT) && bounds.PtInRect(p))
+        info->flags = LVHT_ONITEMLABEL;
     else {
         info->flags = LVHT_NOWHERE;
         return -1;
@@ -498,7 +581,8 @@ int CListCtrl::HitTest(LVHITTESTINFO* info) const {
 }
 
 int CListCtrl::SubItemHitTest(LVHITTESTINFO* info) const {
-    if (info == nullptr) return -1;
+    if (info == nullptr)
+        return -1;
     info->iItem = -1;
     info->iSubItem = -1;
     info->flags = LVHT_NOWHERE;
@@ -507,9 +591,11 @@ int CListCtrl::SubItemHitTest(LVHITTESTINFO* info) const {
     if (p.y < GetHeaderHeight() || p.y >= client.bottom || p.x < 0 || p.x >= client.right) {
         return -1;
     }
-    if (p.y < ItemTop(0)) return -1;
+    if (p.y < ItemTop(0))
+        return -1;
     const int row = (p.y - ItemTop(0)) / std::max(1, m_itemHeight);
-    if (row >= GetItemCount()) return -1;
+    if (row >= GetItemCount())
+        return -1;
     for (int order = 0; order < m_header->count(); ++order) {
         const int column = m_header->logicalIndex(order);
         const int left = ColumnLeft(column);
@@ -525,26 +611,32 @@ int CListCtrl::SubItemHitTest(LVHITTESTINFO* info) const {
     return -1;
 }
 
-int CListCtrl::GetTopIndex() const { return verticalScrollBar()->value(); }
+int CListCtrl::GetTopIndex() const {
+    return verticalScrollBar()->value();
+}
 
 int CListCtrl::GetCountPerPage() const {
     return std::max(0, viewport()->height() / std::max(1, m_itemHeight));
 }
 
 bool CListCtrl::EnsureVisible(int item, bool partialOk) {
-    if (!m_model->IsItem(item)) return false;
+    if (!m_model->IsItem(item))
+        return false;
     QScrollBar* bar = verticalScrollBar();
     const int top = bar->value();
     const int page = std::max(1, GetCountPerPage());
-    const bool partlyShown = partialOk && item == top + page &&
-                             viewport()->height() % std::max(1, m_itemHeight) != 0;
-    if (item < top) bar->setValue(item);
-    else if (item >= top + page && !partlyShown) bar->setValue(item - page + 1);
+    const bool partlyShown =
+        partialOk && item == top + page && viewport()->height() % std::max(1, m_itemHeight) != 0;
+    if (item < top)
+        bar->setValue(item);
+    else if (item >= top + page && !partlyShown)
+        bar->setValue(item - page + 1);
     return true;
 }
 
 bool CListCtrl::Scroll(CSize size) {
-    if (size.cx != 0) horizontalScrollBar()->setValue(horizontalScrollBar()->value() + size.cx);
+    if (size.cx != 0)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + size.cx);
     if (size.cy != 0) {
         verticalScrollBar()->setValue(verticalScrollBar()->value() +
                                       size.cy / std::max(1, m_itemHeight));
@@ -556,7 +648,8 @@ bool CListCtrl::Scroll(CSize size) {
 
 CImageList* CListCtrl::SetImageList(CImageList* imageList, int kind) {
     CImageList** slot = kind == LVSIL_STATE ? &m_stateImages : &m_smallImages;
-    if (kind != LVSIL_SMALL && kind != LVSIL_STATE) return nullptr;
+    if (kind != LVSIL_SMALL && kind != LVSIL_STATE)
+        return nullptr;
     CImageList* previous = *slot;
     *slot = imageList;
     UpdateItemHeight();
@@ -565,30 +658,38 @@ CImageList* CListCtrl::SetImageList(CImageList* imageList, int kind) {
 }
 
 CImageList* CListCtrl::GetImageList(int kind) const {
-    if (kind == LVSIL_SMALL) return m_smallImages;
-    if (kind == LVSIL_STATE) return m_stateImages;
+    if (kind == LVSIL_SMALL)
+        return m_smallImages;
+    if (kind == LVSIL_STATE)
+        return m_stateImages;
     return nullptr;
 }
 
 void CListCtrl::SetFont(const CFont* font, bool redraw) {
-    if (font == nullptr || font->GetSafeHandle() == nullptr) return;
+    if (font == nullptr || font->GetSafeHandle() == nullptr)
+        return;
     if (const CFont* current = platform::GetWindowFont(this)) {
         LOGFONT a, b;
         current->GetLogFont(&a);
         font->GetLogFont(&b);
-        if (a == b) return;
+        if (a == b)
+            return;
     }
     platform::SetWindowFont(this, font, redraw);
     platform::SetWindowFont(m_header, font, redraw);
     UpdateItemHeight();
 }
 
-CFont CListCtrl::GetFont() const { return platform::WindowFontOrDefault(this); }
+CFont CListCtrl::GetFont() const {
+    return platform::WindowFontOrDefault(this);
+}
 
 void CListCtrl::UpdateItemHeight() {
     int height = QFontMetrics(font()).height() + 4;
-    if (m_smallImages != nullptr) height = std::max(height, m_smallImages->GetImageSize().cy + 1);
-    if (height == m_itemHeight && verticalHeader()->defaultSectionSize() == height) return;
+    if (m_smallImages != nullptr)
+        height = std::max(height, m_smallImages->GetImageSize().cy + 1);
+    if (height == m_itemHeight && verticalHeader()->defaultSectionSize() == height)
+        return;
     m_itemHeight = height;
     verticalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setDefaultSectionSize(height);
@@ -598,7 +699,8 @@ void CListCtrl::UpdateItemHeight() {
 // --- Painting -------------------------------------------------------------------------------
 
 bool CListCtrl::RedrawItems(int first, int last) {
-    if (first > last || !m_model->IsItem(first)) return false;
+    if (first > last || !m_model->IsItem(first))
+        return false;
     last = std::min(last, GetItemCount() - 1);
     CRect a, b;
     GetItemRect(first, &a, LVIR_BOUNDS);
@@ -608,7 +710,9 @@ bool CListCtrl::RedrawItems(int first, int last) {
     return true;
 }
 
-bool CListCtrl::Update(int item) { return RedrawItems(item, item); }
+bool CListCtrl::Update(int item) {
+    return RedrawItems(item, item);
+}
 
 void CListCtrl::InvalidateRect(const CRect* rect, bool erase) {
     if (rect == nullptr) {
@@ -619,18 +723,27 @@ void CListCtrl::InvalidateRect(const CRect* rect, bool erase) {
     inViewport.OffsetRect(0, -GetHeaderHeight());
     const CRect shown(0, 0, viewport()->width(), viewport()->height());
     CRect visible;
-    if (visible.IntersectRect(inViewport, shown)) ::InvalidateRect(viewport(), &visible, erase);
+    if (visible.IntersectRect(inViewport, shown))
+        ::InvalidateRect(viewport(), &visible, erase);
 }
 
-void CListCtrl::UpdateWindow() { ::UpdateWindow(viewport()); }
+void CListCtrl::UpdateWindow() {
+    ::UpdateWindow(viewport());
+}
 
 // --- Owner ----------------------------------------------------------------------------------
 
-void CListCtrl::SetOwner(QWidget* owner) { platform::SetOwnerWindow(this, owner); }
+void CListCtrl::SetOwner(QWidget* owner) {
+    platform::SetOwnerWindow(this, owner);
+}
 
-QWidget* CListCtrl::GetOwner() const { return platform::GetOwnerWindow(this); }
+QWidget* CListCtrl::GetOwner() const {
+    return platform::GetOwnerWindow(this);
+}
 
-QWidget* CListCtrl::GetNotifyTarget() const { return platform::GetParentOrOwner(this); }
+QWidget* CListCtrl::GetNotifyTarget() const {
+    return platform::GetParentOrOwner(this);
+}
 
 LRESULT CListCtrl::SendToOwner(UINT message, WPARAM wParam, LPARAM lParam, std::any payload) {
     return platform::SendToParentOrOwner(this, message, wParam, lParam, std::move(payload));

@@ -41,8 +41,8 @@ public:
     // --- Columns -----------------------------------------------------------------------------
     // format LVCFMT_LEFT, _RIGHT or _CENTER; width in pixels, -1 for the heading's width.
     // Gives the new column's index, -1 for a negative index.
-    int InsertColumn(int column, const QString& heading, int format = LVCFMT_LEFT,
-                     int width = -1, int subItem = -1);
+    int InsertColumn(int column, const QString& heading, int format = LVCFMT_LEFT, int width = -1,
+                     int subItem = -1);
     bool DeleteColumn(int column);
     // The header's item count.
     int GetColumnCount() const;

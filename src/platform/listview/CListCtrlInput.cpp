@@ -25,11 +25,16 @@ CPoint CListCtrl::ViewportToClient(QPoint point) const {
 
 UINT CListCtrl::KeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) const {
     UINT flags = 0;
-    if (buttons & Qt::LeftButton) flags |= MK_LBUTTON;
-    if (buttons & Qt::RightButton) flags |= MK_RBUTTON;
-    if (buttons & Qt::MiddleButton) flags |= MK_MBUTTON;
-    if (modifiers & Qt::ShiftModifier) flags |= MK_SHIFT;
-    if (modifiers & Qt::ControlModifier) flags |= MK_CONTROL;
+    if (buttons & Qt::LeftButton)
+        flags |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        flags |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        flags |= MK_MBUTTON;
+    if (modifiers & Qt::ShiftModifier)
+        flags |= MK_SHIFT;
+    if (modifiers & Qt::ControlModifier)
+        flags |= MK_CONTROL;
     return flags;
 }
 
@@ -38,18 +43,34 @@ UINT CListCtrl::KeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifie
 bool CListCtrl::event(QEvent* event) {
     if (event->type() == CWindowMessageEvent::EventType()) {
         auto* message = static_cast<CWindowMessageEvent*>(event);
-        const CPoint point(static_cast<short>(LOWORD(static_cast<std::uintptr_t>(message->lParam))),
-                           static_cast<short>(HIWORD(static_cast<std::uintptr_t>(message->lParam))));
+        const CPoint point(
+            static_cast<short>(LOWORD(static_cast<std::uintptr_t>(message->lParam))),
+            static_cast<short>(HIWORD(static_cast<std::uintptr_t>(message->lParam))));
         const UINT flags = static_cast<UINT>(message->wParam);
         switch (message->message) {
-        case WM_LBUTTONDOWN: OnLButtonDown(flags, point); break;
-        case WM_LBUTTONUP: OnLButtonUp(flags, point); break;
-        case WM_LBUTTONDBLCLK: OnLButtonDblClk(flags, point); break;
-        case WM_RBUTTONDOWN: OnRButtonDown(flags, point); break;
-        case WM_RBUTTONUP: OnRButtonUp(flags, point); break;
-        case WM_MOUSEMOVE: OnMouseMove(flags, point); break;
-        case WM_SYSCOLORCHANGE: OnSysColorChange(); break;
-        default: return QTableView::event(event);
+        case WM_LBUTTONDOWN:
+            OnLButtonDown(flags, point);
+            break;
+        case WM_LBUTTONUP:
+            OnLButtonUp(flags, point);
+            break;
+        case WM_LBUTTONDBLCLK:
+            OnLButtonDblClk(flags, point);
+            break;
+        case WM_RBUTTONDOWN:
+            OnRButtonDown(flags, point);
+            break;
+        case WM_RBUTTONUP:
+            OnRButtonUp(flags, point);
+            break;
+        case WM_MOUSEMOVE:
+            OnMouseMove(flags, point);
+            break;
+        case WM_SYSCOLORCHANGE:
+            OnSysColorChange();
+            break;
+        default:
+            return QTableView::event(event);
         }
         message->handled = true;
         return true;
@@ -60,24 +81,30 @@ bool CListCtrl::event(QEvent* event) {
 void CListCtrl::mousePressEvent(QMouseEvent* event) {
     const CPoint point = ViewportToClient(event->position().toPoint());
     const UINT flags = KeyFlags(event->buttons(), event->modifiers());
-    if (event->button() == Qt::LeftButton) OnLButtonDown(flags, point);
-    else if (event->button() == Qt::RightButton) OnRButtonDown(flags, point);
+    if (event->button() == Qt::LeftButton)
+        OnLButtonDown(flags, point);
+    else if (event->button() == Qt::RightButton)
+        OnRButtonDown(flags, point);
     event->accept();
 }
 
 void CListCtrl::mouseReleaseEvent(QMouseEvent* event) {
     const CPoint point = ViewportToClient(event->position().toPoint());
     const UINT flags = KeyFlags(event->buttons(), event->modifiers());
-    if (event->button() == Qt::LeftButton) OnLButtonUp(flags, point);
-    else if (event->button() == Qt::RightButton) OnRButtonUp(flags, point);
+    if (event->button() == Qt::LeftButton)
+        OnLButtonUp(flags, point);
+    else if (event->button() == Qt::RightButton)
+        OnRButtonUp(flags, point);
     event->accept();
 }
 
 void CListCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
     const CPoint point = ViewportToClient(event->position().toPoint());
     const UINT flags = KeyFlags(event->buttons(), event->modifiers());
-    if (event->button() == Qt::LeftButton) OnLButtonDblClk(flags, point);
-    else if (event->button() == Qt::RightButton) OnRButtonDown(flags, point);
+    if (event->button() == Qt::LeftButton)
+        OnLButtonDblClk(flags, point);
+    else if (event->button() == Qt::RightButton)
+        OnRButtonDown(flags, point);
     event->accept();
 }
 
@@ -88,8 +115,10 @@ void CListCtrl::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CListCtrl::keyPressEvent(QKeyEvent* event) {
-    if (OnKeyDown(event->key(), event->modifiers())) event->accept();
-    else event->ignore();
+    if (OnKeyDown(event->key(), event->modifiers()))
+        event->accept();
+    else
+        event->ignore();
 }
 
 void CListCtrl::focusInEvent(QFocusEvent* event) {
@@ -115,13 +144,15 @@ bool CListCtrl::viewportEvent(QEvent* event) {
 }
 
 void CListCtrl::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange) UpdateItemHeight();
+    if (event->type() == QEvent::FontChange)
+        UpdateItemHeight();
     QTableView::changeEvent(event);
 }
 
 void CListCtrl::updateGeometries() {
     QTableView::updateGeometries();
-    if (m_header == nullptr || m_header->isHidden()) return;
+    if (m_header == nullptr || m_header->isHidden())
+        return;
     const QRect contents = contentsRect();
     const QRect shown = viewport()->geometry();
     CRect area(shown.left(), contents.top(), shown.right() + 1, contents.bottom() + 1);
@@ -129,7 +160,8 @@ void CListCtrl::updateGeometries() {
     HDLAYOUT layout{&area, &place};
     if (m_header->Layout(&layout)) {
         const QRect wanted(place.x, place.y, place.cx, place.cy);
-        if (m_header->geometry() != wanted) m_header->setGeometry(wanted);
+        if (m_header->geometry() != wanted)
+            m_header->setGeometry(wanted);
     }
 }
 
@@ -147,19 +179,23 @@ void CListCtrl::scrollContentsBy(int dx, int dy) {
 // --- Default handling -----------------------------------------------------------------------
 
 void CListCtrl::OnLButtonDown(UINT flags, CPoint point) {
-    if (focusPolicy() & Qt::ClickFocus) setFocus(Qt::MouseFocusReason);
+    if (focusPolicy() & Qt::ClickFocus)
+        setFocus(Qt::MouseFocusReason);
     const int item = HitTest(point);
     const bool control = (flags & MK_CONTROL) != 0;
     const bool shift = (flags & MK_SHIFT) != 0;
     if (item >= 0) {
         const bool selected = GetItemState(item, LVIS_SELECTED) != 0;
         if (m_style & LVS_SINGLESEL) {
-            if (control && selected) ChangeState(item, 0, LVIS_SELECTED, true);
-            else SelectOnly(item);
+            if (control && selected)
+                ChangeState(item, 0, LVIS_SELECTED, true);
+            else
+                SelectOnly(item);
             m_selectionMark = item;
         } else if (shift) {
             SelectRange(m_selectionMark >= 0 ? m_selectionMark : item, item, control);
-            if (m_selectionMark < 0) m_selectionMark = item;
+            if (m_selectionMark < 0)
+                m_selectionMark = item;
         } else if (control) {
             ChangeState(item, selected ? 0 : LVIS_SELECTED, LVIS_SELECTED, true);
             m_selectionMark = item;
@@ -187,7 +223,8 @@ void CListCtrl::OnLButtonDblClk(UINT flags, CPoint point) {
 }
 
 void CListCtrl::OnRButtonDown(UINT flags, CPoint point) {
-    if (focusPolicy() & Qt::ClickFocus) setFocus(Qt::MouseFocusReason);
+    if (focusPolicy() & Qt::ClickFocus)
+        setFocus(Qt::MouseFocusReason);
     const int item = HitTest(point);
     if (item >= 0) {
         if (!GetItemState(item, LVIS_SELECTED)) {
@@ -209,23 +246,39 @@ void CListCtrl::OnSetFocus() {}
 
 void CListCtrl::OnKillFocus() {}
 
-void CListCtrl::OnSysColorChange() { ::InvalidateRect(viewport(), nullptr, true); }
+void CListCtrl::OnSysColorChange() {
+    ::InvalidateRect(viewport(), nullptr, true);
+}
 
 bool CListCtrl::OnKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     const int count = GetItemCount();
-    if (count == 0) return false;
+    if (count == 0)
+        return false;
     const int focus = m_focusItem >= 0 ? m_focusItem : 0;
     const int page = std::max(1, GetCountPerPage() - 1);
     int target;
     switch (key) {
-    case Qt::Key_Up: target = focus - 1; break;
-    case Qt::Key_Down: target = m_focusItem >= 0 ? focus + 1 : 0; break;
-    case Qt::Key_Home: target = 0; break;
-    case Qt::Key_End: target = count - 1; break;
-    case Qt::Key_PageUp: target = focus - page; break;
-    case Qt::Key_PageDown: target = focus + page; break;
+    case Qt::Key_Up:
+        target = focus - 1;
+        break;
+    case Qt::Key_Down:
+        target = m_focusItem >= 0 ? focus + 1 : 0;
+        break;
+    case Qt::Key_Home:
+        target = 0;
+        break;
+    case Qt::Key_End:
+        target = count - 1;
+        break;
+    case Qt::Key_PageUp:
+        target = focus - page;
+        break;
+    case Qt::Key_PageDown:
+        target = focus + page;
+        break;
     case Qt::Key_Space:
-        if (m_focusItem < 0) return true;
+        if (m_focusItem < 0)
+            return true;
         if ((modifiers & Qt::ControlModifier) && !(m_style & LVS_SINGLESEL)) {
             const bool selected = GetItemState(m_focusItem, LVIS_SELECTED) != 0;
             ChangeState(m_focusItem, selected ? 0 : LVIS_SELECTED, LVIS_SELECTED, true);
@@ -234,7 +287,8 @@ bool CListCtrl::OnKeyDown(int key, Qt::KeyboardModifiers modifiers) {
         }
         m_selectionMark = m_focusItem;
         return true;
-    default: return false;
+    default:
+        return false;
     }
     MoveFocusByKey(std::clamp(target, 0, count - 1), modifiers);
     return true;
@@ -244,7 +298,8 @@ void CListCtrl::MoveFocusByKey(int target, Qt::KeyboardModifiers modifiers) {
     const bool control = (modifiers & Qt::ControlModifier) != 0;
     const bool shift = (modifiers & Qt::ShiftModifier) != 0 && !(m_style & LVS_SINGLESEL);
     if (shift) {
-        if (m_selectionMark < 0) m_selectionMark = m_focusItem >= 0 ? m_focusItem : target;
+        if (m_selectionMark < 0)
+            m_selectionMark = m_focusItem >= 0 ? m_focusItem : target;
         SelectRange(m_selectionMark, target, control);
     } else if (!control || (m_style & LVS_SINGLESEL)) {
         SelectOnly(target);
@@ -267,26 +322,35 @@ void CListCtrl::SendClick(UINT code, UINT flags, CPoint point) {
     click.ptAction = point;
     click.uKeyFlags = flags;
     click.lParam = GetItemData(hit.iItem);
-    if (code == NM_CLICK && OnClickNotify(&click)) return;
+    if (code == NM_CLICK && OnClickNotify(&click))
+        return;
     SendToOwner(WM_NOTIFY, click.hdr.idFrom, reinterpret_cast<LPARAM>(&click), click);
-    if (code == NM_CLICK) emit itemClicked(click.iItem, click.iSubItem);
+    if (code == NM_CLICK)
+        emit itemClicked(click.iItem, click.iSubItem);
 }
 
 void CListCtrl::OnHeaderClicked(int column) {
     NMLISTVIEW columnClick;
     columnClick.hdr = NMHDR{this, static_cast<std::uintptr_t>(GetDlgCtrlID(this)), LVN_COLUMNCLICK};
     columnClick.iSubItem = column;
-    if (OnColumnClickNotify(&columnClick)) return;
+    if (OnColumnClickNotify(&columnClick))
+        return;
     SendToOwner(WM_NOTIFY, columnClick.hdr.idFrom, reinterpret_cast<LPARAM>(&columnClick),
                 columnClick);
     emit columnClicked(column);
 }
 
-bool CListCtrl::OnClickNotify(NMITEMACTIVATE*) { return false; }
+bool CListCtrl::OnClickNotify(NMITEMACTIVATE*) {
+    return false;
+}
 
-bool CListCtrl::OnColumnClickNotify(NMLISTVIEW*) { return false; }
+bool CListCtrl::OnColumnClickNotify(NMLISTVIEW*) {
+    return false;
+}
 
-bool CListCtrl::OnToolTipNeedText(NMHDR*, LRESULT*) { return false; }
+bool CListCtrl::OnToolTipNeedText(NMHDR*, LRESULT*) {
+    return false;
+}
 
 void CListCtrl::ShowToolTip(QHelpEvent* event) {
     TOOLTIPTEXT request;
@@ -304,7 +368,8 @@ void CListCtrl::ShowToolTip(QHelpEvent* event) {
     QRect area(event->pos(), QSize(1, 1));
     CRect cell;
     if (SubItemHitTest(&hit) >= 0 && GetSubItemRect(hit.iItem, hit.iSubItem, LVIR_BOUNDS, cell)) {
-        if (hit.iSubItem == 0 && GetColumnCount() > 1) cell.right = ColumnLeft(1);
+        if (hit.iSubItem == 0 && GetColumnCount() > 1)
+            cell.right = ColumnLeft(1);
         const int dy = viewport()->pos().y() - contentsRect().y();
         area = QRect(cell.left, cell.top - dy, cell.Width(), cell.Height());
     }

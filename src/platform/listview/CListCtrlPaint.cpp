@@ -18,9 +18,12 @@ constexpr int kLabelMargin = 6;
 
 UINT AlignmentFormat(int columnFormat) {
     switch (columnFormat & LVCFMT_JUSTIFYMASK) {
-    case LVCFMT_RIGHT: return DT_RIGHT;
-    case LVCFMT_CENTER: return DT_CENTER;
-    default: return DT_LEFT;
+    case LVCFMT_RIGHT:
+        return DT_RIGHT;
+    case LVCFMT_CENTER:
+        return DT_CENTER;
+    default:
+        return DT_LEFT;
     }
 }
 
@@ -47,24 +50,29 @@ void CListCtrl::DrawDefaultBackground(CDC* dc, const CRect& clip) {
     const int itemsBottom = ItemTop(GetItemCount());
     const int columnsRight = -horizontalOffset() + TotalColumnWidth();
     CRect below(clip.left, std::max(clip.top, itemsBottom), clip.right, clip.bottom);
-    if (!below.IsRectEmpty()) dc->FillSolidRect(below, window);
+    if (!below.IsRectEmpty())
+        dc->FillSolidRect(below, window);
     CRect right(std::max(clip.left, columnsRight), clip.top, clip.right,
                 std::min(clip.bottom, itemsBottom));
-    if (!right.IsRectEmpty()) dc->FillSolidRect(right, window);
+    if (!right.IsRectEmpty())
+        dc->FillSolidRect(right, window);
 }
 
 void CListCtrl::DrawItems(CDC* dc, const CRect& clip) {
-    if (dc == nullptr) return;
+    if (dc == nullptr)
+        return;
     NMLVCUSTOMDRAW draw;
     draw.nmcd.hdr = NMHDR{this, static_cast<std::uintptr_t>(GetDlgCtrlID(this)), NM_CUSTOMDRAW};
     draw.nmcd.hdc = dc;
     draw.nmcd.dwDrawStage = CDDS_PREPAINT;
     draw.nmcd.rc = GetClientRect();
     const LRESULT paint = OnCustomDraw(&draw);
-    if (paint & CDRF_SKIPDEFAULT) return;
+    if (paint & CDRF_SKIPDEFAULT)
+        return;
 
     const int count = GetItemCount();
-    if (count == 0 || m_itemHeight <= 0) return;
+    if (count == 0 || m_itemHeight <= 0)
+        return;
     const int top = ItemTop(0);
     const int first = std::max(0, (clip.top - top) / m_itemHeight);
     const int last = std::min(count - 1, (clip.bottom - 1 - top) / m_itemHeight);
@@ -89,7 +97,8 @@ void CListCtrl::DrawItems(CDC* dc, const CRect& clip) {
             draw.clrTextBk = window;
             itemResult = OnCustomDraw(&draw);
         }
-        if (itemResult & CDRF_SKIPDEFAULT) continue;
+        if (itemResult & CDRF_SKIPDEFAULT)
+            continue;
         const COLORREF itemText = (paint & CDRF_NOTIFYITEMDRAW) ? draw.clrText : windowText;
         const COLORREF itemBack = (paint & CDRF_NOTIFYITEMDRAW) ? draw.clrTextBk : window;
 
@@ -97,7 +106,8 @@ void CListCtrl::DrawItems(CDC* dc, const CRect& clip) {
             const int column = m_header->logicalIndex(order);
             const int left = ColumnLeft(column);
             const CRect cell(left, bounds.top, left + m_header->sectionSize(column), bounds.bottom);
-            if (cell.right <= clip.left || cell.left >= clip.right || cell.IsRectEmpty()) continue;
+            if (cell.right <= clip.left || cell.left >= clip.right || cell.IsRectEmpty())
+                continue;
             COLORREF text = itemText;
             COLORREF back = itemBack;
             if (selected && (fullRow || column == 0)) {
@@ -117,7 +127,8 @@ void CListCtrl::DrawItems(CDC* dc, const CRect& clip) {
                 draw.iSubItem = column;
                 draw.clrText = text;
                 draw.clrTextBk = back;
-                if (OnCustomDraw(&draw) & CDRF_SKIPDEFAULT) continue;
+                if (OnCustomDraw(&draw) & CDRF_SKIPDEFAULT)
+                    continue;
                 text = draw.clrText;
                 back = draw.clrTextBk;
             }
@@ -131,8 +142,8 @@ void CListCtrl::DrawItems(CDC* dc, const CRect& clip) {
     }
 }
 
-void CListCtrl::DrawDefaultSubItem(CDC* dc, int item, int subItem, const CRect& rect,
-                                   COLORREF text, COLORREF back) {
+void CListCtrl::DrawDefaultSubItem(CDC* dc, int item, int subItem, const CRect& rect, COLORREF text,
+                                   COLORREF back) {
     CRect r = rect;
     dc->FillSolidRect(r, back);
     const platform::listview::SListItem& entry = m_model->Item(item);
@@ -146,7 +157,8 @@ void CListCtrl::DrawDefaultSubItem(CDC* dc, int item, int subItem, const CRect& 
         r.left += size.cx;
     }
     const QString& label = entry.Text(subItem);
-    if (label.isEmpty()) return;
+    if (label.isEmpty())
+        return;
     r.DeflateRect(subItem == 0 ? 2 : kLabelMargin, 0);
     dc->SetTextColor(text);
     dc->SetBkMode(TRANSPARENT);
@@ -155,4 +167,6 @@ void CListCtrl::DrawDefaultSubItem(CDC* dc, int item, int subItem, const CRect& 
                      AlignmentFormat(GetColumnFormat(subItem)));
 }
 
-LRESULT CListCtrl::OnCustomDraw(NMLVCUSTOMDRAW*) { return CDRF_DODEFAULT; }
+LRESULT CListCtrl::OnCustomDraw(NMLVCUSTOMDRAW*) {
+    return CDRF_DODEFAULT;
+}

@@ -14,7 +14,8 @@ const QString& EmptyText() {
 } // namespace
 
 const QString& SListItem::Text(int column) const {
-    if (column < 0 || static_cast<std::size_t>(column) >= texts.size()) return EmptyText();
+    if (column < 0 || static_cast<std::size_t>(column) >= texts.size())
+        return EmptyText();
     return texts[static_cast<std::size_t>(column)];
 }
 
@@ -29,7 +30,8 @@ int ListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || !IsItem(index.row()) || !IsColumn(index.column())) return {};
+    if (!index.isValid() || !IsItem(index.row()) || !IsColumn(index.column()))
+        return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
         return Item(index.row()).Text(index.column());
     }
@@ -37,8 +39,10 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || !IsColumn(section)) return {};
-    if (role == Qt::DisplayRole) return Column(section).text;
+    if (orientation != Qt::Horizontal || !IsColumn(section))
+        return {};
+    if (role == Qt::DisplayRole)
+        return Column(section).text;
     return {};
 }
 
@@ -51,14 +55,16 @@ int ListModel::InsertItem(int index, SListItem item) {
 }
 
 void ListModel::RemoveItem(int item) {
-    if (!IsItem(item)) return;
+    if (!IsItem(item))
+        return;
     beginRemoveRows(QModelIndex(), item, item);
     m_items.erase(m_items.begin() + item);
     endRemoveRows();
 }
 
 void ListModel::RemoveAllItems() {
-    if (m_items.empty()) return;
+    if (m_items.empty())
+        return;
     beginResetModel();
     m_items.clear();
     endResetModel();
@@ -78,7 +84,8 @@ int ListModel::InsertColumn(int index, SListColumn column) {
 }
 
 void ListModel::RemoveColumn(int column) {
-    if (!IsColumn(column)) return;
+    if (!IsColumn(column))
+        return;
     beginRemoveColumns(QModelIndex(), column, column);
     m_columns.erase(m_columns.begin() + column);
     for (SListItem& item : m_items) {
@@ -90,11 +97,13 @@ void ListModel::RemoveColumn(int column) {
 }
 
 void ListModel::SetText(int item, int column, const QString& text) {
-    if (!IsItem(item) || column < 0 || (column > 0 && !IsColumn(column))) return;
+    if (!IsItem(item) || column < 0 || (column > 0 && !IsColumn(column)))
+        return;
     std::vector<QString>& texts = Item(item).texts;
     const auto at = static_cast<std::size_t>(column);
     if (at >= texts.size()) {
-        if (text.isEmpty()) return;
+        if (text.isEmpty())
+            return;
         texts.reserve(std::max(static_cast<std::size_t>(ColumnCount()), at + 1));
         texts.resize(at + 1);
     }
@@ -102,17 +111,20 @@ void ListModel::SetText(int item, int column, const QString& text) {
 }
 
 void ListModel::Reorder(const std::vector<int>& order) {
-    if (order.size() != m_items.size()) return;
+    if (order.size() != m_items.size())
+        return;
     emit layoutAboutToBeChanged();
     std::vector<SListItem> sorted;
     sorted.reserve(m_items.size());
-    for (int from : order) sorted.push_back(std::move(m_items[static_cast<std::size_t>(from)]));
+    for (int from : order)
+        sorted.push_back(std::move(m_items[static_cast<std::size_t>(from)]));
     m_items = std::move(sorted);
     emit layoutChanged();
 }
 
 void ListModel::HeaderChanged(int column) {
-    if (IsColumn(column)) emit headerDataChanged(Qt::Horizontal, column, column);
+    if (IsColumn(column))
+        emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
 void ListModel::ItemChanged(int item) {

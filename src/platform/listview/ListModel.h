@@ -22,14 +22,14 @@ public:
 
 struct SListColumn {
     QString text;
-    int format = 0;     // header item format (HDF_*), the justification shared with LVCFMT_*
-    int image = 0;      // header image index
-    QImage bitmap;      // header bitmap, null for none
-    LPARAM lParam = 0;  // header item parameter
+    int format = 0;    // header item format (HDF_*), the justification shared with LVCFMT_*
+    int image = 0;     // header image index
+    QImage bitmap;     // header bitmap, null for none
+    LPARAM lParam = 0; // header item parameter
 };
 
 struct SListItem {
-    std::vector<QString> texts;  // by column; missing trailing texts are empty
+    std::vector<QString> texts; // by column; missing trailing texts are empty
     LPARAM param = 0;
     bool selected = false;
     int image = -1;

@@ -13,7 +13,6 @@
 
 #include <cstdint>
 
-
 using DWORD = std::uint32_t;
 using DWORD_PTR = std::uintptr_t;
 
@@ -136,10 +135,10 @@ struct NMLVSCROLL {
 struct NMCUSTOMDRAW {
     NMHDR hdr;
     DWORD dwDrawStage = 0;
-    CDC* hdc = nullptr;  // not owned
+    CDC* hdc = nullptr; // not owned
     CRect rc;
-    DWORD_PTR dwItemSpec = 0;  // the item
-    UINT uItemState = 0;       // CDIS_*
+    DWORD_PTR dwItemSpec = 0; // the item
+    UINT uItemState = 0;      // CDIS_*
     LPARAM lItemlParam = 0;
 };
 
@@ -151,7 +150,7 @@ struct NMLVCUSTOMDRAW {
 };
 
 struct LVHITTESTINFO {
-    CPoint pt;  // client coordinates
+    CPoint pt; // client coordinates
     UINT flags = 0;
     int iItem = -1;
     int iSubItem = -1;

@@ -16,8 +16,7 @@ namespace platform::odbc {
 
 namespace {
 
-std::string_view Trim(std::string_view s)
-{
+std::string_view Trim(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
         s.remove_prefix(1);
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
@@ -26,8 +25,7 @@ std::string_view Trim(std::string_view s)
 }
 
 // The value of a key of a connection string ("" when absent).
-std::string ConnectionValue(std::string_view connectionString, std::string_view key)
-{
+std::string ConnectionValue(std::string_view connectionString, std::string_view key) {
     while (!connectionString.empty()) {
         std::size_t end = connectionString.find(';');
         std::string_view pair = connectionString.substr(0, end);
@@ -43,16 +41,15 @@ std::string ConnectionValue(std::string_view connectionString, std::string_view 
 
 } // namespace
 
-OdbcConnection::~OdbcConnection() { Close(); }
+OdbcConnection::~OdbcConnection() {
+    Close();
+}
 
 OdbcConnection::OdbcConnection(OdbcConnection&& other) noexcept
     : m_env(std::exchange(other.m_env, nullptr)), m_dbc(std::exchange(other.m_dbc, nullptr)),
-      m_readOnly(std::exchange(other.m_readOnly, false))
-{
-}
+      m_readOnly(std::exchange(other.m_readOnly, false)) {}
 
-OdbcConnection& OdbcConnection::operator=(OdbcConnection&& other) noexcept
-{
+OdbcConnection& OdbcConnection::operator=(OdbcConnection&& other) noexcept {
     if (this != &other) {
         Close();
         m_env = std::exchange(other.m_env, nullptr);
@@ -62,8 +59,7 @@ OdbcConnection& OdbcConnection::operator=(OdbcConnection&& other) noexcept
     return *this;
 }
 
-bool OdbcConnection::Open(const std::string& connectionString, OpenMode mode, OdbcError* error)
-{
+bool OdbcConnection::Open(const std::string& connectionString, OpenMode mode, OdbcError* error) {
     if (IsOpen()) {
         detail::FillOwnError(error, "SQLDriverConnect", "08002", "Connection already open");
         return false;
@@ -95,8 +91,8 @@ bool OdbcConnection::Open(const std::string& connectionString, OpenMode mode, Od
         return false;
     }
     if (mode == OpenMode::ReadOnly)
-        SQLSetConnectAttr(dbc, SQL_ATTR_ACCESS_MODE, reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY),
-                          0);
+        SQLSetConnectAttr(dbc, SQL_ATTR_ACCESS_MODE,
+                          reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
 
     if (detail::InjectedFailure("SQLDriverConnect", error)) {
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
@@ -126,8 +122,7 @@ bool OdbcConnection::Open(const std::string& connectionString, OpenMode mode, Od
     return true;
 }
 
-void OdbcConnection::Close()
-{
+void OdbcConnection::Close() {
     if (m_dbc) {
         SQLDisconnect(m_dbc);
         SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
@@ -141,8 +136,7 @@ void OdbcConnection::Close()
 }
 
 bool OdbcConnection::Execute(std::string_view sql, std::span<const OdbcValue> params,
-                             OdbcError* error, int64_t* rowsAffected)
-{
+                             OdbcError* error, int64_t* rowsAffected) {
     OdbcStatement statement(*this);
     if (!statement.Prepare(sql, error) || !statement.Execute(params, error))
         return false;
@@ -151,8 +145,7 @@ bool OdbcConnection::Execute(std::string_view sql, std::span<const OdbcValue> pa
     return true;
 }
 
-bool OdbcConnection::ExecuteScript(std::string_view script, OdbcError* error)
-{
+bool OdbcConnection::ExecuteScript(std::string_view script, OdbcError* error) {
     for (const std::string& sql : SplitSqlScript(script)) {
         if (!Execute(sql, {}, error))
             return false;
@@ -160,8 +153,7 @@ bool OdbcConnection::ExecuteScript(std::string_view script, OdbcError* error)
     return true;
 }
 
-bool OdbcConnection::BeginTransaction(OdbcError* error)
-{
+bool OdbcConnection::BeginTransaction(OdbcError* error) {
     if (!IsOpen()) {
         detail::FillOwnError(error, "SQLSetConnectAttr", "08003", "Connection not open");
         return false;
@@ -175,8 +167,7 @@ bool OdbcConnection::BeginTransaction(OdbcError* error)
     return true;
 }
 
-bool OdbcConnection::EndTransaction(bool commit, OdbcError* error)
-{
+bool OdbcConnection::EndTransaction(bool commit, OdbcError* error) {
     if (!IsOpen()) {
         detail::FillOwnError(error, "SQLEndTran", "08003", "Connection not open");
         return false;
@@ -190,12 +181,15 @@ bool OdbcConnection::EndTransaction(bool commit, OdbcError* error)
     return ok;
 }
 
-bool OdbcConnection::Commit(OdbcError* error) { return EndTransaction(true, error); }
+bool OdbcConnection::Commit(OdbcError* error) {
+    return EndTransaction(true, error);
+}
 
-bool OdbcConnection::Rollback(OdbcError* error) { return EndTransaction(false, error); }
+bool OdbcConnection::Rollback(OdbcError* error) {
+    return EndTransaction(false, error);
+}
 
-std::string OdbcConnection::DbmsName() const
-{
+std::string OdbcConnection::DbmsName() const {
     if (!IsOpen())
         return {};
     SQLCHAR name[128] = {};
@@ -205,8 +199,7 @@ std::string OdbcConnection::DbmsName() const
     return reinterpret_cast<const char*>(name);
 }
 
-std::vector<std::string> SplitSqlScript(std::string_view script)
-{
+std::vector<std::string> SplitSqlScript(std::string_view script) {
     std::vector<std::string> statements;
     std::string current;
     auto flush = [&] {
@@ -249,8 +242,7 @@ std::vector<std::string> SplitSqlScript(std::string_view script)
     return statements;
 }
 
-bool IsSafeConnectionValue(std::string_view value)
-{
+bool IsSafeConnectionValue(std::string_view value) {
     for (char c : value) {
         if (c == ';' || c == '{' || c == '}' || c == '\0')
             return false;
@@ -258,8 +250,7 @@ bool IsSafeConnectionValue(std::string_view value)
     return true;
 }
 
-std::string QuoteSqlText(std::string_view text)
-{
+std::string QuoteSqlText(std::string_view text) {
     std::string out = "'";
     for (char c : text) {
         out += c;

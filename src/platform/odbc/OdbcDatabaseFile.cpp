@@ -16,8 +16,7 @@ namespace platform::odbc {
 
 namespace {
 
-bool SyncPath(const std::string& path)
-{
+bool SyncPath(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -26,8 +25,7 @@ bool SyncPath(const std::string& path)
     return ok;
 }
 
-void RemoveQuietly(const std::string& path)
-{
+void RemoveQuietly(const std::string& path) {
     std::error_code ec;
     std::filesystem::remove(path, ec);
     std::filesystem::remove(path + "-journal", ec);
@@ -36,8 +34,7 @@ void RemoveQuietly(const std::string& path)
 } // namespace
 
 bool CreateSqliteDatabase(const std::string& path, std::span<const std::string_view> scripts,
-                          OdbcError* error, std::string_view driver)
-{
+                          OdbcError* error, std::string_view driver) {
     namespace fs = std::filesystem;
     const fs::path target(path);
     static std::atomic<unsigned> counter{0};
@@ -55,7 +52,8 @@ bool CreateSqliteDatabase(const std::string& path, std::span<const std::string_v
         return false;
     }
     std::error_code ec;
-    if (!fs::is_directory(target.parent_path().empty() ? fs::path(".") : target.parent_path(), ec)) {
+    if (!fs::is_directory(target.parent_path().empty() ? fs::path(".") : target.parent_path(),
+                          ec)) {
         detail::FillOwnError(error, "SQLDriverConnect", "HY000",
                              "The folder of '" + path + "' does not exist");
         return false;
@@ -101,8 +99,7 @@ bool CreateSqliteDatabase(const std::string& path, std::span<const std::string_v
 }
 
 bool WriteFileDsn(const std::string& path, std::string_view driver,
-                  const std::vector<std::pair<std::string, std::string>>& keys)
-{
+                  const std::vector<std::pair<std::string, std::string>>& keys) {
     std::string text = "[ODBC]\nDRIVER=" + std::string(driver) + "\n";
     for (const auto& [key, value] : keys)
         text += key + "=" + value + "\n";

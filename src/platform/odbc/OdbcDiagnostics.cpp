@@ -7,23 +7,20 @@
 namespace platform::odbc {
 
 namespace {
-std::function<bool(std::string_view)>& FaultHook()
-{
+std::function<bool(std::string_view)>& FaultHook() {
     static std::function<bool(std::string_view)> hook;
     return hook;
 }
 } // namespace
 
-void SetFaultHookForTests(std::function<bool(std::string_view operation)> hook)
-{
+void SetFaultHookForTests(std::function<bool(std::string_view operation)> hook) {
     FaultHook() = std::move(hook);
 }
 
 namespace detail {
 
 void FillError(OdbcError* error, SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle,
-               const char* operation)
-{
+               const char* operation) {
     if (!error)
         return;
     *error = OdbcError{};
@@ -33,9 +30,8 @@ void FillError(OdbcError* error, SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE
     SQLINTEGER native = 0;
     SQLCHAR message[1024] = {};
     SQLSMALLINT length = 0;
-    if (handle &&
-        SQL_SUCCEEDED(SQLGetDiagRec(handleType, handle, 1, state, &native, message,
-                                    static_cast<SQLSMALLINT>(sizeof message), &length))) {
+    if (handle && SQL_SUCCEEDED(SQLGetDiagRec(handleType, handle, 1, state, &native, message,
+                                              static_cast<SQLSMALLINT>(sizeof message), &length))) {
         error->sqlState = reinterpret_cast<const char*>(state);
         error->nativeCode = native;
         error->message = reinterpret_cast<const char*>(message);
@@ -45,8 +41,7 @@ void FillError(OdbcError* error, SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE
 }
 
 void FillOwnError(OdbcError* error, const char* operation, const char* sqlState,
-                  std::string message)
-{
+                  std::string message) {
     if (!error)
         return;
     *error = OdbcError{};
@@ -56,8 +51,7 @@ void FillOwnError(OdbcError* error, const char* operation, const char* sqlState,
     error->message = std::move(message);
 }
 
-bool InjectedFailure(const char* operation, OdbcError* error)
-{
+bool InjectedFailure(const char* operation, OdbcError* error) {
     auto& hook = FaultHook();
     if (!hook || !hook(operation))
         return false;

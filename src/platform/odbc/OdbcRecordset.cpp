@@ -11,8 +11,7 @@ const OdbcValue kNull{};
 }
 
 bool OdbcRecordset::Open(OdbcConnection& connection, std::string_view sql,
-                         std::span<const OdbcValue> params, OdbcError* error)
-{
+                         std::span<const OdbcValue> params, OdbcError* error) {
     Close();
     OdbcStatement statement(connection);
     if (!statement.Prepare(sql, error) || !statement.Execute(params, error))
@@ -35,28 +34,24 @@ bool OdbcRecordset::Open(OdbcConnection& connection, std::string_view sql,
     return true;
 }
 
-void OdbcRecordset::Close()
-{
+void OdbcRecordset::Close() {
     m_open = false;
     m_pos = 0;
     m_rows.clear();
     m_columnNames.clear();
 }
 
-void OdbcRecordset::MoveNext()
-{
+void OdbcRecordset::MoveNext() {
     if (m_pos < static_cast<long>(m_rows.size()))
         ++m_pos;
 }
 
-void OdbcRecordset::MovePrev()
-{
+void OdbcRecordset::MovePrev() {
     if (m_pos >= 0)
         --m_pos;
 }
 
-int OdbcRecordset::FindColumn(std::string_view name) const
-{
+int OdbcRecordset::FindColumn(std::string_view name) const {
     for (std::size_t i = 0; i < m_columnNames.size(); ++i) {
         const std::string& n = m_columnNames[i];
         if (n.size() != name.size())
@@ -71,8 +66,7 @@ int OdbcRecordset::FindColumn(std::string_view name) const
     return -1;
 }
 
-const OdbcValue& OdbcRecordset::Value(int column) const
-{
+const OdbcValue& OdbcRecordset::Value(int column) const {
     if (IsBOF() || IsEOF() || column < 0)
         return kNull;
     const auto& row = m_rows[static_cast<std::size_t>(m_pos)];
@@ -82,8 +76,7 @@ const OdbcValue& OdbcRecordset::Value(int column) const
 }
 
 std::string OdbcRecordset::BuildSelect(std::string_view baseSelect, std::string_view filter,
-                                       std::string_view sort)
-{
+                                       std::string_view sort) {
     std::string sql(baseSelect);
     if (!filter.empty()) {
         sql += " WHERE (";

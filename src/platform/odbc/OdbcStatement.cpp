@@ -17,12 +17,12 @@ namespace {
 const OdbcValue kNull{};
 
 // A value the driver cannot convert to the asked number type (text in a number column).
-bool IsConversionFailure(SQLHSTMT stmt)
-{
+bool IsConversionFailure(SQLHSTMT stmt) {
     SQLCHAR state[6] = {};
     SQLINTEGER native = 0;
     SQLSMALLINT length = 0;
-    if (!SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_STMT, stmt, 1, state, &native, nullptr, 0, &length)))
+    if (!SQL_SUCCEEDED(
+            SQLGetDiagRec(SQL_HANDLE_STMT, stmt, 1, state, &native, nullptr, 0, &length)))
         return false;
     return state[0] == '2' && state[1] == '2';
 }
@@ -31,8 +31,7 @@ bool IsConversionFailure(SQLHSTMT stmt)
 // convert reads as NULL.
 template <typename T, typename Stored>
 bool ReadNumber(SQLHSTMT stmt, SQLUSMALLINT number, SQLSMALLINT cType, OdbcValue& out,
-                OdbcError* error)
-{
+                OdbcError* error) {
     T value = 0;
     SQLLEN indicator = 0;
     SQLRETURN rc = SQLGetData(stmt, number, cType, &value, 0, &indicator);
@@ -49,14 +48,12 @@ bool ReadNumber(SQLHSTMT stmt, SQLUSMALLINT number, SQLSMALLINT cType, OdbcValue
 
 } // namespace
 
-OdbcStatement::~OdbcStatement()
-{
+OdbcStatement::~OdbcStatement() {
     if (m_stmt)
         SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
 }
 
-bool OdbcStatement::Prepare(std::string_view sql, OdbcError* error)
-{
+bool OdbcStatement::Prepare(std::string_view sql, OdbcError* error) {
     if (!m_connection->IsOpen()) {
         detail::FillOwnError(error, "SQLPrepare", "08003", "Connection not open");
         return false;
@@ -72,7 +69,8 @@ bool OdbcStatement::Prepare(std::string_view sql, OdbcError* error)
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, m_connection->NativeHandle(), &stmt);
     if (!SQL_SUCCEEDED(rc)) {
-        detail::FillError(error, rc, SQL_HANDLE_DBC, m_connection->NativeHandle(), "SQLAllocHandle");
+        detail::FillError(error, rc, SQL_HANDLE_DBC, m_connection->NativeHandle(),
+                          "SQLAllocHandle");
         return false;
     }
     m_stmt = stmt;
@@ -88,8 +86,7 @@ bool OdbcStatement::Prepare(std::string_view sql, OdbcError* error)
     return true;
 }
 
-bool OdbcStatement::Execute(std::span<const OdbcValue> params, OdbcError* error)
-{
+bool OdbcStatement::Execute(std::span<const OdbcValue> params, OdbcError* error) {
     if (!m_stmt) {
         detail::FillOwnError(error, "SQLExecute", "HY010", "Statement not prepared");
         return false;
@@ -106,11 +103,11 @@ bool OdbcStatement::Execute(std::span<const OdbcValue> params, OdbcError* error)
         OdbcValue& p = m_params[i];
         SQLRETURN rc;
         if (auto* v = std::get_if<int64_t>(&p)) {
-            rc = SQLBindParameter(m_stmt, number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, v,
-                                  0, &m_indicators[i]);
+            rc = SQLBindParameter(m_stmt, number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
+                                  v, 0, &m_indicators[i]);
         } else if (auto* d = std::get_if<double>(&p)) {
-            rc = SQLBindParameter(m_stmt, number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, d,
-                                  0, &m_indicators[i]);
+            rc = SQLBindParameter(m_stmt, number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0,
+                                  d, 0, &m_indicators[i]);
         } else if (auto* s = std::get_if<std::string>(&p)) {
             m_indicators[i] = static_cast<SQLLEN>(s->size());
             rc = SQLBindParameter(m_stmt, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
@@ -172,8 +169,7 @@ bool OdbcStatement::Execute(std::span<const OdbcValue> params, OdbcError* error)
     return true;
 }
 
-bool OdbcStatement::ReadColumn(int column, OdbcValue& out, OdbcError* error)
-{
+bool OdbcStatement::ReadColumn(int column, OdbcValue& out, OdbcError* error) {
     const auto number = static_cast<SQLUSMALLINT>(column + 1);
     SQLLEN indicator = 0;
     out = OdbcValue{};
@@ -198,8 +194,9 @@ bool OdbcStatement::ReadColumn(int column, OdbcValue& out, OdbcError* error)
         if (indicator == SQL_NULL_DATA)
             return true;
         // With info (01004) the buffer is full and more follows; the last byte is the NUL.
-        const bool more = rc == SQL_SUCCESS_WITH_INFO &&
-                          (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(sizeof buffer));
+        const bool more =
+            rc == SQL_SUCCESS_WITH_INFO &&
+            (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(sizeof buffer));
         if (more) {
             text.append(buffer, sizeof buffer - 1);
             continue;
@@ -211,8 +208,7 @@ bool OdbcStatement::ReadColumn(int column, OdbcValue& out, OdbcError* error)
     return true;
 }
 
-bool OdbcStatement::Fetch(bool& hasRow, OdbcError* error)
-{
+bool OdbcStatement::Fetch(bool& hasRow, OdbcError* error) {
     hasRow = false;
     m_row.clear();
     if (!m_stmt) {
@@ -241,15 +237,13 @@ bool OdbcStatement::Fetch(bool& hasRow, OdbcError* error)
     return true;
 }
 
-void OdbcStatement::CloseCursor()
-{
+void OdbcStatement::CloseCursor() {
     if (m_stmt)
         SQLFreeStmt(m_stmt, SQL_CLOSE);
     m_row.clear();
 }
 
-int OdbcStatement::FindColumn(std::string_view name) const
-{
+int OdbcStatement::FindColumn(std::string_view name) const {
     for (std::size_t i = 0; i < m_columns.size(); ++i) {
         if (platform::EqualsNoCase(m_columns[i].name, name))
             return static_cast<int>(i);
@@ -257,15 +251,13 @@ int OdbcStatement::FindColumn(std::string_view name) const
     return -1;
 }
 
-const OdbcValue& OdbcStatement::Value(int column) const
-{
+const OdbcValue& OdbcStatement::Value(int column) const {
     if (column < 0 || static_cast<std::size_t>(column) >= m_row.size())
         return kNull;
     return m_row[static_cast<std::size_t>(column)];
 }
 
-int64_t OdbcStatement::RowsAffected() const
-{
+int64_t OdbcStatement::RowsAffected() const {
     SQLLEN count = 0;
     if (!m_stmt || !SQL_SUCCEEDED(SQLRowCount(m_stmt, &count)))
         return 0;

@@ -11,8 +11,7 @@ namespace platform::odbc {
 
 namespace {
 
-int64_t DoubleToInt64(double d)
-{
+int64_t DoubleToInt64(double d) {
     if (std::isnan(d))
         return 0;
     if (d >= 9223372036854775807.0)
@@ -22,15 +21,13 @@ int64_t DoubleToInt64(double d)
     return static_cast<int64_t>(d);
 }
 
-bool TextToDouble(const std::string& text, double& out)
-{
+bool TextToDouble(const std::string& text, double& out) {
     return platform::ParseDouble(text, out);
 }
 
 } // namespace
 
-int64_t AsInt64(const OdbcValue& v)
-{
+int64_t AsInt64(const OdbcValue& v) {
     if (const auto* i = std::get_if<int64_t>(&v))
         return *i;
     if (const auto* d = std::get_if<double>(&v))
@@ -46,12 +43,15 @@ int64_t AsInt64(const OdbcValue& v)
     return 0;
 }
 
-int32_t AsInt32(const OdbcValue& v) { return static_cast<int32_t>(AsInt64(v)); }
+int32_t AsInt32(const OdbcValue& v) {
+    return static_cast<int32_t>(AsInt64(v));
+}
 
-uint8_t AsUInt8(const OdbcValue& v) { return static_cast<uint8_t>(AsInt64(v)); }
+uint8_t AsUInt8(const OdbcValue& v) {
+    return static_cast<uint8_t>(AsInt64(v));
+}
 
-double AsDouble(const OdbcValue& v)
-{
+double AsDouble(const OdbcValue& v) {
     if (const auto* d = std::get_if<double>(&v))
         return *d;
     if (const auto* i = std::get_if<int64_t>(&v))
@@ -64,17 +64,17 @@ double AsDouble(const OdbcValue& v)
     return 0.0;
 }
 
-float AsFloat(const OdbcValue& v) { return static_cast<float>(AsDouble(v)); }
+float AsFloat(const OdbcValue& v) {
+    return static_cast<float>(AsDouble(v));
+}
 
-bool AsBool(const OdbcValue& v)
-{
+bool AsBool(const OdbcValue& v) {
     if (const auto* d = std::get_if<double>(&v))
         return *d != 0.0;
     return AsInt64(v) != 0;
 }
 
-std::string AsText(const OdbcValue& v, std::size_t maxBytes)
-{
+std::string AsText(const OdbcValue& v, std::size_t maxBytes) {
     std::string text;
     if (const auto* s = std::get_if<std::string>(&v)) {
         text = *s;

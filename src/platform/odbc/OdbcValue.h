@@ -11,7 +11,9 @@ namespace platform::odbc {
 
 using OdbcValue = std::variant<std::monostate, int64_t, double, std::string>;
 
-inline bool IsNull(const OdbcValue& v) { return std::holds_alternative<std::monostate>(v); }
+inline bool IsNull(const OdbcValue& v) {
+    return std::holds_alternative<std::monostate>(v);
+}
 
 // Integers wrap to the asked width, as a driver binding a narrower column does; reals are
 // truncated toward zero (saturated at the 64-bit range, NaN gives 0); texts must hold one

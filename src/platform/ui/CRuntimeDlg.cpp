@@ -16,7 +16,8 @@
 namespace platform {
 
 int MulDiv(int number, int numerator, int denominator) {
-    if (denominator == 0) return -1;
+    if (denominator == 0)
+        return -1;
     long long product = static_cast<long long>(number) * numerator;
     long long divisor = denominator;
     if (divisor < 0) {
@@ -31,8 +32,7 @@ int MulDiv(int number, int numerator, int denominator) {
 CSize DialogBaseUnits(CDC& dc) {
     TEXTMETRIC tm;
     dc.GetTextMetrics(&tm);
-    const CSize letters =
-        dc.GetTextExtent("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const CSize letters = dc.GetTextExtent("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
     return CSize((letters.cx / 26 + 1) / 2, tm.tmHeight);
 }
 
@@ -50,7 +50,8 @@ constexpr int kMarginUnits = 7;
 
 std::string Upper(std::string_view text) {
     std::string upper(text);
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return upper;
 }
 
@@ -72,9 +73,8 @@ CRuntimeDlg::CRuntimeDlg(QWidget* parent) : QDialog(parent) {
 
 CRuntimeDlg::~CRuntimeDlg() = default;
 
-bool CRuntimeDlg::AddItem(std::string_view type, std::string_view className,
-                          std::string_view text, UINT style, int x, int y, int cx, int cy,
-                          int id) {
+bool CRuntimeDlg::AddItem(std::string_view type, std::string_view className, std::string_view text,
+                          UINT style, int x, int y, int cx, int cy, int id) {
     SItem item;
     item.type = Upper(type);
     item.className = Upper(className);
@@ -100,17 +100,22 @@ QWidget* CRuntimeDlg::MakeControl(const SItem& item) {
                        top + platform::MulDiv(item.cy, m_baseUnits.cy, 8));
     if (IsStaticLine(item.type, item.className)) {
         UINT style = WS_CHILD | WS_VISIBLE | item.style;
-        if (item.type == "LTEXT") style |= WS_GROUP | SS_LEFT;
-        else if (item.type == "CTEXT") style |= WS_GROUP | SS_CENTER;
-        else if (item.type == "RTEXT") style |= WS_GROUP | SS_RIGHT;
+        if (item.type == "LTEXT")
+            style |= WS_GROUP | SS_LEFT;
+        else if (item.type == "CTEXT")
+            style |= WS_GROUP | SS_CENTER;
+        else if (item.type == "RTEXT")
+            style |= WS_GROUP | SS_RIGHT;
         auto* control = new CStatic(this);
         platform::SetWindowFont(control, &m_font, false);
         control->Create(item.text, style, pixels, this, static_cast<UINT>(item.id));
         return control;
     }
     UINT style = WS_CHILD | WS_VISIBLE | item.style;
-    if (item.type == "PUSHBUTTON") style |= WS_TABSTOP;
-    if (item.type == "DEFPUSHBUTTON") style |= WS_TABSTOP | BS_DEFPUSHBUTTON;
+    if (item.type == "PUSHBUTTON")
+        style |= WS_TABSTOP;
+    if (item.type == "DEFPUSHBUTTON")
+        style |= WS_TABSTOP | BS_DEFPUSHBUTTON;
     auto* button = new QPushButton(QString::fromStdString(item.text), this);
     SetDlgCtrlID(button, item.id);
     platform::SetWindowFont(button, &m_font, false);
@@ -122,32 +127,42 @@ QWidget* CRuntimeDlg::MakeControl(const SItem& item) {
     button->setVisible((style & WS_VISIBLE) != 0);
     const int id = item.id;
     connect(button, &QPushButton::clicked, this, [this, id] {
-        if (id == IDOK) OnOK();
-        else if (id == IDCANCEL) OnCancel();
-        else OnCommand(id);
+        if (id == IDOK)
+            OnOK();
+        else if (id == IDCANCEL)
+            OnCancel();
+        else
+            OnCommand(id);
     });
     return button;
 }
 
 bool CRuntimeDlg::Build(const std::string& caption, UINT style, UINT exStyle, const CRect& rect,
                         QWidget* parent) {
-    (void)exStyle;  // a modal frame is what every dialog window has here
-    if (m_built) return false;
-    if (!m_font.CreatePointFont(80, "MS Shell Dlg")) return false;
+    (void)exStyle; // a modal frame is what every dialog window has here
+    if (m_built)
+        return false;
+    if (!m_font.CreatePointFont(80, "MS Shell Dlg"))
+        return false;
     CDC measure;
     measure.CreateCompatibleDC(nullptr);
     measure.SelectObject(&m_font);
     m_baseUnits = platform::DialogBaseUnits(measure);
 
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
-    if ((style & WS_CAPTION) == WS_CAPTION) flags |= Qt::WindowTitleHint;
-    if ((style & WS_SYSMENU) != 0) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (parent != parentWidget()) setParent(parent, flags);
-    else setWindowFlags(flags);
+    if ((style & WS_CAPTION) == WS_CAPTION)
+        flags |= Qt::WindowTitleHint;
+    if ((style & WS_SYSMENU) != 0)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (parent != parentWidget())
+        setParent(parent, flags);
+    else
+        setWindowFlags(flags);
     setWindowTitle(QString::fromStdString(caption));
     platform::SetWindowFont(this, &m_font, false);
 
-    for (const SItem& item : m_items) MakeControl(item);
+    for (const SItem& item : m_items)
+        MakeControl(item);
 
     CRect size = rect;
     if (size.IsRectEmpty()) {
@@ -167,7 +182,8 @@ bool CRuntimeDlg::Build(const std::string& caption, UINT style, UINT exStyle, co
                            : QGuiApplication::primaryScreen() != nullptr
                                ? QGuiApplication::primaryScreen()->availableGeometry()
                                : QRect();
-        if (!area.isNull()) move(area.center() - QPoint(pixels.Width() / 2, pixels.Height() / 2));
+        if (!area.isNull())
+            move(area.center() - QPoint(pixels.Width() / 2, pixels.Height() / 2));
     }
     m_built = true;
     DoDataExchange();
@@ -177,26 +193,39 @@ bool CRuntimeDlg::Build(const std::string& caption, UINT style, UINT exStyle, co
 
 int CRuntimeDlg::DoModal(const std::string& caption, UINT style, UINT exStyle, const CRect& rect,
                          QWidget* parent) {
-    if (!Build(caption, style, exStyle, rect, parent)) return -1;
+    if (!Build(caption, style, exStyle, rect, parent))
+        return -1;
     return exec();
 }
 
 bool CRuntimeDlg::CreateRuntime(const std::string& caption, UINT style, UINT exStyle,
                                 const CRect& rect, QWidget* parent) {
-    if (!Build(caption, style, exStyle, rect, parent)) return false;
-    if ((style & WS_VISIBLE) != 0) show();
+    if (!Build(caption, style, exStyle, rect, parent))
+        return false;
+    if ((style & WS_VISIBLE) != 0)
+        show();
     return true;
 }
 
-bool CRuntimeDlg::OnInitDialog() { return true; }
+bool CRuntimeDlg::OnInitDialog() {
+    return true;
+}
 
-void CRuntimeDlg::OnOK() { EndDialog(IDOK); }
+void CRuntimeDlg::OnOK() {
+    EndDialog(IDOK);
+}
 
-void CRuntimeDlg::OnCancel() { EndDialog(IDCANCEL); }
+void CRuntimeDlg::OnCancel() {
+    EndDialog(IDCANCEL);
+}
 
-void CRuntimeDlg::EndDialog(int result) { done(result); }
+void CRuntimeDlg::EndDialog(int result) {
+    done(result);
+}
 
-void CRuntimeDlg::reject() { OnCancel(); }
+void CRuntimeDlg::reject() {
+    OnCancel();
+}
 
 void CRuntimeDlg::paintEvent(QPaintEvent* event) {
     CPaintDC dc(this, event);

@@ -23,7 +23,9 @@ constexpr int kFrame = 2;
 // How much larger the selected tab is drawn.
 constexpr int kSelectedGrow = 2;
 
-CRect ClientRect(const QWidget* w) { return CRect(0, 0, w->width(), w->height()); }
+CRect ClientRect(const QWidget* w) {
+    return CRect(0, 0, w->width(), w->height());
+}
 
 } // namespace
 
@@ -36,9 +38,11 @@ CTabCtrl::CTabCtrl(QWidget* parent) : QWidget(parent) {
 CTabCtrl::~CTabCtrl() = default;
 
 bool CTabCtrl::Create(UINT style, const CRect& rect, QWidget* parent, UINT id) {
-    if (parent == nullptr) return false;
+    if (parent == nullptr)
+        return false;
     PreCreateWindow(style);
-    if (parentWidget() != parent) setParent(parent);
+    if (parentWidget() != parent)
+        setParent(parent);
     m_style = style;
     SetDlgCtrlID(this, static_cast<int>(id));
     setGeometry(rect.left, rect.top, std::max(0, rect.Width()), std::max(0, rect.Height()));
@@ -58,16 +62,22 @@ void CTabCtrl::ApplyStyle() {
 }
 
 int CTabCtrl::InsertItem(int index, const TCITEM& item) {
-    if (index < 0) return -1;
+    if (index < 0)
+        return -1;
     index = std::min(index, GetItemCount());
     TCITEM stored;
     stored.mask = TCIF_TEXT | TCIF_IMAGE | TCIF_PARAM;
-    if (item.mask & TCIF_TEXT) stored.pszText = item.pszText;
-    if (item.mask & TCIF_IMAGE) stored.iImage = item.iImage;
-    if (item.mask & TCIF_PARAM) stored.lParam = item.lParam;
+    if (item.mask & TCIF_TEXT)
+        stored.pszText = item.pszText;
+    if (item.mask & TCIF_IMAGE)
+        stored.iImage = item.iImage;
+    if (item.mask & TCIF_PARAM)
+        stored.lParam = item.lParam;
     m_items.insert(m_items.begin() + index, std::move(stored));
-    if (m_curSel >= index) ++m_curSel;
-    if (m_items.size() == 1) m_curSel = 0;
+    if (m_curSel >= index)
+        ++m_curSel;
+    if (m_items.size() == 1)
+        m_curSel = 0;
     m_hotItem = -1;
     InvalidateLayout();
     return index;
@@ -82,10 +92,13 @@ int CTabCtrl::InsertItem(int index, std::string_view text, int image) {
 }
 
 bool CTabCtrl::DeleteItem(int index) {
-    if (index < 0 || index >= GetItemCount()) return false;
+    if (index < 0 || index >= GetItemCount())
+        return false;
     m_items.erase(m_items.begin() + index);
-    if (m_curSel == index) m_curSel = -1;
-    else if (m_curSel > index) --m_curSel;
+    if (m_curSel == index)
+        m_curSel = -1;
+    else if (m_curSel > index)
+        --m_curSel;
     m_hotItem = -1;
     InvalidateLayout();
     return true;
@@ -100,26 +113,35 @@ bool CTabCtrl::DeleteAllItems() {
 }
 
 bool CTabCtrl::GetItem(int index, TCITEM* item) const {
-    if (item == nullptr || index < 0 || index >= GetItemCount()) return false;
+    if (item == nullptr || index < 0 || index >= GetItemCount())
+        return false;
     const TCITEM& stored = m_items[static_cast<size_t>(index)];
-    if (item->mask & TCIF_TEXT) item->pszText = stored.pszText;
-    if (item->mask & TCIF_IMAGE) item->iImage = stored.iImage;
-    if (item->mask & TCIF_PARAM) item->lParam = stored.lParam;
+    if (item->mask & TCIF_TEXT)
+        item->pszText = stored.pszText;
+    if (item->mask & TCIF_IMAGE)
+        item->iImage = stored.iImage;
+    if (item->mask & TCIF_PARAM)
+        item->lParam = stored.lParam;
     return true;
 }
 
 bool CTabCtrl::SetItem(int index, const TCITEM& item) {
-    if (index < 0 || index >= GetItemCount()) return false;
+    if (index < 0 || index >= GetItemCount())
+        return false;
     TCITEM& stored = m_items[static_cast<size_t>(index)];
-    if (item.mask & TCIF_TEXT) stored.pszText = item.pszText;
-    if (item.mask & TCIF_IMAGE) stored.iImage = item.iImage;
-    if (item.mask & TCIF_PARAM) stored.lParam = item.lParam;
+    if (item.mask & TCIF_TEXT)
+        stored.pszText = item.pszText;
+    if (item.mask & TCIF_IMAGE)
+        stored.iImage = item.iImage;
+    if (item.mask & TCIF_PARAM)
+        stored.lParam = item.lParam;
     InvalidateLayout();
     return true;
 }
 
 int CTabCtrl::SetCurSel(int index) {
-    if (index < -1 || index >= GetItemCount()) return -1;
+    if (index < -1 || index >= GetItemCount())
+        return -1;
     const int previous = m_curSel;
     if (index != m_curSel) {
         m_curSel = index;
@@ -154,7 +176,8 @@ CTabCtrl::SLayout CTabCtrl::ComputeLayout(int width, int height) const {
     for (int i = 0; i < count; ++i) {
         const TCITEM& item = m_items[static_cast<size_t>(i)];
         int w = measure.GetTextExtent(item.pszText).cx + 2 * kPadX;
-        if (m_images != nullptr && item.iImage >= 0) w += imageWidth + kPadX;
+        if (m_images != nullptr && item.iImage >= 0)
+            w += imageWidth + kPadX;
         widths[static_cast<size_t>(i)] = w;
     }
 
@@ -177,9 +200,11 @@ CTabCtrl::SLayout CTabCtrl::ComputeLayout(int width, int height) const {
     if (rows.size() > 1 && (m_style & TCS_RAGGEDRIGHT) == 0) {
         for (auto& row : rows) {
             int used = 0;
-            for (int i : row) used += widths[static_cast<size_t>(i)];
+            for (int i : row)
+                used += widths[static_cast<size_t>(i)];
             const int extra = available - used;
-            if (extra <= 0) continue;
+            if (extra <= 0)
+                continue;
             const int n = static_cast<int>(row.size());
             for (int k = 0; k < n; ++k) {
                 widths[static_cast<size_t>(row[static_cast<size_t>(k)])] +=
@@ -228,12 +253,15 @@ void CTabCtrl::InvalidateLayout() {
 }
 
 bool CTabCtrl::GetItemRect(int index, CRect* rect) const {
-    if (rect == nullptr || index < 0 || index >= GetItemCount()) return false;
+    if (rect == nullptr || index < 0 || index >= GetItemCount())
+        return false;
     *rect = CurrentLayout().rects[static_cast<size_t>(index)];
     return true;
 }
 
-int CTabCtrl::GetRowCount() const { return CurrentLayout().rowCount; }
+int CTabCtrl::GetRowCount() const {
+    return CurrentLayout().rowCount;
+}
 
 CRect CTabCtrl::DrawnRect(int index) const {
     CRect r = CurrentLayout().rects[static_cast<size_t>(index)];
@@ -248,7 +276,8 @@ CRect CTabCtrl::DrawnRect(int index) const {
 }
 
 int CTabCtrl::HitTest(TCHITTESTINFO* info) const {
-    if (info == nullptr) return -1;
+    if (info == nullptr)
+        return -1;
     info->flags = TCHT_NOWHERE;
     const SLayout& layout = CurrentLayout();
     // The selected tab lies over its neighbours.
@@ -266,7 +295,8 @@ int CTabCtrl::HitTest(TCHITTESTINFO* info) const {
 }
 
 void CTabCtrl::AdjustRect(bool larger, CRect* rect) const {
-    if (rect == nullptr) return;
+    if (rect == nullptr)
+        return;
     const SLayout layout = ComputeLayout(rect->Width(), rect->Height());
     const int tabs = kRowMargin + layout.rowCount * layout.itemHeight;
     const int sign = larger ? -1 : 1;
@@ -291,28 +321,36 @@ void CTabCtrl::SetFont(const CFont* font, bool redraw) {
 
 LRESULT CTabCtrl::Notify(UINT code) {
     LRESULT result = 0;
-    if (OnReflectNotify(code, &result)) return result;
+    if (OnReflectNotify(code, &result))
+        return result;
     QWidget* receiver = platform::GetParentOrOwner(this);
-    if (receiver == nullptr) return result;
+    if (receiver == nullptr)
+        return result;
     const LRESULT answer = SendNotify(receiver, this, code);
     return result != 0 ? result : answer;
 }
 
-bool CTabCtrl::OnReflectNotify(UINT, LRESULT*) { return false; }
+bool CTabCtrl::OnReflectNotify(UINT, LRESULT*) {
+    return false;
+}
 
 void CTabCtrl::OnTrackMouse(CPoint, bool) {}
 
 void CTabCtrl::SelectByUser(int index) {
-    if (index < 0 || index >= GetItemCount() || index == m_curSel) return;
-    if (Notify(TCN_SELCHANGING) != 0) return;
+    if (index < 0 || index >= GetItemCount() || index == m_curSel)
+        return;
+    if (Notify(TCN_SELCHANGING) != 0)
+        return;
     SetCurSel(index);
     Notify(TCN_SELCHANGE);
 }
 
 void CTabCtrl::SetHotItem(int index) {
-    if (index == m_hotItem) return;
+    if (index == m_hotItem)
+        return;
     m_hotItem = index;
-    if ((m_style & TCS_HOTTRACK) != 0 && (m_style & TCS_OWNERDRAWFIXED) == 0) update();
+    if ((m_style & TCS_HOTTRACK) != 0 && (m_style & TCS_OWNERDRAWFIXED) == 0)
+        update();
 }
 
 void CTabCtrl::mousePressEvent(QMouseEvent* event) {
@@ -324,8 +362,10 @@ void CTabCtrl::mousePressEvent(QMouseEvent* event) {
     info.pt = CPoint(event->position().toPoint().x(), event->position().toPoint().y());
     const int index = HitTest(&info);
     m_pressed = index >= 0;
-    if (index < 0) return;
-    if ((m_style & TCS_FOCUSNEVER) == 0) setFocus(Qt::MouseFocusReason);
+    if (index < 0)
+        return;
+    if ((m_style & TCS_FOCUSNEVER) == 0)
+        setFocus(Qt::MouseFocusReason);
     SelectByUser(index);
 }
 
@@ -336,7 +376,8 @@ void CTabCtrl::mouseReleaseEvent(QMouseEvent* event) {
     }
     const bool wasPressed = m_pressed;
     m_pressed = false;
-    if (wasPressed && rect().contains(event->position().toPoint())) Notify(NM_CLICK);
+    if (wasPressed && rect().contains(event->position().toPoint()))
+        Notify(NM_CLICK);
 }
 
 void CTabCtrl::mouseMoveEvent(QMouseEvent* event) {
@@ -380,14 +421,18 @@ void CTabCtrl::paintEvent(QPaintEvent* event) {
     // The frame of the display area.
     const int tabs = kRowMargin + layout.rowCount * layout.itemHeight;
     CRect frame = client;
-    if ((m_style & TCS_BOTTOM) != 0) frame.bottom -= tabs;
-    else frame.top += tabs;
+    if ((m_style & TCS_BOTTOM) != 0)
+        frame.bottom -= tabs;
+    else
+        frame.top += tabs;
     dc.DrawEdge(&frame, EDGE_RAISED, BF_RECT | BF_SOFT);
 
     for (int i = 0; i < GetItemCount(); ++i) {
-        if (i != m_curSel) PaintTab(dc, i);
+        if (i != m_curSel)
+            PaintTab(dc, i);
     }
-    if (m_curSel >= 0) PaintTab(dc, m_curSel);
+    if (m_curSel >= 0)
+        PaintTab(dc, m_curSel);
 }
 
 void CTabCtrl::PaintTab(CDC& dc, int index) {
@@ -397,8 +442,10 @@ void CTabCtrl::PaintTab(CDC& dc, int index) {
     CRect fill = r;
     // The selected tab opens into the display area: its face covers the frame line.
     if (selected) {
-        if (bottom) fill.top -= kFrame;
-        else fill.bottom += kFrame;
+        if (bottom)
+            fill.top -= kFrame;
+        else
+            fill.bottom += kFrame;
     }
     dc.FillSolidRect(fill, GetSysColor(COLOR_BTNFACE));
 
@@ -409,7 +456,7 @@ void CTabCtrl::PaintTab(CDC& dc, int index) {
     CPen shadowPen(PS_SOLID, 1, shadow);
     CPen darkPen(PS_SOLID, 1, dark);
     CPen* oldPen = dc.SelectObject(&lightPen);
-    const int open = selected ? kFrame : 0;  // how far the sides run into the display frame
+    const int open = selected ? kFrame : 0; // how far the sides run into the display frame
     if (!bottom) {
         dc.MoveTo(r.left, r.bottom - 1 + open);
         dc.LineTo(r.left, r.top + 2);
@@ -467,14 +514,14 @@ void CTabCtrl::DrawItem(DRAWITEMSTRUCT* drawItem) {
     // The plain look: image and text centred, the hot tab's text in the hot-tracking colour.
     CDC* dc = drawItem->hDC;
     const int index = static_cast<int>(drawItem->itemID);
-    if (dc == nullptr || index < 0 || index >= GetItemCount()) return;
+    if (dc == nullptr || index < 0 || index >= GetItemCount())
+        return;
     const TCITEM& item = m_items[static_cast<size_t>(index)];
     CRect r = drawItem->rcItem;
     r.DeflateRect(kPadX, kPadY);
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const bool hot = (m_style & TCS_HOTTRACK) != 0 && index == m_hotItem;
-    const COLORREF oldColour =
-        dc->SetTextColor(GetSysColor(hot ? COLOR_HOTLIGHT : COLOR_BTNTEXT));
+    const COLORREF oldColour = dc->SetTextColor(GetSysColor(hot ? COLOR_HOTLIGHT : COLOR_BTNTEXT));
     if (m_images != nullptr && item.iImage >= 0) {
         const CSize s = m_images->GetImageSize();
         m_images->Draw(dc, item.iImage, CPoint(r.left, r.top + (r.Height() - s.cy) / 2),

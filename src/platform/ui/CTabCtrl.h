@@ -133,7 +133,7 @@ protected:
 
 private:
     struct SLayout {
-        std::vector<CRect> rects;  // per item, unselected size
+        std::vector<CRect> rects; // per item, unselected size
         int rowCount = 1;
         int itemHeight = 0;
         int width = -1;

@@ -64,7 +64,7 @@ TEST_F(CListCtrlTest, ItemsColumnsAndTexts) {
     EXPECT_EQ(list->GetItemCount(), 5);
     EXPECT_EQ(list->GetColumnCount(), 3);
     EXPECT_EQ(list->InsertItem(-1, QStringLiteral("bad")), -1);
-    EXPECT_EQ(list->InsertItem(99, QStringLiteral("last")), 5);  // clamped to the end
+    EXPECT_EQ(list->InsertItem(99, QStringLiteral("last")), 5); // clamped to the end
     EXPECT_EQ(list->InsertItem(0, QStringLiteral("first")), 0);
     EXPECT_EQ(list->GetItemText(1, 1), QStringLiteral("a0"));
     EXPECT_EQ(list->GetItemText(6, 0), QStringLiteral("last"));
@@ -94,7 +94,7 @@ TEST_F(CListCtrlTest, ItemsColumnsAndTexts) {
 TEST_F(CListCtrlTest, ClicksSelectAsOnTheDesktop) {
     struct SStep {
         const char* what;
-        int item;  // -1: below the items
+        int item; // -1: below the items
         Qt::KeyboardModifiers modifiers;
         std::set<int> selected;
         int focus;
@@ -150,7 +150,7 @@ TEST_F(CListCtrlTest, ParentHearsOfClicksStatesAndColumns) {
     Click(*list, CellCentre(*list, 2, 0), Qt::ControlModifier);
 
     const auto changes = log.Notifications<NMLISTVIEW>(LVN_ITEMCHANGED);
-    ASSERT_EQ(changes.size(), 2u);  // selected, then focused
+    ASSERT_EQ(changes.size(), 2u); // selected, then focused
     EXPECT_EQ(changes[0].iItem, 2);
     EXPECT_EQ(changes[0].uOldState, 0u);
     EXPECT_EQ(changes[0].uNewState, LVIS_SELECTED);
@@ -207,9 +207,9 @@ TEST_F(CListCtrlTest, GeometryAndHitTests) {
         {CPoint(5, header + 1), 0, 0},
         {CPoint(kColumnWidth + 1, header + height * 4 + 1), 4, 1},
         {CPoint(3 * kColumnWidth - 1, header + height + 1), 1, 2},
-        {CPoint(3 * kColumnWidth + 5, header + 1), -1, -1},       // right of the columns
-        {CPoint(5, header + height * 5 + 1), -1, -1},             // below the items
-        {CPoint(5, header - 1), -1, -1},                          // on the header
+        {CPoint(3 * kColumnWidth + 5, header + 1), -1, -1}, // right of the columns
+        {CPoint(5, header + height * 5 + 1), -1, -1},       // below the items
+        {CPoint(5, header - 1), -1, -1},                    // on the header
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y);
@@ -226,7 +226,8 @@ TEST_F(CListCtrlTest, GeometryAndHitTests) {
 }
 
 TEST_F(CListCtrlTest, ScrollingMovesTheItems) {
-    for (int i = 5; i < 60; ++i) list->InsertItem(i, QStringLiteral("item %1").arg(i));
+    for (int i = 5; i < 60; ++i)
+        list->InsertItem(i, QStringLiteral("item %1").arg(i));
     listtest::Settle();
     EXPECT_EQ(list->GetTopIndex(), 0);
     EXPECT_TRUE(list->EnsureVisible(40, false));
@@ -246,9 +247,12 @@ TEST_F(CListCtrlTest, ScrollingMovesTheItems) {
 
 TEST_F(CListCtrlTest, SortingKeepsSelectionAndFocusWithTheItems) {
     list->SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    auto descending = [](LPARAM a, LPARAM b, LPARAM) -> int { return a > b ? -1 : (a < b ? 1 : 0); };
+    auto descending = [](LPARAM a, LPARAM b, LPARAM) -> int {
+        return a > b ? -1 : (a < b ? 1 : 0);
+    };
     ASSERT_TRUE(list->SortItems(descending, 0));
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(list->GetItemText(i, 0), QStringLiteral("item %1").arg(4 - i));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(list->GetItemText(i, 0), QStringLiteral("item %1").arg(4 - i));
     EXPECT_EQ(Selected(), std::set<int>{3});
     EXPECT_EQ(list->GetNextItem(-1, LVNI_FOCUSED), 3);
 }
@@ -295,8 +299,10 @@ public:
 protected:
     LRESULT OnCustomDraw(NMLVCUSTOMDRAW* draw) override {
         stages.push_back(draw->nmcd.dwDrawStage);
-        if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
-        if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) return CDRF_NOTIFYSUBITEMDRAW;
+        if (draw->nmcd.dwDrawStage == CDDS_PREPAINT)
+            return CDRF_NOTIFYITEMDRAW;
+        if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT)
+            return CDRF_NOTIFYSUBITEMDRAW;
         if (draw->iSubItem == 1) {
             draw->nmcd.hdc->FillSolidRect(draw->nmcd.rc, RGB(255, 0, 0));
             return CDRF_SKIPDEFAULT;
@@ -307,7 +313,8 @@ protected:
         auto* request = reinterpret_cast<TOOLTIPTEXT*>(header);
         LVHITTESTINFO hit;
         hit.pt = request->pt;
-        if (SubItemHitTest(&hit) < 0) return false;
+        if (SubItemHitTest(&hit) < 0)
+            return false;
         request->text = QStringLiteral("cell %1,%2").arg(hit.iItem).arg(hit.iSubItem);
         return true;
     }
@@ -341,7 +348,8 @@ TEST(CListCtrlPainting, CustomDrawStepsPaintCells) {
     bool textPixel = false;
     for (int x = cell.left; x < cell.left + 20; ++x) {
         for (int y = cell.top; y < cell.bottom; ++y) {
-            textPixel |= listtest::PixelAt(*list, image, CPoint(x, y)) == GetSysColor(COLOR_WINDOWTEXT);
+            textPixel |=
+                listtest::PixelAt(*list, image, CPoint(x, y)) == GetSysColor(COLOR_WINDOWTEXT);
         }
     }
     EXPECT_TRUE(textPixel);

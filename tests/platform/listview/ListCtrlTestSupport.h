@@ -10,7 +10,8 @@
 namespace listtest {
 
 inline void Settle() {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
 }
 
 // A client point as the viewport's own coordinates (where mouse events arrive).

@@ -21,8 +21,7 @@ namespace {
 // A SQLite file with its File DSN in a temporary folder, built through the layer itself.
 class OdbcFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         testsupport::UseProjectOdbcDrivers();
         m_db = m_dir.File("test.db");
         m_dsn = m_dir.File("test.dsn");
@@ -37,8 +36,7 @@ protected:
         ASSERT_TRUE(odbc::WriteFileDsn(m_dsn, "SQLite3", {{"NoCreat", "1"}}));
     }
 
-    std::string ConnectString(const std::string& db) const
-    {
+    std::string ConnectString(const std::string& db) const {
         return "FILEDSN=" + m_dsn + ";DATABASE=" + db;
     }
 
@@ -49,8 +47,7 @@ protected:
 
 } // namespace
 
-TEST_F(OdbcFixture, OpenReportsMissingFilesWithoutCreatingThem)
-{
+TEST_F(OdbcFixture, OpenReportsMissingFilesWithoutCreatingThem) {
     struct Case {
         const char* what;
         std::string connect;
@@ -77,8 +74,7 @@ TEST_F(OdbcFixture, OpenReportsMissingFilesWithoutCreatingThem)
     }
 }
 
-TEST_F(OdbcFixture, ReadOnlyConnectionRefusesEveryWrite)
-{
+TEST_F(OdbcFixture, ReadOnlyConnectionRefusesEveryWrite) {
     const std::string before = testsupport::ReadBytes(m_db);
     odbc::OdbcConnection connection;
     ASSERT_TRUE(connection.Open(ConnectString(m_db), odbc::OpenMode::ReadOnly));
@@ -94,8 +90,7 @@ TEST_F(OdbcFixture, ReadOnlyConnectionRefusesEveryWrite)
     EXPECT_EQ(testsupport::ReadBytes(m_db), before);
 }
 
-TEST_F(OdbcFixture, BoundParametersCarryValuesNeverSql)
-{
+TEST_F(OdbcFixture, BoundParametersCarryValuesNeverSql) {
     odbc::OdbcConnection connection;
     ASSERT_TRUE(connection.Open(ConnectString(m_db), odbc::OpenMode::ReadWrite));
     const std::string hostile = "x'); DROP TABLE T; --";
@@ -128,17 +123,15 @@ TEST_F(OdbcFixture, BoundParametersCarryValuesNeverSql)
     EXPECT_EQ(odbc::AsInt32(statement.Value(0)), 2);
 }
 
-TEST_F(OdbcFixture, TypedReadsOfAwkwardValues)
-{
+TEST_F(OdbcFixture, TypedReadsOfAwkwardValues) {
     odbc::OdbcConnection connection;
     ASSERT_TRUE(connection.Open(ConnectString(m_db), odbc::OpenMode::ReadWrite));
     const std::string longText = std::string(254, 'a') + "\xC2\xB0" + "bbbb"; // degree at 254
-    ASSERT_TRUE(connection.ExecuteScript(
-        "CREATE TABLE V (I INTEGER, R REAL, S TEXT);"
-        "INSERT INTO V VALUES (NULL, NULL, NULL);"
-        "INSERT INTO V VALUES ('abc', 'zz', 12);"
-        "INSERT INTO V VALUES (300, 3e40, '  42 ');"
-        "INSERT INTO V VALUES (4294967297, 1.75, 'x');"));
+    ASSERT_TRUE(connection.ExecuteScript("CREATE TABLE V (I INTEGER, R REAL, S TEXT);"
+                                         "INSERT INTO V VALUES (NULL, NULL, NULL);"
+                                         "INSERT INTO V VALUES ('abc', 'zz', 12);"
+                                         "INSERT INTO V VALUES (300, 3e40, '  42 ');"
+                                         "INSERT INTO V VALUES (4294967297, 1.75, 'x');"));
     const std::vector<odbc::OdbcValue> text = {longText};
     ASSERT_TRUE(connection.Execute("INSERT INTO V VALUES (-1, -0.5, ?)", text));
 
@@ -153,10 +146,10 @@ TEST_F(OdbcFixture, TypedReadsOfAwkwardValues)
         std::string text;
     };
     const Expect expected[] = {
-        {0, 0, 0.0f, false, ""},                // NULLs
-        {0, 0, 0.0f, false, "12"},              // text where numbers are expected reads as 0
-        {300, 44, INFINITY, true, "  42 "},     // a byte column wraps as a driver binding would
-        {1, 1, 1.75f, true, "x"},               // 2^32 + 1 wraps to 1
+        {0, 0, 0.0f, false, ""},            // NULLs
+        {0, 0, 0.0f, false, "12"},          // text where numbers are expected reads as 0
+        {300, 44, INFINITY, true, "  42 "}, // a byte column wraps as a driver binding would
+        {1, 1, 1.75f, true, "x"},           // 2^32 + 1 wraps to 1
         {-1, 255, -0.5f, true, std::string(254, 'a')}, // cut before the split degree sign
     };
     int row = 0;
@@ -174,8 +167,7 @@ TEST_F(OdbcFixture, TypedReadsOfAwkwardValues)
     EXPECT_EQ(odbc::AsText(odbc::OdbcValue(std::string(longText)), 1000), longText);
 }
 
-TEST_F(OdbcFixture, RecordsetMovesStopAtBothEnds)
-{
+TEST_F(OdbcFixture, RecordsetMovesStopAtBothEnds) {
     odbc::OdbcConnection connection;
     ASSERT_TRUE(connection.Open(ConnectString(m_db), odbc::OpenMode::ReadOnly));
     odbc::OdbcRecordset rs;
@@ -209,8 +201,7 @@ TEST_F(OdbcFixture, RecordsetMovesStopAtBothEnds)
     EXPECT_TRUE(rs.IsEOF());
 }
 
-TEST_F(OdbcFixture, FailuresCarryTheDriverDiagnostics)
-{
+TEST_F(OdbcFixture, FailuresCarryTheDriverDiagnostics) {
     odbc::OdbcConnection connection;
     ASSERT_TRUE(connection.Open(ConnectString(m_db), odbc::OpenMode::ReadWrite));
     odbc::OdbcError error;
@@ -235,8 +226,7 @@ TEST_F(OdbcFixture, FailuresCarryTheDriverDiagnostics)
     EXPECT_TRUE(second.IsOpen());
 }
 
-TEST_F(OdbcFixture, RealsReadTheSameUnderAGermanLocale)
-{
+TEST_F(OdbcFixture, RealsReadTheSameUnderAGermanLocale) {
     const std::string saved = std::setlocale(LC_ALL, nullptr);
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
         GTEST_SKIP() << "de_DE.UTF-8 is not installed";
@@ -253,8 +243,7 @@ TEST_F(OdbcFixture, RealsReadTheSameUnderAGermanLocale)
     EXPECT_EQ(read, (std::vector<double>{1.5, -2.25, 0.0625}));
 }
 
-TEST_F(OdbcFixture, TransactionsCommitOrRollBack)
-{
+TEST_F(OdbcFixture, TransactionsCommitOrRollBack) {
     odbc::OdbcConnection connection;
     ASSERT_TRUE(connection.Open(ConnectString(m_db), odbc::OpenMode::ReadWrite));
     ASSERT_TRUE(connection.BeginTransaction());
@@ -268,8 +257,7 @@ TEST_F(OdbcFixture, TransactionsCommitOrRollBack)
     EXPECT_EQ(rs.RowCount(), 2u);
 }
 
-TEST_F(OdbcFixture, FailedBuildLeavesTheOldFile)
-{
+TEST_F(OdbcFixture, FailedBuildLeavesTheOldFile) {
     const std::string before = testsupport::ReadBytes(m_db);
     const std::string_view bad = "CREATE TABLE A (X INTEGER); INSERT INTO NOWHERE VALUES (1);";
     odbc::OdbcError error;
@@ -283,24 +271,22 @@ TEST_F(OdbcFixture, FailedBuildLeavesTheOldFile)
     // A regular file where the folder should be.
     testsupport::WriteBytes(m_dir.File("plain"), "x");
     const std::string_view good = "CREATE TABLE A (X INTEGER);";
-    EXPECT_FALSE(odbc::CreateSqliteDatabase(m_dir.File("plain/db.db"), std::span(&good, 1), &error));
+    EXPECT_FALSE(
+        odbc::CreateSqliteDatabase(m_dir.File("plain/db.db"), std::span(&good, 1), &error));
 }
 
-TEST(OdbcText, ScriptsSplitOutsideQuotesAndComments)
-{
-    const auto parts = odbc::SplitSqlScript(
-        "-- a comment; still comment\n"
-        "INSERT INTO T VALUES ('a;b', 'it''s');\n"
-        "/* block; comment */ SELECT \"odd;name\" FROM T ;  ;\n"
-        "SELECT 1");
+TEST(OdbcText, ScriptsSplitOutsideQuotesAndComments) {
+    const auto parts = odbc::SplitSqlScript("-- a comment; still comment\n"
+                                            "INSERT INTO T VALUES ('a;b', 'it''s');\n"
+                                            "/* block; comment */ SELECT \"odd;name\" FROM T ;  ;\n"
+                                            "SELECT 1");
     ASSERT_EQ(parts.size(), 3u);
     EXPECT_EQ(parts[0], "INSERT INTO T VALUES ('a;b', 'it''s')");
     EXPECT_EQ(parts[1], "SELECT \"odd;name\" FROM T");
     EXPECT_EQ(parts[2], "SELECT 1");
 }
 
-TEST(OdbcText, ConnectionValuesAndQuotedLiterals)
-{
+TEST(OdbcText, ConnectionValuesAndQuotedLiterals) {
     EXPECT_TRUE(odbc::IsSafeConnectionValue("/home/user/My Data/DATABASE"));
     for (const char* bad : {"a;b", "a{b", "a}b"})
         EXPECT_FALSE(odbc::IsSafeConnectionValue(bad)) << bad;

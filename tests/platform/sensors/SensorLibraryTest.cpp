@@ -7,18 +7,17 @@
 
 namespace sensors = platform::sensors;
 
-TEST(SensorLibrary, SensorCodesGiveTheFunctionsTheProgramReliesOn)
-{
+TEST(SensorLibrary, SensorCodesGiveTheFunctionsTheProgramReliesOn) {
     struct Case {
         int32_t sensorCode;
         int32_t function;
         int32_t position;
     };
     const Case cases[] = {
-        {0, 5, 0},     {77, 5, 0},   {1, 19, 0},    {93, 19, 0},   {10, 1, 11},  {405, 1, 11},
-        {11, 2, 11},   {79, 2, 11},  {42, 47, 11},  {90, 22, 0},   {99, 22, 0},  {104, 22, 0},
+        {0, 5, 0},     {77, 5, 0},    {1, 19, 0},    {93, 19, 0},   {10, 1, 11},   {405, 1, 11},
+        {11, 2, 11},   {79, 2, 11},   {42, 47, 11},  {90, 22, 0},   {99, 22, 0},   {104, 22, 0},
         {3001, 95, 0}, {3003, 1, 11}, {3004, 2, 11}, {3005, 72, 0}, {3006, 73, 0}, {3007, 47, 11},
-        {5, 0, 0},     {17, 100, 0}, {52, 102, 0},  {12345, 0, 0}, {-1, 0, 0},
+        {5, 0, 0},     {17, 100, 0},  {52, 102, 0},  {12345, 0, 0}, {-1, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sensorCode);
@@ -34,8 +33,7 @@ TEST(SensorLibrary, SensorCodesGiveTheFunctionsTheProgramReliesOn)
     }
 }
 
-TEST(SensorLibrary, GenericFunctionsLeaveTheChoiceToTheConfiguration)
-{
+TEST(SensorLibrary, GenericFunctionsLeaveTheChoiceToTheConfiguration) {
     int32_t function = 0, position = 0;
     std::vector<int32_t> allowed;
     sensors::GetExistingUniqueFunctionForSensor(17, function, position, &allowed);

@@ -19,13 +19,11 @@ TEST(DialogUnits, MulDivRoundsHalfAwayFromZero) {
         int number, numerator, denominator, result;
     };
     const SCase cases[] = {
-        {157, 6, 4, 236},  // 235.5
-        {157, 7, 4, 275},  // 274.75
-        {20, 13, 8, 33},   // 32.5
-        {-5, 3, 2, -8},    // -7.5
-        {5, -3, 2, -8},
-        {7, 1, 3, 2},
-        {1, 1, 0, -1},
+        {157, 6, 4, 236}, // 235.5
+        {157, 7, 4, 275}, // 274.75
+        {20, 13, 8, 33},  // 32.5
+        {-5, 3, 2, -8},   // -7.5
+        {5, -3, 2, -8},   {7, 1, 3, 2}, {1, 1, 0, -1},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.number << " " << c.numerator << " " << c.denominator);
@@ -50,7 +48,7 @@ protected:
     void DoDataExchange() override { ++exchanges; }
     bool OnInitDialog() override {
         ++inits;
-        EXPECT_EQ(exchanges, 1);  // the controls are bound first
+        EXPECT_EQ(exchanges, 1); // the controls are bound first
         return CRuntimeDlg::OnInitDialog();
     }
     void OnCommand(int id) override { commands.push_back(id); }
@@ -67,8 +65,8 @@ TEST(RuntimeDialog, BuildsTheControlLines) {
     EXPECT_FALSE(dialog.AddItem("CONTROL", "SysTabControl32", "", 0, 0, 0, 10, 10, 105));
     EXPECT_EQ(dialog.GetItems().size(), 5u);
 
-    ASSERT_TRUE(dialog.CreateRuntime("Built", WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU |
-                                                  DS_CENTER,
+    ASSERT_TRUE(dialog.CreateRuntime("Built",
+                                     WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_CENTER,
                                      WS_EX_DLGMODALFRAME, CRect(), nullptr));
     EXPECT_EQ(dialog.inits, 1);
     EXPECT_TRUE(dialog.isVisible());
@@ -109,8 +107,8 @@ TEST(RuntimeDialog, BuildsTheControlLines) {
 TEST(RuntimeDialog, EscapeCancels) {
     CRuntimeDlg dialog;
     dialog.AddItem("DEFPUSHBUTTON", "", "OK", 0, 10, 10, 50, 14, IDOK);
-    ASSERT_TRUE(dialog.CreateRuntime("Esc", WS_POPUP | WS_VISIBLE | WS_CAPTION, 0, CRect(),
-                                     nullptr));
+    ASSERT_TRUE(
+        dialog.CreateRuntime("Esc", WS_POPUP | WS_VISIBLE | WS_CAPTION, 0, CRect(), nullptr));
     QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), IDCANCEL);

@@ -15,7 +15,8 @@
 namespace {
 
 void Settle() {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
 }
 
 // A parent that records the notifications and may refuse selection changes.
@@ -57,9 +58,9 @@ TEST(TabStrip, ItemsKeepTextImageAndParameterAndTheSelectionMoves) {
     item.pszText = "Second";
     item.lParam = 42;
     EXPECT_EQ(tabs.InsertItem(0, item), 0);
-    EXPECT_EQ(tabs.GetCurSel(), 0);  // the first item is selected
+    EXPECT_EQ(tabs.GetCurSel(), 0); // the first item is selected
     EXPECT_EQ(tabs.InsertItem(0, "First", 3), 0);
-    EXPECT_EQ(tabs.GetCurSel(), 1);  // the selection stays on its item
+    EXPECT_EQ(tabs.GetCurSel(), 1); // the selection stays on its item
     EXPECT_EQ(tabs.InsertItem(10, "Third"), 2);
     EXPECT_EQ(tabs.InsertItem(-1, "None"), -1);
 
@@ -79,7 +80,7 @@ TEST(TabStrip, ItemsKeepTextImageAndParameterAndTheSelectionMoves) {
     ASSERT_TRUE(tabs.SetItem(1, rename));
     ASSERT_TRUE(tabs.GetItem(1, &read));
     EXPECT_EQ(read.pszText, "Renamed");
-    EXPECT_EQ(read.lParam, 42);  // fields outside the mask stay
+    EXPECT_EQ(read.lParam, 42); // fields outside the mask stay
 
     EXPECT_EQ(tabs.SetCurSel(2), 1);
     EXPECT_EQ(tabs.SetCurSel(3), -1);
@@ -87,7 +88,7 @@ TEST(TabStrip, ItemsKeepTextImageAndParameterAndTheSelectionMoves) {
     EXPECT_TRUE(tabs.DeleteItem(0));
     EXPECT_EQ(tabs.GetCurSel(), 1);
     EXPECT_TRUE(tabs.DeleteItem(1));
-    EXPECT_EQ(tabs.GetCurSel(), -1);  // the selected item is gone
+    EXPECT_EQ(tabs.GetCurSel(), -1); // the selected item is gone
     EXPECT_FALSE(tabs.DeleteItem(1));
     EXPECT_TRUE(tabs.DeleteAllItems());
     EXPECT_EQ(tabs.GetItemCount(), 0);
@@ -127,7 +128,8 @@ TEST(TabStrip, MultiLineRowsFillTheWidthWithTheSelectedRowNextToTheDisplay) {
         CTabCtrl tabs;
         const UINT style = WS_CHILD | WS_VISIBLE | TCS_MULTILINE | (bottom ? TCS_BOTTOM : 0);
         ASSERT_TRUE(tabs.Create(style, CRect(0, 0, 200, 160), &parent, 1));
-        for (int i = 0; i < 8; ++i) tabs.InsertItem(i, "Tab number " + std::to_string(i));
+        for (int i = 0; i < 8; ++i)
+            tabs.InsertItem(i, "Tab number " + std::to_string(i));
         ASSERT_GT(tabs.GetRowCount(), 1);
 
         CRect display(0, 0, 200, 160);
@@ -137,8 +139,10 @@ TEST(TabStrip, MultiLineRowsFillTheWidthWithTheSelectedRowNextToTheDisplay) {
             CRect chosen;
             ASSERT_TRUE(tabs.GetItemRect(selected, &chosen));
             // The selected row touches the display area's frame.
-            if (bottom) EXPECT_EQ(chosen.top, display.bottom + 2);
-            else EXPECT_EQ(chosen.bottom, display.top - 2);
+            if (bottom)
+                EXPECT_EQ(chosen.top, display.bottom + 2);
+            else
+                EXPECT_EQ(chosen.bottom, display.top - 2);
         }
         // Every row is stretched to the same right edge.
         int rowsAtRight = 0;
@@ -169,7 +173,8 @@ TEST(TabStrip, MultiLineRowsFillTheWidthWithTheSelectedRowNextToTheDisplay) {
 TEST(TabStrip, SingleLineKeepsOneRow) {
     CTabCtrl tabs;
     tabs.resize(100, 60);
-    for (int i = 0; i < 5; ++i) tabs.InsertItem(i, "Long tab " + std::to_string(i));
+    for (int i = 0; i < 5; ++i)
+        tabs.InsertItem(i, "Long tab " + std::to_string(i));
     EXPECT_EQ(tabs.GetRowCount(), 1);
 }
 
@@ -185,7 +190,7 @@ TEST(TabStrip, OwnerDrawHookDrawsEveryTabWithTheSelectedOneLarger) {
     Settle();
     ASSERT_GE(tabs.drawn.size(), 2u);
     const DRAWITEMSTRUCT& last = tabs.drawn.back();
-    EXPECT_EQ(last.itemID, 1u);  // the selected tab is drawn last, over its neighbours
+    EXPECT_EQ(last.itemID, 1u); // the selected tab is drawn last, over its neighbours
     EXPECT_EQ(last.itemState, ODS_SELECTED);
     EXPECT_EQ(last.CtlID, 5u);
     CRect r;
