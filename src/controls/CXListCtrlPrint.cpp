@@ -53,7 +53,10 @@ void CXListCtrl::PrintList(CDC* dc, const CRect& area, int page, int fontHeight,
             if (column >= columns)
                 break;
             const int left = area.left + c * columnWidth;
-            const int right = c == perPage - 1 ? area.right : left + columnWidth;
+            // The page's last column takes what the division left over, also on the last
+            // column group when it holds fewer columns than a page.
+            const bool lastOnPage = c == perPage - 1 || column == columns - 1;
+            const int right = lastOnPage ? area.right : left + columnWidth;
             PrintCell(dc, item, column, GetCell(item, column), CRect(left, top, right, bottom));
         }
     }

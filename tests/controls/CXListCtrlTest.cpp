@@ -530,6 +530,41 @@ TEST(CXListCtrlPrint, PagesRunOverColumnGroupsThenRowGroups) {
     EXPECT_EQ(font.lfHeight, 100);
 }
 
+TEST(CXListCtrlPrint, LastColumnOfEveryPageEndsAtTheRightEdge) {
+    // The area is 700 wide: slots of 700 / 3 = 233, the last column of a page to 700.
+    struct SCase {
+        const char* what;
+        int columns;
+        int page;
+        std::vector<std::pair<int, int>> spans; // left and right of each printed cell
+    };
+    const SCase cases[] = {
+        {"a full page", 5, 1, {{0, 233}, {233, 466}, {466, 700}}},
+        {"two columns left over", 5, 2, {{0, 233}, {233, 700}}},
+        {"one column left over", 4, 2, {{0, 700}}},
+        {"the column count a multiple", 6, 2, {{0, 233}, {233, 466}, {466, 700}}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CXListCtrl list(0);
+        for (int column = 0; column < c.columns; ++column)
+            list.InsertColumn(column, QStringLiteral("C%1").arg(column));
+        list.InsertItem(0, QStringLiteral("c0"));
+        for (int column = 1; column < c.columns; ++column)
+            list.SetCellText(0, column, QStringLiteral("c%1").arg(column));
+        CRecordingDC dc(CSize(800, 600));
+        list.PrintList(&dc, CRect(0, 0, 700, 200), c.page, 10, 3, 1);
+        std::vector<std::pair<int, int>> texts;
+        for (const SDrawRecord& record : dc.RecordsOf(SDrawRecord::Op::DrawText))
+            texts.emplace_back(record.rect.left, record.rect.right);
+        std::vector<std::pair<int, int>> frames;
+        for (const SDrawRecord& record : dc.RecordsOf(SDrawRecord::Op::Rectangle))
+            frames.emplace_back(record.rect.left, record.rect.right);
+        EXPECT_EQ(texts, c.spans);
+        EXPECT_EQ(frames, c.spans);
+    }
+}
+
 namespace {
 
 // The text cells of a BIFF2 worksheet, read from its record layout.
