@@ -1,5 +1,6 @@
 #include "controls/CXListCtrlSimple.h"
 
+#include "platform/SoftAssert.h"
 #include "platform/gdi/CDC.h"
 
 namespace {
@@ -44,6 +45,21 @@ SSimpleListRow* CXListCtrlSimple::GetRowRecord(int item) const {
         return nullptr;
     auto* holder = dynamic_cast<CSimpleRowHolder*>(cells->more.get());
     return holder != nullptr ? holder->row.get() : nullptr;
+}
+
+SSimpleListRow* CXListCtrlSimple::RowToUse(int item) {
+    CXListItemCells* cells = GetItemCells(item);
+    if (cells == nullptr)
+        return nullptr;
+    // The list cannot tell a row's address from a number of the owner's in the user values, so
+    // it takes no row from them; it says so, once per item (the empty holder marks the report),
+    // rather than draw the row empty without a word.
+    const bool rowInUserValue =
+        cells->more == nullptr && (GetItemUserData(item) != 0 || GetItemData(item) != 0);
+    if (rowInUserValue)
+        cells->more = std::make_unique<CSimpleRowHolder>();
+    ANALYSIS_ASSERT(!rowInUserValue, return nullptr);
+    return GetRowRecord(item);
 }
 
 void CXListCtrlSimple::Clear() {
@@ -131,7 +147,7 @@ void CXListCtrlSimple::OnLButtonDown(UINT flags, CPoint point) {
     const int subItem = hit.iSubItem;
     if (item < 0 || item >= GetItemCount())
         return;
-    SSimpleListRow* row = GetRowRecord(item);
+    SSimpleListRow* row = RowToUse(item);
     if (row == nullptr || subItem < 0 || subItem >= static_cast<int>(row->cells.size()))
         return;
 
@@ -177,7 +193,7 @@ LRESULT CXListCtrlSimple::OnCustomDraw(NMLVCUSTOMDRAW* draw) {
     if (stage != (CDDS_ITEMPREPAINT | CDDS_SUBITEM))
         return CDRF_DODEFAULT;
     const int item = static_cast<int>(draw->nmcd.dwItemSpec);
-    const SSimpleListRow* row = GetRowRecord(item);
+    const SSimpleListRow* row = RowToUse(item);
     const int column = draw->iSubItem;
     CRect rect;
     if (row != nullptr && column >= 0 && column < static_cast<int>(row->cells.size()) &&

@@ -66,8 +66,10 @@ public:
     void SetClickNotify(UINT message, QObject* window);
 
     // Gives the item its row record (the list keeps it); false for an item out of range or one
-    // inserted around the list's insert operations.
-    bool SetRowRecord(int item, std::unique_ptr<SSimpleListRow> row);
+    // inserted around the list's insert operations. This is the only way a row comes in: an
+    // item without a record whose user value (or item data) is set, as if it carried the row,
+    // draws nothing and is reported by a soft assert the first time it is drawn or clicked.
+    [[nodiscard]] bool SetRowRecord(int item, std::unique_ptr<SSimpleListRow> row);
     // Null when the item has none.
     SSimpleListRow* GetRowRecord(int item) const;
 
@@ -79,6 +81,8 @@ protected:
     LRESULT OnCustomDraw(NMLVCUSTOMDRAW* draw) override;
 
 private:
+    // The item's row record for drawing and clicks; reports a row handed over otherwise.
+    SSimpleListRow* RowToUse(int item);
     bool AnyOnInRow(const SSimpleListRow& row) const;
     bool AnyOnInColumn(int column) const;
     bool AnyOnInList() const;

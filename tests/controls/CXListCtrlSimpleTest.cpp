@@ -3,6 +3,7 @@
 
 #include "controls/CXListCtrlSimple.h"
 
+#include "platform/SoftAssert.h"
 #include "platform/gdi/SystemLook.h"
 #include "platform/listview/ListCtrlTestSupport.h"
 #include "support/MessageLog.h"
@@ -11,6 +12,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -175,4 +177,53 @@ TEST_F(CXListCtrlSimpleTest, ClearLeavesNothing) {
     EXPECT_EQ(list->GetItemCount(), 0);
     EXPECT_EQ(list->GetRowRecord(0), nullptr);
     listtest::Render(*list); // an empty list still paints
+}
+
+TEST_F(CXListCtrlSimpleTest, RowHandedOverAsUserValueIsReportedOnce) {
+    SSimpleListRow handed;
+    handed.cells.resize(2);
+    handed.cells[0].state = 'n';
+    handed.cells[1].state = 'c';
+    const auto address = reinterpret_cast<DWORD_PTR>(&handed);
+    struct SCase {
+        const char* what;
+        std::function<void(CXListCtrlSimple&, int)> handOver;
+        bool paintFirst; // else the first contact is a click
+    };
+    const SCase cases[] = {
+        {"user value, painted", [&](CXListCtrlSimple& l, int i) { l.SetItemUserData(i, address); },
+         true},
+        {"user value, clicked", [&](CXListCtrlSimple& l, int i) { l.SetItemUserData(i, address); },
+         false},
+        {"item data, painted", [&](CXListCtrlSimple& l, int i) { l.SetItemData(i, address); },
+         true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        list->DeleteAllItems();
+        const int plain = list->InsertItem(0, QString()); // neither record nor user value
+        const int item = list->InsertItem(1, QString());
+        c.handOver(*list, item);
+        std::vector<std::string> reports;
+        platform::ScopedSoftAssertHandler record(
+            [&](const char*, const char* file, int) { reports.push_back(file); });
+        MessageLog log(&parent, {kClickMessage});
+        if (c.paintFirst)
+            listtest::Render(*list);
+        listtest::Click(*list, listtest::CellCentre(*list, item, 0));
+        listtest::Render(*list);
+        listtest::Click(*list, listtest::CellCentre(*list, plain, 0));
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_NE(reports[0].find("CXListCtrlSimple.cpp"), std::string::npos);
+        EXPECT_TRUE(log.Entries().empty()); // no row was taken from the address
+        EXPECT_EQ(list->GetRowRecord(item), nullptr);
+        EXPECT_EQ(handed.cells[0].state, 'n');
+
+        // The record given afterwards is the row, without another report.
+        ASSERT_TRUE(list->SetRowRecord(item, std::make_unique<SSimpleListRow>(handed)));
+        listtest::Click(*list, listtest::CellCentre(*list, item, 0));
+        EXPECT_EQ(list->GetRowRecord(item)->cells[0].state, 'c');
+        EXPECT_EQ(log.Entries().size(), 1u);
+        EXPECT_EQ(reports.size(), 1u);
+    }
 }
