@@ -31,6 +31,9 @@
 
 class QPaintDevice;
 class QImage;
+namespace gdi {
+struct STextLayout;
+}
 
 // The framework's DrawItem record, handed to owner-drawn controls.
 inline constexpr UINT ODT_BUTTON = 4;
@@ -350,6 +353,11 @@ private:
     void DoFrameRect(const CRect& rect, const SBrushData* brush);
     void DoDrawEdge(CRect* rect, UINT edge, UINT flags);
     int DoDrawText(const QString& text, CRect* rect, UINT format);
+    // A single line without prefixes, tabs or breaks drawn without a layout; nullopt when the
+    // text needs one. Gives the logical height DrawText answers.
+    std::optional<int> DrawPlainLine(const QString& text, const CRect& device, UINT format);
+    void DrawLaidOutLines(const gdi::STextLayout& layout, const CRect& device);
+    int LogicalHeight(int deviceHeight) const;
     bool DoBlt(const CRect& dest, CDC* source, const CRect& sourceRect, std::uint32_t rop);
 
     // Recording

@@ -1,12 +1,13 @@
 // Text of the device context: TextOut with the alignment flags, DrawText with the DT_ formats
-// (prefix underlines, tab expansion, word breaks, end ellipsis, measuring), extents and metrics.
-// Layout happens in device pixels with the selected font resolved at the device's scale.
+// (laid out by gdi::LayOutText, drawn here line by line), extents and metrics. Layout happens in
+// device pixels with the selected font resolved at the device's scale.
 
 #include "platform/gdi/CDC.h"
 
 #include "platform/gdi/CDCPrivate.h"
 #include "platform/gdi/FontMapping.h"
 #include "platform/gdi/PixelOps.h"
+#include "platform/gdi/TextLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,36 +16,6 @@ namespace {
 
 QColor ToQColor(COLORREF c) {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
-
-struct STextLine {
-    QString text;
-    std::vector<int> underlined; // indices into text of prefixed characters
-};
-
-// Removes the "&" prefixes: "&&" is a literal "&", "&x" underlines x.
-STextLine StripPrefixes(const QString& text) {
-    STextLine line;
-    if (!text.contains(QLatin1Char('&'))) {
-        line.text = text;
-        return line;
-    }
-    line.text.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('&')) {
-            if (i + 1 < text.size()) {
-                ++i;
-                if (text.at(i) != QLatin1Char('&')) {
-                    line.underlined.push_back(static_cast<int>(line.text.size()));
-                }
-                line.text.append(text.at(i));
-            }
-            continue;
-        }
-        line.text.append(c);
-    }
-    return line;
 }
 
 } // namespace
@@ -257,257 +228,97 @@ int CDC::DrawText(const QString& text, CRect* rect, UINT format) {
     return DoDrawText(text, rect, format);
 }
 
-int CDC::DoDrawText(const QString& text, CRect* rect, UINT format) {
-    const SFontCache& f = Font();
-    UINT fmt = format;
-    int tabChars = 8;
-    if (fmt & DT_TABSTOP) {
-        // The tab size in characters takes the second byte of the format.
-        tabChars = static_cast<int>((fmt >> 8) & 0xFF);
-        if (tabChars == 0)
-            tabChars = 8;
-        fmt &= ~0xFF00u;
-    }
-    const bool expandTabs = (fmt & DT_EXPANDTABS) != 0;
-    const int tabWidth = std::max(1, tabChars * std::max(1, f.averageWidth));
-    const CRect d = RectToDevice(*rect);
-    const int lineHeight = f.height + ((fmt & DT_EXTERNALLEADING) ? f.externalLeading : 0);
-    const bool singleLine = (fmt & DT_SINGLELINE) != 0;
+int CDC::LogicalHeight(int deviceHeight) const {
+    CSize s(0, deviceHeight);
+    DPtoLP(&s);
+    return s.cy;
+}
 
+std::optional<int> CDC::DrawPlainLine(const QString& text, const CRect& d, UINT fmt) {
     // The common case of a label in a chart: one line, nothing to strip, cut or measure.
-    if (singleLine &&
+    const bool plain =
+        (fmt & DT_SINGLELINE) &&
         !(fmt & (DT_CALCRECT | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) &&
         ((fmt & DT_NOPREFIX) || !text.contains(QLatin1Char('&'))) &&
         !text.contains(QLatin1Char('\t')) && !text.contains(QLatin1Char('\r')) &&
-        !text.contains(QLatin1Char('\n'))) {
-        int offsetY = 0;
-        if (fmt & DT_VCENTER)
-            offsetY = (d.Height() - lineHeight) / 2;
-        else if (fmt & DT_BOTTOM)
-            offsetY = d.Height() - lineHeight;
-        CSize h(0, offsetY + lineHeight);
-        DPtoLP(&h);
-        if (!Drawable() || text.isEmpty())
-            return h.cy;
-        if (!(fmt & (DT_CENTER | DT_RIGHT)) && m_s.bkMode == TRANSPARENT && f.angleDegrees == 0.0 &&
-            offsetY >= 0 && offsetY + lineHeight <= d.Height()) {
-            // Left-aligned on a transparent background: the painter lays the line out once,
-            // at the same origin and baseline, clipping it to the rectangle only when needed.
-            QPainter* painter = PreparePainter(R2_COPYPEN);
-            if (painter == nullptr)
-                return h.cy;
-            SetTextPainterState(*painter, f);
-            const QRect line(d.left, d.top + offsetY, std::max(0, d.Width()), lineHeight);
-            int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
-            if (fmt & DT_NOCLIP)
-                flags |= Qt::TextDontClip;
-            painter->drawText(line, flags, text);
-            NoteDrawn((fmt & DT_NOCLIP)
-                          ? line.adjusted(0, 0, f.maxWidth * static_cast<int>(text.size()), 0)
-                          : line);
-            return h.cy;
-        }
-        const int w = f.metrics.horizontalAdvance(text);
-        int x = d.left;
-        if (fmt & DT_CENTER)
-            x = d.left + (d.Width() - w) / 2;
-        else if (fmt & DT_RIGHT)
-            x = d.right - w;
-        const bool clip = !(fmt & DT_NOCLIP) && (x < d.left || x + w > d.right || offsetY < 0 ||
-                                                 offsetY + lineHeight > d.Height());
-        if (!clip) {
-            DrawTextLine(text, x, d.top + offsetY + f.ascent, w, {});
-            return h.cy;
-        }
+        !text.contains(QLatin1Char('\n'));
+    if (!plain)
+        return std::nullopt;
+    const SFontCache& f = Font();
+    const int lineHeight = gdi::LineHeight(fmt, gdi::CFontMetricsMeasurer(f.metrics));
+    const int offsetY = gdi::SingleLineOffset(fmt, d.Height(), lineHeight);
+    const int height = LogicalHeight(offsetY + lineHeight);
+    if (!Drawable() || text.isEmpty())
+        return height;
+    if (!(fmt & (DT_CENTER | DT_RIGHT)) && m_s.bkMode == TRANSPARENT && f.angleDegrees == 0.0 &&
+        offsetY >= 0 && offsetY + lineHeight <= d.Height()) {
+        // Left-aligned on a transparent background: the painter lays the line out once, at the
+        // same origin and baseline, clipping it to the rectangle only when needed.
+        QPainter* painter = PreparePainter(R2_COPYPEN);
+        if (painter == nullptr)
+            return height;
+        SetTextPainterState(*painter, f);
+        const QRect line(d.left, d.top + offsetY, std::max(0, d.Width()), lineHeight);
+        int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
+        if (fmt & DT_NOCLIP)
+            flags |= Qt::TextDontClip;
+        painter->drawText(line, flags, text);
+        NoteDrawn((fmt & DT_NOCLIP)
+                      ? line.adjusted(0, 0, f.maxWidth * static_cast<int>(text.size()), 0)
+                      : line);
+        return height;
     }
+    const int w = f.metrics.horizontalAdvance(text);
+    const int x = gdi::AlignedLeft(fmt, d, w);
+    const bool clip = !(fmt & DT_NOCLIP) && (x < d.left || x + w > d.right || offsetY < 0 ||
+                                             offsetY + lineHeight > d.Height());
+    if (clip)
+        return std::nullopt; // the general path clips
+    DrawTextLine(text, x, d.top + offsetY + f.ascent, w, {});
+    return height;
+}
 
-    auto widthOf = [&](const QString& s) {
-        if (!expandTabs || !s.contains(QLatin1Char('\t')))
-            return f.metrics.horizontalAdvance(s);
-        int x = 0;
-        qsizetype start = 0;
-        for (;;) {
-            const qsizetype tab = s.indexOf(QLatin1Char('\t'), start);
-            x += f.metrics.horizontalAdvance(s.mid(start, tab < 0 ? -1 : tab - start));
-            if (tab < 0)
-                break;
-            x = (x / tabWidth + 1) * tabWidth;
-            start = tab + 1;
-        }
-        return x;
-    };
-
-    // Paragraphs, then prefixes.
-    std::vector<STextLine> paragraphs;
-    auto addParagraph = [&](const QString& p) {
-        paragraphs.push_back((fmt & DT_NOPREFIX) ? STextLine{p, {}} : StripPrefixes(p));
-        if (fmt & DT_HIDEPREFIX)
-            paragraphs.back().underlined.clear();
-    };
-    if (singleLine) {
-        QString one = text;
-        if (one.contains(QLatin1Char('\r')) || one.contains(QLatin1Char('\n'))) {
-            one.remove(QLatin1Char('\r'));
-            one.remove(QLatin1Char('\n'));
-        }
-        addParagraph(one);
-    } else {
-        qsizetype start = 0;
-        for (qsizetype i = 0; i <= text.size(); ++i) {
-            if (i == text.size() || text.at(i) == QLatin1Char('\n') ||
-                text.at(i) == QLatin1Char('\r')) {
-                addParagraph(text.mid(start, i - start));
-                if (i < text.size() && text.at(i) == QLatin1Char('\r') && i + 1 < text.size() &&
-                    text.at(i + 1) == QLatin1Char('\n')) {
-                    ++i;
-                }
-                start = i + 1;
-            }
-        }
-    }
-
-    // Word breaks: a line ends at the last space that keeps it inside the width; a word wider
-    // than the rectangle stands alone on its line.
-    std::vector<STextLine> lines;
-    const int maxWidth = d.Width();
-    for (STextLine& para : paragraphs) {
-        if (!(fmt & DT_WORDBREAK) || singleLine || widthOf(para.text) <= maxWidth) {
-            lines.push_back(std::move(para));
-            continue;
-        }
-        const QString& s = para.text;
-        qsizetype pos = 0;
-        while (pos < s.size()) {
-            qsizetype end = -1;
-            qsizetype scan = pos;
-            for (;;) {
-                const qsizetype space = s.indexOf(QLatin1Char(' '), scan);
-                const qsizetype candidate = space < 0 ? s.size() : space;
-                if (candidate > pos) {
-                    if (widthOf(s.mid(pos, candidate - pos)) <= maxWidth) {
-                        end = candidate;
-                    } else {
-                        if (end < 0)
-                            end = candidate; // a lone word wider than the line
-                        break;
-                    }
-                }
-                if (candidate >= s.size())
-                    break;
-                scan = candidate + 1;
-            }
-            if (end < 0)
-                end = s.size();
-            STextLine line;
-            line.text = s.mid(pos, end - pos);
-            while (line.text.endsWith(QLatin1Char(' ')))
-                line.text.chop(1);
-            for (int u : para.underlined) {
-                if (u >= pos && u < end)
-                    line.underlined.push_back(static_cast<int>(u - pos));
-            }
-            lines.push_back(std::move(line));
-            pos = end;
-            while (pos < s.size() && s.at(pos) == QLatin1Char(' '))
-                ++pos;
-        }
-        if (s.isEmpty())
-            lines.push_back(STextLine{});
-    }
-
-    // End ellipsis for lines wider than the rectangle.
-    if (fmt & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) {
-        const QString dots = QStringLiteral("...");
-        for (STextLine& line : lines) {
-            if (widthOf(line.text) <= maxWidth)
-                continue;
-            QString cut = line.text;
-            while (!cut.isEmpty() && widthOf(cut + dots) > maxWidth)
-                cut.chop(1);
-            const int kept = static_cast<int>(cut.size());
-            line.text = cut + dots;
-            std::erase_if(line.underlined, [kept](int u) { return u >= kept; });
-        }
-    }
-
-    int widest = 0;
-    std::vector<int> widths;
-    widths.reserve(lines.size());
-    for (const STextLine& line : lines) {
-        widths.push_back(widthOf(line.text));
-        widest = std::max(widest, widths.back());
-    }
-    const int totalHeight = static_cast<int>(lines.size()) * lineHeight;
-
-    auto logicalHeight = [this](int h) {
-        CSize s(0, h);
-        DPtoLP(&s);
-        return s.cy;
-    };
-
-    if (fmt & DT_CALCRECT) {
-        const int left = XToDevice(rect->left);
-        const int top = YToDevice(rect->top);
-        if (text.isEmpty()) {
-            rect->right = rect->left;
-            rect->bottom = singleLine ? YToLogical(top + lineHeight) : rect->top;
-            return logicalHeight(lineHeight);
-        }
-        rect->right = XToLogical(left + widest);
-        rect->bottom = YToLogical(top + totalHeight);
-        return logicalHeight(totalHeight);
-    }
-
-    int offsetY = 0;
-    if (singleLine) {
-        if (fmt & DT_VCENTER)
-            offsetY = (d.Height() - lineHeight) / 2;
-        else if (fmt & DT_BOTTOM)
-            offsetY = d.Height() - lineHeight;
-    }
-    if (!Drawable())
-        return logicalHeight(offsetY + totalHeight);
-
-    const bool clip = !(fmt & DT_NOCLIP) &&
-                      (widest > d.Width() || offsetY < 0 || offsetY + totalHeight > d.Height());
+void CDC::DrawLaidOutLines(const gdi::STextLayout& layout, const CRect& d) {
+    const SFontCache& f = Font();
     int savedDC = 0;
-    if (clip) {
+    if (layout.clip) {
         savedDC = SaveDC();
-        m_s.clip = m_s.clip ? m_s.clip->intersected(QRegion(d.left, d.top, d.Width(), d.Height()))
-                            : QRegion(d.left, d.top, d.Width(), d.Height());
+        const QRegion box(d.left, d.top, d.Width(), d.Height());
+        m_s.clip = m_s.clip ? m_s.clip->intersected(box) : box;
         ApplyClip();
     }
     if (!m_clipEmpty) {
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const int w = widths[i];
-            int x = d.left;
-            if (fmt & DT_CENTER)
-                x = d.left + (d.Width() - w) / 2;
-            else if (fmt & DT_RIGHT)
-                x = d.right - w;
-            const int top = d.top + offsetY + static_cast<int>(i) * lineHeight;
-            const STextLine& line = lines[i];
-            if (expandTabs && line.text.contains(QLatin1Char('\t'))) {
-                // Segment by segment, each at its tab stop.
-                int cx = 0;
-                qsizetype start = 0;
-                for (;;) {
-                    const qsizetype tab = line.text.indexOf(QLatin1Char('\t'), start);
-                    const QString seg = line.text.mid(start, tab < 0 ? -1 : tab - start);
-                    const int sw = f.metrics.horizontalAdvance(seg);
-                    DrawTextLine(seg, x + cx, top + f.ascent, sw, {});
-                    cx += sw;
-                    if (tab < 0)
-                        break;
-                    cx = (cx / tabWidth + 1) * tabWidth;
-                    start = tab + 1;
-                }
-            } else {
-                DrawTextLine(line.text, x, top + f.ascent, w, line.underlined);
-            }
+        for (const gdi::STextLayoutLine& line : layout.lines) {
+            for (const gdi::STextRun& run : line.runs)
+                DrawTextLine(run.text, run.x, line.top + f.ascent, run.width, run.underlined);
         }
     }
-    if (clip)
+    if (layout.clip)
         RestoreDC(savedDC);
-    return logicalHeight(offsetY + totalHeight);
+}
+
+int CDC::DoDrawText(const QString& text, CRect* rect, UINT format) {
+    const CRect d = RectToDevice(*rect);
+    if (const std::optional<int> height = DrawPlainLine(text, d, gdi::EffectiveFormat(format)))
+        return *height;
+    const gdi::STextLayout layout =
+        gdi::LayOutText(text, d, format, gdi::CFontMetricsMeasurer(Font().metrics));
+    if (layout.format & DT_CALCRECT) {
+        // From the rectangle's own corner, which a mapping that grows upwards keeps apart from
+        // the normalised device rectangle's.
+        if (text.isEmpty()) {
+            rect->right = rect->left;
+            if (layout.format & DT_SINGLELINE)
+                rect->bottom = YToLogical(YToDevice(rect->top) + layout.calcRect.Height());
+            else
+                rect->bottom = rect->top;
+        } else {
+            rect->right = XToLogical(XToDevice(rect->left) + layout.calcRect.Width());
+            rect->bottom = YToLogical(YToDevice(rect->top) + layout.calcRect.Height());
+        }
+        return LogicalHeight(layout.height);
+    }
+    if (Drawable())
+        DrawLaidOutLines(layout, d);
+    return LogicalHeight(layout.height);
 }
