@@ -2,6 +2,7 @@
 
 #include "platform/ProgramFolder.h"
 #include "platform/lang/ui/LanguageWidgets.h"
+#include "platform/ui/CXApplication.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/QtSystemLook.h"
 #include "platform/ui/QtUiServices.h"
@@ -30,7 +31,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qz2analysis: %s\n", error.c_str());
         return 2;
     }
-    QApplication app(argc, argv);
+    // Catches what an event handler lets escape, so the open tests are not lost with the process.
+    platform::CXApplication app(argc, argv);
     // Qt takes the C library's locale from the environment; numbers in files must not.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName("QZ2Analysis");
