@@ -47,4 +47,21 @@ private:
 // full disk would; the target stays untouched.
 void SetWriteFaultHookForTests(std::function<bool(const std::string& path)> hook);
 
+// Sets the write-fault hook for its life and puts the one before back, so that a failed
+// assertion cannot leave the fault armed for the tests that follow.
+class ScopedWriteFault {
+public:
+    explicit ScopedWriteFault(std::function<bool(const std::string& path)> hook);
+    ~ScopedWriteFault();
+    ScopedWriteFault(const ScopedWriteFault&) = delete;
+    ScopedWriteFault& operator=(const ScopedWriteFault&) = delete;
+
+    // Puts the previous hook back now; the destructor then leaves the hook alone.
+    void Restore();
+
+private:
+    std::function<bool(const std::string& path)> m_previous;
+    bool m_active = true;
+};
+
 } // namespace platform
