@@ -88,6 +88,10 @@ private:
     bool Parse(std::string&& text);
     // Finds the child element and gives its text; false when absent.
     bool FindChildText(const char* name, std::string& text);
+    // The one form of the numeric child accessors (defined and instantiated in CMarkup.cpp).
+    template <typename T> void GetNumber(T& out, const char* name, T def);
+    template <typename T> void GetNumberClamped(T& out, const char* name, T def, T min, T max);
+    template <typename T> bool SetNumber(const char* name, T value);
     // The document as text: indented (FormatDocText) or not, in memory (UTF-8) or in the
     // declared encoding for a file.
     void Serialize(std::string& out, bool indent, base::MarkupEncoding encoding) const;
