@@ -6,11 +6,10 @@
 #include "base/BaseObj_RQB.h"
 #include "base/FontDescriptor.h"
 #include "base/XMap_RQB.h"
+#include "platform/WindowHandle.h"
 
 #include <string>
 #include <string_view>
-
-class QWidget;
 
 // A record of the language-manager map (it implements the base object interface only so that
 // the map can hold it).
@@ -36,8 +35,8 @@ public:
     std::string GetString(const char* defaultText, const char* table, const char* key);
     static std::string ExpandNewlines(std::string_view text);
     // Fills the dialog's texts from the table; nothing without a dialog.
-    void FillDialog(const char* dialogKey, const char* table, int resourceId, QWidget* dialog,
-                    int flags);
+    void FillDialog(const char* dialogKey, const char* table, int resourceId,
+                    platform::WindowHandle dialog, int flags);
     // Language id 1 gives 0, ids 2 to 9 themselves, every other id 1.
     int GetLanguageIndex() const;
 

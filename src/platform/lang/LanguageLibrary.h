@@ -11,12 +11,12 @@
 // 0. Init and Quit are counted: the library stays open until the last Quit. Calls are safe
 // from any thread; the widget calls belong to the user-interface thread.
 
+#include "platform/WindowHandle.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
-
-class QWidget;
 
 // Opens the library (the first call loads the current language). Non-zero on success; bits
 // of zero are refused.
@@ -31,9 +31,10 @@ const char* _LANG_String_Get(int set, char* buffer, const char* defaultText, con
                              const char* key, int mode);
 // Sets a dialog's title (key "CAPTION") and the texts of its child controls whose object
 // names are keys of the table; other controls keep their texts. Needs the widget filler of
-// platform/lang/ui (lang::InstallWidgetFiller at start-up); without it nothing changes.
+// platform/lang/ui (lang::InstallWidgetFiller at start-up), which turns window back into its
+// widget; without it nothing changes.
 int __LANG_FillDlg(int set, const char* dialogKey, const char* table, int resourceId,
-                   QWidget* window, int reserved, int mode, int flags);
+                   platform::WindowHandle window, int reserved, int mode, int flags);
 // The current language id; 0 when no language file is loaded.
 int __LANGUAGE_ID_Get();
 // The three-letter code that ends the names of the current language's manuals ("ENG").
@@ -72,7 +73,8 @@ bool IsOpen();
 
 // The widget calls of the ui tier register here, so that callers in lower tiers can fill
 // dialogs without linking widgets.
-using DialogFiller = int (*)(QWidget* window, const char* dialogKey, const char* table, int flags);
+using DialogFiller = int (*)(platform::WindowHandle window, const char* dialogKey,
+                             const char* table, int flags);
 void SetDialogFiller(DialogFiller filler);
 
 // A log of the calls made, for tests (off until enabled).
