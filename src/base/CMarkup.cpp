@@ -524,7 +524,8 @@ bool CMarkup::LoadBytes(const char* path, int skip) {
     }
     base::DecodeDocumentBytes(bytes);
     const bool ok = Parse(std::move(bytes));
-    FindElement(nullptr);
+    // At the root's content when there is a root; an empty document stays at the top.
+    (void)FindElement(nullptr);
     EnterElement();
     return ok;
 }
@@ -725,7 +726,7 @@ void CMarkup::GetChildValue(MarkupBool32Out out, const char* name, int32_t def) 
     int32_t v = def != 0 ? 1 : 0;
     std::string text;
     if (FindChildText(name, text)) {
-        platform::ScanInt(text, v);
+        (void)platform::ScanInt(text, v); // an unreadable text leaves the default
     }
     out.value = v != 0 ? 1 : 0;
 }
@@ -738,7 +739,7 @@ void CMarkup::GetChildValue(bool& out, const char* name, bool def) {
     int32_t v = def ? 1 : 0;
     std::string text;
     if (FindChildText(name, text)) {
-        platform::ScanInt(text, v);
+        (void)platform::ScanInt(text, v); // an unreadable text leaves the default
     }
     out = v != 0;
 }
@@ -840,7 +841,7 @@ IMarkup* CreateMarkup() {
 IMarkup* CreateMarkupFromText(const char* text) {
     try {
         auto markup = std::make_unique<CMarkup>();
-        markup->SetDocText(text); // a declaration alone answers false and is kept
+        (void)markup->SetDocText(text); // a declaration alone answers false and is kept
         return markup.release();
     } catch (const std::bad_alloc&) {
         return nullptr;

@@ -114,9 +114,10 @@ public:
                                                        const std::string& language);
     // The newest installed manual: -1 for an unknown kind, else 0 with version the highest found
     // (-1 when none) and path that file (empty when none). folder and prefix are optional.
-    static int FindNewestManual(int kind, const std::string& language, std::string& path,
-                                int& version, std::string* folder = nullptr,
-                                std::string* prefix = nullptr);
+    [[nodiscard]] static int FindNewestManual(int kind, const std::string& language,
+                                              std::string& path, int& version,
+                                              std::string* folder = nullptr,
+                                              std::string* prefix = nullptr);
     // path = kind's folder + "/" + prefix + version + "_" + language + ".pdf"; false, with path
     // untouched, for a version below 1 or an unknown kind.
     [[nodiscard]] static bool MakeManualPath(int kind, const std::string& prefix,

@@ -31,7 +31,7 @@ public:
     // sync: fsync the file and its folder (tests and databases must survive a crash).
     [[nodiscard]] bool Commit(bool sync = false);
     void Abort();
-    bool IsOpen() const { return m_fd >= 0; }
+    [[nodiscard]] bool IsOpen() const { return m_fd >= 0; }
 
 private:
     std::string m_target;

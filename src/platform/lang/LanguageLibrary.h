@@ -20,7 +20,7 @@
 
 // Opens the library (the first call loads the current language). Non-zero on success; bits
 // of zero are refused.
-int __LANG_Init_ALL(unsigned bits);
+[[nodiscard]] int __LANG_Init_ALL(unsigned bits);
 // Closes one Init; the last one unloads the texts (calls then answer the default texts).
 void __LANG_Quit_ALL();
 // The text of (table, key) in the current language, else defaultText (none: ""), always
@@ -36,9 +36,9 @@ const char* _LANG_String_Get(int set, char* buffer, const char* defaultText, con
 int __LANG_FillDlg(int set, const char* dialogKey, const char* table, int resourceId,
                    platform::WindowHandle window, int reserved, int mode, int flags);
 // The current language id; 0 when no language file is loaded.
-int __LANGUAGE_ID_Get();
+[[nodiscard]] int __LANGUAGE_ID_Get();
 // The three-letter code that ends the names of the current language's manuals ("ENG").
-const char* __DLL_HLP_Get(int mode);
+[[nodiscard]] const char* __DLL_HLP_Get(int mode);
 // Accepted for the callers that hand their vector back; does nothing.
 int __LANG_Alloc_Free(void* vector);
 
@@ -51,7 +51,7 @@ constexpr const char* kDefaultHelpCode = "ENG";
 // Either call reloads the texts when the library is open.
 void SetLanguageFolder(const std::string& folder);
 void SetCurrentLanguage(int languageId);
-int CurrentLanguageSetting();
+[[nodiscard]] int CurrentLanguageSetting();
 
 struct LanguageInfo {
     int id = 0;
@@ -60,16 +60,17 @@ struct LanguageInfo {
     std::string path;
 };
 // The language files of the folder, by id.
-std::vector<LanguageInfo> AvailableLanguages();
+[[nodiscard]] std::vector<LanguageInfo> AvailableLanguages();
 
 // The text of (table, key) in the current language; false when there is none.
-bool FindText(std::string_view table, std::string_view key, std::string& text);
+[[nodiscard]] bool FindText(std::string_view table, std::string_view key, std::string& text);
 // _LANG_String_Get for C++ callers.
-std::string Text(std::string_view defaultText, std::string_view table, std::string_view key);
+[[nodiscard]] std::string Text(std::string_view defaultText, std::string_view table,
+                               std::string_view key);
 // Every backslash followed by 'n' becomes a line break.
-std::string ExpandNewlines(std::string_view text);
+[[nodiscard]] std::string ExpandNewlines(std::string_view text);
 
-bool IsOpen();
+[[nodiscard]] bool IsOpen();
 
 // The widget calls of the ui tier register here, so that callers in lower tiers can fill
 // dialogs without linking widgets.
@@ -86,7 +87,7 @@ struct CallRecord {
     std::string key;
 };
 void EnableCallLog(bool enabled);
-std::vector<CallRecord> CallLog();
+[[nodiscard]] std::vector<CallRecord> CallLog();
 void ClearCallLog();
 // Recorded by the widget calls of the ui tier.
 void RecordCall(const char* call, int set, unsigned bits, std::string_view table,
