@@ -77,8 +77,8 @@ std::string CGestioneLingue::ExpandNewlines(std::string_view text) {
 }
 
 void CGestioneLingue::FillDialog(const char* dialogKey, const char* table, int resourceId,
-                                 QWidget* dialog, int flags) {
-    if (dialog == nullptr) {
+                                 platform::WindowHandle dialog, int flags) {
+    if (dialog == platform::WindowHandle::None) {
         return;
     }
     (void)__LANG_FillDlg(m_setIndex, dialogKey, table, resourceId, dialog, 0, kLibraryMode, flags);

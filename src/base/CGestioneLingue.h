@@ -6,11 +6,10 @@
 #include "base/BaseObj_RQB.h"
 #include "base/FontDescriptor.h"
 #include "base/XMap_RQB.h"
+#include "platform/WindowHandle.h"
 
 #include <string>
 #include <string_view>
-
-class QWidget;
 
 // A record of the language-manager map (it implements the base object interface only so that
 // the map can hold it).
@@ -34,16 +33,16 @@ public:
 
     // The text of the current language, else the default, with "\n" as line breaks.
     std::string GetString(const char* defaultText, const char* table, const char* key);
-    static std::string ExpandNewlines(std::string_view text);
+    [[nodiscard]] static std::string ExpandNewlines(std::string_view text);
     // Fills the dialog's texts from the table; nothing without a dialog.
-    void FillDialog(const char* dialogKey, const char* table, int resourceId, QWidget* dialog,
-                    int flags);
+    void FillDialog(const char* dialogKey, const char* table, int resourceId,
+                    platform::WindowHandle dialog, int flags);
     // Language id 1 gives 0, ids 2 to 9 themselves, every other id 1.
-    int GetLanguageIndex() const;
+    [[nodiscard]] int GetLanguageIndex() const;
 
-    int GetSetIndex() const { return m_setIndex; }
-    unsigned GetInitBit() const { return m_initBit; }
-    const std::string& GetLastText() const { return m_lastText; }
+    [[nodiscard]] int GetSetIndex() const { return m_setIndex; }
+    [[nodiscard]] unsigned GetInitBit() const { return m_initBit; }
+    [[nodiscard]] const std::string& GetLastText() const { return m_lastText; }
 
     IntObj_RQB GetTypeCode() const override;
     StringObj_RQB GetClassName() const override;

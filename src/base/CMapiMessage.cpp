@@ -1,14 +1,11 @@
 #include "base/CMapiMessage.h"
 
+#include "platform/AsciiText.h"
+
 namespace {
 
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
+std::string Trimmed(std::string_view text) {
+    return std::string(platform::TrimBlanks(text, " \t\r\n"));
 }
 
 } // namespace

@@ -15,7 +15,7 @@ public:
     // Recipients from a text of pieces separated by "," or ";": "Name <address>" (no ">": an
     // empty address) or a bare address; both trimmed, an empty name takes the address. Empty
     // pieces are skipped.
-    static std::vector<CMapiRecipient> ParseRecipients(const std::string& text);
+    [[nodiscard]] static std::vector<CMapiRecipient> ParseRecipients(const std::string& text);
 
     std::vector<CMapiRecipient> m_to;
     std::vector<CMapiRecipient> m_cc;

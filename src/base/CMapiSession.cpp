@@ -42,7 +42,7 @@ bool CMapiSession::ResolveName(const std::string& name, CMapiRecipient& resolved
 }
 
 bool CMapiSession::Send(const CMapiMessage& message, bool resolve, bool /*showDialog*/,
-                        QWidget* /*parent*/) {
+                        platform::WindowHandle /*parent*/) {
     if (m_transport == nullptr) {
         return false;
     }

@@ -3,10 +3,9 @@
 // resolve names, hand a message to the user's mail program, log off.
 
 #include "base/CMapiMessage.h"
+#include "platform/WindowHandle.h"
 
 #include <string>
-
-class QWidget;
 
 namespace platform {
 class IMailTransport;
@@ -33,7 +32,7 @@ public:
     // mail program always shows the mail. True when the transport reports success; the last
     // error takes its code either way.
     [[nodiscard]] bool Send(const CMapiMessage& message, bool resolve, bool showDialog,
-                            QWidget* parent);
+                            platform::WindowHandle parent);
     [[nodiscard]] int GetLastMapiError() const { return m_lastError; }
 
 private:

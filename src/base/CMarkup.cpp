@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <type_traits>
 
 using base::MarkupEncoding;
 
@@ -523,7 +524,8 @@ bool CMarkup::LoadBytes(const char* path, int skip) {
     }
     base::DecodeDocumentBytes(bytes);
     const bool ok = Parse(std::move(bytes));
-    FindElement(nullptr);
+    // At the root's content when there is a root; an empty document stays at the top.
+    (void)FindElement(nullptr);
     EnterElement();
     return ok;
 }
@@ -583,140 +585,148 @@ bool CMarkup::FindChildText(const char* name, std::string& text) {
 
 // --- typed accessors --------------------------------------------------------------------
 
-void CMarkup::GetChildValue(int& out, const char* name, int def) {
+namespace {
+
+// The stored files hold 32-bit numbers: every integer type is read and written as a signed or
+// unsigned 32-bit value (narrower types keep the low bits), floating types as a double.
+template <typename T>
+using MarkupWire = std::conditional_t<std::is_floating_point_v<T>, double,
+                                      std::conditional_t<std::is_signed_v<T>, int32_t, uint32_t>>;
+
+bool ScanWire(const std::string& text, int32_t& v) {
+    return platform::ScanInt(text, v);
+}
+bool ScanWire(const std::string& text, uint32_t& v) {
+    return platform::ScanUnsigned(text, v);
+}
+bool ScanWire(const std::string& text, double& v) {
+    return platform::ScanDouble(text, v);
+}
+
+} // namespace
+
+template <typename T> void CMarkup::GetNumber(T& out, const char* name, T def) {
     std::string text;
-    int32_t v = 0;
-    out = FindChildText(name, text) && platform::ScanInt(text, v) ? v : def;
+    MarkupWire<T> v{};
+    out = FindChildText(name, text) && ScanWire(text, v) ? static_cast<T>(v) : def;
+}
+
+template <typename T>
+void CMarkup::GetNumberClamped(T& out, const char* name, T def, T min, T max) {
+    GetNumber(out, name, def);
+    Clamp(out, min, max);
+}
+
+template <typename T> bool CMarkup::SetNumber(const char* name, T value) {
+    return AddElement(name, FormattedNumber(static_cast<MarkupWire<T>>(value)).c_str());
+}
+
+void CMarkup::GetChildValue(int& out, const char* name, int def) {
+    GetNumber(out, name, def);
 }
 
 void CMarkup::GetChildValueClamped(int& out, const char* name, int def, int min, int max) {
-    GetChildValue(out, name, def);
-    Clamp(out, min, max);
+    GetNumberClamped(out, name, def, min, max);
 }
 
 bool CMarkup::SetChildValue(const char* name, int value) {
-    return AddElement(name, FormattedNumber(static_cast<int32_t>(value)).c_str());
+    return SetNumber(name, value);
 }
 
 void CMarkup::GetChildValue(long& out, const char* name, long def) {
-    std::string text;
-    int32_t v = 0;
-    out = FindChildText(name, text) && platform::ScanInt(text, v) ? v : def;
+    GetNumber(out, name, def);
 }
 
 void CMarkup::GetChildValueClamped(long& out, const char* name, long def, long min, long max) {
-    GetChildValue(out, name, def);
-    Clamp(out, min, max);
+    GetNumberClamped(out, name, def, min, max);
 }
 
 bool CMarkup::SetChildValue(const char* name, long value) {
-    return AddElement(name, FormattedNumber(static_cast<int32_t>(value)).c_str());
+    return SetNumber(name, value);
 }
 
 void CMarkup::GetChildValue(unsigned int& out, const char* name, unsigned int def) {
-    std::string text;
-    uint32_t v = 0;
-    out = FindChildText(name, text) && platform::ScanUnsigned(text, v) ? v : def;
+    GetNumber(out, name, def);
 }
 
 void CMarkup::GetChildValueClamped(unsigned int& out, const char* name, unsigned int def,
                                    unsigned int min, unsigned int max) {
-    GetChildValue(out, name, def);
-    Clamp(out, min, max);
+    GetNumberClamped(out, name, def, min, max);
 }
 
 bool CMarkup::SetChildValue(const char* name, unsigned int value) {
-    return AddElement(name, FormattedNumber(static_cast<uint32_t>(value)).c_str());
+    return SetNumber(name, value);
 }
 
 void CMarkup::GetChildValue(unsigned long& out, const char* name, unsigned long def) {
-    std::string text;
-    uint32_t v = 0;
-    out = FindChildText(name, text) && platform::ScanUnsigned(text, v) ? v : def;
+    GetNumber(out, name, def);
 }
 
 void CMarkup::GetChildValueClamped(unsigned long& out, const char* name, unsigned long def,
                                    unsigned long min, unsigned long max) {
-    GetChildValue(out, name, def);
-    Clamp(out, min, max);
+    GetNumberClamped(out, name, def, min, max);
 }
 
 bool CMarkup::SetChildValue(const char* name, unsigned long value) {
-    return AddElement(name, FormattedNumber(static_cast<uint32_t>(value)).c_str());
+    return SetNumber(name, value);
 }
 
 void CMarkup::GetChildValue(uint16_t& out, const char* name, uint16_t def) {
-    std::string text;
-    uint32_t v = 0;
-    out = FindChildText(name, text) && platform::ScanUnsigned(text, v)
-              ? static_cast<uint16_t>(v & 0xFFFFu)
-              : def;
+    GetNumber(out, name, def);
 }
 
 void CMarkup::GetChildValueClamped(uint16_t& out, const char* name, uint16_t def, uint16_t min,
                                    uint16_t max) {
-    GetChildValue(out, name, def);
-    Clamp(out, min, max);
+    GetNumberClamped(out, name, def, min, max);
 }
 
 bool CMarkup::SetChildValue(const char* name, uint16_t value) {
-    return AddElement(name, FormattedNumber(static_cast<uint32_t>(value)).c_str());
+    return SetNumber(name, value);
 }
 
 void CMarkup::GetChildValue(uint8_t& out, const char* name, uint8_t def) {
-    std::string text;
-    uint32_t v = 0;
-    out = FindChildText(name, text) && platform::ScanUnsigned(text, v)
-              ? static_cast<uint8_t>(v & 0xFFu)
-              : def;
+    GetNumber(out, name, def);
 }
 
 void CMarkup::GetChildValueClamped(uint8_t& out, const char* name, uint8_t def, uint8_t min,
                                    uint8_t max) {
-    GetChildValue(out, name, def);
-    Clamp(out, min, max);
+    GetNumberClamped(out, name, def, min, max);
 }
 
 bool CMarkup::SetChildValue(const char* name, uint8_t value) {
-    return AddElement(name, FormattedNumber(static_cast<uint32_t>(value)).c_str());
+    return SetNumber(name, value);
 }
 
 void CMarkup::GetChildValue(float& out, const char* name, float def) {
-    std::string text;
-    double v = 0;
-    out = FindChildText(name, text) && platform::ScanDouble(text, v) ? static_cast<float>(v) : def;
+    GetNumber(out, name, def);
 }
 
 void CMarkup::GetChildValueClamped(float& out, const char* name, float def, float min, float max) {
-    GetChildValue(out, name, def);
-    Clamp(out, min, max);
+    GetNumberClamped(out, name, def, min, max);
 }
 
 bool CMarkup::SetChildValue(const char* name, float value) {
-    return AddElement(name, FormattedNumber(static_cast<double>(value)).c_str());
+    return SetNumber(name, value);
 }
 
 void CMarkup::GetChildValue(double& out, const char* name, double def) {
-    std::string text;
-    double v = 0;
-    out = FindChildText(name, text) && platform::ScanDouble(text, v) ? v : def;
+    GetNumber(out, name, def);
 }
 
 void CMarkup::GetChildValueClamped(double& out, const char* name, double def, double min,
                                    double max) {
-    GetChildValue(out, name, def);
-    Clamp(out, min, max);
+    GetNumberClamped(out, name, def, min, max);
 }
 
 bool CMarkup::SetChildValue(const char* name, double value) {
-    return AddElement(name, FormattedNumber(value).c_str());
+    return SetNumber(name, value);
 }
 
 void CMarkup::GetChildValue(MarkupBool32Out out, const char* name, int32_t def) {
     int32_t v = def != 0 ? 1 : 0;
     std::string text;
     if (FindChildText(name, text)) {
-        platform::ScanInt(text, v);
+        (void)platform::ScanInt(text, v); // an unreadable text leaves the default
     }
     out.value = v != 0 ? 1 : 0;
 }
@@ -729,7 +739,7 @@ void CMarkup::GetChildValue(bool& out, const char* name, bool def) {
     int32_t v = def ? 1 : 0;
     std::string text;
     if (FindChildText(name, text)) {
-        platform::ScanInt(text, v);
+        (void)platform::ScanInt(text, v); // an unreadable text leaves the default
     }
     out = v != 0;
 }
@@ -831,7 +841,7 @@ IMarkup* CreateMarkup() {
 IMarkup* CreateMarkupFromText(const char* text) {
     try {
         auto markup = std::make_unique<CMarkup>();
-        markup->SetDocText(text); // a declaration alone answers false and is kept
+        (void)markup->SetDocText(text); // a declaration alone answers false and is kept
         return markup.release();
     } catch (const std::bad_alloc&) {
         return nullptr;

@@ -17,17 +17,17 @@ public:
     CMarkup(const CMarkup&) = delete;
     CMarkup& operator=(const CMarkup&) = delete;
 
-    std::string GetDocText() const override;
-    bool SetDocText(const char* text) override;
-    bool FindElement(const char* name) override;
+    [[nodiscard]] std::string GetDocText() const override;
+    [[nodiscard]] bool SetDocText(const char* text) override;
+    [[nodiscard]] bool FindElement(const char* name) override;
     bool AddElement(const char* name, const char* text) override;
     bool EnterElement() override;
     bool LeaveElement() override;
     void ResetPosition() override;
     bool SetAttribute(const char* name, const char* value) override;
     void FormatDocText(std::string& out) const override;
-    bool LoadFile(const char* path) override;
-    bool LoadFileSkipping(const char* path, int skip) override;
+    [[nodiscard]] bool LoadFile(const char* path) override;
+    [[nodiscard]] bool LoadFileSkipping(const char* path, int skip) override;
     [[nodiscard]] bool SaveFile(const char* path) const override;
     [[nodiscard]] bool SaveFileWithHeader(const char* path,
                                           const std::string& header) const override;
@@ -79,20 +79,24 @@ public:
                        double def) override;
     bool SetChildValue(const char* name, double v1, double v2, double v3) override;
 
-    std::string GetAttribute(const char* name) const override;
+    [[nodiscard]] std::string GetAttribute(const char* name) const override;
     bool SetAttribute(const char* name, int value) override;
     [[nodiscard]] bool WriteDocFile(const char* path) const override;
 
 private:
     // Parses UTF-8 text into the tree; the answer of SetDocText.
-    bool Parse(std::string&& text);
+    [[nodiscard]] bool Parse(std::string&& text);
     // Finds the child element and gives its text; false when absent.
-    bool FindChildText(const char* name, std::string& text);
+    [[nodiscard]] bool FindChildText(const char* name, std::string& text);
+    // The one form of the numeric child accessors (defined and instantiated in CMarkup.cpp).
+    template <typename T> void GetNumber(T& out, const char* name, T def);
+    template <typename T> void GetNumberClamped(T& out, const char* name, T def, T min, T max);
+    template <typename T> bool SetNumber(const char* name, T value);
     // The document as text: indented (FormatDocText) or not, in memory (UTF-8) or in the
     // declared encoding for a file.
     void Serialize(std::string& out, bool indent, base::MarkupEncoding encoding) const;
-    bool WriteFormatted(const char* path, const std::string* header) const;
-    bool LoadBytes(const char* path, int skip);
+    [[nodiscard]] bool WriteFormatted(const char* path, const std::string* header) const;
+    [[nodiscard]] bool LoadBytes(const char* path, int skip);
 
     std::string m_buffer; // the parsed text, which the tree points into
     pugi::xml_document m_doc;

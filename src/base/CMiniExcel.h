@@ -34,7 +34,7 @@ public:
         int32_t GetColumn() const { return m_column; }
         const uint8_t* GetAttributes() const { return m_attributes; }
         const std::string& GetText() const { return m_text; }
-        double GetValue() const { return m_value; }
+        [[nodiscard]] double GetValue() const { return m_value; }
         int32_t GetKind() const { return m_kind; }
 
     private:
@@ -108,8 +108,8 @@ public:
     // The bytes SaveToFile writes; false for a sheet with an index beyond the format.
     [[nodiscard]] bool BuildFile(std::string& out);
 
-    std::size_t GetRowCount() const { return m_rows.size(); }
-    std::size_t GetCellCount(std::size_t row) const {
+    [[nodiscard]] std::size_t GetRowCount() const { return m_rows.size(); }
+    [[nodiscard]] std::size_t GetCellCount(std::size_t row) const {
         return row < m_rows.size() ? m_rows[row].size() : 0;
     }
 

@@ -1,10 +1,10 @@
 #include "base/CVEKGestioneUtility.h"
 
+#include "platform/AsciiText.h"
 #include "platform/EditControl.h"
 #include "platform/FileException.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Shell.h"
-#include "platform/UiServices.h"
 
 #include <cctype>
 #include <filesystem>
@@ -223,7 +223,8 @@ void CVEKGestioneUtility::ComputeByteSum(const void* data, std::size_t length, u
 }
 
 bool CVEKGestioneUtility::CreateDirectoryPath(std::string& path, const std::string& askFormat,
-                                              bool showErrors, char separator) {
+                                              const platform::AskUser& ask,
+                                              platform::UserMessage* error, char separator) {
     while (!path.empty() && path.back() == separator) {
         path.pop_back();
     }
@@ -269,10 +270,11 @@ bool CVEKGestioneUtility::CreateDirectoryPath(std::string& path, const std::stri
         }
         if (!askFormat.empty()) {
             message = FillText(askFormat, level);
-            const platform::MessageAnswer answer = platform::UiServices().ShowMessage(
-                nullptr, message, "", platform::MessageIcon::Question,
-                platform::MessageButtons::YesNo);
-            if (answer != platform::MessageAnswer::Yes) {
+            platform::UserMessage question;
+            question.text = message;
+            question.icon = platform::MessageIcon::Question;
+            question.buttons = platform::MessageButtons::YesNo;
+            if (!ask || !ask(question)) {
                 ok = false;
                 break;
             }
@@ -282,15 +284,19 @@ bool CVEKGestioneUtility::CreateDirectoryPath(std::string& path, const std::stri
             ok = false;
         }
     }
-    if (!ok && showErrors && !message.empty()) {
-        (void)platform::UiServices().ShowMessage(
-            nullptr, message, "", platform::MessageIcon::Warning, platform::MessageButtons::Ok);
+    if (!ok && error != nullptr && !message.empty()) {
+        *error = platform::UserMessage{};
+        error->text = message;
     }
     return ok;
 }
 
-std::string CVEKGestioneUtility::BrowseForFolder(QWidget* owner, const std::string& title) {
-    std::string folder = platform::UiServices().BrowseForFolder(owner, title);
+std::string CVEKGestioneUtility::BrowseForFolder(const platform::ChooseFolder& choose,
+                                                 const std::string& title) {
+    if (!choose) {
+        return {};
+    }
+    std::string folder = choose(title);
     while (folder.size() > 1 && folder.back() == '/') {
         folder.pop_back();
     }
@@ -367,7 +373,7 @@ int CVEKGestioneUtility::OpenUrlInBrowser(const std::string& url) {
         for (char& c : scheme) {
             const auto u = static_cast<unsigned char>(c);
             valid = valid && (std::isalnum(u) || c == '+' || c == '-' || c == '.');
-            c = static_cast<char>(std::tolower(u));
+            c = platform::AsciiLower(c);
         }
         if (valid && scheme != "file") {
             type = "x-scheme-handler/" + scheme;
@@ -376,12 +382,11 @@ int CVEKGestioneUtility::OpenUrlInBrowser(const std::string& url) {
     return platform::ShellOpen(type, url);
 }
 
-void CVEKGestioneUtility::ShowFileException(const std::string& text,
-                                            const platform::FileException& error,
-                                            const std::string& functionName) {
-    const std::string message = text + "\n\n" + platform::FileException::CauseText(error.Cause()) +
-                                "\n" + "VEK Function: " + functionName + "\n" +
-                                "VEK File: " + error.FileName();
-    (void)platform::UiServices().ShowMessage(nullptr, message, "", platform::MessageIcon::Warning,
-                                             platform::MessageButtons::Ok);
+platform::UserMessage CVEKGestioneUtility::ShowFileException(const std::string& text,
+                                                             const platform::FileException& error,
+                                                             const std::string& functionName) {
+    platform::UserMessage warning;
+    warning.text = text + "\n\n" + platform::FileException::CauseText(error.Cause()) + "\n" +
+                   "VEK Function: " + functionName + "\n" + "VEK File: " + error.FileName();
+    return warning;
 }

@@ -2,16 +2,17 @@
 // The program's static utility operations: program folders and the paths inside them, file and
 // folder tests, the byte sum that guards test-file records, control-character replacement, a
 // locale test, name guards, folder browsing and opening, the web browser, file-exception
-// messages, PDF manuals and mail. No instance state; user-interface thread only.
+// messages, PDF manuals and mail. No instance state; user-interface thread only. Opens no window:
+// what the user must see or answer comes back as a message or goes to the caller's callback.
 
 #include "base/CVEKInternetConnections.h"
+#include "platform/UserMessage.h"
+#include "platform/WindowHandle.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-class QWidget;
 
 namespace platform {
 class FileException;
@@ -61,14 +62,20 @@ public:
 
     // Folder creation for a file about to be written: removes the trailing separators of path
     // (in place), then makes the folder that holds its last component level by level. For a
-    // missing level a non-empty askFormat ("...%s...", the level) is asked first in a Yes/No
-    // box; anything but Yes fails. A drive "X:" is an invalid unit ("Invalid Unit: '%s'"), a
-    // folder that cannot be made gives "Impossible to create directory: '%s'"; with showErrors
-    // those are shown. True when the folder exists at the end or the path has no folder part.
+    // missing level a non-empty askFormat ("...%s...", the level) is put to ask first as a
+    // Yes/No question; anything but Yes (or no ask) fails. A drive "X:" is an invalid unit
+    // ("Invalid Unit: '%s'"), a folder that cannot be made gives "Impossible to create
+    // directory: '%s'", a refused question is its own error; error, when given, receives that
+    // warning for the caller to show. True when the folder exists at the end or the path has no
+    // folder part.
     [[nodiscard]] static bool CreateDirectoryPath(std::string& path, const std::string& askFormat,
-                                                  bool showErrors, char separator = '/');
-    // The folder chooser (folders only): the folder without a trailing "/", empty on cancel.
-    [[nodiscard]] static std::string BrowseForFolder(QWidget* owner, const std::string& title);
+                                                  const platform::AskUser& ask,
+                                                  platform::UserMessage* error = nullptr,
+                                                  char separator = '/');
+    // The folder the caller's chooser gives (folders only), without a trailing "/"; empty on
+    // cancel or without a chooser.
+    [[nodiscard]] static std::string BrowseForFolder(const platform::ChooseFolder& choose,
+                                                     const std::string& title);
     // 1 when the folder does not exist or no program opens folders, 2 when the start failed,
     // 0 when it was opened.
     [[nodiscard]] static int OpenFolderInExplorer(const std::string& path);
@@ -90,9 +97,11 @@ public:
     // Opens a web address with the associated browser: 0 started, 1 no associated program,
     // 2 the start failed.
     [[nodiscard]] static int OpenUrlInBrowser(const std::string& url);
-    // A warning box: text, the exception's cause text, the function and the file.
-    static void ShowFileException(const std::string& text, const platform::FileException& error,
-                                  const std::string& functionName);
+    // The warning to show for a file exception: text, the exception's cause text, the function
+    // and the file.
+    [[nodiscard]] static platform::UserMessage
+    ShowFileException(const std::string& text, const platform::FileException& error,
+                      const std::string& functionName);
 
     // PDF manuals. A kind (1 to 17, 1 being this program's manual) names one manual; its files
     // are <prefix><version>_<language>.pdf in the HELP folder (installation manuals: the program
@@ -101,13 +110,14 @@ public:
 
     // Opens the newest manual of a kind and language with the associated PDF viewer: -1 unknown
     // kind, 3 no manual found, 1 no associated program, 2 the start failed, 0 started.
-    [[nodiscard]] static int OpenWithAssociatedProgram(QWidget* owner, int kind,
+    [[nodiscard]] static int OpenWithAssociatedProgram(platform::WindowHandle owner, int kind,
                                                        const std::string& language);
     // The newest installed manual: -1 for an unknown kind, else 0 with version the highest found
     // (-1 when none) and path that file (empty when none). folder and prefix are optional.
-    static int FindNewestManual(int kind, const std::string& language, std::string& path,
-                                int& version, std::string* folder = nullptr,
-                                std::string* prefix = nullptr);
+    [[nodiscard]] static int FindNewestManual(int kind, const std::string& language,
+                                              std::string& path, int& version,
+                                              std::string* folder = nullptr,
+                                              std::string* prefix = nullptr);
     // path = kind's folder + "/" + prefix + version + "_" + language + ".pdf"; false, with path
     // untouched, for a version below 1 or an unknown kind.
     [[nodiscard]] static bool MakeManualPath(int kind, const std::string& prefix,
@@ -149,7 +159,7 @@ public:
     // the mail was handed over, true when not (the caller then falls back to the mailto link);
     // errorText, when given, gets "Couldn't login to MAPI!, Error:%d" or
     // "Couldn't send message!\nError:%d".
-    [[nodiscard]] static bool SendMailWithMapi(QWidget* parent, const std::string& to,
+    [[nodiscard]] static bool SendMailWithMapi(platform::WindowHandle parent, const std::string& to,
                                                const std::string& cc, const std::string& bcc,
                                                const std::string& subject, const std::string& body,
                                                const std::vector<std::string>* attachments,
@@ -159,7 +169,7 @@ public:
     // "'  ", each path (last first) with "; ", "  '", closingText, ".\n\n". True when the mail
     // program was started.
     [[nodiscard]] static bool
-    SendMailViaMailto(QWidget* window, const std::vector<std::string>* toList,
+    SendMailViaMailto(platform::WindowHandle window, const std::vector<std::string>* toList,
                       const std::vector<std::string>* ccList,
                       const std::vector<std::string>* bccList, const std::string& subject,
                       const std::string& body, const std::vector<std::string>* attachments,

@@ -51,7 +51,7 @@ std::string JoinedEncoded(const std::vector<std::string>& list) {
 
 } // namespace
 
-bool CVEKGestioneUtility::SendMailWithMapi(QWidget* parent, const std::string& to,
+bool CVEKGestioneUtility::SendMailWithMapi(platform::WindowHandle parent, const std::string& to,
                                            const std::string& cc, const std::string& bcc,
                                            const std::string& subject, const std::string& body,
                                            const std::vector<std::string>* attachments,
@@ -147,7 +147,7 @@ std::string CVEKGestioneUtility::BuildMailtoLink(
     return link;
 }
 
-bool CVEKGestioneUtility::SendMailViaMailto(QWidget* /*window*/,
+bool CVEKGestioneUtility::SendMailViaMailto(platform::WindowHandle /*window*/,
                                             const std::vector<std::string>* toList,
                                             const std::vector<std::string>* ccList,
                                             const std::vector<std::string>* bccList,

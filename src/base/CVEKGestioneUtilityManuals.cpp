@@ -2,6 +2,7 @@
 
 #include "base/CVEKGestioneUtility.h"
 
+#include "platform/AsciiText.h"
 #include "platform/NumberText.h"
 #include "platform/Shell.h"
 
@@ -54,8 +55,7 @@ bool EqualsIgnoringCase(const std::string& a, std::size_t from, const std::strin
         return false;
     }
     for (std::size_t i = 0; i < b.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[from + i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
+        if (platform::AsciiLower(a[from + i]) != platform::AsciiLower(b[i])) {
             return false;
         }
     }
@@ -71,7 +71,7 @@ bool MatchesManualPattern(const std::string& name, const std::string& prefix,
 }
 
 bool IsBlank(char c) {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
+    return platform::kAsciiBlanks.find(c) != std::string_view::npos;
 }
 
 // The fields of a name read with a format of the shape "%Ns...%d...%Ns...", as sscanf reads
@@ -184,7 +184,7 @@ std::string PrintName(const std::string& format, const ScannedName& in) {
 
 } // namespace
 
-int CVEKGestioneUtility::OpenWithAssociatedProgram(QWidget* /*owner*/, int kind,
+int CVEKGestioneUtility::OpenWithAssociatedProgram(platform::WindowHandle /*owner*/, int kind,
                                                    const std::string& language) {
     std::string path;
     int version = -1;

@@ -48,14 +48,14 @@ public:
     virtual ~IMarkup() = default;
 
     // The document as text, each element on its own line (CR LF), without indentation.
-    virtual std::string GetDocText() const = 0;
+    [[nodiscard]] virtual std::string GetDocText() const = 0;
     // Replaces the document by the parsed text and resets the position. False for an empty
     // text or a text without an element; a text that is not well-formed leaves an empty
     // document, a prolog without an element (an XML declaration) is kept.
-    virtual bool SetDocText(const char* text) = 0;
+    [[nodiscard]] virtual bool SetDocText(const char* text) = 0;
     // Next element of the name (any element for none) after the current one, or from the
     // first child when there is no current element. On failure the position stays.
-    virtual bool FindElement(const char* name) = 0;
+    [[nodiscard]] virtual bool FindElement(const char* name) = 0;
     // Inserts <name>text</name> (text none or empty: <name/>) after the current element, or at
     // the end of the level when there is none, and makes it current. False for a name that is
     // not an XML name.
@@ -71,10 +71,10 @@ public:
     // Reads the file (up to its first zero byte), parses it and enters the root element.
     // A file that cannot be read leaves the document as it was; the answer tells whether the
     // file was read and parsed (the program's callers look with FindElement instead).
-    virtual bool LoadFile(const char* path) = 0;
+    [[nodiscard]] virtual bool LoadFile(const char* path) = 0;
     // As LoadFile, but unless the file's second character is 'm' or 'k' its first `skip`
     // bytes are left out before parsing.
-    virtual bool LoadFileSkipping(const char* path, int skip) = 0;
+    [[nodiscard]] virtual bool LoadFileSkipping(const char* path, int skip) = 0;
     // Writes the formatted document atomically; false leaves an existing file untouched.
     [[nodiscard]] virtual bool SaveFile(const char* path) const = 0;
     // As SaveFile with `header` written before the formatted text.
@@ -137,7 +137,7 @@ public:
     virtual bool SetChildValue(const char* name, double v1, double v2, double v3) = 0;
 
     // An attribute of the current element; empty when absent or without a current element.
-    virtual std::string GetAttribute(const char* name) const = 0;
+    [[nodiscard]] virtual std::string GetAttribute(const char* name) const = 0;
     // The attribute as "%d".
     virtual bool SetAttribute(const char* name, int value) = 0;
     // Writes the formatted document, as SaveFile.

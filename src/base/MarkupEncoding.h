@@ -34,6 +34,6 @@ void NormaliseDocumentText(std::string& text);
 void AppendEncoded(std::string& out, std::string_view utf8, MarkupEncoding encoding, bool charRefs);
 
 // True when every character of the UTF-8 text has a byte in the encoding.
-bool IsRepresentable(std::string_view utf8, MarkupEncoding encoding);
+[[nodiscard]] bool IsRepresentable(std::string_view utf8, MarkupEncoding encoding);
 
 } // namespace base

@@ -54,7 +54,7 @@ public:
 
 private:
     // Negative, zero or positive as for memcmp over unsigned bytes.
-    int Compare(const StringObj_RQB& x) const;
+    [[nodiscard]] int Compare(const StringObj_RQB& x) const;
 
     std::string m_text;
     ByteObj_RQB m_byte;

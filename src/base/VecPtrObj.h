@@ -30,18 +30,18 @@ public:
     virtual bool SetAt(int index, BaseObj_RQB* object, int tag);
     // The first entry with the same object and tag; the cursor ends on it (or on the last entry
     // when none matches).
-    virtual bool Find(BaseObj_RQB* object, int tag, int& index);
+    [[nodiscard]] virtual bool Find(BaseObj_RQB* object, int tag, int& index);
     // 0 <= index < count; a valid index also becomes the cursor.
-    virtual bool IsValidIndex(int index);
+    [[nodiscard]] virtual bool IsValidIndex(int index);
     virtual bool RemoveAt(int index);
     virtual bool Remove(BaseObj_RQB* object, int tag);
     virtual void RemoveAll();
-    virtual int GetCount() const;
+    [[nodiscard]] virtual int GetCount() const;
     // Stable: entries that compare equal keep their order; an object that cannot be compared
     // with the ones already placed (another type code, or no object) goes after them.
     virtual void Sort(bool ascending);
 
-    int GetCursor() const { return m_cursor; }
+    [[nodiscard]] int GetCursor() const { return m_cursor; }
 
 private:
     std::vector<Entry> m_entries;

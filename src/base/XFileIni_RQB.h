@@ -27,15 +27,15 @@ public:
 
     // Reads the whole value, with value's content as the default: false (value unchanged)
     // when the text read is empty, else value = the text and true.
-    bool ReadStringDefault(const std::string& key, std::string& value) const;
+    [[nodiscard]] bool ReadStringDefault(const std::string& key, std::string& value) const;
     // The value, empty when the key is absent; always true.
-    bool ReadString(const std::string& key, std::string& value) const;
+    [[nodiscard]] bool ReadString(const std::string& key, std::string& value) const;
     // When the key holds a text: value = its leading integer as "%d" reads it (0 when it does
     // not begin with one) and true; otherwise false and value unchanged.
-    bool ReadInt(const std::string& key, int& value) const;
+    [[nodiscard]] bool ReadInt(const std::string& key, int& value) const;
 
 private:
-    std::string NativePath() const;
+    [[nodiscard]] std::string NativePath() const;
 
     std::string m_folder;
     std::string m_fileName;

@@ -13,7 +13,7 @@ public:
     // Every run of separators becomes one separator (a leading pair too: "//srv/a" is "/srv/a").
     static void CollapseDoubleBackslashes(std::string& path);
     // The path the file system is given: "\" separators become "/".
-    static std::string ToNativePath(std::string path);
+    [[nodiscard]] static std::string ToNativePath(std::string path);
 
     // True when the path exists and is not a folder.
     [[nodiscard]] static bool PathOfFileExists(std::string path);
@@ -29,12 +29,12 @@ public:
     // missing path answers false.
     [[nodiscard]] static bool SetFileStatusNormal(std::string path);
 
-    static bool EndsWithBackslash(const std::string& path); // "/" or "\"
+    [[nodiscard]] static bool EndsWithBackslash(const std::string& path); // "/" or "\"
     // Without one trailing separator (unchanged when there is none).
-    static std::string RemoveTrailingBackslash(std::string path);
+    [[nodiscard]] static std::string RemoveTrailingBackslash(std::string path);
     // Ends in a separator: when missing, the kind the path already uses is appended ("/" when
     // it has none).
-    static std::string AddTrailingBackslash(std::string path);
+    [[nodiscard]] static std::string AddTrailingBackslash(std::string path);
 
     // Removes every \ * / , ; ' : ? ! ^ " > < + - % & | ; true when one was removed.
     static bool RemoveInvalidFileNameChars(std::string& name);
@@ -47,9 +47,9 @@ public:
     static void SplitPath(const std::string& path, std::string& drive, std::string& folder,
                           std::string& name, std::string& extension);
     // Drive and folder part ("C:\a\" of "C:\a\b.txt"; empty for a bare name).
-    static std::string GetFolderOfPath(const std::string& path);
+    [[nodiscard]] static std::string GetFolderOfPath(const std::string& path);
     // The folder part alone ("\a\" of "C:\a\b.txt").
-    static std::string GetDirPartOfPath(const std::string& path);
+    [[nodiscard]] static std::string GetDirPartOfPath(const std::string& path);
     // The parent of a folder, with a trailing separator ("/a/" of "/a/b/"); empty for none.
-    static std::string GetParentFolder(const std::string& folder);
+    [[nodiscard]] static std::string GetParentFolder(const std::string& folder);
 };

@@ -33,7 +33,7 @@ public:
     // The cursor goes to the key's entry, or to the end when it is absent.
     virtual const Pair& Seek(int key);
     // The cursor does not move.
-    virtual bool Lookup(int key, Pair& out) const;
+    [[nodiscard]] virtual bool Lookup(int key, Pair& out) const;
     // Keeps an entry that already holds an object; the cursor is left where Seek(key) put it.
     virtual void AddIfAbsent(int key, BaseObj_RQB* object);
     // Drops the entry (its object is not deleted); when it is under the cursor, the cursor
@@ -52,9 +52,9 @@ public:
     // Drops every entry without deleting objects; highest key -1, restart flag clear.
     void Clear();
     void SetRestart() { m_restart = true; }
-    bool IsRestartSet() const { return m_restart; }
-    int GetHighestKey() const { return m_highestKey; }
-    int GetCount() const { return static_cast<int>(m_entries.size()); }
+    [[nodiscard]] bool IsRestartSet() const { return m_restart; }
+    [[nodiscard]] int GetHighestKey() const { return m_highestKey; }
+    [[nodiscard]] int GetCount() const { return static_cast<int>(m_entries.size()); }
 
 private:
     using Entries = std::map<int, BaseObj_RQB*>;

@@ -1,6 +1,6 @@
 #include "controls/CWndChooseColor.h"
 
-#include "platform/UiServices.h"
+#include "platform/ui/UiServices.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/SystemLook.h"
 #include "platform/ui/CPaintDC.h"

@@ -2,7 +2,7 @@
 
 #include "controls/PickColourWithDialog.h"
 
-#include "platform/UiServices.h"
+#include "platform/ui/UiServices.h"
 #include "platform/ui/MainWindow.h"
 
 COLORREF PickColourWithDialog(COLORREF initial) {

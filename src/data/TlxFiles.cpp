@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace data {
@@ -62,6 +63,20 @@ bool IsWritableByUser(const std::string& path) {
 
 void SetWritableCheckForTests(std::function<bool(const std::string& path)> check) {
     WritableCheck() = std::move(check);
+}
+
+ScopedWritableCheck::ScopedWritableCheck(std::function<bool(const std::string& path)> check)
+    : m_previous(std::exchange(WritableCheck(), std::move(check))) {}
+
+ScopedWritableCheck::~ScopedWritableCheck() {
+    Restore();
+}
+
+void ScopedWritableCheck::Restore() {
+    if (m_active) {
+        m_active = false;
+        WritableCheck() = std::move(m_previous);
+    }
 }
 
 bool CopyRange(CTlxByteSource& source, std::uint64_t offset, std::uint64_t count,

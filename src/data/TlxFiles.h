@@ -24,6 +24,21 @@ bool MakeFirstOpenCopy(const std::string& path);
 bool IsWritableByUser(const std::string& path);
 // Test seam: answers the writability test in place of the file system while set.
 void SetWritableCheckForTests(std::function<bool(const std::string& path)> check);
+// Sets the writability check for its life and puts the one before back, so that a failed
+// assertion cannot leave it set for the tests that follow.
+class ScopedWritableCheck {
+public:
+    explicit ScopedWritableCheck(std::function<bool(const std::string& path)> check);
+    ~ScopedWritableCheck();
+    ScopedWritableCheck(const ScopedWritableCheck&) = delete;
+    ScopedWritableCheck& operator=(const ScopedWritableCheck&) = delete;
+    // Puts the previous check back now; the destructor then leaves it alone.
+    void Restore();
+
+private:
+    std::function<bool(const std::string& path)> m_previous;
+    bool m_active = true;
+};
 
 // Streams count bytes of the source from offset into the writer, in pieces.
 bool CopyRange(CTlxByteSource& source, std::uint64_t offset, std::uint64_t count,

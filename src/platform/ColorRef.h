@@ -10,13 +10,13 @@ inline constexpr COLORREF RGB(int r, int g, int b) {
     return static_cast<COLORREF>(r & 0xFF) | (static_cast<COLORREF>(g & 0xFF) << 8) |
            (static_cast<COLORREF>(b & 0xFF) << 16);
 }
-inline constexpr int GetRValue(COLORREF c) {
+[[nodiscard]] inline constexpr int GetRValue(COLORREF c) {
     return static_cast<int>(c & 0xFF);
 }
-inline constexpr int GetGValue(COLORREF c) {
+[[nodiscard]] inline constexpr int GetGValue(COLORREF c) {
     return static_cast<int>((c >> 8) & 0xFF);
 }
-inline constexpr int GetBValue(COLORREF c) {
+[[nodiscard]] inline constexpr int GetBValue(COLORREF c) {
     return static_cast<int>((c >> 16) & 0xFF);
 }
 

@@ -10,7 +10,7 @@ namespace platform {
 class IEditControl {
 public:
     virtual ~IEditControl();
-    virtual std::string Text() const = 0;
+    [[nodiscard]] virtual std::string Text() const = 0;
     // Selects [start, end) (byte offsets at character boundaries).
     virtual void SetSelection(std::size_t start, std::size_t end) = 0;
     virtual void ScrollCaretIntoView() = 0;

@@ -36,11 +36,11 @@ public:
     static FileException FromErrno(int error, std::string fileName);
     static FileCause CauseFromErrno(int error);
     // The English text of a cause code, empty for an unknown code.
-    static const char* CauseText(int cause);
+    [[nodiscard]] static const char* CauseText(int cause);
 
-    int Cause() const { return m_cause; }
+    [[nodiscard]] int Cause() const { return m_cause; }
     const std::string& FileName() const { return m_fileName; }
-    int OsError() const { return m_osError; }
+    [[nodiscard]] int OsError() const { return m_osError; }
     const char* what() const noexcept override { return m_what.c_str(); }
 
 private:

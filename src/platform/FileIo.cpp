@@ -7,6 +7,7 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -42,6 +43,24 @@ std::string FolderOf(const std::string& path) {
 void SetWriteFaultHookForTests(std::function<bool(const std::string& path)> hook) {
     std::lock_guard lock(HookMutex());
     Hook() = std::move(hook);
+}
+
+ScopedWriteFault::ScopedWriteFault(std::function<bool(const std::string& path)> hook) {
+    std::lock_guard lock(HookMutex());
+    m_previous = std::exchange(Hook(), std::move(hook));
+}
+
+ScopedWriteFault::~ScopedWriteFault() {
+    Restore();
+}
+
+void ScopedWriteFault::Restore() {
+    if (!m_active) {
+        return;
+    }
+    m_active = false;
+    std::lock_guard lock(HookMutex());
+    Hook() = std::move(m_previous);
 }
 
 int OpenRegularFile(const std::string& path, std::uint64_t& size) {

@@ -31,7 +31,7 @@ public:
     // sync: fsync the file and its folder (tests and databases must survive a crash).
     [[nodiscard]] bool Commit(bool sync = false);
     void Abort();
-    bool IsOpen() const { return m_fd >= 0; }
+    [[nodiscard]] bool IsOpen() const { return m_fd >= 0; }
 
 private:
     std::string m_target;
@@ -46,5 +46,22 @@ private:
 // Test seam: when set, a write to a path for which the hook answers true fails at Commit, as a
 // full disk would; the target stays untouched.
 void SetWriteFaultHookForTests(std::function<bool(const std::string& path)> hook);
+
+// Sets the write-fault hook for its life and puts the one before back, so that a failed
+// assertion cannot leave the fault armed for the tests that follow.
+class ScopedWriteFault {
+public:
+    explicit ScopedWriteFault(std::function<bool(const std::string& path)> hook);
+    ~ScopedWriteFault();
+    ScopedWriteFault(const ScopedWriteFault&) = delete;
+    ScopedWriteFault& operator=(const ScopedWriteFault&) = delete;
+
+    // Puts the previous hook back now; the destructor then leaves the hook alone.
+    void Restore();
+
+private:
+    std::function<bool(const std::string& path)> m_previous;
+    bool m_active = true;
+};
 
 } // namespace platform

@@ -1,4 +1,5 @@
 #include "platform/IniFile.h"
+#include "platform/AsciiText.h"
 
 #include "platform/FileIo.h"
 #include "platform/TextEncoding.h"
@@ -10,30 +11,11 @@
 namespace platform {
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v';
-}
+// The INI service has always kept a form feed as part of a name or value.
+constexpr std::string_view kIniBlanks = " \t\r\n\v";
 
 std::string_view Trim(std::string_view t) {
-    std::size_t b = 0;
-    std::size_t e = t.size();
-    while (b < e && IsBlank(t[b])) {
-        ++b;
-    }
-    while (e > b && IsBlank(t[e - 1])) {
-        --e;
-    }
-    return t.substr(b, e - b);
-}
-
-std::string Lower(std::string_view t) {
-    std::string out(t);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
+    return TrimBlanks(t, kIniBlanks);
 }
 
 enum class LineKind { Other, Section, Key };
@@ -108,17 +90,17 @@ struct IniParsed {
             const Line& l = lines[i];
             if (l.kind == LineKind::Section) {
                 sections.push_back(SectionIndex{i, {}, {}});
-                bySection.emplace(Lower(l.name), sections.size() - 1);
+                bySection.emplace(AsciiLower(l.name), sections.size() - 1);
                 current = &sections.back();
             } else if (l.kind == LineKind::Key && current != nullptr) {
                 current->keys.push_back(i);
-                current->byKey.emplace(Lower(l.name), i);
+                current->byKey.emplace(AsciiLower(l.name), i);
             }
         }
     }
 
     const SectionIndex* Find(std::string_view sectionBytes) const {
-        const auto it = bySection.find(Lower(sectionBytes));
+        const auto it = bySection.find(AsciiLower(sectionBytes));
         return it == bySection.end() ? nullptr : &sections[it->second];
     }
 
@@ -160,7 +142,7 @@ struct IniParsed {
         if (s == nullptr) {
             return false;
         }
-        const auto it = s->byKey.find(Lower(Utf8ToCp1252(key)));
+        const auto it = s->byKey.find(AsciiLower(Utf8ToCp1252(key)));
         if (it == s->byKey.end()) {
             return false;
         }
@@ -177,13 +159,13 @@ struct IniParsed {
             // Appending keeps every index valid: no re-index of the whole file per new section.
             lines.push_back(ParseLine("[" + sectionBytes + "]"));
             sections.push_back(SectionIndex{lines.size() - 1, {}, {}});
-            bySection.emplace(Lower(sectionBytes), sections.size() - 1);
+            bySection.emplace(AsciiLower(sectionBytes), sections.size() - 1);
             lines.push_back(ParseLine(keyBytes + "=" + valueBytes));
             sections.back().keys.push_back(lines.size() - 1);
-            sections.back().byKey.emplace(Lower(keyBytes), lines.size() - 1);
+            sections.back().byKey.emplace(AsciiLower(keyBytes), lines.size() - 1);
             return;
         }
-        const auto it = s->byKey.find(Lower(keyBytes));
+        const auto it = s->byKey.find(AsciiLower(keyBytes));
         if (it != s->byKey.end()) {
             const std::string name = lines[it->second].name;
             lines[it->second] = ParseLine(name + "=" + valueBytes);
@@ -197,7 +179,7 @@ struct IniParsed {
             // The last section grows at the end of the file: no line moved.
             SectionIndex& last = sections[static_cast<std::size_t>(s - sections.data())];
             last.keys.push_back(lines.size() - 1);
-            last.byKey.emplace(Lower(keyBytes), lines.size() - 1);
+            last.byKey.emplace(AsciiLower(keyBytes), lines.size() - 1);
         } else {
             Index();
         }
@@ -208,10 +190,10 @@ struct IniParsed {
         if (s == nullptr) {
             return false;
         }
-        const std::string lowerKey = Lower(Utf8ToCp1252(key));
+        const std::string lowerKey = AsciiLower(Utf8ToCp1252(key));
         bool removed = false;
         for (auto it = s->keys.rbegin(); it != s->keys.rend(); ++it) {
-            if (Lower(lines[*it].name) == lowerKey) {
+            if (AsciiLower(lines[*it].name) == lowerKey) {
                 lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*it));
                 removed = true;
             }
@@ -223,13 +205,13 @@ struct IniParsed {
     }
 
     bool DeleteSection(std::string_view section) {
-        const std::string lowerName = Lower(Utf8ToCp1252(section));
+        const std::string lowerName = AsciiLower(Utf8ToCp1252(section));
         std::vector<Line> kept;
         bool skipping = false;
         bool removed = false;
         for (Line& l : lines) {
             if (l.kind == LineKind::Section) {
-                skipping = Lower(l.name) == lowerName;
+                skipping = AsciiLower(l.name) == lowerName;
                 removed = removed || skipping;
             }
             if (!skipping) {

@@ -29,8 +29,8 @@ public:
     void Set(std::string_view section, std::string_view key, std::string_view value);
     void DeleteKey(std::string_view section, std::string_view key);
     void DeleteSection(std::string_view section);
-    std::vector<std::string> SectionNames() const;
-    std::vector<std::string> KeyNames(std::string_view section) const;
+    [[nodiscard]] std::vector<std::string> SectionNames() const;
+    [[nodiscard]] std::vector<std::string> KeyNames(std::string_view section) const;
     // Atomic: false leaves the old file byte for byte. Later reads see the new content.
     [[nodiscard]] bool Save(const std::string& path) const;
 
@@ -43,8 +43,8 @@ private:
                                 std::string_view key, std::string& value);
 
 // The value, or defaultValue when the file, section or key is missing.
-std::string IniReadString(const std::string& path, std::string_view section, std::string_view key,
-                          std::string_view defaultValue);
+[[nodiscard]] std::string IniReadString(const std::string& path, std::string_view section,
+                                        std::string_view key, std::string_view defaultValue);
 
 // Writes key=value, creating the file and the section when missing. CR and LF in the value
 // become blanks (a line holds one value). Atomic: false leaves the old file byte for byte.
@@ -56,8 +56,9 @@ std::string IniReadString(const std::string& path, std::string_view section, std
                                 std::string_view key);
 [[nodiscard]] bool IniDeleteSection(const std::string& path, std::string_view section);
 
-std::vector<std::string> IniSectionNames(const std::string& path);
-std::vector<std::string> IniKeyNames(const std::string& path, std::string_view section);
+[[nodiscard]] std::vector<std::string> IniSectionNames(const std::string& path);
+[[nodiscard]] std::vector<std::string> IniKeyNames(const std::string& path,
+                                                   std::string_view section);
 
 // Forgets every cached file (tests that rewrite files within one timestamp tick).
 void IniFlushCache();

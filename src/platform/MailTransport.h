@@ -23,12 +23,12 @@ class IMailTransport {
 public:
     virtual ~IMailTransport();
     // Whether a mail program can be reached at all.
-    virtual bool IsAvailable() = 0;
+    [[nodiscard]] virtual bool IsAvailable() = 0;
     // 0 on success, else an error code.
-    virtual int Logon() = 0;
+    [[nodiscard]] virtual int Logon() = 0;
     virtual int Logoff() = 0;
     // Hands the mail over for the user to check and send: 0 on success, else an error code.
-    virtual int Send(const MailRequest& mail) = 0;
+    [[nodiscard]] virtual int Send(const MailRequest& mail) = 0;
 };
 
 // xdg-email --utf8 [--cc a]... [--bcc a]... [--subject s] [--body b] [--attach f]... addresses.
@@ -38,14 +38,14 @@ public:
 class XdgEmailTransport : public IMailTransport {
 public:
     explicit XdgEmailTransport(std::string program = "xdg-email");
-    bool IsAvailable() override;
-    int Logon() override;
+    [[nodiscard]] bool IsAvailable() override;
+    [[nodiscard]] int Logon() override;
     int Logoff() override;
-    int Send(const MailRequest& mail) override;
+    [[nodiscard]] int Send(const MailRequest& mail) override;
 
     // The argument vector of Send (argv[0] included). Empty when the mail cannot be expressed:
     // an address that xdg-email would read as an option.
-    std::vector<std::string> Arguments(const MailRequest& mail) const;
+    [[nodiscard]] std::vector<std::string> Arguments(const MailRequest& mail) const;
 
 private:
     std::string m_program;

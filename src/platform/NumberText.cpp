@@ -1,4 +1,5 @@
 #include "platform/NumberText.h"
+#include "platform/AsciiText.h"
 
 #include <cerrno>
 #include <clocale>
@@ -15,25 +16,9 @@ locale_t CLocale() {
     return loc;
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
 std::size_t SkipBlanks(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i])) {
-        ++i;
-    }
-    return i;
-}
-
-std::string_view Trim(std::string_view text) {
-    std::size_t b = SkipBlanks(text);
-    std::size_t e = text.size();
-    while (e > b && IsBlank(text[e - 1])) {
-        --e;
-    }
-    return text.substr(b, e - b);
+    const std::size_t i = text.find_first_not_of(kAsciiBlanks);
+    return i == std::string_view::npos ? text.size() : i;
 }
 
 // The blanks and an optional sign before a number's digits: the index of the first digit.
@@ -62,7 +47,7 @@ bool FinishScan(std::size_t digitsStart, std::size_t end, uint32_t v, bool negat
 
 // A whole text (blanks around it allowed) as one number of the scanner.
 template <typename T, typename Scan> bool ParseWhole(std::string_view text, T& value, Scan scan) {
-    const std::string_view t = Trim(text);
+    const std::string_view t = TrimBlanks(text);
     std::size_t used = 0;
     T v{};
     if (!scan(t, v, &used) || used != t.size()) {

@@ -12,19 +12,21 @@ std::string FormatC(const char* format, ...) __attribute__((format(printf, 1, 2)
 
 // Like sscanf "%d": leading blanks, an optional sign, then digits. False when no digit follows.
 // Values beyond 32 bits wrap modulo 2^32 instead of being undefined.
-bool ScanInt(std::string_view text, int32_t& value, std::size_t* consumed = nullptr);
+[[nodiscard]] bool ScanInt(std::string_view text, int32_t& value, std::size_t* consumed = nullptr);
 
 // Like sscanf "%u" (a leading minus negates modulo 2^32).
-bool ScanUnsigned(std::string_view text, uint32_t& value, std::size_t* consumed = nullptr);
+[[nodiscard]] bool ScanUnsigned(std::string_view text, uint32_t& value,
+                                std::size_t* consumed = nullptr);
 
 // Like sscanf "%x": optional "0x", hexadecimal digits, wrapping modulo 2^32.
-bool ScanHex(std::string_view text, uint32_t& value, std::size_t* consumed = nullptr);
+[[nodiscard]] bool ScanHex(std::string_view text, uint32_t& value, std::size_t* consumed = nullptr);
 
 // Like sscanf "%lf" in the "C" locale: leading blanks, then the longest number strtod reads.
-bool ScanDouble(std::string_view text, double& value, std::size_t* consumed = nullptr);
+[[nodiscard]] bool ScanDouble(std::string_view text, double& value,
+                              std::size_t* consumed = nullptr);
 
 // Whole-text parses: the text (after trimming blanks) must be exactly one number.
-bool ParseInt(std::string_view text, int32_t& value);
-bool ParseDouble(std::string_view text, double& value);
+[[nodiscard]] bool ParseInt(std::string_view text, int32_t& value);
+[[nodiscard]] bool ParseDouble(std::string_view text, double& value);
 
 } // namespace platform

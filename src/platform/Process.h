@@ -9,7 +9,7 @@ namespace platform {
 
 // The path of a program: a name holding "/" is taken as it is, any other is searched along PATH.
 // Empty when no executable file is found.
-std::string FindExecutable(const std::string& name);
+[[nodiscard]] std::string FindExecutable(const std::string& name);
 
 struct ProcessResult {
     bool started = false;  // the program was found and executed

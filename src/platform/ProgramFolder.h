@@ -22,7 +22,7 @@ inline constexpr const char* kProgramFolderName = "QZ2Analysis";
 
 // The program folder: absolute, without a trailing "/". When ResolveProgramFolder was not called
 // it is resolved from the environment on first use.
-std::string ProgramFolder();
+[[nodiscard]] std::string ProgramFolder();
 
 // Replaces the program folder (tests give a temporary folder); created when missing. An empty
 // folder forgets the choice, so that the next use resolves it again. Returns the folder set
@@ -30,13 +30,13 @@ std::string ProgramFolder();
 std::string SetProgramFolder(const std::string& folder);
 
 // The per-user default: $XDG_DATA_HOME/QZ2Analysis, or ~/.local/share/QZ2Analysis.
-std::string DefaultProgramFolder();
+[[nodiscard]] std::string DefaultProgramFolder();
 
 // The folder of the running executable.
-std::string ExecutableFolder();
+[[nodiscard]] std::string ExecutableFolder();
 
 // Where the delivered read-only files are: the executable's folder unless replaced.
-std::string DeliveredFolder();
+[[nodiscard]] std::string DeliveredFolder();
 void SetDeliveredFolder(const std::string& folder);
 
 // Copies DeliveredFolder()/relativePath into ProgramFolder()/relativePath when the target is

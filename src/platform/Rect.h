@@ -54,16 +54,18 @@ struct CRect {
         : left(topLeft.x), top(topLeft.y), right(bottomRight.x), bottom(bottomRight.y) {}
     constexpr bool operator==(const CRect&) const = default;
 
-    constexpr int Width() const { return right - left; }
-    constexpr int Height() const { return bottom - top; }
+    [[nodiscard]] constexpr int Width() const { return right - left; }
+    [[nodiscard]] constexpr int Height() const { return bottom - top; }
     constexpr CSize Size() const { return {Width(), Height()}; }
     constexpr CPoint TopLeft() const { return {left, top}; }
     constexpr CPoint BottomRight() const { return {right, bottom}; }
     constexpr CPoint CenterPoint() const { return {(left + right) / 2, (top + bottom) / 2}; }
     // Empty: no area (a negative width or height counts as empty too).
-    constexpr bool IsRectEmpty() const { return right <= left || bottom <= top; }
-    constexpr bool IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
-    constexpr bool PtInRect(CPoint p) const {
+    [[nodiscard]] constexpr bool IsRectEmpty() const { return right <= left || bottom <= top; }
+    [[nodiscard]] constexpr bool IsRectNull() const {
+        return left == 0 && top == 0 && right == 0 && bottom == 0;
+    }
+    [[nodiscard]] constexpr bool PtInRect(CPoint p) const {
         return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
     }
 

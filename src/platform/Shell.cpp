@@ -1,5 +1,6 @@
 #include "platform/Shell.h"
 
+#include "platform/AsciiText.h"
 #include "platform/Process.h"
 
 #include <atomic>
@@ -9,13 +10,8 @@ namespace {
 
 constexpr int kQueryTimeoutMs = 10000;
 
-std::string Trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
+std::string Trimmed(std::string_view text) {
+    return std::string(TrimBlanks(text, " \t\r\n"));
 }
 
 std::atomic<IShell*>& Current() {

@@ -17,10 +17,10 @@ public:
     virtual ~IShell();
     // The desktop entry of the default program for a MIME type or "x-scheme-handler/<scheme>";
     // empty when none is associated.
-    virtual std::string AssociatedProgram(const std::string& type) = 0;
+    [[nodiscard]] virtual std::string AssociatedProgram(const std::string& type) = 0;
     // Starts the associated program on a document, folder or link, without waiting for it.
     // True when it was started.
-    virtual bool Open(const std::string& target) = 0;
+    [[nodiscard]] virtual bool Open(const std::string& target) = 0;
 };
 
 // xdg-mime query default <type> and a detached xdg-open <target>. The program names may be
@@ -28,8 +28,8 @@ public:
 class XdgShell : public IShell {
 public:
     explicit XdgShell(std::string xdgMime = "xdg-mime", std::string xdgOpen = "xdg-open");
-    std::string AssociatedProgram(const std::string& type) override;
-    bool Open(const std::string& target) override;
+    [[nodiscard]] std::string AssociatedProgram(const std::string& type) override;
+    [[nodiscard]] bool Open(const std::string& target) override;
 
 private:
     std::string m_xdgMime;

@@ -10,17 +10,17 @@ namespace platform {
 
 // Every byte maps to one character; the five bytes Windows leaves undefined (0x81, 0x8D, 0x8F,
 // 0x90, 0x9D) map to the C1 controls of the same value, so any byte string survives a round trip.
-std::string Cp1252ToUtf8(std::string_view bytes);
+[[nodiscard]] std::string Cp1252ToUtf8(std::string_view bytes);
 
 // A character without a Windows-1252 byte, and every malformed UTF-8 sequence, becomes '?'.
-std::string Utf8ToCp1252(std::string_view utf8);
+[[nodiscard]] std::string Utf8ToCp1252(std::string_view utf8);
 
 // The Windows-1252 byte of one Unicode code point, or -1 when there is none.
-int Cp1252ByteOf(char32_t codePoint);
+[[nodiscard]] int Cp1252ByteOf(char32_t codePoint);
 char32_t Cp1252CodePoint(unsigned char byte);
 
 // A fixed-width field: the text stops at the first zero byte or at the width, never past it.
-std::string FixedFieldToUtf8(const char* field, std::size_t width);
+[[nodiscard]] std::string FixedFieldToUtf8(const char* field, std::size_t width);
 
 // Writes the text into a fixed-width field, zero-padded. With keepTerminator at most
 // width - 1 bytes of text are written, so the field always holds a zero byte.
@@ -28,7 +28,7 @@ void Utf8ToFixedField(std::string_view utf8, char* field, std::size_t width,
                       bool keepTerminator = true);
 
 // True when the text is well-formed UTF-8 (no overlong forms, surrogates or stray bytes).
-bool IsValidUtf8(std::string_view text);
+[[nodiscard]] bool IsValidUtf8(std::string_view text);
 
 // What DecodeUtf8 gives for a malformed sequence.
 inline constexpr char32_t kBadUtf8 = 0xFFFFFFFF;
@@ -38,9 +38,9 @@ inline constexpr char32_t kBadUtf8 = 0xFFFFFFFF;
 char32_t DecodeUtf8(std::string_view text, std::size_t& i);
 
 // Equal but for the case of letters (std::tolower on each byte).
-bool EqualsNoCase(std::string_view a, std::string_view b);
+[[nodiscard]] bool EqualsNoCase(std::string_view a, std::string_view b);
 
 // Cuts a UTF-8 text to at most maxBytes bytes without splitting a character.
-std::string TruncateUtf8(std::string_view utf8, std::size_t maxBytes);
+[[nodiscard]] std::string TruncateUtf8(std::string_view utf8, std::size_t maxBytes);
 
 } // namespace platform

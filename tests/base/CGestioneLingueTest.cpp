@@ -119,8 +119,8 @@ TEST_F(LanguageManager, LanguageIndexOfTheCurrentLanguage) {
 }
 
 TEST_F(LanguageManager, FillDialogWithoutADialogDoesNothing) {
-    CGestioneLingue::GetInstance(8)->FillDialog("IDD_DLG_FILTER", "IDD_DLG_FILTER", 231, nullptr,
-                                                0);
+    CGestioneLingue::GetInstance(8)->FillDialog("IDD_DLG_FILTER", "IDD_DLG_FILTER", 231,
+                                                platform::WindowHandle::None, 0);
     EXPECT_TRUE(Calls("__LANG_FillDlg").empty());
 }
 

@@ -482,11 +482,11 @@ TEST(CMarkup, SavingIsAtomicAndReportsFailure) {
     const std::string path = dir.File("profile.xml");
     WriteBytes(path, "old profile");
     MarkupPtr m = Parse("<P><A>1</A></P>");
-    platform::SetWriteFaultHookForTests([](const std::string&) { return true; });
+    platform::ScopedWriteFault writeFault([](const std::string&) { return true; });
     EXPECT_FALSE(m->SaveFile(path.c_str()));
     EXPECT_FALSE(m->WriteDocFile(path.c_str()));
     EXPECT_FALSE(m->SaveFileWithHeader(path.c_str(), "<!-- h -->\n"));
-    platform::SetWriteFaultHookForTests(nullptr);
+    writeFault.Restore();
     EXPECT_EQ(ReadBytes(path), "old profile");
     WriteBytes(dir.File("plain"), "x");
     EXPECT_FALSE(m->SaveFile((dir.File("plain") + "/p.xml").c_str())); // folder is a file

@@ -172,9 +172,9 @@ TEST(CMiniExcel, AFailedSaveKeepsTheOldFile) {
     WriteBytes(path, "old sheet");
     CMiniExcel sheet;
     sheet.GetCell(0, 0).SetNumber(1.5);
-    platform::SetWriteFaultHookForTests([](const std::string&) { return true; });
+    platform::ScopedWriteFault writeFault([](const std::string&) { return true; });
     EXPECT_FALSE(sheet.SaveToFile(path.c_str()));
-    platform::SetWriteFaultHookForTests(nullptr);
+    writeFault.Restore();
     EXPECT_EQ(ReadBytes(path), "old sheet");
     WriteBytes(dir.File("plain"), "x");
     EXPECT_FALSE(sheet.SaveToFile((dir.File("plain") + "/sheet.xls").c_str()));

@@ -46,9 +46,9 @@ TEST(CVEKGestioneUtilityMail, HandsTheMailOverWithTheAttachmentListAboveTheBody)
     FakeMailTransport transport;
     const Strings attachments{"C:\\t\\run.tlx"};
     std::string error = "untouched";
-    EXPECT_FALSE(U::SendMailWithMapi(nullptr, "Ann <ann@example.org>;bob@example.org",
-                                     "Cid <cid@example.org>", "dee@example.org", "Test", "Hi",
-                                     &attachments, &error));
+    EXPECT_FALSE(U::SendMailWithMapi(
+        platform::WindowHandle::None, "Ann <ann@example.org>;bob@example.org",
+        "Cid <cid@example.org>", "dee@example.org", "Test", "Hi", &attachments, &error));
     EXPECT_EQ(error, "untouched");
     ASSERT_EQ(transport.sent.size(), 1u);
     const platform::MailRequest& m = transport.sent[0];
@@ -66,8 +66,8 @@ TEST(CVEKGestioneUtilityMail, HandsTheMailOverWithTheAttachmentListAboveTheBody)
 TEST(CVEKGestioneUtilityMail, AttachmentsAreListedLastFirst) {
     FakeMailTransport transport;
     const Strings attachments{"/t/a.tlx", "/t/b.tlx", "/t/c.gpk"};
-    EXPECT_FALSE(
-        U::SendMailWithMapi(nullptr, "x@example.org", "", "", "", "", &attachments, nullptr));
+    EXPECT_FALSE(U::SendMailWithMapi(platform::WindowHandle::None, "x@example.org", "", "", "", "",
+                                     &attachments, nullptr));
     ASSERT_EQ(transport.sent.size(), 1u);
     EXPECT_EQ(transport.sent[0].body, "\n\n/t/c.gpk\n/t/b.tlx\n/t/a.tlx\n\n\n");
     EXPECT_EQ(transport.sent[0].attachments, attachments);
@@ -96,13 +96,13 @@ TEST(CVEKGestioneUtilityMail, FailuresGiveTheirTextsAndNotHandedOver) {
         transport.logonError = c.logonError;
         transport.sendError = c.sendError;
         std::string error;
-        EXPECT_TRUE(
-            U::SendMailWithMapi(nullptr, "x@example.org", "", "", "S", "B", nullptr, &error));
+        EXPECT_TRUE(U::SendMailWithMapi(platform::WindowHandle::None, "x@example.org", "", "", "S",
+                                        "B", nullptr, &error));
         EXPECT_EQ(error, c.text);
         EXPECT_EQ(transport.sent.size(), c.sent);
         EXPECT_EQ(transport.logoffs, c.sent); // the session is closed before returning
-        EXPECT_TRUE(
-            U::SendMailWithMapi(nullptr, "x@example.org", "", "", "S", "B", nullptr, nullptr));
+        EXPECT_TRUE(U::SendMailWithMapi(platform::WindowHandle::None, "x@example.org", "", "", "S",
+                                        "B", nullptr, nullptr));
     }
 }
 
@@ -121,7 +121,7 @@ TEST(CMapiSession, LogonLogoffAndErrors) {
         CMapiMessage message;
         message.m_to = CMapiMessage::ParseRecipients("Ann <ann@example.org>;Bob <");
         transport.sendError = 7;
-        EXPECT_FALSE(session.Send(message, true, true, nullptr));
+        EXPECT_FALSE(session.Send(message, true, true, platform::WindowHandle::None));
         EXPECT_EQ(session.GetLastMapiError(), 7);
         ASSERT_EQ(transport.sent.size(), 1u);
         // Resolving keeps the address; a recipient without one is not sent to.
@@ -137,7 +137,7 @@ TEST(CMapiSession, LogonLogoffAndErrors) {
     EXPECT_EQ(without.GetLastMapiError(), 0);
     CMapiRecipient r;
     EXPECT_FALSE(without.ResolveName("Ann", r));
-    EXPECT_FALSE(without.Send(CMapiMessage(), false, false, nullptr));
+    EXPECT_FALSE(without.Send(CMapiMessage(), false, false, platform::WindowHandle::None));
 }
 
 TEST(CVEKGestioneUtilityMail, MailtoLinks) {
@@ -186,13 +186,16 @@ TEST(CVEKGestioneUtilityMail, MailtoLinks) {
 TEST(CVEKGestioneUtilityMail, SendMailViaMailtoOpensTheLink) {
     FakeShell shell;
     const Strings to{"addr1"};
-    EXPECT_FALSE(U::SendMailViaMailto(nullptr, &to, nullptr, nullptr, "S", "", nullptr, "", ""));
+    EXPECT_FALSE(U::SendMailViaMailto(platform::WindowHandle::None, &to, nullptr, nullptr, "S", "",
+                                      nullptr, "", ""));
     EXPECT_EQ(shell.queried.back(), "x-scheme-handler/mailto");
     shell.programs["x-scheme-handler/mailto"] = "mail.desktop";
     shell.startSucceeds = false;
-    EXPECT_FALSE(U::SendMailViaMailto(nullptr, &to, nullptr, nullptr, "S", "", nullptr, "", ""));
+    EXPECT_FALSE(U::SendMailViaMailto(platform::WindowHandle::None, &to, nullptr, nullptr, "S", "",
+                                      nullptr, "", ""));
     shell.startSucceeds = true;
-    EXPECT_TRUE(U::SendMailViaMailto(nullptr, &to, nullptr, nullptr, "S", "", nullptr, "", ""));
+    EXPECT_TRUE(U::SendMailViaMailto(platform::WindowHandle::None, &to, nullptr, nullptr, "S", "",
+                                     nullptr, "", ""));
     ASSERT_EQ(shell.opened.size(), 2u);
     EXPECT_EQ(shell.opened.back(), "mailto:addr1?Subject=S");
 }

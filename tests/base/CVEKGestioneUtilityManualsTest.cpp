@@ -106,19 +106,19 @@ TEST(CVEKGestioneUtilityManuals, MakeManualPath) {
 TEST(CVEKGestioneUtilityManuals, OpenWithAssociatedProgramResults) {
     TempProgramFolder program;
     FakeShell shell;
-    EXPECT_EQ(U::OpenWithAssociatedProgram(nullptr, 18, "ENG"), -1);
-    EXPECT_EQ(U::OpenWithAssociatedProgram(nullptr, 1, "ENG"), 3);
+    EXPECT_EQ(U::OpenWithAssociatedProgram(platform::WindowHandle::None, 18, "ENG"), -1);
+    EXPECT_EQ(U::OpenWithAssociatedProgram(platform::WindowHandle::None, 1, "ENG"), 3);
     const KindInfo k = Kind(1);
     fs::create_directories(k.folder);
     const std::string manual = k.folder + "/" + k.prefix + "4_ENG.pdf";
     WriteBytes(manual, "%PDF");
-    EXPECT_EQ(U::OpenWithAssociatedProgram(nullptr, 1, "ENG"), 1);
+    EXPECT_EQ(U::OpenWithAssociatedProgram(platform::WindowHandle::None, 1, "ENG"), 1);
     EXPECT_EQ(shell.queried.back(), "application/pdf");
     shell.programs["application/pdf"] = "reader.desktop";
     shell.startSucceeds = false;
-    EXPECT_EQ(U::OpenWithAssociatedProgram(nullptr, 1, "ENG"), 2);
+    EXPECT_EQ(U::OpenWithAssociatedProgram(platform::WindowHandle::None, 1, "ENG"), 2);
     shell.startSucceeds = true;
-    EXPECT_EQ(U::OpenWithAssociatedProgram(nullptr, 1, "ENG"), 0);
+    EXPECT_EQ(U::OpenWithAssociatedProgram(platform::WindowHandle::None, 1, "ENG"), 0);
     EXPECT_EQ(shell.opened.back(), manual);
 }
 

@@ -3,12 +3,12 @@
 #include "platform/EditControl.h"
 #include "platform/FileException.h"
 #include "support/FakeShell.h"
-#include "support/FakeUiServices.h"
 #include "support/TempDir.h"
 #include "support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <numeric>
@@ -20,14 +20,31 @@ namespace {
 
 namespace fs = std::filesystem;
 using U = CVEKGestioneUtility;
-using platform::MessageAnswer;
 using platform::MessageButtons;
 using platform::MessageIcon;
 using testsupport::FakeShell;
-using testsupport::FakeUiServices;
 using testsupport::TempDir;
 using testsupport::TempProgramFolder;
 using testsupport::WriteBytes;
+
+// Records the questions put to the user and answers them from a script, then defaultAnswer.
+struct ScriptedAsk {
+    std::deque<bool> answers;
+    bool defaultAnswer = true;
+    std::vector<platform::UserMessage> questions;
+
+    platform::AskUser Callback() {
+        return [this](const platform::UserMessage& question) {
+            questions.push_back(question);
+            if (answers.empty()) {
+                return defaultAnswer;
+            }
+            const bool a = answers.front();
+            answers.pop_front();
+            return a;
+        };
+    }
+};
 
 TEST(CVEKGestioneUtility, PathBuildersFollowTheirEmptyNameRules) {
     TempProgramFolder program;
@@ -174,63 +191,74 @@ TEST(CVEKGestioneUtility, ComputeByteSumMatchesPlainSumAtEveryOffsetAndLength) {
 
 TEST(CVEKGestioneUtility, CreateDirectoryPathMakesEveryLevelOfTheFileFolder) {
     TempDir dir;
-    FakeUiServices ui;
+    ScriptedAsk ask;
+    platform::UserMessage error;
     std::string path = dir.File("a/b/c/run.tlx");
-    EXPECT_TRUE(U::CreateDirectoryPath(path, "", true));
+    EXPECT_TRUE(U::CreateDirectoryPath(path, "", ask.Callback(), &error));
     EXPECT_TRUE(fs::is_directory(dir.File("a/b/c")));
     EXPECT_FALSE(fs::exists(dir.File("a/b/c/run.tlx")));
-    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(ask.questions.empty());
+    EXPECT_TRUE(error.text.empty());
 
     // Trailing separators go, in place; the last component is the file's.
     std::string withSlashes = dir.File("x/y///");
-    EXPECT_TRUE(U::CreateDirectoryPath(withSlashes, "", true));
+    EXPECT_TRUE(U::CreateDirectoryPath(withSlashes, "", ask.Callback(), &error));
     EXPECT_EQ(withSlashes, dir.File("x/y"));
     EXPECT_TRUE(fs::is_directory(dir.File("x")));
     EXPECT_FALSE(fs::exists(dir.File("x/y")));
 
     // A Windows-style path with its separator.
     std::string backslashed = dir.Path() + "\\w\\v\\file.txt";
-    EXPECT_TRUE(U::CreateDirectoryPath(backslashed, "", true, '\\'));
+    EXPECT_TRUE(U::CreateDirectoryPath(backslashed, "", ask.Callback(), &error, '\\'));
     EXPECT_TRUE(fs::is_directory(dir.File("w/v")));
 }
 
 TEST(CVEKGestioneUtility, CreateDirectoryPathWithoutFolderPartIsTrue) {
-    FakeUiServices ui;
+    ScriptedAsk ask;
+    platform::UserMessage error;
     for (std::string path : {"run.tlx", "/run.tlx", ""}) {
         SCOPED_TRACE(path);
-        EXPECT_TRUE(U::CreateDirectoryPath(path, "Create '%s'?", true));
+        EXPECT_TRUE(U::CreateDirectoryPath(path, "Create '%s'?", ask.Callback(), &error));
     }
-    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(ask.questions.empty());
+    EXPECT_TRUE(error.text.empty());
 }
 
 TEST(CVEKGestioneUtility, CreateDirectoryPathAsksForEachMissingLevel) {
     TempDir dir;
-    FakeUiServices ui;
-    ui.answers = {MessageAnswer::Yes, MessageAnswer::No};
+    ScriptedAsk ask;
+    ask.answers = {true, false};
+    platform::UserMessage error;
     std::string path = dir.File("a/b/run.tlx");
-    EXPECT_FALSE(U::CreateDirectoryPath(path, "Create folder '%s'?", true));
+    EXPECT_FALSE(U::CreateDirectoryPath(path, "Create folder '%s'?", ask.Callback(), &error));
     EXPECT_TRUE(fs::is_directory(dir.File("a")));
     EXPECT_FALSE(fs::exists(dir.File("a/b")));
-    ASSERT_EQ(ui.messages.size(), 3u);
-    EXPECT_EQ(ui.messages[0].text, "Create folder '" + dir.File("a") + "'?");
-    EXPECT_EQ(ui.messages[0].buttons, MessageButtons::YesNo);
-    EXPECT_EQ(ui.messages[0].icon, MessageIcon::Question);
-    EXPECT_EQ(ui.messages[1].text, "Create folder '" + dir.File("a/b") + "'?");
-    // The refused question is also the error shown.
-    EXPECT_EQ(ui.messages[2].text, ui.messages[1].text);
-    EXPECT_EQ(ui.messages[2].buttons, MessageButtons::Ok);
+    ASSERT_EQ(ask.questions.size(), 2u);
+    EXPECT_EQ(ask.questions[0].text, "Create folder '" + dir.File("a") + "'?");
+    EXPECT_EQ(ask.questions[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(ask.questions[0].icon, MessageIcon::Question);
+    EXPECT_EQ(ask.questions[1].text, "Create folder '" + dir.File("a/b") + "'?");
+    // The refused question is also the error to show.
+    EXPECT_EQ(error.text, ask.questions[1].text);
+    EXPECT_EQ(error.buttons, MessageButtons::Ok);
+    EXPECT_EQ(error.icon, MessageIcon::Warning);
 }
 
 TEST(CVEKGestioneUtility, CreateDirectoryPathNoCreatesNothing) {
     TempDir dir;
-    FakeUiServices ui;
-    ui.defaultAnswer = MessageAnswer::No;
+    ScriptedAsk ask;
+    ask.defaultAnswer = false;
     std::string path = dir.File("a/b/run.tlx");
     // The question is the caller's text: only its "%s" is filled, other "%" stay.
-    EXPECT_FALSE(U::CreateDirectoryPath(path, "100% sure? %s %d", false));
+    EXPECT_FALSE(U::CreateDirectoryPath(path, "100% sure? %s %d", ask.Callback()));
     EXPECT_TRUE(fs::is_empty(dir.Path()));
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "100% sure? " + dir.File("a") + " %d");
+    ASSERT_EQ(ask.questions.size(), 1u);
+    EXPECT_EQ(ask.questions[0].text, "100% sure? " + dir.File("a") + " %d");
+
+    // Without anyone to ask, a question is a No.
+    std::string unasked = dir.File("a/b/run.tlx");
+    EXPECT_FALSE(U::CreateDirectoryPath(unasked, "Create '%s'?", platform::AskUser{}));
+    EXPECT_TRUE(fs::is_empty(dir.Path()));
 }
 
 TEST(CVEKGestioneUtility, CreateDirectoryPathErrorTexts) {
@@ -251,21 +279,18 @@ TEST(CVEKGestioneUtility, CreateDirectoryPathErrorTexts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        FakeUiServices ui;
+        ScriptedAsk ask;
+        platform::UserMessage error;
         std::string path = c.path;
-        EXPECT_FALSE(U::CreateDirectoryPath(path, "", true, c.separator));
-        if (c.message.empty()) {
-            EXPECT_TRUE(ui.messages.empty());
-        } else {
-            ASSERT_EQ(ui.messages.size(), 1u);
-            EXPECT_EQ(ui.messages[0].text, c.message);
-            EXPECT_EQ(ui.messages[0].buttons, MessageButtons::Ok);
-            EXPECT_EQ(ui.messages[0].icon, MessageIcon::Warning);
+        EXPECT_FALSE(U::CreateDirectoryPath(path, "", ask.Callback(), &error, c.separator));
+        EXPECT_EQ(error.text, c.message);
+        if (!c.message.empty()) {
+            EXPECT_EQ(error.buttons, MessageButtons::Ok);
+            EXPECT_EQ(error.icon, MessageIcon::Warning);
         }
         std::string quiet = c.path;
-        EXPECT_FALSE(U::CreateDirectoryPath(quiet, "", false, c.separator));
-        EXPECT_EQ(ui.messages.size(), c.message.empty() ? 0u : 1u)
-            << "nothing shown without showErrors";
+        EXPECT_FALSE(U::CreateDirectoryPath(quiet, "", ask.Callback(), nullptr, c.separator));
+        EXPECT_TRUE(ask.questions.empty());
     }
     EXPECT_FALSE(fs::exists("ab:"));
 }
@@ -401,15 +426,21 @@ TEST(CVEKGestioneUtility, OpenUrlInBrowserAsksTheSchemeHandler) {
 }
 
 TEST(CVEKGestioneUtility, BrowseForFolder) {
-    FakeUiServices ui;
-    ui.folderAnswer = "/home/u/Tests/";
-    EXPECT_EQ(U::BrowseForFolder(nullptr, "Select folder to which export tests"), "/home/u/Tests");
-    ASSERT_EQ(ui.browseTitles.size(), 1u);
-    EXPECT_EQ(ui.browseTitles[0], "Select folder to which export tests");
-    ui.folderAnswer = "";
-    EXPECT_EQ(U::BrowseForFolder(nullptr, "t"), "");
-    ui.folderAnswer = "/";
-    EXPECT_EQ(U::BrowseForFolder(nullptr, "t"), "/");
+    std::string answer = "/home/u/Tests/";
+    std::vector<std::string> titles;
+    const platform::ChooseFolder choose = [&](const std::string& title) {
+        titles.push_back(title);
+        return answer;
+    };
+    EXPECT_EQ(U::BrowseForFolder(choose, "Select folder to which export tests"), "/home/u/Tests");
+    ASSERT_EQ(titles.size(), 1u);
+    EXPECT_EQ(titles[0], "Select folder to which export tests");
+    answer = "";
+    EXPECT_EQ(U::BrowseForFolder(choose, "t"), "");
+    answer = "/";
+    EXPECT_EQ(U::BrowseForFolder(choose, "t"), "/");
+    // Without a chooser, as when cancelled.
+    EXPECT_EQ(U::BrowseForFolder(platform::ChooseFolder{}, "t"), "");
 }
 
 TEST(CVEKGestioneUtility, ShowFileExceptionTexts) {
@@ -425,16 +456,15 @@ TEST(CVEKGestioneUtility, ShowFileExceptionTexts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cause);
-        FakeUiServices ui;
-        U::ShowFileException("Error opening file /t/run.xls",
-                             platform::FileException(c.cause, "/t/run.xls"),
-                             "OnBnClickedBtnMainXls");
-        ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_EQ(ui.messages[0].text, "Error opening file /t/run.xls\n\n" + c.causeText +
-                                           "\nVEK Function: OnBnClickedBtnMainXls\n"
-                                           "VEK File: /t/run.xls");
-        EXPECT_EQ(ui.messages[0].icon, MessageIcon::Warning);
-        EXPECT_EQ(ui.messages[0].buttons, MessageButtons::Ok);
+        const platform::UserMessage warning = U::ShowFileException(
+            "Error opening file /t/run.xls", platform::FileException(c.cause, "/t/run.xls"),
+            "OnBnClickedBtnMainXls");
+        EXPECT_EQ(warning.text, "Error opening file /t/run.xls\n\n" + c.causeText +
+                                    "\nVEK Function: OnBnClickedBtnMainXls\n"
+                                    "VEK File: /t/run.xls");
+        EXPECT_EQ(warning.icon, MessageIcon::Warning);
+        EXPECT_EQ(warning.buttons, MessageButtons::Ok);
+        EXPECT_TRUE(warning.key.empty());
     }
 }
 

@@ -171,9 +171,9 @@ TEST(XFileIni_RQB, AFailedWriteLeavesTheFileAsItWas) {
     XFileIni_RQB ini;
     ini.SetFullPath(path);
     ini.SetSection("S");
-    platform::SetWriteFaultHookForTests([](const std::string&) { return true; });
+    platform::ScopedWriteFault writeFault([](const std::string&) { return true; });
     EXPECT_FALSE(ini.WriteInt("k", 1));
-    platform::SetWriteFaultHookForTests(nullptr);
+    writeFault.Restore();
     EXPECT_EQ(ReadBytes(path), "[S]\r\nk=old\r\n");
     EXPECT_TRUE(ini.ReadString("k", value));
     EXPECT_EQ(value, "old");

@@ -150,17 +150,19 @@ std::string WithCrLf(const std::string& text) {
 TEST_F(XdgDesktop, WithoutHandlerNothingIsAssociated) {
     const std::string manual = WriteManual();
     EXPECT_EQ(U::OpenUrlInBrowser("http://www.example.org/"), 1);
-    EXPECT_EQ(U::OpenWithAssociatedProgram(nullptr, 1, "ENG"), 1);
+    EXPECT_EQ(U::OpenWithAssociatedProgram(platform::WindowHandle::None, 1, "ENG"), 1);
     EXPECT_EQ(U::OpenFolderInExplorer(U::GetExeFolder()), 1);
     const std::vector<std::string> to{"ann@example.org"};
-    EXPECT_FALSE(U::SendMailViaMailto(nullptr, &to, nullptr, nullptr, "S", "", nullptr, "", ""));
+    EXPECT_FALSE(U::SendMailViaMailto(platform::WindowHandle::None, &to, nullptr, nullptr, "S", "",
+                                      nullptr, "", ""));
     EXPECT_FALSE(fs::exists(m_record));
 }
 
 TEST_F(XdgDesktop, WithoutHandlerMailIsNotHandedOver) {
     // The mail program cannot be found: not handed over, so the caller falls back to the link.
     std::string error;
-    EXPECT_TRUE(U::SendMailWithMapi(nullptr, "ann@example.org", "", "", "S", "B", nullptr, &error));
+    EXPECT_TRUE(U::SendMailWithMapi(platform::WindowHandle::None, "ann@example.org", "", "", "S",
+                                    "B", nullptr, &error));
     EXPECT_EQ(error, "Couldn't send message!\nError:3");
     EXPECT_FALSE(fs::exists(m_record));
 }
@@ -172,8 +174,8 @@ TEST_F(XdgDesktop, HandlerGetsLinksUnchanged) {
     EXPECT_EQ(HandlerArguments(), std::vector<std::string>{url});
 
     const std::vector<std::string> to{"ann@example.org"};
-    EXPECT_TRUE(
-        U::SendMailViaMailto(nullptr, &to, nullptr, nullptr, kHostile, "", nullptr, "", ""));
+    EXPECT_TRUE(U::SendMailViaMailto(platform::WindowHandle::None, &to, nullptr, nullptr, kHostile,
+                                     "", nullptr, "", ""));
     const std::vector<std::string> link = HandlerArguments();
     ASSERT_EQ(link.size(), 1u);
     EXPECT_EQ(PercentDecoded(link[0]), "mailto:ann@example.org?Subject=" + kHostile);
@@ -182,7 +184,7 @@ TEST_F(XdgDesktop, HandlerGetsLinksUnchanged) {
 TEST_F(XdgDesktop, HandlerGetsPathsUnchanged) {
     RegisterHandler();
     const std::string manual = WriteManual();
-    EXPECT_EQ(U::OpenWithAssociatedProgram(nullptr, 1, "ENG"), 0);
+    EXPECT_EQ(U::OpenWithAssociatedProgram(platform::WindowHandle::None, 1, "ENG"), 0);
     EXPECT_EQ(HandlerArguments(), std::vector<std::string>{manual});
 
     const std::string folder = U::GetDataFolder();
@@ -200,8 +202,8 @@ TEST_F(XdgDesktop, MailIsHandedToTheMailProgram) {
     const std::string subject = "Laps; " + kHostile + " 90\xC2\xB0";
     const std::string body = "line 1\n" + kHostile + "\nline 3";
     std::string error;
-    EXPECT_FALSE(U::SendMailWithMapi(nullptr, "Ann <ann@example.org>", "cid@example.org", "",
-                                     subject, body, &attachments, &error))
+    EXPECT_FALSE(U::SendMailWithMapi(platform::WindowHandle::None, "Ann <ann@example.org>",
+                                     "cid@example.org", "", subject, body, &attachments, &error))
         << error;
     const std::vector<std::string> args = HandlerArguments();
     ASSERT_EQ(args.size(), 1u);

@@ -316,9 +316,9 @@ TEST_F(MathSetFiles, FailedWriteKeepsTheOldFile) {
     CMatematica engine(nullptr, m_dir.Path());
     const std::string before = ReadBytes(WorkingSet());
     engine.SetMathChannels({Channel("Lost", "1")});
-    platform::SetWriteFaultHookForTests([](const std::string&) { return true; });
+    platform::ScopedWriteFault writeFault([](const std::string&) { return true; });
     const bool written = engine.WriteMathChannelsFile();
-    platform::SetWriteFaultHookForTests(nullptr);
+    writeFault.Restore();
     EXPECT_FALSE(written);
     EXPECT_EQ(ReadBytes(WorkingSet()), before);
     EXPECT_FALSE(std::filesystem::exists(WorkingSet() + ".tmp"));

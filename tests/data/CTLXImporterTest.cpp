@@ -608,9 +608,9 @@ TEST_F(ImportTest, OutputThatCannotBeWrittenLeavesTheOldFile) {
     EXPECT_EQ(flag, 1);
     EXPECT_EQ(m_importer.GetImportErrorCode(), 11);
     // A failing disk at the replacement: the old file stays byte for byte.
-    platform::SetWriteFaultHookForTests([](const std::string&) { return true; });
+    platform::ScopedWriteFault writeFault([](const std::string&) { return true; });
     EXPECT_FALSE(m_importer.Convert(m_dir.File("in.nkt"), Output(), "x", flag, nullptr));
-    platform::SetWriteFaultHookForTests(nullptr);
+    writeFault.Restore();
     EXPECT_EQ(flag, 1);
     EXPECT_EQ(m_importer.GetImportErrorCode(), 11);
     EXPECT_EQ(testsupport::ReadBytes(Output()), "old test");

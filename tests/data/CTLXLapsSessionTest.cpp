@@ -208,12 +208,12 @@ TEST(CTLXLapsSession, AFailedWriteBackKeepsTheEditAndTheFile) {
     Opened t(file.path);
     ASSERT_TRUE(t.ok);
     const std::size_t laps = t.test.GetLapRecords().size();
-    platform::SetWriteFaultHookForTests([](const std::string&) { return true; });
+    platform::ScopedWriteFault writeFault([](const std::string&) { return true; });
     int error = -1;
     const bool merged = t.test.UnisciGiroAlSuccessivo(0, error);
     int insertError = -1;
     const bool inserted = t.test.InsertLap(1, 1000, insertError);
-    platform::SetWriteFaultHookForTests(nullptr);
+    writeFault.Restore();
     EXPECT_FALSE(merged);
     EXPECT_EQ(error, 11);
     EXPECT_FALSE(inserted);

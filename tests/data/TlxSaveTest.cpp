@@ -358,9 +358,9 @@ TEST(TlxSave, FailedSavesLeaveTheTestAsItWas) {
         int error = 0;
         ASSERT_EQ(t->Open(path, c.loadSamples, 0, 0, error), 1) << error;
         const std::vector<std::string> before = FolderNames(folder.Dir().Path());
-        platform::SetWriteFaultHookForTests([&](const std::string& p) { return p == path; });
+        platform::ScopedWriteFault writeFault([&](const std::string& p) { return p == path; });
         EXPECT_EQ(t->SaveWithBackup(error, -1), 0);
-        platform::SetWriteFaultHookForTests(nullptr);
+        writeFault.Restore();
         EXPECT_EQ(error, 11);
         EXPECT_TRUE(ReadBytes(path) == img.bytes);
         EXPECT_EQ(FolderNames(folder.Dir().Path()), before);

@@ -32,14 +32,36 @@ TEST(FileIo, AtomicWriteReplacesAndLeavesNoTemporary) {
     EXPECT_EQ(CountEntries(dir.Path()), 1);
 }
 
+TEST(FileIo, ScopedWriteFaultPutsThePreviousHookBack) {
+    TempDir dir;
+    const std::string a = dir.File("a.txt");
+    const std::string b = dir.File("b.txt");
+    {
+        ScopedWriteFault outer([&](const std::string& p) { return p == a; });
+        {
+            ScopedWriteFault inner([&](const std::string& p) { return p == b; });
+            EXPECT_TRUE(WriteFileAtomic(a, "1"));
+            EXPECT_FALSE(WriteFileAtomic(b, "1"));
+        }
+        EXPECT_FALSE(WriteFileAtomic(a, "2"));
+        EXPECT_TRUE(WriteFileAtomic(b, "2"));
+        // An early restore is not undone by the destructor.
+        outer.Restore();
+        EXPECT_TRUE(WriteFileAtomic(a, "3"));
+    }
+    EXPECT_TRUE(WriteFileAtomic(a, "4"));
+    EXPECT_TRUE(WriteFileAtomic(b, "4"));
+    EXPECT_EQ(testsupport::ReadBytes(a), "4");
+}
+
 TEST(FileIo, FailedWritesKeepTheOldFile) {
     TempDir dir;
     const std::string path = dir.File("keep.ini");
     testsupport::WriteBytes(path, "old bytes");
 
-    SetWriteFaultHookForTests([](const std::string&) { return true; });
+    platform::ScopedWriteFault writeFault([](const std::string&) { return true; });
     EXPECT_FALSE(WriteFileAtomic(path, "new bytes"));
-    SetWriteFaultHookForTests(nullptr);
+    writeFault.Restore();
     EXPECT_EQ(testsupport::ReadBytes(path), "old bytes");
     EXPECT_EQ(CountEntries(dir.Path()), 1);
 

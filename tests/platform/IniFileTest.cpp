@@ -91,9 +91,9 @@ TEST(IniFile, FailedWriteLeavesTheFileIntact) {
 
     const std::string path = dir.File("keep.ini");
     WriteBytes(path, "[S]\nk=old\n");
-    SetWriteFaultHookForTests([](const std::string&) { return true; });
+    platform::ScopedWriteFault writeFault([](const std::string&) { return true; });
     EXPECT_FALSE(IniWriteString(path, "S", "k", "new"));
-    SetWriteFaultHookForTests(nullptr);
+    writeFault.Restore();
     EXPECT_EQ(ReadBytes(path), "[S]\nk=old\n");
     EXPECT_EQ(IniReadString(path, "S", "k", ""), "old");
 }

@@ -1,7 +1,7 @@
 #pragma once
 // User-interface services for tests: records every message box and answers from a script.
 
-#include "platform/UiServices.h"
+#include "platform/ui/UiServices.h"
 
 #include <deque>
 #include <string>

@@ -1,5 +1,6 @@
 #include "platform/lang/LanguageLibrary.h"
 
+#include "platform/AsciiText.h"
 #include "platform/IniFile.h"
 #include "platform/TextEncoding.h"
 
@@ -14,16 +15,6 @@ namespace lang {
 namespace {
 
 constexpr const char* kHeaderSection = "LANGUAGE";
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
-}
 
 // The INI service reads file bytes as Windows-1252; language files hold UTF-8. Every byte maps
 // to one character and back, so the bytes are recovered exactly and then taken as UTF-8 (a
@@ -91,7 +82,7 @@ std::vector<LanguageInfo> ScanFolder(const std::string& folder) {
     std::filesystem::directory_iterator it(folder, ec);
     for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         const std::filesystem::path& p = it->path();
-        if (Lower(p.extension().string()) != ".lng" || !it->is_regular_file(ec)) {
+        if (platform::AsciiLower(p.extension().string()) != ".lng" || !it->is_regular_file(ec)) {
             continue;
         }
         LanguageInfo info;
@@ -119,11 +110,11 @@ void Load(State& s) {
             continue;
         }
         for (const std::string& section : platform::IniSectionNames(info.path)) {
-            Table& table = s.tables[Lower(FileText(section))];
+            Table& table = s.tables[platform::AsciiLower(FileText(section))];
             for (const std::string& key : platform::IniKeyNames(info.path, section)) {
                 std::string value;
                 if (platform::IniReadValue(info.path, section, key, value)) {
-                    table.emplace(Lower(FileText(key)), FileText(value));
+                    table.emplace(platform::AsciiLower(FileText(key)), FileText(value));
                 }
             }
         }
@@ -137,11 +128,11 @@ const std::string* Find(const State& s, std::string_view table, std::string_view
     if (s.openCount <= 0) {
         return nullptr;
     }
-    const auto t = s.tables.find(Lower(table));
+    const auto t = s.tables.find(platform::AsciiLower(table));
     if (t == s.tables.end()) {
         return nullptr;
     }
-    const auto k = t->second.find(Lower(key));
+    const auto k = t->second.find(platform::AsciiLower(key));
     return k == t->second.end() ? nullptr : &k->second;
 }
 
@@ -308,7 +299,7 @@ const char* _LANG_String_Get(int set, char* buffer, const char* defaultText, con
 }
 
 int __LANG_FillDlg(int set, const char* dialogKey, const char* table, int /*resourceId*/,
-                   QWidget* window, int /*reserved*/, int /*mode*/, int flags) {
+                   platform::WindowHandle window, int /*reserved*/, int /*mode*/, int flags) {
     lang::DialogFiller filler = nullptr;
     {
         lang::State& s = lang::Lib();
@@ -318,7 +309,7 @@ int __LANG_FillDlg(int set, const char* dialogKey, const char* table, int /*reso
         filler = s.filler;
     }
     // Outside the lock: the filler looks texts up itself.
-    if (filler == nullptr || window == nullptr || table == nullptr) {
+    if (filler == nullptr || window == platform::WindowHandle::None || table == nullptr) {
         return 0;
     }
     return filler(window, dialogKey, table, flags);

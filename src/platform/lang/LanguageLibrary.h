@@ -11,16 +11,16 @@
 // 0. Init and Quit are counted: the library stays open until the last Quit. Calls are safe
 // from any thread; the widget calls belong to the user-interface thread.
 
+#include "platform/WindowHandle.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
-class QWidget;
-
 // Opens the library (the first call loads the current language). Non-zero on success; bits
 // of zero are refused.
-int __LANG_Init_ALL(unsigned bits);
+[[nodiscard]] int __LANG_Init_ALL(unsigned bits);
 // Closes one Init; the last one unloads the texts (calls then answer the default texts).
 void __LANG_Quit_ALL();
 // The text of (table, key) in the current language, else defaultText (none: ""), always
@@ -31,13 +31,14 @@ const char* _LANG_String_Get(int set, char* buffer, const char* defaultText, con
                              const char* key, int mode);
 // Sets a dialog's title (key "CAPTION") and the texts of its child controls whose object
 // names are keys of the table; other controls keep their texts. Needs the widget filler of
-// platform/lang/ui (lang::InstallWidgetFiller at start-up); without it nothing changes.
+// platform/lang/ui (lang::InstallWidgetFiller at start-up), which turns window back into its
+// widget; without it nothing changes.
 int __LANG_FillDlg(int set, const char* dialogKey, const char* table, int resourceId,
-                   QWidget* window, int reserved, int mode, int flags);
+                   platform::WindowHandle window, int reserved, int mode, int flags);
 // The current language id; 0 when no language file is loaded.
-int __LANGUAGE_ID_Get();
+[[nodiscard]] int __LANGUAGE_ID_Get();
 // The three-letter code that ends the names of the current language's manuals ("ENG").
-const char* __DLL_HLP_Get(int mode);
+[[nodiscard]] const char* __DLL_HLP_Get(int mode);
 // Accepted for the callers that hand their vector back; does nothing.
 int __LANG_Alloc_Free(void* vector);
 
@@ -50,7 +51,7 @@ constexpr const char* kDefaultHelpCode = "ENG";
 // Either call reloads the texts when the library is open.
 void SetLanguageFolder(const std::string& folder);
 void SetCurrentLanguage(int languageId);
-int CurrentLanguageSetting();
+[[nodiscard]] int CurrentLanguageSetting();
 
 struct LanguageInfo {
     int id = 0;
@@ -59,20 +60,22 @@ struct LanguageInfo {
     std::string path;
 };
 // The language files of the folder, by id.
-std::vector<LanguageInfo> AvailableLanguages();
+[[nodiscard]] std::vector<LanguageInfo> AvailableLanguages();
 
 // The text of (table, key) in the current language; false when there is none.
-bool FindText(std::string_view table, std::string_view key, std::string& text);
+[[nodiscard]] bool FindText(std::string_view table, std::string_view key, std::string& text);
 // _LANG_String_Get for C++ callers.
-std::string Text(std::string_view defaultText, std::string_view table, std::string_view key);
+[[nodiscard]] std::string Text(std::string_view defaultText, std::string_view table,
+                               std::string_view key);
 // Every backslash followed by 'n' becomes a line break.
-std::string ExpandNewlines(std::string_view text);
+[[nodiscard]] std::string ExpandNewlines(std::string_view text);
 
-bool IsOpen();
+[[nodiscard]] bool IsOpen();
 
 // The widget calls of the ui tier register here, so that callers in lower tiers can fill
 // dialogs without linking widgets.
-using DialogFiller = int (*)(QWidget* window, const char* dialogKey, const char* table, int flags);
+using DialogFiller = int (*)(platform::WindowHandle window, const char* dialogKey,
+                             const char* table, int flags);
 void SetDialogFiller(DialogFiller filler);
 
 // A log of the calls made, for tests (off until enabled).
@@ -84,7 +87,7 @@ struct CallRecord {
     std::string key;
 };
 void EnableCallLog(bool enabled);
-std::vector<CallRecord> CallLog();
+[[nodiscard]] std::vector<CallRecord> CallLog();
 void ClearCallLog();
 // Recorded by the widget calls of the ui tier.
 void RecordCall(const char* call, int set, unsigned bits, std::string_view table,

@@ -1,5 +1,6 @@
 #include "platform/odbc/OdbcConnection.h"
 
+#include "platform/AsciiText.h"
 #include "platform/TextEncoding.h"
 #include "platform/odbc/OdbcDiagnostics.h"
 #include "platform/odbc/OdbcStatement.h"
@@ -7,7 +8,6 @@
 #include <sql.h>
 #include <sqlext.h>
 
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -16,22 +16,15 @@ namespace platform::odbc {
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
-        s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
-        s.remove_suffix(1);
-    return s;
-}
-
 // The value of a key of a connection string ("" when absent).
 std::string ConnectionValue(std::string_view connectionString, std::string_view key) {
     while (!connectionString.empty()) {
         std::size_t end = connectionString.find(';');
         std::string_view pair = connectionString.substr(0, end);
         std::size_t eq = pair.find('=');
-        if (eq != std::string_view::npos && platform::EqualsNoCase(Trim(pair.substr(0, eq)), key))
-            return std::string(Trim(pair.substr(eq + 1)));
+        if (eq != std::string_view::npos &&
+            platform::EqualsNoCase(platform::TrimBlanks(pair.substr(0, eq)), key))
+            return std::string(platform::TrimBlanks(pair.substr(eq + 1)));
         if (end == std::string_view::npos)
             break;
         connectionString.remove_prefix(end + 1);
@@ -203,7 +196,7 @@ std::vector<std::string> SplitSqlScript(std::string_view script) {
     std::vector<std::string> statements;
     std::string current;
     auto flush = [&] {
-        std::string_view t = Trim(current);
+        std::string_view t = platform::TrimBlanks(current);
         if (!t.empty())
             statements.emplace_back(t);
         current.clear();

@@ -34,8 +34,8 @@ public:
     [[nodiscard]] bool Open(const std::string& connectionString, OpenMode mode,
                             OdbcError* error = nullptr);
     void Close();
-    bool IsOpen() const { return m_dbc != nullptr; }
-    bool IsReadOnly() const { return m_readOnly; }
+    [[nodiscard]] bool IsOpen() const { return m_dbc != nullptr; }
+    [[nodiscard]] bool IsReadOnly() const { return m_readOnly; }
 
     // One statement with '?' placeholders bound to params, any result discarded.
     [[nodiscard]] bool Execute(std::string_view sql, std::span<const OdbcValue> params = {},
@@ -49,13 +49,13 @@ public:
     [[nodiscard]] bool Rollback(OdbcError* error = nullptr);
 
     // SQL_DBMS_NAME ("SQLite"), empty when closed.
-    std::string DbmsName() const;
+    [[nodiscard]] std::string DbmsName() const;
 
     // The SQLHDBC, for the layer's statements.
     void* NativeHandle() const { return m_dbc; }
 
 private:
-    bool EndTransaction(bool commit, OdbcError* error);
+    [[nodiscard]] bool EndTransaction(bool commit, OdbcError* error);
 
     void* m_env = nullptr;
     void* m_dbc = nullptr;
@@ -63,13 +63,13 @@ private:
 };
 
 // Splits a script into statements at ';' outside quotes and comments; blank ones are dropped.
-std::vector<std::string> SplitSqlScript(std::string_view script);
+[[nodiscard]] std::vector<std::string> SplitSqlScript(std::string_view script);
 
 // True when a connection-string value can be passed as it stands: unixODBC has no way to quote
 // ';', '{' or '}' inside a value.
-bool IsSafeConnectionValue(std::string_view value);
+[[nodiscard]] bool IsSafeConnectionValue(std::string_view value);
 
 // A text as an SQL literal, for the rare filter that must be spliced: 'it''s'.
-std::string QuoteSqlText(std::string_view text);
+[[nodiscard]] std::string QuoteSqlText(std::string_view text);
 
 } // namespace platform::odbc

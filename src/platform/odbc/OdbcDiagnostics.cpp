@@ -17,6 +17,20 @@ void SetFaultHookForTests(std::function<bool(std::string_view operation)> hook) 
     FaultHook() = std::move(hook);
 }
 
+ScopedOdbcFault::ScopedOdbcFault(std::function<bool(std::string_view operation)> hook)
+    : m_previous(std::exchange(FaultHook(), std::move(hook))) {}
+
+ScopedOdbcFault::~ScopedOdbcFault() {
+    Restore();
+}
+
+void ScopedOdbcFault::Restore() {
+    if (m_active) {
+        m_active = false;
+        FaultHook() = std::move(m_previous);
+    }
+}
+
 namespace detail {
 
 void FillError(OdbcError* error, SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle,

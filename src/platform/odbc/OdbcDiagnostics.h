@@ -14,6 +14,6 @@ void FillError(OdbcError* error, SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE
 void FillOwnError(OdbcError* error, const char* operation, const char* sqlState,
                   std::string message);
 // True (with the error filled) when the test hook makes this operation fail.
-bool InjectedFailure(const char* operation, OdbcError* error);
+[[nodiscard]] bool InjectedFailure(const char* operation, OdbcError* error);
 
 } // namespace platform::odbc::detail

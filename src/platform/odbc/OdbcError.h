@@ -19,4 +19,21 @@ struct OdbcError {
 // SQLSTATE "HY000" and the message "Injected failure", as a driver error would.
 void SetFaultHookForTests(std::function<bool(std::string_view operation)> hook);
 
+// Sets the fault hook for its life and puts the one before back, so that a failed assertion
+// cannot leave the fault armed for the tests that follow.
+class ScopedOdbcFault {
+public:
+    explicit ScopedOdbcFault(std::function<bool(std::string_view operation)> hook);
+    ~ScopedOdbcFault();
+    ScopedOdbcFault(const ScopedOdbcFault&) = delete;
+    ScopedOdbcFault& operator=(const ScopedOdbcFault&) = delete;
+
+    // Puts the previous hook back now; the destructor then leaves the hook alone.
+    void Restore();
+
+private:
+    std::function<bool(std::string_view operation)> m_previous;
+    bool m_active = true;
+};
+
 } // namespace platform::odbc

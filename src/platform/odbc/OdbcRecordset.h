@@ -22,11 +22,13 @@ public:
     [[nodiscard]] bool Open(OdbcConnection& connection, std::string_view sql,
                             std::span<const OdbcValue> params = {}, OdbcError* error = nullptr);
     void Close();
-    bool IsOpen() const { return m_open; }
+    [[nodiscard]] bool IsOpen() const { return m_open; }
 
-    std::size_t RowCount() const { return m_rows.size(); }
-    bool IsBOF() const { return m_rows.empty() || m_pos < 0; }
-    bool IsEOF() const { return m_rows.empty() || m_pos >= static_cast<long>(m_rows.size()); }
+    [[nodiscard]] std::size_t RowCount() const { return m_rows.size(); }
+    [[nodiscard]] bool IsBOF() const { return m_rows.empty() || m_pos < 0; }
+    [[nodiscard]] bool IsEOF() const {
+        return m_rows.empty() || m_pos >= static_cast<long>(m_rows.size());
+    }
     void MoveFirst() { m_pos = 0; }
     void MoveLast() { m_pos = static_cast<long>(m_rows.size()) - 1; }
     // Past the last row stays at EOF; from BOF goes to the first row.
@@ -34,15 +36,15 @@ public:
     // Before the first row stays at BOF; from EOF goes to the last row.
     void MovePrev();
 
-    int ColumnCount() const { return static_cast<int>(m_columnNames.size()); }
+    [[nodiscard]] int ColumnCount() const { return static_cast<int>(m_columnNames.size()); }
     const std::string& ColumnName(int column) const { return m_columnNames[column]; }
-    int FindColumn(std::string_view name) const;
+    [[nodiscard]] int FindColumn(std::string_view name) const;
     // The current row's value; NULL at BOF/EOF or for a column out of range.
     const OdbcValue& Value(int column) const;
 
     // baseSelect + " WHERE (filter)" + " ORDER BY sort", each part only when not empty.
-    static std::string BuildSelect(std::string_view baseSelect, std::string_view filter,
-                                   std::string_view sort);
+    [[nodiscard]] static std::string BuildSelect(std::string_view baseSelect,
+                                                 std::string_view filter, std::string_view sort);
 
 private:
     bool m_open = false;

@@ -30,14 +30,14 @@ public:
     [[nodiscard]] bool Fetch(bool& hasRow, OdbcError* error = nullptr);
     void CloseCursor();
 
-    int ColumnCount() const { return static_cast<int>(m_columns.size()); }
+    [[nodiscard]] int ColumnCount() const { return static_cast<int>(m_columns.size()); }
     const std::string& ColumnName(int column) const { return m_columns[column].name; }
     // Column index by name (ASCII case-insensitive, as SQL names are), -1 when absent.
-    int FindColumn(std::string_view name) const;
+    [[nodiscard]] int FindColumn(std::string_view name) const;
     // The fetched row's value; NULL for a column index out of range.
     const OdbcValue& Value(int column) const;
     const std::vector<OdbcValue>& Row() const { return m_row; }
-    int64_t RowsAffected() const;
+    [[nodiscard]] int64_t RowsAffected() const;
 
 private:
     enum class ColumnKind { Integer, Real, Text };
@@ -46,7 +46,7 @@ private:
         ColumnKind kind = ColumnKind::Text;
     };
 
-    bool ReadColumn(int column, OdbcValue& out, OdbcError* error);
+    [[nodiscard]] bool ReadColumn(int column, OdbcValue& out, OdbcError* error);
 
     OdbcConnection* m_connection;
     void* m_stmt = nullptr;

@@ -11,22 +11,22 @@ namespace platform::odbc {
 
 using OdbcValue = std::variant<std::monostate, int64_t, double, std::string>;
 
-inline bool IsNull(const OdbcValue& v) {
+[[nodiscard]] inline bool IsNull(const OdbcValue& v) {
     return std::holds_alternative<std::monostate>(v);
 }
 
 // Integers wrap to the asked width, as a driver binding a narrower column does; reals are
 // truncated toward zero (saturated at the 64-bit range, NaN gives 0); texts must hold one
 // whole number (after blanks), else 0.
-int64_t AsInt64(const OdbcValue& v);
+[[nodiscard]] int64_t AsInt64(const OdbcValue& v);
 int32_t AsInt32(const OdbcValue& v);
 uint8_t AsUInt8(const OdbcValue& v);
-double AsDouble(const OdbcValue& v);
+[[nodiscard]] double AsDouble(const OdbcValue& v);
 float AsFloat(const OdbcValue& v);
 // Yes/no columns: any non-zero number is true.
-bool AsBool(const OdbcValue& v);
+[[nodiscard]] bool AsBool(const OdbcValue& v);
 // UTF-8 text cut to at most maxBytes bytes without splitting a character; numbers are written
 // in the C locale.
-std::string AsText(const OdbcValue& v, std::size_t maxBytes = 255);
+[[nodiscard]] std::string AsText(const OdbcValue& v, std::size_t maxBytes = 255);
 
 } // namespace platform::odbc

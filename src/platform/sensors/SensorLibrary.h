@@ -68,6 +68,6 @@ void GetExistingUniqueFunctionForSensor(int32_t sensorCode, int32_t& function, i
                                         std::vector<int32_t>* allowedFunctions);
 
 // 1 when the function is a generic one, else 0.
-int IsFunctionGenericType(int32_t function);
+[[nodiscard]] int IsFunctionGenericType(int32_t function);
 
 } // namespace platform::sensors

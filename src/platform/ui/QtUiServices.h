@@ -2,7 +2,7 @@
 // The windowed user-interface services: Qt message boxes, folder chooser and colour dialog.
 // The application sets one at start-up (platform::SetUiServices).
 
-#include "platform/UiServices.h"
+#include "platform/ui/UiServices.h"
 
 namespace platform {
 

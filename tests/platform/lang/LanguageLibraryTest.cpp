@@ -128,7 +128,9 @@ TEST_F(LanguageLibrary, TheLogRecordsTheCalls) {
     lang::EnableCallLog(true);
     ASSERT_NE(__LANG_Init_ALL(64), 0);
     Get("d", "IDC_GRID_MPK", "COL_SEL");
-    EXPECT_EQ(__LANG_FillDlg(6, "IDD_DLG_FILTER", "IDD_DLG_FILTER", 231, nullptr, 0, 10, 0), 0);
+    EXPECT_EQ(__LANG_FillDlg(6, "IDD_DLG_FILTER", "IDD_DLG_FILTER", 231,
+                             platform::WindowHandle::None, 0, 10, 0),
+              0);
     EXPECT_EQ(__LANG_Alloc_Free(nullptr), 0);
     __LANG_Quit_ALL();
     const auto log = lang::CallLog();

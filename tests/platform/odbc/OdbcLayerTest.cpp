@@ -213,9 +213,9 @@ TEST_F(OdbcFixture, FailuresCarryTheDriverDiagnostics) {
     EXPECT_NE(error.message.find("MISSING_TABLE"), std::string::npos) << error.message;
 
     // The seam makes a chosen call fail as a driver would.
-    odbc::SetFaultHookForTests([](std::string_view op) { return op == "SQLExecute"; });
+    odbc::ScopedOdbcFault odbcFault([](std::string_view op) { return op == "SQLExecute"; });
     EXPECT_FALSE(connection.Execute("SELECT 1", {}, &error));
-    odbc::SetFaultHookForTests(nullptr);
+    odbcFault.Restore();
     EXPECT_EQ(error.operation, "SQLExecute");
     EXPECT_EQ(error.message, "Injected failure");
     EXPECT_TRUE(connection.Execute("SELECT 1"));
@@ -224,6 +224,20 @@ TEST_F(OdbcFixture, FailuresCarryTheDriverDiagnostics) {
     EXPECT_TRUE(second.Open(ConnectString(m_db), odbc::OpenMode::ReadWrite));
     EXPECT_FALSE(second.Open(ConnectString(m_db), odbc::OpenMode::ReadWrite, &error));
     EXPECT_TRUE(second.IsOpen());
+}
+
+TEST_F(OdbcFixture, ScopedOdbcFaultPutsThePreviousHookBack) {
+    odbc::OdbcConnection connection;
+    ASSERT_TRUE(connection.Open(ConnectString(m_db), odbc::OpenMode::ReadWrite));
+    {
+        odbc::ScopedOdbcFault outer([](std::string_view op) { return op == "SQLExecute"; });
+        {
+            odbc::ScopedOdbcFault inner([](std::string_view) { return false; });
+            EXPECT_TRUE(connection.Execute("SELECT 1"));
+        }
+        EXPECT_FALSE(connection.Execute("SELECT 1"));
+    }
+    EXPECT_TRUE(connection.Execute("SELECT 1"));
 }
 
 TEST_F(OdbcFixture, RealsReadTheSameUnderAGermanLocale) {

@@ -1,6 +1,7 @@
 #include "platform/lang/ui/LanguageWidgets.h"
 
 #include "platform/lang/LanguageLibrary.h"
+#include "platform/ui/WidgetHandle.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -101,7 +102,10 @@ int FillDialogTexts(QWidget* window, const char* /*dialogKey*/, const char* tabl
 }
 
 void InstallWidgetFiller() {
-    SetDialogFiller(&FillDialogTexts);
+    SetDialogFiller(
+        [](platform::WindowHandle window, const char* dialogKey, const char* table, int flags) {
+            return FillDialogTexts(platform::WidgetOf(window), dialogKey, table, flags);
+        });
 }
 
 } // namespace lang

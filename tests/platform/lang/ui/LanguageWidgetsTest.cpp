@@ -4,6 +4,7 @@
 
 #include "platform/IniFile.h"
 #include "platform/lang/LanguageLibrary.h"
+#include "platform/ui/WidgetHandle.h"
 #include "support/LanguageFiles.h"
 #include "support/TempDir.h"
 
@@ -76,7 +77,9 @@ TEST_F(LanguageWidgets, FillDlgSetsTheTextsTheTableHolds) {
     auto* edit = new QLineEdit("user text", &dialog);
     edit->setObjectName("IDC_EDIT");
 
-    EXPECT_EQ(__LANG_FillDlg(1, "IDD_DLG_FILTER", "IDD_DLG_FILTER", 231, &dialog, 0, 10, 0), 5);
+    EXPECT_EQ(__LANG_FillDlg(1, "IDD_DLG_FILTER", "IDD_DLG_FILTER", 231,
+                             platform::HandleOf(&dialog), 0, 10, 0),
+              5);
     EXPECT_EQ(dialog.windowTitle(), "Filtro");
     EXPECT_EQ(label->text(), "Prima\nSeconda");
     EXPECT_EQ(other->text(), "Unchanged");
@@ -86,7 +89,7 @@ TEST_F(LanguageWidgets, FillDlgSetsTheTextsTheTableHolds) {
     EXPECT_EQ(edit->text(), "user text");
 
     // A table the library does not hold changes nothing.
-    EXPECT_EQ(__LANG_FillDlg(1, "IDD_X", "IDD_X", 1, &dialog, 0, 10, 0), 0);
+    EXPECT_EQ(__LANG_FillDlg(1, "IDD_X", "IDD_X", 1, platform::HandleOf(&dialog), 0, 10, 0), 0);
     EXPECT_EQ(dialog.windowTitle(), "Filtro");
 }
 
@@ -97,7 +100,7 @@ TEST_F(LanguageWidgets, TheLanguageManagerFillsARealDialog) {
     auto* ok = Child<QPushButton>(&dialog, "IDOK", "OK");
     auto* cancel = Child<QPushButton>(&dialog, "IDCANCEL", "Cancel");
     CGestioneLingue* manager = CGestioneLingue::GetInstance(8);
-    manager->FillDialog("IDD_DLG_FILTER", "IDD_DLG_FILTER", 231, &dialog, 0);
+    manager->FillDialog("IDD_DLG_FILTER", "IDD_DLG_FILTER", 231, platform::HandleOf(&dialog), 0);
     EXPECT_EQ(dialog.windowTitle(), "Filtro");
     EXPECT_EQ(ok->text(), "&Conferma");
     EXPECT_EQ(cancel->text(), "Cancel");

@@ -1,7 +1,9 @@
 #pragma once
-// Message boxes, the folder browser and the colour dialog, reached through one interface so that
-// window-free code can ask the user and tests can answer. The windowed implementation lives in
-// platform/ui and is set at start-up; without it a headless one answers "No" and "cancelled".
+// Message boxes, the folder browser and the colour dialog of the windows, reached through one
+// interface so that tests can answer them. The Qt implementation is set at start-up; without it
+// a headless one answers "No" and "cancelled".
+
+#include "platform/UserMessage.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,10 +12,6 @@
 class QWidget;
 
 namespace platform {
-
-enum class MessageIcon { Warning = 0, Information = 1, Question = 2 };
-enum class MessageButtons { Ok = 0, YesNo = 1 };
-enum class MessageAnswer { Ok = 0, Yes = 1, No = 2 };
 
 class IUiServices {
 public:
@@ -40,7 +38,7 @@ public:
 };
 
 // The services in use (not owned; nullptr restores the headless ones).
-IUiServices& UiServices();
+[[nodiscard]] IUiServices& UiServices();
 void SetUiServices(IUiServices* services);
 
 } // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+// What window-free code tells or asks the user, as a value: the code returns it or hands it to
+// a callback its caller gave, and only the ui tier shows it (platform/ui/UserMessageBox.h).
+
+#include <functional>
+#include <string>
+
+namespace platform {
+
+enum class MessageIcon { Warning = 0, Information = 1, Question = 2 };
+enum class MessageButtons { Ok = 0, YesNo = 1 };
+enum class MessageAnswer { Ok = 0, Yes = 1, No = 2 };
+
+struct UserMessage {
+    // The language key and table of the text; an empty key shows text as it stands.
+    std::string key;
+    std::string table;
+    // The default text: shown when the key is empty or the current language lacks it.
+    std::string text;
+    MessageIcon icon = MessageIcon::Warning;
+    MessageButtons buttons = MessageButtons::Ok;
+    // Empty: the application's name.
+    std::string caption;
+};
+
+// A question put to the user (a Yes/No message); true when the answer is Yes.
+using AskUser = std::function<bool(const UserMessage& question)>;
+// Lets the user choose an existing folder under title; empty when cancelled.
+using ChooseFolder = std::function<std::string(const std::string& title)>;
+
+} // namespace platform
