@@ -6,6 +6,7 @@
 #include "platform/gdi/CFont.h"
 #include "platform/lang/LanguageLibrary.h"
 #include "platform/lang/ui/DialogFont.h"
+#include "platform/lang/ui/LanguageWidgets.h"
 #include "platform/ui/WindowFont.h"
 #include "support/LanguageFiles.h"
 #include "support/TempDir.h"
@@ -14,6 +15,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -77,8 +80,12 @@ protected:
         m_languages = m_dir.Path() + "/lang";
         std::filesystem::create_directories(m_languages);
         m_settings = m_dir.Path() + "/settings.ini";
-        testsupport::WriteLanguageFile(m_languages, "de.lng", 2, "Deutsch", "DEU",
-                                       {{kTable, {{kKey, "Hallo"}}}});
+        testsupport::WriteLanguageFile(
+            m_languages, "de.lng", 2, "Deutsch", "DEU",
+            {{kTable, {{kKey, "Hallo"}}},
+             {"IDD_DIALOG_ADDFILEATSTARTUP", {{"CAPTION", "Dateien beim Start"}}},
+             {"IDENTIFIED_MENU", {{"ID_FILE_OPEN", "Oeffnen"}}},
+             {"UNIDENTIFIED_MENU_2", {{"0_0", "Datei"}}}});
         testsupport::WriteLanguageFile(m_languages, "ja.lng", 5, "Japanese", "JPN",
                                        {{kTable, {{kKey, "Konnichiwa"}}}});
         // Left out of the choice: no readable header, and an id another file has.
@@ -201,4 +208,33 @@ TEST_F(LanguageDialog, JapaneseFontOnlyForJapanese) {
             EXPECT_EQ(lf, asked);
         }
     }
+}
+
+TEST_F(LanguageDialog, ProgramCallFormsFollowTheChosenLanguage) {
+    lang::InstallWidgetFiller();
+    Seen seen;
+    ASSERT_EQ(RunDialog("Deutsch", lang::kSelLanguageOk, seen), 1);
+
+    char buffer[lang::kTextBufferSize];
+    EXPECT_STREQ(_LANG_String_Get(1, buffer, "Hello", kTable, kKey, 10), "Hallo");
+    EXPECT_STREQ(buffer, "Hallo");
+
+    QDialog dialog;
+    EXPECT_EQ(__LANG_FillDlg(1, "IDD_DIALOG_ADDFILEATSTARTUP", "IDD_DIALOG_ADDFILEATSTARTUP", 432,
+                             &dialog, 0, 10, 0),
+              1);
+    EXPECT_EQ(dialog.windowTitle(), "Dateien beim Start");
+
+    QMenuBar bar;
+    QMenu* file = bar.addMenu("File");
+    QAction* open = file->addAction("Open");
+    open->setObjectName("ID_FILE_OPEN");
+    EXPECT_EQ(__LANG_FillMenuI(1, &bar, "IDENTIFIED_MENU", 10), 1);
+    EXPECT_EQ(open->text(), "Oeffnen");
+    EXPECT_EQ(__LANG_FillMenuU(1, &bar, 0, "UNIDENTIFIED_MENU_2", 10), 1);
+    EXPECT_EQ(file->menuAction()->text(), "Datei");
+
+    EXPECT_EQ(__LANGUAGE_ID_Get(), 2);
+    EXPECT_STREQ(__DLL_HLP_Get(10), "DEU");
+    lang::SetDialogFiller(nullptr);
 }
