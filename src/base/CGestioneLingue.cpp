@@ -137,8 +137,8 @@ CGestioneLingue* XMapGestLingue::GetItemObject(const Pair& pair) const {
 
 void CreateShiftJisFont(SFontDescriptor& font, int height) {
     font = SFontDescriptor{};
-    font.height = height;
-    font.weight = base::kFontWeightNormal;
-    font.charSet = base::kShiftJisCharset;
-    font.faceName = "Arial";
+    font.lfHeight = height;
+    font.lfWeight = base::kFontWeightNormal;
+    font.lfCharSet = base::kShiftJisCharset;
+    font.lfFaceName = "Arial";
 }

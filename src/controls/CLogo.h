@@ -5,6 +5,7 @@
 
 #include "platform/Rect.h"
 #include "platform/gdi/COlePictureFile.h"
+#include "platform/gdi/RegisteredMessages.h"
 #include "platform/gdi/WindowMessages.h"
 
 #include <QWidget>
@@ -14,8 +15,7 @@
 
 class ILogoBarArea;
 
-inline constexpr const char* kLogoClickMessage =
-    "WM_ON_LOGO_CLICK-{63D1FB51-0AF0-466d-843B-7672E7ECB329}";
+inline constexpr const char* kLogoClickMessage = gdi::kMsgLogoClick;
 
 class CLogo : public QWidget {
     Q_OBJECT

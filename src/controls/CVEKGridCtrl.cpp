@@ -6,6 +6,7 @@
 #include "controls/CVEKGridCellNoEdit.h"
 #include "controls/CVEKGridCellText.h"
 
+#include "platform/gdi/RegisteredMessages.h"
 #include "platform/ui/WindowRelations.h"
 
 #include <QKeyEvent>
@@ -15,8 +16,7 @@
 namespace {
 
 // The key notification of the single-selection mode.
-constexpr const char* kKeyMessageName =
-    "MessageForKeyUpAdnDown-{63D1FB51-0AF0-466d-843B-7672E7ECB329}";
+constexpr const char* kKeyMessageName = gdi::kMsgGridKeyUpDown;
 // The remove-column button.
 constexpr int kRemoveButtonId = 2;
 constexpr int kRemoveButtonIcon = 384;

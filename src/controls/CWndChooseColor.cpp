@@ -2,6 +2,7 @@
 
 #include "platform/ui/UiServices.h"
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/RegisteredMessages.h"
 #include "platform/gdi/SystemLook.h"
 #include "platform/ui/CPaintDC.h"
 #include "platform/ui/WindowRelations.h"
@@ -29,8 +30,7 @@ CWndChooseColor::CWndChooseColor(unsigned rowCount, QWidget* parent)
       m_labelColours(rowCount, GetSysColor(COLOR_BTNTEXT)) {}
 
 UINT CWndChooseColor::ColourChangedMessage() {
-    static const UINT id = RegisterWindowMessage(
-        "WM_WNDCHOOSECOLOR_COLORCHANGED-{E450E4DA-DAA6-44a3-91A7-5C866AC1BAB8}");
+    static const UINT id = RegisterWindowMessage(gdi::kMsgColourChanged);
     return id;
 }
 

@@ -1,5 +1,6 @@
 #include "controls/CXButton.h"
 
+#include "platform/gdi/RegisteredMessages.h"
 #include "platform/gdi/WindowTimers.h"
 
 #include <QMouseEvent>
@@ -16,8 +17,7 @@ CXButton::CXButton(QWidget* parent) : QPushButton(parent) {
 }
 
 UINT CXButton::ClickMessage() {
-    static const UINT id =
-        RegisterWindowMessage("WM_XBUTTON_CLICCATO-{BB644504-0241-4ba6-B82A-949C1C292A66}");
+    static const UINT id = RegisterWindowMessage(gdi::kMsgRepeatButtonClicked);
     return id;
 }
 

@@ -1,14 +1,15 @@
 #include "controls/CXListCtrl.h"
 
 #include "controls/CellNumberFormat.h"
+#include "platform/gdi/RegisteredMessages.h"
 #include "platform/gdi/SystemLook.h"
 #include "platform/gdi/WindowMessages.h"
 
 #include <algorithm>
 
-const UINT WM_XLISTCTRL_CLICK_SELECTED = RegisterWindowMessage("WM_XLISTCTRL_CLICK_SELECTED");
-const UINT WM_XLISTCTRL_BTN_LBUTTONDOWN = RegisterWindowMessage("WM_XLISTCTRL_BTN_LBUTTONDOWN");
-const UINT WM_XLISTCTRL_CHECKBOX_CLICKED = RegisterWindowMessage("WM_XLISTCTRL_CHECKBOX_CLICKED");
+const UINT WM_XLISTCTRL_CLICK_SELECTED = RegisterWindowMessage(gdi::kMsgListClickSelected);
+const UINT WM_XLISTCTRL_BTN_LBUTTONDOWN = RegisterWindowMessage(gdi::kMsgListButtonCellClick);
+const UINT WM_XLISTCTRL_CHECKBOX_CLICKED = RegisterWindowMessage(gdi::kMsgListCheckBoxClicked);
 
 namespace {
 

@@ -108,6 +108,7 @@ public:
     bool GetClickTogglesSelection() const { return m_clickTogglesSelection; }
     // Selected rows of an unfocused list draw their texts in the highlight colours.
     void SetHighlightSelection(bool on);
+    bool GetHighlightSelection() const { return m_highlightSelection; }
     DWORD_PTR GetItemUserData(int item) const;
     DWORD_PTR GetItemUserData2(int item) const;
     bool SetItemUserData(int item, DWORD_PTR value);

@@ -188,7 +188,7 @@ void CXListCtrl::DrawPlainText(CDC* dc, int item, int column, const SXListCell& 
     }
     if (!textRect.IsRectEmpty())
         dc->FillSolidRect(textRect, back);
-    if (cell.gridLines) {
+    if (cell.gridLines || (GetExtendedStyle() & LVS_EX_GRIDLINES) != 0) {
         CPen pen(PS_SOLID, 1, m_crGrayText);
         CPen* previous = dc->SelectObject(&pen);
         dc->MoveTo(textRect.left, textRect.bottom - 1);

@@ -1,6 +1,8 @@
 #include "controls/CXListCtrl_RClick.h"
 
-const UINT WM_XLISTCTRL_RBUTTONDOWN = RegisterWindowMessage("WM_XLISTCTRL_RBUTTONDOWN");
+#include "platform/gdi/RegisteredMessages.h"
+
+const UINT WM_XLISTCTRL_RBUTTONDOWN = RegisterWindowMessage(gdi::kMsgListRightButtonDown);
 
 CXListCtrl_RClick::CXListCtrl_RClick(bool sendRegistered, QWidget* parent)
     : CListCtrl(parent), m_sendRegistered(sendRegistered) {}

@@ -5,6 +5,7 @@
 // was clicked (the receiver decides what closing means).
 
 #include "platform/gdi/CFont.h"
+#include "platform/gdi/RegisteredMessages.h"
 #include "platform/ui/CTabCtrl.h"
 
 #include <cstdint>
@@ -13,10 +14,8 @@
 #include <vector>
 
 // The names of the two messages (registered once for the run).
-inline constexpr const char* kXTabCtrlCambiaTabMessage =
-    "WM_XTABCTRL_CAMBIATOTAB-{FC4E1BD9-C4E0-4aef-9FFD-69D73295D917}";
-inline constexpr const char* kXTabCtrlCloseTabMessage =
-    "WM_XTABCTRL_CLOSETAB-{75B956B2-B2BB-4a03-956B-7A7104C35E77}";
+inline constexpr const char* kXTabCtrlCambiaTabMessage = gdi::kMsgTabChanged;
+inline constexpr const char* kXTabCtrlCloseTabMessage = gdi::kMsgTabClose;
 
 class CXTabCtrl : public CTabCtrl {
     Q_OBJECT

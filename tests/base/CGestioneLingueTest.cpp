@@ -155,23 +155,23 @@ TEST_F(LanguageManager, DeleteAllInstancesDeletesEveryManager) {
 
 TEST(CreateShiftJisFont, FillsAnArialShiftJisDescriptor) {
     SFontDescriptor font;
-    font.italic = true;
-    font.faceName = "Other";
+    font.lfItalic = 1;
+    font.lfFaceName = "Other";
     CreateShiftJisFont(font, 16);
-    EXPECT_EQ(font.faceName, "Arial");
-    EXPECT_EQ(font.height, 16);
-    EXPECT_EQ(font.width, 0);
-    EXPECT_EQ(font.escapement, 0);
-    EXPECT_EQ(font.orientation, 0);
-    EXPECT_EQ(font.weight, 400);
-    EXPECT_FALSE(font.italic);
-    EXPECT_FALSE(font.underline);
-    EXPECT_FALSE(font.strikeOut);
-    EXPECT_EQ(font.charSet, 128);
-    EXPECT_EQ(font.outPrecision, 0);
-    EXPECT_EQ(font.clipPrecision, 0);
-    EXPECT_EQ(font.quality, 0);
-    EXPECT_EQ(font.pitchAndFamily, 0);
+    EXPECT_EQ(font.lfFaceName, "Arial");
+    EXPECT_EQ(font.lfHeight, 16);
+    EXPECT_EQ(font.lfWidth, 0);
+    EXPECT_EQ(font.lfEscapement, 0);
+    EXPECT_EQ(font.lfOrientation, 0);
+    EXPECT_EQ(font.lfWeight, 400);
+    EXPECT_FALSE(font.lfItalic);
+    EXPECT_FALSE(font.lfUnderline);
+    EXPECT_FALSE(font.lfStrikeOut);
+    EXPECT_EQ(font.lfCharSet, 128);
+    EXPECT_EQ(font.lfOutPrecision, 0);
+    EXPECT_EQ(font.lfClipPrecision, 0);
+    EXPECT_EQ(font.lfQuality, 0);
+    EXPECT_EQ(font.lfPitchAndFamily, 0);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -31,6 +32,7 @@ struct State {
     int openCount = 0;
     unsigned bits = 0;
     std::string folder;
+    std::string settingsFile;
     int setting = 0;
     int loadedId = 0;
     std::string helpCode = kDefaultHelpCode;
@@ -172,6 +174,49 @@ std::vector<LanguageInfo> AvailableLanguages() {
     return ScanFolder(folder);
 }
 
+std::vector<LanguageInfo> SelectableLanguages() {
+    std::vector<LanguageInfo> offered{
+        LanguageInfo{kEnglishId, kEnglishName, kDefaultHelpCode, std::string()}};
+    for (LanguageInfo& info : AvailableLanguages()) {
+        const bool taken = std::any_of(offered.begin(), offered.end(),
+                                       [&](const LanguageInfo& o) { return o.id == info.id; });
+        if (!taken) {
+            offered.push_back(std::move(info));
+        }
+    }
+    return offered;
+}
+
+void SetSettingsFile(const std::string& path) {
+    std::string stored;
+    const bool found = !path.empty() && platform::IniReadValue(path, kHeaderSection, "ID", stored);
+    int id = 0;
+    const char* end = stored.data() + stored.size();
+    const bool valid = found && std::from_chars(stored.data(), end, id).ptr == end && id >= 0;
+    State& s = Lib();
+    std::lock_guard lock(s.mutex);
+    s.settingsFile = path;
+    if (valid) {
+        s.setting = id;
+        if (s.openCount > 0) {
+            Load(s);
+        }
+    }
+}
+
+bool StoreLanguageChoice(int languageId) {
+    std::string file;
+    {
+        State& s = Lib();
+        std::lock_guard lock(s.mutex);
+        file = s.settingsFile;
+    }
+    const bool stored = file.empty() || platform::IniWriteString(file, kHeaderSection, "ID",
+                                                                 std::to_string(languageId));
+    SetCurrentLanguage(languageId);
+    return stored;
+}
+
 bool FindText(std::string_view table, std::string_view key, std::string& text) {
     State& s = Lib();
     std::lock_guard lock(s.mutex);
@@ -249,6 +294,7 @@ void ResetForTests() {
     s.openCount = 0;
     s.bits = 0;
     s.folder.clear();
+    s.settingsFile.clear();
     s.setting = 0;
     s.logEnabled = false;
     s.log.clear();

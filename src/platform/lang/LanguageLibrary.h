@@ -62,6 +62,21 @@ struct LanguageInfo {
 // The language files of the folder, by id.
 [[nodiscard]] std::vector<LanguageInfo> AvailableLanguages();
 
+// English, built in: id 0, its manuals "ENG".
+constexpr int kEnglishId = 0;
+constexpr const char* kEnglishName = "English";
+// What the language choice offers: built-in English first, then each language file with a
+// readable header whose id no earlier entry has (a duplicate id is left out; the file the
+// library loads for that id is the one kept).
+std::vector<LanguageInfo> SelectableLanguages();
+
+// The INI file that keeps the chosen language ([LANGUAGE] ID=...). Setting it takes the stored
+// choice as the current language (a missing or unreadable value leaves the setting).
+void SetSettingsFile(const std::string& path);
+// Makes the language current and stores it in the settings file when there is one; false when
+// the file could not be written (the language is current all the same).
+[[nodiscard]] bool StoreLanguageChoice(int languageId);
+
 // The text of (table, key) in the current language; false when there is none.
 [[nodiscard]] bool FindText(std::string_view table, std::string_view key, std::string& text);
 // _LANG_String_Get for C++ callers.

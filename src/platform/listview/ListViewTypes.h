@@ -62,6 +62,7 @@ inline constexpr DWORD LVS_NOCOLUMNHEADER = 0x4000;
 inline constexpr DWORD LVS_NOSORTHEADER = 0x8000;
 
 // Extended styles
+inline constexpr DWORD LVS_EX_GRIDLINES = 0x00000001; // every cell drawn with grid lines
 inline constexpr DWORD LVS_EX_FULLROWSELECT = 0x00000020;
 inline constexpr DWORD LVS_EX_INFOTIP = 0x00000400;
 
