@@ -243,21 +243,19 @@ public:
     static bool GetGpsChannelFunctionPosition(int kind, std::int32_t& function,
                                               std::int32_t& position);
 
-    // --- Durations
-    // -------------------------------------------------------------------------------- Largest
-    // sample count x period (ms) over the acquired channels.
+    // --- Durations -------------------------------------------------------------------------------
+    // Largest sample count x period (ms) over the acquired channels.
     std::uint64_t GetLongestChannelDuration() const;
     // Samples a channel of that frequency needs to span the longest acquired channel (0-Hz
     // channels do not count).
     std::uint32_t GetSampleCountForRate(int frequency) const;
     void GetDurationInfo(SDurationInfo& info) const;
 
-    // --- Table maintenance
-    // ------------------------------------------------------------------------ Allocates every
-    // table, zero-filled, from the counts and sizes of the header and extension, the raw and float
-    // blocks only when asked. False (everything freed) when a count is negative, when the records
-    // or the raw block could not fit a file of fileSize bytes, when the float block is beyond
-    // kFloatBlockLimitFactor x fileSize, or when memory runs out.
+    // --- Table maintenance -----------------------------------------------------------------------
+    // Allocates every table, zero-filled, from the counts and sizes of the header and extension,
+    // the raw and float blocks only when asked. False (everything freed) when a count is negative,
+    // when the records or the raw block could not fit a file of fileSize bytes, when the float
+    // block is beyond kFloatBlockLimitFactor x fileSize, or when memory runs out.
     [[nodiscard]] bool AllocateTables(bool rawBlock, bool floatBlock, std::uint64_t fileSize);
     void FreeData();
     void FreeMapSectorTables();
