@@ -97,7 +97,7 @@ void BM_ChannelList100Lazy(benchmark::State& state) {
     FillChannels(t, 100);
     for (auto _ : state) {
         CTLXMisuraList list(t);
-        benchmark::DoNotOptimize(&list.GetAt(99));
+        benchmark::DoNotOptimize(list.GetAt(99));
     }
 }
 BENCHMARK(BM_ChannelList100Lazy)->Unit(benchmark::kMicrosecond);
@@ -112,8 +112,8 @@ void BM_ChannelList100Eager(benchmark::State& state) {
     for (auto _ : state) {
         CTLXMisuraList list(t);
         for (int n = 0; n < list.GetCount(); ++n) {
-            benchmark::DoNotOptimize(&list.GetAt(n).GetFFT());
-            benchmark::DoNotOptimize(&list.GetAt(n).GetHistogram());
+            benchmark::DoNotOptimize(&list.GetAt(n)->GetFFT());
+            benchmark::DoNotOptimize(&list.GetAt(n)->GetHistogram());
         }
     }
 }

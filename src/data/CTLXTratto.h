@@ -50,8 +50,8 @@ public:
     // New copies of every channel of the test, then BuildTraguardi(rebuild).
     void RebuildChannels(bool rebuild);
     void DeleteChannels();
-    // The copy of channel n modulo the test's channel count; null when the test has no channels.
-    // Throws std::out_of_range when that index has no copy (a negative n, copies not built).
+    // The copy of channel n modulo the test's channel count; null when the test has no channels,
+    // and (with a soft assert) when that index has no copy (a negative n, copies not built).
     CTLXMisura* GetMisura(int n) const;
     int GetChannelCopyCount() const { return static_cast<int>(m_channels.size()); }
 
@@ -61,9 +61,9 @@ public:
     // The setters keep the range inside the test and recompute the other pair.
     void SetDuration(std::uint32_t duration);
     void SetLength(float length);
-    // The lap's start and duration (lap -1: the first lap); keeps the zoom. Throws
-    // std::out_of_range for a lap outside the test.
-    void SetLap(int lap, bool rebuild);
+    // The lap's start and duration (lap -1: the first lap); keeps the zoom. False (and a soft
+    // assert) for a lap outside the test, which leaves the segment as it was.
+    bool SetLap(int lap, bool rebuild);
     void MoveStartToTime(std::uint32_t time);
     void MoveStartToDistance(float distance);
 
@@ -136,7 +136,8 @@ public:
     const std::string& GetLongLabel() const { return m_longLabel; }
     const std::string& GetLapTimeText() const { return m_lapTimeText; }
     std::string GetTestName() const;
-    // Split line n: 0, "" and 0 without split lines; std::out_of_range for an n outside them.
+    // Split line n: 0, "" and 0 without split lines, and (with a soft assert) for an n outside
+    // them.
     int GetTraguardoNumber(int n) const;
     std::string GetTraguardoName(int n) const;
     float GetTraguardoPosition(int n) const;
