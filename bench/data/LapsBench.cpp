@@ -33,7 +33,7 @@ void FillSession(CTLX& t, int laps, int lines) {
         r.SetEnabled(1);
         start += duration;
     }
-    std::vector<float>& table = t.GetDistanceTable();
+    std::vector<float>& table = t.EditDistanceTable();
     table.assign(start / 100 + 2, 0.0F);
     // Per lap 1600 m, faster on the straights: the profile is not a straight line.
     std::size_t k = 1;

@@ -4,6 +4,7 @@
 #include "channels/CUnitsManager.h"
 #include "channels/SampleRates.h"
 #include "data/CTLXGiroList.h"
+#include "data/CTLXMisuraList.h"
 #include "data/CTLXRunList.h"
 #include "data/CTLXTrattoList.h"
 #include "data/RateTiming.h"
@@ -63,9 +64,8 @@ constexpr std::int16_t kSpeedCategory = 3;
 
 CTLX::CTLX(CVehicleTypeSetting* vehicleType, IProfile* profile, CUnitsManager* unitsManager,
            CMatematica* math, std::int32_t slotNumber)
-    : CFileTLX(vehicleType), m_channelList(nullptr, nullptr), m_lapList(nullptr, nullptr),
-      m_runList(nullptr, nullptr), m_segmentList(nullptr, nullptr), m_unitsManager(unitsManager),
-      m_math(math), m_slotNumber(slotNumber), m_profile(profile) {
+    : CFileTLX(vehicleType), m_unitsManager(unitsManager), m_math(math), m_slotNumber(slotNumber),
+      m_profile(profile) {
     m_extension.SetGpsValue(0);
     m_extension.SetFunctionsAssigned(0);
     m_extension.ClearEntries();
@@ -597,21 +597,11 @@ void CTLX::FreeData() {
 }
 
 void CTLX::FreeMapSectorTables() {
-    Release(m_sectorTimes);
-    Release(m_sectorDeltas);
-    Release(m_sectorBest);
-    Release(m_sectorValid);
-    m_sectorRollingStart = -1;
-    m_sectorRollingMs = 0;
+    m_mapSectors.Free();
 }
 
 void CTLX::FreeMarkerSplitTables() {
-    Release(m_splitTimes);
-    Release(m_splitDeltas);
-    Release(m_splitBest);
-    Release(m_splitValid);
-    m_splitRollingStart = -1;
-    m_splitRollingMs = 0;
+    m_markerSplits.Free();
 }
 
 void CTLX::FreeLapProfile() {

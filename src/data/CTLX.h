@@ -37,9 +37,6 @@ struct SCanaleMath;
 using RawBlock = platform::ZeroedVector<std::uint16_t>;
 using FloatBlock = platform::ZeroedVector<float>;
 
-// An owned collection; its deleter comes with the object, so the test needs only the name.
-template <class T> using TlxOwned = std::unique_ptr<T, void (*)(T*)>;
-
 class CTLX : public CFileTLX {
 public:
     // Decoder of the logger download that version-500 tests carry (data/CTLXvers500.h).
@@ -132,8 +129,9 @@ public:
     std::vector<LapDistanceEntry>& GetLapDistanceTable() { return m_lapDistances; }
     std::vector<RunStats>& GetRunStatsTable() { return m_runStats; }
     std::vector<std::uint32_t>& GetLapStepCounts() { return m_lapSteps; }
-    // Whoever takes the table to change it drops the index of its distances.
-    std::vector<float>& GetDistanceTable() {
+    // The table to change: taking it drops the index of its distances, which the next distance
+    // lookup builds again.
+    std::vector<float>& EditDistanceTable() {
         m_distanceIndex.Clear();
         return m_distanceTable;
     }
@@ -180,10 +178,6 @@ public:
     CTLXGiroList* GetLapList() const { return m_lapList.get(); }
     CTLXRunList* GetRunList() const { return m_runList.get(); }
     CTLXTrattoList* GetSegmentList() const { return m_segmentList.get(); }
-    TlxOwned<CTLXMisuraList>& ChannelListOwner() { return m_channelList; }
-    TlxOwned<CTLXGiroList>& LapListOwner() { return m_lapList; }
-    TlxOwned<CTLXRunList>& RunListOwner() { return m_runList; }
-    TlxOwned<CTLXTrattoList>& SegmentListOwner() { return m_segmentList; }
     int GetChannelCount() const { return m_header.GetChannelCount(); }
     bool HasChannels() const { return GetChannelCount() > 0; }
     int GetSpeedReferenceChannel() const { return m_header.GetSpeedReference(); }
@@ -509,6 +503,28 @@ public:
     bool ShiftLapMarkersByDistance(float distance, int& error);
 
 private:
+    // The results of one kind of split table, as SSplitResults shows them.
+    struct SSplitTable {
+        std::vector<float> times;
+        std::vector<float> deltas;
+        std::vector<SBestCell> best;
+        std::vector<std::int16_t> valid;
+        std::int32_t rollingStart = -1;
+        std::uint32_t rollingMs = 0;
+
+        // Every cell of laps x slots at emptyTime, no best, no lap valid; false (the table
+        // freed) when memory runs out.
+        [[nodiscard]] bool Reset(std::size_t laps, std::size_t slots, float emptyTime);
+        void Free();
+        // Each valid lap's cells less the same cells of bestLap.
+        void FillDeltasToBest(std::size_t laps, std::size_t slots, std::size_t bestLap);
+        // The fastest run of slots consecutive cells of valid laps that is not above best; with
+        // skipZeroSum a run whose sum is 0 does not count. True when every lap is valid.
+        bool FindRollingBest(std::size_t laps, std::size_t slots, std::uint64_t best,
+                             bool skipZeroSum);
+        SSplitResults View(int slots) const;
+    };
+
     // A statistics window: samples first .. last of a channel.
     struct SWindow {
         std::span<const float> samples;
@@ -592,17 +608,17 @@ private:
     std::uint64_t RawBlockLimit(std::uint64_t fileSize) const;
     void ChannelTablesChanged();
 
-    // 2. The four collections, created when the test is opened.
-    TlxOwned<CTLXMisuraList> m_channelList;
-    TlxOwned<CTLXGiroList> m_lapList;
-    TlxOwned<CTLXRunList> m_runList;
-    TlxOwned<CTLXTrattoList> m_segmentList;
-    // 3 - 6. The stored blocks.
+    // The four collections, created when the test is opened.
+    std::unique_ptr<CTLXMisuraList> m_channelList;
+    std::unique_ptr<CTLXGiroList> m_lapList;
+    std::unique_ptr<CTLXRunList> m_runList;
+    std::unique_ptr<CTLXTrattoList> m_segmentList;
+    // The stored blocks.
     TlxFileHeader m_header;
     TlxHeaderExtension m_extension;
     TlxLoggerInfo m_loggerInfo;
     TlxTestInfo m_testInfo;
-    // 7. Record tables; sample "pointers" are offsets into the blocks.
+    // Record tables; sample "pointers" are offsets into the blocks.
     std::vector<TlxChannelRecord> m_channels;
     std::vector<TlxChannelExtra> m_channelExtras;
     std::vector<TlxLapRecord> m_laps;
@@ -629,22 +645,11 @@ private:
     std::uint8_t m_loadSamples = 0;
     // Opened from a file (not from memory): open-time saves may write it.
     bool m_onDisk = false;
-    // 8. Map-sector results.
-    std::vector<float> m_sectorTimes;
-    std::vector<float> m_sectorDeltas;
-    std::vector<SBestCell> m_sectorBest;
-    std::vector<std::int16_t> m_sectorValid;
-    std::int32_t m_sectorRollingStart = -1;
-    std::uint32_t m_sectorRollingMs = 0;
+    // Split tables of all laps.
+    SSplitTable m_mapSectors;
+    SSplitTable m_markerSplits; // six slots per lap
     std::vector<float> m_lapProfile;
-    // 9. Marker-split results (six slots per lap).
-    std::vector<float> m_splitTimes;
-    std::vector<float> m_splitDeltas;
-    std::vector<SBestCell> m_splitBest;
-    std::vector<std::int16_t> m_splitValid;
-    std::int32_t m_splitRollingStart = -1;
-    std::uint32_t m_splitRollingMs = 0;
-    // 10 - 13.
+    // Edit state, names and the logger's texts.
     std::int32_t m_modified = 0;
     std::string m_folderName;
     std::string m_folderPath;
@@ -653,19 +658,19 @@ private:
     std::string m_loggerIdText;
     std::uint8_t m_firmwareTextsSet = 0;
     std::uint16_t m_samplesLoaded = 0;
-    // 14 - 16.
+    // Borrowed services, the document slot and the filter switch.
     CUnitsManager* m_unitsManager;
     CMatematica* m_math;
     std::int32_t m_slotNumber;
     std::uint8_t m_applyFilters = 1;
-    // 17. Track-map settings.
+    // Track-map settings.
     float m_referenceTrackLength = 0.0F;
     std::string m_mapName;
     std::string m_mapLabel;
     std::vector<SSplitMappa> m_mapSplits;
-    // 18. m/s per display speed unit, taken when the test is opened.
+    // m/s per display speed unit, taken when the test is opened.
     float m_speedFactor = 0.0F;
-    // 19. Visible and full ranges.
+    // Visible and full ranges.
     std::uint32_t m_rangeStartMs = 0;
     std::uint32_t m_rangeEndMs = 0;
     std::uint32_t m_fullStartMs = 0;
@@ -674,7 +679,7 @@ private:
     float m_rangeEndDistance = 0.0F;
     float m_fullStartDistance = 0.0F;
     float m_fullEndDistance = 0.0F;
-    // 20.
+    // The profile, and the work of the parts that hold copies of the tables.
     IProfile* m_profile;
     SHooks m_hooks;
 };
