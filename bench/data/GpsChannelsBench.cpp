@@ -116,7 +116,7 @@ void BM_AddAndRemoveGpsChannels(benchmark::State& state) {
     source.sampleCount = 10 * kSeconds;
     source.extensionValue = 10;
     for (auto _ : state) {
-        if (!t.test.AddGpsChannels(source, arrays, 0)) {
+        if (!t.test.AddGpsChannels(source, arrays, GpsChannelMode::All)) {
             state.SkipWithError("no GPS channels added");
             break;
         }

@@ -10,6 +10,7 @@
 #include "data/RateTiming.h"
 #include "data/TlxFormat.h"
 #include "platform/NumberText.h"
+#include "platform/TextEncoding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,31 +24,6 @@ constexpr std::uint64_t kU32Max = std::numeric_limits<std::uint32_t>::max();
 
 using data::FrequencyOf;
 using data::PeriodOf;
-
-bool IsContinuation(unsigned char c) {
-    return (c & 0xC0) == 0x80;
-}
-
-std::size_t Utf8Length(std::string_view s) {
-    std::size_t n = 0;
-    for (const char c : s) {
-        n += IsContinuation(static_cast<unsigned char>(c)) ? 0 : 1;
-    }
-    return n;
-}
-
-std::string Utf8Prefix(std::string_view s, std::size_t chars) {
-    std::size_t seen = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (!IsContinuation(static_cast<unsigned char>(s[i]))) {
-            if (seen == chars) {
-                return std::string(s.substr(0, i));
-            }
-            ++seen;
-        }
-    }
-    return std::string(s);
-}
 
 template <class T, class A> void Release(std::vector<T, A>& v) {
     std::vector<T, A>().swap(v);
@@ -90,8 +66,16 @@ std::string CTLX::GetTestName() const {
 }
 
 std::string CTLX::GetTestNameMax39() const {
+    // Cut by characters, not bytes: the name came from the field's Windows-1252 text.
     const std::string name = GetTestName();
-    return Utf8Length(name) >= 40 ? Utf8Prefix(name, 39) : name;
+    std::size_t i = 0;
+    for (int chars = 0; i < name.size(); ++chars) {
+        if (chars == 39) {
+            return name.substr(0, i); // a 40th character follows
+        }
+        (void)platform::DecodeUtf8(name, i); // only the position it moves to matters
+    }
+    return name;
 }
 
 std::string CTLX::GetFolderNameAndTestName() const {

@@ -37,6 +37,22 @@ struct SCanaleMath;
 using RawBlock = platform::ZeroedVector<std::uint16_t>;
 using FloatBlock = platform::ZeroedVector<float>;
 
+// The calculated channels a test can add, named as their channels are; the number is the derived
+// kind their channel records store.
+enum class CalculatedChannelKind : std::int16_t {
+    Speed = 1,
+    Cvt = 2,
+    Drive = 3,
+    Linear = 4,
+    SpeedCalc = 5,
+};
+
+// When a channel that is added gets its samples.
+enum class CalculatedChannelBuild : int {
+    Later = 0, // with the next build of the derived channels
+    Now = 1,
+};
+
 class CTLX : public CFileTLX {
 public:
     // Decoder of the logger download that version-500 tests carry (data/CTLXvers500.h).
@@ -273,22 +289,29 @@ public:
     // Reads the test file at path. loadSamples 0 reads the header blocks only (enough to name and
     // count the test); readRecordsFirst also reads the records then (versions 400 and above);
     // rawCopy makes the raw values the float samples. 1 on success, 0 with the code in error.
-    int Open(const std::string& path, int loadSamples, int readRecordsFirst, int rawCopy,
-             int& error, CVehicleTypeSetting* vehicleType = nullptr, int runListArgument = -1);
+    [[nodiscard]] int Open(const std::string& path, int loadSamples, int readRecordsFirst,
+                           int rawCopy, int& error, CVehicleTypeSetting* vehicleType = nullptr,
+                           int runListArgument = -1);
     // The same over bytes in memory that stand for the file at path (fuzzing, benchmarks): no
     // copy is made and nothing is written; a test that opening would save stays modified.
-    int OpenFromMemory(std::span<const std::uint8_t> bytes, const std::string& path,
-                       int loadSamples, int readRecordsFirst, int rawCopy, int& error);
+    [[nodiscard]] int OpenFromMemory(std::span<const std::uint8_t> bytes, const std::string& path,
+                                     int loadSamples, int readRecordsFirst, int rawCopy,
+                                     int& error);
     // Key, table and English text of an error code; unknown codes give the last entry's.
     static void GetErrorMessageTexts(int code, std::string& text, std::string& key,
                                      std::string& table);
     // Body readers over the whole file; recordsOnly reads no samples. dropped: derived channel
     // records left out (version 400 only). 1 or 0 with the code in error.
-    int ReadVersion600(data::CTlxByteSource& file, int& dropped, int recordsOnly, int& error);
-    int ReadVersion550(data::CTlxByteSource& file, int& dropped, int recordsOnly, int& error);
-    int ReadVersion500(data::CTlxByteSource& file, int& dropped, int recordsOnly, int& error);
-    int ReadVersion400(data::CTlxByteSource& file, int& dropped, int recordsOnly, int& error);
-    int ReadVersion100(data::CTlxByteSource& file, int& dropped, int recordsOnly, int& error);
+    [[nodiscard]] int ReadVersion600(data::CTlxByteSource& file, int& dropped, int recordsOnly,
+                                     int& error);
+    [[nodiscard]] int ReadVersion550(data::CTlxByteSource& file, int& dropped, int recordsOnly,
+                                     int& error);
+    [[nodiscard]] int ReadVersion500(data::CTlxByteSource& file, int& dropped, int recordsOnly,
+                                     int& error);
+    [[nodiscard]] int ReadVersion400(data::CTlxByteSource& file, int& dropped, int recordsOnly,
+                                     int& error);
+    [[nodiscard]] int ReadVersion100(data::CTlxByteSource& file, int& dropped, int recordsOnly,
+                                     int& error);
     void NormalizeChannelRecords();
     // Builds channel n's float samples and statistics; the low byte is the conversion's success.
     int BuildChannelSamples(int n, int rawCopy);
@@ -305,13 +328,13 @@ public:
     // --- Saving -------------------------------------------------------------------------------
     // Writes the test over its file in the layout of its version (targetVersion 600 converts it
     // first, -1 keeps it). The file is replaced in one step: on failure (code 11) it is untouched.
-    int SaveWithBackup(int& error, int targetVersion = -1);
-    int ConvertToVersion600();
-    int WriteVersion600(const std::string& path, int& error);
-    int WriteVersion550(const std::string& path, int& error);
-    int WriteVersion500(const std::string& path, int& error);
-    int WritePlain(const std::string& path, int& error);
-    int SaveHeaderBlocks(int& error);
+    [[nodiscard]] int SaveWithBackup(int& error, int targetVersion = -1);
+    [[nodiscard]] int ConvertToVersion600();
+    [[nodiscard]] int WriteVersion600(const std::string& path, int& error);
+    [[nodiscard]] int WriteVersion550(const std::string& path, int& error);
+    [[nodiscard]] int WriteVersion500(const std::string& path, int& error);
+    [[nodiscard]] int WritePlain(const std::string& path, int& error);
+    [[nodiscard]] int SaveHeaderBlocks(int& error);
 
     // --- Math, calculated and GPS channels -------------------------------------------------------
     // Acquired channels (logger and GPS) come first and alone have raw samples; derived channels
@@ -324,8 +347,8 @@ public:
     // calculated one (source 2) of the given derived kind, with the samples a channel of its rate
     // needs to span the longest acquired channel. Every derived channel is built again. False
     // when nothing was appended.
-    bool AppendMathChannel(const SCanaleMath& definition, bool calculated,
-                           std::int16_t derivedKind);
+    [[nodiscard]] bool AppendMathChannel(const SCanaleMath& definition, bool calculated,
+                                         std::int16_t derivedKind);
     // Rewrites derived channel n from the definition (n at or past the channel count appends
     // instead). 1 when updated; 0 when it appended, or did nothing (n negative or an acquired
     // channel, whose conversion the definition would destroy).
@@ -339,24 +362,22 @@ public:
     // Removes derived channel n; -1 for an acquired channel or an index outside the channels.
     [[nodiscard]] int RemoveChannel(int n);
     // Adds (or, when a derived channel has its name, gives its formula to) the calculated channel
-    // of kind 1 "Speed", 2 "CVT", 3 "Drive", 4 "Linear" or 5 "SpeedCalc" from the shaft-speed and
-    // engine-speed channels and the first run's gearing; build 1 builds it at once. Skipped when
-    // the channels it needs are missing.
-    void AddCalculatedChannel(int kind, int build);
-    // Adds the GPS channels of the mode (0 all eight kinds, 1 speed and satellites, 2 speed,
-    // satellites, slope and altitude) from the arrays, M values each at the source's rate, as
+    // of the kind from the shaft-speed and engine-speed channels and the first run's gearing.
+    // Skipped when the channels it needs are missing, and for a number that names no kind.
+    void AddCalculatedChannel(CalculatedChannelKind kind, CalculatedChannelBuild build);
+    // Adds the GPS channels of the mode from the arrays, M values each at the source's rate, as
     // acquired channels after the logger's, makes GPS speed the speed reference by the logger's
     // rule and saves the test at once when it was opened from a file. Only kinds whose array
     // holds M values are added. True when channels were added.
     [[nodiscard]] bool AddGpsChannels(const GpsSourceInfo& source, GpsChannelArrays& arrays,
-                                      int mode);
+                                      GpsChannelMode mode);
     // Removes the GPS channels again (nothing when the channels of GPS source do not match the
     // count the test keeps).
     void RemoveGpsChannels();
     // An acquired channel is named "Speed" or has the pace function 97.
     bool HasPaceSpeedChannel() const;
-    int GetGpsChannelCountForMode(int mode) const;
-    bool IsGpsKindIncluded(int kind, int mode) const;
+    int GetGpsChannelCountForMode(GpsChannelMode mode) const;
+    bool IsGpsKindIncluded(int kind, GpsChannelMode mode) const;
 
     // --- Laps -----------------------------------------------------------------------------------
     // The lap kind allows it (index taken modulo the lap count); false without laps.
@@ -482,15 +503,15 @@ public:
 
     // --- Lap editing ----------------------------------------------------------------------------
     // False for a lap outside the table, and when disabling would leave no lap enabled.
-    bool EnableLap(int lap, bool enable);
+    [[nodiscard]] bool EnableLap(int lap, bool enable);
     // Splits the lap at timeMs from its start and writes the test back. False with error 0 for a
     // time of 0 or not below the lap's duration; 12 for a lap outside the table, a lap count
     // that cannot grow or tables that cannot be had (the test unchanged); 11 when the write-back
     // fails (the edit kept in memory and the test marked modified).
-    bool InsertLap(int lap, std::uint32_t timeMs, int& error);
+    [[nodiscard]] bool InsertLap(int lap, std::uint32_t timeMs, int& error);
     // Merges the lap with the next one and writes the test back. False with error 12 for fewer
     // than two laps or a lap that is not followed by another; 11 as for InsertLap.
-    bool UnisciGiroAlSuccessivo(int lap, int& error);
+    [[nodiscard]] bool UnisciGiroAlSuccessivo(int lap, int& error);
     // The track map of the test: reference length and the map split lines from the sector
     // lengths, in track order. Not stored in the test file, so the test is not modified.
     void SetMapSplits(std::string_view mapName, float referenceLength,
@@ -500,7 +521,7 @@ public:
     // --- Beacon shift ---------------------------------------------------------------------------
     // Moves every lap start by the mean time to cover distance m; false with error 13 to 16
     // (laps unchanged).
-    bool ShiftLapMarkersByDistance(float distance, int& error);
+    [[nodiscard]] bool ShiftLapMarkersByDistance(float distance, int& error);
 
 private:
     // The results of one kind of split table, as SSplitResults shows them.
@@ -594,6 +615,16 @@ private:
     // The speed-reference channel's samples and rate, when it is a speed channel of fixed rate.
     bool HasUsableSpeedReference(std::span<const float>& samples, std::uint32_t& periodMs,
                                  std::uint32_t& frequencyHz) const;
+    // Phases of adding the GPS channels (data/CTLXGpsChannels.cpp).
+    struct SGpsPlan;
+    struct SChannelTables;
+    bool PlanGpsChannels(const GpsSourceInfo& source, const GpsChannelArrays& arrays,
+                         GpsChannelMode mode, SGpsPlan& plan) const;
+    bool BuildGpsTables(const SGpsPlan& plan, SChannelTables& tables) const;
+    void InstallGpsTables(const SGpsPlan& plan, SChannelTables& tables,
+                          const GpsSourceInfo& source);
+    void ChooseSpeedReferenceAfterGps(const SGpsPlan& plan, int oldReference);
+
     // After the lap table changed length: stored length, write-back, derived channels, lap
     // distances and lap objects. False with the save's code when the write-back fails.
     bool FinishLapTableEdit(int& error);

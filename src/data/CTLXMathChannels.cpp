@@ -334,8 +334,10 @@ int CTLX::RemoveChannel(int n) {
 
 // --- Calculated channels -----------------------------------------------------------------------
 
-void CTLX::AddCalculatedChannel(int kind, int build) {
-    if (kind < 1 || kind > 5) {
+void CTLX::AddCalculatedChannel(CalculatedChannelKind kind, CalculatedChannelBuild build) {
+    using Kind = CalculatedChannelKind;
+    const int code = static_cast<int>(kind);
+    if (code < static_cast<int>(Kind::Speed) || code > static_cast<int>(Kind::SpeedCalc)) {
         return;
     }
     const int channels = std::min(GetChannelCount(), TableChannels());
@@ -350,9 +352,9 @@ void CTLX::AddCalculatedChannel(int kind, int build) {
             engine = n;
         }
     }
-    const bool needsEngine = kind == 2 || kind == 3;
+    const bool needsEngine = kind == Kind::Cvt || kind == Kind::Drive;
     if (shaft < 0 || (needsEngine && engine < 0) ||
-        (kind == 1 && FindChannelByName("Speed") >= 0)) {
+        (kind == Kind::Speed && FindChannelByName("Speed") >= 0)) {
         return;
     }
 
@@ -382,10 +384,10 @@ void CTLX::AddCalculatedChannel(int kind, int build) {
         engine >= 0 ? data::RawFieldText(m_channels[static_cast<std::size_t>(engine)].Data(),
                                          TlxChannelRecord::kNameWidth)
                     : std::string();
-    if (kind == 1 && shaftRecord.GetParam(1) == 0.0F) {
+    if (kind == Kind::Speed && shaftRecord.GetParam(1) == 0.0F) {
         shaftRecord.SetParam(1, 4.0F);
     }
-    if (kind == 5 && shaftRecord.GetParam(0) > 1000.0F) {
+    if (kind == Kind::SpeedCalc && shaftRecord.GetParam(0) > 1000.0F) {
         shaftRecord.SetParam(0, 40.0F);
     }
 
@@ -395,9 +397,9 @@ void CTLX::AddCalculatedChannel(int kind, int build) {
     std::string formula;
     std::int32_t function = 0;
     std::int32_t position = 0;
-    (void)GetCalcChannelFunctionPosition(kind, function, position);
+    (void)GetCalcChannelFunctionPosition(code, function, position); // every kind has one
     switch (kind) {
-    case 1:
+    case Kind::Speed:
         name = "Speed";
         unit = speedUnit.c_str();
         d.m_channelClass = 3;
@@ -406,14 +408,14 @@ void CTLX::AddCalculatedChannel(int kind, int build) {
         formula = platform::FormatC("(%s / 60000) * %d * %d * %.4f / %d", r.c_str(),
                                     static_cast<int>(a), wheel, v, static_cast<int>(b));
         break;
-    case 2:
+    case Kind::Cvt:
         name = "CVT";
         d.m_channelClass = 1;
         d.m_zeroScale = 0.0F;
         d.m_fullScale = 6.0F;
         formula = platform::FormatC("%s / %s", s.c_str(), r.c_str());
         break;
-    case 3:
+    case Kind::Drive:
         name = "Drive";
         unit = "%";
         d.m_channelClass = 1;
@@ -422,7 +424,7 @@ void CTLX::AddCalculatedChannel(int kind, int build) {
         formula =
             platform::FormatC("(1 - ((%s - %s) / %s)) * 100", s.c_str(), r.c_str(), s.c_str());
         break;
-    case 4:
+    case Kind::Linear:
         name = "Linear";
         unit = "g";
         d.m_channelClass = 1;
@@ -432,7 +434,7 @@ void CTLX::AddCalculatedChannel(int kind, int build) {
             platform::FormatC("(deriv((((%s / 60000) * %d) * %d) / %d) * %.4f)", r.c_str(),
                               static_cast<int>(a), wheel, static_cast<int>(b), 0.10197317600250244);
         break;
-    default:
+    case Kind::SpeedCalc:
         name = "SpeedCalc";
         unit = speedUnit.c_str();
         d.m_channelClass = 3;
@@ -462,11 +464,11 @@ void CTLX::AddCalculatedChannel(int kind, int build) {
                                   formula);
             m_modified = 1;
         }
-    } else if (AppendMathChannel(d, true, static_cast<std::int16_t>(kind))) {
+    } else if (AppendMathChannel(d, true, static_cast<std::int16_t>(code))) {
         target = GetChannelCount() - 1;
     }
-    if (build == 1 && target >= 0) {
-        (void)BuildChannelSamples(target, 0);
+    if (build == CalculatedChannelBuild::Now && target >= 0) {
+        (void)BuildChannelSamples(target, 0); // a failed conversion leaves zero samples
     }
 }
 
@@ -509,15 +511,17 @@ void CTLX::AddLoggerCalculatedChannels() {
     case 56:
     case 59:
     case 60:
-        for (int kind = 1; kind <= 4; ++kind) {
-            AddCalculatedChannel(kind, 1);
+        for (const CalculatedChannelKind kind :
+             {CalculatedChannelKind::Speed, CalculatedChannelKind::Cvt,
+              CalculatedChannelKind::Drive, CalculatedChannelKind::Linear}) {
+            AddCalculatedChannel(kind, CalculatedChannelBuild::Now);
         }
         break;
     case 18:
     case 70:
     case 317:
     case 318:
-        AddCalculatedChannel(5, 1);
+        AddCalculatedChannel(CalculatedChannelKind::SpeedCalc, CalculatedChannelBuild::Now);
         break;
     default:
         break;
