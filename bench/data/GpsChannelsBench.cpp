@@ -81,7 +81,7 @@ struct HourTest {
         }
         test.RepointSampleBuffers(true, true);
         for (int n = 0; n < test.GetChannelCount(); ++n) {
-            (void)test.BuildChannelSamples(n, 0);
+            (void)test.BuildChannelSamples(n, 0); // every channel of this table converts
         }
         test.SetSamplesLoadedWord(1);
         m_samples = total;

@@ -724,7 +724,7 @@ void CTLX::DropCalculatedChannels() {
     shrink(m_floatOffsets);
     if (GetSpeedReferenceChannel() >= acquired) {
         m_header.SetSpeedReference(static_cast<std::int16_t>(FirstSpeedCapable()));
-        (void)BuildDistanceTable();
+        (void)BuildDistanceTable(); // without a usable reference the test has no distances
     }
     m_header.SetStoredLength(static_cast<std::uint32_t>(std::min(ComputeStoredLength(), kU32Max)));
     m_modified = 1;

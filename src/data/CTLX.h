@@ -280,10 +280,10 @@ public:
     // would meet a 0-Hz acquired channel.
     [[nodiscard]] bool FixCountsAndSizes(std::uint64_t fileSize);
     void DropCalculatedChannels();
-    bool PickSpeedReference(bool keep);
-    bool SetSpeedReferenceChannel(int n);
+    [[nodiscard]] bool PickSpeedReference(bool keep);
+    [[nodiscard]] bool SetSpeedReferenceChannel(int n);
     // The 100 ms distance table of the speed-reference channel (a test hook may stand in).
-    bool BuildDistanceTable();
+    [[nodiscard]] bool BuildDistanceTable();
 
     // --- Opening (codes: data/TlxErrors.h) ------------------------------------------------------
     // Reads the test file at path. loadSamples 0 reads the header blocks only (enough to name and
@@ -314,12 +314,12 @@ public:
                                      int& error);
     void NormalizeChannelRecords();
     // Builds channel n's float samples and statistics; the low byte is the conversion's success.
-    int BuildChannelSamples(int n, int rawCopy);
-    bool ConvertChannel(int n, int rawCopy);
-    bool ComputeDerivedChannel(int n);
+    [[nodiscard]] int BuildChannelSamples(int n, int rawCopy);
+    [[nodiscard]] bool ConvertChannel(int n, int rawCopy);
+    [[nodiscard]] bool ComputeDerivedChannel(int n);
     // Derived channel n computed by the math engine from its formula; false without an engine or
     // when the formula does not compile.
-    bool ComputeMathChannel(int n);
+    [[nodiscard]] bool ComputeMathChannel(int n);
     // Adds the cold-junction channel's temperature to a thermocouple channel (codes 3 to 6).
     void CompensateWithReferenceChannel(int n);
     // 1 after a full opening; a header-only test is saved by SaveHeaderBlocks.
@@ -392,7 +392,7 @@ public:
     void ComputeRunStats(int run, bool anyLap, int first = 0xFFFF, int last = 0xFFFF);
     void PickBestLap();
     // One run record per distinct run number of the laps; false without laps.
-    bool RebuildRunTable();
+    [[nodiscard]] bool RebuildRunTable();
     // The repairs after a file is read. False when the laps do not fit 32-bit times.
     [[nodiscard]] bool NormaliseLapTable();
 
@@ -491,11 +491,11 @@ public:
     SSplitResults GetMarkerSplitResults() const;
     // The map-sector table of all laps, in ms: true when every lap is valid; false without a
     // distance table or map split lines, or when an allocation fails.
-    bool ComputeMapSectors();
+    [[nodiscard]] bool ComputeMapSectors();
     SSplitResults GetMapSectorResults() const;
     // The lap's distance every 100 ms scaled to the track map, into the scratch profile (one
     // entry per whole 100 ms of the lap); false for a lap that is not enabled (or not a lap).
-    bool BuildLapProfile(int lap);
+    [[nodiscard]] bool BuildLapProfile(int lap);
     std::span<const float> GetLapProfile() const { return m_lapProfile; }
     // Time (ms from the lap start) between distances a and b of the profile; with last, from a
     // to the official lap time. 0 when the profile does not reach them.
@@ -562,7 +562,7 @@ private:
     int ReadFixedRecords600(data::CTlxReader& r, int& error);
     int ReadVersion5xx(data::CTlxByteSource& file, int& dropped, int recordsOnly, int& error,
                        std::uint16_t layout);
-    bool DecodeVersion500Download(data::CTlxByteSource& file, int& error);
+    [[nodiscard]] bool DecodeVersion500Download(data::CTlxByteSource& file, int& error);
     static void GetVersion500ErrorTexts(int code, std::string& text, std::string& key,
                                         std::string& table);
     bool AcceptFileLength(std::uint64_t size, int& error);
@@ -571,11 +571,11 @@ private:
     bool SettleChannelRecords(std::uint64_t size, std::uint64_t samplesAt, bool recordsOnly,
                               bool blocks, int& error);
     bool ReadRawBlock(data::CTlxReader& r, std::uint64_t at, int& error);
-    int SaveFull(int& error, int targetVersion);
-    bool StoreWrittenLength(std::uint64_t length, int& error);
+    [[nodiscard]] int SaveFull(int& error, int targetVersion);
+    [[nodiscard]] bool StoreWrittenLength(std::uint64_t length, int& error);
     // Checks that the tables hold what the header counts, so that a written file is whole.
     bool TablesMatchCounts(bool extras) const;
-    bool RebuildRunTable(bool& created);
+    [[nodiscard]] bool RebuildRunTable(bool& created);
     // Saves made while a file is opened (old versions, dropped records); skipped in memory.
     void SaveDuringOpen();
     // Steps of opening that the channel, lap, run and segment lists and the math channels
@@ -627,7 +627,7 @@ private:
 
     // After the lap table changed length: stored length, write-back, derived channels, lap
     // distances and lap objects. False with the save's code when the write-back fails.
-    bool FinishLapTableEdit(int& error);
+    [[nodiscard]] bool FinishLapTableEdit(int& error);
 
     bool IsChannel(int n) const { return n >= 0 && n < GetChannelCount() && n < TableChannels(); }
     int TableChannels() const { return static_cast<int>(m_channels.size()); }

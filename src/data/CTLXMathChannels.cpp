@@ -79,7 +79,7 @@ template <class T> bool Grow(std::vector<T>& v, std::size_t size) {
 void CTLX::BuildDerivedChannels() {
     const int channels = std::min(GetChannelCount(), TableChannels());
     for (int n = AcquiredInTable(); n < channels; ++n) {
-        (void)BuildChannelSamples(n, 0);
+        (void)BuildChannelSamples(n, 0); // a channel that cannot be built keeps zero samples
     }
 }
 
@@ -118,7 +118,7 @@ void CTLX::ChooseSpeedReferenceAfterAppend(int n, const SCanaleMath& definition)
     const bool speed =
         IsChannel(n) && m_channels[static_cast<std::size_t>(n)].GetCategory() == kSpeedCategory;
     m_header.SetSpeedReference(static_cast<std::int16_t>(speed ? n : FirstSpeedCapable()));
-    (void)BuildDistanceTable();
+    (void)BuildDistanceTable(); // without a usable reference the test has no distances
 }
 
 // --- Appending, updating, removing -------------------------------------------------------------
@@ -204,7 +204,7 @@ bool CTLX::AppendMathChannel(const SCanaleMath& definition, bool calculated,
 int CTLX::UpdateMathChannel(const SCanaleMath& definition, int n) {
     const int channels = GetChannelCount();
     if (n >= channels) {
-        (void)AppendMathChannel(definition, false, 0);
+        (void)AppendMathChannel(definition, false, 0); // 0 either way: nothing was updated
         return 0;
     }
     if (n < 0 || n < AcquiredInTable() || !IsChannel(n) ||
@@ -245,7 +245,7 @@ int CTLX::UpdateMathChannel(const SCanaleMath& definition, int n) {
         StoreStoredLength();
         m_modified = 1;
         for (int a = 0; a < AcquiredInTable(); ++a) {
-            (void)BuildChannelSamples(a, 0);
+            (void)BuildChannelSamples(a, 0); // a failed conversion keeps zero samples
         }
     }
     data::SetRawFieldText(r.Data(), TlxChannelRecord::kNameWidth, DefinitionName(definition));
@@ -320,7 +320,7 @@ int CTLX::RemoveChannel(int n) {
             IsChannel(moved) &&
             m_channels[static_cast<std::size_t>(moved)].GetCategory() == kSpeedCategory;
         m_header.SetSpeedReference(static_cast<std::int16_t>(speed ? moved : FirstSpeedCapable()));
-        (void)BuildDistanceTable();
+        (void)BuildDistanceTable(); // without a usable reference the test has no distances
     } else if (n == ref) {
         m_header.SetSpeedReference(static_cast<std::int16_t>(FirstSpeedCapable()));
         (void)BuildDistanceTable();
@@ -491,14 +491,14 @@ void CTLX::ApplyMathDefinitions() {
     for (const SCanaleMath& d : definitions) {
         int index = -1;
         int count = 0;
-        (void)ApplyMathDefinition(d, index, count);
+        (void)ApplyMathDefinition(d, index, count); // index and count tell what it did
         added += count;
         if (count > 0 && index >= 0 && d.m_speedReference == 1 && d.m_channelClass == 3) {
             reference = index;
         }
     }
     if (reference >= 0) {
-        (void)SetSpeedReferenceChannel(reference);
+        (void)SetSpeedReferenceChannel(reference); // a refusal keeps the reference it had
     }
     if (added > 0) {
         BuildDerivedChannels();

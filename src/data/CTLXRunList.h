@@ -23,9 +23,9 @@ public:
     void DeleteAll();
     void RebuildSegmentChannels();
     // The same operation on every run; true only when every run succeeded.
-    bool ComputeScaledChannel(int channel);
-    bool ComputeShaftSpeedChannel(int channel);
-    bool ComputeShaftAccelerationChannel(int channel);
+    [[nodiscard]] bool ComputeScaledChannel(int channel);
+    [[nodiscard]] bool ComputeShaftSpeedChannel(int channel);
+    [[nodiscard]] bool ComputeShaftAccelerationChannel(int channel);
     CTLX& GetTest() const { return *m_test; }
 
 private:

@@ -31,7 +31,7 @@ public:
     CTLXTratto* GetAtWrapped(int i) const;
     // Destroys the first segment with that id; refused (false) while the list holds one segment
     // or none, false when no segment has it.
-    bool RemoveById(int id);
+    [[nodiscard]] bool RemoveById(int id);
     // New channel copies in every segment (after the test's channel set changed).
     void RebuildAllChannels();
     void DeleteAll();
