@@ -624,6 +624,12 @@ private:
     void InstallGpsTables(const SGpsPlan& plan, SChannelTables& tables,
                           const GpsSourceInfo& source);
     void ChooseSpeedReferenceAfterGps(const SGpsPlan& plan, int oldReference);
+    // Phases of removing them: the count that may go (0 when the table is not one this test
+    // made), the tables without them, and where the speed reference goes.
+    int CountRemovableGpsChannels() const;
+    bool BuildTablesWithoutGps(SChannelTables& tables, std::uint64_t& keptSamples,
+                               std::uint64_t& keptAcquiredSamples);
+    int SpeedReferenceWithoutGps(bool& pickAgain) const;
 
     // After the lap table changed length: stored length, write-back, derived channels, lap
     // distances and lap objects. False with the save's code when the write-back fails.

@@ -338,105 +338,24 @@ void CTLX::ChooseSpeedReferenceAfterGps(const SGpsPlan& plan, int oldReference) 
 }
 
 void CTLX::RemoveGpsChannels() {
+    const int gps = CountRemovableGpsChannels();
     const int channels = GetChannelCount();
     const int acquired = AcquiredInTable();
-    int gps = m_extension.GetGpsChannelCount();
-    if (m_floatBlock.empty() || m_rawBlock.empty() || channels < 0 || TableChannels() != channels ||
-        acquired != m_header.GetAcquiredCount() || m_channelExtras.size() != m_channels.size() ||
-        m_timing.size() != m_channels.size()) {
-        return;
-    }
-    int found = 0;
-    for (int n = 0; n < channels; ++n) {
-        if (m_channels[static_cast<std::size_t>(n)].GetSource() == TlxChannelRecord::kSourceGps) {
-            if (n >= acquired) {
-                return; // a GPS channel among the derived ones: not a table this test made
-            }
-            ++found;
-        }
-    }
-    // Files below version 500 keep no header extension, so their GPS count is lost on saving;
-    // their GPS channels are known by their source alone (else they would pile up, eight more
-    // at every loading).
-    if (gps == 0 && m_header.GetVersion() < 500) {
-        gps = found;
-    }
-    if (gps == 0 || found != gps) {
-        return;
-    }
-
-    std::vector<TlxChannelRecord> records;
-    std::vector<TlxChannelExtra> extras;
-    std::vector<TlxChannelTiming> timing;
-    RawBlock raw;
-    FloatBlock floats;
+    SChannelTables tables;
     std::uint64_t keptSamples = 0;
     std::uint64_t keptAcquiredSamples = 0;
-    for (int n = 0; n < channels; ++n) {
-        const TlxChannelRecord& r = m_channels[static_cast<std::size_t>(n)];
-        if (n >= acquired || r.GetSource() != TlxChannelRecord::kSourceGps) {
-            keptSamples += r.GetSampleCount();
-            keptAcquiredSamples += n < acquired ? r.GetSampleCount() : 0;
-        }
-    }
-    try {
-        const auto kept = static_cast<std::size_t>(channels - gps);
-        records.reserve(kept);
-        extras.reserve(kept);
-        timing.reserve(kept);
-        raw.reserve(static_cast<std::size_t>(keptAcquiredSamples));
-        floats.reserve(static_cast<std::size_t>(keptSamples));
-        for (int n = 0; n < channels; ++n) {
-            const auto i = static_cast<std::size_t>(n);
-            if (n < acquired && m_channels[i].GetSource() == TlxChannelRecord::kSourceGps) {
-                continue;
-            }
-            records.push_back(m_channels[i]);
-            extras.push_back(m_channelExtras[i]);
-            timing.push_back(m_timing[i]);
-            const std::size_t count = m_channels[i].GetSampleCount();
-            if (n < acquired) {
-                // The logger channels keep their raw and float samples.
-                const std::span<const std::uint16_t> r = GetChannelRawSamples(n);
-                raw.insert(raw.end(), r.begin(), r.end());
-                raw.resize(raw.size() + count - r.size(), 0);
-                const std::span<const float> f = GetChannelSamples(n);
-                floats.insert(floats.end(), f.begin(), f.end());
-                floats.resize(floats.size() + count - f.size(), 0.0F);
-            } else {
-                floats.resize(floats.size() + count, 0.0F); // built again below
-            }
-        }
-    } catch (const std::bad_alloc&) {
-        return;
-    } catch (const std::length_error&) {
+    // Built aside, so that running out of memory leaves the test as it was.
+    if (gps == 0 || !BuildTablesWithoutGps(tables, keptSamples, keptAcquiredSamples)) {
         return;
     }
-
-    // Where the speed reference goes: down by the GPS channels before it; afresh when it was one.
-    int reference = GetSpeedReferenceChannel();
     bool pickAgain = false;
-    if (IsChannel(reference)) {
-        if (reference < acquired && m_channels[static_cast<std::size_t>(reference)].GetSource() ==
-                                        TlxChannelRecord::kSourceGps) {
-            pickAgain = true;
-        } else {
-            int before = 0;
-            for (int n = 0; n < reference && n < acquired; ++n) {
-                before += m_channels[static_cast<std::size_t>(n)].GetSource() ==
-                                  TlxChannelRecord::kSourceGps
-                              ? 1
-                              : 0;
-            }
-            reference -= before;
-        }
-    }
+    const int reference = SpeedReferenceWithoutGps(pickAgain);
 
-    m_channels.swap(records);
-    m_channelExtras.swap(extras);
-    m_timing.swap(timing);
-    m_rawBlock.swap(raw);
-    m_floatBlock.swap(floats);
+    m_channels.swap(tables.records);
+    m_channelExtras.swap(tables.extras);
+    m_timing.swap(tables.timing);
+    m_rawBlock.swap(tables.raw);
+    m_floatBlock.swap(tables.floats);
     m_rawOffsets.assign(static_cast<std::size_t>(acquired - gps), 0);
     m_floatOffsets.assign(static_cast<std::size_t>(channels - gps), 0);
     m_header.SetAcquiredCount(static_cast<std::int16_t>(acquired - gps));
@@ -449,7 +368,7 @@ void CTLX::RemoveGpsChannels() {
     StoreStoredLength();
     if (pickAgain) {
         m_header.SetSpeedReference(-1);
-        (void)PickSpeedReference(false);
+        (void)PickSpeedReference(false); // no speed channel leaves the test without a reference
     } else {
         m_header.SetSpeedReference(static_cast<std::int16_t>(reference));
     }
@@ -458,11 +377,112 @@ void CTLX::RemoveGpsChannels() {
     // derived one is built with the others; without a reference the old table goes.
     const int kept = GetSpeedReferenceChannel();
     if (kept < 0) {
-        (void)BuildDistanceTable();
+        (void)BuildDistanceTable(); // with no reference this only empties the table
     } else if (kept < AcquiredInTable()) {
-        (void)BuildChannelSamples(kept, 0);
+        (void)BuildChannelSamples(kept, 0); // it converted before, so it converts again
     }
     BuildDerivedChannels();
     m_modified = 1;
     RefreshChannelCollections();
+}
+
+int CTLX::CountRemovableGpsChannels() const {
+    const int channels = GetChannelCount();
+    const int acquired = AcquiredInTable();
+    int gps = m_extension.GetGpsChannelCount();
+    if (m_floatBlock.empty() || m_rawBlock.empty() || channels < 0 || TableChannels() != channels ||
+        acquired != m_header.GetAcquiredCount() || m_channelExtras.size() != m_channels.size() ||
+        m_timing.size() != m_channels.size()) {
+        return 0;
+    }
+    int found = 0;
+    for (int n = 0; n < channels; ++n) {
+        if (m_channels[static_cast<std::size_t>(n)].GetSource() == TlxChannelRecord::kSourceGps) {
+            if (n >= acquired) {
+                return 0; // a GPS channel among the derived ones: not a table this test made
+            }
+            ++found;
+        }
+    }
+    // Files below version 500 keep no header extension, so their GPS count is lost on saving;
+    // their GPS channels are known by their source alone (else they would pile up, eight more
+    // at every loading).
+    if (gps == 0 && m_header.GetVersion() < 500) {
+        gps = found;
+    }
+    return found == gps ? gps : 0;
+}
+
+bool CTLX::BuildTablesWithoutGps(SChannelTables& tables, std::uint64_t& keptSamples,
+                                 std::uint64_t& keptAcquiredSamples) {
+    const int channels = GetChannelCount();
+    const int acquired = AcquiredInTable();
+    const auto isGps = [&](int n) {
+        return n < acquired &&
+               m_channels[static_cast<std::size_t>(n)].GetSource() == TlxChannelRecord::kSourceGps;
+    };
+    std::size_t kept = 0;
+    for (int n = 0; n < channels; ++n) {
+        if (!isGps(n)) {
+            const std::uint64_t count = m_channels[static_cast<std::size_t>(n)].GetSampleCount();
+            keptSamples += count;
+            keptAcquiredSamples += n < acquired ? count : 0;
+            ++kept;
+        }
+    }
+    try {
+        tables.records.reserve(kept);
+        tables.extras.reserve(kept);
+        tables.timing.reserve(kept);
+        tables.raw.reserve(static_cast<std::size_t>(keptAcquiredSamples));
+        tables.floats.reserve(static_cast<std::size_t>(keptSamples));
+        for (int n = 0; n < channels; ++n) {
+            if (isGps(n)) {
+                continue;
+            }
+            const auto i = static_cast<std::size_t>(n);
+            tables.records.push_back(m_channels[i]);
+            tables.extras.push_back(m_channelExtras[i]);
+            tables.timing.push_back(m_timing[i]);
+            const std::size_t count = m_channels[i].GetSampleCount();
+            if (n < acquired) {
+                // The logger channels keep their raw and float samples.
+                const std::span<const std::uint16_t> r = GetChannelRawSamples(n);
+                tables.raw.insert(tables.raw.end(), r.begin(), r.end());
+                tables.raw.resize(tables.raw.size() + count - r.size(), 0);
+                const std::span<const float> f = GetChannelSamples(n);
+                tables.floats.insert(tables.floats.end(), f.begin(), f.end());
+                tables.floats.resize(tables.floats.size() + count - f.size(), 0.0F);
+            } else {
+                tables.floats.resize(tables.floats.size() + count, 0.0F); // built again later
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+    return true;
+}
+
+int CTLX::SpeedReferenceWithoutGps(bool& pickAgain) const {
+    // Down by the GPS channels before it; afresh when it was one.
+    const int acquired = AcquiredInTable();
+    int reference = GetSpeedReferenceChannel();
+    pickAgain = false;
+    if (!IsChannel(reference)) {
+        return reference;
+    }
+    const auto isGps = [&](int n) {
+        return m_channels[static_cast<std::size_t>(n)].GetSource() == TlxChannelRecord::kSourceGps;
+    };
+    if (reference < acquired && isGps(reference)) {
+        pickAgain = true;
+        return reference;
+    }
+    int before = 0;
+    for (int n = 0; n < reference && n < acquired; ++n) {
+        before += isGps(n) ? 1 : 0;
+    }
+    return reference - before;
 }
