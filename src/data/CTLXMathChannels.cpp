@@ -72,6 +72,98 @@ template <class T> bool Grow(std::vector<T>& v, std::size_t size) {
     }
 }
 
+// What a calculated channel is built from: the shaft-speed (R) and engine-speed (S) channel
+// names, the gearing (a teeth driving b) and wheel, and the display units per m/s.
+struct SCalculatedInputs {
+    std::string r;
+    std::string s;
+    std::uint32_t a;
+    std::uint32_t b;
+    int wheel; // circumference, mm
+    double v;
+    float shaftParam0;
+};
+
+struct SCalculatedText {
+    const char* name = "";
+    const char* unit = "";
+    std::string formula;
+};
+
+// The first run's gearing (a teeth driving b, a <= b) and wheel circumference in mm; the
+// defaults for what the test does not give.
+void FirstRunGearing(const std::vector<TlxRunRecord>& runs, std::uint32_t& a, std::uint32_t& b,
+                     int& wheel) {
+    a = 18;
+    b = 80;
+    float c = 1524.0F;
+    if (!runs.empty()) {
+        const TlxRunRecord& run = runs.front();
+        a = std::min(run.GetTeethA(), run.GetTeethB());
+        b = std::max(run.GetTeethA(), run.GetTeethB());
+        c = run.GetWheelCircumferenceMm();
+        a = a == 0 ? 18 : a;
+        b = b == 0 ? 80 : b;
+        c = c == 0.0F ? 1524.0F : c;
+    }
+    wheel = static_cast<int>(c);
+}
+
+// The name, unit and formula of the kind, and its class and scale into d. The unit may point
+// into speedUnit.
+SCalculatedText DescribeCalculatedChannel(CalculatedChannelKind kind, const SCalculatedInputs& in,
+                                          const std::string& speedUnit, SCanaleMath& d) {
+    SCalculatedText t;
+    switch (kind) {
+    case CalculatedChannelKind::Speed:
+        t.name = "Speed";
+        t.unit = speedUnit.c_str();
+        d.m_channelClass = 3;
+        d.m_zeroScale = 0.0F;
+        d.m_fullScale = 85.0F;
+        t.formula =
+            platform::FormatC("(%s / 60000) * %d * %d * %.4f / %d", in.r.c_str(),
+                              static_cast<int>(in.a), in.wheel, in.v, static_cast<int>(in.b));
+        break;
+    case CalculatedChannelKind::Cvt:
+        t.name = "CVT";
+        d.m_channelClass = 1;
+        d.m_zeroScale = 0.0F;
+        d.m_fullScale = 6.0F;
+        t.formula = platform::FormatC("%s / %s", in.s.c_str(), in.r.c_str());
+        break;
+    case CalculatedChannelKind::Drive:
+        t.name = "Drive";
+        t.unit = "%";
+        d.m_channelClass = 1;
+        d.m_zeroScale = 0.0F;
+        d.m_fullScale = 130.0F;
+        t.formula = platform::FormatC("(1 - ((%s - %s) / %s)) * 100", in.s.c_str(), in.r.c_str(),
+                                      in.s.c_str());
+        break;
+    case CalculatedChannelKind::Linear:
+        t.name = "Linear";
+        t.unit = "g";
+        d.m_channelClass = 1;
+        d.m_zeroScale = -1.0F;
+        d.m_fullScale = 3.0F;
+        t.formula = platform::FormatC("(deriv((((%s / 60000) * %d) * %d) / %d) * %.4f)",
+                                      in.r.c_str(), static_cast<int>(in.a), in.wheel,
+                                      static_cast<int>(in.b), 0.10197317600250244);
+        break;
+    case CalculatedChannelKind::SpeedCalc:
+        t.name = "SpeedCalc";
+        t.unit = speedUnit.c_str();
+        d.m_channelClass = 3;
+        d.m_zeroScale = 0.0F;
+        d.m_fullScale = 200.0F;
+        t.formula =
+            platform::FormatC("%s / %.4f", in.r.c_str(), static_cast<double>(in.shaftParam0));
+        break;
+    }
+    return t;
+}
+
 } // namespace
 
 // --- Shared steps ------------------------------------------------------------------------------
@@ -336,8 +428,9 @@ int CTLX::RemoveChannel(int n) {
 
 void CTLX::AddCalculatedChannel(CalculatedChannelKind kind, CalculatedChannelBuild build) {
     using Kind = CalculatedChannelKind;
-    const int code = static_cast<int>(kind);
-    if (code < static_cast<int>(Kind::Speed) || code > static_cast<int>(Kind::SpeedCalc)) {
+    const int kindNumber = static_cast<int>(kind);
+    if (kindNumber < static_cast<int>(Kind::Speed) ||
+        kindNumber > static_cast<int>(Kind::SpeedCalc)) {
         return;
     }
     const int channels = std::min(GetChannelCount(), TableChannels());
@@ -358,25 +451,16 @@ void CTLX::AddCalculatedChannel(CalculatedChannelKind kind, CalculatedChannelBui
         return;
     }
 
-    std::uint32_t a = 18;
-    std::uint32_t b = 80;
-    float c = 1524.0F;
-    if (!m_runs.empty()) {
-        const TlxRunRecord& run = m_runs.front();
-        a = std::min(run.GetTeethA(), run.GetTeethB());
-        b = std::max(run.GetTeethA(), run.GetTeethB());
-        c = run.GetWheelCircumferenceMm();
-        a = a == 0 ? 18 : a;
-        b = b == 0 ? 80 : b;
-        c = c == 0.0F ? 1524.0F : c;
-    }
+    std::uint32_t a = 0;
+    std::uint32_t b = 0;
+    int wheel = 0;
+    FirstRunGearing(m_runs, a, b, wheel);
     const CUnitPreferences* prefs =
         m_unitsManager != nullptr ? m_unitsManager->GetPreferences() : nullptr;
     const float msPerUnit = prefs != nullptr ? prefs->m_msPerSpeedUnit
                                              : (m_speedFactor > 0.0F ? m_speedFactor : 1.0F / 3.6F);
     const double v = 1.0 / static_cast<double>(msPerUnit);
     const std::string speedUnit = prefs != nullptr ? prefs->m_speedUnit : std::string("km/h");
-    const auto wheel = static_cast<int>(c);
 
     TlxChannelRecord& shaftRecord = m_channels[static_cast<std::size_t>(shaft)];
     const std::string r = data::RawFieldText(shaftRecord.Data(), TlxChannelRecord::kNameWidth);
@@ -392,60 +476,15 @@ void CTLX::AddCalculatedChannel(CalculatedChannelKind kind, CalculatedChannelBui
     }
 
     SCanaleMath d = SCanaleMath::Zeroed();
-    const char* name = "";
-    const char* unit = "";
-    std::string formula;
     std::int32_t function = 0;
     std::int32_t position = 0;
-    (void)GetCalcChannelFunctionPosition(code, function, position); // every kind has one
-    switch (kind) {
-    case Kind::Speed:
-        name = "Speed";
-        unit = speedUnit.c_str();
-        d.m_channelClass = 3;
-        d.m_zeroScale = 0.0F;
-        d.m_fullScale = 85.0F;
-        formula = platform::FormatC("(%s / 60000) * %d * %d * %.4f / %d", r.c_str(),
-                                    static_cast<int>(a), wheel, v, static_cast<int>(b));
-        break;
-    case Kind::Cvt:
-        name = "CVT";
-        d.m_channelClass = 1;
-        d.m_zeroScale = 0.0F;
-        d.m_fullScale = 6.0F;
-        formula = platform::FormatC("%s / %s", s.c_str(), r.c_str());
-        break;
-    case Kind::Drive:
-        name = "Drive";
-        unit = "%";
-        d.m_channelClass = 1;
-        d.m_zeroScale = 0.0F;
-        d.m_fullScale = 130.0F;
-        formula =
-            platform::FormatC("(1 - ((%s - %s) / %s)) * 100", s.c_str(), r.c_str(), s.c_str());
-        break;
-    case Kind::Linear:
-        name = "Linear";
-        unit = "g";
-        d.m_channelClass = 1;
-        d.m_zeroScale = -1.0F;
-        d.m_fullScale = 3.0F;
-        formula =
-            platform::FormatC("(deriv((((%s / 60000) * %d) * %d) / %d) * %.4f)", r.c_str(),
-                              static_cast<int>(a), wheel, static_cast<int>(b), 0.10197317600250244);
-        break;
-    case Kind::SpeedCalc:
-        name = "SpeedCalc";
-        unit = speedUnit.c_str();
-        d.m_channelClass = 3;
-        d.m_zeroScale = 0.0F;
-        d.m_fullScale = 200.0F;
-        formula =
-            platform::FormatC("%s / %.4f", r.c_str(), static_cast<double>(shaftRecord.GetParam(0)));
-        break;
-    }
+    (void)GetCalcChannelFunctionPosition(kindNumber, function, position); // every kind has one
+    const SCalculatedInputs inputs{r, s, a, b, wheel, v, shaftRecord.GetParam(0)};
+    const SCalculatedText text = DescribeCalculatedChannel(kind, inputs, speedUnit, d);
+    const char* name = text.name;
+    const std::string& formula = text.formula;
     data::SetRawFieldText(d.m_name, sizeof d.m_name, name);
-    platform::Utf8ToFixedField(unit, d.m_unit, sizeof d.m_unit, true);
+    platform::Utf8ToFixedField(text.unit, d.m_unit, sizeof d.m_unit, true);
     data::SetRawFieldText(d.m_formula, sizeof d.m_formula, formula);
     d.m_insert = 1;
     d.m_overwrite = 0;
@@ -464,7 +503,7 @@ void CTLX::AddCalculatedChannel(CalculatedChannelKind kind, CalculatedChannelBui
                                   formula);
             m_modified = 1;
         }
-    } else if (AppendMathChannel(d, true, static_cast<std::int16_t>(code))) {
+    } else if (AppendMathChannel(d, true, static_cast<std::int16_t>(kindNumber))) {
         target = GetChannelCount() - 1;
     }
     if (build == CalculatedChannelBuild::Now && target >= 0) {
