@@ -81,7 +81,7 @@ struct HourTest {
         }
         test.RepointSampleBuffers(true, true);
         for (int n = 0; n < test.GetChannelCount(); ++n) {
-            (void)test.BuildChannelSamples(n, 0);
+            (void)test.BuildChannelSamples(n, 0); // every channel of this table converts
         }
         test.SetSamplesLoadedWord(1);
         m_samples = total;
@@ -116,7 +116,7 @@ void BM_AddAndRemoveGpsChannels(benchmark::State& state) {
     source.sampleCount = 10 * kSeconds;
     source.extensionValue = 10;
     for (auto _ : state) {
-        if (!t.test.AddGpsChannels(source, arrays, 0)) {
+        if (!t.test.AddGpsChannels(source, arrays, GpsChannelMode::All)) {
             state.SkipWithError("no GPS channels added");
             break;
         }

@@ -33,7 +33,7 @@ void FillSession(CTLX& t, int laps, int lines) {
         r.SetEnabled(1);
         start += duration;
     }
-    std::vector<float>& table = t.GetDistanceTable();
+    std::vector<float>& table = t.EditDistanceTable();
     table.assign(start / 100 + 2, 0.0F);
     // Per lap 1600 m, faster on the straights: the profile is not a straight line.
     std::size_t k = 1;
@@ -97,7 +97,7 @@ void BM_ChannelList100Lazy(benchmark::State& state) {
     FillChannels(t, 100);
     for (auto _ : state) {
         CTLXMisuraList list(t);
-        benchmark::DoNotOptimize(&list.GetAt(99));
+        benchmark::DoNotOptimize(list.GetAt(99));
     }
 }
 BENCHMARK(BM_ChannelList100Lazy)->Unit(benchmark::kMicrosecond);
@@ -112,8 +112,8 @@ void BM_ChannelList100Eager(benchmark::State& state) {
     for (auto _ : state) {
         CTLXMisuraList list(t);
         for (int n = 0; n < list.GetCount(); ++n) {
-            benchmark::DoNotOptimize(&list.GetAt(n).GetFFT());
-            benchmark::DoNotOptimize(&list.GetAt(n).GetHistogram());
+            benchmark::DoNotOptimize(&list.GetAt(n)->GetFFT());
+            benchmark::DoNotOptimize(&list.GetAt(n)->GetHistogram());
         }
     }
 }

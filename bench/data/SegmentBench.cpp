@@ -109,7 +109,7 @@ void BM_SetCursorFraction20x100(benchmark::State& state) {
     for (auto _ : state) {
         c = c < 0.99F ? c + 0.01F : 0.0F;
         for (int s = 0; s < kSegments; ++s) {
-            list.GetAt(s).SetCursorFraction(c);
+            list.GetAt(s)->SetCursorFraction(c);
         }
         benchmark::ClobberMemory();
     }

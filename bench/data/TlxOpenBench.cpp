@@ -624,7 +624,7 @@ int main(int argc, char** argv) {
         int error = 0;
         auto open = [&] {
             CTLX t(nullptr, nullptr, &units, nullptr, 1);
-            (void)t.Open(real, 1, 0, 0, error);
+            (void)t.Open(real, 1, 0, 0, error); // timed only; the file was written just above
         };
         const double cold = Seconds(open, 1);
         const double s = Seconds(open, 3);
@@ -634,6 +634,7 @@ int main(int argc, char** argv) {
         Report(what, s * 1000.0, "ms", 250, true);
         Report("open, realistic hour, cold (first touch)", cold * 1000.0, "ms", 1e9, true);
         CTLX h(nullptr, nullptr, &units, nullptr, 2);
+        // Timed only, as the full opening above.
         const double head = Seconds([&] { (void)h.Open(real, 0, 0, 0, error); }, 20);
         Report("open, header only", head * 1e6, "us", 50, true);
     }

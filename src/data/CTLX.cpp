@@ -4,11 +4,13 @@
 #include "channels/CUnitsManager.h"
 #include "channels/SampleRates.h"
 #include "data/CTLXGiroList.h"
+#include "data/CTLXMisuraList.h"
 #include "data/CTLXRunList.h"
 #include "data/CTLXTrattoList.h"
 #include "data/RateTiming.h"
 #include "data/TlxFormat.h"
 #include "platform/NumberText.h"
+#include "platform/TextEncoding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,31 +24,6 @@ constexpr std::uint64_t kU32Max = std::numeric_limits<std::uint32_t>::max();
 
 using data::FrequencyOf;
 using data::PeriodOf;
-
-bool IsContinuation(unsigned char c) {
-    return (c & 0xC0) == 0x80;
-}
-
-std::size_t Utf8Length(std::string_view s) {
-    std::size_t n = 0;
-    for (const char c : s) {
-        n += IsContinuation(static_cast<unsigned char>(c)) ? 0 : 1;
-    }
-    return n;
-}
-
-std::string Utf8Prefix(std::string_view s, std::size_t chars) {
-    std::size_t seen = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (!IsContinuation(static_cast<unsigned char>(s[i]))) {
-            if (seen == chars) {
-                return std::string(s.substr(0, i));
-            }
-            ++seen;
-        }
-    }
-    return std::string(s);
-}
 
 template <class T, class A> void Release(std::vector<T, A>& v) {
     std::vector<T, A>().swap(v);
@@ -63,9 +40,8 @@ constexpr std::int16_t kSpeedCategory = 3;
 
 CTLX::CTLX(CVehicleTypeSetting* vehicleType, IProfile* profile, CUnitsManager* unitsManager,
            CMatematica* math, std::int32_t slotNumber)
-    : CFileTLX(vehicleType), m_channelList(nullptr, nullptr), m_lapList(nullptr, nullptr),
-      m_runList(nullptr, nullptr), m_segmentList(nullptr, nullptr), m_unitsManager(unitsManager),
-      m_math(math), m_slotNumber(slotNumber), m_profile(profile) {
+    : CFileTLX(vehicleType), m_unitsManager(unitsManager), m_math(math), m_slotNumber(slotNumber),
+      m_profile(profile) {
     m_extension.SetGpsValue(0);
     m_extension.SetFunctionsAssigned(0);
     m_extension.ClearEntries();
@@ -90,8 +66,16 @@ std::string CTLX::GetTestName() const {
 }
 
 std::string CTLX::GetTestNameMax39() const {
+    // Cut by characters, not bytes: the name came from the field's Windows-1252 text.
     const std::string name = GetTestName();
-    return Utf8Length(name) >= 40 ? Utf8Prefix(name, 39) : name;
+    std::size_t i = 0;
+    for (int chars = 0; i < name.size(); ++chars) {
+        if (chars == 39) {
+            return name.substr(0, i); // a 40th character follows
+        }
+        (void)platform::DecodeUtf8(name, i); // only the position it moves to matters
+    }
+    return name;
 }
 
 std::string CTLX::GetFolderNameAndTestName() const {
@@ -597,21 +581,11 @@ void CTLX::FreeData() {
 }
 
 void CTLX::FreeMapSectorTables() {
-    Release(m_sectorTimes);
-    Release(m_sectorDeltas);
-    Release(m_sectorBest);
-    Release(m_sectorValid);
-    m_sectorRollingStart = -1;
-    m_sectorRollingMs = 0;
+    m_mapSectors.Free();
 }
 
 void CTLX::FreeMarkerSplitTables() {
-    Release(m_splitTimes);
-    Release(m_splitDeltas);
-    Release(m_splitBest);
-    Release(m_splitValid);
-    m_splitRollingStart = -1;
-    m_splitRollingMs = 0;
+    m_markerSplits.Free();
 }
 
 void CTLX::FreeLapProfile() {
@@ -750,7 +724,7 @@ void CTLX::DropCalculatedChannels() {
     shrink(m_floatOffsets);
     if (GetSpeedReferenceChannel() >= acquired) {
         m_header.SetSpeedReference(static_cast<std::int16_t>(FirstSpeedCapable()));
-        (void)BuildDistanceTable();
+        (void)BuildDistanceTable(); // without a usable reference the test has no distances
     }
     m_header.SetStoredLength(static_cast<std::uint32_t>(std::min(ComputeStoredLength(), kU32Max)));
     m_modified = 1;

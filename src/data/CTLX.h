@@ -37,8 +37,21 @@ struct SCanaleMath;
 using RawBlock = platform::ZeroedVector<std::uint16_t>;
 using FloatBlock = platform::ZeroedVector<float>;
 
-// An owned collection; its deleter comes with the object, so the test needs only the name.
-template <class T> using TlxOwned = std::unique_ptr<T, void (*)(T*)>;
+// The calculated channels a test can add, named as their channels are; the number is the derived
+// kind their channel records store.
+enum class CalculatedChannelKind : std::int16_t {
+    Speed = 1,
+    Cvt = 2,
+    Drive = 3,
+    Linear = 4,
+    SpeedCalc = 5,
+};
+
+// When a channel that is added gets its samples.
+enum class CalculatedChannelBuild : int {
+    Later = 0, // with the next build of the derived channels
+    Now = 1,
+};
 
 class CTLX : public CFileTLX {
 public:
@@ -132,8 +145,9 @@ public:
     std::vector<LapDistanceEntry>& GetLapDistanceTable() { return m_lapDistances; }
     std::vector<RunStats>& GetRunStatsTable() { return m_runStats; }
     std::vector<std::uint32_t>& GetLapStepCounts() { return m_lapSteps; }
-    // Whoever takes the table to change it drops the index of its distances.
-    std::vector<float>& GetDistanceTable() {
+    // The table to change: taking it drops the index of its distances, which the next distance
+    // lookup builds again.
+    std::vector<float>& EditDistanceTable() {
         m_distanceIndex.Clear();
         return m_distanceTable;
     }
@@ -180,10 +194,6 @@ public:
     CTLXGiroList* GetLapList() const { return m_lapList.get(); }
     CTLXRunList* GetRunList() const { return m_runList.get(); }
     CTLXTrattoList* GetSegmentList() const { return m_segmentList.get(); }
-    TlxOwned<CTLXMisuraList>& ChannelListOwner() { return m_channelList; }
-    TlxOwned<CTLXGiroList>& LapListOwner() { return m_lapList; }
-    TlxOwned<CTLXRunList>& RunListOwner() { return m_runList; }
-    TlxOwned<CTLXTrattoList>& SegmentListOwner() { return m_segmentList; }
     int GetChannelCount() const { return m_header.GetChannelCount(); }
     bool HasChannels() const { return GetChannelCount() > 0; }
     int GetSpeedReferenceChannel() const { return m_header.GetSpeedReference(); }
@@ -243,21 +253,19 @@ public:
     static bool GetGpsChannelFunctionPosition(int kind, std::int32_t& function,
                                               std::int32_t& position);
 
-    // --- Durations
-    // -------------------------------------------------------------------------------- Largest
-    // sample count x period (ms) over the acquired channels.
+    // --- Durations -------------------------------------------------------------------------------
+    // Largest sample count x period (ms) over the acquired channels.
     std::uint64_t GetLongestChannelDuration() const;
     // Samples a channel of that frequency needs to span the longest acquired channel (0-Hz
     // channels do not count).
     std::uint32_t GetSampleCountForRate(int frequency) const;
     void GetDurationInfo(SDurationInfo& info) const;
 
-    // --- Table maintenance
-    // ------------------------------------------------------------------------ Allocates every
-    // table, zero-filled, from the counts and sizes of the header and extension, the raw and float
-    // blocks only when asked. False (everything freed) when a count is negative, when the records
-    // or the raw block could not fit a file of fileSize bytes, when the float block is beyond
-    // kFloatBlockLimitFactor x fileSize, or when memory runs out.
+    // --- Table maintenance -----------------------------------------------------------------------
+    // Allocates every table, zero-filled, from the counts and sizes of the header and extension,
+    // the raw and float blocks only when asked. False (everything freed) when a count is negative,
+    // when the records or the raw block could not fit a file of fileSize bytes, when the float
+    // block is beyond kFloatBlockLimitFactor x fileSize, or when memory runs out.
     [[nodiscard]] bool AllocateTables(bool rawBlock, bool floatBlock, std::uint64_t fileSize);
     void FreeData();
     void FreeMapSectorTables();
@@ -272,39 +280,46 @@ public:
     // would meet a 0-Hz acquired channel.
     [[nodiscard]] bool FixCountsAndSizes(std::uint64_t fileSize);
     void DropCalculatedChannels();
-    bool PickSpeedReference(bool keep);
-    bool SetSpeedReferenceChannel(int n);
+    [[nodiscard]] bool PickSpeedReference(bool keep);
+    [[nodiscard]] bool SetSpeedReferenceChannel(int n);
     // The 100 ms distance table of the speed-reference channel (a test hook may stand in).
-    bool BuildDistanceTable();
+    [[nodiscard]] bool BuildDistanceTable();
 
     // --- Opening (codes: data/TlxErrors.h) ------------------------------------------------------
     // Reads the test file at path. loadSamples 0 reads the header blocks only (enough to name and
     // count the test); readRecordsFirst also reads the records then (versions 400 and above);
     // rawCopy makes the raw values the float samples. 1 on success, 0 with the code in error.
-    int Open(const std::string& path, int loadSamples, int readRecordsFirst, int rawCopy,
-             int& error, CVehicleTypeSetting* vehicleType = nullptr, int runListArgument = -1);
+    [[nodiscard]] int Open(const std::string& path, int loadSamples, int readRecordsFirst,
+                           int rawCopy, int& error, CVehicleTypeSetting* vehicleType = nullptr,
+                           int runListArgument = -1);
     // The same over bytes in memory that stand for the file at path (fuzzing, benchmarks): no
     // copy is made and nothing is written; a test that opening would save stays modified.
-    int OpenFromMemory(std::span<const std::uint8_t> bytes, const std::string& path,
-                       int loadSamples, int readRecordsFirst, int rawCopy, int& error);
+    [[nodiscard]] int OpenFromMemory(std::span<const std::uint8_t> bytes, const std::string& path,
+                                     int loadSamples, int readRecordsFirst, int rawCopy,
+                                     int& error);
     // Key, table and English text of an error code; unknown codes give the last entry's.
     static void GetErrorMessageTexts(int code, std::string& text, std::string& key,
                                      std::string& table);
     // Body readers over the whole file; recordsOnly reads no samples. dropped: derived channel
     // records left out (version 400 only). 1 or 0 with the code in error.
-    int ReadVersion600(data::CTlxByteSource& file, int& dropped, int recordsOnly, int& error);
-    int ReadVersion550(data::CTlxByteSource& file, int& dropped, int recordsOnly, int& error);
-    int ReadVersion500(data::CTlxByteSource& file, int& dropped, int recordsOnly, int& error);
-    int ReadVersion400(data::CTlxByteSource& file, int& dropped, int recordsOnly, int& error);
-    int ReadVersion100(data::CTlxByteSource& file, int& dropped, int recordsOnly, int& error);
+    [[nodiscard]] int ReadVersion600(data::CTlxByteSource& file, int& dropped, int recordsOnly,
+                                     int& error);
+    [[nodiscard]] int ReadVersion550(data::CTlxByteSource& file, int& dropped, int recordsOnly,
+                                     int& error);
+    [[nodiscard]] int ReadVersion500(data::CTlxByteSource& file, int& dropped, int recordsOnly,
+                                     int& error);
+    [[nodiscard]] int ReadVersion400(data::CTlxByteSource& file, int& dropped, int recordsOnly,
+                                     int& error);
+    [[nodiscard]] int ReadVersion100(data::CTlxByteSource& file, int& dropped, int recordsOnly,
+                                     int& error);
     void NormalizeChannelRecords();
     // Builds channel n's float samples and statistics; the low byte is the conversion's success.
-    int BuildChannelSamples(int n, int rawCopy);
-    bool ConvertChannel(int n, int rawCopy);
-    bool ComputeDerivedChannel(int n);
+    [[nodiscard]] int BuildChannelSamples(int n, int rawCopy);
+    [[nodiscard]] bool ConvertChannel(int n, int rawCopy);
+    [[nodiscard]] bool ComputeDerivedChannel(int n);
     // Derived channel n computed by the math engine from its formula; false without an engine or
     // when the formula does not compile.
-    bool ComputeMathChannel(int n);
+    [[nodiscard]] bool ComputeMathChannel(int n);
     // Adds the cold-junction channel's temperature to a thermocouple channel (codes 3 to 6).
     void CompensateWithReferenceChannel(int n);
     // 1 after a full opening; a header-only test is saved by SaveHeaderBlocks.
@@ -313,13 +328,13 @@ public:
     // --- Saving -------------------------------------------------------------------------------
     // Writes the test over its file in the layout of its version (targetVersion 600 converts it
     // first, -1 keeps it). The file is replaced in one step: on failure (code 11) it is untouched.
-    int SaveWithBackup(int& error, int targetVersion = -1);
-    int ConvertToVersion600();
-    int WriteVersion600(const std::string& path, int& error);
-    int WriteVersion550(const std::string& path, int& error);
-    int WriteVersion500(const std::string& path, int& error);
-    int WritePlain(const std::string& path, int& error);
-    int SaveHeaderBlocks(int& error);
+    [[nodiscard]] int SaveWithBackup(int& error, int targetVersion = -1);
+    [[nodiscard]] int ConvertToVersion600();
+    [[nodiscard]] int WriteVersion600(const std::string& path, int& error);
+    [[nodiscard]] int WriteVersion550(const std::string& path, int& error);
+    [[nodiscard]] int WriteVersion500(const std::string& path, int& error);
+    [[nodiscard]] int WritePlain(const std::string& path, int& error);
+    [[nodiscard]] int SaveHeaderBlocks(int& error);
 
     // --- Math, calculated and GPS channels -------------------------------------------------------
     // Acquired channels (logger and GPS) come first and alone have raw samples; derived channels
@@ -332,8 +347,8 @@ public:
     // calculated one (source 2) of the given derived kind, with the samples a channel of its rate
     // needs to span the longest acquired channel. Every derived channel is built again. False
     // when nothing was appended.
-    bool AppendMathChannel(const SCanaleMath& definition, bool calculated,
-                           std::int16_t derivedKind);
+    [[nodiscard]] bool AppendMathChannel(const SCanaleMath& definition, bool calculated,
+                                         std::int16_t derivedKind);
     // Rewrites derived channel n from the definition (n at or past the channel count appends
     // instead). 1 when updated; 0 when it appended, or did nothing (n negative or an acquired
     // channel, whose conversion the definition would destroy).
@@ -347,24 +362,22 @@ public:
     // Removes derived channel n; -1 for an acquired channel or an index outside the channels.
     [[nodiscard]] int RemoveChannel(int n);
     // Adds (or, when a derived channel has its name, gives its formula to) the calculated channel
-    // of kind 1 "Speed", 2 "CVT", 3 "Drive", 4 "Linear" or 5 "SpeedCalc" from the shaft-speed and
-    // engine-speed channels and the first run's gearing; build 1 builds it at once. Skipped when
-    // the channels it needs are missing.
-    void AddCalculatedChannel(int kind, int build);
-    // Adds the GPS channels of the mode (0 all eight kinds, 1 speed and satellites, 2 speed,
-    // satellites, slope and altitude) from the arrays, M values each at the source's rate, as
+    // of the kind from the shaft-speed and engine-speed channels and the first run's gearing.
+    // Skipped when the channels it needs are missing, and for a number that names no kind.
+    void AddCalculatedChannel(CalculatedChannelKind kind, CalculatedChannelBuild build);
+    // Adds the GPS channels of the mode from the arrays, M values each at the source's rate, as
     // acquired channels after the logger's, makes GPS speed the speed reference by the logger's
     // rule and saves the test at once when it was opened from a file. Only kinds whose array
     // holds M values are added. True when channels were added.
     [[nodiscard]] bool AddGpsChannels(const GpsSourceInfo& source, GpsChannelArrays& arrays,
-                                      int mode);
+                                      GpsChannelMode mode);
     // Removes the GPS channels again (nothing when the channels of GPS source do not match the
     // count the test keeps).
     void RemoveGpsChannels();
     // An acquired channel is named "Speed" or has the pace function 97.
     bool HasPaceSpeedChannel() const;
-    int GetGpsChannelCountForMode(int mode) const;
-    bool IsGpsKindIncluded(int kind, int mode) const;
+    int GetGpsChannelCountForMode(GpsChannelMode mode) const;
+    bool IsGpsKindIncluded(int kind, GpsChannelMode mode) const;
 
     // --- Laps -----------------------------------------------------------------------------------
     // The lap kind allows it (index taken modulo the lap count); false without laps.
@@ -379,7 +392,7 @@ public:
     void ComputeRunStats(int run, bool anyLap, int first = 0xFFFF, int last = 0xFFFF);
     void PickBestLap();
     // One run record per distinct run number of the laps; false without laps.
-    bool RebuildRunTable();
+    [[nodiscard]] bool RebuildRunTable();
     // The repairs after a file is read. False when the laps do not fit 32-bit times.
     [[nodiscard]] bool NormaliseLapTable();
 
@@ -478,11 +491,11 @@ public:
     SSplitResults GetMarkerSplitResults() const;
     // The map-sector table of all laps, in ms: true when every lap is valid; false without a
     // distance table or map split lines, or when an allocation fails.
-    bool ComputeMapSectors();
+    [[nodiscard]] bool ComputeMapSectors();
     SSplitResults GetMapSectorResults() const;
     // The lap's distance every 100 ms scaled to the track map, into the scratch profile (one
     // entry per whole 100 ms of the lap); false for a lap that is not enabled (or not a lap).
-    bool BuildLapProfile(int lap);
+    [[nodiscard]] bool BuildLapProfile(int lap);
     std::span<const float> GetLapProfile() const { return m_lapProfile; }
     // Time (ms from the lap start) between distances a and b of the profile; with last, from a
     // to the official lap time. 0 when the profile does not reach them.
@@ -490,15 +503,15 @@ public:
 
     // --- Lap editing ----------------------------------------------------------------------------
     // False for a lap outside the table, and when disabling would leave no lap enabled.
-    bool EnableLap(int lap, bool enable);
+    [[nodiscard]] bool EnableLap(int lap, bool enable);
     // Splits the lap at timeMs from its start and writes the test back. False with error 0 for a
     // time of 0 or not below the lap's duration; 12 for a lap outside the table, a lap count
     // that cannot grow or tables that cannot be had (the test unchanged); 11 when the write-back
     // fails (the edit kept in memory and the test marked modified).
-    bool InsertLap(int lap, std::uint32_t timeMs, int& error);
+    [[nodiscard]] bool InsertLap(int lap, std::uint32_t timeMs, int& error);
     // Merges the lap with the next one and writes the test back. False with error 12 for fewer
     // than two laps or a lap that is not followed by another; 11 as for InsertLap.
-    bool UnisciGiroAlSuccessivo(int lap, int& error);
+    [[nodiscard]] bool UnisciGiroAlSuccessivo(int lap, int& error);
     // The track map of the test: reference length and the map split lines from the sector
     // lengths, in track order. Not stored in the test file, so the test is not modified.
     void SetMapSplits(std::string_view mapName, float referenceLength,
@@ -508,9 +521,31 @@ public:
     // --- Beacon shift ---------------------------------------------------------------------------
     // Moves every lap start by the mean time to cover distance m; false with error 13 to 16
     // (laps unchanged).
-    bool ShiftLapMarkersByDistance(float distance, int& error);
+    [[nodiscard]] bool ShiftLapMarkersByDistance(float distance, int& error);
 
 private:
+    // The results of one kind of split table, as SSplitResults shows them.
+    struct SSplitTable {
+        std::vector<float> times;
+        std::vector<float> deltas;
+        std::vector<SBestCell> best;
+        std::vector<std::int16_t> valid;
+        std::int32_t rollingStart = -1;
+        std::uint32_t rollingMs = 0;
+
+        // Every cell of laps x slots at emptyTime, no best, no lap valid; false (the table
+        // freed) when memory runs out.
+        [[nodiscard]] bool Reset(std::size_t laps, std::size_t slots, float emptyTime);
+        void Free();
+        // Each valid lap's cells less the same cells of bestLap.
+        void FillDeltasToBest(std::size_t laps, std::size_t slots, std::size_t bestLap);
+        // The fastest run of slots consecutive cells of valid laps that is not above best; with
+        // skipZeroSum a run whose sum is 0 does not count. True when every lap is valid.
+        bool FindRollingBest(std::size_t laps, std::size_t slots, std::uint64_t best,
+                             bool skipZeroSum);
+        SSplitResults View(int slots) const;
+    };
+
     // A statistics window: samples first .. last of a channel.
     struct SWindow {
         std::span<const float> samples;
@@ -527,7 +562,7 @@ private:
     int ReadFixedRecords600(data::CTlxReader& r, int& error);
     int ReadVersion5xx(data::CTlxByteSource& file, int& dropped, int recordsOnly, int& error,
                        std::uint16_t layout);
-    bool DecodeVersion500Download(data::CTlxByteSource& file, int& error);
+    [[nodiscard]] bool DecodeVersion500Download(data::CTlxByteSource& file, int& error);
     static void GetVersion500ErrorTexts(int code, std::string& text, std::string& key,
                                         std::string& table);
     bool AcceptFileLength(std::uint64_t size, int& error);
@@ -536,11 +571,11 @@ private:
     bool SettleChannelRecords(std::uint64_t size, std::uint64_t samplesAt, bool recordsOnly,
                               bool blocks, int& error);
     bool ReadRawBlock(data::CTlxReader& r, std::uint64_t at, int& error);
-    int SaveFull(int& error, int targetVersion);
-    bool StoreWrittenLength(std::uint64_t length, int& error);
+    [[nodiscard]] int SaveFull(int& error, int targetVersion);
+    [[nodiscard]] bool StoreWrittenLength(std::uint64_t length, int& error);
     // Checks that the tables hold what the header counts, so that a written file is whole.
     bool TablesMatchCounts(bool extras) const;
-    bool RebuildRunTable(bool& created);
+    [[nodiscard]] bool RebuildRunTable(bool& created);
     // Saves made while a file is opened (old versions, dropped records); skipped in memory.
     void SaveDuringOpen();
     // Steps of opening that the channel, lap, run and segment lists and the math channels
@@ -580,9 +615,25 @@ private:
     // The speed-reference channel's samples and rate, when it is a speed channel of fixed rate.
     bool HasUsableSpeedReference(std::span<const float>& samples, std::uint32_t& periodMs,
                                  std::uint32_t& frequencyHz) const;
+    // Phases of adding the GPS channels (data/CTLXGpsChannels.cpp).
+    struct SGpsPlan;
+    struct SChannelTables;
+    bool PlanGpsChannels(const GpsSourceInfo& source, const GpsChannelArrays& arrays,
+                         GpsChannelMode mode, SGpsPlan& plan) const;
+    bool BuildGpsTables(const SGpsPlan& plan, SChannelTables& tables) const;
+    void InstallGpsTables(const SGpsPlan& plan, SChannelTables& tables,
+                          const GpsSourceInfo& source);
+    void ChooseSpeedReferenceAfterGps(const SGpsPlan& plan, int oldReference);
+    // Phases of removing them: the count that may go (0 when the table is not one this test
+    // made), the tables without them, and where the speed reference goes.
+    int CountRemovableGpsChannels() const;
+    bool BuildTablesWithoutGps(SChannelTables& tables, std::uint64_t& keptSamples,
+                               std::uint64_t& keptAcquiredSamples);
+    int SpeedReferenceWithoutGps(bool& pickAgain) const;
+
     // After the lap table changed length: stored length, write-back, derived channels, lap
     // distances and lap objects. False with the save's code when the write-back fails.
-    bool FinishLapTableEdit(int& error);
+    [[nodiscard]] bool FinishLapTableEdit(int& error);
 
     bool IsChannel(int n) const { return n >= 0 && n < GetChannelCount() && n < TableChannels(); }
     int TableChannels() const { return static_cast<int>(m_channels.size()); }
@@ -594,17 +645,17 @@ private:
     std::uint64_t RawBlockLimit(std::uint64_t fileSize) const;
     void ChannelTablesChanged();
 
-    // 2. The four collections, created when the test is opened.
-    TlxOwned<CTLXMisuraList> m_channelList;
-    TlxOwned<CTLXGiroList> m_lapList;
-    TlxOwned<CTLXRunList> m_runList;
-    TlxOwned<CTLXTrattoList> m_segmentList;
-    // 3 - 6. The stored blocks.
+    // The four collections, created when the test is opened.
+    std::unique_ptr<CTLXMisuraList> m_channelList;
+    std::unique_ptr<CTLXGiroList> m_lapList;
+    std::unique_ptr<CTLXRunList> m_runList;
+    std::unique_ptr<CTLXTrattoList> m_segmentList;
+    // The stored blocks.
     TlxFileHeader m_header;
     TlxHeaderExtension m_extension;
     TlxLoggerInfo m_loggerInfo;
     TlxTestInfo m_testInfo;
-    // 7. Record tables; sample "pointers" are offsets into the blocks.
+    // Record tables; sample "pointers" are offsets into the blocks.
     std::vector<TlxChannelRecord> m_channels;
     std::vector<TlxChannelExtra> m_channelExtras;
     std::vector<TlxLapRecord> m_laps;
@@ -631,22 +682,11 @@ private:
     std::uint8_t m_loadSamples = 0;
     // Opened from a file (not from memory): open-time saves may write it.
     bool m_onDisk = false;
-    // 8. Map-sector results.
-    std::vector<float> m_sectorTimes;
-    std::vector<float> m_sectorDeltas;
-    std::vector<SBestCell> m_sectorBest;
-    std::vector<std::int16_t> m_sectorValid;
-    std::int32_t m_sectorRollingStart = -1;
-    std::uint32_t m_sectorRollingMs = 0;
+    // Split tables of all laps.
+    SSplitTable m_mapSectors;
+    SSplitTable m_markerSplits; // six slots per lap
     std::vector<float> m_lapProfile;
-    // 9. Marker-split results (six slots per lap).
-    std::vector<float> m_splitTimes;
-    std::vector<float> m_splitDeltas;
-    std::vector<SBestCell> m_splitBest;
-    std::vector<std::int16_t> m_splitValid;
-    std::int32_t m_splitRollingStart = -1;
-    std::uint32_t m_splitRollingMs = 0;
-    // 10 - 13.
+    // Edit state, names and the logger's texts.
     std::int32_t m_modified = 0;
     std::string m_folderName;
     std::string m_folderPath;
@@ -655,19 +695,19 @@ private:
     std::string m_loggerIdText;
     std::uint8_t m_firmwareTextsSet = 0;
     std::uint16_t m_samplesLoaded = 0;
-    // 14 - 16.
+    // Borrowed services, the document slot and the filter switch.
     CUnitsManager* m_unitsManager;
     CMatematica* m_math;
     std::int32_t m_slotNumber;
     std::uint8_t m_applyFilters = 1;
-    // 17. Track-map settings.
+    // Track-map settings.
     float m_referenceTrackLength = 0.0F;
     std::string m_mapName;
     std::string m_mapLabel;
     std::vector<SSplitMappa> m_mapSplits;
-    // 18. m/s per display speed unit, taken when the test is opened.
+    // m/s per display speed unit, taken when the test is opened.
     float m_speedFactor = 0.0F;
-    // 19. Visible and full ranges.
+    // Visible and full ranges.
     std::uint32_t m_rangeStartMs = 0;
     std::uint32_t m_rangeEndMs = 0;
     std::uint32_t m_fullStartMs = 0;
@@ -676,7 +716,7 @@ private:
     float m_rangeEndDistance = 0.0F;
     float m_fullStartDistance = 0.0F;
     float m_fullEndDistance = 0.0F;
-    // 20.
+    // The profile, and the work of the parts that hold copies of the tables.
     IProfile* m_profile;
     SHooks m_hooks;
 };

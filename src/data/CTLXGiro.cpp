@@ -453,9 +453,9 @@ bool CTLXGiro::FindSegmentId(int& id) const {
         return false;
     }
     for (int i = 0; i < segments->GetCount(); ++i) {
-        const CTLXTratto& s = segments->GetAt(i);
-        if (s.GetFirstLap() == m_index) {
-            id = s.GetId();
+        const CTLXTratto* s = segments->GetAt(i);
+        if (s->GetFirstLap() == m_index) {
+            id = s->GetId();
             return true;
         }
     }

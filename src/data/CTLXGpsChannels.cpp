@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <span>
 #include <stdexcept>
 
 namespace {
@@ -66,7 +67,8 @@ std::uint16_t EncodeGpsValue(const SGpsKind& kind, float value) {
     return static_cast<std::uint16_t>(static_cast<std::int32_t>(bounded)); // toward zero
 }
 
-TlxChannelRecord MakeGpsRecord(int kind, int mode, std::uint16_t rateCode, std::uint32_t count) {
+TlxChannelRecord MakeGpsRecord(int kind, GpsChannelMode mode, std::uint16_t rateCode,
+                               std::uint32_t count) {
     const SGpsKind& k = kGpsKinds[kind];
     TlxChannelRecord r;
     r.SetWord30(1);
@@ -91,12 +93,34 @@ TlxChannelRecord MakeGpsRecord(int kind, int mode, std::uint16_t rateCode, std::
     r.SetRangeLow(k.low);
     float high = k.high;
     if (kind == static_cast<int>(GpsChannelKind::Speed)) {
-        high = mode == 1 ? 50.0F : mode == 2 ? 80.0F : 320.0F;
+        high = mode == GpsChannelMode::SpeedAndSatellites             ? 50.0F
+               : mode == GpsChannelMode::SpeedSatellitesSlopeAltitude ? 80.0F
+                                                                      : 320.0F;
     }
     r.SetRangeHigh(high);
     r.SetSensorCode(k.sensorCode);
     r.SetCategory(kind == static_cast<int>(GpsChannelKind::Speed) ? kSpeedCategory : 0);
     return r;
+}
+
+// Raw sample k comes from value k + 1 of the array; the last one stays 0. The values are
+// clamped in the track data itself. The block has room for them already.
+void AppendGpsRawSamples(std::span<const int> kinds, GpsChannelArrays& arrays, std::uint32_t m,
+                         RawBlock& raw) {
+    for (const int kind : kinds) {
+        const SGpsKind& k = kGpsKinds[kind];
+        std::vector<float>& values = arrays[kind];
+        if (k.clamped) {
+            for (std::uint32_t j = 0; j < m; ++j) {
+                float& v = values[j];
+                v = v < k.clampLow ? k.clampLow : (v > k.clampHigh ? k.clampHigh : v);
+            }
+        }
+        for (std::uint32_t j = 0; j + 1 < m; ++j) {
+            raw.push_back(EncodeGpsValue(k, values[j + 1]));
+        }
+        raw.push_back(0);
+    }
 }
 
 } // namespace
@@ -114,170 +138,69 @@ bool CTLX::HasPaceSpeedChannel() const {
     return false;
 }
 
-int CTLX::GetGpsChannelCountForMode(int mode) const {
-    if (mode == 1) {
+int CTLX::GetGpsChannelCountForMode(GpsChannelMode mode) const {
+    if (mode == GpsChannelMode::SpeedAndSatellites) {
         return HasPaceSpeedChannel() ? 1 : 2;
     }
-    return mode == 2 ? 4 : kGpsChannelKindCount;
+    return mode == GpsChannelMode::SpeedSatellitesSlopeAltitude ? 4 : kGpsChannelKindCount;
 }
 
-bool CTLX::IsGpsKindIncluded(int kind, int mode) const {
+bool CTLX::IsGpsKindIncluded(int kind, GpsChannelMode mode) const {
     if (kind < 0 || kind >= kGpsChannelKindCount) {
         return false;
     }
     const auto k = static_cast<GpsChannelKind>(kind);
-    if (mode == 1) {
+    if (mode == GpsChannelMode::SpeedAndSatellites) {
         return (k == GpsChannelKind::Speed && !HasPaceSpeedChannel()) ||
                k == GpsChannelKind::Satellites;
     }
-    if (mode == 2) {
+    if (mode == GpsChannelMode::SpeedSatellitesSlopeAltitude) {
         return k == GpsChannelKind::Speed || k == GpsChannelKind::Satellites ||
                k == GpsChannelKind::Slope || k == GpsChannelKind::Altitude;
     }
     return true;
 }
 
-bool CTLX::AddGpsChannels(const GpsSourceInfo& source, GpsChannelArrays& arrays, int mode) {
-    const int channels = GetChannelCount();
-    const int acquired = AcquiredInTable();
-    if (m_floatBlock.empty() || m_rawBlock.empty() || channels < 0 || TableChannels() != channels ||
-        acquired != m_header.GetAcquiredCount() || m_channelExtras.size() != m_channels.size() ||
-        m_timing.size() != m_channels.size()) {
-        return false;
-    }
-    const std::uint32_t m = source.sampleCount;
-    std::int16_t code = -1;
-    if (m == 0 || source.rateHz == 0 || source.rateHz > 32767 ||
-        !FindRateCode(static_cast<std::int16_t>(source.rateHz), code) || code < 0) {
-        return false;
-    }
-    const auto rateCode = static_cast<std::uint16_t>(code);
+// What adding the GPS channels takes, worked out before anything changes.
+struct CTLX::SGpsPlan {
+    GpsChannelMode mode = GpsChannelMode::All;
+    std::uint32_t m = 0; // values per kind
+    std::uint16_t rateCode = 0;
+    std::vector<int> kinds; // in ascending kind order
+    int channels = 0;       // before
+    int acquired = 0;       // before
+    int added = 0;
+    std::uint64_t acquiredSamples = 0;
+    std::uint64_t rawSize = 0;   // bytes, after
+    std::uint64_t floatSize = 0; // bytes, after
+};
 
-    // The kinds the mode takes whose arrays hold the M values, in ascending kind order.
-    std::vector<int> kinds;
-    for (const auto& [kind, values] : arrays) {
-        if (IsGpsKindIncluded(kind, mode) && values.size() >= m &&
-            static_cast<int>(kinds.size()) < GetGpsChannelCountForMode(mode)) {
-            kinds.push_back(kind);
-        }
-    }
-    const int added = static_cast<int>(kinds.size());
-    if (added == 0 || channels + added > kMaxChannels) {
-        return false;
-    }
-    const std::uint64_t acquiredSamples = TotalSamples(0, acquired);
-    const std::uint64_t derivedSamples = TotalSamples(acquired, channels);
-    const std::uint64_t gpsSamples = std::uint64_t{m} * static_cast<std::uint64_t>(added);
-    const std::uint64_t rawSize = 2 * (acquiredSamples + gpsSamples);
-    const std::uint64_t floatSize = 4 * (acquiredSamples + derivedSamples + gpsSamples);
-    if (rawSize > kU32Max || floatSize > kU32Max) {
-        return false;
-    }
-
-    // The new tables: the acquired entries, the GPS ones, then the derived entries. Built aside,
-    // so that running out of memory leaves the test as it was.
-    const auto at = static_cast<std::ptrdiff_t>(acquired);
+// The channel tables and sample blocks of the test as they will be.
+struct CTLX::SChannelTables {
     std::vector<TlxChannelRecord> records;
     std::vector<TlxChannelExtra> extras;
     std::vector<TlxChannelTiming> timing;
     RawBlock raw;
     FloatBlock floats;
-    try {
-        const std::size_t total = static_cast<std::size_t>(channels + added);
-        records.reserve(total);
-        extras.reserve(total);
-        timing.reserve(total);
-        records.insert(records.end(), m_channels.begin(), m_channels.begin() + at);
-        extras.insert(extras.end(), m_channelExtras.begin(), m_channelExtras.begin() + at);
-        timing.insert(timing.end(), m_timing.begin(), m_timing.begin() + at);
-        for (const int kind : kinds) {
-            records.push_back(MakeGpsRecord(kind, mode, rateCode, m));
-            TlxChannelExtra extra;
-            std::int32_t function = 0;
-            std::int32_t position = 0;
-            (void)GetGpsChannelFunctionPosition(kind, function, position);
-            extra.SetSensorFunction(function);
-            extra.SetSensorPosition(position);
-            extras.push_back(extra);
-            TlxChannelTiming t;
-            data::RateOf(rateCode, t.periodMs, t.frequencyHz);
-            timing.push_back(t);
-        }
-        records.insert(records.end(), m_channels.begin() + at, m_channels.end());
-        extras.insert(extras.end(), m_channelExtras.begin() + at, m_channelExtras.end());
-        timing.insert(timing.end(), m_timing.begin() + at, m_timing.end());
+};
 
-        raw.reserve(static_cast<std::size_t>(rawSize / 2));
-        const std::size_t keepRaw = std::min<std::size_t>(acquiredSamples, m_rawBlock.size());
-        raw.insert(raw.end(), m_rawBlock.begin(),
-                   m_rawBlock.begin() + static_cast<std::ptrdiff_t>(keepRaw));
-        raw.resize(static_cast<std::size_t>(acquiredSamples), 0);
-
-        // The logger channels keep the samples they were built with (building them again gives
-        // the same values); the GPS and derived channels are built below.
-        floats.reserve(static_cast<std::size_t>(floatSize / 4));
-        const std::size_t keepFloat = std::min<std::size_t>(acquiredSamples, m_floatBlock.size());
-        floats.insert(floats.end(), m_floatBlock.begin(),
-                      m_floatBlock.begin() + static_cast<std::ptrdiff_t>(keepFloat));
-        floats.resize(static_cast<std::size_t>(floatSize / 4), 0.0F);
-    } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
+bool CTLX::AddGpsChannels(const GpsSourceInfo& source, GpsChannelArrays& arrays,
+                          GpsChannelMode mode) {
+    SGpsPlan plan;
+    SChannelTables tables;
+    // Built aside, so that running out of memory leaves the test as it was.
+    if (!PlanGpsChannels(source, arrays, mode, plan) || !BuildGpsTables(plan, tables)) {
         return false;
     }
-
-    // Raw sample k comes from value k + 1 of the array; the last one stays 0. The values are
-    // clamped in the track data itself.
-    for (const int kind : kinds) {
-        const SGpsKind& k = kGpsKinds[kind];
-        std::vector<float>& values = arrays[kind];
-        if (k.clamped) {
-            for (std::uint32_t j = 0; j < m; ++j) {
-                float& v = values[j];
-                v = v < k.clampLow ? k.clampLow : (v > k.clampHigh ? k.clampHigh : v);
-            }
-        }
-        for (std::uint32_t j = 0; j + 1 < m; ++j) {
-            raw.push_back(EncodeGpsValue(k, values[j + 1]));
-        }
-        raw.push_back(0);
-    }
-
+    AppendGpsRawSamples(plan.kinds, arrays, plan.m, tables.raw);
     const int oldReference = GetSpeedReferenceChannel();
-    m_channels.swap(records);
-    m_channelExtras.swap(extras);
-    m_timing.swap(timing);
-    m_rawBlock.swap(raw);
-    m_floatBlock.swap(floats);
-    m_rawOffsets.assign(static_cast<std::size_t>(acquired + added), 0);
-    m_floatOffsets.assign(static_cast<std::size_t>(channels + added), 0);
-    m_header.SetAcquiredCount(static_cast<std::int16_t>(acquired + added));
-    m_header.SetChannelCount(static_cast<std::int16_t>(channels + added));
-    m_header.SetRawDataSize(static_cast<std::uint32_t>(rawSize));
-    m_header.SetFloatDataSize(static_cast<std::uint32_t>(floatSize));
-    m_extension.SetGpsChannelCount(static_cast<std::uint16_t>(added));
-    m_extension.SetGpsValue(source.extensionValue);
-    RepointSampleBuffers(true, true);
-    StoreStoredLength();
-
-    // A derived reference keeps its channel, which moved up by the channels added.
-    const bool derivedReference = oldReference >= acquired && oldReference < channels;
-    if (derivedReference) {
-        m_header.SetSpeedReference(static_cast<std::int16_t>(oldReference + added));
-    }
-    if (IsLoggerCode41()) {
-        (void)PickSpeedReference(false);
-    } else if (!derivedReference) {
-        const int gpsSpeed = FindChannelByName("GPS_Speed");
-        if (gpsSpeed >= 0) {
-            m_header.SetSpeedReference(static_cast<std::int16_t>(gpsSpeed));
-        }
-    }
-    for (int n = acquired; n < acquired + added; ++n) {
-        (void)BuildChannelSamples(n, 0);
+    InstallGpsTables(plan, tables, source);
+    ChooseSpeedReferenceAfterGps(plan, oldReference);
+    for (int n = plan.acquired; n < plan.acquired + plan.added; ++n) {
+        (void)BuildChannelSamples(n, 0); // a kind that fails keeps zero samples, as the logger's
     }
     BuildDerivedChannels();
-    (void)BuildDistanceTable();
+    (void)BuildDistanceTable(); // without a usable reference the test has no distances
     m_modified = 1;
     RefreshChannelCollections();
     if (m_onDisk && m_loadSamples != 0) {
@@ -288,106 +211,151 @@ bool CTLX::AddGpsChannels(const GpsSourceInfo& source, GpsChannelArrays& arrays,
     return true;
 }
 
+bool CTLX::PlanGpsChannels(const GpsSourceInfo& source, const GpsChannelArrays& arrays,
+                           GpsChannelMode mode, SGpsPlan& plan) const {
+    plan.mode = mode;
+    plan.channels = GetChannelCount();
+    plan.acquired = AcquiredInTable();
+    if (m_floatBlock.empty() || m_rawBlock.empty() || plan.channels < 0 ||
+        TableChannels() != plan.channels || plan.acquired != m_header.GetAcquiredCount() ||
+        m_channelExtras.size() != m_channels.size() || m_timing.size() != m_channels.size()) {
+        return false;
+    }
+    plan.m = source.sampleCount;
+    std::int16_t code = -1;
+    if (plan.m == 0 || source.rateHz == 0 || source.rateHz > 32767 ||
+        !FindRateCode(static_cast<std::int16_t>(source.rateHz), code) || code < 0) {
+        return false;
+    }
+    plan.rateCode = static_cast<std::uint16_t>(code);
+
+    // The kinds the mode takes whose arrays hold the M values.
+    for (const auto& [kind, values] : arrays) {
+        if (IsGpsKindIncluded(kind, mode) && values.size() >= plan.m &&
+            static_cast<int>(plan.kinds.size()) < GetGpsChannelCountForMode(mode)) {
+            plan.kinds.push_back(kind);
+        }
+    }
+    plan.added = static_cast<int>(plan.kinds.size());
+    if (plan.added == 0 || plan.channels + plan.added > kMaxChannels) {
+        return false;
+    }
+    plan.acquiredSamples = TotalSamples(0, plan.acquired);
+    const std::uint64_t derivedSamples = TotalSamples(plan.acquired, plan.channels);
+    const std::uint64_t gpsSamples = std::uint64_t{plan.m} * static_cast<std::uint64_t>(plan.added);
+    plan.rawSize = 2 * (plan.acquiredSamples + gpsSamples);
+    plan.floatSize = 4 * (plan.acquiredSamples + derivedSamples + gpsSamples);
+    return plan.rawSize <= kU32Max && plan.floatSize <= kU32Max;
+}
+
+bool CTLX::BuildGpsTables(const SGpsPlan& plan, SChannelTables& tables) const {
+    // The acquired entries, the GPS ones, then the derived entries.
+    const auto at = static_cast<std::ptrdiff_t>(plan.acquired);
+    try {
+        const auto total = static_cast<std::size_t>(plan.channels + plan.added);
+        tables.records.reserve(total);
+        tables.extras.reserve(total);
+        tables.timing.reserve(total);
+        tables.records.insert(tables.records.end(), m_channels.begin(), m_channels.begin() + at);
+        tables.extras.insert(tables.extras.end(), m_channelExtras.begin(),
+                             m_channelExtras.begin() + at);
+        tables.timing.insert(tables.timing.end(), m_timing.begin(), m_timing.begin() + at);
+        for (const int kind : plan.kinds) {
+            tables.records.push_back(MakeGpsRecord(kind, plan.mode, plan.rateCode, plan.m));
+            TlxChannelExtra extra;
+            std::int32_t function = 0;
+            std::int32_t position = 0;
+            (void)GetGpsChannelFunctionPosition(kind, function, position); // every kind has one
+            extra.SetSensorFunction(function);
+            extra.SetSensorPosition(position);
+            tables.extras.push_back(extra);
+            TlxChannelTiming t;
+            data::RateOf(plan.rateCode, t.periodMs, t.frequencyHz);
+            tables.timing.push_back(t);
+        }
+        tables.records.insert(tables.records.end(), m_channels.begin() + at, m_channels.end());
+        tables.extras.insert(tables.extras.end(), m_channelExtras.begin() + at,
+                             m_channelExtras.end());
+        tables.timing.insert(tables.timing.end(), m_timing.begin() + at, m_timing.end());
+
+        const std::size_t keepRaw = std::min<std::size_t>(plan.acquiredSamples, m_rawBlock.size());
+        tables.raw.reserve(static_cast<std::size_t>(plan.rawSize / 2));
+        tables.raw.insert(tables.raw.end(), m_rawBlock.begin(),
+                          m_rawBlock.begin() + static_cast<std::ptrdiff_t>(keepRaw));
+        tables.raw.resize(static_cast<std::size_t>(plan.acquiredSamples), 0);
+
+        // The logger channels keep the samples they were built with (building them again gives
+        // the same values); the GPS and derived channels are built afterwards.
+        const std::size_t keepFloat =
+            std::min<std::size_t>(plan.acquiredSamples, m_floatBlock.size());
+        tables.floats.reserve(static_cast<std::size_t>(plan.floatSize / 4));
+        tables.floats.insert(tables.floats.end(), m_floatBlock.begin(),
+                             m_floatBlock.begin() + static_cast<std::ptrdiff_t>(keepFloat));
+        tables.floats.resize(static_cast<std::size_t>(plan.floatSize / 4), 0.0F);
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+    return true;
+}
+
+void CTLX::InstallGpsTables(const SGpsPlan& plan, SChannelTables& tables,
+                            const GpsSourceInfo& source) {
+    const int acquired = plan.acquired + plan.added;
+    const int channels = plan.channels + plan.added;
+    m_channels.swap(tables.records);
+    m_channelExtras.swap(tables.extras);
+    m_timing.swap(tables.timing);
+    m_rawBlock.swap(tables.raw);
+    m_floatBlock.swap(tables.floats);
+    m_rawOffsets.assign(static_cast<std::size_t>(acquired), 0);
+    m_floatOffsets.assign(static_cast<std::size_t>(channels), 0);
+    m_header.SetAcquiredCount(static_cast<std::int16_t>(acquired));
+    m_header.SetChannelCount(static_cast<std::int16_t>(channels));
+    m_header.SetRawDataSize(static_cast<std::uint32_t>(plan.rawSize));
+    m_header.SetFloatDataSize(static_cast<std::uint32_t>(plan.floatSize));
+    m_extension.SetGpsChannelCount(static_cast<std::uint16_t>(plan.added));
+    m_extension.SetGpsValue(source.extensionValue);
+    RepointSampleBuffers(true, true);
+    StoreStoredLength();
+}
+
+void CTLX::ChooseSpeedReferenceAfterGps(const SGpsPlan& plan, int oldReference) {
+    // A derived reference keeps its channel, which moved up by the channels added.
+    const bool derivedReference = oldReference >= plan.acquired && oldReference < plan.channels;
+    if (derivedReference) {
+        m_header.SetSpeedReference(static_cast<std::int16_t>(oldReference + plan.added));
+    }
+    if (IsLoggerCode41()) {
+        (void)PickSpeedReference(false); // no speed channel leaves the test without a reference
+    } else if (!derivedReference) {
+        const int gpsSpeed = FindChannelByName("GPS_Speed");
+        if (gpsSpeed >= 0) {
+            m_header.SetSpeedReference(static_cast<std::int16_t>(gpsSpeed));
+        }
+    }
+}
+
 void CTLX::RemoveGpsChannels() {
+    const int gps = CountRemovableGpsChannels();
     const int channels = GetChannelCount();
     const int acquired = AcquiredInTable();
-    int gps = m_extension.GetGpsChannelCount();
-    if (m_floatBlock.empty() || m_rawBlock.empty() || channels < 0 || TableChannels() != channels ||
-        acquired != m_header.GetAcquiredCount() || m_channelExtras.size() != m_channels.size() ||
-        m_timing.size() != m_channels.size()) {
-        return;
-    }
-    int found = 0;
-    for (int n = 0; n < channels; ++n) {
-        if (m_channels[static_cast<std::size_t>(n)].GetSource() == TlxChannelRecord::kSourceGps) {
-            if (n >= acquired) {
-                return; // a GPS channel among the derived ones: not a table this test made
-            }
-            ++found;
-        }
-    }
-    // Files below version 500 keep no header extension, so their GPS count is lost on saving;
-    // their GPS channels are known by their source alone (else they would pile up, eight more
-    // at every loading).
-    if (gps == 0 && m_header.GetVersion() < 500) {
-        gps = found;
-    }
-    if (gps == 0 || found != gps) {
-        return;
-    }
-
-    std::vector<TlxChannelRecord> records;
-    std::vector<TlxChannelExtra> extras;
-    std::vector<TlxChannelTiming> timing;
-    RawBlock raw;
-    FloatBlock floats;
+    SChannelTables tables;
     std::uint64_t keptSamples = 0;
     std::uint64_t keptAcquiredSamples = 0;
-    for (int n = 0; n < channels; ++n) {
-        const TlxChannelRecord& r = m_channels[static_cast<std::size_t>(n)];
-        if (n >= acquired || r.GetSource() != TlxChannelRecord::kSourceGps) {
-            keptSamples += r.GetSampleCount();
-            keptAcquiredSamples += n < acquired ? r.GetSampleCount() : 0;
-        }
-    }
-    try {
-        const auto kept = static_cast<std::size_t>(channels - gps);
-        records.reserve(kept);
-        extras.reserve(kept);
-        timing.reserve(kept);
-        raw.reserve(static_cast<std::size_t>(keptAcquiredSamples));
-        floats.reserve(static_cast<std::size_t>(keptSamples));
-        for (int n = 0; n < channels; ++n) {
-            const auto i = static_cast<std::size_t>(n);
-            if (n < acquired && m_channels[i].GetSource() == TlxChannelRecord::kSourceGps) {
-                continue;
-            }
-            records.push_back(m_channels[i]);
-            extras.push_back(m_channelExtras[i]);
-            timing.push_back(m_timing[i]);
-            const std::size_t count = m_channels[i].GetSampleCount();
-            if (n < acquired) {
-                // The logger channels keep their raw and float samples.
-                const std::span<const std::uint16_t> r = GetChannelRawSamples(n);
-                raw.insert(raw.end(), r.begin(), r.end());
-                raw.resize(raw.size() + count - r.size(), 0);
-                const std::span<const float> f = GetChannelSamples(n);
-                floats.insert(floats.end(), f.begin(), f.end());
-                floats.resize(floats.size() + count - f.size(), 0.0F);
-            } else {
-                floats.resize(floats.size() + count, 0.0F); // built again below
-            }
-        }
-    } catch (const std::bad_alloc&) {
-        return;
-    } catch (const std::length_error&) {
+    // Built aside, so that running out of memory leaves the test as it was.
+    if (gps == 0 || !BuildTablesWithoutGps(tables, keptSamples, keptAcquiredSamples)) {
         return;
     }
-
-    // Where the speed reference goes: down by the GPS channels before it; afresh when it was one.
-    int reference = GetSpeedReferenceChannel();
     bool pickAgain = false;
-    if (IsChannel(reference)) {
-        if (reference < acquired && m_channels[static_cast<std::size_t>(reference)].GetSource() ==
-                                        TlxChannelRecord::kSourceGps) {
-            pickAgain = true;
-        } else {
-            int before = 0;
-            for (int n = 0; n < reference && n < acquired; ++n) {
-                before += m_channels[static_cast<std::size_t>(n)].GetSource() ==
-                                  TlxChannelRecord::kSourceGps
-                              ? 1
-                              : 0;
-            }
-            reference -= before;
-        }
-    }
+    const int reference = SpeedReferenceWithoutGps(pickAgain);
 
-    m_channels.swap(records);
-    m_channelExtras.swap(extras);
-    m_timing.swap(timing);
-    m_rawBlock.swap(raw);
-    m_floatBlock.swap(floats);
+    m_channels.swap(tables.records);
+    m_channelExtras.swap(tables.extras);
+    m_timing.swap(tables.timing);
+    m_rawBlock.swap(tables.raw);
+    m_floatBlock.swap(tables.floats);
     m_rawOffsets.assign(static_cast<std::size_t>(acquired - gps), 0);
     m_floatOffsets.assign(static_cast<std::size_t>(channels - gps), 0);
     m_header.SetAcquiredCount(static_cast<std::int16_t>(acquired - gps));
@@ -400,7 +368,7 @@ void CTLX::RemoveGpsChannels() {
     StoreStoredLength();
     if (pickAgain) {
         m_header.SetSpeedReference(-1);
-        (void)PickSpeedReference(false);
+        (void)PickSpeedReference(false); // no speed channel leaves the test without a reference
     } else {
         m_header.SetSpeedReference(static_cast<std::int16_t>(reference));
     }
@@ -409,11 +377,112 @@ void CTLX::RemoveGpsChannels() {
     // derived one is built with the others; without a reference the old table goes.
     const int kept = GetSpeedReferenceChannel();
     if (kept < 0) {
-        (void)BuildDistanceTable();
+        (void)BuildDistanceTable(); // with no reference this only empties the table
     } else if (kept < AcquiredInTable()) {
-        (void)BuildChannelSamples(kept, 0);
+        (void)BuildChannelSamples(kept, 0); // it converted before, so it converts again
     }
     BuildDerivedChannels();
     m_modified = 1;
     RefreshChannelCollections();
+}
+
+int CTLX::CountRemovableGpsChannels() const {
+    const int channels = GetChannelCount();
+    const int acquired = AcquiredInTable();
+    int gps = m_extension.GetGpsChannelCount();
+    if (m_floatBlock.empty() || m_rawBlock.empty() || channels < 0 || TableChannels() != channels ||
+        acquired != m_header.GetAcquiredCount() || m_channelExtras.size() != m_channels.size() ||
+        m_timing.size() != m_channels.size()) {
+        return 0;
+    }
+    int found = 0;
+    for (int n = 0; n < channels; ++n) {
+        if (m_channels[static_cast<std::size_t>(n)].GetSource() == TlxChannelRecord::kSourceGps) {
+            if (n >= acquired) {
+                return 0; // a GPS channel among the derived ones: not a table this test made
+            }
+            ++found;
+        }
+    }
+    // Files below version 500 keep no header extension, so their GPS count is lost on saving;
+    // their GPS channels are known by their source alone (else they would pile up, eight more
+    // at every loading).
+    if (gps == 0 && m_header.GetVersion() < 500) {
+        gps = found;
+    }
+    return found == gps ? gps : 0;
+}
+
+bool CTLX::BuildTablesWithoutGps(SChannelTables& tables, std::uint64_t& keptSamples,
+                                 std::uint64_t& keptAcquiredSamples) {
+    const int channels = GetChannelCount();
+    const int acquired = AcquiredInTable();
+    const auto isGps = [&](int n) {
+        return n < acquired &&
+               m_channels[static_cast<std::size_t>(n)].GetSource() == TlxChannelRecord::kSourceGps;
+    };
+    std::size_t kept = 0;
+    for (int n = 0; n < channels; ++n) {
+        if (!isGps(n)) {
+            const std::uint64_t count = m_channels[static_cast<std::size_t>(n)].GetSampleCount();
+            keptSamples += count;
+            keptAcquiredSamples += n < acquired ? count : 0;
+            ++kept;
+        }
+    }
+    try {
+        tables.records.reserve(kept);
+        tables.extras.reserve(kept);
+        tables.timing.reserve(kept);
+        tables.raw.reserve(static_cast<std::size_t>(keptAcquiredSamples));
+        tables.floats.reserve(static_cast<std::size_t>(keptSamples));
+        for (int n = 0; n < channels; ++n) {
+            if (isGps(n)) {
+                continue;
+            }
+            const auto i = static_cast<std::size_t>(n);
+            tables.records.push_back(m_channels[i]);
+            tables.extras.push_back(m_channelExtras[i]);
+            tables.timing.push_back(m_timing[i]);
+            const std::size_t count = m_channels[i].GetSampleCount();
+            if (n < acquired) {
+                // The logger channels keep their raw and float samples.
+                const std::span<const std::uint16_t> r = GetChannelRawSamples(n);
+                tables.raw.insert(tables.raw.end(), r.begin(), r.end());
+                tables.raw.resize(tables.raw.size() + count - r.size(), 0);
+                const std::span<const float> f = GetChannelSamples(n);
+                tables.floats.insert(tables.floats.end(), f.begin(), f.end());
+                tables.floats.resize(tables.floats.size() + count - f.size(), 0.0F);
+            } else {
+                tables.floats.resize(tables.floats.size() + count, 0.0F); // built again later
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+    return true;
+}
+
+int CTLX::SpeedReferenceWithoutGps(bool& pickAgain) const {
+    // Down by the GPS channels before it; afresh when it was one.
+    const int acquired = AcquiredInTable();
+    int reference = GetSpeedReferenceChannel();
+    pickAgain = false;
+    if (!IsChannel(reference)) {
+        return reference;
+    }
+    const auto isGps = [&](int n) {
+        return m_channels[static_cast<std::size_t>(n)].GetSource() == TlxChannelRecord::kSourceGps;
+    };
+    if (reference < acquired && isGps(reference)) {
+        pickAgain = true;
+        return reference;
+    }
+    int before = 0;
+    for (int n = 0; n < reference && n < acquired; ++n) {
+        before += isGps(n) ? 1 : 0;
+    }
+    return reference - before;
 }

@@ -221,7 +221,7 @@ bool CTLX::FinishLapTableEdit(int& error) {
     const bool saved = SaveWithBackup(saveError, -1) != 0;
     const int channels = std::min(GetChannelCount(), TableChannels());
     for (int n = std::max<int>(m_header.GetAcquiredCount(), 0); n < channels; ++n) {
-        (void)BuildChannelSamples(n, 0);
+        (void)BuildChannelSamples(n, 0); // a failed conversion keeps zero samples
     }
     RebuildLapDistances(false);
     // The lap objects read the table by index: give them the new one.

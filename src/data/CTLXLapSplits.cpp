@@ -26,20 +26,6 @@ std::uint64_t WholePart(double sum) {
                          : static_cast<std::uint64_t>(sum);
 }
 
-// Each valid lap's cells (width to a lap) less the same cells of the best lap.
-void FillDeltasToBest(const std::vector<float>& times, const std::vector<std::int16_t>& valid,
-                      std::size_t laps, std::size_t width, std::size_t bestLap,
-                      std::vector<float>& deltas) {
-    for (std::size_t lap = 0; lap < laps; ++lap) {
-        if (valid[lap] == 0) {
-            continue;
-        }
-        for (std::size_t k = 0; k < width; ++k) {
-            deltas[lap * width + k] = times[lap * width + k] - times[bestLap * width + k];
-        }
-    }
-}
-
 template <class T> void Release(std::vector<T>& v) {
     std::vector<T>().swap(v);
 }
@@ -49,15 +35,14 @@ template <class T> void Release(std::vector<T>& v) {
 // --- Collections -------------------------------------------------------------------------------
 
 void CTLX::RebuildChannelList() {
-    ChannelListOwner().reset();
-    ChannelListOwner() =
-        TlxOwned<CTLXMisuraList>(new CTLXMisuraList(*this), [](CTLXMisuraList* p) { delete p; });
+    // The old objects go first: nothing may see two lists of one test.
+    m_channelList.reset();
+    m_channelList = std::make_unique<CTLXMisuraList>(*this);
 }
 
 void CTLX::RebuildLapList() {
-    LapListOwner().reset();
-    LapListOwner() =
-        TlxOwned<CTLXGiroList>(new CTLXGiroList(*this), [](CTLXGiroList* p) { delete p; });
+    m_lapList.reset();
+    m_lapList = std::make_unique<CTLXGiroList>(*this);
 }
 
 // --- Lap texts ---------------------------------------------------------------------------------
@@ -102,20 +87,91 @@ std::string CTLX::GetLapLabelWithStart(int n) const {
 
 // --- Marker splits -----------------------------------------------------------------------------
 
+// --- The split-table record ------------------------------------------------------------------
+
+bool CTLX::SSplitTable::Reset(std::size_t laps, std::size_t slots, float emptyTime) {
+    try {
+        times.assign(laps * slots, emptyTime);
+        deltas.assign(laps * slots, 0.0F);
+        best.assign(slots, SBestCell{0, kNoBest});
+        valid.assign(laps, 0);
+    } catch (const std::bad_alloc&) {
+        Free();
+        return false;
+    }
+    rollingStart = -1;
+    rollingMs = 0;
+    return true;
+}
+
+void CTLX::SSplitTable::Free() {
+    Release(times);
+    Release(deltas);
+    Release(best);
+    Release(valid);
+    rollingStart = -1;
+    rollingMs = 0;
+}
+
+void CTLX::SSplitTable::FillDeltasToBest(std::size_t laps, std::size_t slots, std::size_t bestLap) {
+    for (std::size_t lap = 0; lap < laps; ++lap) {
+        if (valid[lap] == 0) {
+            continue;
+        }
+        for (std::size_t k = 0; k < slots; ++k) {
+            deltas[lap * slots + k] = times[lap * slots + k] - times[bestLap * slots + k];
+        }
+    }
+}
+
+bool CTLX::SSplitTable::FindRollingBest(std::size_t laps, std::size_t slots, std::uint64_t best,
+                                        bool skipZeroSum) {
+    std::size_t run = 0;
+    bool allValid = true;
+    for (std::size_t c = 0; c < laps * slots; ++c) {
+        if (valid[c / slots] == 0) {
+            run = 0;
+            allValid = false;
+            continue;
+        }
+        ++run;
+        if (run > slots) {
+            double sum = 0.0;
+            for (std::size_t j = c + 1 - slots; j <= c; ++j) {
+                sum += times[j];
+            }
+            const std::uint64_t whole = WholePart(sum);
+            if (!(skipZeroSum && sum == 0.0) && whole <= best) {
+                best = whole;
+                rollingStart = static_cast<std::int32_t>(c + 1 - slots);
+                rollingMs = static_cast<std::uint32_t>(whole);
+            }
+        }
+    }
+    return allValid;
+}
+
+CTLX::SSplitResults CTLX::SSplitTable::View(int slots) const {
+    SSplitResults r;
+    r.slots = slots;
+    r.times = times;
+    r.deltas = deltas;
+    r.best = best;
+    r.valid = valid;
+    r.rollingStart = rollingStart;
+    r.rollingTime = rollingMs;
+    return r;
+}
+
+// --- Marker splits -----------------------------------------------------------------------------
+
 int CTLX::ComputeMarkerSplits() {
     constexpr int kSlots = kMarkerSplitSlots;
     const std::size_t laps = m_laps.size();
-    try {
-        m_splitTimes.assign(laps * kSlots, -1.0F);
-        m_splitDeltas.assign(laps * kSlots, 0.0F);
-        m_splitBest.assign(kSlots, SBestCell{0, kNoBest});
-        m_splitValid.assign(laps, 0);
-    } catch (const std::bad_alloc&) {
-        FreeMarkerSplitTables();
+    SSplitTable& table = m_markerSplits;
+    if (!table.Reset(laps, kSlots, -1.0F)) {
         return 0;
     }
-    m_splitRollingStart = -1;
-    m_splitRollingMs = 0;
 
     int most = 0;
     for (std::size_t lap = 0; lap < laps; ++lap) {
@@ -123,8 +179,8 @@ int CTLX::ComputeMarkerSplits() {
         if (r.GetEnabled() == 0) {
             continue;
         }
-        m_splitValid[lap] = 1;
-        float* slot = &m_splitTimes[lap * kSlots];
+        table.valid[lap] = 1;
+        float* slot = &table.times[lap * kSlots];
         const std::uint32_t official = r.GetOfficialMs();
         std::uint32_t previous = 0;
         int used = 0;
@@ -142,13 +198,12 @@ int CTLX::ComputeMarkerSplits() {
             most = std::max(most, used + 1);
         }
         for (int k = 0; k < kSlots; ++k) {
-            if (slot[k] > 0.0F && slot[k] < m_splitBest[static_cast<std::size_t>(k)].time) {
-                m_splitBest[static_cast<std::size_t>(k)] = {static_cast<std::int16_t>(lap),
-                                                            slot[k]};
+            if (slot[k] > 0.0F && slot[k] < table.best[static_cast<std::size_t>(k)].time) {
+                table.best[static_cast<std::size_t>(k)] = {static_cast<std::int16_t>(lap), slot[k]};
             }
         }
     }
-    for (SBestCell& b : m_splitBest) {
+    for (SBestCell& b : table.best) {
         if (b.time > kUnsetBestLimit) {
             b.time = 0.0F;
         }
@@ -165,45 +220,16 @@ int CTLX::ComputeMarkerSplits() {
         }
     }
     if (bestLap < laps) {
-        FillDeltasToBest(m_splitTimes, m_splitValid, laps, static_cast<std::size_t>(kSlots),
-                         bestLap, m_splitDeltas);
+        table.FillDeltasToBest(laps, kSlots, bestLap);
     }
-
-    // Rolling best: the fastest run of six consecutive cells of valid laps.
-    std::uint64_t best = m_extension.GetBestOfficialMs();
-    std::size_t run = 0;
-    for (std::size_t c = 0; c < laps * kSlots; ++c) {
-        if (m_splitValid[c / kSlots] == 0) {
-            run = 0;
-            continue;
-        }
-        ++run;
-        if (run > static_cast<std::size_t>(kSlots)) {
-            double sum = 0.0;
-            for (std::size_t j = c + 1 - kSlots; j <= c; ++j) {
-                sum += m_splitTimes[j];
-            }
-            const std::uint64_t whole = WholePart(sum);
-            if (sum != 0.0 && whole <= best) {
-                best = whole;
-                m_splitRollingStart = static_cast<std::int32_t>(c + 1 - kSlots);
-                m_splitRollingMs = static_cast<std::uint32_t>(whole);
-            }
-        }
-    }
+    // Rolling best: the fastest run of six consecutive cells of valid laps; whether every lap
+    // is valid does not matter here.
+    (void)table.FindRollingBest(laps, kSlots, m_extension.GetBestOfficialMs(), true);
     return most;
 }
 
 CTLX::SSplitResults CTLX::GetMarkerSplitResults() const {
-    SSplitResults r;
-    r.slots = kMarkerSplitSlots;
-    r.times = m_splitTimes;
-    r.deltas = m_splitDeltas;
-    r.best = m_splitBest;
-    r.valid = m_splitValid;
-    r.rollingStart = m_splitRollingStart;
-    r.rollingTime = m_splitRollingMs;
-    return r;
+    return m_markerSplits.View(kMarkerSplitSlots);
 }
 
 // --- Map sectors -------------------------------------------------------------------------------
@@ -262,16 +288,14 @@ bool CTLX::ComputeMapSectors() {
         for (std::size_t lap = 0; lap < laps; ++lap) {
             m_lapSteps[lap] = m_laps[lap].GetDurationMs() / 100;
         }
-        m_sectorTimes.assign(laps * lines, 0.0F);
-        m_sectorDeltas.assign(laps * lines, 0.0F);
-        m_sectorBest.assign(lines, SBestCell{0, kNoBest});
-        m_sectorValid.assign(laps, 0);
     } catch (const std::bad_alloc&) {
         FreeMapSectorTables();
         return false;
     }
-    m_sectorRollingStart = -1;
-    m_sectorRollingMs = 0;
+    SSplitTable& table = m_mapSectors;
+    if (!table.Reset(laps, lines, 0.0F)) {
+        return false;
+    }
 
     for (std::size_t lap = 0; lap < laps; ++lap) {
         const std::uint32_t steps = m_lapSteps[lap];
@@ -298,16 +322,16 @@ bool CTLX::ComputeMapSectors() {
             const float t =
                 GetSectorTimeInProfile(static_cast<int>(lap), line.startDistance,
                                        line.startDistance + line.length, j == lines - 1);
-            m_sectorTimes[lap * lines + j] = t;
+            table.times[lap * lines + j] = t;
             if (t > 0.0F) {
-                if (t < m_sectorBest[j].time) {
-                    m_sectorBest[j] = {static_cast<std::int16_t>(lap), t};
+                if (t < table.best[j].time) {
+                    table.best[j] = {static_cast<std::int16_t>(lap), t};
                 }
             } else {
                 valid = false;
             }
         }
-        m_sectorValid[lap] = valid ? 1 : 0;
+        table.valid[lap] = valid ? 1 : 0;
         FreeLapProfile();
     }
 
@@ -320,44 +344,13 @@ bool CTLX::ComputeMapSectors() {
         }
     }
     if (bestLap < laps) {
-        FillDeltasToBest(m_sectorTimes, m_sectorValid, laps, lines, bestLap, m_sectorDeltas);
+        table.FillDeltasToBest(laps, lines, bestLap);
     }
-
     // Rolling best: the fastest lap's worth of consecutive sectors of valid laps.
-    std::uint64_t best = m_header.GetBestLapMs();
-    std::size_t run = 0;
-    bool allValid = true;
-    for (std::size_t c = 0; c < laps * lines; ++c) {
-        if (m_sectorValid[c / lines] == 0) {
-            run = 0;
-            allValid = false;
-            continue;
-        }
-        ++run;
-        if (run > lines) {
-            double sum = 0.0;
-            for (std::size_t j = c + 1 - lines; j <= c; ++j) {
-                sum += m_sectorTimes[j];
-            }
-            const std::uint64_t whole = WholePart(sum);
-            if (whole <= best) {
-                best = whole;
-                m_sectorRollingStart = static_cast<std::int32_t>(c + 1 - lines);
-                m_sectorRollingMs = static_cast<std::uint32_t>(whole);
-            }
-        }
-    }
+    const bool allValid = table.FindRollingBest(laps, lines, m_header.GetBestLapMs(), false);
     return allValid && laps > 0;
 }
 
 CTLX::SSplitResults CTLX::GetMapSectorResults() const {
-    SSplitResults r;
-    r.slots = static_cast<int>(m_mapSplits.size());
-    r.times = m_sectorTimes;
-    r.deltas = m_sectorDeltas;
-    r.best = m_sectorBest;
-    r.valid = m_sectorValid;
-    r.rollingStart = m_sectorRollingStart;
-    r.rollingTime = m_sectorRollingMs;
-    return r;
+    return m_mapSectors.View(static_cast<int>(m_mapSplits.size()));
 }

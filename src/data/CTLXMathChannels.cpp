@@ -72,6 +72,98 @@ template <class T> bool Grow(std::vector<T>& v, std::size_t size) {
     }
 }
 
+// What a calculated channel is built from: the shaft-speed (R) and engine-speed (S) channel
+// names, the gearing (a teeth driving b) and wheel, and the display units per m/s.
+struct SCalculatedInputs {
+    std::string r;
+    std::string s;
+    std::uint32_t a;
+    std::uint32_t b;
+    int wheel; // circumference, mm
+    double v;
+    float shaftParam0;
+};
+
+struct SCalculatedText {
+    const char* name = "";
+    const char* unit = "";
+    std::string formula;
+};
+
+// The first run's gearing (a teeth driving b, a <= b) and wheel circumference in mm; the
+// defaults for what the test does not give.
+void FirstRunGearing(const std::vector<TlxRunRecord>& runs, std::uint32_t& a, std::uint32_t& b,
+                     int& wheel) {
+    a = 18;
+    b = 80;
+    float c = 1524.0F;
+    if (!runs.empty()) {
+        const TlxRunRecord& run = runs.front();
+        a = std::min(run.GetTeethA(), run.GetTeethB());
+        b = std::max(run.GetTeethA(), run.GetTeethB());
+        c = run.GetWheelCircumferenceMm();
+        a = a == 0 ? 18 : a;
+        b = b == 0 ? 80 : b;
+        c = c == 0.0F ? 1524.0F : c;
+    }
+    wheel = static_cast<int>(c);
+}
+
+// The name, unit and formula of the kind, and its class and scale into d. The unit may point
+// into speedUnit.
+SCalculatedText DescribeCalculatedChannel(CalculatedChannelKind kind, const SCalculatedInputs& in,
+                                          const std::string& speedUnit, SCanaleMath& d) {
+    SCalculatedText t;
+    switch (kind) {
+    case CalculatedChannelKind::Speed:
+        t.name = "Speed";
+        t.unit = speedUnit.c_str();
+        d.m_channelClass = 3;
+        d.m_zeroScale = 0.0F;
+        d.m_fullScale = 85.0F;
+        t.formula =
+            platform::FormatC("(%s / 60000) * %d * %d * %.4f / %d", in.r.c_str(),
+                              static_cast<int>(in.a), in.wheel, in.v, static_cast<int>(in.b));
+        break;
+    case CalculatedChannelKind::Cvt:
+        t.name = "CVT";
+        d.m_channelClass = 1;
+        d.m_zeroScale = 0.0F;
+        d.m_fullScale = 6.0F;
+        t.formula = platform::FormatC("%s / %s", in.s.c_str(), in.r.c_str());
+        break;
+    case CalculatedChannelKind::Drive:
+        t.name = "Drive";
+        t.unit = "%";
+        d.m_channelClass = 1;
+        d.m_zeroScale = 0.0F;
+        d.m_fullScale = 130.0F;
+        t.formula = platform::FormatC("(1 - ((%s - %s) / %s)) * 100", in.s.c_str(), in.r.c_str(),
+                                      in.s.c_str());
+        break;
+    case CalculatedChannelKind::Linear:
+        t.name = "Linear";
+        t.unit = "g";
+        d.m_channelClass = 1;
+        d.m_zeroScale = -1.0F;
+        d.m_fullScale = 3.0F;
+        t.formula = platform::FormatC("(deriv((((%s / 60000) * %d) * %d) / %d) * %.4f)",
+                                      in.r.c_str(), static_cast<int>(in.a), in.wheel,
+                                      static_cast<int>(in.b), 0.10197317600250244);
+        break;
+    case CalculatedChannelKind::SpeedCalc:
+        t.name = "SpeedCalc";
+        t.unit = speedUnit.c_str();
+        d.m_channelClass = 3;
+        d.m_zeroScale = 0.0F;
+        d.m_fullScale = 200.0F;
+        t.formula =
+            platform::FormatC("%s / %.4f", in.r.c_str(), static_cast<double>(in.shaftParam0));
+        break;
+    }
+    return t;
+}
+
 } // namespace
 
 // --- Shared steps ------------------------------------------------------------------------------
@@ -79,7 +171,7 @@ template <class T> bool Grow(std::vector<T>& v, std::size_t size) {
 void CTLX::BuildDerivedChannels() {
     const int channels = std::min(GetChannelCount(), TableChannels());
     for (int n = AcquiredInTable(); n < channels; ++n) {
-        (void)BuildChannelSamples(n, 0);
+        (void)BuildChannelSamples(n, 0); // a channel that cannot be built keeps zero samples
     }
 }
 
@@ -118,7 +210,7 @@ void CTLX::ChooseSpeedReferenceAfterAppend(int n, const SCanaleMath& definition)
     const bool speed =
         IsChannel(n) && m_channels[static_cast<std::size_t>(n)].GetCategory() == kSpeedCategory;
     m_header.SetSpeedReference(static_cast<std::int16_t>(speed ? n : FirstSpeedCapable()));
-    (void)BuildDistanceTable();
+    (void)BuildDistanceTable(); // without a usable reference the test has no distances
 }
 
 // --- Appending, updating, removing -------------------------------------------------------------
@@ -204,7 +296,7 @@ bool CTLX::AppendMathChannel(const SCanaleMath& definition, bool calculated,
 int CTLX::UpdateMathChannel(const SCanaleMath& definition, int n) {
     const int channels = GetChannelCount();
     if (n >= channels) {
-        (void)AppendMathChannel(definition, false, 0);
+        (void)AppendMathChannel(definition, false, 0); // 0 either way: nothing was updated
         return 0;
     }
     if (n < 0 || n < AcquiredInTable() || !IsChannel(n) ||
@@ -245,7 +337,7 @@ int CTLX::UpdateMathChannel(const SCanaleMath& definition, int n) {
         StoreStoredLength();
         m_modified = 1;
         for (int a = 0; a < AcquiredInTable(); ++a) {
-            (void)BuildChannelSamples(a, 0);
+            (void)BuildChannelSamples(a, 0); // a failed conversion keeps zero samples
         }
     }
     data::SetRawFieldText(r.Data(), TlxChannelRecord::kNameWidth, DefinitionName(definition));
@@ -320,7 +412,7 @@ int CTLX::RemoveChannel(int n) {
             IsChannel(moved) &&
             m_channels[static_cast<std::size_t>(moved)].GetCategory() == kSpeedCategory;
         m_header.SetSpeedReference(static_cast<std::int16_t>(speed ? moved : FirstSpeedCapable()));
-        (void)BuildDistanceTable();
+        (void)BuildDistanceTable(); // without a usable reference the test has no distances
     } else if (n == ref) {
         m_header.SetSpeedReference(static_cast<std::int16_t>(FirstSpeedCapable()));
         (void)BuildDistanceTable();
@@ -334,8 +426,11 @@ int CTLX::RemoveChannel(int n) {
 
 // --- Calculated channels -----------------------------------------------------------------------
 
-void CTLX::AddCalculatedChannel(int kind, int build) {
-    if (kind < 1 || kind > 5) {
+void CTLX::AddCalculatedChannel(CalculatedChannelKind kind, CalculatedChannelBuild build) {
+    using Kind = CalculatedChannelKind;
+    const int kindNumber = static_cast<int>(kind);
+    if (kindNumber < static_cast<int>(Kind::Speed) ||
+        kindNumber > static_cast<int>(Kind::SpeedCalc)) {
         return;
     }
     const int channels = std::min(GetChannelCount(), TableChannels());
@@ -350,31 +445,22 @@ void CTLX::AddCalculatedChannel(int kind, int build) {
             engine = n;
         }
     }
-    const bool needsEngine = kind == 2 || kind == 3;
+    const bool needsEngine = kind == Kind::Cvt || kind == Kind::Drive;
     if (shaft < 0 || (needsEngine && engine < 0) ||
-        (kind == 1 && FindChannelByName("Speed") >= 0)) {
+        (kind == Kind::Speed && FindChannelByName("Speed") >= 0)) {
         return;
     }
 
-    std::uint32_t a = 18;
-    std::uint32_t b = 80;
-    float c = 1524.0F;
-    if (!m_runs.empty()) {
-        const TlxRunRecord& run = m_runs.front();
-        a = std::min(run.GetTeethA(), run.GetTeethB());
-        b = std::max(run.GetTeethA(), run.GetTeethB());
-        c = run.GetWheelCircumferenceMm();
-        a = a == 0 ? 18 : a;
-        b = b == 0 ? 80 : b;
-        c = c == 0.0F ? 1524.0F : c;
-    }
+    std::uint32_t a = 0;
+    std::uint32_t b = 0;
+    int wheel = 0;
+    FirstRunGearing(m_runs, a, b, wheel);
     const CUnitPreferences* prefs =
         m_unitsManager != nullptr ? m_unitsManager->GetPreferences() : nullptr;
     const float msPerUnit = prefs != nullptr ? prefs->m_msPerSpeedUnit
                                              : (m_speedFactor > 0.0F ? m_speedFactor : 1.0F / 3.6F);
     const double v = 1.0 / static_cast<double>(msPerUnit);
     const std::string speedUnit = prefs != nullptr ? prefs->m_speedUnit : std::string("km/h");
-    const auto wheel = static_cast<int>(c);
 
     TlxChannelRecord& shaftRecord = m_channels[static_cast<std::size_t>(shaft)];
     const std::string r = data::RawFieldText(shaftRecord.Data(), TlxChannelRecord::kNameWidth);
@@ -382,68 +468,23 @@ void CTLX::AddCalculatedChannel(int kind, int build) {
         engine >= 0 ? data::RawFieldText(m_channels[static_cast<std::size_t>(engine)].Data(),
                                          TlxChannelRecord::kNameWidth)
                     : std::string();
-    if (kind == 1 && shaftRecord.GetParam(1) == 0.0F) {
+    if (kind == Kind::Speed && shaftRecord.GetParam(1) == 0.0F) {
         shaftRecord.SetParam(1, 4.0F);
     }
-    if (kind == 5 && shaftRecord.GetParam(0) > 1000.0F) {
+    if (kind == Kind::SpeedCalc && shaftRecord.GetParam(0) > 1000.0F) {
         shaftRecord.SetParam(0, 40.0F);
     }
 
     SCanaleMath d = SCanaleMath::Zeroed();
-    const char* name = "";
-    const char* unit = "";
-    std::string formula;
     std::int32_t function = 0;
     std::int32_t position = 0;
-    (void)GetCalcChannelFunctionPosition(kind, function, position);
-    switch (kind) {
-    case 1:
-        name = "Speed";
-        unit = speedUnit.c_str();
-        d.m_channelClass = 3;
-        d.m_zeroScale = 0.0F;
-        d.m_fullScale = 85.0F;
-        formula = platform::FormatC("(%s / 60000) * %d * %d * %.4f / %d", r.c_str(),
-                                    static_cast<int>(a), wheel, v, static_cast<int>(b));
-        break;
-    case 2:
-        name = "CVT";
-        d.m_channelClass = 1;
-        d.m_zeroScale = 0.0F;
-        d.m_fullScale = 6.0F;
-        formula = platform::FormatC("%s / %s", s.c_str(), r.c_str());
-        break;
-    case 3:
-        name = "Drive";
-        unit = "%";
-        d.m_channelClass = 1;
-        d.m_zeroScale = 0.0F;
-        d.m_fullScale = 130.0F;
-        formula =
-            platform::FormatC("(1 - ((%s - %s) / %s)) * 100", s.c_str(), r.c_str(), s.c_str());
-        break;
-    case 4:
-        name = "Linear";
-        unit = "g";
-        d.m_channelClass = 1;
-        d.m_zeroScale = -1.0F;
-        d.m_fullScale = 3.0F;
-        formula =
-            platform::FormatC("(deriv((((%s / 60000) * %d) * %d) / %d) * %.4f)", r.c_str(),
-                              static_cast<int>(a), wheel, static_cast<int>(b), 0.10197317600250244);
-        break;
-    default:
-        name = "SpeedCalc";
-        unit = speedUnit.c_str();
-        d.m_channelClass = 3;
-        d.m_zeroScale = 0.0F;
-        d.m_fullScale = 200.0F;
-        formula =
-            platform::FormatC("%s / %.4f", r.c_str(), static_cast<double>(shaftRecord.GetParam(0)));
-        break;
-    }
+    (void)GetCalcChannelFunctionPosition(kindNumber, function, position); // every kind has one
+    const SCalculatedInputs inputs{r, s, a, b, wheel, v, shaftRecord.GetParam(0)};
+    const SCalculatedText text = DescribeCalculatedChannel(kind, inputs, speedUnit, d);
+    const char* name = text.name;
+    const std::string& formula = text.formula;
     data::SetRawFieldText(d.m_name, sizeof d.m_name, name);
-    platform::Utf8ToFixedField(unit, d.m_unit, sizeof d.m_unit, true);
+    platform::Utf8ToFixedField(text.unit, d.m_unit, sizeof d.m_unit, true);
     data::SetRawFieldText(d.m_formula, sizeof d.m_formula, formula);
     d.m_insert = 1;
     d.m_overwrite = 0;
@@ -462,11 +503,11 @@ void CTLX::AddCalculatedChannel(int kind, int build) {
                                   formula);
             m_modified = 1;
         }
-    } else if (AppendMathChannel(d, true, static_cast<std::int16_t>(kind))) {
+    } else if (AppendMathChannel(d, true, static_cast<std::int16_t>(kindNumber))) {
         target = GetChannelCount() - 1;
     }
-    if (build == 1 && target >= 0) {
-        (void)BuildChannelSamples(target, 0);
+    if (build == CalculatedChannelBuild::Now && target >= 0) {
+        (void)BuildChannelSamples(target, 0); // a failed conversion leaves zero samples
     }
 }
 
@@ -489,14 +530,14 @@ void CTLX::ApplyMathDefinitions() {
     for (const SCanaleMath& d : definitions) {
         int index = -1;
         int count = 0;
-        (void)ApplyMathDefinition(d, index, count);
+        (void)ApplyMathDefinition(d, index, count); // index and count tell what it did
         added += count;
         if (count > 0 && index >= 0 && d.m_speedReference == 1 && d.m_channelClass == 3) {
             reference = index;
         }
     }
     if (reference >= 0) {
-        (void)SetSpeedReferenceChannel(reference);
+        (void)SetSpeedReferenceChannel(reference); // a refusal keeps the reference it had
     }
     if (added > 0) {
         BuildDerivedChannels();
@@ -509,15 +550,17 @@ void CTLX::AddLoggerCalculatedChannels() {
     case 56:
     case 59:
     case 60:
-        for (int kind = 1; kind <= 4; ++kind) {
-            AddCalculatedChannel(kind, 1);
+        for (const CalculatedChannelKind kind :
+             {CalculatedChannelKind::Speed, CalculatedChannelKind::Cvt,
+              CalculatedChannelKind::Drive, CalculatedChannelKind::Linear}) {
+            AddCalculatedChannel(kind, CalculatedChannelBuild::Now);
         }
         break;
     case 18:
     case 70:
     case 317:
     case 318:
-        AddCalculatedChannel(5, 1);
+        AddCalculatedChannel(CalculatedChannelKind::SpeedCalc, CalculatedChannelBuild::Now);
         break;
     default:
         break;

@@ -186,6 +186,7 @@ void CTLXMisura::BuildTexts() {
 }
 
 void CTLXMisura::Rebuild() {
+    // A conversion that fails leaves the channel's samples 0, which the views show as such.
     (void)m_test->BuildChannelSamples(m_channel, false);
 }
 

@@ -2,9 +2,9 @@
 
 #include "data/CTLX.h"
 #include "data/CTLXMisura.h"
+#include "platform/SoftAssert.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 
 CTLXMisuraList::CTLXMisuraList(CTLX& test) : m_test(&test) {
@@ -18,11 +18,9 @@ CTLXMisuraList::CTLXMisuraList(CTLX& test) : m_test(&test) {
 
 CTLXMisuraList::~CTLXMisuraList() = default;
 
-CTLXMisura& CTLXMisuraList::GetAt(int n) const {
-    if (n < 0 || n >= GetCount()) {
-        throw std::out_of_range("channel index " + std::to_string(n) + " outside the list");
-    }
-    return *m_channels[static_cast<std::size_t>(n)];
+CTLXMisura* CTLXMisuraList::GetAt(int n) const {
+    ANALYSIS_ASSERT(n >= 0 && n < GetCount(), return nullptr);
+    return m_channels[static_cast<std::size_t>(n)].get();
 }
 
 CTLXMisura* CTLXMisuraList::FindByName(std::string_view name) {

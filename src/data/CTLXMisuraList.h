@@ -18,8 +18,8 @@ public:
     CTLXMisuraList& operator=(const CTLXMisuraList&) = delete;
 
     int GetCount() const { return static_cast<int>(m_channels.size()); }
-    // Throws std::out_of_range for an index outside the list.
-    CTLXMisura& GetAt(int n) const;
+    // Null (and a soft assert) for an index outside the list.
+    CTLXMisura* GetAt(int n) const;
     // Walks the list in order and stops at the first channel named exactly so; returns the last
     // channel visited, which is the last channel when no name matches (null for an empty list).
     // Callers that need an exact match compare the name.

@@ -8,6 +8,7 @@
 #include "channels/CUnitsManager.h"
 #include "channels/SampleRates.h"
 #include "data/CTLXGiroList.h"
+#include "data/CTLXMisuraList.h"
 #include "data/CTLXRunList.h"
 #include "data/CTLXTrattoList.h"
 #include "data/CTLXvers500.h"
@@ -855,12 +856,10 @@ void CTLX::BuildCollections(CVehicleTypeSetting* vehicleType, int runListArgumen
     // The segments of the runs and of the test go before the tables they show.
     m_segmentList.reset();
     m_runList.reset();
-    m_runList =
-        TlxOwned<CTLXRunList>(new CTLXRunList(*this, vehicle), [](CTLXRunList* p) { delete p; });
+    m_runList = std::make_unique<CTLXRunList>(*this, vehicle);
     RebuildChannelList();
     RebuildLapList();
-    m_segmentList = TlxOwned<CTLXTrattoList>(new CTLXTrattoList(*this, vehicle),
-                                             [](CTLXTrattoList* p) { delete p; });
+    m_segmentList = std::make_unique<CTLXTrattoList>(*this, vehicle);
 }
 
 void CTLX::RefreshLaps() {

@@ -44,9 +44,9 @@ public:
     // 4). False, samples untouched, when the channel is not one of the test, when no acquired
     // channel has sensor code 77, when that channel has no samples, or when the derived
     // channel has no sample period. The range is limited to both channels' samples.
-    bool ComputeScaledChannel(int channel);
-    bool ComputeShaftSpeedChannel(int channel);
-    bool ComputeShaftAccelerationChannel(int channel);
+    [[nodiscard]] bool ComputeScaledChannel(int channel);
+    [[nodiscard]] bool ComputeShaftSpeedChannel(int channel);
+    [[nodiscard]] bool ComputeShaftAccelerationChannel(int channel);
 
     // Each target field that holds 0 receives 10 x its source field, limited to 32 bits.
     static void ApplyDragDefaults(TlxRunRecord& record);

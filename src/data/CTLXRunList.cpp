@@ -2,10 +2,9 @@
 
 #include "data/CTLX.h"
 #include "data/CTLXRun.h"
+#include "platform/SoftAssert.h"
 
 #include <algorithm>
-#include <stdexcept>
-#include <string>
 
 CTLXRunList::CTLXRunList(CTLX& test, CVehicleTypeSetting* vehicleType) : m_test(&test) {
     std::vector<TlxRunRecord>& records = test.GetRunRecords();
@@ -19,11 +18,9 @@ CTLXRunList::CTLXRunList(CTLX& test, CVehicleTypeSetting* vehicleType) : m_test(
 
 CTLXRunList::~CTLXRunList() = default;
 
-CTLXRun& CTLXRunList::GetAt(int i) const {
-    if (i < 0 || i >= GetCount()) {
-        throw std::out_of_range("run index " + std::to_string(i) + " outside the list");
-    }
-    return *m_runs[static_cast<std::size_t>(i)];
+CTLXRun* CTLXRunList::GetAt(int i) const {
+    ANALYSIS_ASSERT(i >= 0 && i < GetCount(), return nullptr);
+    return m_runs[static_cast<std::size_t>(i)].get();
 }
 
 void CTLXRunList::DeleteAll() {

@@ -18,14 +18,14 @@ public:
     CTLXRunList& operator=(const CTLXRunList&) = delete;
 
     int GetCount() const { return static_cast<int>(m_runs.size()); }
-    // Throws std::out_of_range for an index outside the list.
-    CTLXRun& GetAt(int i) const;
+    // Null (and a soft assert) for an index outside the list.
+    CTLXRun* GetAt(int i) const;
     void DeleteAll();
     void RebuildSegmentChannels();
     // The same operation on every run; true only when every run succeeded.
-    bool ComputeScaledChannel(int channel);
-    bool ComputeShaftSpeedChannel(int channel);
-    bool ComputeShaftAccelerationChannel(int channel);
+    [[nodiscard]] bool ComputeScaledChannel(int channel);
+    [[nodiscard]] bool ComputeShaftSpeedChannel(int channel);
+    [[nodiscard]] bool ComputeShaftAccelerationChannel(int channel);
     CTLX& GetTest() const { return *m_test; }
 
 private:

@@ -69,7 +69,7 @@ bool CTLX::ConvertChannel(int n, int rawCopy) {
         CompensateWithReferenceChannel(n);
     }
     if (n == GetSpeedReferenceChannel()) {
-        (void)BuildDistanceTable();
+        (void)BuildDistanceTable(); // a table that cannot be built is left empty
     }
     return true;
 }
@@ -94,7 +94,7 @@ bool CTLX::ComputeDerivedChannel(int n) {
         built = ComputeMathChannel(n);
     }
     if (built && n == GetSpeedReferenceChannel()) {
-        (void)BuildDistanceTable();
+        (void)BuildDistanceTable(); // a table that cannot be built is left empty
     }
     if (!built) {
         std::span<float> values = GetChannelSamples(n);

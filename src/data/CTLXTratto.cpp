@@ -5,13 +5,13 @@
 #include "data/LapTimeText.h"
 #include "data/PlotState.h"
 #include "platform/NumberText.h"
+#include "platform/SoftAssert.h"
 
 #include "channels/CFFT.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -167,9 +167,7 @@ CTLXMisura* CTLXTratto::GetMisura(int n) const {
         return nullptr;
     }
     const int i = n % count;
-    if (i < 0 || static_cast<std::size_t>(i) >= m_channels.size()) {
-        throw std::out_of_range("channel copy " + std::to_string(n) + " outside the segment");
-    }
+    ANALYSIS_ASSERT(i >= 0 && static_cast<std::size_t>(i) < m_channels.size(), return nullptr);
     return m_channels[static_cast<std::size_t>(i)].get();
 }
 
@@ -259,17 +257,16 @@ void CTLXTratto::SetLength(float length) {
     BuildTraguardi(true);
 }
 
-void CTLXTratto::SetLap(int lap, bool rebuild) {
+bool CTLXTratto::SetLap(int lap, bool rebuild) {
     const std::vector<LapDistanceEntry>& entries = m_test->GetLapDistanceTable();
     const int i = lap == -1 ? 0 : lap;
-    if (i < 0 || static_cast<std::size_t>(i) >= entries.size()) {
-        throw std::out_of_range("lap " + std::to_string(lap) + " outside the test");
-    }
+    ANALYSIS_ASSERT(i >= 0 && static_cast<std::size_t>(i) < entries.size(), return false);
     m_start = entries[static_cast<std::size_t>(i)].startMs;
     m_duration = entries[static_cast<std::size_t>(i)].durationMs;
     UpdateDistancesFromTimes();
     BuildTraguardi(rebuild);
     SetCursorFraction(m_cursor);
+    return true;
 }
 
 void CTLXTratto::MoveStartToTime(std::uint32_t time) {
@@ -902,21 +899,24 @@ int CTLXTratto::GetTraguardoNumber(int n) const {
     if (m_traguardi.empty()) {
         return 0;
     }
-    return m_traguardi.at(static_cast<std::size_t>(n)).number;
+    ANALYSIS_ASSERT(n >= 0 && static_cast<std::size_t>(n) < m_traguardi.size(), return 0);
+    return m_traguardi[static_cast<std::size_t>(n)].number;
 }
 
 std::string CTLXTratto::GetTraguardoName(int n) const {
     if (m_traguardi.empty()) {
         return {};
     }
-    return m_traguardi.at(static_cast<std::size_t>(n)).name;
+    ANALYSIS_ASSERT(n >= 0 && static_cast<std::size_t>(n) < m_traguardi.size(), return {});
+    return m_traguardi[static_cast<std::size_t>(n)].name;
 }
 
 float CTLXTratto::GetTraguardoPosition(int n) const {
     if (m_traguardi.empty()) {
         return 0.0F;
     }
-    const TRAGUARDO& line = m_traguardi.at(static_cast<std::size_t>(n));
+    ANALYSIS_ASSERT(n >= 0 && static_cast<std::size_t>(n) < m_traguardi.size(), return 0.0F);
+    const TRAGUARDO& line = m_traguardi[static_cast<std::size_t>(n)];
     return DistanceMode() ? line.distanceFraction : line.timeFraction;
 }
 

@@ -39,40 +39,36 @@ public:
     CTLXTratto(const CTLXTratto&) = delete;
     CTLXTratto& operator=(const CTLXTratto&) = delete;
 
-    // --- Module-wide settings and ids
-    // ------------------------------------------------------------- The smallest id >= 0 that no
-    // live segment has; it is taken at once.
+    // --- Module-wide settings and ids ------------------------------------------------------------
+    // The smallest id >= 0 that no live segment has; it is taken at once.
     static int AllocateId();
     static void SetSpectrumPeaksWanted(std::uint8_t wanted);
     static void SetHistogramPeaksWanted(std::uint8_t wanted);
     static void SetHistogramMode(int mode);
 
-    // --- Channels
-    // --------------------------------------------------------------------------------- New copies
-    // of every channel of the test, then BuildTraguardi(rebuild).
+    // --- Channels --------------------------------------------------------------------------------
+    // New copies of every channel of the test, then BuildTraguardi(rebuild).
     void RebuildChannels(bool rebuild);
     void DeleteChannels();
-    // The copy of channel n modulo the test's channel count; null when the test has no channels.
-    // Throws std::out_of_range when that index has no copy (a negative n, copies not built).
+    // The copy of channel n modulo the test's channel count; null when the test has no channels,
+    // and (with a soft assert) when that index has no copy (a negative n, copies not built).
     CTLXMisura* GetMisura(int n) const;
     int GetChannelCopyCount() const { return static_cast<int>(m_channels.size()); }
 
-    // --- Range
-    // ------------------------------------------------------------------------------------
+    // --- Range -----------------------------------------------------------------------------------
     void UpdateDistancesFromTimes();
     void UpdateTimesFromDistances();
     // The setters keep the range inside the test and recompute the other pair.
     void SetDuration(std::uint32_t duration);
     void SetLength(float length);
-    // The lap's start and duration (lap -1: the first lap); keeps the zoom. Throws
-    // std::out_of_range for a lap outside the test.
-    void SetLap(int lap, bool rebuild);
+    // The lap's start and duration (lap -1: the first lap); keeps the zoom. False (and a soft
+    // assert) for a lap outside the test, which leaves the segment as it was.
+    bool SetLap(int lap, bool rebuild);
     void MoveStartToTime(std::uint32_t time);
     void MoveStartToDistance(float distance);
 
-    // --- Cursor
-    // ----------------------------------------------------------------------------------- Clamped
-    // to 0..1; every channel copy takes the value at the cursor time.
+    // --- Cursor ----------------------------------------------------------------------------------
+    // Clamped to 0..1; every channel copy takes the value at the cursor time.
     void SetCursorFraction(float c);
     // Absolute time (ms) of the cursor.
     std::uint32_t GetCursorTime() const;
@@ -93,15 +89,14 @@ public:
     float GetCursorDistanceInLap() const;
     float GetCursorDistanceFromLapStart() const;
 
-    // --- Positions on the chart: true while the time is not past the limit (snap on: the test's
-    // total time; snap off: the end of the first lap)
-    // ----------------------------------------------
+    // --- Positions on the chart ------------------------------------------------------------------
+    // True while the time is not past the limit (snap on: the test's total time; snap off: the
+    // end of the first lap).
     bool PositionToTime(std::uint32_t& time, int left, int right, int position) const;
     bool StepToTime(std::uint32_t& time, int count, int step) const;
     std::uint32_t GetWindowStartTime() const;
 
-    // --- Zoom and pan
-    // -----------------------------------------------------------------------------
+    // --- Zoom and pan ----------------------------------------------------------------------------
     void ZoomToFractions(float a, float b, bool absolute);
     void ZoomIn();
     void ZoomOut();
@@ -141,7 +136,8 @@ public:
     const std::string& GetLongLabel() const { return m_longLabel; }
     const std::string& GetLapTimeText() const { return m_lapTimeText; }
     std::string GetTestName() const;
-    // Split line n: 0, "" and 0 without split lines; std::out_of_range for an n outside them.
+    // Split line n: 0, "" and 0 without split lines, and (with a soft assert) for an n outside
+    // them.
     int GetTraguardoNumber(int n) const;
     std::string GetTraguardoName(int n) const;
     float GetTraguardoPosition(int n) const;
@@ -159,8 +155,7 @@ public:
     void ComputeSpectrumPeak();
     void ComputeHistogramPeaks();
 
-    // --- Fields
-    // -------------------------------------------------------------------------------------
+    // --- Fields ----------------------------------------------------------------------------------
     CTLX& GetTest() const { return *m_test; }
     int GetId() const { return m_id; }
     std::uint32_t GetStart() const { return m_start; }

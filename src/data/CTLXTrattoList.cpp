@@ -2,9 +2,7 @@
 
 #include "channels/CVehicleTypeSetting.h"
 #include "data/CTLXTratto.h"
-
-#include <stdexcept>
-#include <string>
+#include "platform/SoftAssert.h"
 
 CTLXTrattoList::CTLXTrattoList(CTLX& test, CVehicleTypeSetting* vehicleType) : m_test(&test) {
     if (vehicleType != nullptr && vehicleType->GetType() == CVehicleTypeSetting::kDrag) {
@@ -29,18 +27,16 @@ CTLXTratto* CTLXTrattoList::AddByDistance(float startDistance, float length, flo
     return m_segments.back().get();
 }
 
-CTLXTratto& CTLXTrattoList::GetAt(int i) const {
-    if (i < 0 || i >= GetCount()) {
-        throw std::out_of_range("segment index " + std::to_string(i) + " outside the list");
-    }
-    return *m_segments[static_cast<std::size_t>(i)];
+CTLXTratto* CTLXTrattoList::GetAt(int i) const {
+    ANALYSIS_ASSERT(i >= 0 && i < GetCount(), return nullptr);
+    return m_segments[static_cast<std::size_t>(i)].get();
 }
 
 CTLXTratto* CTLXTrattoList::GetAtWrapped(int i) const {
     if (m_segments.empty()) {
         return nullptr;
     }
-    return &GetAt(i % GetCount());
+    return GetAt(i % GetCount());
 }
 
 bool CTLXTrattoList::RemoveById(int id) {

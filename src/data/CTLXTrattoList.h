@@ -24,13 +24,14 @@ public:
     CTLXTratto* AddByDistance(float startDistance, float length, float cursor, float zoomStart,
                               float zoomEnd, bool rebuild);
     int GetCount() const { return static_cast<int>(m_segments.size()); }
-    // Throws std::out_of_range for an index outside the list.
-    CTLXTratto& GetAt(int i) const;
-    // The segment at i modulo the count; null when empty. A negative i throws std::out_of_range.
+    // Null (and a soft assert) for an index outside the list.
+    CTLXTratto* GetAt(int i) const;
+    // The segment at i modulo the count; null when empty, and (with a soft assert) for an i whose
+    // remainder is negative.
     CTLXTratto* GetAtWrapped(int i) const;
     // Destroys the first segment with that id; refused (false) while the list holds one segment
     // or none, false when no segment has it.
-    bool RemoveById(int id);
+    [[nodiscard]] bool RemoveById(int id);
     // New channel copies in every segment (after the test's channel set changed).
     void RebuildAllChannels();
     void DeleteAll();

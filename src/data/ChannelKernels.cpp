@@ -40,6 +40,7 @@ bool ConvertDirect(const CUnitsManager& units, std::int16_t code, const float pa
     }
     for (std::size_t done = 0; done < n;) {
         const std::size_t piece = std::min(kPiece, n - done);
+        // Always true by its contract: only the values count.
         (void)units.ConvertChannel(code, params, unit, raw + done, static_cast<int>(piece),
                                    out + done);
         done += piece;
@@ -146,6 +147,7 @@ bool ConvertRawSamples(const CUnitsManager& units, std::int16_t sensorCode, cons
     if (table == nullptr) {
         return ConvertDirect(units, sensorCode, params, unit, raw.data(), values.data(), n);
     }
+    // Always true by its contract: only the values count.
     (void)units.ConvertChannel(sensorCode, params, unit, AllRawValues().data(), 65536, table);
     Gather(table, raw.data(), values.data(), n);
     return true;
@@ -410,6 +412,7 @@ bool ConvertScaleAndMeasure(const CUnitsManager& units, std::int16_t sensorCode,
         stats = ComputeChannelStats(values.first(n), StatsRule::Plain);
         return ok;
     }
+    // Always true by its contract: only the values count.
     (void)units.ConvertChannel(sensorCode, params, unit, AllRawValues().data(), 65536, table);
     // Blocks small enough to stay in the first-level cache between the writing and the
     // statistics; a multiple of 8, so that every sample keeps its lane.

@@ -20,5 +20,12 @@ enum class GpsChannelKind : int {
 
 inline constexpr int kGpsChannelKindCount = 8;
 
+// Which kinds a test takes when its GPS channels are added.
+enum class GpsChannelMode : int {
+    All = 0,                // every kind
+    SpeedAndSatellites = 1, // speed (unless the logger has a pace speed channel) and satellites
+    SpeedSatellitesSlopeAltitude = 2,
+};
+
 // Kind (0 to 7) -> one value per GPS sample, visited in ascending kind order.
 using GpsChannelArrays = std::map<int, std::vector<float>>;

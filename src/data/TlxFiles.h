@@ -19,7 +19,7 @@ class CTlxByteSource;
 std::string FirstOpenCopyPath(const std::string& path);
 // Copies the file once beside itself (an existing copy is never replaced). False when the copy
 // could not be made; nothing is left half written.
-bool MakeFirstOpenCopy(const std::string& path);
+[[nodiscard]] bool MakeFirstOpenCopy(const std::string& path);
 // The user may write the file (the Linux form of a file without the read-only attribute).
 bool IsWritableByUser(const std::string& path);
 // Test seam: answers the writability test in place of the file system while set.
@@ -41,8 +41,8 @@ private:
 };
 
 // Streams count bytes of the source from offset into the writer, in pieces.
-bool CopyRange(CTlxByteSource& source, std::uint64_t offset, std::uint64_t count,
-               platform::AtomicFileWriter& writer);
+[[nodiscard]] bool CopyRange(CTlxByteSource& source, std::uint64_t offset, std::uint64_t count,
+                             platform::AtomicFileWriter& writer);
 
 // The backup name a save used to keep while writing; a successful save leaves none.
 inline constexpr const char* kSaveBackupName = "VEK_AnalysisTlx.bak";

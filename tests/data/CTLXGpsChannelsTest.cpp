@@ -112,7 +112,7 @@ TEST(CTLXGpsChannels, EncodesEveryKindIntoItsRecordAndRawSamples) {
     a[6] = {9.0F, 7.0F, -7.0F, 0.0F, 0.0F};
     a[7] = {1.0F, 123.7F, -5.0F, 70000.0F, kNaN};
     t->SetModified(0);
-    ASSERT_TRUE(t->AddGpsChannels(Source(5), a, 0));
+    ASSERT_TRUE(t->AddGpsChannels(Source(5), a, GpsChannelMode::All));
     ASSERT_TRUE(TestInvariantsHold(*t));
 
     struct Expect {
@@ -193,7 +193,7 @@ TEST(CTLXGpsChannels, EncodesEveryKindIntoItsRecordAndRawSamples) {
 TEST(CTLXGpsChannels, ModesChooseTheKinds) {
     struct Case {
         const char* what;
-        int mode;
+        GpsChannelMode mode;
         const char* paceName;
         std::int32_t paceFunction;
         int count;
@@ -202,7 +202,7 @@ TEST(CTLXGpsChannels, ModesChooseTheKinds) {
     };
     const std::vector<Case> cases = {
         {"mode 0, every kind",
-         0,
+         GpsChannelMode::All,
          "WheelSpd",
          0,
          8,
@@ -210,19 +210,43 @@ TEST(CTLXGpsChannels, ModesChooseTheKinds) {
           "GPS_Gyro", "Altitude"},
          320},
         {"any other mode, every kind",
-         7,
+         static_cast<GpsChannelMode>(7),
          "WheelSpd",
          0,
          8,
          {"GPS_Speed", "GPS_Nsat", "GPS_LatAcc", "GPS_LonAcc", "GPS_Slope", "GPS_Heading",
           "GPS_Gyro", "Altitude"},
          320},
-        {"mode 1", 1, "WheelSpd", 0, 2, {"GPS_Speed", "GPS_Nsat"}, 50},
-        {"mode 1 with a channel named Speed", 1, "Speed", 0, 1, {"GPS_Nsat"}, 0},
-        {"mode 1 with a pace channel", 1, "WheelSpd", 97, 1, {"GPS_Nsat"}, 0},
-        {"mode 2", 2, "WheelSpd", 0, 4, {"GPS_Speed", "GPS_Nsat", "GPS_Slope", "Altitude"}, 80},
-        {"mode 2 with a pace channel",
+        {"mode 1",
+         GpsChannelMode::SpeedAndSatellites,
+         "WheelSpd",
+         0,
          2,
+         {"GPS_Speed", "GPS_Nsat"},
+         50},
+        {"mode 1 with a channel named Speed",
+         GpsChannelMode::SpeedAndSatellites,
+         "Speed",
+         0,
+         1,
+         {"GPS_Nsat"},
+         0},
+        {"mode 1 with a pace channel",
+         GpsChannelMode::SpeedAndSatellites,
+         "WheelSpd",
+         97,
+         1,
+         {"GPS_Nsat"},
+         0},
+        {"mode 2",
+         GpsChannelMode::SpeedSatellitesSlopeAltitude,
+         "WheelSpd",
+         0,
+         4,
+         {"GPS_Speed", "GPS_Nsat", "GPS_Slope", "Altitude"},
+         80},
+        {"mode 2 with a pace channel",
+         GpsChannelMode::SpeedSatellitesSlopeAltitude,
          "Speed",
          0,
          4,
@@ -267,7 +291,7 @@ TEST(CTLXGpsChannels, RemovingGivesBackTheTestAsItWas) {
     const Snapshot before(*t);
 
     GpsChannelArrays a = FullArrays(650);
-    ASSERT_TRUE(t->AddGpsChannels(Source(650), a, 0));
+    ASSERT_TRUE(t->AddGpsChannels(Source(650), a, GpsChannelMode::All));
     ASSERT_TRUE(TestInvariantsHold(*t));
     // A math channel over a GPS channel is computed once the GPS channels are there.
     const std::vector<float> fast = Samples(*t, 12);
@@ -283,8 +307,8 @@ TEST(CTLXGpsChannels, RemovingGivesBackTheTestAsItWas) {
 
     // Twice without removing: sixteen GPS channels, and then they do not match the count the
     // test keeps, so removing leaves them.
-    ASSERT_TRUE(t->AddGpsChannels(Source(650), a, 0));
-    ASSERT_TRUE(t->AddGpsChannels(Source(650), a, 0));
+    ASSERT_TRUE(t->AddGpsChannels(Source(650), a, GpsChannelMode::All));
+    ASSERT_TRUE(t->AddGpsChannels(Source(650), a, GpsChannelMode::All));
     EXPECT_EQ(t->GetChannelCount(), 5 + 16);
     EXPECT_EQ(t->GetExtension().GetGpsChannelCount(), 8);
     const Snapshot twice(*t);
@@ -299,17 +323,20 @@ TEST(CTLXGpsChannels, SpeedReferenceByTheLoggerRule) {
         bool loggerGpsSpeed; // Shaft is made a speed channel marked as the logger's GPS speed
         bool derivedReference;
         bool pace; // WheelSpd is a pace channel, so mode 1 adds no GPS speed
-        int mode;
+        GpsChannelMode mode;
         int withGps;
         int afterRemoval;
     };
     const Case cases[] = {
-        {"another logger: GPS speed", false, false, false, false, 0, 3, 2},
-        {"another logger, no GPS speed added: kept", false, false, false, true, 1, 2, 2},
-        {"another logger, a derived reference stays with its channel", false, false, true, false, 0,
-         12, 4},
-        {"a 41 logger with a GPS speed of its own", true, true, false, false, 0, 1, 1},
-        {"a 41 logger without one: the last speed channel", true, false, false, false, 0, 3, 2},
+        {"another logger: GPS speed", false, false, false, false, GpsChannelMode::All, 3, 2},
+        {"another logger, no GPS speed added: kept", false, false, false, true,
+         GpsChannelMode::SpeedAndSatellites, 2, 2},
+        {"another logger, a derived reference stays with its channel", false, false, true, false,
+         GpsChannelMode::All, 12, 4},
+        {"a 41 logger with a GPS speed of its own", true, true, false, false, GpsChannelMode::All,
+         1, 1},
+        {"a 41 logger without one: the last speed channel", true, false, false, false,
+         GpsChannelMode::All, 3, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -356,7 +383,7 @@ TEST(CTLXGpsChannels, AddsOnlyWhatTheArraysAndTheSourceCanGive) {
     a.erase(5);
     a[9] = std::vector<float>(650, 1.0F);
     a[-1] = std::vector<float>(650, 1.0F);
-    ASSERT_TRUE(t->AddGpsChannels(Source(650), a, 0));
+    ASSERT_TRUE(t->AddGpsChannels(Source(650), a, GpsChannelMode::All));
     ASSERT_TRUE(TestInvariantsHold(*t));
     std::vector<std::string> names = Names(*t);
     EXPECT_EQ(names, (std::vector<std::string>{"RPM", "Shaft", "WheelSpd", "GPS_Speed", "GPS_Nsat",
@@ -371,15 +398,16 @@ TEST(CTLXGpsChannels, AddsOnlyWhatTheArraysAndTheSourceCanGive) {
         const char* what;
         GpsSourceInfo source;
         GpsChannelArrays arrays;
-        int mode;
+        GpsChannelMode mode;
     };
     const std::vector<Case> cases = {
-        {"every array too short", Source(651), FullArrays(650), 0},
-        {"no array of the mode", Source(650), GpsChannelArrays{{2, std::vector<float>(650)}}, 1},
-        {"no samples", Source(0), FullArrays(650), 0},
-        {"a rate without a rate code", Source(650, 25), FullArrays(650), 0},
-        {"rate 0", Source(650, 0), FullArrays(650), 0},
-        {"a rate beyond any code", Source(650, 40000), FullArrays(650), 0},
+        {"every array too short", Source(651), FullArrays(650), GpsChannelMode::All},
+        {"no array of the mode", Source(650), GpsChannelArrays{{2, std::vector<float>(650)}},
+         GpsChannelMode::SpeedAndSatellites},
+        {"no samples", Source(0), FullArrays(650), GpsChannelMode::All},
+        {"a rate without a rate code", Source(650, 25), FullArrays(650), GpsChannelMode::All},
+        {"rate 0", Source(650, 0), FullArrays(650), GpsChannelMode::All},
+        {"a rate beyond any code", Source(650, 40000), FullArrays(650), GpsChannelMode::All},
     };
     for (Case c : cases) {
         SCOPED_TRACE(c.what);
@@ -395,7 +423,7 @@ TEST(CTLXGpsChannels, AddsOnlyWhatTheArraysAndTheSourceCanGive) {
     // A test without samples takes no GPS channels.
     CTLX empty(nullptr, nullptr, nullptr, nullptr, 1);
     GpsChannelArrays full = FullArrays(10);
-    EXPECT_FALSE(empty.AddGpsChannels(Source(10), full, 0));
+    EXPECT_FALSE(empty.AddGpsChannels(Source(10), full, GpsChannelMode::All));
     empty.RemoveGpsChannels();
     EXPECT_EQ(empty.GetChannelCount(), 0);
 }
@@ -405,7 +433,7 @@ TEST(CTLXGpsChannels, SavesTheTestAtOnce) {
     auto t = bench.Open(OpsFixture(), "saved.tlx");
     ASSERT_TRUE(t);
     GpsChannelArrays a = FullArrays(650);
-    ASSERT_TRUE(t->AddGpsChannels(Source(650), a, 0));
+    ASSERT_TRUE(t->AddGpsChannels(Source(650), a, GpsChannelMode::All));
     auto again = bench.OpenPath(bench.Path("saved.tlx"));
     ASSERT_TRUE(again);
     EXPECT_EQ(Names(*again), Names(*t));
@@ -433,7 +461,7 @@ TEST(CTLXGpsChannels, SavesTheTestAtOnce) {
     const std::filesystem::path moved = folder.string() + ".moved";
     std::filesystem::rename(folder, moved);
     testsupport::WriteBytes(folder.string(), "a file where the folder was");
-    const bool added = other->AddGpsChannels(Source(650), a, 0);
+    const bool added = other->AddGpsChannels(Source(650), a, GpsChannelMode::All);
     std::filesystem::remove(folder);
     std::filesystem::rename(moved, folder);
     EXPECT_TRUE(added);
@@ -449,7 +477,7 @@ TEST(CTLXGpsChannels, OlderLayoutsKeepNoForeignBytesInGpsChannels) {
         ASSERT_TRUE(t);
         const int logger = t->GetChannelCount();
         GpsChannelArrays a = FullArrays(300);
-        ASSERT_TRUE(t->AddGpsChannels(Source(300), a, 0));
+        ASSERT_TRUE(t->AddGpsChannels(Source(300), a, GpsChannelMode::All));
         ASSERT_TRUE(TestInvariantsHold(*t));
         auto again = bench.OpenPath(bench.Path("older.tlx"));
         ASSERT_TRUE(again);

@@ -109,7 +109,8 @@ TEST(CTLXLapsSession, OpeningBuildsTheChannelAndLapLists) {
     EXPECT_EQ(t.test.GetChannelList()->GetCount(), t.test.GetChannelCount());
     ASSERT_EQ(t.test.GetLapList()->GetCount(), static_cast<int>(truth.laps.size()));
     for (int n = 0; n < t.test.GetChannelCount(); ++n) {
-        EXPECT_EQ(t.test.GetChannelList()->GetAt(n).GetName(),
+        ASSERT_NE(t.test.GetChannelList()->GetAt(n), nullptr);
+        EXPECT_EQ(t.test.GetChannelList()->GetAt(n)->GetName(),
                   t.test.GetChannelRecords()[static_cast<std::size_t>(n)].GetName());
     }
     // The laps were refreshed once the distance table existed: a flying lap is one track long.

@@ -359,7 +359,8 @@ TEST(CTLXMathChannels, CalculatedChannelsFromTheShaftAndEngineSpeed) {
     const std::vector<float> shaft = Samples(*t, 1);
 
     for (int kind = 1; kind <= 5; ++kind) {
-        t->AddCalculatedChannel(kind, 1);
+        t->AddCalculatedChannel(static_cast<CalculatedChannelKind>(kind),
+                                CalculatedChannelBuild::Now);
         ASSERT_TRUE(TestInvariantsHold(*t));
     }
     ASSERT_EQ(t->GetChannelCount(), 8);
@@ -426,7 +427,7 @@ TEST(CTLXMathChannels, CalculatedChannelsFromTheShaftAndEngineSpeed) {
     // Adding a kind again only gives the channel found by name (any case) the new formula.
     t->GetChannelRecords()[4].SetName("cvt");
     t->GetChannelRecords()[4].SetFormula("old");
-    t->AddCalculatedChannel(2, 0);
+    t->AddCalculatedChannel(CalculatedChannelKind::Cvt, CalculatedChannelBuild::Later);
     EXPECT_EQ(t->GetChannelCount(), 8);
     EXPECT_EQ(Formula(*t, 4), "RPM / Shaft");
     EXPECT_EQ(Record(*t, 4).GetName(), "cvt");
@@ -465,7 +466,8 @@ TEST(CTLXMathChannels, CalculatedChannelsNeedTheirChannels) {
         auto t = bench.Open(f);
         ASSERT_TRUE(t);
         for (int kind = 0; kind <= 6; ++kind) {
-            t->AddCalculatedChannel(kind, 1);
+            t->AddCalculatedChannel(static_cast<CalculatedChannelKind>(kind),
+                                    CalculatedChannelBuild::Now);
         }
         std::vector<std::string> names;
         for (int n = 3; n < t->GetChannelCount(); ++n) {
@@ -482,7 +484,7 @@ TEST(CTLXMathChannels, CalculatedChannelsNeedTheirChannels) {
         f.channels[1].params = {0.0F, 1.0F, 0.0F, 0.0F, 0.0F};
         auto t = zero.Open(f);
         ASSERT_TRUE(t);
-        t->AddCalculatedChannel(5, 1);
+        t->AddCalculatedChannel(CalculatedChannelKind::SpeedCalc, CalculatedChannelBuild::Now);
         ASSERT_EQ(t->GetChannelCount(), 4);
         EXPECT_EQ(Formula(*t, 3), "Shaft / 0.0000");
         EXPECT_EQ(Samples(*t, 3), std::vector<float>(6500, 0.0F));
@@ -493,7 +495,7 @@ TEST(CTLXMathChannels, CalculatedChannelsNeedTheirChannels) {
     testsupport::TlxFixture f = OpsFixture(451);
     auto t = bench.Open(f);
     ASSERT_TRUE(t);
-    t->AddCalculatedChannel(1, 1);
+    t->AddCalculatedChannel(CalculatedChannelKind::Speed, CalculatedChannelBuild::Now);
     ASSERT_EQ(t->GetChannelCount(), 4);
     EXPECT_EQ(Formula(*t, 3), "(Shaft / 60000) * 18 * 1524 * 3.6000 / 80");
     EXPECT_EQ(Record(*t, 3).GetUnitText(), "km/h");

@@ -13,6 +13,7 @@
 #include "profile/IMisura.h"
 #include "profile/IProfile.h"
 #include "support/SensorsDb.h"
+#include "support/SoftAssertRecorder.h"
 #include "support/TempDir.h"
 #include "support/TlxFixture.h"
 #include "TlxTestLoad.h"
@@ -23,7 +24,6 @@
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -96,7 +96,11 @@ struct Loaded {
         EXPECT_TRUE(datatest::LoadFixture(test, f));
         test.RebuildChannelList();
     }
-    CTLXMisura& At(int n) { return test.GetChannelList()->GetAt(n); }
+    CTLXMisura& At(int n) {
+        CTLXMisura* misura = test.GetChannelList()->GetAt(n);
+        EXPECT_NE(misura, nullptr);
+        return *misura;
+    }
 
     testsupport::TempDir dir;
     CDBSensori db;
@@ -732,19 +736,23 @@ TEST(CTLXMisuraList, OneObjectPerChannelInOrder) {
     CTLXMisuraList& list = *t.test.GetChannelList();
     ASSERT_EQ(list.GetCount(), 3);
     for (int n = 0; n < 3; ++n) {
-        EXPECT_EQ(list.GetAt(n).GetChannelIndex(), n);
+        ASSERT_NE(list.GetAt(n), nullptr);
+        EXPECT_EQ(list.GetAt(n)->GetChannelIndex(), n);
     }
-    EXPECT_THROW((void)list.GetAt(3), std::out_of_range);
-    EXPECT_THROW((void)list.GetAt(-1), std::out_of_range);
+    testsupport::SoftAssertRecorder asserts;
+    EXPECT_EQ(list.GetAt(3), nullptr);
+    EXPECT_EQ(list.GetAt(-1), nullptr);
+    EXPECT_EQ(asserts.Take(), 2);
     // The first of equal names; a miss gives the last channel visited.
-    EXPECT_EQ(list.FindByName("Speed"), &list.GetAt(1));
-    EXPECT_EQ(list.FindByName("RPM"), &list.GetAt(0));
-    EXPECT_EQ(list.FindByName("speed"), &list.GetAt(2));
-    EXPECT_EQ(list.GetLastVisited(), &list.GetAt(2));
+    EXPECT_EQ(list.FindByName("Speed"), list.GetAt(1));
+    EXPECT_EQ(list.FindByName("RPM"), list.GetAt(0));
+    EXPECT_EQ(list.FindByName("speed"), list.GetAt(2));
+    EXPECT_EQ(list.GetLastVisited(), list.GetAt(2));
 
     CTLX empty(nullptr, nullptr, nullptr, nullptr, 0);
     CTLXMisuraList none(empty);
     EXPECT_EQ(none.GetCount(), 0);
     EXPECT_EQ(none.FindByName("RPM"), nullptr);
-    EXPECT_THROW((void)none.GetAt(0), std::out_of_range);
+    EXPECT_EQ(none.GetAt(0), nullptr);
+    EXPECT_EQ(asserts.Take(), 1);
 }

@@ -89,7 +89,8 @@ TEST_F(RunSession, OpeningBuildsOneRunPerRunRecordAndAnEmptySegmentList) {
     std::size_t lap = 0;
     for (int r = 0; r < runs.GetCount(); ++r) {
         SCOPED_TRACE(r);
-        const CTLXRun& run = runs.GetAt(r);
+        ASSERT_NE(runs.GetAt(r), nullptr);
+        const CTLXRun& run = *runs.GetAt(r);
         EXPECT_EQ(run.GetFirstLap(), lap);
         while (lap + 1 < truth.laps.size() && truth.laps[lap + 1].run == truth.laps[lap].run) {
             ++lap;
@@ -114,7 +115,8 @@ TEST_F(RunSession, TheCalculatedSpeedOfEachRunIsTheRoadSpeed) {
     const CTLXRunList& runs = *test->GetRunList();
     for (int r = 0; r < runs.GetCount(); ++r) {
         SCOPED_TRACE(r);
-        const CTLXRun& run = runs.GetAt(r);
+        ASSERT_NE(runs.GetAt(r), nullptr);
+        const CTLXRun& run = *runs.GetAt(r);
         std::size_t checked = 0;
         double worst = 0.0;
         for (std::uint32_t t = run.GetStartMs(); t < run.GetStartMs() + run.GetDurationMs();
@@ -137,7 +139,8 @@ TEST_F(RunSession, TheCalculatedSpeedOfEachRunIsTheRoadSpeed) {
     ASSERT_GE(acceleration, 0);
     const std::span<const float> a = std::as_const(*test).GetChannelSamples(acceleration);
     for (int r = 0; r < runs.GetCount(); ++r) {
-        EXPECT_EQ(a[runs.GetAt(r).GetStartMs() / 10], 0.0F) << r;
+        ASSERT_NE(runs.GetAt(r), nullptr);
+        EXPECT_EQ(a[runs.GetAt(r)->GetStartMs() / 10], 0.0F) << r;
     }
 }
 
@@ -145,11 +148,13 @@ TEST_F(RunSession, DragRacingRunsAndListsGetTheirDefaults) {
     CVehicleTypeSetting drag(CVehicleTypeSetting::kDrag);
     const std::unique_ptr<CTLX> test = Open(&drag);
     ASSERT_EQ(test->GetSegmentList()->GetCount(), 1);
-    const CTLXTratto& s = test->GetSegmentList()->GetAt(0);
+    ASSERT_NE(test->GetSegmentList()->GetAt(0), nullptr);
+    const CTLXTratto& s = *test->GetSegmentList()->GetAt(0);
     EXPECT_EQ(s.GetStart(), 0U);
     EXPECT_EQ(s.GetDuration(), 0U);
     for (int r = 0; r < test->GetRunList()->GetCount(); ++r) {
-        EXPECT_EQ(test->GetRunList()->GetAt(r).GetSegmentList().GetCount(), 1) << r;
+        ASSERT_NE(test->GetRunList()->GetAt(r), nullptr);
+        EXPECT_EQ(test->GetRunList()->GetAt(r)->GetSegmentList().GetCount(), 1) << r;
     }
 }
 
@@ -159,8 +164,9 @@ TEST_F(RunSession, DroppingTheCalculatedChannelsRebuildsEverySegmentsCopies) {
     const int acquired = test->GetHeader().GetAcquiredCount();
     ASSERT_LT(acquired, channels);
     CTLXTratto* shown = test->GetSegmentList()->Add(0, 60000, 0.5F, 0.0F, 1.0F, true);
+    ASSERT_NE(test->GetRunList()->GetAt(0), nullptr);
     CTLXTratto* inRun =
-        test->GetRunList()->GetAt(0).GetSegmentList().Add(0, 60000, 0.5F, 0.0F, 1.0F, true);
+        test->GetRunList()->GetAt(0)->GetSegmentList().Add(0, 60000, 0.5F, 0.0F, 1.0F, true);
     EXPECT_EQ(shown->GetChannelCopyCount(), channels);
     EXPECT_EQ(inRun->GetChannelCopyCount(), channels);
     test->DropCalculatedChannels();

@@ -9,6 +9,7 @@
 #include "channels/CUnitsManager.h"
 #include "channels/CVehicleTypeSetting.h"
 #include "data/CTLX.h"
+#include "support/SoftAssertRecorder.h"
 #include "support/TempProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +74,8 @@ TEST_F(CTLXRunTest, RunsCoverTheirLapsAndAFreeRecordFallsOnTheFirstLap) {
     const Expect expect[] = {{0, 1, 2, 0, 2500}, {2, 4, 3, 2500, 3500}, {0, 0, 1, 0, 1000}};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        const CTLXRun& r = runs.GetAt(i);
+        ASSERT_NE(runs.GetAt(i), nullptr);
+        const CTLXRun& r = *runs.GetAt(i);
         EXPECT_EQ(r.GetFirstLap(), expect[i].first);
         EXPECT_EQ(r.GetLastLap(), expect[i].last);
         EXPECT_EQ(r.GetLapCount(), expect[i].count);
@@ -81,8 +83,12 @@ TEST_F(CTLXRunTest, RunsCoverTheirLapsAndAFreeRecordFallsOnTheFirstLap) {
         EXPECT_EQ(r.GetDurationMs(), expect[i].duration);
         EXPECT_EQ(&r.GetRunRecord(), &test.GetRunRecords()[static_cast<std::size_t>(i)]);
     }
-    EXPECT_THROW((void)runs.GetAt(3), std::out_of_range);
-    EXPECT_THROW((void)runs.GetAt(-1), std::out_of_range);
+    {
+        testsupport::SoftAssertRecorder asserts;
+        EXPECT_EQ(runs.GetAt(3), nullptr);
+        EXPECT_EQ(runs.GetAt(-1), nullptr);
+        EXPECT_EQ(asserts.Take(), 2);
+    }
     runs.DeleteAll();
     EXPECT_EQ(runs.GetCount(), 0);
 }

@@ -70,7 +70,7 @@ void LoadSectors(CTLX& t, const std::vector<SectorLap>& laps) {
         records.push_back(r);
     }
     ASSERT_TRUE(datatest::LoadFixture(t, Session(records)));
-    std::vector<float>& table = t.GetDistanceTable();
+    std::vector<float>& table = t.EditDistanceTable();
     table.clear();
     float at = 0.0F;
     table.push_back(at);
@@ -248,7 +248,7 @@ TEST(CTLXSplitTables, MapSectorsRefusedOrInvalid) {
         SCOPED_TRACE("without a distance table");
         CTLX t(nullptr, nullptr, datatest::Units(), nullptr, 1);
         LoadSectors(t, laps);
-        t.GetDistanceTable().clear();
+        t.EditDistanceTable().clear();
         EXPECT_FALSE(t.ComputeMapSectors());
     }
     {

@@ -11,11 +11,11 @@
 #include "data/CTLX.h"
 #include "data/CTLXMisura.h"
 #include "data/PlotState.h"
+#include "support/SoftAssertRecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -173,10 +173,15 @@ TEST_F(SegmentTest, ListAccessWrapsAndRefusesWhatItCannotGive) {
     EXPECT_EQ(m_list->GetAtWrapped(0), &a);
     EXPECT_EQ(m_list->GetAtWrapped(3), &b);
     EXPECT_EQ(m_list->GetAtWrapped(-2), &a) << "a remainder of 0";
-    EXPECT_THROW((void)m_list->GetAtWrapped(-1), std::out_of_range);
-    EXPECT_THROW((void)m_list->GetAt(2), std::out_of_range);
     EXPECT_EQ(a.GetMisura(0), a.GetMisura(2)) << "channel index modulo the channel count";
-    EXPECT_THROW((void)a.GetMisura(-1), std::out_of_range);
+    // What the list cannot give is null, reported as a broken precondition.
+    testsupport::SoftAssertRecorder asserts;
+    EXPECT_EQ(m_list->GetAtWrapped(-1), nullptr);
+    EXPECT_EQ(asserts.Take(), 1);
+    EXPECT_EQ(m_list->GetAt(2), nullptr);
+    EXPECT_EQ(asserts.Take(), 1);
+    EXPECT_EQ(a.GetMisura(-1), nullptr);
+    EXPECT_EQ(asserts.Take(), 1);
 }
 
 TEST_F(SegmentTest, ATestWithoutChannelsHasNoChannelCopies) {
@@ -199,7 +204,8 @@ TEST_F(SegmentTest, DragRacingListsStartWithOneSegment) {
     CTLXTrattoList carList(*m_test, &car);
     ASSERT_EQ(dragList.GetCount(), 1);
     EXPECT_EQ(carList.GetCount(), 0);
-    const CTLXTratto& s = dragList.GetAt(0);
+    ASSERT_NE(dragList.GetAt(0), nullptr);
+    const CTLXTratto& s = *dragList.GetAt(0);
     EXPECT_EQ(s.GetStart(), 0U);
     EXPECT_EQ(s.GetDuration(), 0U);
     EXPECT_EQ(s.GetZoomEnd(), 1.0F);
@@ -318,7 +324,13 @@ TEST_F(SegmentTest, SplitLinesMarkTheLapsThatEndInside) {
     EXPECT_EQ(s.GetTraguardi()[1].distanceFraction, 1.0F);
     EXPECT_EQ(s.GetTraguardoNumber(1), 3);
     EXPECT_EQ(s.GetTraguardoName(1), "00.52.000");
-    EXPECT_THROW((void)s.GetTraguardoNumber(2), std::out_of_range);
+    {
+        testsupport::SoftAssertRecorder asserts;
+        EXPECT_EQ(s.GetTraguardoNumber(2), 0);
+        EXPECT_EQ(s.GetTraguardoName(-1), "");
+        EXPECT_EQ(s.GetTraguardoPosition(2), 0.0F);
+        EXPECT_EQ(asserts.Take(), 3);
+    }
     data::PlotState().PlotBase = 1;
     EXPECT_FLOAT_EQ(s.GetTraguardoPosition(0), 5000.0F / 10200.0F);
     data::PlotState().PlotBase = 0;
@@ -1088,14 +1100,20 @@ TEST_F(SegmentTest, RangeSettersKeepTheSegmentInsideTheTest) {
     s.SetLength(5000.0F);
     EXPECT_EQ(s.GetStart(), 160000U);
     EXPECT_EQ(s.GetDuration(), 50000U);
-    s.SetLap(-1, true);
+    EXPECT_TRUE(s.SetLap(-1, true));
     EXPECT_EQ(s.GetStart(), 0U);
     EXPECT_EQ(s.GetDuration(), 60000U);
-    s.SetLap(2, true);
+    EXPECT_TRUE(s.SetLap(2, true));
     EXPECT_EQ(s.GetStart(), 110000U);
     EXPECT_EQ(s.GetFirstLap(), 2);
     EXPECT_EQ(s.GetTraguardi().size(), 1U);
-    EXPECT_THROW(s.SetLap(4, true), std::out_of_range);
+    {
+        testsupport::SoftAssertRecorder asserts;
+        EXPECT_FALSE(s.SetLap(4, true));
+        EXPECT_EQ(asserts.Take(), 1);
+        EXPECT_EQ(s.GetStart(), 110000U) << "the segment stays as it was";
+        EXPECT_EQ(s.GetFirstLap(), 2);
+    }
     data::PlotState().PlotBase = 1;
     s.MoveStartToTime(200000); // distance mode: through the distance
     EXPECT_FLOAT_EQ(s.GetStartDistance(), 15800.0F);

@@ -160,6 +160,7 @@ std::vector<float> Convert(const CUnitsManager& units, const TlxChannelRecord& c
         params[k] = c.GetParam(k);
     }
     std::vector<float> out(raw.size());
+    // Always true by its contract: only the values count.
     (void)units.ConvertChannel(c.GetSensorCode(), params, c.GetUnitField(), raw.data(),
                                static_cast<int>(raw.size()), out.data());
     return out;

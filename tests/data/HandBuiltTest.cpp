@@ -77,7 +77,7 @@ bool FillTest(CTLX& test, const HandTest& spec) {
         r.SetTeethB(s.teethB);
         r.SetWheelCircumferenceMm(s.wheelMm);
     }
-    test.GetDistanceTable() = spec.distanceTable;
+    test.EditDistanceTable() = spec.distanceTable;
     test.SetSamplesLoadedWord(1);
     return true;
 }

@@ -251,7 +251,7 @@ TEST_P(EndToEnd, ASessionThroughTheDay) {
     source.rateHz = 10;
     source.sampleCount = m;
     source.extensionValue = 10;
-    ASSERT_TRUE(t->AddGpsChannels(source, arrays, 0));
+    ASSERT_TRUE(t->AddGpsChannels(source, arrays, GpsChannelMode::All));
     ASSERT_TRUE(TestInvariantsHold(*t));
     EXPECT_EQ(t->GetSpeedReferenceChannel(), logger); // GPS_Speed, the logger not a "41" one
     for (int kind = 0; kind < 8; ++kind) {
@@ -277,7 +277,7 @@ TEST_P(EndToEnd, ASessionThroughTheDay) {
     ASSERT_TRUE(TestInvariantsHold(*t));
     EXPECT_TRUE(Snapshot(*t) == withoutGps);
     arrays = track;
-    ASSERT_TRUE(t->AddGpsChannels(source, arrays, 0));
+    ASSERT_TRUE(t->AddGpsChannels(source, arrays, GpsChannelMode::All));
 
     // 3. Lap edits (written back at once) and the beacon shift.
     const int spurious = FindLap(truth, "spurious beacon");
@@ -301,7 +301,7 @@ TEST_P(EndToEnd, ASessionThroughTheDay) {
     ASSERT_EQ(back->GetChannelCount(), t->GetChannelCount());
     back->RemoveGpsChannels();
     arrays = track;
-    ASSERT_TRUE(back->AddGpsChannels(source, arrays, 0));
+    ASSERT_TRUE(back->AddGpsChannels(source, arrays, GpsChannelMode::All));
     ASSERT_TRUE(TestInvariantsHold(*back));
     EXPECT_EQ(back->GetSpeedReferenceChannel(), t->GetSpeedReferenceChannel());
     for (int n = 0; n < t->GetChannelCount(); ++n) {

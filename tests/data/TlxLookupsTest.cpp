@@ -32,7 +32,7 @@ struct Opened {
     }
     // A table of one entry per 100 ms, then the lap distances.
     void SetTable(std::vector<float> table) {
-        test->GetDistanceTable() = std::move(table);
+        test->EditDistanceTable() = std::move(table);
         test->RebuildLapDistances(true);
     }
     Folder folder;
@@ -337,7 +337,7 @@ TEST(Lookups, TimeAtDistanceFollowsATableChangedInPlace) {
     std::mt19937 rng(29);
     std::vector<float> e = RandomRisingTable(rng, 3000);
     o.SetTable(e);
-    std::vector<float>& table = o.test->GetDistanceTable();
+    std::vector<float>& table = o.test->EditDistanceTable();
     (void)o.test->GetTimeAtDistance(e[1500]); // builds the index of these entries
     // Changed behind the index's back, through a reference taken before it was built.
     for (std::size_t i = 0; i < table.size(); ++i) {

@@ -81,7 +81,8 @@ float StepAt(const CUnitsManager& units, const TlxChannelRecord& c, std::uint16_
     const std::uint16_t raw[3] = {static_cast<std::uint16_t>(r - 1), r,
                                   static_cast<std::uint16_t>(r + 1)};
     float v[3] = {0, 0, 0};
-    (void)units.ConvertChannel(c.GetSensorCode(), params, c.GetUnitField(), raw, 3, v);
+    (void)units.ConvertChannel(c.GetSensorCode(), params, c.GetUnitField(), raw, 3,
+                               v); // always true
     return std::max(std::fabs(v[1] - v[0]), std::fabs(v[2] - v[1])) * std::fabs(c.GetGain());
 }
 

@@ -48,7 +48,7 @@ inline void SetLinearDistanceTable(CTLX& t, float step) {
     for (const TlxLapRecord& r : t.GetLapRecords()) {
         end = std::max<std::uint64_t>(end, std::uint64_t{r.GetStartMs()} + r.GetDurationMs());
     }
-    std::vector<float>& table = t.GetDistanceTable();
+    std::vector<float>& table = t.EditDistanceTable();
     table.resize(end / 100 + 2);
     for (std::size_t k = 0; k < table.size(); ++k) {
         table[k] = static_cast<float>(k) * step;
