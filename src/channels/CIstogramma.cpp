@@ -1,6 +1,7 @@
 #include "channels/CIstogramma.h"
 
 #include "platform/NumberText.h"
+#include "platform/PrintfFormat.h"
 
 #include <algorithm>
 #include <array>
@@ -420,7 +421,8 @@ bool CIstogramma::FormatClassPercent(int i, std::string& text, const char* forma
     if (format == nullptr || !GetClassPercent(i, value)) {
         return false;
     }
-    text = platform::FormatC(format, static_cast<double>(value)) + "%";
+    // The caller's format may be a channel's, read from a database: checked.
+    text = platform::FormatDouble(format, static_cast<double>(value), "%.1f") + "%";
     return true;
 }
 

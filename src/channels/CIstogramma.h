@@ -87,7 +87,8 @@ public:
     // False without classes or for i outside 0 .. C.
     bool GetClassPercent(int i, float& value) const;
     // text = format applied to class i's percentage, followed by "%"; false (text untouched)
-    // when the class does not exist. format is a printf format with one floating conversion.
+    // when the class does not exist. format is a printf format with one floating conversion;
+    // any other gives "%.1f".
     bool FormatClassPercent(int i, std::string& text, const char* format) const;
 
     // The tooltip of a bin, built into out and returned (see FormatBinTooltip).
