@@ -2,6 +2,7 @@
 
 #include "base/CVEKGestioneUtility.h"
 #include "channels/IMathTest.h"
+#include "platform/AsciiText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,19 +12,8 @@ using namespace channels;
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view t) {
-    while (!t.empty() && IsBlank(t.front())) {
-        t.remove_prefix(1);
-    }
-    while (!t.empty() && IsBlank(t.back())) {
-        t.remove_suffix(1);
-    }
-    return t;
-}
+// Names and formulas are padded with spaces and tabs only.
+constexpr std::string_view kNameBlanks = " \t";
 
 // The text of a zero-terminated fixed-width field.
 std::string_view FieldText(const char* field, std::size_t width) {
@@ -144,14 +134,14 @@ bool CMatematica::AppendToken(const STokenMath& token) {
 void CMatematica::LookUpIdentifier(std::string_view name, STokenMath& token) const {
     for (std::size_t i = 0; i < m_constants.size(); ++i) {
         const SCostanteMath& c = m_constants[i];
-        if (Trim(FieldText(c.m_name, sizeof c.m_name)) == name) {
+        if (platform::TrimBlanks(FieldText(c.m_name, sizeof c.m_name), kNameBlanks) == name) {
             token.m_kind = kTokenConstant;
             token.m_index = static_cast<uint16_t>(i);
             return;
         }
     }
     for (const SSimboloMath& s : m_symbols) {
-        if (Trim(FieldText(s.m_name, sizeof s.m_name)) == name) {
+        if (platform::TrimBlanks(FieldText(s.m_name, sizeof s.m_name), kNameBlanks) == name) {
             token.m_kind = s.m_kind;
             token.m_index = s.m_index;
             return;
@@ -246,7 +236,8 @@ bool CMatematica::Tokenize(int& code, int& position, int* length) {
             ++i;
             continue;
         }
-        const std::string_view name = Trim(std::string_view(m_formula + start, i - start));
+        const std::string_view name =
+            platform::TrimBlanks(std::string_view(m_formula + start, i - start), kNameBlanks);
         STokenMath t;
         LookUpIdentifier(name, t);
         t.m_start = static_cast<uint16_t>(start);
