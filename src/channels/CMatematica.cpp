@@ -335,12 +335,13 @@ bool CMatematica::Emit(std::initializer_list<uint8_t> bytes) {
 bool CMatematica::EmitNumber(float value) {
     uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
-    return Emit({kOpPushNumber, 1, static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
-                 static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 24)});
+    return Emit({OpByte(MathOp::PushNumber), 1, static_cast<uint8_t>(bits),
+                 static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits >> 16),
+                 static_cast<uint8_t>(bits >> 24)});
 }
 
-bool CMatematica::EmitIndexed(uint8_t opcode, uint16_t index) {
-    return Emit({opcode, 1, static_cast<uint8_t>(index), static_cast<uint8_t>(index >> 8)});
+bool CMatematica::EmitIndexed(MathOp opcode, uint16_t index) {
+    return Emit({OpByte(opcode), 1, static_cast<uint8_t>(index), static_cast<uint8_t>(index >> 8)});
 }
 
 bool CMatematica::Parse(int& code, int& position) {
@@ -365,8 +366,8 @@ bool CMatematica::Parse(int& code, int& position) {
     return true;
 }
 
-bool CMatematica::ParseLeftChain(bool (CMatematica::*operand)(), uint8_t firstToken,
-                                 uint8_t firstOp, uint8_t secondToken, uint8_t secondOp) {
+bool CMatematica::ParseLeftChain(bool (CMatematica::*operand)(), uint8_t firstToken, MathOp firstOp,
+                                 uint8_t secondToken, MathOp secondOp) {
     if (!(this->*operand)()) {
         return false;
     }
@@ -376,15 +377,15 @@ bool CMatematica::ParseLeftChain(bool (CMatematica::*operand)(), uint8_t firstTo
             return true;
         }
         ++m_tokenIndex;
-        if (!(this->*operand)() || !Emit({kind == firstToken ? firstOp : secondOp})) {
+        if (!(this->*operand)() || !Emit({OpByte(kind == firstToken ? firstOp : secondOp)})) {
             return false;
         }
     }
 }
 
 bool CMatematica::ParseExpression() {
-    return ParseLeftChain(&CMatematica::ParseSignedTerm, kTokenPlus, kOpAdd, kTokenMinus,
-                          kOpSubtract);
+    return ParseLeftChain(&CMatematica::ParseSignedTerm, kTokenPlus, MathOp::Add, kTokenMinus,
+                          MathOp::Subtract);
 }
 
 bool CMatematica::ParseSignedTerm() {
@@ -392,12 +393,12 @@ bool CMatematica::ParseSignedTerm() {
     if (negate) {
         ++m_tokenIndex;
     }
-    return ParseTerm() && (!negate || (EmitNumber(-1.0f) && Emit({kOpMultiply})));
+    return ParseTerm() && (!negate || (EmitNumber(-1.0f) && Emit({OpByte(MathOp::Multiply)})));
 }
 
 bool CMatematica::ParseTerm() {
-    return ParseLeftChain(&CMatematica::ParseFactor, kTokenTimes, kOpMultiply, kTokenDivide,
-                          kOpDivide);
+    return ParseLeftChain(&CMatematica::ParseFactor, kTokenTimes, MathOp::Multiply, kTokenDivide,
+                          MathOp::Divide);
 }
 
 bool CMatematica::ParseFactor() {
@@ -406,7 +407,7 @@ bool CMatematica::ParseFactor() {
     }
     while (Current().m_kind == kTokenPower) {
         ++m_tokenIndex;
-        if (!ParsePrimary() || !Emit({kOpPower})) {
+        if (!ParsePrimary() || !Emit({OpByte(MathOp::Power)})) {
             return false;
         }
     }
@@ -421,13 +422,13 @@ bool CMatematica::ParsePrimary() {
         return EmitNumber(token.m_value);
     case kTokenConstant:
         ++m_tokenIndex;
-        return EmitIndexed(kOpPushConstant, token.m_index);
+        return EmitIndexed(MathOp::PushConstant, token.m_index);
     case kTokenTestChannel:
         ++m_tokenIndex;
-        return EmitIndexed(kOpPushChannel, token.m_index);
+        return EmitIndexed(MathOp::PushChannel, token.m_index);
     case kTokenListChannel:
         ++m_tokenIndex;
-        return EmitIndexed(kOpPushListChannel, token.m_index);
+        return EmitIndexed(MathOp::PushListChannel, token.m_index);
     case kTokenOpen:
         ++m_tokenIndex;
         if (!ParseExpression()) {
@@ -471,7 +472,7 @@ bool CMatematica::ParsePrimary() {
         m_tokenIndex = functionIndex;
         return FailParse(101);
     }
-    return Emit({static_cast<uint8_t>(token.m_kind - kCallOffset), static_cast<uint8_t>(args)});
+    return Emit({OpByte(CallOp(token.m_kind)), static_cast<uint8_t>(args)});
 }
 
 // --- Messages and hints ------------------------------------------------------------------------

@@ -119,8 +119,8 @@ public:
 
 private:
     struct SInstruction {
-        uint8_t m_op = 0;       // opcode; constants are resolved into numbers
-        uint8_t m_argc = 0;     // calls
+        channels::MathOp m_op = channels::MathOp::PushNumber; // constants are resolved into numbers
+        uint8_t m_argc = 0;                                   // calls
         uint16_t m_operand = 0; // input slot, or call slot of a stateful function
         float m_value = 0.0f;   // numbers
     };
@@ -140,8 +140,8 @@ private:
     void LookUpIdentifier(std::string_view name, STokenMath& token) const;
     // operand (operator operand)... of one precedence level, left to right: firstToken
     // compiles to firstOp, secondToken to secondOp.
-    bool ParseLeftChain(bool (CMatematica::*operand)(), uint8_t firstToken, uint8_t firstOp,
-                        uint8_t secondToken, uint8_t secondOp);
+    bool ParseLeftChain(bool (CMatematica::*operand)(), uint8_t firstToken,
+                        channels::MathOp firstOp, uint8_t secondToken, channels::MathOp secondOp);
     bool ParseExpression();
     // A term with an optional leading minus, compiled as the term times -1.
     bool ParseSignedTerm();
@@ -150,13 +150,29 @@ private:
     bool ParsePrimary();
     bool Emit(std::initializer_list<uint8_t> bytes);
     bool EmitNumber(float value);
-    bool EmitIndexed(uint8_t opcode, uint16_t index);
+    bool EmitIndexed(channels::MathOp opcode, uint16_t index);
     bool FailParse(int code);
     const STokenMath& Current() const;
 
     // Evaluation helpers.
     bool Decode(SProgram& program) const;
-    void RunPass(IMathTest& test, int row, int pass, SProgram& program);
+    // One run of the code over every sample of the row; false (after a soft assert) when the
+    // code holds an opcode the evaluator does not run.
+    [[nodiscard]] bool RunPass(IMathTest& test, int row, int pass, SProgram& program);
+    void ResetPassState(int pass);
+    // One instruction over a block of samples; each group answers false for an opcode not its.
+    struct SBlock;
+    bool Execute(const SInstruction& ins, SBlock& block);
+    static bool ExecuteOperator(const SInstruction& ins, SBlock& block);
+    static bool ExecuteElementary(channels::MathOp op, SBlock& block);
+    static bool ExecuteSelection(channels::MathOp op, SBlock& block);
+    static bool ExecuteComparison(channels::MathOp op, SBlock& block);
+    static bool ExecuteVehicle(channels::MathOp op, SBlock& block);
+    bool ExecuteStateful(const SInstruction& ins, SBlock& block);
+    static void RunLapInteg(float& sum, SBlock& block);
+    static void RunLapTime(float& time, SBlock& block);
+    static void RunGear(SGearState& gear, SBlock& block);
+    static void RunSlip(float& mean, SBlock& block);
     void SmoothInputs(SProgram& program, uint32_t count, int halfWidth);
     void ClusterGears(int calls);
     static float GearStep(SGearState& g, int pass, float rpm, float speed, float lowest,
