@@ -292,7 +292,7 @@ void CUnitsManager::ConvertValuesToRaw(int16_t& sensorCode, int16_t& category, c
     else if (sensorCode == 56)
         sensorCode = 84;
     if (!FindSensorChannelCategory(sensorCode, category))
-        FindSensorChannelCategory(70, category);
+        (void)FindSensorChannelCategory(70, category); // code 70 always has a row
 
     const double mmPerInch = m_prefs ? m_prefs->m_mmPerInch : 25.4;
     const double pressureFactor = m_prefs ? m_prefs->m_pressureFactor : 1.0;

@@ -137,7 +137,7 @@ static_assert(CallOp(kFnTime) == MathOp::Time && CallOp(kFnGear) == MathOp::Gear
 static_assert(CallOp(kFnSlip) == MathOp::Slip && CallOp(kFnBikeCornRad) == MathOp::BikeCornRad);
 
 // Bytes of the instruction starting with an opcode; 0 for a byte that is no opcode.
-int InstructionLength(uint8_t opcode);
+[[nodiscard]] int InstructionLength(uint8_t opcode);
 
 struct SMathCharKind {
     char m_character = 0;
@@ -153,7 +153,7 @@ extern const SMathCharKind kMathOperators[6];
 extern const SFunzioneMath kMathFunctions[38];
 
 // The entry of a function code, or null.
-const SFunzioneMath* FindMathFunction(uint8_t code);
+[[nodiscard]] const SFunzioneMath* FindMathFunction(uint8_t code);
 
 struct SMathMessage {
     int m_code = 0;
@@ -167,6 +167,6 @@ inline constexpr const char* kMathMessageTable = "MSG_TABLE_MATH";
 
 // The "%f" scan of the formula language and the set files: leading blanks, then as much of a
 // decimal number as reads, rounded once to a float. False when nothing reads.
-bool ScanFloat(std::string_view text, float& value);
+[[nodiscard]] bool ScanFloat(std::string_view text, float& value);
 
 } // namespace channels
