@@ -49,26 +49,6 @@ bool IsFunctionKind(uint8_t kind) {
     return kind >= kTokenFirstFunction && kind <= kTokenLastFunction;
 }
 
-// Slot of a stateful function in the per-formula call counters, or -1.
-int StatefulIndex(uint8_t code) {
-    switch (code) {
-    case kFnDeriv:
-        return 0;
-    case kFnInteg:
-        return 1;
-    case kFnLapInteg:
-        return 2;
-    case kFnTime:
-        return 3;
-    case kFnSlip:
-        return 4;
-    case kFnGear:
-        return 5;
-    default:
-        return -1;
-    }
-}
-
 } // namespace
 
 CMatematica::CMatematica(const CUnitPreferences* unitPreferences, std::string programFolder)
@@ -467,7 +447,7 @@ bool CMatematica::ParsePrimary() {
         return FailParse(107);
     }
     ++m_tokenIndex;
-    const int stateful = StatefulIndex(token.m_kind);
+    const int stateful = StatefulFunctionSlot(token.m_kind);
     if (stateful >= 0 && ++m_statefulCalls[stateful] > kCallsPerFunction) {
         m_tokenIndex = functionIndex;
         return FailParse(101);

@@ -157,6 +157,13 @@ private:
 
     // Evaluation helpers.
     [[nodiscard]] bool Decode(SProgram& program) const;
+    // The instruction at pos; false when it cannot run on this test.
+    [[nodiscard]] bool DecodeInstruction(int pos, SProgram& program, SInstruction& ins,
+                                         int& pops) const;
+    [[nodiscard]] static bool DecodeCall(uint8_t functionCode, SProgram& program, SInstruction& ins,
+                                         int& pops);
+    // Appends a decoded instruction, folding a constant exponent into its power.
+    static void AppendDecoded(SProgram& program, const SInstruction& ins, int pops);
     // One run of the code over every sample of the row; false (after a soft assert) when the
     // code holds an opcode the evaluator does not run.
     [[nodiscard]] bool RunPass(IMathTest& test, int row, int pass, SProgram& program);
@@ -196,7 +203,7 @@ private:
     int m_tokenIndex = 0;
     int m_codeLength = 0;
     int m_parseCode = 0;
-    int m_statefulCalls[6] = {}; // while parsing: deriv, integ, lap_integ, time, slip, gear
+    int m_statefulCalls[channels::kStatefulFunctions] = {}; // calls while parsing
 
     // Evaluation state. The input buffers are kept from one computation to the next, so that
     // computing the math channels of a test does not map fresh memory for every channel.

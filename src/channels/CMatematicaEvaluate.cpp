@@ -26,6 +26,12 @@ struct CMatematica::SProgram {
     int m_passes = 1;
     bool m_smoothInputs = false;
     int m_gearCalls = 0;
+    // While decoding.
+    int m_statefulCalls[kStatefulFunctions] = {};
+    bool m_usesSlip = false;
+    bool m_usesGear = false;
+    int m_depth = 0;
+    bool m_cut = false;
 };
 
 namespace {
@@ -120,126 +126,112 @@ float CMatematica::LengthFactor() const {
 }
 
 bool CMatematica::Decode(SProgram& program) const {
-    int statefulCalls[6] = {};
-    auto statefulSlot = [&statefulCalls](uint8_t code, uint16_t& slot) {
-        int index = -1;
-        switch (code) {
-        case kFnDeriv:
-            index = 0;
-            break;
-        case kFnInteg:
-            index = 1;
-            break;
-        case kFnLapInteg:
-            index = 2;
-            break;
-        case kFnTime:
-            index = 3;
-            break;
-        case kFnSlip:
-            index = 4;
-            break;
-        case kFnGear:
-            index = 5;
-            break;
-        default:
-            return true;
-        }
-        if (statefulCalls[index] >= kCallsPerFunction) {
-            return false;
-        }
-        slot = static_cast<uint16_t>(statefulCalls[index]++);
-        return true;
-    };
-
-    bool usesSlip = false;
-    bool usesGear = false;
-    int depth = 0;
-    bool cut = false;
     for (int pos = 0; pos < m_codeLength;) {
-        const uint8_t byte = m_code[pos];
-        const int length = InstructionLength(byte);
+        const int length = InstructionLength(m_code[pos]);
         if (length == 0 || pos + length > m_codeLength) {
             return false;
         }
-        const uint16_t operand = static_cast<uint16_t>(m_code[pos + 2] | (m_code[pos + 3] << 8));
         SInstruction ins;
-        const MathOp op = static_cast<MathOp>(byte);
-        ins.m_op = op;
         int pops = 0;
-        switch (op) {
-        case MathOp::PushNumber: {
-            uint32_t bits = static_cast<uint32_t>(m_code[pos + 2]) |
-                            static_cast<uint32_t>(m_code[pos + 3]) << 8 |
-                            static_cast<uint32_t>(m_code[pos + 4]) << 16 |
-                            static_cast<uint32_t>(m_code[pos + 5]) << 24;
-            std::memcpy(&ins.m_value, &bits, sizeof bits);
-            break;
-        }
-        case MathOp::PushConstant:
-            if (operand >= m_constants.size()) {
-                return false;
-            }
-            ins.m_op = MathOp::PushNumber;
-            ins.m_value = m_constants[operand].m_value;
-            break;
-        case MathOp::PushChannel: {
-            const auto it =
-                std::find(program.m_slotRows.begin(), program.m_slotRows.end(), operand);
-            ins.m_operand = static_cast<uint16_t>(it - program.m_slotRows.begin());
-            if (it == program.m_slotRows.end()) {
-                program.m_slotRows.push_back(operand);
-            }
-            break;
-        }
-        case MathOp::PushListChannel:
-            // A working math channel the test does not have: there are no samples to read.
+        if (!DecodeInstruction(pos, program, ins, pops)) {
             return false;
-        case MathOp::Add:
-        case MathOp::Subtract:
-        case MathOp::Multiply:
-        case MathOp::Divide:
-        case MathOp::Power:
-            pops = 2;
-            break;
-        default: {
-            const uint8_t code = static_cast<uint8_t>(byte + kCallOffset);
-            pops = ArgumentCount(code);
-            if (pops < 0 || !statefulSlot(code, ins.m_operand)) {
-                return false;
-            }
-            ins.m_argc = static_cast<uint8_t>(pops);
-            usesSlip = usesSlip || code == kFnSlip;
-            usesGear = usesGear || code == kFnGear;
-            if (code == kFnGear) {
-                program.m_gearCalls = std::max(program.m_gearCalls, ins.m_operand + 1);
-            }
-            program.m_smoothInputs = program.m_smoothInputs || NeedsSmoothing(code);
-            break;
-        }
         }
         pos += length;
-        // Stack depth does not depend on the data: an instruction that lacks values or room
-        // fails at every sample, so the code is cut there once instead of checked per sample.
-        if (!cut) {
-            if (depth < pops || depth - pops + 1 > kStackCapacity) {
-                cut = true;
-            } else {
-                depth = depth - pops + 1;
-                program.m_maxDepth = std::max(program.m_maxDepth, depth);
-                SInstruction* last = program.m_code.empty() ? nullptr : &program.m_code.back();
-                if (op == MathOp::Power && last != nullptr && last->m_op == MathOp::PushNumber) {
-                    // A constant exponent, the value just pushed, becomes part of the power.
-                    last->m_op = last->m_value == 2.0f ? MathOp::Square : MathOp::PowerBy;
-                } else {
-                    program.m_code.push_back(ins);
-                }
-            }
-        }
+        AppendDecoded(program, ins, pops);
     }
-    program.m_hasResult = depth > 0;
-    program.m_passes = usesGear ? 3 : usesSlip ? 2 : 1;
+    program.m_hasResult = program.m_depth > 0;
+    program.m_passes = program.m_usesGear ? 3 : program.m_usesSlip ? 2 : 1;
     return true;
+}
+
+bool CMatematica::DecodeInstruction(int pos, SProgram& program, SInstruction& ins,
+                                    int& pops) const {
+    const uint8_t byte = m_code[pos];
+    const uint16_t operand = static_cast<uint16_t>(m_code[pos + 2] | (m_code[pos + 3] << 8));
+    ins.m_op = static_cast<MathOp>(byte);
+    pops = 0;
+    switch (ins.m_op) {
+    case MathOp::PushNumber: {
+        uint32_t bits = static_cast<uint32_t>(m_code[pos + 2]) |
+                        static_cast<uint32_t>(m_code[pos + 3]) << 8 |
+                        static_cast<uint32_t>(m_code[pos + 4]) << 16 |
+                        static_cast<uint32_t>(m_code[pos + 5]) << 24;
+        std::memcpy(&ins.m_value, &bits, sizeof bits);
+        return true;
+    }
+    case MathOp::PushConstant:
+        if (operand >= m_constants.size()) {
+            return false;
+        }
+        ins.m_op = MathOp::PushNumber;
+        ins.m_value = m_constants[operand].m_value;
+        return true;
+    case MathOp::PushChannel: {
+        const auto it = std::find(program.m_slotRows.begin(), program.m_slotRows.end(), operand);
+        ins.m_operand = static_cast<uint16_t>(it - program.m_slotRows.begin());
+        if (it == program.m_slotRows.end()) {
+            program.m_slotRows.push_back(operand);
+        }
+        return true;
+    }
+    case MathOp::PushListChannel:
+        // A working math channel the test does not have: there are no samples to read.
+        return false;
+    case MathOp::Add:
+    case MathOp::Subtract:
+    case MathOp::Multiply:
+    case MathOp::Divide:
+    case MathOp::Power:
+        pops = 2;
+        return true;
+    default:
+        return DecodeCall(static_cast<uint8_t>(byte + kCallOffset), program, ins, pops);
+    }
+}
+
+bool CMatematica::DecodeCall(uint8_t functionCode, SProgram& program, SInstruction& ins,
+                             int& pops) {
+    pops = ArgumentCount(functionCode);
+    if (pops < 0) {
+        return false;
+    }
+    const int slot = StatefulFunctionSlot(functionCode);
+    if (slot >= 0) {
+        if (program.m_statefulCalls[slot] >= kCallsPerFunction) {
+            return false;
+        }
+        ins.m_operand = static_cast<uint16_t>(program.m_statefulCalls[slot]++);
+    }
+    ins.m_argc = static_cast<uint8_t>(pops);
+    program.m_usesSlip = program.m_usesSlip || functionCode == kFnSlip;
+    program.m_usesGear = program.m_usesGear || functionCode == kFnGear;
+    if (functionCode == kFnGear) {
+        program.m_gearCalls = std::max(program.m_gearCalls, ins.m_operand + 1);
+    }
+    program.m_smoothInputs = program.m_smoothInputs || NeedsSmoothing(functionCode);
+    return true;
+}
+
+void CMatematica::AppendDecoded(SProgram& program, const SInstruction& ins, int pops) {
+    // Stack depth does not depend on the data: an instruction that lacks values or room fails
+    // at every sample, so the code is cut there once instead of checked per sample.
+    if (program.m_cut) {
+        return;
+    }
+    const int depth = program.m_depth;
+    if (depth < pops || depth - pops + 1 > kStackCapacity) {
+        program.m_cut = true;
+        return;
+    }
+    program.m_depth = depth - pops + 1;
+    program.m_maxDepth = std::max(program.m_maxDepth, program.m_depth);
+    SInstruction* last = program.m_code.empty() ? nullptr : &program.m_code.back();
+    if (ins.m_op == MathOp::Power && last != nullptr && last->m_op == MathOp::PushNumber) {
+        // A constant exponent, the value just pushed, becomes part of the power.
+        last->m_op = last->m_value == 2.0f ? MathOp::Square : MathOp::PowerBy;
+    } else {
+        program.m_code.push_back(ins);
+    }
 }
 
 bool CMatematica::CompileForTest(IMathTest& test, int row) {

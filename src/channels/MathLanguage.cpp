@@ -91,6 +91,25 @@ int InstructionLength(uint8_t opcode) {
     }
 }
 
+int StatefulFunctionSlot(uint8_t functionCode) {
+    switch (functionCode) {
+    case kFnDeriv:
+        return 0;
+    case kFnInteg:
+        return 1;
+    case kFnLapInteg:
+        return 2;
+    case kFnTime:
+        return 3;
+    case kFnSlip:
+        return 4;
+    case kFnGear:
+        return 5;
+    default:
+        return -1;
+    }
+}
+
 const SFunzioneMath* FindMathFunction(uint8_t code) {
     for (const SFunzioneMath& f : kMathFunctions) {
         if (f.m_code == kTableEnd) {

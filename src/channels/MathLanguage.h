@@ -63,6 +63,11 @@ inline constexpr uint8_t kFnSlip = 91;
 inline constexpr uint8_t kFnBikeAccLat = 92;
 inline constexpr uint8_t kFnBikeCornRad = 93;
 
+// The functions whose calls keep a state from sample to sample, each call a slot of its own:
+// the index of the function's call counter (deriv, integ, lap_integ, time, slip, gear), or -1.
+inline constexpr int kStatefulFunctions = 6;
+[[nodiscard]] int StatefulFunctionSlot(uint8_t functionCode);
+
 // Opcodes of the compiled code, by their stored numbers. A call's opcode is its function code
 // minus kCallOffset. Pushes carry a flag byte 1 and an operand: a f32 value (6 bytes in all) or a
 // u16 constant index, test row or list position (4 bytes); operators are one byte; calls carry
