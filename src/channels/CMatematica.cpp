@@ -154,82 +154,72 @@ bool CMatematica::Tokenize(int& code, int& position, int* length) {
             return false;
         }
     }
-
-    enum class State { Start, Number, Identifier };
-    State state = State::Start;
-    int start = 0;
-    int i = 0;
-    while (i <= n) {
+    // Every step moves on by at least one character; the terminating zero ends the loop.
+    for (int i = 0;;) {
         const unsigned char c = static_cast<unsigned char>(m_formula[i]);
-        if (state == State::Start) {
-            start = i;
-            uint8_t kind = FindCharKind(kMathSeparators, static_cast<char>(c));
-            if (kind == kTableEnd) {
-                kind = FindCharKind(kMathOperators, static_cast<char>(c));
-            }
-            if (kind != kTableEnd) {
-                STokenMath t;
-                t.m_kind = kind;
-                t.m_start = t.m_end = static_cast<uint16_t>(i);
-                if (!AppendToken(t)) {
-                    code = 101;
-                    position = 0;
-                    return false;
-                }
-                if (kind == kTokenEnd) {
-                    break;
-                }
-            } else if (IsDigit(c) || c == '.') {
-                state = State::Number;
-            } else if (IsLetter(c) || c >= 128 || c == '_' || c == '#') {
-                state = State::Identifier;
-            }
-            ++i;
-            continue;
+        uint8_t kind = FindCharKind(kMathSeparators, static_cast<char>(c));
+        if (kind == kTableEnd) {
+            kind = FindCharKind(kMathOperators, static_cast<char>(c));
         }
-        if (state == State::Number) {
-            if (IsDigit(c) || c == '.') {
-                ++i;
-                continue;
-            }
+        int result = 0; // or the failure's code
+        if (kind != kTableEnd) {
             STokenMath t;
-            t.m_kind = kTokenNumber;
-            if (!ScanFloat(std::string_view(m_formula + start, i - start), t.m_value)) {
-                code = 100;
-                position = start;
-                if (length != nullptr) {
-                    *length = i - start;
-                }
-                return false;
+            t.m_kind = kind;
+            t.m_start = t.m_end = static_cast<uint16_t>(i);
+            result = AppendToken(t) ? 0 : 101;
+            if (result == 0 && kind == kTokenEnd) {
+                break;
             }
-            t.m_start = static_cast<uint16_t>(start);
-            t.m_end = static_cast<uint16_t>(i - 1);
-            if (!AppendToken(t)) {
-                code = 101;
-                position = 0;
-                return false;
-            }
-            state = State::Start; // the ending character is read again
-            continue;
-        }
-        if (!EndsIdentifier(c)) {
             ++i;
-            continue;
+        } else if (IsDigit(c) || c == '.') {
+            result = ReadNumberToken(i, position, length);
+        } else if (IsLetter(c) || c >= 128 || c == '_' || c == '#') {
+            result = ReadIdentifierToken(i);
+        } else {
+            ++i;
         }
-        const std::string_view name =
-            platform::TrimBlanks(std::string_view(m_formula + start, i - start), kNameBlanks);
-        STokenMath t;
-        LookUpIdentifier(name, t);
-        t.m_start = static_cast<uint16_t>(start);
-        t.m_end = static_cast<uint16_t>(start + static_cast<int>(name.size()) - 1);
-        if (!AppendToken(t)) {
-            code = 101;
-            position = 0;
+        if (result != 0) {
+            code = result;
+            if (result == 101) {
+                position = 0;
+            }
             return false;
         }
-        state = State::Start;
     }
     return CheckTokens(code, position);
+}
+
+int CMatematica::ReadNumberToken(int& i, int& position, int* length) {
+    const int start = i;
+    while (IsDigit(static_cast<unsigned char>(m_formula[i])) || m_formula[i] == '.') {
+        ++i;
+    }
+    STokenMath t;
+    t.m_kind = kTokenNumber;
+    if (!ScanFloat(std::string_view(m_formula + start, i - start), t.m_value)) {
+        position = start;
+        if (length != nullptr) {
+            *length = i - start;
+        }
+        return 100;
+    }
+    t.m_start = static_cast<uint16_t>(start);
+    t.m_end = static_cast<uint16_t>(i - 1);
+    return AppendToken(t) ? 0 : 101;
+}
+
+int CMatematica::ReadIdentifierToken(int& i) {
+    const int start = i;
+    while (!EndsIdentifier(static_cast<unsigned char>(m_formula[i]))) {
+        ++i;
+    }
+    const std::string_view name =
+        platform::TrimBlanks(std::string_view(m_formula + start, i - start), kNameBlanks);
+    STokenMath t;
+    LookUpIdentifier(name, t);
+    t.m_start = static_cast<uint16_t>(start);
+    t.m_end = static_cast<uint16_t>(start + static_cast<int>(name.size()) - 1);
+    return AppendToken(t) ? 0 : 101;
 }
 
 bool CMatematica::CheckTokens(int& code, int& position) const {

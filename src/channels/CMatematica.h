@@ -136,6 +136,10 @@ private:
 
     // Tokenizer and parser helpers.
     [[nodiscard]] bool AppendToken(const STokenMath& token);
+    // The number or identifier starting at i, appended as a token; i ends past it. 0, or 100 for
+    // an unreadable number (position and length set), or 101 when the token finds no room.
+    [[nodiscard]] int ReadNumberToken(int& i, int& position, int* length);
+    [[nodiscard]] int ReadIdentifierToken(int& i);
     [[nodiscard]] bool CheckTokens(int& code, int& position) const;
     void LookUpIdentifier(std::string_view name, STokenMath& token) const;
     // operand (operator operand)... of one precedence level, left to right: firstToken
