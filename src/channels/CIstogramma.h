@@ -105,6 +105,14 @@ private:
     // Percentages, times, edges, normal percentages and the largest fields of the x bins and
     // groups; bins also raise the bins-alone fields when withBinMaxima.
     void FinishBins(int bins, float lo, float hi, bool withBinMaxima, bool smooth);
+    // The x pass of Compute2D: each sample's group (-1 nowhere, 0 below, bin + 1, xBins + 1
+    // above), the bins' counts and the summary; start[g + 1] counts group g's samples.
+    void GroupByX(const float* xValues, const float* yValues, std::size_t n, int xBins, double lo,
+                  double hi, std::vector<int32_t>& group, std::vector<std::size_t>& start);
+    // The y histogram of every group, from the y values sorted by group.
+    void ComputeGroupRows(const float* yValues, std::size_t n, const std::vector<int32_t>& group,
+                          std::vector<std::size_t>& start, std::vector<float>& sortedY,
+                          int sampleTime, int yBins, float yLow, float yHigh, bool smooth);
 
     bool m_allocated = false;
     bool m_twoDimensional = false;
