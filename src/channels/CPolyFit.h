@@ -27,6 +27,11 @@ public:
     static void MovingAverage(float* series, int n, int halfWidth);
 
 private:
+    void BuildNormalEquations(const double* x, const double* y, std::size_t rows, std::size_t cols);
+    [[nodiscard]] bool InvertNormalMatrix(std::size_t cols, double& determinant);
+    void StoreFit(const double* y, std::size_t rows, std::size_t cols, double* coefficients,
+                  double* fitted, double* residuals, double* scaledResiduals) const;
+
     std::vector<double> m_design; // n rows of 1, x, x^2, ...
     std::vector<double> m_normal; // (d + 1) square
     std::vector<double> m_rhs;
