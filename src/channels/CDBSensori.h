@@ -74,7 +74,7 @@ public:
     platform::odbc::OdbcConnection& GetConnection() { return m_connection; }
 
 private:
-    std::string OpenErrorHead(const std::string& folder) const;
+    [[nodiscard]] std::string OpenErrorHead(const std::string& folder) const;
 
     int m_open = 0;
     std::string m_name;

@@ -22,11 +22,11 @@ public:
     ~CETPrediction() { FreeTables(); }
 
     // Writes the built-in table to path (atomically); false when it cannot be written.
-    static bool WriteDefaultTable(const std::string& path);
+    [[nodiscard]] static bool WriteDefaultTable(const std::string& path);
     // The built-in table as its file text: "line\tfeet\tmph\tnormalised\n" per point.
-    static std::string DefaultTableText();
+    [[nodiscard]] static std::string DefaultTableText();
     // <program folder>/ETpred/<name>.etp
-    static std::string MakeTablePath(const std::string& name);
+    [[nodiscard]] static std::string MakeTablePath(const std::string& name);
     void FreeTables();
 
     std::vector<SPoint> m_table;

@@ -36,7 +36,7 @@ public:
                                   float upper) const;
     // The same power without the pixel; 0 without a spectrum, for x outside 0 .. rate or not a
     // number, and when the bounds are equal.
-    float GetAmplitude(float x, float lower, float upper) const;
+    [[nodiscard]] float GetAmplitude(float x, float lower, float upper) const;
 
     // Addresses of the largest power, the smallest power (both over bins 0 .. M / 2 - 1, in dB)
     // and the sample rate (Hz); 0 before any computation. Valid as long as the object lives.
@@ -51,7 +51,7 @@ public:
 
 private:
     // The interpolated, clamped power; the caller has checked the spectrum, x and the bounds.
-    float InterpolatedPower(float x, float lower, float upper) const;
+    [[nodiscard]] float InterpolatedPower(float x, float lower, float upper) const;
 
     uint32_t m_binCount = 0;
     std::vector<float> m_real;

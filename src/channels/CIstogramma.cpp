@@ -1,6 +1,7 @@
 #include "channels/CIstogramma.h"
 
 #include "platform/NumberText.h"
+#include "platform/PrintfFormat.h"
 
 #include <algorithm>
 #include <array>
@@ -196,9 +197,14 @@ void CIstogramma::Compute2D(const float* xValues, const float* yValues, int coun
     m_bins = xBins;
     m_sampleTime = sampleTime;
     std::fill(m_counts.begin(), m_counts.end(), 0);
-    const double lo = xLow;
-    const double hi = xHigh;
+    GroupByX(xValues, yValues, n, xBins, xLow, xHigh, group, start);
+    ComputeGroupRows(yValues, n, group, start, sortedY, sampleTime, yBins, yLow, yHigh, smooth);
+    FinishBins(xBins, xLow, xHigh, false, smooth);
+}
 
+void CIstogramma::GroupByX(const float* xValues, const float* yValues, std::size_t n, int xBins,
+                           double lo, double hi, std::vector<int32_t>& group,
+                           std::vector<std::size_t>& start) {
     int valid = 0;
     int below = 0;
     int above = 0;
@@ -238,7 +244,14 @@ void CIstogramma::Compute2D(const float* xValues, const float* yValues, int coun
         }
     }
     StoreSummary(xValues, n, lo, hi, valid, below, above, sum, smallest, largest);
+}
 
+void CIstogramma::ComputeGroupRows(const float* yValues, std::size_t n,
+                                   const std::vector<int32_t>& group,
+                                   std::vector<std::size_t>& start, std::vector<float>& sortedY,
+                                   int sampleTime, int yBins, float yLow, float yHigh,
+                                   bool smooth) {
+    const std::size_t groups = start.size() - 1;
     for (std::size_t g = 0; g < groups; ++g) {
         start[g + 1] += start[g];
     }
@@ -263,8 +276,6 @@ void CIstogramma::Compute2D(const float* xValues, const float* yValues, int coun
     for (std::size_t g = groups - 1; g + 1 < m_rows.size(); ++g) {
         m_rows[g].ResetToEmpty();
     }
-
-    FinishBins(xBins, xLow, xHigh, false, smooth);
 }
 
 void CIstogramma::StoreSummary(const float* values, std::size_t n, double lo, double hi, int valid,
@@ -420,7 +431,8 @@ bool CIstogramma::FormatClassPercent(int i, std::string& text, const char* forma
     if (format == nullptr || !GetClassPercent(i, value)) {
         return false;
     }
-    text = platform::FormatC(format, static_cast<double>(value)) + "%";
+    // The caller's format may be a channel's, read from a database: checked.
+    text = platform::FormatDouble(format, static_cast<double>(value), "%.1f") + "%";
     return true;
 }
 

@@ -33,12 +33,12 @@ public:
                    int yBins, float& xLow, float& xHigh, float& yLow, float& yHigh, bool smooth);
 
     // Indexed readers: 0 without the arrays or for an index outside the bins.
-    float GetBinPercent(int i) const;
-    float GetBinTime(int i) const;
-    float GetBinLowEdge(int i) const;
-    float GetBinLow(int i) const { return GetBinLowEdge(i); }
-    float GetBinNormalPercent(int i) const;
-    int GetBinCount(int i) const;
+    [[nodiscard]] float GetBinPercent(int i) const;
+    [[nodiscard]] float GetBinTime(int i) const;
+    [[nodiscard]] float GetBinLowEdge(int i) const;
+    [[nodiscard]] float GetBinLow(int i) const { return GetBinLowEdge(i); }
+    [[nodiscard]] float GetBinNormalPercent(int i) const;
+    [[nodiscard]] int GetBinCount(int i) const;
 
     float GetBelowPercent() const { return m_belowPercent; }
     float GetAbovePercent() const { return m_abovePercent; }
@@ -70,11 +70,11 @@ public:
 
     // The largest second-channel value of bin i's samples; 0 for a one-channel histogram and for
     // a bin with fewer than two samples.
-    float GetRowMax(int i) const;
+    [[nodiscard]] float GetRowMax(int i) const;
     // The sub-histograms of a two-channel histogram (null otherwise or outside the bins).
-    const CIstogramma* GetBinHistogram(int i) const;
-    const CIstogramma* GetBelowHistogram() const;
-    const CIstogramma* GetAboveHistogram() const;
+    [[nodiscard]] const CIstogramma* GetBinHistogram(int i) const;
+    [[nodiscard]] const CIstogramma* GetBelowHistogram() const;
+    [[nodiscard]] const CIstogramma* GetAboveHistogram() const;
 
     // Classes with integer edges (rising): class 0 below the first edge, class k from edge k - 1
     // up to edge k, class C at or above the last edge; each gets the percentage of the samples
@@ -82,13 +82,14 @@ public:
     void SetClasses(int edgeCount, const int32_t* edges);
     void SetZoneThresholds(int edgeCount, const int32_t* edges) { SetClasses(edgeCount, edges); }
     void FreeClasses();
-    bool HasClasses() const;
-    bool HasZones() const { return HasClasses(); }
+    [[nodiscard]] bool HasClasses() const;
+    [[nodiscard]] bool HasZones() const { return HasClasses(); }
     // False without classes or for i outside 0 .. C.
-    bool GetClassPercent(int i, float& value) const;
+    [[nodiscard]] bool GetClassPercent(int i, float& value) const;
     // text = format applied to class i's percentage, followed by "%"; false (text untouched)
-    // when the class does not exist. format is a printf format with one floating conversion.
-    bool FormatClassPercent(int i, std::string& text, const char* format) const;
+    // when the class does not exist. format is a printf format with one floating conversion;
+    // any other gives "%.1f".
+    [[nodiscard]] bool FormatClassPercent(int i, std::string& text, const char* format) const;
 
     // The tooltip of a bin, built into out and returned (see FormatBinTooltip).
     static std::string& FormatClassTip(std::string& out, float lowEdge, float highEdge,
@@ -104,6 +105,14 @@ private:
     // Percentages, times, edges, normal percentages and the largest fields of the x bins and
     // groups; bins also raise the bins-alone fields when withBinMaxima.
     void FinishBins(int bins, float lo, float hi, bool withBinMaxima, bool smooth);
+    // The x pass of Compute2D: each sample's group (-1 nowhere, 0 below, bin + 1, xBins + 1
+    // above), the bins' counts and the summary; start[g + 1] counts group g's samples.
+    void GroupByX(const float* xValues, const float* yValues, std::size_t n, int xBins, double lo,
+                  double hi, std::vector<int32_t>& group, std::vector<std::size_t>& start);
+    // The y histogram of every group, from the y values sorted by group.
+    void ComputeGroupRows(const float* yValues, std::size_t n, const std::vector<int32_t>& group,
+                          std::vector<std::size_t>& start, std::vector<float>& sortedY,
+                          int sampleTime, int yBins, float yLow, float yHigh, bool smooth);
 
     bool m_allocated = false;
     bool m_twoDimensional = false;
@@ -146,11 +155,11 @@ private:
 // Share of a normal distribution (mean, standard deviation s) in an interval of a tenth of s at x,
 // read from the printed standard normal table (69 rows, -3.4 to 3.4) with linear interpolation and
 // linear tails out to 10 s; 0 beyond, and 0 when z = (x - mean) / s is not a number.
-float NormalIntervalFraction(float x, float mean, float standardDeviation);
+[[nodiscard]] float NormalIntervalFraction(float x, float mean, float standardDeviation);
 
 // One decimal, rounded half up on the second, no trailing ".0": 12.34 -> "12.3", 12.35 -> "12.4",
 // 12.96 -> "13", 12.04 -> "12"; negative values get "-" before their absolute value.
-std::string FormatOneDecimal(float value);
+[[nodiscard]] std::string FormatOneDecimal(float value);
 
 // out = value and its unit, three blanks, low edge, " _ ", high edge, a blank and the channel
 // unit; the numbers by FormatOneDecimal.

@@ -2,6 +2,7 @@
 
 #include "base/CVEKGestioneUtility.h"
 #include "channels/IMathTest.h"
+#include "platform/AsciiText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,19 +12,8 @@ using namespace channels;
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view t) {
-    while (!t.empty() && IsBlank(t.front())) {
-        t.remove_prefix(1);
-    }
-    while (!t.empty() && IsBlank(t.back())) {
-        t.remove_suffix(1);
-    }
-    return t;
-}
+// Names and formulas are padded with spaces and tabs only.
+constexpr std::string_view kNameBlanks = " \t";
 
 // The text of a zero-terminated fixed-width field.
 std::string_view FieldText(const char* field, std::size_t width) {
@@ -57,26 +47,6 @@ uint8_t FindCharKind(const SMathCharKind* table, char c) {
 
 bool IsFunctionKind(uint8_t kind) {
     return kind >= kTokenFirstFunction && kind <= kTokenLastFunction;
-}
-
-// Slot of a stateful function in the per-formula call counters, or -1.
-int StatefulIndex(uint8_t code) {
-    switch (code) {
-    case kFnDeriv:
-        return 0;
-    case kFnInteg:
-        return 1;
-    case kFnLapInteg:
-        return 2;
-    case kFnTime:
-        return 3;
-    case kFnSlip:
-        return 4;
-    case kFnGear:
-        return 5;
-    default:
-        return -1;
-    }
 }
 
 } // namespace
@@ -144,14 +114,14 @@ bool CMatematica::AppendToken(const STokenMath& token) {
 void CMatematica::LookUpIdentifier(std::string_view name, STokenMath& token) const {
     for (std::size_t i = 0; i < m_constants.size(); ++i) {
         const SCostanteMath& c = m_constants[i];
-        if (Trim(FieldText(c.m_name, sizeof c.m_name)) == name) {
+        if (platform::TrimBlanks(FieldText(c.m_name, sizeof c.m_name), kNameBlanks) == name) {
             token.m_kind = kTokenConstant;
             token.m_index = static_cast<uint16_t>(i);
             return;
         }
     }
     for (const SSimboloMath& s : m_symbols) {
-        if (Trim(FieldText(s.m_name, sizeof s.m_name)) == name) {
+        if (platform::TrimBlanks(FieldText(s.m_name, sizeof s.m_name), kNameBlanks) == name) {
             token.m_kind = s.m_kind;
             token.m_index = s.m_index;
             return;
@@ -184,81 +154,72 @@ bool CMatematica::Tokenize(int& code, int& position, int* length) {
             return false;
         }
     }
-
-    enum class State { Start, Number, Identifier };
-    State state = State::Start;
-    int start = 0;
-    int i = 0;
-    while (i <= n) {
+    // Every step moves on by at least one character; the terminating zero ends the loop.
+    for (int i = 0;;) {
         const unsigned char c = static_cast<unsigned char>(m_formula[i]);
-        if (state == State::Start) {
-            start = i;
-            uint8_t kind = FindCharKind(kMathSeparators, static_cast<char>(c));
-            if (kind == kTableEnd) {
-                kind = FindCharKind(kMathOperators, static_cast<char>(c));
-            }
-            if (kind != kTableEnd) {
-                STokenMath t;
-                t.m_kind = kind;
-                t.m_start = t.m_end = static_cast<uint16_t>(i);
-                if (!AppendToken(t)) {
-                    code = 101;
-                    position = 0;
-                    return false;
-                }
-                if (kind == kTokenEnd) {
-                    break;
-                }
-            } else if (IsDigit(c) || c == '.') {
-                state = State::Number;
-            } else if (IsLetter(c) || c >= 128 || c == '_' || c == '#') {
-                state = State::Identifier;
-            }
-            ++i;
-            continue;
+        uint8_t kind = FindCharKind(kMathSeparators, static_cast<char>(c));
+        if (kind == kTableEnd) {
+            kind = FindCharKind(kMathOperators, static_cast<char>(c));
         }
-        if (state == State::Number) {
-            if (IsDigit(c) || c == '.') {
-                ++i;
-                continue;
-            }
+        int result = 0; // or the failure's code
+        if (kind != kTableEnd) {
             STokenMath t;
-            t.m_kind = kTokenNumber;
-            if (!ScanFloat(std::string_view(m_formula + start, i - start), t.m_value)) {
-                code = 100;
-                position = start;
-                if (length != nullptr) {
-                    *length = i - start;
-                }
-                return false;
+            t.m_kind = kind;
+            t.m_start = t.m_end = static_cast<uint16_t>(i);
+            result = AppendToken(t) ? 0 : 101;
+            if (result == 0 && kind == kTokenEnd) {
+                break;
             }
-            t.m_start = static_cast<uint16_t>(start);
-            t.m_end = static_cast<uint16_t>(i - 1);
-            if (!AppendToken(t)) {
-                code = 101;
-                position = 0;
-                return false;
-            }
-            state = State::Start; // the ending character is read again
-            continue;
-        }
-        if (!EndsIdentifier(c)) {
             ++i;
-            continue;
+        } else if (IsDigit(c) || c == '.') {
+            result = ReadNumberToken(i, position, length);
+        } else if (IsLetter(c) || c >= 128 || c == '_' || c == '#') {
+            result = ReadIdentifierToken(i);
+        } else {
+            ++i;
         }
-        const std::string_view name = Trim(std::string_view(m_formula + start, i - start));
-        STokenMath t;
-        LookUpIdentifier(name, t);
-        t.m_start = static_cast<uint16_t>(start);
-        t.m_end = static_cast<uint16_t>(start + static_cast<int>(name.size()) - 1);
-        if (!AppendToken(t)) {
-            code = 101;
-            position = 0;
+        if (result != 0) {
+            code = result;
+            if (result == 101) {
+                position = 0;
+            }
             return false;
         }
-        state = State::Start;
     }
     return CheckTokens(code, position);
+}
+
+int CMatematica::ReadNumberToken(int& i, int& position, int* length) {
+    const int start = i;
+    while (IsDigit(static_cast<unsigned char>(m_formula[i])) || m_formula[i] == '.') {
+        ++i;
+    }
+    STokenMath t;
+    t.m_kind = kTokenNumber;
+    if (!ScanFloat(std::string_view(m_formula + start, i - start), t.m_value)) {
+        position = start;
+        if (length != nullptr) {
+            *length = i - start;
+        }
+        return 100;
+    }
+    t.m_start = static_cast<uint16_t>(start);
+    t.m_end = static_cast<uint16_t>(i - 1);
+    return AppendToken(t) ? 0 : 101;
+}
+
+int CMatematica::ReadIdentifierToken(int& i) {
+    const int start = i;
+    while (!EndsIdentifier(static_cast<unsigned char>(m_formula[i]))) {
+        ++i;
+    }
+    const std::string_view name =
+        platform::TrimBlanks(std::string_view(m_formula + start, i - start), kNameBlanks);
+    STokenMath t;
+    LookUpIdentifier(name, t);
+    t.m_start = static_cast<uint16_t>(start);
+    t.m_end = static_cast<uint16_t>(start + static_cast<int>(name.size()) - 1);
+    return AppendToken(t) ? 0 : 101;
 }
 
 bool CMatematica::CheckTokens(int& code, int& position) const {
@@ -344,12 +305,13 @@ bool CMatematica::Emit(std::initializer_list<uint8_t> bytes) {
 bool CMatematica::EmitNumber(float value) {
     uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
-    return Emit({kOpPushNumber, 1, static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
-                 static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 24)});
+    return Emit({OpByte(MathOp::PushNumber), 1, static_cast<uint8_t>(bits),
+                 static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits >> 16),
+                 static_cast<uint8_t>(bits >> 24)});
 }
 
-bool CMatematica::EmitIndexed(uint8_t opcode, uint16_t index) {
-    return Emit({opcode, 1, static_cast<uint8_t>(index), static_cast<uint8_t>(index >> 8)});
+bool CMatematica::EmitIndexed(MathOp opcode, uint16_t index) {
+    return Emit({OpByte(opcode), 1, static_cast<uint8_t>(index), static_cast<uint8_t>(index >> 8)});
 }
 
 bool CMatematica::Parse(int& code, int& position) {
@@ -374,8 +336,8 @@ bool CMatematica::Parse(int& code, int& position) {
     return true;
 }
 
-bool CMatematica::ParseLeftChain(bool (CMatematica::*operand)(), uint8_t firstToken,
-                                 uint8_t firstOp, uint8_t secondToken, uint8_t secondOp) {
+bool CMatematica::ParseLeftChain(bool (CMatematica::*operand)(), uint8_t firstToken, MathOp firstOp,
+                                 uint8_t secondToken, MathOp secondOp) {
     if (!(this->*operand)()) {
         return false;
     }
@@ -385,15 +347,15 @@ bool CMatematica::ParseLeftChain(bool (CMatematica::*operand)(), uint8_t firstTo
             return true;
         }
         ++m_tokenIndex;
-        if (!(this->*operand)() || !Emit({kind == firstToken ? firstOp : secondOp})) {
+        if (!(this->*operand)() || !Emit({OpByte(kind == firstToken ? firstOp : secondOp)})) {
             return false;
         }
     }
 }
 
 bool CMatematica::ParseExpression() {
-    return ParseLeftChain(&CMatematica::ParseSignedTerm, kTokenPlus, kOpAdd, kTokenMinus,
-                          kOpSubtract);
+    return ParseLeftChain(&CMatematica::ParseSignedTerm, kTokenPlus, MathOp::Add, kTokenMinus,
+                          MathOp::Subtract);
 }
 
 bool CMatematica::ParseSignedTerm() {
@@ -401,12 +363,12 @@ bool CMatematica::ParseSignedTerm() {
     if (negate) {
         ++m_tokenIndex;
     }
-    return ParseTerm() && (!negate || (EmitNumber(-1.0f) && Emit({kOpMultiply})));
+    return ParseTerm() && (!negate || (EmitNumber(-1.0f) && Emit({OpByte(MathOp::Multiply)})));
 }
 
 bool CMatematica::ParseTerm() {
-    return ParseLeftChain(&CMatematica::ParseFactor, kTokenTimes, kOpMultiply, kTokenDivide,
-                          kOpDivide);
+    return ParseLeftChain(&CMatematica::ParseFactor, kTokenTimes, MathOp::Multiply, kTokenDivide,
+                          MathOp::Divide);
 }
 
 bool CMatematica::ParseFactor() {
@@ -415,7 +377,7 @@ bool CMatematica::ParseFactor() {
     }
     while (Current().m_kind == kTokenPower) {
         ++m_tokenIndex;
-        if (!ParsePrimary() || !Emit({kOpPower})) {
+        if (!ParsePrimary() || !Emit({OpByte(MathOp::Power)})) {
             return false;
         }
     }
@@ -430,13 +392,13 @@ bool CMatematica::ParsePrimary() {
         return EmitNumber(token.m_value);
     case kTokenConstant:
         ++m_tokenIndex;
-        return EmitIndexed(kOpPushConstant, token.m_index);
+        return EmitIndexed(MathOp::PushConstant, token.m_index);
     case kTokenTestChannel:
         ++m_tokenIndex;
-        return EmitIndexed(kOpPushChannel, token.m_index);
+        return EmitIndexed(MathOp::PushChannel, token.m_index);
     case kTokenListChannel:
         ++m_tokenIndex;
-        return EmitIndexed(kOpPushListChannel, token.m_index);
+        return EmitIndexed(MathOp::PushListChannel, token.m_index);
     case kTokenOpen:
         ++m_tokenIndex;
         if (!ParseExpression()) {
@@ -475,12 +437,12 @@ bool CMatematica::ParsePrimary() {
         return FailParse(107);
     }
     ++m_tokenIndex;
-    const int stateful = StatefulIndex(token.m_kind);
+    const int stateful = StatefulFunctionSlot(token.m_kind);
     if (stateful >= 0 && ++m_statefulCalls[stateful] > kCallsPerFunction) {
         m_tokenIndex = functionIndex;
         return FailParse(101);
     }
-    return Emit({static_cast<uint8_t>(token.m_kind - kCallOffset), static_cast<uint8_t>(args)});
+    return Emit({OpByte(CallOp(token.m_kind)), static_cast<uint8_t>(args)});
 }
 
 // --- Messages and hints ------------------------------------------------------------------------

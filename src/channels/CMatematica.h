@@ -48,8 +48,8 @@ public:
     static constexpr const char* kDefaultSetName = "VEK_QZMATH_DEF.AMC";
 
     // programFolder/MATHCHANNELS, then "/" and the name when it is not empty.
-    std::string GetMathFilePath(std::string_view name) const;
-    std::string GetDefaultSetPath() const { return GetMathFilePath(kDefaultSetName); }
+    [[nodiscard]] std::string GetMathFilePath(std::string_view name) const;
+    [[nodiscard]] std::string GetDefaultSetPath() const { return GetMathFilePath(kDefaultSetName); }
     // Replaces the working lists with the working set file (empty lists when it is missing).
     void ReadMathChannelsFile();
     // Writes the working lists to path, or to the working set file when path is empty. The file
@@ -69,7 +69,7 @@ public:
     // Fills the working lists with the built-in set.
     void BuildDefaultSet();
     // Result of the InitSetFiles run by the constructor.
-    bool SetFilesReady() const { return m_setFilesReady; }
+    [[nodiscard]] bool SetFilesReady() const { return m_setFilesReady; }
 
     // --- Names a formula may use -----------------------------------------------------------
     // Appends one symbol per row of the table whose sensor function is neither 95 nor 97, then
@@ -104,8 +104,8 @@ public:
     static void GetCompileMessage(int code, std::string& text, std::string& key,
                                   std::string& table);
     // The function's argument hint; returns the code, or 127 when it is no function.
-    static int GetFunctionHint(int code, std::string& hint);
-    static int GetFunctionArgumentText(int code, std::string& hint) {
+    [[nodiscard]] static int GetFunctionHint(int code, std::string& hint);
+    [[nodiscard]] static int GetFunctionArgumentText(int code, std::string& hint) {
         return GetFunctionHint(code, hint);
     }
 
@@ -119,8 +119,8 @@ public:
 
 private:
     struct SInstruction {
-        uint8_t m_op = 0;       // opcode; constants are resolved into numbers
-        uint8_t m_argc = 0;     // calls
+        channels::MathOp m_op = channels::MathOp::PushNumber; // constants are resolved into numbers
+        uint8_t m_argc = 0;                                   // calls
         uint16_t m_operand = 0; // input slot, or call slot of a stateful function
         float m_value = 0.0f;   // numbers
     };
@@ -135,34 +135,62 @@ private:
     struct SProgram;
 
     // Tokenizer and parser helpers.
-    bool AppendToken(const STokenMath& token);
-    bool CheckTokens(int& code, int& position) const;
+    [[nodiscard]] bool AppendToken(const STokenMath& token);
+    // The number or identifier starting at i, appended as a token; i ends past it. 0, or 100 for
+    // an unreadable number (position and length set), or 101 when the token finds no room.
+    [[nodiscard]] int ReadNumberToken(int& i, int& position, int* length);
+    [[nodiscard]] int ReadIdentifierToken(int& i);
+    [[nodiscard]] bool CheckTokens(int& code, int& position) const;
     void LookUpIdentifier(std::string_view name, STokenMath& token) const;
     // operand (operator operand)... of one precedence level, left to right: firstToken
     // compiles to firstOp, secondToken to secondOp.
-    bool ParseLeftChain(bool (CMatematica::*operand)(), uint8_t firstToken, uint8_t firstOp,
-                        uint8_t secondToken, uint8_t secondOp);
-    bool ParseExpression();
+    [[nodiscard]] bool ParseLeftChain(bool (CMatematica::*operand)(), uint8_t firstToken,
+                                      channels::MathOp firstOp, uint8_t secondToken,
+                                      channels::MathOp secondOp);
+    [[nodiscard]] bool ParseExpression();
     // A term with an optional leading minus, compiled as the term times -1.
-    bool ParseSignedTerm();
-    bool ParseTerm();
-    bool ParseFactor();
-    bool ParsePrimary();
-    bool Emit(std::initializer_list<uint8_t> bytes);
-    bool EmitNumber(float value);
-    bool EmitIndexed(uint8_t opcode, uint16_t index);
-    bool FailParse(int code);
+    [[nodiscard]] bool ParseSignedTerm();
+    [[nodiscard]] bool ParseTerm();
+    [[nodiscard]] bool ParseFactor();
+    [[nodiscard]] bool ParsePrimary();
+    [[nodiscard]] bool Emit(std::initializer_list<uint8_t> bytes);
+    [[nodiscard]] bool EmitNumber(float value);
+    [[nodiscard]] bool EmitIndexed(channels::MathOp opcode, uint16_t index);
+    [[nodiscard]] bool FailParse(int code);
     const STokenMath& Current() const;
 
     // Evaluation helpers.
-    bool Decode(SProgram& program) const;
-    void RunPass(IMathTest& test, int row, int pass, SProgram& program);
+    [[nodiscard]] bool Decode(SProgram& program) const;
+    // The instruction at pos; false when it cannot run on this test.
+    [[nodiscard]] bool DecodeInstruction(int pos, SProgram& program, SInstruction& ins,
+                                         int& pops) const;
+    [[nodiscard]] static bool DecodeCall(uint8_t functionCode, SProgram& program, SInstruction& ins,
+                                         int& pops);
+    // Appends a decoded instruction, folding a constant exponent into its power.
+    static void AppendDecoded(SProgram& program, const SInstruction& ins, int pops);
+    // One run of the code over every sample of the row; false (after a soft assert) when the
+    // code holds an opcode the evaluator does not run.
+    [[nodiscard]] bool RunPass(IMathTest& test, int row, int pass, SProgram& program);
+    void ResetPassState(int pass);
+    // One instruction over a block of samples; each group answers false for an opcode not its.
+    struct SBlock;
+    [[nodiscard]] bool Execute(const SInstruction& ins, SBlock& block);
+    [[nodiscard]] static bool ExecuteOperator(const SInstruction& ins, SBlock& block);
+    [[nodiscard]] static bool ExecuteElementary(channels::MathOp op, SBlock& block);
+    [[nodiscard]] static bool ExecuteSelection(channels::MathOp op, SBlock& block);
+    [[nodiscard]] static bool ExecuteComparison(channels::MathOp op, SBlock& block);
+    [[nodiscard]] static bool ExecuteVehicle(channels::MathOp op, SBlock& block);
+    [[nodiscard]] bool ExecuteStateful(const SInstruction& ins, SBlock& block);
+    static void RunLapInteg(float& sum, SBlock& block);
+    static void RunLapTime(float& time, SBlock& block);
+    static void RunGear(SGearState& gear, SBlock& block);
+    static void RunSlip(float& mean, SBlock& block);
     void SmoothInputs(SProgram& program, uint32_t count, int halfWidth);
     void ClusterGears(int calls);
-    static float GearStep(SGearState& g, int pass, float rpm, float speed, float lowest,
-                          float highest);
-    float SpeedFactor() const;
-    float LengthFactor() const;
+    [[nodiscard]] static float GearStep(SGearState& g, int pass, float rpm, float speed,
+                                        float lowest, float highest);
+    [[nodiscard]] float SpeedFactor() const;
+    [[nodiscard]] float LengthFactor() const;
 
     const CUnitPreferences* m_unitPreferences = nullptr;
     std::string m_programFolder;
@@ -179,7 +207,7 @@ private:
     int m_tokenIndex = 0;
     int m_codeLength = 0;
     int m_parseCode = 0;
-    int m_statefulCalls[6] = {}; // while parsing: deriv, integ, lap_integ, time, slip, gear
+    int m_statefulCalls[channels::kStatefulFunctions] = {}; // calls while parsing
 
     // Evaluation state. The input buffers are kept from one computation to the next, so that
     // computing the math channels of a test does not map fresh memory for every channel.

@@ -5,6 +5,7 @@
 #include "channels/CPolyFit.h"
 #include "channels/CUnitPreferences.h"
 #include "channels/IMathTest.h"
+#include "platform/SoftAssert.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,17 +26,15 @@ struct CMatematica::SProgram {
     int m_passes = 1;
     bool m_smoothInputs = false;
     int m_gearCalls = 0;
+    // While decoding.
+    int m_statefulCalls[kStatefulFunctions] = {};
+    bool m_usesSlip = false;
+    bool m_usesGear = false;
+    int m_depth = 0;
+    bool m_cut = false;
 };
 
 namespace {
-
-constexpr uint8_t Call(uint8_t functionCode) {
-    return functionCode - kCallOffset;
-}
-
-// Decoded-only operations, past the compiled code's opcodes: a power by a constant exponent.
-constexpr uint8_t kOpSquare = 48;
-constexpr uint8_t kOpPowerBy = 49;
 
 constexpr uint32_t kBlock = 256; // samples computed together
 
@@ -127,125 +126,112 @@ float CMatematica::LengthFactor() const {
 }
 
 bool CMatematica::Decode(SProgram& program) const {
-    int statefulCalls[6] = {};
-    auto statefulSlot = [&statefulCalls](uint8_t code, uint16_t& slot) {
-        int index = -1;
-        switch (code) {
-        case kFnDeriv:
-            index = 0;
-            break;
-        case kFnInteg:
-            index = 1;
-            break;
-        case kFnLapInteg:
-            index = 2;
-            break;
-        case kFnTime:
-            index = 3;
-            break;
-        case kFnSlip:
-            index = 4;
-            break;
-        case kFnGear:
-            index = 5;
-            break;
-        default:
-            return true;
-        }
-        if (statefulCalls[index] >= kCallsPerFunction) {
-            return false;
-        }
-        slot = static_cast<uint16_t>(statefulCalls[index]++);
-        return true;
-    };
-
-    bool usesSlip = false;
-    bool usesGear = false;
-    int depth = 0;
-    bool cut = false;
     for (int pos = 0; pos < m_codeLength;) {
-        const uint8_t op = m_code[pos];
-        const int length = InstructionLength(op);
+        const int length = InstructionLength(m_code[pos]);
         if (length == 0 || pos + length > m_codeLength) {
             return false;
         }
-        const uint16_t operand = static_cast<uint16_t>(m_code[pos + 2] | (m_code[pos + 3] << 8));
         SInstruction ins;
-        ins.m_op = op;
         int pops = 0;
-        switch (op) {
-        case kOpPushNumber: {
-            uint32_t bits = static_cast<uint32_t>(m_code[pos + 2]) |
-                            static_cast<uint32_t>(m_code[pos + 3]) << 8 |
-                            static_cast<uint32_t>(m_code[pos + 4]) << 16 |
-                            static_cast<uint32_t>(m_code[pos + 5]) << 24;
-            std::memcpy(&ins.m_value, &bits, sizeof bits);
-            break;
-        }
-        case kOpPushConstant:
-            if (operand >= m_constants.size()) {
-                return false;
-            }
-            ins.m_op = kOpPushNumber;
-            ins.m_value = m_constants[operand].m_value;
-            break;
-        case kOpPushChannel: {
-            const auto it =
-                std::find(program.m_slotRows.begin(), program.m_slotRows.end(), operand);
-            ins.m_operand = static_cast<uint16_t>(it - program.m_slotRows.begin());
-            if (it == program.m_slotRows.end()) {
-                program.m_slotRows.push_back(operand);
-            }
-            break;
-        }
-        case kOpPushListChannel:
-            // A working math channel the test does not have: there are no samples to read.
+        if (!DecodeInstruction(pos, program, ins, pops)) {
             return false;
-        case kOpAdd:
-        case kOpSubtract:
-        case kOpMultiply:
-        case kOpDivide:
-        case kOpPower:
-            pops = 2;
-            break;
-        default: {
-            const uint8_t code = static_cast<uint8_t>(op + kCallOffset);
-            pops = ArgumentCount(code);
-            if (pops < 0 || !statefulSlot(code, ins.m_operand)) {
-                return false;
-            }
-            ins.m_argc = static_cast<uint8_t>(pops);
-            usesSlip = usesSlip || code == kFnSlip;
-            usesGear = usesGear || code == kFnGear;
-            if (code == kFnGear) {
-                program.m_gearCalls = std::max(program.m_gearCalls, ins.m_operand + 1);
-            }
-            program.m_smoothInputs = program.m_smoothInputs || NeedsSmoothing(code);
-            break;
-        }
         }
         pos += length;
-        // Stack depth does not depend on the data: an instruction that lacks values or room
-        // fails at every sample, so the code is cut there once instead of checked per sample.
-        if (!cut) {
-            if (depth < pops || depth - pops + 1 > kStackCapacity) {
-                cut = true;
-            } else {
-                depth = depth - pops + 1;
-                program.m_maxDepth = std::max(program.m_maxDepth, depth);
-                SInstruction* last = program.m_code.empty() ? nullptr : &program.m_code.back();
-                if (op == kOpPower && last != nullptr && last->m_op == kOpPushNumber) {
-                    // A constant exponent, the value just pushed, becomes part of the power.
-                    last->m_op = last->m_value == 2.0f ? kOpSquare : kOpPowerBy;
-                } else {
-                    program.m_code.push_back(ins);
-                }
-            }
-        }
+        AppendDecoded(program, ins, pops);
     }
-    program.m_hasResult = depth > 0;
-    program.m_passes = usesGear ? 3 : usesSlip ? 2 : 1;
+    program.m_hasResult = program.m_depth > 0;
+    program.m_passes = program.m_usesGear ? 3 : program.m_usesSlip ? 2 : 1;
     return true;
+}
+
+bool CMatematica::DecodeInstruction(int pos, SProgram& program, SInstruction& ins,
+                                    int& pops) const {
+    const uint8_t byte = m_code[pos];
+    const uint16_t operand = static_cast<uint16_t>(m_code[pos + 2] | (m_code[pos + 3] << 8));
+    ins.m_op = static_cast<MathOp>(byte);
+    pops = 0;
+    switch (ins.m_op) {
+    case MathOp::PushNumber: {
+        uint32_t bits = static_cast<uint32_t>(m_code[pos + 2]) |
+                        static_cast<uint32_t>(m_code[pos + 3]) << 8 |
+                        static_cast<uint32_t>(m_code[pos + 4]) << 16 |
+                        static_cast<uint32_t>(m_code[pos + 5]) << 24;
+        std::memcpy(&ins.m_value, &bits, sizeof bits);
+        return true;
+    }
+    case MathOp::PushConstant:
+        if (operand >= m_constants.size()) {
+            return false;
+        }
+        ins.m_op = MathOp::PushNumber;
+        ins.m_value = m_constants[operand].m_value;
+        return true;
+    case MathOp::PushChannel: {
+        const auto it = std::find(program.m_slotRows.begin(), program.m_slotRows.end(), operand);
+        ins.m_operand = static_cast<uint16_t>(it - program.m_slotRows.begin());
+        if (it == program.m_slotRows.end()) {
+            program.m_slotRows.push_back(operand);
+        }
+        return true;
+    }
+    case MathOp::PushListChannel:
+        // A working math channel the test does not have: there are no samples to read.
+        return false;
+    case MathOp::Add:
+    case MathOp::Subtract:
+    case MathOp::Multiply:
+    case MathOp::Divide:
+    case MathOp::Power:
+        pops = 2;
+        return true;
+    default:
+        return DecodeCall(static_cast<uint8_t>(byte + kCallOffset), program, ins, pops);
+    }
+}
+
+bool CMatematica::DecodeCall(uint8_t functionCode, SProgram& program, SInstruction& ins,
+                             int& pops) {
+    pops = ArgumentCount(functionCode);
+    if (pops < 0) {
+        return false;
+    }
+    const int slot = StatefulFunctionSlot(functionCode);
+    if (slot >= 0) {
+        if (program.m_statefulCalls[slot] >= kCallsPerFunction) {
+            return false;
+        }
+        ins.m_operand = static_cast<uint16_t>(program.m_statefulCalls[slot]++);
+    }
+    ins.m_argc = static_cast<uint8_t>(pops);
+    program.m_usesSlip = program.m_usesSlip || functionCode == kFnSlip;
+    program.m_usesGear = program.m_usesGear || functionCode == kFnGear;
+    if (functionCode == kFnGear) {
+        program.m_gearCalls = std::max(program.m_gearCalls, ins.m_operand + 1);
+    }
+    program.m_smoothInputs = program.m_smoothInputs || NeedsSmoothing(functionCode);
+    return true;
+}
+
+void CMatematica::AppendDecoded(SProgram& program, const SInstruction& ins, int pops) {
+    // Stack depth does not depend on the data: an instruction that lacks values or room fails
+    // at every sample, so the code is cut there once instead of checked per sample.
+    if (program.m_cut) {
+        return;
+    }
+    const int depth = program.m_depth;
+    if (depth < pops || depth - pops + 1 > kStackCapacity) {
+        program.m_cut = true;
+        return;
+    }
+    program.m_depth = depth - pops + 1;
+    program.m_maxDepth = std::max(program.m_maxDepth, program.m_depth);
+    SInstruction* last = program.m_code.empty() ? nullptr : &program.m_code.back();
+    if (ins.m_op == MathOp::Power && last != nullptr && last->m_op == MathOp::PushNumber) {
+        // A constant exponent, the value just pushed, becomes part of the power.
+        last->m_op = last->m_value == 2.0f ? MathOp::Square : MathOp::PowerBy;
+    } else {
+        program.m_code.push_back(ins);
+    }
 }
 
 bool CMatematica::CompileForTest(IMathTest& test, int row) {
@@ -290,13 +276,15 @@ bool CMatematica::Evaluate(IMathTest& test, int row) {
             program.m_inputPointers.push_back(buffer.data());
         }
         program.m_scratch.resize(static_cast<std::size_t>(program.m_maxDepth) * kBlock);
-        RunPass(test, row, 0, program);
-        if (program.m_passes >= 2) {
-            RunPass(test, row, 1, program);
+        if (!RunPass(test, row, 0, program) ||
+            (program.m_passes >= 2 && !RunPass(test, row, 1, program))) {
+            return false;
         }
         if (program.m_passes == 3) {
             ClusterGears(program.m_gearCalls);
-            RunPass(test, row, 2, program);
+            if (!RunPass(test, row, 2, program)) {
+                return false;
+            }
         }
     } catch (const std::bad_alloc&) {
         return false;
@@ -304,7 +292,90 @@ bool CMatematica::Evaluate(IMathTest& test, int row) {
     return true;
 }
 
-void CMatematica::RunPass(IMathTest& test, int row, int pass, SProgram& program) {
+// One block of samples on its way through the code, one instruction over the whole block before
+// the next; each sample still sees exactly the operations, in the order and the precision, of a
+// sample-by-sample run. Stack level k of the block is a row of values: vals[k] points at its
+// values, owned by scratch row k or read straight from an input.
+struct CMatematica::SBlock {
+    const float* vals[kStackCapacity] = {};
+    int sp = 0;
+    float* scratch = nullptr; // kBlock values per stack level
+    const float* const* inputs = nullptr;
+    uint32_t first = 0; // the block's first sample
+    uint32_t len = 0;
+    bool newLap[kBlock] = {}; // the sample starts a lap
+    int pass = 0;
+    float dt = 0.0f;
+    float speedFactor = 0.0f;
+    float lengthFactor = 0.0f;
+
+    float* Own(int level) const { return scratch + static_cast<std::size_t>(level) * kBlock; }
+
+    // Replaces the top one, two or three levels by the result of f over them, element by element.
+    template <typename F> void Apply1(F f) {
+        const float* a = vals[sp - 1];
+        float* d = Own(sp - 1);
+        for (uint32_t j = 0; j < len; ++j) {
+            d[j] = f(a[j]);
+        }
+        vals[sp - 1] = d;
+    }
+    template <typename F> void Apply2(F f) {
+        const float* a = vals[sp - 2];
+        const float* b = vals[sp - 1];
+        float* d = Own(sp - 2);
+        for (uint32_t j = 0; j < len; ++j) {
+            d[j] = f(a[j], b[j]);
+        }
+        vals[sp - 2] = d;
+        --sp;
+    }
+    template <typename F> void Apply3(F f) {
+        const float* a = vals[sp - 3];
+        const float* b = vals[sp - 2];
+        const float* c = vals[sp - 1];
+        float* d = Own(sp - 3);
+        for (uint32_t j = 0; j < len; ++j) {
+            d[j] = f(a[j], b[j], c[j]);
+        }
+        vals[sp - 3] = d;
+        sp -= 2;
+    }
+};
+
+namespace {
+
+// Marks the samples that start a lap; without laps the whole channel is one lap.
+class LapStarts {
+public:
+    LapStarts(const IMathTest& test, int32_t periodMs)
+        : m_test(test), m_count(test.GetLapCount()), m_periodMs(periodMs),
+          m_end(m_count > 0 ? uint64_t{test.GetLapStartMs(0)} + test.GetLapDurationMs(0)
+                            : std::numeric_limits<uint64_t>::max()) {}
+
+    void Mark(uint32_t first, uint32_t len, bool* newLap) {
+        for (uint32_t j = 0; j < len; ++j) {
+            const uint64_t i = uint64_t{first} + j;
+            newLap[j] = false;
+            if ((i + 1) * static_cast<uint64_t>(m_periodMs) > m_end && m_lap + 1 < m_count) {
+                ++m_lap;
+                m_end = uint64_t{m_test.GetLapStartMs(m_lap)} + m_test.GetLapDurationMs(m_lap);
+                newLap[j] = true;
+            }
+        }
+    }
+
+private:
+    const IMathTest& m_test;
+    int m_count = 0;
+    int m_lap = 0;
+    int32_t m_periodMs = 0;
+    uint64_t m_end = 0;
+};
+
+} // namespace
+
+void CMatematica::ResetPassState(int pass) {
     std::fill(std::begin(m_derivState), std::end(m_derivState), 0.0f);
     std::fill(std::begin(m_integState), std::end(m_integState), 0.0f);
     std::fill(std::begin(m_lapIntegState), std::end(m_lapIntegState), 0.0f);
@@ -313,301 +384,320 @@ void CMatematica::RunPass(IMathTest& test, int row, int pass, SProgram& program)
         std::fill(std::begin(m_slipMean), std::end(m_slipMean), 0.0f);
         std::fill(std::begin(m_gear), std::end(m_gear), SGearState{});
     }
+}
+
+bool CMatematica::RunPass(IMathTest& test, int row, int pass, SProgram& program) {
+    ResetPassState(pass);
     const uint32_t n = test.GetChannelSampleCount(row);
     const int32_t period = test.GetChannelPeriodMs(row);
     m_samplePeriodS = static_cast<float>(period) / 1000.0f;
-    const float dt = m_samplePeriodS;
-
     if (program.m_smoothInputs) {
         SmoothInputs(program, n, test.GetChannelFrequencyHz(row) / 2);
     }
-
-    const int lapCount = test.GetLapCount();
-    int lap = 0;
-    // Without laps the whole channel is one lap.
-    uint64_t lapEnd = lapCount > 0 ? uint64_t{test.GetLapStartMs(0)} + test.GetLapDurationMs(0)
-                                   : std::numeric_limits<uint64_t>::max();
-
+    LapStarts laps(test, period);
     float* out = test.GetChannelSamples(row);
-    const float* const* in = program.m_inputPointers.data();
-    const float sf = SpeedFactor();
-    const float lf = LengthFactor();
 
-    // The code runs over a block of samples at a time, one instruction over the whole block
-    // before the next; each sample still sees exactly the operations, in the order and the
-    // precision, of a sample-by-sample run. Stack level k of the block is a row of values:
-    // vals[k] points at its values, owned by scratch row k or read straight from an input.
-    const float* vals[kStackCapacity] = {};
-    float* scratch = program.m_scratch.data();
-    auto own = [scratch](int level) { return scratch + static_cast<std::size_t>(level) * kBlock; };
-    bool newLap[kBlock] = {};
-
+    SBlock block;
+    block.scratch = program.m_scratch.data();
+    block.inputs = program.m_inputPointers.data();
+    block.pass = pass;
+    block.dt = m_samplePeriodS;
+    block.speedFactor = SpeedFactor();
+    block.lengthFactor = LengthFactor();
     for (uint32_t b0 = 0; b0 < n; b0 += kBlock) {
-        const uint32_t len = std::min<uint32_t>(kBlock, n - b0);
-        for (uint32_t j = 0; j < len; ++j) {
-            const uint64_t i = uint64_t{b0} + j;
-            newLap[j] = false;
-            if ((i + 1) * static_cast<uint64_t>(period) > lapEnd && lap + 1 < lapCount) {
-                ++lap;
-                lapEnd = uint64_t{test.GetLapStartMs(lap)} + test.GetLapDurationMs(lap);
-                newLap[j] = true;
-            }
-        }
-        int sp = 0;
-        // Replaces the top `args` levels by the result of f over them, element by element.
-        auto apply1 = [&](auto f) {
-            const float* a = vals[sp - 1];
-            float* d = own(sp - 1);
-            for (uint32_t j = 0; j < len; ++j) {
-                d[j] = f(a[j]);
-            }
-            vals[sp - 1] = d;
-        };
-        auto apply2 = [&](auto f) {
-            const float* a = vals[sp - 2];
-            const float* b = vals[sp - 1];
-            float* d = own(sp - 2);
-            for (uint32_t j = 0; j < len; ++j) {
-                d[j] = f(a[j], b[j]);
-            }
-            vals[sp - 2] = d;
-            --sp;
-        };
-        auto apply3 = [&](auto f) {
-            const float* a = vals[sp - 3];
-            const float* b = vals[sp - 2];
-            const float* c = vals[sp - 1];
-            float* d = own(sp - 3);
-            for (uint32_t j = 0; j < len; ++j) {
-                d[j] = f(a[j], b[j], c[j]);
-            }
-            vals[sp - 3] = d;
-            sp -= 2;
-        };
-
+        block.first = b0;
+        block.len = std::min<uint32_t>(kBlock, n - b0);
+        block.sp = 0;
+        laps.Mark(b0, block.len, block.newLap);
         for (const SInstruction& ins : program.m_code) {
-            switch (ins.m_op) {
-            case kOpPushNumber: {
-                float* d = own(sp);
-                std::fill(d, d + len, ins.m_value);
-                vals[sp++] = d;
-                break;
-            }
-            case kOpPushChannel:
-                vals[sp++] = in[ins.m_operand] + b0;
-                break;
-            // A float sum, difference, product, quotient, square or square root rounded once
-            // from double is the float operation itself, which vectorises.
-            case kOpAdd:
-                apply2([](float a, float b) { return a + b; });
-                break;
-            case kOpSubtract:
-                apply2([](float a, float b) { return a - b; });
-                break;
-            case kOpMultiply:
-                apply2([](float a, float b) { return a * b; });
-                break;
-            case kOpDivide:
-                apply2([](float a, float b) { return b == 0.0f ? 0.0f : a / b; });
-                break;
-            case kOpPower:
-                apply2(
-                    [](float a, float b) { return b == 2.0f ? a * a : F(std::pow(D(a), D(b))); });
-                break;
-            case kOpSquare:
-                apply1([](float a) { return a * a; });
-                break;
-            case kOpPowerBy: {
-                const double e = D(ins.m_value);
-                apply1([e](float a) { return F(std::pow(D(a), e)); });
-                break;
-            }
-            case Call(64):
-                apply1([](float a) { return std::sqrt(a); });
-                break;
-            case Call(65):
-                apply1([](float a) { return F(std::exp(D(a))); });
-                break;
-            case Call(66):
-                apply1([](float a) { return F(std::log10(D(a))); });
-                break;
-            case Call(67):
-                apply1([](float a) { return F(std::log(D(a))); });
-                break;
-            case Call(68):
-                apply1([](float a) { return F(std::sin(D(a))); });
-                break;
-            case Call(69):
-                apply1([](float a) { return F(std::cos(D(a))); });
-                break;
-            case Call(70):
-                apply1([](float a) { return F(std::tan(D(a))); });
-                break;
-            case Call(71):
-                apply1([](float a) { return F(std::asin(D(a))); });
-                break;
-            case Call(72):
-                apply1([](float a) { return F(std::acos(D(a))); });
-                break;
-            case Call(73):
-                apply1([](float a) { return F(std::atan(D(a))); });
-                break;
-            case Call(74):
-                apply1([](float a) { return std::fabs(a); });
-                break;
-            case Call(kFnDeriv): {
-                float& previous = m_derivState[ins.m_operand];
-                apply1([&previous, dt](float x) {
-                    const float r = F((D(x) - D(previous)) / D(dt));
-                    previous = x;
-                    return r;
-                });
-                break;
-            }
-            case Call(kFnInteg): {
-                float& sum = m_integState[ins.m_operand];
-                apply1([&sum, dt](float x) {
-                    const float r = sum;
-                    sum = F(D(sum) + D(x) * D(dt));
-                    return r;
-                });
-                break;
-            }
-            case Call(kFnLapInteg): {
-                float& sum = m_lapIntegState[ins.m_operand];
-                const float* a = vals[sp - 1];
-                float* d = own(sp - 1);
-                for (uint32_t j = 0; j < len; ++j) {
-                    if (newLap[j]) {
-                        sum = 0.0f;
-                    }
-                    const float x = a[j];
-                    d[j] = sum;
-                    sum = F(D(sum) + D(x) * D(dt));
-                }
-                vals[sp - 1] = d;
-                break;
-            }
-            case Call(kFnTime): {
-                float& t = m_lapTimeState[ins.m_operand];
-                float* d = own(sp);
-                for (uint32_t j = 0; j < len; ++j) {
-                    if (newLap[j]) {
-                        t = 0.0f;
-                    }
-                    d[j] = t;
-                    t = F(D(t) + D(dt));
-                }
-                vals[sp++] = d;
-                break;
-            }
-            case Call(78): // min
-                apply2([](float a, float b) { return a < b ? a : b; });
-                break;
-            case Call(79): // med
-                apply2([](float a, float b) { return F((D(a) + D(b)) * 0.5); });
-                break;
-            case Call(80): // max
-                apply2([](float a, float b) { return a > b ? a : b; });
-                break;
-            case Call(81): // high_pass
-                apply2([](float a, float b) { return a > b ? a : 0.0f; });
-                break;
-            case Call(82): // low_pass
-                apply2([](float a, float b) { return a < b ? a : 0.0f; });
-                break;
-            case Call(83): // band_pass
-                apply3([](float a, float lo, float hi) { return lo < a && a < hi ? a : 0.0f; });
-                break;
-            case Call(84):
-                apply2([](float a, float b) { return BitCombine(a, b, 0); });
-                break;
-            case Call(85):
-                apply2([](float a, float b) { return BitCombine(a, b, 1); });
-                break;
-            case Call(86):
-                apply2([](float a, float b) { return BitCombine(a, b, 2); });
-                break;
-            case Call(kFnBikeAngle):
-                apply2([sf](float v, float w) { return BikeAngle(v, w, sf); });
-                break;
-            case Call(kFnGear): {
-                SGearState& g = m_gear[ins.m_operand];
-                const float* rpm = vals[sp - 4];
-                const float* speed = vals[sp - 3];
-                const float* lowest = vals[sp - 2];
-                const float* highest = vals[sp - 1];
-                float* d = own(sp - 4);
-                for (uint32_t j = 0; j < len; ++j) {
-                    d[j] = GearStep(g, pass, rpm[j], speed[j], lowest[j], highest[j]);
-                }
-                vals[sp - 4] = d;
-                sp -= 3;
-                break;
-            }
-            case Call(kFnSlip): {
-                float& mean = m_slipMean[ins.m_operand];
-                const float* rpm = vals[sp - 2];
-                const float* speed = vals[sp - 1];
-                float* d = own(sp - 2);
-                for (uint32_t j = 0; j < len; ++j) {
-                    const float a = rpm[j];
-                    const float b = speed[j];
-                    float result = 0.0f;
-                    if (pass == 0) {
-                        const double i = static_cast<double>(uint64_t{b0} + j);
-                        const float q = a > 100.0f && b > 0.1f ? F(D(a) / D(b)) : 0.0f;
-                        mean = F((D(q) + D(mean) * i) / (i + 1.0));
-                        result = q;
-                    } else if (b > 0.1f && mean > 0.0f) {
-                        result = F(D(F(D(a) / D(b))) / D(mean));
-                    }
-                    d[j] = result;
-                }
-                vals[sp - 2] = d;
-                --sp;
-                break;
-            }
-            case Call(kFnBikeAccLat):
-                apply2([sf](float v, float w) { return BikeAccLat(v, w, sf); });
-                break;
-            case Call(kFnBikeCornRad):
-                apply2([sf, lf](float v, float w) {
-                    return F(((D(v) / D(sf)) / (D(w) * 6.28 / 360.0)) / D(lf));
-                });
-                break;
-            case Call(94): // GT
-                apply2([](float a, float b) { return a > b ? 1.0f : 0.0f; });
-                break;
-            case Call(95): // GE
-                apply2([](float a, float b) { return a >= b ? 1.0f : 0.0f; });
-                break;
-            case Call(96): // LT
-                apply2([](float a, float b) { return a < b ? 1.0f : 0.0f; });
-                break;
-            case Call(97): // LE
-                apply2([](float a, float b) { return a <= b ? 1.0f : 0.0f; });
-                break;
-            case Call(98): // EQ
-                apply2([](float a, float b) { return a == b ? 1.0f : 0.0f; });
-                break;
-            case Call(99): // NE
-                apply2([](float a, float b) { return a != b ? 1.0f : 0.0f; });
-                break;
-            case Call(100): // IF
-                apply3([](float c, float t, float f) { return c == 0.0f ? f : t; });
-                break;
-            case Call(101): // atan2 of (x, y)
-                apply2([](float x, float y) { return F(std::atan2(D(y), D(x))); });
-                break;
-            default:
-                break;
-            }
+            // Decode gives only opcodes the evaluator runs; anything else means a broken decode,
+            // and the stack would no longer match the code.
+            const bool known = Execute(ins, block);
+            ANALYSIS_ASSERT(known, return false);
         }
         if (program.m_hasResult) {
-            std::copy(vals[sp - 1], vals[sp - 1] + len, out + b0);
+            std::copy(block.vals[block.sp - 1], block.vals[block.sp - 1] + block.len, out + b0);
         }
     }
+    return true;
+}
+
+bool CMatematica::Execute(const SInstruction& ins, SBlock& block) {
+    return ExecuteOperator(ins, block) || ExecuteElementary(ins.m_op, block) ||
+           ExecuteSelection(ins.m_op, block) || ExecuteVehicle(ins.m_op, block) ||
+           ExecuteStateful(ins, block);
+}
+
+bool CMatematica::ExecuteOperator(const SInstruction& ins, SBlock& b) {
+    switch (ins.m_op) {
+    case MathOp::PushNumber: {
+        float* d = b.Own(b.sp);
+        std::fill(d, d + b.len, ins.m_value);
+        b.vals[b.sp++] = d;
+        return true;
+    }
+    case MathOp::PushChannel:
+        b.vals[b.sp++] = b.inputs[ins.m_operand] + b.first;
+        return true;
+    // A float sum, difference, product, quotient, square or square root rounded once from
+    // double is the float operation itself, which vectorises.
+    case MathOp::Add:
+        b.Apply2([](float x, float y) { return x + y; });
+        return true;
+    case MathOp::Subtract:
+        b.Apply2([](float x, float y) { return x - y; });
+        return true;
+    case MathOp::Multiply:
+        b.Apply2([](float x, float y) { return x * y; });
+        return true;
+    case MathOp::Divide:
+        b.Apply2([](float x, float y) { return y == 0.0f ? 0.0f : x / y; });
+        return true;
+    case MathOp::Power:
+        b.Apply2([](float x, float y) { return y == 2.0f ? x * x : F(std::pow(D(x), D(y))); });
+        return true;
+    case MathOp::Square:
+        b.Apply1([](float x) { return x * x; });
+        return true;
+    case MathOp::PowerBy: {
+        const double e = D(ins.m_value);
+        b.Apply1([e](float x) { return F(std::pow(D(x), e)); });
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// sqrt .. abs and atan2.
+bool CMatematica::ExecuteElementary(MathOp op, SBlock& b) {
+    switch (op) {
+    case MathOp::Sqrt:
+        b.Apply1([](float x) { return std::sqrt(x); });
+        return true;
+    case MathOp::Exp:
+        b.Apply1([](float x) { return F(std::exp(D(x))); });
+        return true;
+    case MathOp::Log10:
+        b.Apply1([](float x) { return F(std::log10(D(x))); });
+        return true;
+    case MathOp::Ln:
+        b.Apply1([](float x) { return F(std::log(D(x))); });
+        return true;
+    case MathOp::Sin:
+        b.Apply1([](float x) { return F(std::sin(D(x))); });
+        return true;
+    case MathOp::Cos:
+        b.Apply1([](float x) { return F(std::cos(D(x))); });
+        return true;
+    case MathOp::Tan:
+        b.Apply1([](float x) { return F(std::tan(D(x))); });
+        return true;
+    case MathOp::Asin:
+        b.Apply1([](float x) { return F(std::asin(D(x))); });
+        return true;
+    case MathOp::Acos:
+        b.Apply1([](float x) { return F(std::acos(D(x))); });
+        return true;
+    case MathOp::Atan:
+        b.Apply1([](float x) { return F(std::atan(D(x))); });
+        return true;
+    case MathOp::Abs:
+        b.Apply1([](float x) { return std::fabs(x); });
+        return true;
+    case MathOp::Atan2: // of (x, y)
+        b.Apply2([](float x, float y) { return F(std::atan2(D(y), D(x))); });
+        return true;
+    default:
+        return false;
+    }
+}
+
+// min, med, max, the pass filters, the bit functions, the comparisons and IF.
+bool CMatematica::ExecuteSelection(MathOp op, SBlock& b) {
+    switch (op) {
+    case MathOp::Min:
+        b.Apply2([](float x, float y) { return x < y ? x : y; });
+        return true;
+    case MathOp::Med:
+        b.Apply2([](float x, float y) { return F((D(x) + D(y)) * 0.5); });
+        return true;
+    case MathOp::Max:
+        b.Apply2([](float x, float y) { return x > y ? x : y; });
+        return true;
+    case MathOp::HighPass:
+        b.Apply2([](float x, float y) { return x > y ? x : 0.0f; });
+        return true;
+    case MathOp::LowPass:
+        b.Apply2([](float x, float y) { return x < y ? x : 0.0f; });
+        return true;
+    case MathOp::BandPass:
+        b.Apply3([](float x, float lo, float hi) { return lo < x && x < hi ? x : 0.0f; });
+        return true;
+    case MathOp::BitAnd:
+    case MathOp::BitOr:
+    case MathOp::BitXor: {
+        const int which = static_cast<int>(op) - static_cast<int>(MathOp::BitAnd);
+        b.Apply2([which](float x, float y) { return BitCombine(x, y, which); });
+        return true;
+    }
+    default:
+        return ExecuteComparison(op, b);
+    }
+}
+
+bool CMatematica::ExecuteComparison(MathOp op, SBlock& b) {
+    switch (op) {
+    case MathOp::Gt:
+        b.Apply2([](float x, float y) { return x > y ? 1.0f : 0.0f; });
+        return true;
+    case MathOp::Ge:
+        b.Apply2([](float x, float y) { return x >= y ? 1.0f : 0.0f; });
+        return true;
+    case MathOp::Lt:
+        b.Apply2([](float x, float y) { return x < y ? 1.0f : 0.0f; });
+        return true;
+    case MathOp::Le:
+        b.Apply2([](float x, float y) { return x <= y ? 1.0f : 0.0f; });
+        return true;
+    case MathOp::Eq:
+        b.Apply2([](float x, float y) { return x == y ? 1.0f : 0.0f; });
+        return true;
+    case MathOp::Ne:
+        b.Apply2([](float x, float y) { return x != y ? 1.0f : 0.0f; });
+        return true;
+    case MathOp::If:
+        b.Apply3([](float c, float t, float f) { return c == 0.0f ? f : t; });
+        return true;
+    default:
+        return false;
+    }
+}
+
+// bike_angle, bike_acclat and bike_cornrad, in the display units.
+bool CMatematica::ExecuteVehicle(MathOp op, SBlock& b) {
+    const float sf = b.speedFactor;
+    const float lf = b.lengthFactor;
+    switch (op) {
+    case MathOp::BikeAngle:
+        b.Apply2([sf](float v, float w) { return BikeAngle(v, w, sf); });
+        return true;
+    case MathOp::BikeAccLat:
+        b.Apply2([sf](float v, float w) { return BikeAccLat(v, w, sf); });
+        return true;
+    case MathOp::BikeCornRad:
+        b.Apply2([sf, lf](float v, float w) {
+            return F(((D(v) / D(sf)) / (D(w) * 6.28 / 360.0)) / D(lf));
+        });
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The functions that keep a state from sample to sample, one per call slot.
+bool CMatematica::ExecuteStateful(const SInstruction& ins, SBlock& b) {
+    const float dt = b.dt;
+    switch (ins.m_op) {
+    case MathOp::Deriv: {
+        float& previous = m_derivState[ins.m_operand];
+        b.Apply1([&previous, dt](float x) {
+            const float r = F((D(x) - D(previous)) / D(dt));
+            previous = x;
+            return r;
+        });
+        return true;
+    }
+    case MathOp::Integ: {
+        float& sum = m_integState[ins.m_operand];
+        b.Apply1([&sum, dt](float x) {
+            const float r = sum;
+            sum = F(D(sum) + D(x) * D(dt));
+            return r;
+        });
+        return true;
+    }
+    case MathOp::LapInteg:
+        RunLapInteg(m_lapIntegState[ins.m_operand], b);
+        return true;
+    case MathOp::Time:
+        RunLapTime(m_lapTimeState[ins.m_operand], b);
+        return true;
+    case MathOp::Gear:
+        RunGear(m_gear[ins.m_operand], b);
+        return true;
+    case MathOp::Slip:
+        RunSlip(m_slipMean[ins.m_operand], b);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The integral since the start of the sample's lap.
+void CMatematica::RunLapInteg(float& sum, SBlock& b) {
+    const float dt = b.dt;
+    const float* a = b.vals[b.sp - 1];
+    float* d = b.Own(b.sp - 1);
+    for (uint32_t j = 0; j < b.len; ++j) {
+        if (b.newLap[j]) {
+            sum = 0.0f;
+        }
+        const float x = a[j];
+        d[j] = sum;
+        sum = F(D(sum) + D(x) * D(dt));
+    }
+    b.vals[b.sp - 1] = d;
+}
+
+// The time since the start of the sample's lap.
+void CMatematica::RunLapTime(float& t, SBlock& b) {
+    const float dt = b.dt;
+    float* d = b.Own(b.sp);
+    for (uint32_t j = 0; j < b.len; ++j) {
+        if (b.newLap[j]) {
+            t = 0.0f;
+        }
+        d[j] = t;
+        t = F(D(t) + D(dt));
+    }
+    b.vals[b.sp++] = d;
+}
+
+void CMatematica::RunGear(SGearState& g, SBlock& b) {
+    const float* rpm = b.vals[b.sp - 4];
+    const float* speed = b.vals[b.sp - 3];
+    const float* lowest = b.vals[b.sp - 2];
+    const float* highest = b.vals[b.sp - 1];
+    float* d = b.Own(b.sp - 4);
+    for (uint32_t j = 0; j < b.len; ++j) {
+        d[j] = GearStep(g, b.pass, rpm[j], speed[j], lowest[j], highest[j]);
+    }
+    b.vals[b.sp - 4] = d;
+    b.sp -= 3;
+}
+
+// Pass 0: the rpm / speed ratio and its running mean; later passes: the ratio over the mean.
+void CMatematica::RunSlip(float& mean, SBlock& b) {
+    const float* rpm = b.vals[b.sp - 2];
+    const float* speed = b.vals[b.sp - 1];
+    float* d = b.Own(b.sp - 2);
+    for (uint32_t j = 0; j < b.len; ++j) {
+        const float x = rpm[j];
+        const float y = speed[j];
+        float result = 0.0f;
+        if (b.pass == 0) {
+            const double i = static_cast<double>(uint64_t{b.first} + j);
+            const float q = x > 100.0f && y > 0.1f ? F(D(x) / D(y)) : 0.0f;
+            mean = F((D(q) + D(mean) * i) / (i + 1.0));
+            result = q;
+        } else if (y > 0.1f && mean > 0.0f) {
+            result = F(D(F(D(x) / D(y))) / D(mean));
+        }
+        d[j] = result;
+    }
+    b.vals[b.sp - 2] = d;
+    --b.sp;
 }
 
 float CMatematica::GearStep(SGearState& g, int pass, float rpm, float speed, float lowest,

@@ -54,7 +54,20 @@ bool CPolyFit::Fit(const double* x, const double* y, int n, int degree, double* 
         singular = true;
         return false;
     }
+    BuildNormalEquations(x, y, rows, cols);
+    double determinant = 1.0;
+    if (!InvertNormalMatrix(cols, determinant)) {
+        singular = true;
+        return false;
+    }
+    StoreFit(y, rows, cols, coefficients, fitted, residuals, scaledResiduals);
+    singular = determinant < kSingularDeterminant;
+    return true;
+}
 
+// The design matrix of the powers of x, then the normal equations m v = A^T y.
+void CPolyFit::BuildNormalEquations(const double* x, const double* y, std::size_t rows,
+                                    std::size_t cols) {
     double* a = m_design.data();
     for (std::size_t i = 0; i < rows; ++i) {
         double* row = a + i * cols;
@@ -80,9 +93,13 @@ bool CPolyFit::Fit(const double* x, const double* y, int n, int degree, double* 
         }
         v[j] = sum;
     }
+}
 
-    // Gauss-Jordan inversion of m with full pivoting, v carried along as the right-hand side.
-    double determinant = 1.0;
+// Gauss-Jordan inversion of the normal matrix with full pivoting, the right-hand side carried
+// along; false when no pivot is left. determinant gets the product of the pivots (capped).
+bool CPolyFit::InvertNormalMatrix(std::size_t cols, double& determinant) {
+    double* m = m_normal.data();
+    double* v = m_rhs.data();
     for (std::size_t step = 0; step < cols; ++step) {
         double largest = 0.0;
         std::size_t pivotRow = 0;
@@ -103,7 +120,6 @@ bool CPolyFit::Fit(const double* x, const double* y, int n, int degree, double* 
         }
         if (!found) {
             // Every remaining element is zero (or not a number): no division by zero.
-            singular = true;
             return false;
         }
         m_pivotUsed[pivotCol] = 1;
@@ -151,6 +167,13 @@ bool CPolyFit::Fit(const double* x, const double* y, int n, int degree, double* 
         }
     }
 
+    return true;
+}
+
+void CPolyFit::StoreFit(const double* y, std::size_t rows, std::size_t cols, double* coefficients,
+                        double* fitted, double* residuals, double* scaledResiduals) const {
+    const double* a = m_design.data();
+    const double* v = m_rhs.data();
     for (std::size_t k = 0; k < cols; ++k) {
         coefficients[k] = v[k];
     }
@@ -170,8 +193,6 @@ bool CPolyFit::Fit(const double* x, const double* y, int n, int degree, double* 
             scaledResiduals[i] = residual / 1000.0 * 100.0;
         }
     }
-    singular = determinant < kSingularDeterminant;
-    return true;
 }
 
 void CPolyFit::MovingAverage(float* series, int n, int halfWidth) {

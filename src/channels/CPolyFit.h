@@ -19,13 +19,19 @@ public:
     // elimination stops, nothing else is written) or when the determinant of the normal matrix
     // is below 1e-7 (the results are written: they are whatever the elimination gave).
     // Returns true when the outputs were written.
-    bool Fit(const double* x, const double* y, int n, int degree, double* coefficients,
-             double* fitted, double* residuals, double* scaledResiduals, bool& singular);
+    [[nodiscard]] bool Fit(const double* x, const double* y, int n, int degree,
+                           double* coefficients, double* fitted, double* residuals,
+                           double* scaledResiduals, bool& singular);
 
     // Same as the free MovingAverage below, for callers that reach the filters through the class.
     static void MovingAverage(float* series, int n, int halfWidth);
 
 private:
+    void BuildNormalEquations(const double* x, const double* y, std::size_t rows, std::size_t cols);
+    [[nodiscard]] bool InvertNormalMatrix(std::size_t cols, double& determinant);
+    void StoreFit(const double* y, std::size_t rows, std::size_t cols, double* coefficients,
+                  double* fitted, double* residuals, double* scaledResiduals) const;
+
     std::vector<double> m_design; // n rows of 1, x, x^2, ...
     std::vector<double> m_normal; // (d + 1) square
     std::vector<double> m_rhs;
@@ -54,7 +60,7 @@ void FilterLowPassFir13(float* series, int n);
 // Integer part kept, fraction times 0.6 (so 12.5 gives 12.3: 12 units 30 sixtieths); a result
 // that would round up to a whole unit at the given decimals stays just below it
 // (12.9999 with 2 decimals gives 12.59). Single precision throughout.
-float DecimalToSexagesimal(float value, int decimals);
+[[nodiscard]] float DecimalToSexagesimal(float value, int decimals);
 
 // DecimalToSexagesimal with any factor in place of 0.6.
-float ScaleFraction(float value, int decimals, float factor);
+[[nodiscard]] float ScaleFraction(float value, int decimals, float factor);

@@ -19,14 +19,15 @@ public:
 
     explicit CRSConvUnitaBase(platform::odbc::OdbcConnection* connection);
 
-    static int32_t MakeKey(uint8_t in, uint8_t out) {
+    [[nodiscard]] static int32_t MakeKey(uint8_t in, uint8_t out) {
         return static_cast<int32_t>(out) * 65536 + static_cast<int32_t>(in);
     }
 
     [[nodiscard]] bool LoadMap();
     // As CRSUnitaVisualizzate::Get; the key is the record's in and out units.
-    int Get(CONV_UNITA_BASE_DB* record, int operation, const char* filter = nullptr,
-            const char* sort = nullptr, std::span<const platform::odbc::OdbcValue> values = {});
+    [[nodiscard]] int Get(CONV_UNITA_BASE_DB* record, int operation, const char* filter = nullptr,
+                          const char* sort = nullptr,
+                          std::span<const platform::odbc::OdbcValue> values = {});
 
     const std::map<int32_t, CONV_UNITA_BASE_DB>& GetMap() const { return m_map; }
 

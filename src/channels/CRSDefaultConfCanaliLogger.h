@@ -28,8 +28,9 @@ public:
     // The first row (by COUNTER) whose name equals channelName exactly and whose logger code,
     // channel number and sensor code equal the given ones; a negative number matches any.
     // False, with every number -1 and an empty name, when none matches.
-    bool FindChannel(DEFAULT_CONF_CANALI_LOGGER_DB& row, const std::string& channelName,
-                     int channelNumber, int unitCode, int sensorCode) const;
+    [[nodiscard]] bool FindChannel(DEFAULT_CONF_CANALI_LOGGER_DB& row,
+                                   const std::string& channelName, int channelNumber, int unitCode,
+                                   int sensorCode) const;
 
     const std::map<int32_t, DEFAULT_CONF_CANALI_LOGGER_DB>& GetMap() const { return m_map; }
 

@@ -30,8 +30,8 @@ public:
     // CODE_CANALE_ECU, NUM_CANALE_FISICO and CODE_SENSORE equal unitCode, channelNumber and
     // sensorCode; a negative number matches any. False, with every number -1 and an empty name,
     // when none matches.
-    bool FindChannel(FW_CONF_CANALI_ECU_DB& row, const std::string& channelName, int channelNumber,
-                     int unitCode, int sensorCode) const;
+    [[nodiscard]] bool FindChannel(FW_CONF_CANALI_ECU_DB& row, const std::string& channelName,
+                                   int channelNumber, int unitCode, int sensorCode) const;
 
     const std::map<int32_t, FW_CONF_CANALI_ECU_DB>& GetMap() const { return m_map; }
 

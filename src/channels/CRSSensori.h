@@ -24,8 +24,9 @@ public:
 
     [[nodiscard]] bool LoadMap();
     // As CRSUnitaVisualizzate::Get; the key is the record's sensor code.
-    int Get(SENSORE_DB* record, int operation, const char* filter = nullptr,
-            const char* sort = nullptr, std::span<const platform::odbc::OdbcValue> values = {});
+    [[nodiscard]] int Get(SENSORE_DB* record, int operation, const char* filter = nullptr,
+                          const char* sort = nullptr,
+                          std::span<const platform::odbc::OdbcValue> values = {});
 
     const std::map<int32_t, SENSORE_DB>& GetMap() const { return m_map; }
 

@@ -28,8 +28,9 @@ public:
     // The first row (by CONTATORE) whose name equals channelName exactly and whose module code,
     // channel number and sensor code equal the given ones; a negative number matches any.
     // False, with every number -1 and an empty name, when none matches.
-    bool FindChannel(SLAVE_CANALI_DEFAULT_CONF_DB& row, const std::string& channelName,
-                     int channelNumber, int unitCode, int sensorCode) const;
+    [[nodiscard]] bool FindChannel(SLAVE_CANALI_DEFAULT_CONF_DB& row,
+                                   const std::string& channelName, int channelNumber, int unitCode,
+                                   int sensorCode) const;
 
     const std::map<int32_t, SLAVE_CANALI_DEFAULT_CONF_DB>& GetMap() const { return m_map; }
 

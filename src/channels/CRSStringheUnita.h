@@ -19,7 +19,7 @@ public:
     const std::map<uint8_t, std::string>& GetMap() const { return m_map; }
 
 private:
-    std::string CurrentText() const;
+    [[nodiscard]] std::string CurrentText() const;
 
     std::map<uint8_t, std::string> m_map;
 };

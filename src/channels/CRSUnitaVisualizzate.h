@@ -19,8 +19,9 @@ public:
     // Operations of CXRecordset (-5 by the record's code: map first, then a query). Results:
     // 1 row copied into record, 0 no row, -1 null record / query without filter / unknown
     // operation, -2 cannot open.
-    int Get(UNI_VIS_DB* record, int operation, const char* filter = nullptr,
-            const char* sort = nullptr, std::span<const platform::odbc::OdbcValue> values = {});
+    [[nodiscard]] int Get(UNI_VIS_DB* record, int operation, const char* filter = nullptr,
+                          const char* sort = nullptr,
+                          std::span<const platform::odbc::OdbcValue> values = {});
 
     const std::map<int32_t, UNI_VIS_DB>& GetMap() const { return m_map; }
 

@@ -1,6 +1,6 @@
 #include "channels/CUnitPreferences.h"
 
-#include "platform/NumberText.h"
+#include "platform/PrintfFormat.h"
 
 namespace {
 void Track(int oldFlag, int newFlag, int* mask) {
@@ -85,9 +85,7 @@ void CUnitPreferences::SetPsi(int flag, int* mask) {
 }
 
 void CUnitPreferences::FormatDistance(std::string& text, float value) const {
-    // The format is one of our own two texts, never outside input.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    text = platform::FormatC(m_distanceFormat.c_str(), static_cast<double>(value));
-#pragma GCC diagnostic pop
+    // The format is a public member a settings reader may fill: checked before printf sees it.
+    text = platform::FormatDouble(m_distanceFormat, static_cast<double>(value),
+                                  m_imperial != 0 ? "%.0f" : "%.1f");
 }

@@ -18,7 +18,8 @@ public:
     // flag non-zero: PSI.
     void SetPsi(int flag, int* mask = nullptr);
 
-    // The value with the distance format ("%.1f" metric, "%.0f" imperial), C locale.
+    // The value with the distance format ("%.1f" metric, "%.0f" imperial), C locale. A distance
+    // format that is not one floating conversion gives the unit system's own.
     void FormatDistance(std::string& text, float value) const;
 
     int m_imperial = 0;

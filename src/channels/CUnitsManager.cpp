@@ -283,24 +283,136 @@ uint16_t ToRaw(double v) {
     return static_cast<uint16_t>(static_cast<int32_t>(std::trunc(v)));
 }
 
+// The oldest files' codes read as today's: 54 as 82, 56 as 84.
+int16_t CurrentSensorCode(int16_t code) {
+    return code == 54 ? int16_t{82} : code == 56 ? int16_t{84} : code;
+}
+
+// The scale of the codes whose values go back as a plain scaled channel (code 70), else 0.
+double Code70Scale(int16_t code) {
+    switch (code) {
+    case 5:
+    case 14:
+    case 57:
+        return 0.1;
+    case 7:
+    case 30:
+    case 55:
+    case 59:
+    case 60:
+    case 61:
+        return 0.01;
+    case 12:
+    case 52:
+    case 53:
+    case 58:
+        return 0.001;
+    default:
+        return 0.0;
+    }
+}
+
+// The inverse of the codes that read volts of a 5, 50, 500 and 22.5 V range; false for others.
+template <typename Each> bool InverseVolts(int16_t code, Each each) {
+    switch (code) {
+    case 17:
+        each([](double v) { return v * 4096.0 / 5.0; });
+        return true;
+    case 18:
+        each([](double v) { return v * 4096.0 / 50.0; });
+        return true;
+    case 46:
+        each([](double v) { return v * 4096.0 / 500.0; });
+        return true;
+    case 68:
+        each([](double v) { return v * 4096.0 / 22.5; });
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The unit factors the inverse characteristics undo.
+struct SDisplayFactors {
+    double mmPerInch = 25.4;
+    double pressureFactor = 1.0;
+    double mileFactor = 1.0;
+    double temperatureFactor = 1.0;
+    double temperatureOffset = 0.0;
+};
+
+// Runs each over the code's own inverse characteristic; false for a code that has none.
+template <typename Each>
+bool InverseCharacteristic(int16_t code, const float* params, const SDisplayFactors& f, Each each) {
+    const double c0 = params[0], c1 = params[1], c2 = params[2], c3 = params[3], c4 = params[4];
+    switch (code) {
+    case 0:
+        each([](double v) { return v; });
+        return true;
+    case 1:
+        each([](double v) { return v * 10.0; });
+        return true;
+    case 8:
+        each([=, mmPerInch = f.mmPerInch](double v) {
+            const double b = v * mmPerInch;
+            if (b >= 0)
+                return c4 == 0 ? 0.0 : c0 + b * (c3 - c0) / c4;
+            return c2 == 0 ? 0.0 : c0 + b * (c1 - c0) / c2;
+        });
+        return true;
+    case 9:
+        each([=, pressureFactor = f.pressureFactor](double v) {
+            return c0 + c2 * (pressureFactor * v) / c1;
+        });
+        return true;
+    case 10:
+    case 78:
+    case 198:
+        each([=](double v) { return c0 + v * 437.0; });
+        return true;
+    case 11:
+    case 79:
+        each([=](double v) { return c0 - v * 431.0; });
+        return true;
+    case 38:
+        each([=, mileFactor = f.mileFactor](double v) {
+            const double q = (v / mileFactor) / (c3 * 50.4);
+            return c0 + q * q * (c1 - c0) / c2;
+        });
+        return true;
+    case 42:
+        each([=](double v) { return c0 + v * 0.028083 / 0.001220703125; });
+        return true;
+    case 45:
+        each([=, factor = f.temperatureFactor, offset = f.temperatureOffset](double v) {
+            const double t = (v - offset) / factor;
+            return ((t + 273.15) / 100.0) * 4096.0 / 5.0;
+        });
+        return true;
+    case 999:
+        if (c0 == c1)
+            each([](double) { return 0.0; });
+        else
+            each([=](double v) { return (v - c0) * 65535.0 / (c1 - c0); });
+        return true;
+    default:
+        return InverseVolts(code, each);
+    }
+}
+
 } // namespace
 
 void CUnitsManager::ConvertValuesToRaw(int16_t& sensorCode, int16_t& category, const float* values,
                                        uint16_t* raw, float params[5], int count) const {
-    if (sensorCode == 54)
-        sensorCode = 82;
-    else if (sensorCode == 56)
-        sensorCode = 84;
+    sensorCode = CurrentSensorCode(sensorCode);
     if (!FindSensorChannelCategory(sensorCode, category))
-        FindSensorChannelCategory(70, category);
+        (void)FindSensorChannelCategory(70, category); // code 70 always has a row
 
-    const double mmPerInch = m_prefs ? m_prefs->m_mmPerInch : 25.4;
-    const double pressureFactor = m_prefs ? m_prefs->m_pressureFactor : 1.0;
-    const double mileFactor = m_prefs ? m_prefs->m_mileFactor : 1.0;
-    const double temperatureFactor = m_prefs ? m_prefs->m_temperatureFactor : 1.0;
-    const double temperatureOffset = m_prefs ? m_prefs->m_temperatureOffset : 0.0;
-    const double c0 = params[0], c1 = params[1], c2 = params[2], c3 = params[3], c4 = params[4];
-
+    SDisplayFactors factors;
+    if (m_prefs) {
+        factors = {m_prefs->m_mmPerInch, m_prefs->m_pressureFactor, m_prefs->m_mileFactor,
+                   m_prefs->m_temperatureFactor, m_prefs->m_temperatureOffset};
+    }
     auto each = [&](auto f) {
         for (int i = 0; i < count; ++i)
             raw[i] = ToRaw(f(static_cast<double>(values[i])));
@@ -316,87 +428,9 @@ void CUnitsManager::ConvertValuesToRaw(int16_t& sensorCode, int16_t& category, c
         params[1] = params[2] = params[3] = params[4] = 0.0f;
     };
 
-    switch (sensorCode) {
-    case 0:
-        each([](double v) { return v; });
-        return;
-    case 1:
-        each([](double v) { return v * 10.0; });
-        return;
-    case 5:
-    case 14:
-    case 57:
-        rescaled(0.1, true);
-        return;
-    case 7:
-    case 30:
-    case 55:
-    case 59:
-    case 60:
-    case 61:
-        rescaled(0.01, true);
-        return;
-    case 12:
-    case 52:
-    case 53:
-    case 58:
-        rescaled(0.001, true);
-        return;
-    case 8:
-        each([=](double v) {
-            const double b = v * mmPerInch;
-            if (b >= 0)
-                return c4 == 0 ? 0.0 : c0 + b * (c3 - c0) / c4;
-            return c2 == 0 ? 0.0 : c0 + b * (c1 - c0) / c2;
-        });
-        return;
-    case 9:
-        each([=](double v) { return c0 + c2 * (pressureFactor * v) / c1; });
-        return;
-    case 10:
-    case 78:
-    case 198:
-        each([=](double v) { return c0 + v * 437.0; });
-        return;
-    case 11:
-    case 79:
-        each([=](double v) { return c0 - v * 431.0; });
-        return;
-    case 17:
-        each([](double v) { return v * 4096.0 / 5.0; });
-        return;
-    case 18:
-        each([](double v) { return v * 4096.0 / 50.0; });
-        return;
-    case 38:
-        each([=](double v) {
-            const double q = (v / mileFactor) / (c3 * 50.4);
-            return c0 + q * q * (c1 - c0) / c2;
-        });
-        return;
-    case 42:
-        each([=](double v) { return c0 + v * 0.028083 / 0.001220703125; });
-        return;
-    case 45:
-        each([=](double v) {
-            const double t = (v - temperatureOffset) / temperatureFactor;
-            return ((t + 273.15) / 100.0) * 4096.0 / 5.0;
-        });
-        return;
-    case 46:
-        each([](double v) { return v * 4096.0 / 500.0; });
-        return;
-    case 68:
-        each([](double v) { return v * 4096.0 / 22.5; });
-        return;
-    case 999:
-        if (c0 == c1)
-            each([](double) { return 0.0; });
-        else
-            each([=](double v) { return (v - c0) * 65535.0 / (c1 - c0); });
-        return;
-    default:
+    if (const double scale = Code70Scale(sensorCode); scale != 0.0) {
+        rescaled(scale, true);
+    } else if (!InverseCharacteristic(sensorCode, params, factors, each)) {
         rescaled(0.01, false);
-        return;
     }
 }

@@ -27,8 +27,8 @@ public:
     // Texts returned are UTF-8.
     void GetUnitText(std::string& text, std::string_view unit, int16_t sensorCode) const;
     void GetValueFormat(std::string& format, std::string_view unit, int16_t sensorCode) const;
-    int GetDecimals(std::string_view unit, int16_t sensorCode) const;
-    int GetUnitClass(std::string_view unit, int16_t sensorCode) const {
+    [[nodiscard]] int GetDecimals(std::string_view unit, int16_t sensorCode) const;
+    [[nodiscard]] int GetUnitClass(std::string_view unit, int16_t sensorCode) const {
         return GetDecimals(unit, sensorCode);
     }
     // The base-unit text of a displayed unit; empty when either row is missing.
@@ -62,8 +62,8 @@ public:
 
     // Piecewise-linear curve of `segments` segments (segments + 1 points, at most 31), x rising
     // or falling; beyond either end the end segment is extended. 0.049 is added to the result.
-    static float InterpolateRising(const SCurvePoint* points, int segments, float x);
-    static float InterpolateFalling(const SCurvePoint* points, int segments, float x);
+    [[nodiscard]] static float InterpolateRising(const SCurvePoint* points, int segments, float x);
+    [[nodiscard]] static float InterpolateFalling(const SCurvePoint* points, int segments, float x);
 
 private:
     CDBSensori* m_db = nullptr;

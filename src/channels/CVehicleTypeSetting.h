@@ -27,7 +27,7 @@ public:
 
     // The variant of the current type; 0 when the type is outside 0..4.
     int32_t GetVariant() const { return GetVariantOfType(m_type); }
-    int32_t GetVariantOfType(int32_t type) const;
+    [[nodiscard]] int32_t GetVariantOfType(int32_t type) const;
     // Stores the value unclamped as the current type's variant and returns it; 0 (nothing
     // stored) when the type is outside 0..4.
     int32_t SetVariant(int32_t value) { return SetVariantOfType(m_type, value); }

@@ -52,15 +52,16 @@ protected:
     // Set-up and move of Get after the record was checked and the map missed: returns 1 when
     // a row is current (the caller copies it), 0 at either end or on an empty result, -1 for
     // an unknown operation or a query without filter, -2 when the recordset cannot be opened.
-    int PositionForGet(int operation, const char* filter, const char* sort,
-                       std::span<const platform::odbc::OdbcValue> values, const char* keyClause,
-                       std::vector<platform::odbc::OdbcValue> keyValues);
+    [[nodiscard]] int PositionForGet(int operation, const char* filter, const char* sort,
+                                     std::span<const platform::odbc::OdbcValue> values,
+                                     const char* keyClause,
+                                     std::vector<platform::odbc::OdbcValue> keyValues);
 
     // kGetByKey answered from a loaded map: true with the row copied into record; false sends
     // the caller to the query.
     template <typename Map, typename Row>
-    static bool GetFromMap(const Map& map, int operation, const typename Map::key_type& key,
-                           Row& record) {
+    [[nodiscard]] static bool GetFromMap(const Map& map, int operation,
+                                         const typename Map::key_type& key, Row& record) {
         if (operation != kGetByKey || map.empty())
             return false;
         const auto it = map.find(key);
@@ -71,7 +72,7 @@ protected:
     }
 
     // Opens with no filter and walks every row, calling addRow on each (the map loaders).
-    template <typename AddRow> bool LoadAllRows(AddRow addRow) {
+    template <typename AddRow> [[nodiscard]] bool LoadAllRows(AddRow addRow) {
         Close();
         m_strFilter.clear();
         m_filterValues.clear();

@@ -23,9 +23,9 @@ template <class Row> struct ChannelConfKeys {
 // channel number and sensor code equal the given ones; a negative number matches any. False,
 // with row reset to its defaults, when none matches.
 template <class Row>
-bool FindChannelConf(const std::map<int32_t, Row>& rows, const ChannelConfKeys<Row>& keys, Row& row,
-                     const std::string& channelName, int channelNumber, int unitCode,
-                     int sensorCode) {
+[[nodiscard]] bool
+FindChannelConf(const std::map<int32_t, Row>& rows, const ChannelConfKeys<Row>& keys, Row& row,
+                const std::string& channelName, int channelNumber, int unitCode, int sensorCode) {
     row = Row{};
     for (const auto& [key, r] : rows) {
         if (r.*keys.name != channelName)

@@ -73,21 +73,40 @@ const SMathMessage kMathMessages[13] = {
 };
 
 int InstructionLength(uint8_t opcode) {
-    switch (opcode) {
-    case kOpPushNumber:
+    switch (static_cast<MathOp>(opcode)) {
+    case MathOp::PushNumber:
         return 6;
-    case kOpPushConstant:
-    case kOpPushChannel:
-    case kOpPushListChannel:
+    case MathOp::PushConstant:
+    case MathOp::PushChannel:
+    case MathOp::PushListChannel:
         return 4;
-    case kOpAdd:
-    case kOpSubtract:
-    case kOpMultiply:
-    case kOpDivide:
-    case kOpPower:
+    case MathOp::Add:
+    case MathOp::Subtract:
+    case MathOp::Multiply:
+    case MathOp::Divide:
+    case MathOp::Power:
         return 1;
     default:
-        return opcode >= kOpFirstCall && opcode <= kOpLastCall ? 2 : 0;
+        return opcode >= OpByte(kOpFirstCall) && opcode <= OpByte(kOpLastCall) ? 2 : 0;
+    }
+}
+
+int StatefulFunctionSlot(uint8_t functionCode) {
+    switch (functionCode) {
+    case kFnDeriv:
+        return 0;
+    case kFnInteg:
+        return 1;
+    case kFnLapInteg:
+        return 2;
+    case kFnTime:
+        return 3;
+    case kFnSlip:
+        return 4;
+    case kFnGear:
+        return 5;
+    default:
+        return -1;
     }
 }
 

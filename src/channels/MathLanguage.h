@@ -63,22 +63,86 @@ inline constexpr uint8_t kFnSlip = 91;
 inline constexpr uint8_t kFnBikeAccLat = 92;
 inline constexpr uint8_t kFnBikeCornRad = 93;
 
-// Opcodes of the compiled code. A call's opcode is its function code minus kCallOffset.
-inline constexpr uint8_t kOpPushNumber = 0;      // flag byte 1, f32 value (6 bytes)
-inline constexpr uint8_t kOpPushConstant = 1;    // flag byte 1, u16 constant index (4 bytes)
-inline constexpr uint8_t kOpPushChannel = 3;     // flag byte 1, u16 test row (4 bytes)
-inline constexpr uint8_t kOpPushListChannel = 4; // flag byte 1, u16 list position (4 bytes)
-inline constexpr uint8_t kOpAdd = 5;
-inline constexpr uint8_t kOpSubtract = 6;
-inline constexpr uint8_t kOpMultiply = 7;
-inline constexpr uint8_t kOpDivide = 8;
-inline constexpr uint8_t kOpPower = 9;
-inline constexpr uint8_t kOpFirstCall = 10; // argument-count byte (2 bytes)
-inline constexpr uint8_t kOpLastCall = 47;
+// The functions whose calls keep a state from sample to sample, each call a slot of its own:
+// the index of the function's call counter (deriv, integ, lap_integ, time, slip, gear), or -1.
+inline constexpr int kStatefulFunctions = 6;
+[[nodiscard]] int StatefulFunctionSlot(uint8_t functionCode);
+
+// Opcodes of the compiled code, by their stored numbers. A call's opcode is its function code
+// minus kCallOffset. Pushes carry a flag byte 1 and an operand: a f32 value (6 bytes in all) or a
+// u16 constant index, test row or list position (4 bytes); operators are one byte; calls carry
+// their argument count (2 bytes).
+enum class MathOp : uint8_t {
+    PushNumber = 0,
+    PushConstant = 1,
+    PushChannel = 3,
+    PushListChannel = 4,
+    Add = 5,
+    Subtract = 6,
+    Multiply = 7,
+    Divide = 8,
+    Power = 9,
+    Sqrt = 10,
+    Exp = 11,
+    Log10 = 12,
+    Ln = 13,
+    Sin = 14,
+    Cos = 15,
+    Tan = 16,
+    Asin = 17,
+    Acos = 18,
+    Atan = 19,
+    Abs = 20,
+    Deriv = 21,
+    Integ = 22,
+    LapInteg = 23,
+    Min = 24,
+    Med = 25,
+    Max = 26,
+    HighPass = 27,
+    LowPass = 28,
+    BandPass = 29,
+    BitAnd = 30,
+    BitOr = 31,
+    BitXor = 32,
+    // 33 would be function 87, which does not exist.
+    Time = 34,
+    BikeAngle = 35,
+    Gear = 36,
+    Slip = 37,
+    BikeAccLat = 38,
+    BikeCornRad = 39,
+    Gt = 40,
+    Ge = 41,
+    Lt = 42,
+    Le = 43,
+    Eq = 44,
+    Ne = 45,
+    If = 46,
+    Atan2 = 47,
+    // Never in compiled code: the evaluator's own forms of a power by a constant exponent.
+    Square = 48,
+    PowerBy = 49,
+};
 inline constexpr uint8_t kCallOffset = 54;
+inline constexpr MathOp kOpFirstCall = MathOp::Sqrt;
+inline constexpr MathOp kOpLastCall = MathOp::Atan2;
+
+// The opcode's stored byte, and the call opcode of a function code.
+constexpr uint8_t OpByte(MathOp op) {
+    return static_cast<uint8_t>(op);
+}
+constexpr MathOp CallOp(uint8_t functionCode) {
+    return static_cast<MathOp>(functionCode - kCallOffset);
+}
+static_assert(CallOp(kTokenFirstFunction) == kOpFirstCall);
+static_assert(CallOp(kTokenLastFunction) == kOpLastCall);
+static_assert(CallOp(kFnDeriv) == MathOp::Deriv && CallOp(kFnLapInteg) == MathOp::LapInteg);
+static_assert(CallOp(kFnTime) == MathOp::Time && CallOp(kFnGear) == MathOp::Gear);
+static_assert(CallOp(kFnSlip) == MathOp::Slip && CallOp(kFnBikeCornRad) == MathOp::BikeCornRad);
 
 // Bytes of the instruction starting with an opcode; 0 for a byte that is no opcode.
-int InstructionLength(uint8_t opcode);
+[[nodiscard]] int InstructionLength(uint8_t opcode);
 
 struct SMathCharKind {
     char m_character = 0;
@@ -94,7 +158,7 @@ extern const SMathCharKind kMathOperators[6];
 extern const SFunzioneMath kMathFunctions[38];
 
 // The entry of a function code, or null.
-const SFunzioneMath* FindMathFunction(uint8_t code);
+[[nodiscard]] const SFunzioneMath* FindMathFunction(uint8_t code);
 
 struct SMathMessage {
     int m_code = 0;
@@ -108,6 +172,6 @@ inline constexpr const char* kMathMessageTable = "MSG_TABLE_MATH";
 
 // The "%f" scan of the formula language and the set files: leading blanks, then as much of a
 // decimal number as reads, rounded once to a float. False when nothing reads.
-bool ScanFloat(std::string_view text, float& value);
+[[nodiscard]] bool ScanFloat(std::string_view text, float& value);
 
 } // namespace channels

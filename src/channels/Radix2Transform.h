@@ -11,7 +11,7 @@ namespace channels {
 void Radix2DifInPlace(double* points, std::size_t m);
 
 // Index k with its log2(m) bits reversed.
-std::size_t BitReversed(std::size_t k, std::size_t m);
+[[nodiscard]] std::size_t BitReversed(std::size_t k, std::size_t m);
 
 // Puts bit-reversed outputs back in natural order.
 void BitReverseReorder(double* points, std::size_t m);

@@ -16,11 +16,11 @@ inline constexpr SSampleRate kSampleRates[13] = {
 };
 
 // False and frequency 0 for a code outside 0..12 (the code is taken as unsigned 16-bit).
-bool GetRateFrequency(uint16_t rateCode, int16_t& frequency);
+[[nodiscard]] bool GetRateFrequency(uint16_t rateCode, int16_t& frequency);
 // False and period 32000 for a code outside 0..12.
-bool GetRatePeriod(uint16_t rateCode, int16_t& period);
+[[nodiscard]] bool GetRatePeriod(uint16_t rateCode, int16_t& period);
 // The first code with that frequency; false and code -1 when none. Frequency 0 gives code 10.
-bool FindRateCode(int16_t frequency, int16_t& code);
+[[nodiscard]] bool FindRateCode(int16_t frequency, int16_t& code);
 
 struct SSensorChannelCategory {
     int16_t group; // read by nothing
@@ -40,4 +40,4 @@ inline constexpr SSensorChannelCategory kSensorChannelCategories[51] = {
 };
 
 // The category of the sensor code's row; false (category untouched) when the code has none.
-bool FindSensorChannelCategory(int16_t sensorCode, int16_t& category);
+[[nodiscard]] bool FindSensorChannelCategory(int16_t sensorCode, int16_t& category);

@@ -11,10 +11,11 @@
 inline constexpr std::size_t kUnitFieldSize = 10;
 
 // True when the first byte is TAB (9) or VT (11).
-bool IsUnitDescriptor(std::string_view unit);
+[[nodiscard]] bool IsUnitDescriptor(std::string_view unit);
 
 // Starts from unit code -1, decimals 1, base unit -1. Packed form: always true (base unit 0
 // means none). Text form: false with unit code -1 when bytes 1-4 do not begin with a number,
 // false with decimals 1 when byte 5 is not a digit, else true. Any other first byte: false.
 // Bytes past the end of the view (or past 10) read as NUL.
-bool ParseUnitDescriptor(std::string_view unit, int& unitCode, int& decimals, int& baseUnit);
+[[nodiscard]] bool ParseUnitDescriptor(std::string_view unit, int& unitCode, int& decimals,
+                                       int& baseUnit);

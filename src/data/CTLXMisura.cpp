@@ -7,6 +7,7 @@
 #include "channels/CUnitsManager.h"
 #include "data/CTLX.h"
 #include "platform/NumberText.h"
+#include "platform/PrintfFormat.h"
 #include "profile/IMisura.h"
 #include "profile/IProfile.h"
 
@@ -233,10 +234,8 @@ std::uint32_t CTLXMisura::SetCursorTime(std::uint32_t t, std::uint32_t elapsedMs
 
 const std::string& CTLXMisura::GetValueText() const {
     if (m_valueTextStale) {
-        m_valueText =
-            m_valueFormat.empty()
-                ? platform::FormatC("%.2f", static_cast<double>(m_current))
-                : platform::FormatC(m_valueFormat.c_str(), static_cast<double>(m_current));
+        // The format may come from the sensors database: checked, "%.2f" when empty or unsafe.
+        m_valueText = platform::FormatDouble(m_valueFormat, static_cast<double>(m_current), "%.2f");
         m_valueTextStale = false;
     }
     return m_valueText;

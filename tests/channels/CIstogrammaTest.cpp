@@ -254,6 +254,10 @@ TEST(CIstogramma, ClassesSplitTheInsideSamples) {
     std::string text = "old";
     EXPECT_TRUE(h.FormatClassPercent(2, text, "%.1f"));
     EXPECT_EQ(text, "25.0%");
+    EXPECT_TRUE(h.FormatClassPercent(2, text, "%.3e"));
+    EXPECT_EQ(text, "2.500e+01%");
+    EXPECT_TRUE(h.FormatClassPercent(2, text, "%s")); // a format printf cannot fill safely
+    EXPECT_EQ(text, "25.0%");
     text = "old";
     EXPECT_FALSE(h.FormatClassPercent(4, text, "%.1f"));
     EXPECT_EQ(text, "old");

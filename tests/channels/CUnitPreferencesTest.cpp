@@ -114,3 +114,25 @@ TEST(CUnitPreferences, FormatDistanceUsesTheLengthUnitsDecimals) {
     EXPECT_EQ(text, "2");
     std::setlocale(LC_ALL, saved.c_str());
 }
+
+TEST(CUnitPreferences, AnUnsafeDistanceFormatGivesTheUnitSystemsOwn) {
+    struct SCase {
+        const char* format;
+        int imperial;
+        const char* expected;
+    };
+    const SCase cases[] = {
+        {"%s", 0, "2.5"},          {"%n", 0, "2.5"}, {"%d", 1, "2"},
+        {"%f%f", 1, "2"},          {"", 0, "2.5"},   {"%.3f m", 0, "2.460 m"}, // a safe one is used
+        {"%.2f ft", 1, "2.46 ft"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.format);
+        CUnitPreferences p;
+        p.SetImperial(c.imperial);
+        p.m_distanceFormat = c.format;
+        std::string text;
+        p.FormatDistance(text, 2.46f);
+        EXPECT_EQ(text, c.expected);
+    }
+}

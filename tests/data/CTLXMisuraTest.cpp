@@ -263,6 +263,31 @@ TEST(CTLXMisura, PaceChannelsShowMinutesAndSeconds) {
     EXPECT_EQ(c.GetValueText(), "5.3");
 }
 
+TEST(CTLXMisura, AnUnsafeValueFormatGivesTwoDecimals) {
+    // Code 52 shows pressures with the preferences' second pressure format; the fixture's raw
+    // values are the samples.
+    Loaded t(Channels({Channel("Oil", 52, "bar", {7, 7})}));
+    struct SCase {
+        const char* format;
+        const char* expected;
+    };
+    const SCase cases[] = {
+        {"%s", "7.00"}, {"%n", "7.00"},
+        {"%d", "7.00"}, {"%f%f", "7.00"},
+        {"%", "7.00"},  {"%.3f bar", "7.000 bar"}, // a safe format is used as it stands
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.format);
+        t.prefs.m_pressureFormat2 = c.format;
+        t.test.RebuildChannelList();
+        CTLXMisura& channel = t.At(0);
+        ASSERT_EQ(channel.GetValueFormat(), c.format);
+        channel.SetCursorTime(0, 0);
+        ASSERT_EQ(channel.GetCurrentValue(), 7.0F);
+        EXPECT_EQ(channel.GetValueText(), c.expected);
+    }
+}
+
 TEST(CTLXMisura, SpectrumOfAWindow) {
     std::vector<std::uint16_t> wave(512);
     for (std::size_t i = 0; i < wave.size(); ++i) {
