@@ -4,6 +4,7 @@
 #include "channels/SampleRates.h"
 #include "data/TlxByteSource.h"
 #include "data/TlxFormat.h"
+#include "data/TlxErrors.h"
 #include "platform/FileIo.h"
 #include "platform/TextEncoding.h"
 
@@ -14,6 +15,9 @@
 #include <limits>
 #include <new>
 #include <vector>
+
+using data::Code;
+using data::TlxError;
 
 namespace {
 
@@ -27,14 +31,6 @@ constexpr std::size_t kUnitAt = 32;
 constexpr std::size_t kRateAt = 36;
 constexpr std::size_t kCountAt = 40;
 constexpr std::size_t kNameChars = 19;
-
-constexpr int kCodeGeneric = 19;
-constexpr int kCodeCannotOpen = 20;
-constexpr int kCodeEmpty = 21;
-constexpr int kCodeTooFewChannels = 22;
-constexpr int kCodeTooFewSamples = 23;
-constexpr int kCodeFrequency = 25;
-constexpr int kCodeWriting = 11;
 
 // The input file, read at checked offsets.
 using Input = data::CTlxFileSource;
@@ -184,19 +180,19 @@ bool CTLXImporter::Convert(const std::string& inputPath, const std::string& outp
     FreeData();
     Input in;
     if (!in.Open(inputPath)) {
-        return Refuse(kCodeCannotOpen, errorFlag);
+        return Refuse(Code(TlxError::ImportCannotOpen), errorFlag);
     }
     const std::time_t now = Now();
     if (in.Size() == 0) {
-        return Refuse(kCodeEmpty, errorFlag);
+        return Refuse(Code(TlxError::ImportEmpty), errorFlag);
     }
     uint8_t header[kHeaderBytes];
     if (!in.ReadAt(0, header, sizeof header)) {
-        return Refuse(kCodeCannotOpen, errorFlag);
+        return Refuse(Code(TlxError::ImportCannotOpen), errorFlag);
     }
     const uint32_t n = LeU32(header + kChannelCountAt);
     if (n < 2) {
-        return Refuse(kCodeTooFewChannels, errorFlag);
+        return Refuse(Code(TlxError::ImportTooFewChannels), errorFlag);
     }
 
     try {
@@ -206,7 +202,7 @@ bool CTLXImporter::Convert(const std::string& inputPath, const std::string& outp
         for (uint32_t j = 0; j < n; ++j) {
             uint8_t d[kDescriptorBytes];
             if (!in.ReadAt(at, d, sizeof d)) {
-                return Refuse(kCodeCannotOpen, errorFlag);
+                return Refuse(Code(TlxError::ImportCannotOpen), errorFlag);
             }
             SDescriptor desc;
             desc.name = FieldText(d, kNameChars);
@@ -215,31 +211,31 @@ bool CTLXImporter::Convert(const std::string& inputPath, const std::string& outp
             desc.count = LeU32(d + kCountAt);
             desc.samplesAt = at + kDescriptorBytes;
             if (uint64_t{desc.count} * 4 > in.Size() - desc.samplesAt) {
-                return Refuse(kCodeCannotOpen, errorFlag);
+                return Refuse(Code(TlxError::ImportCannotOpen), errorFlag);
             }
             at = desc.samplesAt + uint64_t{desc.count} * 4;
             descriptors.push_back(std::move(desc));
         }
         if (n - 1 > static_cast<uint32_t>(std::numeric_limits<int16_t>::max())) {
-            return Refuse(kCodeGeneric, errorFlag);
+            return Refuse(Code(TlxError::ImportGeneric), errorFlag);
         }
 
         // Laps from the lap channel: a new value starts a new lap.
         const SDescriptor& lapChannel = descriptors[0];
         if (lapChannel.count < 2) {
-            return Refuse(kCodeTooFewSamples, errorFlag);
+            return Refuse(Code(TlxError::ImportTooFewSamples), errorFlag);
         }
         // A rate of 0 Hz or below has no period; a first sample of -1.0 would be counted as no
         // change by the lap count and as a lap by the lap times.
         if (lapChannel.rate <= 0) {
-            return Refuse(kCodeFrequency, errorFlag);
+            return Refuse(Code(TlxError::ImportFrequency), errorFlag);
         }
         std::vector<float> lapValues(lapChannel.count);
         if (!in.ReadAt(lapChannel.samplesAt, lapValues.data(), 4 * lapValues.size())) {
-            return Refuse(kCodeCannotOpen, errorFlag);
+            return Refuse(Code(TlxError::ImportCannotOpen), errorFlag);
         }
         if (lapValues[0] == -1.0F) {
-            return Refuse(kCodeFrequency, errorFlag);
+            return Refuse(Code(TlxError::ImportFrequency), errorFlag);
         }
         const auto period = static_cast<int16_t>(1000 / lapChannel.rate);
         struct SLap {
@@ -262,7 +258,7 @@ bool CTLXImporter::Convert(const std::string& inputPath, const std::string& outp
         laps.push_back({start, lastEnd >= start ? lastEnd - start : 0});
         if (laps.size() > static_cast<std::size_t>(std::numeric_limits<int16_t>::max()) ||
             lastEnd > std::numeric_limits<uint32_t>::max()) {
-            return Refuse(kCodeGeneric, errorFlag);
+            return Refuse(Code(TlxError::ImportGeneric), errorFlag);
         }
 
         // The channels: those whose rate has a rate code are kept.
@@ -279,7 +275,7 @@ bool CTLXImporter::Convert(const std::string& inputPath, const std::string& outp
             if (!FindRateCode(descriptors[j].rate, code) || code == 10 ||
                 descriptors[j].rate <= 0) {
                 errorFlag = 1;
-                m_importError = kCodeFrequency;
+                m_importError = Code(TlxError::ImportFrequency);
                 continue;
             }
             const int16_t pj = static_cast<int16_t>(1000 / descriptors[j].rate);
@@ -290,7 +286,7 @@ bool CTLXImporter::Convert(const std::string& inputPath, const std::string& outp
         }
         if (durationMs > std::numeric_limits<uint32_t>::max() ||
             samples * 4 > std::numeric_limits<uint32_t>::max()) {
-            return Refuse(kCodeGeneric, errorFlag);
+            return Refuse(Code(TlxError::ImportGeneric), errorFlag);
         }
 
         // Header and extension.
@@ -326,11 +322,11 @@ bool CTLXImporter::Convert(const std::string& inputPath, const std::string& outp
         e.SetBestOfficialRun(1);
         const uint64_t stored = ComputeStoredLength();
         if (stored > std::numeric_limits<uint32_t>::max()) {
-            return Refuse(kCodeGeneric, errorFlag);
+            return Refuse(Code(TlxError::ImportGeneric), errorFlag);
         }
         h.SetStoredLength(static_cast<uint32_t>(stored));
         if (!AllocateTables(true, true, stored)) {
-            return Refuse(kCodeGeneric, errorFlag);
+            return Refuse(Code(TlxError::ImportGeneric), errorFlag);
         }
 
         // Lap records, and the best lap: the shortest (a later one only when strictly shorter).
@@ -397,7 +393,7 @@ bool CTLXImporter::Convert(const std::string& inputPath, const std::string& outp
             const std::span<uint16_t> raw = GetChannelRawSamples(static_cast<int>(c));
             if (values.size() != d.count || raw.size() != d.count ||
                 !in.ReadAt(d.samplesAt, values.data(), 4 * values.size())) {
-                return Refuse(kCodeCannotOpen, errorFlag);
+                return Refuse(Code(TlxError::ImportCannotOpen), errorFlag);
             }
             float low = 1e30F;
             float high = -1e30F;
@@ -514,14 +510,14 @@ bool CTLXImporter::Convert(const std::string& inputPath, const std::string& outp
         PutF32(rr + 593, 200.0F);
         PutI32(rr + 649, 0);
     } catch (const std::bad_alloc&) {
-        return Refuse(kCodeGeneric, errorFlag);
+        return Refuse(Code(TlxError::ImportGeneric), errorFlag);
     }
 
     // The records, then the raw samples of every kept channel; the target is replaced only
     // when everything was written.
     platform::AtomicFileWriter out;
     if (!out.Open(outputPath)) {
-        return Refuse(kCodeWriting, errorFlag);
+        return Refuse(Code(TlxError::ErrorWriting), errorFlag);
     }
     bool ok = true;
     auto record = [&](TlxTag tag, std::span<const uint8_t> first, std::span<const uint8_t> second) {
@@ -544,7 +540,7 @@ bool CTLXImporter::Convert(const std::string& inputPath, const std::string& outp
     ok = ok && out.Write(rawBlock.data(), 2 * rawBlock.size());
     if (!ok || !out.Commit(true)) {
         out.Abort();
-        return Refuse(kCodeWriting, errorFlag);
+        return Refuse(Code(TlxError::ErrorWriting), errorFlag);
     }
     return true;
 }
