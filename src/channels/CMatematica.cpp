@@ -2,6 +2,7 @@
 
 #include "base/CVEKGestioneUtility.h"
 #include "channels/IMathTest.h"
+#include "platform/AllocationFailure.h"
 
 #include <algorithm>
 #include <cstring>
@@ -136,6 +137,7 @@ bool CMatematica::AppendToken(const STokenMath& token) {
     try {
         m_tokens.push_back(token);
     } catch (const std::bad_alloc&) {
+        platform::NoteAllocationFailure();
         return false;
     }
     return true;

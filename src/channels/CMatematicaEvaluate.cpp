@@ -5,6 +5,7 @@
 #include "channels/CPolyFit.h"
 #include "channels/CUnitPreferences.h"
 #include "channels/IMathTest.h"
+#include "platform/AllocationFailure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -299,6 +300,7 @@ bool CMatematica::Evaluate(IMathTest& test, int row) {
             RunPass(test, row, 2, program);
         }
     } catch (const std::bad_alloc&) {
+        platform::NoteAllocationFailure();
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include "data/CTLXGiro.h"
 #include "data/CTLXGiroList.h"
 #include "data/CTLXMisuraList.h"
+#include "platform/AllocationFailure.h"
 
 #include <algorithm>
 #include <limits>
@@ -111,6 +112,7 @@ int CTLX::ComputeMarkerSplits() {
         m_splitBest.assign(kSlots, SBestCell{0, kNoBest});
         m_splitValid.assign(laps, 0);
     } catch (const std::bad_alloc&) {
+        platform::NoteAllocationFailure();
         FreeMarkerSplitTables();
         return 0;
     }
@@ -267,6 +269,7 @@ bool CTLX::ComputeMapSectors() {
         m_sectorBest.assign(lines, SBestCell{0, kNoBest});
         m_sectorValid.assign(laps, 0);
     } catch (const std::bad_alloc&) {
+        platform::NoteAllocationFailure();
         FreeMapSectorTables();
         return false;
     }
@@ -284,6 +287,7 @@ bool CTLX::ComputeMapSectors() {
         try {
             built = BuildLapProfile(static_cast<int>(lap));
         } catch (const std::bad_alloc&) {
+            platform::NoteAllocationFailure();
             FreeLapProfile();
             FreeMapSectorTables();
             return false;

@@ -15,11 +15,13 @@
 #include "data/TlxErrors.h"
 #include "data/TlxFiles.h"
 #include "data/TlxFormat.h"
+#include "platform/AllocationFailure.h"
 #include "platform/NumberText.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <utility>
 
 using namespace data;
@@ -180,26 +182,54 @@ void CTLX::ResetForOpen() {
 
 int CTLX::Open(const std::string& path, int loadSamples, int readRecordsFirst, int rawCopy,
                int& error, CVehicleTypeSetting* vehicleType, int runListArgument) {
-    ResetForOpen();
-    error = Code(TlxError::Ok);
-    // Made before any check, so that even a file that fails to open keeps its first state.
-    (void)MakeFirstOpenCopy(path);
-    CTlxFileSource file;
-    if (!file.Open(path)) {
-        error = Code(TlxError::ErrorOpening);
+    // Blocks sized by the file may not fit in memory: that is a refused file, not a crash, and
+    // not a test opened with a part left out either.
+    const std::uint64_t failures = platform::AllocationFailureCount();
+    auto outOfMemory = [&] {
+        ResetForOpen();
+        m_samplesLoaded = 0;
+        error = Code(TlxError::Generic);
         return 0;
+    };
+    try {
+        ResetForOpen();
+        error = Code(TlxError::Ok);
+        // Made before any check, so that even a file that fails to open keeps its first state.
+        (void)MakeFirstOpenCopy(path);
+        CTlxFileSource file;
+        if (!file.Open(path)) {
+            error = Code(TlxError::ErrorOpening);
+            return 0;
+        }
+        const int opened = OpenFrom(file, path, true, loadSamples, readRecordsFirst, rawCopy, error,
+                                    vehicleType, runListArgument);
+        return opened != 0 && platform::AllocationFailureCount() != failures ? outOfMemory()
+                                                                             : opened;
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
     }
-    return OpenFrom(file, path, true, loadSamples, readRecordsFirst, rawCopy, error, vehicleType,
-                    runListArgument);
 }
 
 int CTLX::OpenFromMemory(std::span<const std::uint8_t> bytes, const std::string& path,
                          int loadSamples, int readRecordsFirst, int rawCopy, int& error) {
-    ResetForOpen();
-    error = Code(TlxError::Ok);
-    CTlxMemorySource source(bytes);
-    return OpenFrom(source, path, false, loadSamples, readRecordsFirst, rawCopy, error, nullptr,
-                    -1);
+    const std::uint64_t failures = platform::AllocationFailureCount();
+    auto outOfMemory = [&] {
+        ResetForOpen();
+        m_samplesLoaded = 0;
+        error = Code(TlxError::Generic);
+        return 0;
+    };
+    try {
+        ResetForOpen();
+        error = Code(TlxError::Ok);
+        CTlxMemorySource source(bytes);
+        const int opened = OpenFrom(source, path, false, loadSamples, readRecordsFirst, rawCopy,
+                                    error, nullptr, -1);
+        return opened != 0 && platform::AllocationFailureCount() != failures ? outOfMemory()
+                                                                             : opened;
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
+    }
 }
 
 int CTLX::OpenFrom(CTlxByteSource& file, const std::string& path, bool onDisk, int loadSamples,

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 #include <span>
 #include <string>
 #include <vector>
@@ -194,11 +195,22 @@ bool CTLX::TablesMatchCounts(bool extras) const {
 }
 
 int CTLX::SaveWithBackup(int& error, int targetVersion) {
-    error = Code(TlxError::Ok);
-    if (m_loadSamples == 0) {
-        return SaveHeaderBlocks(error);
+    // The header blocks are all a save changes in memory besides the tables' new allocations;
+    // running out of memory puts them back and leaves the file as it was.
+    const TlxFileHeader header = m_header;
+    const TlxHeaderExtension extension = m_extension;
+    try {
+        error = Code(TlxError::Ok);
+        if (m_loadSamples == 0) {
+            return SaveHeaderBlocks(error);
+        }
+        return SaveFull(error, targetVersion);
+    } catch (const std::bad_alloc&) {
+        m_header = header;
+        m_extension = extension;
+        error = Code(TlxError::ErrorWriting);
+        return 0;
     }
-    return SaveFull(error, targetVersion);
 }
 
 int CTLX::SaveFull(int& error, int targetVersion) {
