@@ -511,6 +511,11 @@ public:
     bool ShiftLapMarkersByDistance(float distance, int& error);
 
 private:
+    // The bodies of AddGpsChannels and RemoveGpsChannels, which guard them against running out
+    // of memory.
+    bool AddGpsChannelsInPlace(const GpsSourceInfo& source, GpsChannelArrays& arrays, int mode);
+    void RemoveGpsChannelsInPlace();
+
     // A statistics window: samples first .. last of a channel.
     struct SWindow {
         std::span<const float> samples;

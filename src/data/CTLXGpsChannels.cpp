@@ -7,6 +7,7 @@
 #include "channels/SampleRates.h"
 #include "data/RateTiming.h"
 #include "data/GpsSourceInfo.h"
+#include "platform/AllocationFailure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,6 +139,41 @@ bool CTLX::IsGpsKindIncluded(int kind, int mode) const {
 }
 
 bool CTLX::AddGpsChannels(const GpsSourceInfo& source, GpsChannelArrays& arrays, int mode) {
+    // The new tables are built aside and swapped in. The offsets that follow them are given
+    // room for every kind first, so that the header is updated with the tables; memory running
+    // out after that (thrown, or answered inside by a channel built without its samples) takes
+    // the GPS channels out again, so that no half-built channel stays. GPS channels the test
+    // had before go with them: building them again from the track gives them back.
+    const std::uint64_t failures = platform::AllocationFailureCount();
+    const auto modified = m_modified;
+    bool added = false;
+    try {
+        m_rawOffsets.reserve(static_cast<std::size_t>(AcquiredInTable() + kGpsChannelKindCount));
+        m_floatOffsets.reserve(static_cast<std::size_t>(TableChannels() + kGpsChannelKindCount));
+        added = AddGpsChannelsInPlace(source, arrays, mode);
+        if (platform::AllocationFailureCount() == failures) {
+            return added;
+        }
+    } catch (const std::bad_alloc&) {
+        platform::NoteAllocationFailure();
+    }
+    if (m_extension.GetGpsChannelCount() != 0) {
+        RemoveGpsChannels();
+        m_modified = modified;
+    }
+    return false;
+}
+
+void CTLX::RemoveGpsChannels() {
+    try {
+        RemoveGpsChannelsInPlace();
+    } catch (const std::bad_alloc&) {
+        // The tables are in place; only channels built from them may be missing.
+        platform::NoteAllocationFailure();
+    }
+}
+
+bool CTLX::AddGpsChannelsInPlace(const GpsSourceInfo& source, GpsChannelArrays& arrays, int mode) {
     const int channels = GetChannelCount();
     const int acquired = AcquiredInTable();
     if (m_floatBlock.empty() || m_rawBlock.empty() || channels < 0 || TableChannels() != channels ||
@@ -288,7 +324,7 @@ bool CTLX::AddGpsChannels(const GpsSourceInfo& source, GpsChannelArrays& arrays,
     return true;
 }
 
-void CTLX::RemoveGpsChannels() {
+void CTLX::RemoveGpsChannelsInPlace() {
     const int channels = GetChannelCount();
     const int acquired = AcquiredInTable();
     int gps = m_extension.GetGpsChannelCount();

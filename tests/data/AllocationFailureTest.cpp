@@ -8,6 +8,8 @@
 #include "channels/CVehicleTypeSetting.h"
 #include "data/CTLXImporter.h"
 #include "data/CTLXvers500.h"
+#include "data/GpsChannelArrays.h"
+#include "data/GpsSourceInfo.h"
 #include "data/TlxErrors.h"
 #include "data/TlxFormat.h"
 #include "support/AllocationFault.h"
@@ -269,4 +271,35 @@ TEST(AllocationFailure, DownloadDecodeGivesTheMemoryCode) {
     ASSERT_TRUE(ok) << error;
     EXPECT_EQ(decoder.GetSamples(), samples);
     EXPECT_EQ(decoder.GetLaps().size(), laps);
+}
+
+TEST(AllocationFailure, GpsChannelsAreAddedWholeOrNotAtAll) {
+    Folder folder;
+    const testsupport::TlxImage image = testsupport::WriteTlx(SmallFixture(600));
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(image.bytes.data());
+    std::unique_ptr<CTLX> t = folder.NewTest();
+    int error = -1;
+    ASSERT_EQ(
+        t->OpenFromMemory({bytes, image.bytes.size()}, folder.Dir().File("t.tlx"), 1, 0, 0, error),
+        1)
+        << error;
+    const std::string before = Contents(*t);
+    GpsSourceInfo source;
+    source.sampleCount = 300;
+    source.rateHz = 10;
+    GpsChannelArrays full;
+    for (int kind = 0; kind < kGpsChannelKindCount; ++kind) {
+        full[kind].assign(300, 0.5F * static_cast<float>(kind));
+    }
+    GpsChannelArrays arrays;
+    bool added = false;
+    const std::uint64_t count =
+        Sweep([&] { arrays = full; }, [&] { added = t->AddGpsChannels(source, arrays, 0); },
+              [&] {
+                  EXPECT_FALSE(added);
+                  EXPECT_TRUE(Contents(*t) == before);
+              });
+    EXPECT_GT(count, 0U);
+    ASSERT_TRUE(added);
+    EXPECT_GT(t->GetChannelCount(), 3);
 }
