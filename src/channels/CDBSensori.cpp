@@ -8,6 +8,7 @@
 #include "channels/CRSSlaveCanaliDefaultConf.h"
 #include "channels/CRSStringheUnita.h"
 #include "channels/CRSUnitaVisualizzate.h"
+#include "platform/AllocationFailure.h"
 #include "platform/NumberText.h"
 #include "platform/TextEncoding.h"
 #include "platform/sensors/SensorLibrary.h"
@@ -150,6 +151,7 @@ bool CDBSensori::CreateSensorFunctionRecord(std::unique_ptr<SSensorFunctionRecor
         record->functionList.emplace();
         record->functionList->reserve(25);
     } catch (const std::bad_alloc&) {
+        platform::NoteAllocationFailure();
         record.reset();
         return false;
     }

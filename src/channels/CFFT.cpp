@@ -2,6 +2,7 @@
 
 #include "channels/CPolyFit.h"
 #include "channels/Radix2Transform.h"
+#include "platform/AllocationFailure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +47,7 @@ bool CFFT::AllocateSpectrum(uint32_t binCount) {
         m_imaginary.assign(binCount, 0.0f);
         m_power.assign(binCount, 0.0f);
     } catch (const std::bad_alloc&) {
+        platform::NoteAllocationFailure();
         FreeSpectrum();
         return false;
     }
@@ -73,6 +75,7 @@ void CFFT::ComputeSpectrum(const float* series, int n, int16_t periodMs) {
     try {
         points = std::make_unique_for_overwrite<double[]>(2 * m);
     } catch (const std::bad_alloc&) {
+        platform::NoteAllocationFailure();
         return;
     }
     // The M samples centred in the series: what the frequency view shows is the middle of the

@@ -1,5 +1,6 @@
 #include "channels/CIstogramma.h"
 
+#include "platform/AllocationFailure.h"
 #include "platform/NumberText.h"
 #include "platform/PrintfFormat.h"
 
@@ -183,6 +184,7 @@ void CIstogramma::Compute2D(const float* xValues, const float* yValues, int coun
         sortedY.resize(n);
         start.assign(groups + 1, 0);
     } catch (const std::bad_alloc&) {
+        platform::NoteAllocationFailure();
         return;
     }
 

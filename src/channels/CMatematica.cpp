@@ -2,6 +2,7 @@
 
 #include "base/CVEKGestioneUtility.h"
 #include "channels/IMathTest.h"
+#include "platform/AllocationFailure.h"
 #include "platform/AsciiText.h"
 
 #include <algorithm>
@@ -106,6 +107,7 @@ bool CMatematica::AppendToken(const STokenMath& token) {
     try {
         m_tokens.push_back(token);
     } catch (const std::bad_alloc&) {
+        platform::NoteAllocationFailure();
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "channels/CPolyFit.h"
 #include "channels/CUnitPreferences.h"
 #include "channels/IMathTest.h"
+#include "platform/AllocationFailure.h"
 #include "platform/SoftAssert.h"
 
 #include <algorithm>
@@ -287,6 +288,7 @@ bool CMatematica::Evaluate(IMathTest& test, int row) {
             }
         }
     } catch (const std::bad_alloc&) {
+        platform::NoteAllocationFailure();
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "channels/CPolyFit.h"
 
+#include "platform/AllocationFailure.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -51,6 +53,7 @@ bool CPolyFit::Fit(const double* x, const double* y, int n, int degree, double* 
         m_pivotRow.resize(cols);
         m_pivotColumn.resize(cols);
     } catch (const std::bad_alloc&) {
+        platform::NoteAllocationFailure();
         singular = true;
         return false;
     }
@@ -217,6 +220,7 @@ void PolyFitSmooth(float* series, int length, int window, int degree, float thre
         residuals.resize(w);
         coefficients.resize(static_cast<std::size_t>(degree) + 1);
     } catch (const std::bad_alloc&) {
+        platform::NoteAllocationFailure();
         return;
     }
     for (std::size_t j = 0; j < w; ++j) {
@@ -263,6 +267,7 @@ void MovingAverage(float* series, int n, int halfWidth) {
     try {
         buffers.resize(2 * block);
     } catch (const std::bad_alloc&) {
+        platform::NoteAllocationFailure();
         return;
     }
     const float divisor = static_cast<float>(2 * k + 1);
@@ -459,6 +464,7 @@ void FilterLowPassFir13(float* series, int n) {
     try {
         y.resize(count + 3, 0.0f);
     } catch (const std::bad_alloc&) {
+        platform::NoteAllocationFailure();
         return;
     }
     for (int i = 0; i < kTaps; ++i) {

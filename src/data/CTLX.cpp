@@ -9,6 +9,7 @@
 #include "data/CTLXTrattoList.h"
 #include "data/RateTiming.h"
 #include "data/TlxFormat.h"
+#include "platform/AllocationFailure.h"
 #include "platform/NumberText.h"
 #include "platform/TextEncoding.h"
 
@@ -539,6 +540,7 @@ bool CTLX::AllocateTables(bool rawBlock, bool floatBlock, std::uint64_t fileSize
             m_floatBlock.resize(static_cast<std::size_t>(floatSize / 4));
         }
     } catch (const std::bad_alloc&) {
+        platform::NoteAllocationFailure();
         FreeTables();
         return false;
     } catch (const std::length_error&) {

@@ -546,6 +546,12 @@ private:
         SSplitResults View(int slots) const;
     };
 
+    // The bodies of AddGpsChannels and RemoveGpsChannels, which guard them against running out
+    // of memory.
+    bool AddGpsChannelsInPlace(const GpsSourceInfo& source, GpsChannelArrays& arrays,
+                               GpsChannelMode mode);
+    void RemoveGpsChannelsInPlace();
+
     // A statistics window: samples first .. last of a channel.
     struct SWindow {
         std::span<const float> samples;

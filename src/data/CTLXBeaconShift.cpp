@@ -4,18 +4,18 @@
 
 #include "channels/SampleRates.h"
 #include "data/CTLXGiroList.h"
+#include "data/TlxErrors.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
+using data::Code;
+using data::TlxError;
+
 namespace {
 
-constexpr int kBeaconImpossible = 13;
-constexpr int kBeaconZeroShift = 14;
-constexpr int kBeaconTooFewLaps = 15;
-constexpr int kBeaconNoSpeedReference = 16;
 constexpr std::int16_t kSpeedCategory = 3;
 
 } // namespace
@@ -85,19 +85,19 @@ std::int32_t CTLX::GetTimeToCoverDistance(int lap, float distance) const {
 bool CTLX::ShiftLapMarkersByDistance(float distance, int& error) {
     error = 0;
     if (distance == 0.0F || !std::isfinite(distance)) {
-        error = kBeaconZeroShift;
+        error = Code(TlxError::BeaconZeroShift);
         return false;
     }
     const int count = std::min<int>(m_header.GetLapCount(), static_cast<int>(m_laps.size()));
     if (count < 2) {
-        error = kBeaconTooFewLaps;
+        error = Code(TlxError::BeaconTooFewLaps);
         return false;
     }
     std::span<const float> s;
     std::uint32_t p = 0;
     std::uint32_t f = 0;
     if (!HasUsableSpeedReference(s, p, f)) {
-        error = kBeaconNoSpeedReference;
+        error = Code(TlxError::BeaconNoSpeedReference);
         return false;
     }
     std::int64_t sum = 0;
@@ -110,7 +110,7 @@ bool CTLX::ShiftLapMarkersByDistance(float distance, int& error) {
     const std::int64_t end = static_cast<std::int64_t>(std::min<std::uint64_t>(
         GetLongestChannelDuration(), std::numeric_limits<std::uint32_t>::max()));
     if (moving == 0 || std::llabs(sum) >= end) {
-        error = kBeaconImpossible;
+        error = Code(TlxError::BeaconImpossible);
         return false;
     }
     const std::int64_t a = sum / moving;

@@ -7,6 +7,7 @@
 #include "channels/SampleRates.h"
 #include "data/RateTiming.h"
 #include "data/GpsSourceInfo.h"
+#include "platform/AllocationFailure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -175,6 +176,42 @@ struct CTLX::SGpsPlan {
     std::uint64_t floatSize = 0; // bytes, after
 };
 
+bool CTLX::AddGpsChannels(const GpsSourceInfo& source, GpsChannelArrays& arrays,
+                          GpsChannelMode mode) {
+    // The new tables are built aside and swapped in. The offsets that follow them are given
+    // room for every kind first, so that the header is updated with the tables; memory running
+    // out after that (thrown, or answered inside by a channel built without its samples) takes
+    // the GPS channels out again, so that no half-built channel stays. GPS channels the test
+    // had before go with them: building them again from the track gives them back.
+    const std::uint64_t failures = platform::AllocationFailureCount();
+    const auto modified = m_modified;
+    bool added = false;
+    try {
+        m_rawOffsets.reserve(static_cast<std::size_t>(AcquiredInTable() + kGpsChannelKindCount));
+        m_floatOffsets.reserve(static_cast<std::size_t>(TableChannels() + kGpsChannelKindCount));
+        added = AddGpsChannelsInPlace(source, arrays, mode);
+        if (platform::AllocationFailureCount() == failures) {
+            return added;
+        }
+    } catch (const std::bad_alloc&) {
+        platform::NoteAllocationFailure();
+    }
+    if (m_extension.GetGpsChannelCount() != 0) {
+        RemoveGpsChannels();
+        m_modified = modified;
+    }
+    return false;
+}
+
+void CTLX::RemoveGpsChannels() {
+    try {
+        RemoveGpsChannelsInPlace();
+    } catch (const std::bad_alloc&) {
+        // The tables are in place; only channels built from them may be missing.
+        platform::NoteAllocationFailure();
+    }
+}
+
 // The channel tables and sample blocks of the test as they will be.
 struct CTLX::SChannelTables {
     std::vector<TlxChannelRecord> records;
@@ -184,8 +221,8 @@ struct CTLX::SChannelTables {
     FloatBlock floats;
 };
 
-bool CTLX::AddGpsChannels(const GpsSourceInfo& source, GpsChannelArrays& arrays,
-                          GpsChannelMode mode) {
+bool CTLX::AddGpsChannelsInPlace(const GpsSourceInfo& source, GpsChannelArrays& arrays,
+                                 GpsChannelMode mode) {
     SGpsPlan plan;
     SChannelTables tables;
     // Built aside, so that running out of memory leaves the test as it was.
@@ -337,7 +374,7 @@ void CTLX::ChooseSpeedReferenceAfterGps(const SGpsPlan& plan, int oldReference) 
     }
 }
 
-void CTLX::RemoveGpsChannels() {
+void CTLX::RemoveGpsChannelsInPlace() {
     const int gps = CountRemovableGpsChannels();
     const int channels = GetChannelCount();
     const int acquired = AcquiredInTable();

@@ -10,6 +10,9 @@
 #include <new>
 #include <stdexcept>
 
+using data::Code;
+using data::TlxError;
+
 namespace {
 
 std::uint32_t SaturatingSum(std::uint32_t a, std::uint32_t b) {
@@ -75,11 +78,11 @@ bool CTLX::EnableLap(int lap, bool enable) {
 }
 
 bool CTLX::InsertLap(int lap, std::uint32_t timeMs, int& error) {
-    error = data::kTlxOk;
+    error = Code(TlxError::Ok);
     const int count = m_header.GetLapCount();
     if (lap < 0 || lap >= count || static_cast<std::size_t>(count) > m_laps.size() ||
         static_cast<std::size_t>(count) > m_lapExtras.size()) {
-        error = data::kTlxModifyingLaps;
+        error = Code(TlxError::ModifyingLaps);
         return false;
     }
     const TlxLapRecord old = m_laps[static_cast<std::size_t>(lap)];
@@ -87,7 +90,7 @@ bool CTLX::InsertLap(int lap, std::uint32_t timeMs, int& error) {
         return false;
     }
     if (count >= std::numeric_limits<std::int16_t>::max()) {
-        error = data::kTlxModifyingLaps; // the stored lap count cannot grow
+        error = Code(TlxError::ModifyingLaps); // the stored lap count cannot grow
         return false;
     }
     const auto n = static_cast<std::size_t>(count);
@@ -100,7 +103,7 @@ bool CTLX::InsertLap(int lap, std::uint32_t timeMs, int& error) {
         extras.assign(n + 1, TlxLapExtra{});
         distances.assign(n + 1, LapDistanceEntry{});
     } catch (const std::bad_alloc&) {
-        error = data::kTlxModifyingLaps;
+        error = Code(TlxError::ModifyingLaps);
         return false;
     }
     const auto distanceOf = [&](std::size_t i) {
@@ -175,12 +178,12 @@ bool CTLX::InsertLap(int lap, std::uint32_t timeMs, int& error) {
 }
 
 bool CTLX::UnisciGiroAlSuccessivo(int lap, int& error) {
-    error = data::kTlxOk;
+    error = Code(TlxError::Ok);
     const int count = m_header.GetLapCount();
     if (count < 2 || lap < 0 || lap >= count - 1 ||
         static_cast<std::size_t>(count) > m_laps.size() ||
         static_cast<std::size_t>(count) > m_lapExtras.size()) {
-        error = data::kTlxModifyingLaps;
+        error = Code(TlxError::ModifyingLaps);
         return false;
     }
     const auto a = static_cast<std::size_t>(lap);
@@ -217,7 +220,7 @@ bool CTLX::UnisciGiroAlSuccessivo(int lap, int& error) {
 bool CTLX::FinishLapTableEdit(int& error) {
     m_header.SetStoredLength(static_cast<std::uint32_t>(
         std::min<std::uint64_t>(ComputeStoredLength(), std::numeric_limits<std::uint32_t>::max())));
-    int saveError = data::kTlxOk;
+    int saveError = Code(TlxError::Ok);
     const bool saved = SaveWithBackup(saveError, -1) != 0;
     const int channels = std::min(GetChannelCount(), TableChannels());
     for (int n = std::max<int>(m_header.GetAcquiredCount(), 0); n < channels; ++n) {
@@ -231,7 +234,7 @@ bool CTLX::FinishLapTableEdit(int& error) {
     if (!saved) {
         // The edit stays in memory and is offered for saving again.
         m_modified = 1;
-        error = saveError != data::kTlxOk ? saveError : data::kTlxErrorWriting;
+        error = saveError != Code(TlxError::Ok) ? saveError : Code(TlxError::ErrorWriting);
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include "data/CTLXGiro.h"
 #include "data/CTLXGiroList.h"
 #include "data/CTLXMisuraList.h"
+#include "platform/AllocationFailure.h"
 
 #include <algorithm>
 #include <limits>
@@ -96,6 +97,7 @@ bool CTLX::SSplitTable::Reset(std::size_t laps, std::size_t slots, float emptyTi
         best.assign(slots, SBestCell{0, kNoBest});
         valid.assign(laps, 0);
     } catch (const std::bad_alloc&) {
+        platform::NoteAllocationFailure();
         Free();
         return false;
     }
@@ -289,6 +291,7 @@ bool CTLX::ComputeMapSectors() {
             m_lapSteps[lap] = m_laps[lap].GetDurationMs() / 100;
         }
     } catch (const std::bad_alloc&) {
+        platform::NoteAllocationFailure();
         FreeMapSectorTables();
         return false;
     }
@@ -308,6 +311,7 @@ bool CTLX::ComputeMapSectors() {
         try {
             built = BuildLapProfile(static_cast<int>(lap));
         } catch (const std::bad_alloc&) {
+            platform::NoteAllocationFailure();
             FreeLapProfile();
             FreeMapSectorTables();
             return false;

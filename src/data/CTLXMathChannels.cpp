@@ -12,6 +12,7 @@
 #include "data/CTLXMathTest.h"
 #include "data/RateTiming.h"
 #include "data/RawFieldText.h"
+#include "platform/AllocationFailure.h"
 #include "platform/NumberText.h"
 #include "platform/TextEncoding.h"
 
@@ -66,6 +67,7 @@ template <class T> bool Grow(std::vector<T>& v, std::size_t size) {
         v.reserve(size);
         return true;
     } catch (const std::bad_alloc&) {
+        platform::NoteAllocationFailure();
         return false;
     } catch (const std::length_error&) {
         return false;
@@ -268,6 +270,7 @@ bool CTLX::AppendMathChannel(const SCanaleMath& definition, bool calculated,
     try {
         floats.assign(static_cast<std::size_t>(floatSize / 4), 0.0F);
     } catch (const std::bad_alloc&) {
+        platform::NoteAllocationFailure();
         return false;
     }
     std::copy_n(m_floatBlock.begin(), std::min<std::size_t>(m_floatBlock.size(), floats.size()),
@@ -326,6 +329,7 @@ int CTLX::UpdateMathChannel(const SCanaleMath& definition, int n) {
         try {
             floats.assign(static_cast<std::size_t>(floatSize / 4), 0.0F);
         } catch (const std::bad_alloc&) {
+            platform::NoteAllocationFailure();
             return 0;
         }
         r.SetRateCode(rate);

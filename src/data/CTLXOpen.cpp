@@ -16,11 +16,13 @@
 #include "data/TlxErrors.h"
 #include "data/TlxFiles.h"
 #include "data/TlxFormat.h"
+#include "platform/AllocationFailure.h"
 #include "platform/NumberText.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <utility>
 
 using namespace data;
@@ -42,7 +44,8 @@ bool IsPlainVersion(std::uint16_t v) {
 }
 
 int FailureCode(const CTlxReader& r) {
-    return r.LastFailure() == ReadFailure::Io ? kTlxErrorOpening : kTlxWrongLength;
+    return r.LastFailure() == ReadFailure::Io ? Code(TlxError::ErrorOpening)
+                                              : Code(TlxError::WrongLength);
 }
 
 template <std::size_t N> bool ReadInto(CTlxReader& r, TlxBlock<N>& block) {
@@ -58,7 +61,7 @@ int ReadRecord(CTlxReader& r, TlxBlock<A>& first, TlxBlock<B>* second = nullptr)
     }
     const bool ok = second != nullptr ? RecordSumMatches(h, BytesOf(first), BytesOf(*second))
                                       : RecordSumMatches(h, BytesOf(first));
-    return ok ? kTlxOk : kTlxChecksum;
+    return ok ? Code(TlxError::Ok) : Code(TlxError::Checksum);
 }
 
 // Reads n u16 samples from a file offset into the block at an index; false with the code.
@@ -82,7 +85,7 @@ bool ReadPlainStart(CTlxReader& r, TlxFileHeader& header, TlxTestInfo& info,
         return false;
     }
     if (!versionTaken(header.GetVersion())) {
-        error = kTlxUnknownVersion;
+        error = Code(TlxError::UnknownVersion);
         return false;
     }
     return true;
@@ -115,7 +118,7 @@ bool ReadEach(CTlxReader& r, std::vector<Block>& blocks, std::vector<Extra>& ext
 template <class Block> bool ReadEachRecord(CTlxReader& r, std::vector<Block>& blocks, int& error) {
     for (Block& b : blocks) {
         const int code = ReadRecord<Block::kSize>(r, b);
-        if (code != kTlxOk) {
+        if (code != Code(TlxError::Ok)) {
             error = code;
             return false;
         }
@@ -128,7 +131,7 @@ bool ReadEachRecord(CTlxReader& r, std::vector<Block>& blocks, std::vector<Extra
                     int& error) {
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const int code = ReadRecord<Block::kSize, Extra::kSize>(r, blocks[i], &extras[i]);
-        if (code != kTlxOk) {
+        if (code != Code(TlxError::Ok)) {
             error = code;
             return false;
         }
@@ -180,26 +183,54 @@ void CTLX::ResetForOpen() {
 
 int CTLX::Open(const std::string& path, int loadSamples, int readRecordsFirst, int rawCopy,
                int& error, CVehicleTypeSetting* vehicleType, int runListArgument) {
-    ResetForOpen();
-    error = kTlxOk;
-    // Made before any check, so that even a file that fails to open keeps its first state.
-    (void)MakeFirstOpenCopy(path);
-    CTlxFileSource file;
-    if (!file.Open(path)) {
-        error = kTlxErrorOpening;
+    // Blocks sized by the file may not fit in memory: that is a refused file, not a crash, and
+    // not a test opened with a part left out either.
+    const std::uint64_t failures = platform::AllocationFailureCount();
+    auto outOfMemory = [&] {
+        ResetForOpen();
+        m_samplesLoaded = 0;
+        error = Code(TlxError::Generic);
         return 0;
+    };
+    try {
+        ResetForOpen();
+        error = Code(TlxError::Ok);
+        // Made before any check, so that even a file that fails to open keeps its first state.
+        (void)MakeFirstOpenCopy(path);
+        CTlxFileSource file;
+        if (!file.Open(path)) {
+            error = Code(TlxError::ErrorOpening);
+            return 0;
+        }
+        const int opened = OpenFrom(file, path, true, loadSamples, readRecordsFirst, rawCopy, error,
+                                    vehicleType, runListArgument);
+        return opened != 0 && platform::AllocationFailureCount() != failures ? outOfMemory()
+                                                                             : opened;
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
     }
-    return OpenFrom(file, path, true, loadSamples, readRecordsFirst, rawCopy, error, vehicleType,
-                    runListArgument);
 }
 
 int CTLX::OpenFromMemory(std::span<const std::uint8_t> bytes, const std::string& path,
                          int loadSamples, int readRecordsFirst, int rawCopy, int& error) {
-    ResetForOpen();
-    error = kTlxOk;
-    CTlxMemorySource source(bytes);
-    return OpenFrom(source, path, false, loadSamples, readRecordsFirst, rawCopy, error, nullptr,
-                    -1);
+    const std::uint64_t failures = platform::AllocationFailureCount();
+    auto outOfMemory = [&] {
+        ResetForOpen();
+        m_samplesLoaded = 0;
+        error = Code(TlxError::Generic);
+        return 0;
+    };
+    try {
+        ResetForOpen();
+        error = Code(TlxError::Ok);
+        CTlxMemorySource source(bytes);
+        const int opened = OpenFrom(source, path, false, loadSamples, readRecordsFirst, rawCopy,
+                                    error, nullptr, -1);
+        return opened != 0 && platform::AllocationFailureCount() != failures ? outOfMemory()
+                                                                             : opened;
+    } catch (const std::bad_alloc&) {
+        return outOfMemory();
+    }
 }
 
 int CTLX::OpenFrom(CTlxByteSource& file, const std::string& path, bool onDisk, int loadSamples,
@@ -209,7 +240,7 @@ int CTLX::OpenFrom(CTlxByteSource& file, const std::string& path, bool onDisk, i
     const std::uint64_t size = file.Size();
     CTlxReader r(file);
     if (size < 4) {
-        error = kTlxWrongLength;
+        error = Code(TlxError::WrongLength);
         return 0;
     }
     if (!r.Read(m_header.Data(), static_cast<std::size_t>(std::min<std::uint64_t>(size, 150)))) {
@@ -237,38 +268,38 @@ int CTLX::OpenFrom(CTlxByteSource& file, const std::string& path, bool onDisk, i
             return 0;
         }
     } else {
-        error = kTlxUnknownVersion;
+        error = Code(TlxError::UnknownVersion);
         return 0;
     }
     const std::uint16_t version = m_header.GetVersion();
     if (m_header.GetSignature() != kSignature) {
-        error = kTlxUnknownSignature;
+        error = Code(TlxError::UnknownSignature);
         return 0;
     }
     if (version < 600 && size != m_header.GetStoredLength()) {
-        error = kTlxWrongLength;
+        error = Code(TlxError::WrongLength);
         return 0;
     }
     if (onDisk && !IsWritableByUser(path)) {
-        error = kTlxReadOnly;
+        error = Code(TlxError::ReadOnly);
         return 0;
     }
     if (m_header.GetLapCount() <= 0) {
-        error = kTlxNoLaps;
+        error = Code(TlxError::NoLaps);
         return 0;
     }
     if (version < 600) {
         if (m_header.GetChannelCount() <= 0) {
-            error = kTlxNoChannels;
+            error = Code(TlxError::NoChannels);
             return 0;
         }
     } else if (m_extension.GetRunCount() == 0) {
-        error = kTlxNoRuns;
+        error = Code(TlxError::NoRuns);
         return 0;
     }
     if (m_header.GetChannelCount() > 0 &&
         (m_header.GetFloatDataSize() == 0 || (version > 320 && m_header.GetRawDataSize() == 0))) {
-        error = kTlxNoLaps;
+        error = Code(TlxError::NoLaps);
         return 0;
     }
     SetFilePath(path);
@@ -337,23 +368,23 @@ int CTLX::ReadBody(CTlxByteSource& file, int& dropped, int recordsOnly, int& err
     if (v == 600) {
         return ReadVersion600(file, dropped, recordsOnly, error);
     }
-    error = kTlxUnknownVersion;
+    error = Code(TlxError::UnknownVersion);
     return 0;
 }
 
 int CTLX::ReadFixedRecords600(CTlxReader& r, int& error) {
     int code = ReadRecord<150, 874>(r, m_header, &m_extension);
-    if (code == kTlxOk) {
+    if (code == Code(TlxError::Ok)) {
         code = ReadRecord<1024>(r, m_testInfo);
     }
-    if (code == kTlxOk) {
+    if (code == Code(TlxError::Ok)) {
         code = ReadRecord<128>(r, m_loggerInfo);
     }
-    if (code == kTlxOk && m_header.GetVersion() != 600) {
-        code = kTlxUnknownVersion;
+    if (code == Code(TlxError::Ok) && m_header.GetVersion() != 600) {
+        code = Code(TlxError::UnknownVersion);
     }
     error = code;
-    return code == kTlxOk ? 1 : 0;
+    return code == Code(TlxError::Ok) ? 1 : 0;
 }
 
 // The file's actual length goes into the header (a length beyond 32 bits gives code 5); then
@@ -361,7 +392,7 @@ int CTLX::ReadFixedRecords600(CTlxReader& r, int& error) {
 bool CTLX::AcceptFileLength(std::uint64_t size, int& error) {
     if (size != m_header.GetStoredLength()) {
         if (size > kU32Max) {
-            error = kTlxWrongLength;
+            error = Code(TlxError::WrongLength);
             return false;
         }
         m_header.SetStoredLength(static_cast<std::uint32_t>(size));
@@ -370,7 +401,7 @@ bool CTLX::AcceptFileLength(std::uint64_t size, int& error) {
     const int channels = m_header.GetChannelCount();
     const int acquired = m_header.GetAcquiredCount();
     if (channels < 0 || acquired < 0 || acquired > channels || m_header.GetLapCount() < 0) {
-        error = kTlxGeneric;
+        error = Code(TlxError::Generic);
         return false;
     }
     return true;
@@ -396,7 +427,7 @@ bool CTLX::AllocateWithRecords(bool blocks, std::uint64_t fileSize) {
 
 int CTLX::ReadVersion600(CTlxByteSource& file, int& dropped, int recordsOnly, int& error) {
     dropped = 0;
-    error = kTlxOk;
+    error = Code(TlxError::Ok);
     CTlxReader r(file);
     if (ReadFixedRecords600(r, error) == 0) {
         return 0;
@@ -412,11 +443,11 @@ int CTLX::ReadVersion600(CTlxByteSource& file, int& dropped, int recordsOnly, in
     const std::uint64_t recordsEnd =
         kFixed600 + kChannel600 * channels + kLap600 * laps + kRun600 * runs + kCc600 * cc;
     if (recordsEnd > size) {
-        error = kTlxWrongLength;
+        error = Code(TlxError::WrongLength);
         return 0;
     }
     if (!AllocateTables(false, false, size)) {
-        error = kTlxErrorOpening;
+        error = Code(TlxError::ErrorOpening);
         return 0;
     }
     if (!ReadEachRecord(r, m_channels, m_channelExtras, error) ||
@@ -425,7 +456,7 @@ int CTLX::ReadVersion600(CTlxByteSource& file, int& dropped, int recordsOnly, in
         return 0;
     }
     if (!NormaliseLapTable()) {
-        error = kTlxGeneric;
+        error = Code(TlxError::Generic);
         return 0;
     }
     if (!ReadEachRecord(r, m_runs, error)) {
@@ -451,7 +482,8 @@ bool CTLX::FixCounts(std::uint64_t size, std::uint64_t samplesAt, bool recordsOn
         acquiredHz += FrequencyOf(m_channels[static_cast<std::size_t>(n)].GetRateCode());
     }
     if (AcquiredInTable() > 0 && acquiredHz == 0 && GetChannelCount() > AcquiredInTable()) {
-        error = kTlxGeneric; // derived channels cannot be spanned over channels without a rate
+        error = Code(
+            TlxError::Generic); // derived channels cannot be spanned over channels without a rate
         return false;
     }
     std::uint64_t longest = 0;
@@ -459,15 +491,15 @@ bool CTLX::FixCounts(std::uint64_t size, std::uint64_t samplesAt, bool recordsOn
         longest = std::max(longest, std::uint64_t{c.GetSampleCount()} * PeriodOf(c.GetRateCode()));
     }
     if (longest > kU32Max && AcquiredInTable() > 0) {
-        error = kTlxGeneric; // a duration beyond 32 bits of ms
+        error = Code(TlxError::Generic); // a duration beyond 32 bits of ms
         return false;
     }
     if (!FixCountsAndSizes(size)) {
-        error = kTlxWrongLength;
+        error = Code(TlxError::WrongLength);
         return false;
     }
     if (!recordsOnly && (samplesAt > size || m_header.GetRawDataSize() > size - samplesAt)) {
-        error = kTlxWrongLength;
+        error = Code(TlxError::WrongLength);
         return false;
     }
     return true;
@@ -481,7 +513,7 @@ bool CTLX::SettleChannelRecords(std::uint64_t size, std::uint64_t samplesAt, boo
         return false;
     }
     if (!AllocateWithRecords(blocks, size)) {
-        error = kTlxErrorOpening;
+        error = Code(TlxError::ErrorOpening);
         return false;
     }
     NormalizeChannelRecords();
@@ -508,14 +540,14 @@ int CTLX::ReadVersion500(CTlxByteSource& file, int& dropped, int recordsOnly, in
 int CTLX::ReadVersion5xx(CTlxByteSource& file, int& dropped, int recordsOnly, int& error,
                          std::uint16_t layout) {
     dropped = 0;
-    error = kTlxOk;
+    error = Code(TlxError::Ok);
     CTlxReader r(file);
     if (!ReadInto(r, m_header) || !ReadInto(r, m_extension) || !ReadInto(r, m_testInfo)) {
         error = FailureCode(r);
         return 0;
     }
     if (m_header.GetVersion() != layout) {
-        error = kTlxUnknownVersion;
+        error = Code(TlxError::UnknownVersion);
         return 0;
     }
     const std::uint64_t size = file.Size();
@@ -526,7 +558,7 @@ int CTLX::ReadVersion5xx(CTlxByteSource& file, int& dropped, int recordsOnly, in
     const auto laps = static_cast<std::uint64_t>(m_header.GetLapCount());
     const std::uint64_t recordsEnd = kRecords500Offset + 1024 * channels + 256 * laps;
     if (recordsEnd > size) {
-        error = kTlxWrongLength;
+        error = Code(TlxError::WrongLength);
         return 0;
     }
     const int acquired = m_header.GetAcquiredCount();
@@ -534,11 +566,11 @@ int CTLX::ReadVersion5xx(CTlxByteSource& file, int& dropped, int recordsOnly, in
     // test follow them without samples.
     const int gps = std::min<int>(m_extension.GetGpsChannelCount(), acquired);
     if (layout == 550 && acquired - gps != 2) {
-        error = kTlxGeneric;
+        error = Code(TlxError::Generic);
         return 0;
     }
     if (!AllocateTables(false, false, size)) {
-        error = kTlxErrorOpening;
+        error = Code(TlxError::ErrorOpening);
         return 0;
     }
     if (!ReadEach(r, m_channels, m_channelExtras, error)) {
@@ -546,7 +578,7 @@ int CTLX::ReadVersion5xx(CTlxByteSource& file, int& dropped, int recordsOnly, in
     }
     if (layout == 550 &&
         (m_channels[0].GetSampleCount() >= 32768 || m_channels[1].GetSampleCount() >= 32768)) {
-        error = kTlxGeneric; // a 64 KB block holds fewer samples
+        error = Code(TlxError::Generic); // a 64 KB block holds fewer samples
         return 0;
     }
     // The samples of these versions are not behind the records: only the counts are checked.
@@ -555,7 +587,7 @@ int CTLX::ReadVersion5xx(CTlxByteSource& file, int& dropped, int recordsOnly, in
         return 0;
     }
     if (!NormaliseLapTable()) {
-        error = kTlxGeneric;
+        error = Code(TlxError::Generic);
         return 0;
     }
     (void)RebuildRunTable();
@@ -566,7 +598,7 @@ int CTLX::ReadVersion5xx(CTlxByteSource& file, int& dropped, int recordsOnly, in
         const std::uint64_t block0 = NextBlockAbove(recordsEnd);
         const std::uint64_t trailer = block0 + 2 * kBlockSize;
         if (trailer > size) {
-            error = kTlxWrongLength;
+            error = Code(TlxError::WrongLength);
             return 0;
         }
         // The trailing data begins where the blocks end, which the length rule counts on.
@@ -586,7 +618,7 @@ int CTLX::ReadVersion5xx(CTlxByteSource& file, int& dropped, int recordsOnly, in
     }
     const std::uint64_t download = m_extension.GetDownloadOffset();
     if (download < recordsEnd || download > size) {
-        error = kTlxWrongLength;
+        error = Code(TlxError::WrongLength);
         return 0;
     }
     m_loggerDataOffset = download;
@@ -602,7 +634,7 @@ int CTLX::ReadVersion5xx(CTlxByteSource& file, int& dropped, int recordsOnly, in
 
 int CTLX::ReadVersion400(CTlxByteSource& file, int& dropped, int recordsOnly, int& error) {
     dropped = 0;
-    error = kTlxOk;
+    error = Code(TlxError::Ok);
     CTlxReader r(file);
     if (!ReadPlainStart(r, m_header, m_testInfo, IsPlainVersion, error)) {
         return 0;
@@ -612,7 +644,7 @@ int CTLX::ReadVersion400(CTlxByteSource& file, int& dropped, int recordsOnly, in
         return 0;
     }
     if (!FixCountsAndSizes(size)) {
-        error = kTlxWrongLength;
+        error = Code(TlxError::WrongLength);
         return 0;
     }
     const auto fileChannels = static_cast<std::uint64_t>(m_header.GetChannelCount());
@@ -620,7 +652,7 @@ int CTLX::ReadVersion400(CTlxByteSource& file, int& dropped, int recordsOnly, in
     const std::uint64_t lapsAt = kPlainRecordsOffset + 668 * fileChannels;
     const std::uint64_t samplesAt = lapsAt + 134 * laps;
     if (samplesAt > size) {
-        error = kTlxWrongLength;
+        error = Code(TlxError::WrongLength);
         return 0;
     }
     const int acquired = m_header.GetAcquiredCount();
@@ -638,7 +670,7 @@ int CTLX::ReadVersion400(CTlxByteSource& file, int& dropped, int recordsOnly, in
         }
     }
     if (!AllocateTables(false, false, size)) {
-        error = kTlxErrorOpening;
+        error = Code(TlxError::ErrorOpening);
         return 0;
     }
     r.Seek(kPlainRecordsOffset);
@@ -654,7 +686,7 @@ int CTLX::ReadVersion400(CTlxByteSource& file, int& dropped, int recordsOnly, in
         lap.SetRunNumber(1);
     }
     if (!NormaliseLapTable()) {
-        error = kTlxGeneric;
+        error = Code(TlxError::Generic);
         return 0;
     }
     (void)RebuildRunTable();
@@ -664,7 +696,7 @@ int CTLX::ReadVersion400(CTlxByteSource& file, int& dropped, int recordsOnly, in
 
 int CTLX::ReadVersion100(CTlxByteSource& file, int& dropped, int recordsOnly, int& error) {
     dropped = 0;
-    error = kTlxOk;
+    error = Code(TlxError::Ok);
     CTlxReader r(file);
     if (!ReadPlainStart(r, m_header, m_testInfo, IsOldVersion, error)) {
         return 0;
@@ -672,7 +704,7 @@ int CTLX::ReadVersion100(CTlxByteSource& file, int& dropped, int recordsOnly, in
     const int channels = m_header.GetChannelCount();
     const int lapCount = m_header.GetLapCount();
     if (channels < 0 || lapCount < 0) {
-        error = kTlxGeneric;
+        error = Code(TlxError::Generic);
         return 0;
     }
     const std::uint64_t size = file.Size();
@@ -681,7 +713,7 @@ int CTLX::ReadVersion100(CTlxByteSource& file, int& dropped, int recordsOnly, in
         lapsAt + TlxLapRecord::kSize * static_cast<std::uint64_t>(lapCount);
     const std::uint64_t floatBytes = m_header.GetFloatDataSize();
     if (floatsAt > size || floatBytes > size - floatsAt) {
-        error = kTlxWrongLength;
+        error = Code(TlxError::WrongLength);
         return 0;
     }
     std::vector<TlxOldChannelRecord> old(static_cast<std::size_t>(channels));
@@ -698,11 +730,11 @@ int CTLX::ReadVersion100(CTlxByteSource& file, int& dropped, int recordsOnly, in
     }
     // The samples the durations ask for must be in the file.
     if (4 * samples > floatBytes + kOldFloatSlack) {
-        error = kTlxWrongLength;
+        error = Code(TlxError::WrongLength);
         return 0;
     }
     if (2 * samples > kU32Max) {
-        error = kTlxGeneric;
+        error = Code(TlxError::Generic);
         return 0;
     }
     m_header.SetVersion(451);
@@ -714,7 +746,7 @@ int CTLX::ReadVersion100(CTlxByteSource& file, int& dropped, int recordsOnly, in
     m_header.SetStoredLength(
         static_cast<std::uint32_t>(std::min<std::uint64_t>(ComputeStoredLength(), kU32Max)));
     if (!AllocateTables(true, true, std::max<std::uint64_t>(size, 4 * samples))) {
-        error = kTlxErrorOpening;
+        error = Code(TlxError::ErrorOpening);
         return 0;
     }
     m_channels = std::move(records);
@@ -732,7 +764,7 @@ int CTLX::ReadVersion100(CTlxByteSource& file, int& dropped, int recordsOnly, in
     }
     m_laps = std::move(laps);
     if (!NormaliseLapTable()) {
-        error = kTlxGeneric;
+        error = Code(TlxError::Generic);
         return 0;
     }
     (void)RebuildRunTable();
@@ -745,7 +777,7 @@ int CTLX::ReadVersion100(CTlxByteSource& file, int& dropped, int recordsOnly, in
             return 0;
         }
         if (m_unitsManager == nullptr) {
-            error = kTlxErrorOpening; // the samples cannot become raw samples
+            error = Code(TlxError::ErrorOpening); // the samples cannot become raw samples
             return 0;
         }
         for (int n = 0; n < channels; ++n) {
@@ -892,14 +924,14 @@ private:
 
 bool CTLX::DecodeVersion500Download(CTlxByteSource& file, int& error) {
     if (m_loggerDataOffset > file.Size()) {
-        error = kTlxWrongLength;
+        error = Code(TlxError::WrongLength);
         return false;
     }
     CTLXvers500 decoder;
     CDownloadInput input(file, m_loggerDataOffset);
     int code = 0;
     if (!decoder.Convert(input, m_header.GetLoggerKind(), code)) {
-        error = code >= 1001 ? code : kTlxErrorOpening;
+        error = code >= 1001 ? code : Code(TlxError::ErrorOpening);
         return false;
     }
     // The decoded samples of the logger's channels in channel order; channels the download

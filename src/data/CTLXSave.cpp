@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 #include <span>
 #include <string>
 #include <vector>
@@ -30,7 +31,7 @@ public:
 
     bool Open(const std::string& path, int& error) {
         if (!m_writer.Open(path)) {
-            error = kTlxErrorWriting;
+            error = Code(TlxError::ErrorWriting);
             return false;
         }
         return true;
@@ -40,7 +41,7 @@ public:
         Flush();
         if (!m_ok || !m_writer.Commit(true)) {
             m_writer.Abort();
-            error = kTlxErrorWriting;
+            error = Code(TlxError::ErrorWriting);
             return false;
         }
         return true;
@@ -123,7 +124,7 @@ void WriteRawBlock(CBlockSink& sink, const RawBlock& raw, std::uint32_t bytes) {
 bool OpenCurrentFile(CTlxFileSource& old, const std::string& path, std::uint64_t keepFrom,
                      int& error) {
     if (!old.Open(path) || keepFrom > old.Size()) {
-        error = kTlxErrorWriting;
+        error = Code(TlxError::ErrorWriting);
         return false;
     }
     return true;
@@ -173,7 +174,7 @@ bool WriteFile500(const std::string& path, const CTLX& t, std::span<const SPlace
 // even when a change of the tables left the stored length behind.
 bool CTLX::StoreWrittenLength(std::uint64_t length, int& error) {
     if (length > kU32Max) {
-        error = kTlxErrorWriting;
+        error = Code(TlxError::ErrorWriting);
         return false;
     }
     m_header.SetStoredLength(static_cast<std::uint32_t>(length));
@@ -194,15 +195,26 @@ bool CTLX::TablesMatchCounts(bool extras) const {
 }
 
 int CTLX::SaveWithBackup(int& error, int targetVersion) {
-    error = kTlxOk;
-    if (m_loadSamples == 0) {
-        return SaveHeaderBlocks(error);
+    // The header blocks are all a save changes in memory besides the tables' new allocations;
+    // running out of memory puts them back and leaves the file as it was.
+    const TlxFileHeader header = m_header;
+    const TlxHeaderExtension extension = m_extension;
+    try {
+        error = Code(TlxError::Ok);
+        if (m_loadSamples == 0) {
+            return SaveHeaderBlocks(error);
+        }
+        return SaveFull(error, targetVersion);
+    } catch (const std::bad_alloc&) {
+        m_header = header;
+        m_extension = extension;
+        error = Code(TlxError::ErrorWriting);
+        return 0;
     }
-    return SaveFull(error, targetVersion);
 }
 
 int CTLX::SaveFull(int& error, int targetVersion) {
-    error = kTlxOk;
+    error = Code(TlxError::Ok);
     if (targetVersion == 600) {
         (void)ConvertToVersion600();
     }
@@ -258,7 +270,7 @@ int CTLX::WriteVersion600(const std::string& path, int& error) {
     PickBestLap();
     if (!TablesMatchCounts(true) || m_runs.size() != m_extension.GetRunCount() ||
         m_ccRecords.size() != m_extension.GetCcCount()) {
-        error = kTlxErrorWriting;
+        error = Code(TlxError::ErrorWriting);
         return 0;
     }
     if (!StoreWrittenLength(kFixed600 + kChannel600 * m_channels.size() + kLap600 * m_laps.size() +
@@ -296,7 +308,7 @@ int CTLX::WritePlain(const std::string& path, int& error) {
         !StoreWrittenLength(kPlainRecordsOffset + TlxChannelRecord::kSize * m_channels.size() +
                                 TlxLapRecord::kSize * m_laps.size() + m_header.GetRawDataSize(),
                             error)) {
-        error = kTlxErrorWriting;
+        error = Code(TlxError::ErrorWriting);
         return 0;
     }
     CBlockSink sink;
@@ -318,7 +330,7 @@ int CTLX::WritePlain(const std::string& path, int& error) {
 int CTLX::WriteVersion500(const std::string& path, int& error) {
     PickBestLap();
     if (!TablesMatchCounts(true)) {
-        error = kTlxErrorWriting;
+        error = Code(TlxError::ErrorWriting);
         return 0;
     }
     // The logger download is copied from the file as it is now.
@@ -330,7 +342,7 @@ int CTLX::WriteVersion500(const std::string& path, int& error) {
     const std::uint64_t records = RecordsSize500(m_channels.size(), m_laps.size());
     const std::uint64_t b = NextBlockAbove(records);
     if (b > kU32Max || !StoreWrittenLength(b + downloadSize, error)) {
-        error = kTlxErrorWriting;
+        error = Code(TlxError::ErrorWriting);
         return 0;
     }
     if (!WriteFile500(path, *this, {}, old, m_loggerDataOffset, b, error)) {
@@ -345,7 +357,7 @@ int CTLX::WriteVersion500(const std::string& path, int& error) {
 int CTLX::WriteVersion550(const std::string& path, int& error) {
     PickBestLap();
     if (!TablesMatchCounts(true) || m_channels.size() < 2) {
-        error = kTlxErrorWriting;
+        error = Code(TlxError::ErrorWriting);
         return 0;
     }
     CTlxFileSource old;
@@ -357,7 +369,7 @@ int CTLX::WriteVersion550(const std::string& path, int& error) {
     std::span<std::uint16_t> c0 = GetChannelRawSamples(0);
     std::span<std::uint16_t> c1 = GetChannelRawSamples(1);
     if (c0.size() >= 32768 || c1.size() >= 32768) {
-        error = kTlxErrorWriting;
+        error = Code(TlxError::ErrorWriting);
         return 0;
     }
     const std::uint64_t records = RecordsSize500(m_channels.size(), m_laps.size());
@@ -365,7 +377,7 @@ int CTLX::WriteVersion550(const std::string& path, int& error) {
     const std::uint64_t b1 = NextBlockAbove(b0 + 2 * c0.size());
     const std::uint64_t b2 = NextBlockAbove(b1 + 2 * c1.size());
     if (b2 > kU32Max || !StoreWrittenLength(b2 + trailerSize, error)) {
-        error = kTlxErrorWriting;
+        error = Code(TlxError::ErrorWriting);
         return 0;
     }
     const SPlacedSamples blocks[] = {{b0, c0}, {b1, c1}};
@@ -379,7 +391,7 @@ int CTLX::WriteVersion550(const std::string& path, int& error) {
 }
 
 int CTLX::SaveHeaderBlocks(int& error) {
-    error = kTlxOk;
+    error = Code(TlxError::Ok);
     const std::string path = GetFullPath();
     const std::uint16_t v = m_header.GetVersion();
     const std::uint64_t area = v < 500   ? kPlainRecordsOffset

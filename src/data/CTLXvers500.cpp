@@ -205,6 +205,7 @@ struct CTLX::CTLXvers500::PassState {
     std::size_t lap = 0;
     bool reused = false;
     uint64_t lastBad = std::numeric_limits<uint64_t>::max();
+    std::array<uint64_t, kStandardSlots + kExtendedSlots> counts{}; // samples of each slot
     // Second pass.
     std::size_t nextBad = 0;
     bool blockBad = false;
@@ -543,6 +544,43 @@ bool CTLX::CTLXvers500::ReadHeaderArea(Input& download, uint8_t loggerKind, int&
     return true;
 }
 
+namespace {
+
+// TakeReservedPair: the data ends at the pair.
+constexpr std::size_t kDataEnds = std::numeric_limits<std::size_t>::max();
+
+template <std::size_t N> uint64_t CountedSamples(const std::array<uint64_t, N>& counts) {
+    uint64_t total = 0;
+    for (const uint64_t c : counts) {
+        total += c;
+    }
+    return total;
+}
+
+// Fill: 256 in a row within the next 4096 pairs end the data (true); otherwise the fill pairs
+// of those 4096 are read again as samples of value 0.
+bool FillEndsData(uint8_t* r, std::size_t span) {
+    std::size_t run = 0;
+    for (std::size_t k = 0; k + 1 < span; k += 2) {
+        if (r[k] == kFill && r[k + 1] == kFill) {
+            if (++run == kFillEndRun) {
+                return true;
+            }
+        } else {
+            run = 0;
+        }
+    }
+    for (std::size_t k = 0; k + 1 < span; k += 2) {
+        if (r[k] == kFill && r[k + 1] == kFill) {
+            r[k] = 0;
+            r[k + 1] = 0;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 template <bool kSecondPass>
 bool CTLX::CTLXvers500::Walk(Input& download, PassState& s, int& error) {
     const uint64_t size = download.Size();
@@ -551,47 +589,6 @@ bool CTLX::CTLXvers500::Walk(Input& download, PassState& s, int& error) {
     Window window(download, m_dataStart, end);
     m_workingBytes = std::max(m_workingBytes, m_header.size() + kWindowBytes +
                                                   m_laps.capacity() * sizeof(SDecodedLap));
-    const uint8_t* cycle = m_cycle.data();
-    const uint32_t cycleLength = static_cast<uint32_t>(m_cycle.size());
-    std::array<uint64_t, kStandardSlots + kExtendedSlots> counts{};
-    auto countedSamples = [&counts] {
-        uint64_t total = 0;
-        for (const uint64_t c : counts) {
-            total += c;
-        }
-        return total;
-    };
-
-    auto markBad = [&](uint64_t block) {
-        if (block == s.lastBad) {
-            return;
-        }
-        s.lastBad = block;
-        if (m_badBlockCount < kMaxBadBlockCount) {
-            ++m_badBlockCount;
-        }
-        if (m_badBlocks.size() < static_cast<std::size_t>(kMaxListedBadBlocks)) {
-            m_badBlocks.push_back(static_cast<uint32_t>(
-                std::min<uint64_t>(block, std::numeric_limits<uint32_t>::max())));
-        }
-    };
-    // A check record or a zero marker: the block ends, and the sequence starts again.
-    auto boundary = [&](bool checkFailed) {
-        if constexpr (!kSecondPass) {
-            if (checkFailed || s.position != 0) {
-                markBad(s.block);
-            }
-        }
-        ++s.block;
-        s.position = 0;
-        if constexpr (kSecondPass) {
-            while (s.nextBad < m_badBlocks.size() && m_badBlocks[s.nextBad] < s.block) {
-                ++s.nextBad;
-            }
-            s.blockBad = s.nextBad < m_badBlocks.size() && m_badBlocks[s.nextBad] == s.block;
-        }
-    };
-
     bool ended = false;
     uint64_t endOffset = end;
     while (!ended) {
@@ -599,131 +596,158 @@ bool CTLX::CTLXvers500::Walk(Input& download, PassState& s, int& error) {
             error = kErrorOpening;
             return false;
         }
-        uint8_t* p = window.Data();
-        const std::size_t available = window.Available() & ~std::size_t{1};
-        if (available < 2) {
+        if ((window.Available() & ~std::size_t{1}) < 2) {
             break;
         }
-        const std::size_t limit = window.AtEnd() ? available : available - kLookAheadBytes;
-        std::size_t i = 0;
-        uint32_t sum = s.sum;
-        uint32_t position = s.position;
-        while (i < limit) {
-            const uint8_t b0 = p[i];
-            const uint8_t b1 = p[i + 1];
-            const bool reserved =
-                b1 >= kMarker && (b1 == kMarker || b1 == kCheck || b1 == kSkipRecord ||
-                                  b1 == kTimeRecord || (b1 == kFill && b0 == kFill));
-            if (!reserved) {
-                const uint8_t slot = cycle[position];
-                if constexpr (kSecondPass) {
-                    if (s.written[slot] < s.limit[slot]) {
-                        s.out[slot][s.written[slot]++] =
-                            s.blockBad ? uint16_t{0} : static_cast<uint16_t>(b0 | (b1 << 8));
-                    }
-                } else {
-                    sum += static_cast<uint32_t>(b0) + b1;
-                    ++counts[slot];
-                }
-                if (++position == cycleLength) {
-                    position = 0;
-                }
-                i += 2;
-                continue;
-            }
-            s.position = position;
-            s.sum = sum;
-            const uint8_t* r = p + i;
-            if (b1 == kMarker) {
-                if constexpr (!kSecondPass) {
-                    s.sum += static_cast<uint32_t>(b0) + b1;
-                }
-                if (b0 == 0) {
-                    boundary(false);
-                } else if constexpr (!kSecondPass) {
-                    s.samples = countedSamples();
-                    CloseLap(s, b0, false);
-                }
-                i += 2;
-            } else if (b1 == kCheck) {
-                bool failed = false;
-                if constexpr (!kSecondPass) {
-                    failed = b0 != (s.sum & 0xFF);
-                    s.sum = 0;
-                }
-                boundary(failed);
-                i += 2;
-            } else if (b1 == kSkipRecord || b1 == kTimeRecord) {
-                const std::size_t length = b1 == kSkipRecord ? kSkipRecordBytes : kTimeRecordBytes;
-                if (i + length > available) {
-                    // The stream ends inside the record: the data ends before it.
-                    endOffset = window.Offset() + i;
-                    ended = true;
-                    break;
-                }
-                if constexpr (!kSecondPass) {
-                    if (b1 == kSkipRecord) {
-                        for (std::size_t k = 0; k < length; ++k) {
-                            s.sum += r[k];
-                        }
-                    } else {
-                        for (std::size_t k = 0; k < length - 2; ++k) {
-                            s.sum += r[k];
-                        }
-                        // The check pair covers everything since the last check and starts the
-                        // sum again; it is no block boundary, so a failure spoils its block.
-                        if (r[10] != (s.sum & 0xFF)) {
-                            markBad(s.block);
-                        }
-                        s.sum = 0;
-                        s.samples = countedSamples();
-                        ApplyTimeRecord(s, r);
-                    }
-                }
-                i += length;
-            } else {
-                // Fill: 256 in a row within the next 4096 pairs end the data; otherwise the
-                // fill pairs of those 4096 are read again as samples of value 0.
-                const std::size_t span = std::min(available - i, 2 * kFillLookAheadPairs);
-                std::size_t run = 0;
-                bool endOfData = false;
-                for (std::size_t k = 0; k + 1 < span; k += 2) {
-                    if (r[k] == kFill && r[k + 1] == kFill) {
-                        if (++run == kFillEndRun) {
-                            endOfData = true;
-                            break;
-                        }
-                    } else {
-                        run = 0;
-                    }
-                }
-                if (endOfData) {
-                    endOffset = window.Offset() + i;
-                    ended = true;
-                    break;
-                }
-                for (std::size_t k = 0; k + 1 < span; k += 2) {
-                    if (r[k] == kFill && r[k + 1] == kFill) {
-                        p[i + k] = 0;
-                        p[i + k + 1] = 0;
-                    }
-                }
-            }
-            sum = s.sum;
-            position = s.position;
-        }
-        if (!ended) {
-            s.sum = sum;
-            s.position = position;
-        }
-        window.Consume(i);
+        window.Consume(WalkWindow<kSecondPass>(window, s, ended, endOffset));
     }
     if constexpr (!kSecondPass) {
         m_dataEnd = ended ? endOffset : window.Offset();
-        s.samples = countedSamples();
-        m_slotCounts = counts;
+        s.samples = CountedSamples(s.counts);
+        m_slotCounts = s.counts;
     }
     return true;
+}
+
+template <bool kSecondPass>
+std::size_t CTLX::CTLXvers500::WalkWindow(Window& window, PassState& s, bool& ended,
+                                          uint64_t& endOffset) {
+    uint8_t* p = window.Data();
+    const std::size_t available = window.Available() & ~std::size_t{1};
+    const std::size_t limit = window.AtEnd() ? available : available - kLookAheadBytes;
+    const uint8_t* cycle = m_cycle.data();
+    const uint32_t cycleLength = static_cast<uint32_t>(m_cycle.size());
+    std::size_t i = 0;
+    // The samples keep the running sum and the cycle position in locals.
+    uint32_t sum = s.sum;
+    uint32_t position = s.position;
+    while (i < limit) {
+        const uint8_t b0 = p[i];
+        const uint8_t b1 = p[i + 1];
+        const bool reserved =
+            b1 >= kMarker && (b1 == kMarker || b1 == kCheck || b1 == kSkipRecord ||
+                              b1 == kTimeRecord || (b1 == kFill && b0 == kFill));
+        if (!reserved) {
+            const uint8_t slot = cycle[position];
+            if constexpr (kSecondPass) {
+                if (s.written[slot] < s.limit[slot]) {
+                    s.out[slot][s.written[slot]++] =
+                        s.blockBad ? uint16_t{0} : static_cast<uint16_t>(b0 | (b1 << 8));
+                }
+            } else {
+                sum += static_cast<uint32_t>(b0) + b1;
+                ++s.counts[slot];
+            }
+            if (++position == cycleLength) {
+                position = 0;
+            }
+            i += 2;
+            continue;
+        }
+        s.position = position;
+        s.sum = sum;
+        const std::size_t used = TakeReservedPair<kSecondPass>(s, p + i, available - i);
+        if (used == kDataEnds) {
+            endOffset = window.Offset() + i;
+            ended = true;
+            return i;
+        }
+        i += used;
+        sum = s.sum;
+        position = s.position;
+    }
+    s.sum = sum;
+    s.position = position;
+    return i;
+}
+
+template <bool kSecondPass>
+std::size_t CTLX::CTLXvers500::TakeReservedPair(PassState& s, uint8_t* r, std::size_t left) {
+    const uint8_t b0 = r[0];
+    const uint8_t b1 = r[1];
+    if (b1 == kMarker) {
+        if constexpr (!kSecondPass) {
+            s.sum += static_cast<uint32_t>(b0) + b1;
+        }
+        if (b0 == 0) {
+            EndBlock<kSecondPass>(s, false);
+        } else if constexpr (!kSecondPass) {
+            s.samples = CountedSamples(s.counts);
+            CloseLap(s, b0, false);
+        }
+        return 2;
+    }
+    if (b1 == kCheck) {
+        bool failed = false;
+        if constexpr (!kSecondPass) {
+            failed = b0 != (s.sum & 0xFF);
+            s.sum = 0;
+        }
+        EndBlock<kSecondPass>(s, failed);
+        return 2;
+    }
+    if (b1 == kSkipRecord || b1 == kTimeRecord) {
+        const std::size_t length = b1 == kSkipRecord ? kSkipRecordBytes : kTimeRecordBytes;
+        if (length > left) {
+            return kDataEnds; // the stream ends inside the record: the data ends before it
+        }
+        if constexpr (!kSecondPass) {
+            TakeTimedRecord(s, r, b1 == kTimeRecord);
+        }
+        return length;
+    }
+    return FillEndsData(r, std::min(left, 2 * kFillLookAheadPairs)) ? kDataEnds : 0;
+}
+
+template <bool kSecondPass> void CTLX::CTLXvers500::EndBlock(PassState& s, bool checkFailed) {
+    if constexpr (!kSecondPass) {
+        if (checkFailed || s.position != 0) {
+            MarkBadBlock(s, s.block);
+        }
+    }
+    ++s.block;
+    s.position = 0;
+    if constexpr (kSecondPass) {
+        while (s.nextBad < m_badBlocks.size() && m_badBlocks[s.nextBad] < s.block) {
+            ++s.nextBad;
+        }
+        s.blockBad = s.nextBad < m_badBlocks.size() && m_badBlocks[s.nextBad] == s.block;
+    }
+}
+
+void CTLX::CTLXvers500::MarkBadBlock(PassState& s, uint64_t block) {
+    if (block == s.lastBad) {
+        return;
+    }
+    s.lastBad = block;
+    if (m_badBlockCount < kMaxBadBlockCount) {
+        ++m_badBlockCount;
+    }
+    if (m_badBlocks.size() < static_cast<std::size_t>(kMaxListedBadBlocks)) {
+        m_badBlocks.push_back(
+            static_cast<uint32_t>(std::min<uint64_t>(block, std::numeric_limits<uint32_t>::max())));
+    }
+}
+
+// First pass: a skip record only adds to the running sum; a time record is summed but for its
+// check pair, which covers everything since the last check and starts the sum again (it is no
+// block boundary, so a failure spoils its block), and then applied.
+void CTLX::CTLXvers500::TakeTimedRecord(PassState& s, const uint8_t* r, bool timeRecord) {
+    if (!timeRecord) {
+        for (std::size_t k = 0; k < kSkipRecordBytes; ++k) {
+            s.sum += r[k];
+        }
+        return;
+    }
+    for (std::size_t k = 0; k < kTimeRecordBytes - 2; ++k) {
+        s.sum += r[k];
+    }
+    if (r[10] != (s.sum & 0xFF)) {
+        MarkBadBlock(s, s.block);
+    }
+    s.sum = 0;
+    s.samples = CountedSamples(s.counts);
+    ApplyTimeRecord(s, r);
 }
 
 void CTLX::CTLXvers500::ApplyTimeRecord(PassState& s, const uint8_t* r) {

@@ -250,6 +250,17 @@ private:
 
     bool ReadHeaderArea(Input& download, uint8_t loggerKind, int& error);
     template <bool kSecondPass> bool Walk(Input& download, PassState& state, int& error);
+    // The parts of a pass: the samples of one window of the stream, up to its look-ahead (the
+    // bytes used; ended with endOffset where the data ends), and the reserved pair that stops
+    // them (the bytes it takes, 0 for fill read again as samples, or the end of the data).
+    template <bool kSecondPass>
+    std::size_t WalkWindow(Window& window, PassState& state, bool& ended, uint64_t& endOffset);
+    template <bool kSecondPass>
+    std::size_t TakeReservedPair(PassState& state, uint8_t* pair, std::size_t left);
+    // A check record or a zero marker: the block ends, and the sequence starts again.
+    template <bool kSecondPass> void EndBlock(PassState& state, bool checkFailed);
+    void MarkBadBlock(PassState& state, uint64_t block);
+    void TakeTimedRecord(PassState& state, const uint8_t* record, bool timeRecord);
     void ApplyTimeRecord(PassState& state, const uint8_t* record);
     void CloseLap(PassState& state, uint8_t kind, bool lastLap);
     void FinishLaps(PassState& state);

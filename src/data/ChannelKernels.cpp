@@ -1,6 +1,7 @@
 #include "data/ChannelKernels.h"
 
 #include "channels/CUnitsManager.h"
+#include "platform/AllocationFailure.h"
 
 #include <algorithm>
 #include <array>
@@ -70,6 +71,7 @@ float* ConversionTable() {
         try {
             table.resize(65536);
         } catch (const std::bad_alloc&) {
+            platform::NoteAllocationFailure();
             return nullptr;
         }
     }
@@ -484,6 +486,7 @@ bool BuildDistanceTableEntries(const SDistanceInput& in, std::vector<float>& tab
     try {
         table.assign(static_cast<std::size_t>(n + 2), 0.0F);
     } catch (const std::bad_alloc&) {
+        platform::NoteAllocationFailure();
         table.clear();
         return false;
     }

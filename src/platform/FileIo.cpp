@@ -127,7 +127,7 @@ bool AtomicFileWriter::Open(const std::string& targetPath) {
         return false;
     }
     ::fcntl(m_fd, F_SETFD, FD_CLOEXEC);
-    m_temp = pattern;
+    m_temp = std::move(pattern); // no allocation once the file exists: Abort must find it
     struct stat st {};
     mode_t mode = 0644;
     if (::stat(targetPath.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
@@ -165,6 +165,8 @@ bool AtomicFileWriter::Commit(bool sync) {
     if (m_fd < 0) {
         return false;
     }
+    // Everything that allocates comes before the rename, so that nothing fails after it.
+    const std::string folder = sync ? FolderOf(m_target) : std::string();
     bool ok = !m_failed && !HookSaysFail(m_target);
     if (ok && sync && ::fsync(m_fd) != 0) {
         ok = false;
@@ -183,7 +185,7 @@ bool AtomicFileWriter::Commit(bool sync) {
     }
     m_temp.clear();
     if (sync) {
-        const int dir = ::open(FolderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir >= 0) {
             ::fsync(dir);
             ::close(dir);

@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <limits>
 
@@ -26,7 +27,13 @@ constexpr std::size_t kMappedBlockBytes = std::numeric_limits<std::size_t>::max(
 constexpr std::size_t kMappedBlockBytes = std::size_t{4} << 20;
 #endif
 
+std::atomic<ZeroedAllocationFaultHook> s_faultHook{nullptr};
+
 } // namespace
+
+void SetZeroedAllocationFaultHookForTests(ZeroedAllocationFaultHook hook) noexcept {
+    s_faultHook.store(hook, std::memory_order_relaxed);
+}
 
 void* AllocateZeroed(std::size_t count, std::size_t size) {
     if (count == 0) {
@@ -36,6 +43,10 @@ void* AllocateZeroed(std::size_t count, std::size_t size) {
         throw std::bad_array_new_length();
     }
     const std::size_t bytes = count * size;
+    if (const ZeroedAllocationFaultHook hook = s_faultHook.load(std::memory_order_relaxed);
+        hook != nullptr && hook(bytes)) {
+        throw std::bad_alloc();
+    }
     if (bytes < kMappedBlockBytes) {
         void* p = std::calloc(count, size);
         if (p == nullptr) {

@@ -20,6 +20,11 @@ namespace platform {
 void* AllocateZeroed(std::size_t count, std::size_t size);
 void FreeZeroed(void* p, std::size_t count, std::size_t size) noexcept;
 
+// Tests: asked before every zeroed block; true makes that allocation fail with std::bad_alloc
+// as an exhausted system would. nullptr (the default) removes the hook.
+using ZeroedAllocationFaultHook = bool (*)(std::size_t bytes);
+void SetZeroedAllocationFaultHookForTests(ZeroedAllocationFaultHook hook) noexcept;
+
 template <class T> class ZeroedAllocator {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_default_constructible_v<T>,
                   "zeroed blocks hold plain numbers");

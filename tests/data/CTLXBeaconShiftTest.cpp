@@ -3,6 +3,7 @@
 
 #include "data/CTLX.h"
 
+#include "data/TlxErrors.h"
 #include "support/TlxFixture.h"
 #include "TlxTestLoad.h"
 
@@ -10,6 +11,8 @@
 
 #include <vector>
 
+using data::Code;
+using data::TlxError;
 using testsupport::FixtureChannel;
 using testsupport::FixtureLap;
 using testsupport::TlxFixture;
@@ -124,7 +127,7 @@ TEST(CTLXBeaconShift, TheWalkStaysInsideTheSpeedChannel) {
     int error = 0;
     EXPECT_EQ(untimed.test.GetTimeToCoverDistance(0, 30.0F), 0);
     EXPECT_FALSE(untimed.test.ShiftLapMarkersByDistance(30.0F, error));
-    EXPECT_EQ(error, 16);
+    EXPECT_EQ(error, Code(TlxError::BeaconNoSpeedReference));
 }
 
 TEST(CTLXBeaconShift, ShiftMovesEveryLapStart) {
@@ -170,14 +173,19 @@ TEST(CTLXBeaconShift, RefusalsLeaveTheLapsUnchanged) {
         float distance;
         bool speedReference;
         std::uint8_t kind;
-        int error;
+        TlxError error;
     };
     const Case cases[] = {
-        {"zero distance, before the lap count", {60000}, 0.0F, false, 0, 14},
-        {"one lap with a speed reference", {60000}, 30.0F, true, 0, 15},
-        {"no speed reference", {60000, 60000}, 30.0F, false, 0, 16},
-        {"no complete lap", {60000, 60000, 60000}, 30.0F, true, 2, 13},
-        {"more time than the test", {60000, 60000, 60000}, 1000000.0F, true, 0, 13},
+        {"zero distance, before the lap count", {60000}, 0.0F, false, 0, TlxError::BeaconZeroShift},
+        {"one lap with a speed reference", {60000}, 30.0F, true, 0, TlxError::BeaconTooFewLaps},
+        {"no speed reference", {60000, 60000}, 30.0F, false, 0, TlxError::BeaconNoSpeedReference},
+        {"no complete lap", {60000, 60000, 60000}, 30.0F, true, 2, TlxError::BeaconImpossible},
+        {"more time than the test",
+         {60000, 60000, 60000},
+         1000000.0F,
+         true,
+         0,
+         TlxError::BeaconImpossible},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -196,7 +204,7 @@ TEST(CTLXBeaconShift, RefusalsLeaveTheLapsUnchanged) {
         const std::vector<std::uint32_t> durations = t.Durations();
         int error = 0;
         EXPECT_FALSE(t.test.ShiftLapMarkersByDistance(c.distance, error));
-        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(error, Code(c.error));
         EXPECT_EQ(t.Starts(), starts);
         EXPECT_EQ(t.Durations(), durations);
         EXPECT_EQ(t.test.GetModified(), 0);

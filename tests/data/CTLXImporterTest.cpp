@@ -1,6 +1,7 @@
 #include "data/CTLXImporter.h"
 
 #include "channels/CVehicleTypeSetting.h"
+#include "data/TlxErrors.h"
 #include "platform/FileIo.h"
 #include "support/NktWriter.h"
 #include "support/TempDir.h"
@@ -18,6 +19,8 @@
 
 namespace {
 
+using data::Code;
+using data::TlxError;
 using testsupport::NktChannel;
 using testsupport::NktFile;
 using testsupport::ReadLeF32;
@@ -525,7 +528,7 @@ TEST_F(ImportTest, ChannelWithoutRateCodeIsDroppedAndTheRestRenumbered) {
     const Imported r = Import(f);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.flag, 1);
-    EXPECT_EQ(r.code, 25);
+    EXPECT_EQ(r.code, Code(TlxError::ImportFrequency));
     ASSERT_EQ(m_importer.GetChannelCount(), 2);
     EXPECT_EQ(FieldAt(r.bytes, ChannelAt(0), 20), "SPEED");
     EXPECT_EQ(FieldAt(r.bytes, ChannelAt(1), 20), "HIGH_BITS");
@@ -540,7 +543,7 @@ TEST_F(ImportTest, InputsThatAreRefused) {
     struct Case {
         const char* what;
         std::function<std::string()> bytes;
-        int code;
+        TlxError code;
     };
     auto nkt = [](std::function<void(NktFile&)> change) {
         return [change] {
@@ -551,31 +554,39 @@ TEST_F(ImportTest, InputsThatAreRefused) {
         };
     };
     const Case cases[] = {
-        {"empty", [] { return std::string(); }, 21},
-        {"shorter than its header", [] { return std::string(1000, 'x'); }, 20},
-        {"one channel", nkt([](NktFile& f) { f.channels.resize(1); }), 22},
-        {"no channel", nkt([](NktFile& f) { f.channelCount = 0; }), 22},
-        {"more channels than it holds", nkt([](NktFile& f) { f.channelCount = 3; }), 20},
-        {"a count of 4e9 channels", nkt([](NktFile& f) { f.channelCount = 4000000000U; }), 20},
-        {"more samples than it holds", nkt([](NktFile& f) { f.channels[1].count = 4; }), 20},
+        {"empty", [] { return std::string(); }, TlxError::ImportEmpty},
+        {"shorter than its header", [] { return std::string(1000, 'x'); },
+         TlxError::ImportCannotOpen},
+        {"one channel", nkt([](NktFile& f) { f.channels.resize(1); }),
+         TlxError::ImportTooFewChannels},
+        {"no channel", nkt([](NktFile& f) { f.channelCount = 0; }), TlxError::ImportTooFewChannels},
+        {"more channels than it holds", nkt([](NktFile& f) { f.channelCount = 3; }),
+         TlxError::ImportCannotOpen},
+        {"a count of 4e9 channels", nkt([](NktFile& f) { f.channelCount = 4000000000U; }),
+         TlxError::ImportCannotOpen},
+        {"more samples than it holds", nkt([](NktFile& f) { f.channels[1].count = 4; }),
+         TlxError::ImportCannotOpen},
         {"a count beyond 32 bits of bytes",
-         nkt([](NktFile& f) { f.channels[1].count = 0xFFFFFFFFU; }), 20},
+         nkt([](NktFile& f) { f.channels[1].count = 0xFFFFFFFFU; }), TlxError::ImportCannotOpen},
         {"samples cut short",
          [nkt] {
              std::string b = nkt([](NktFile&) {})();
              b.resize(b.size() - 2);
              return b;
          },
-         20},
-        {"lap channel of one sample", nkt([](NktFile& f) { f.channels[0].samples = {1}; }), 23},
-        {"lap channel of no sample", nkt([](NktFile& f) { f.channels[0].samples = {}; }), 23},
-        {"lap channel at 0 Hz", nkt([](NktFile& f) { f.channels[0].rateField = 0x10000; }), 25},
+         TlxError::ImportCannotOpen},
+        {"lap channel of one sample", nkt([](NktFile& f) { f.channels[0].samples = {1}; }),
+         TlxError::ImportTooFewSamples},
+        {"lap channel of no sample", nkt([](NktFile& f) { f.channels[0].samples = {}; }),
+         TlxError::ImportTooFewSamples},
+        {"lap channel at 0 Hz", nkt([](NktFile& f) { f.channels[0].rateField = 0x10000; }),
+         TlxError::ImportFrequency},
         {"lap channel at a negative rate",
-         nkt([](NktFile& f) { f.channels[0].rateField = 0xFFFF; }), 25},
+         nkt([](NktFile& f) { f.channels[0].rateField = 0xFFFF; }), TlxError::ImportFrequency},
         {"lap channel starting at -1", nkt([](NktFile& f) {
              f.channels[0].samples = {-1, 1, 2};
          }),
-         25},
+         TlxError::ImportFrequency},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -584,15 +595,15 @@ TEST_F(ImportTest, InputsThatAreRefused) {
         const Imported r = ImportPath(m_dir.File("in.nkt"), "x");
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.flag, 1);
-        EXPECT_EQ(r.code, c.code);
+        EXPECT_EQ(r.code, Code(c.code));
         EXPECT_FALSE(std::filesystem::exists(Output()));
     }
     const Imported missing = ImportPath(m_dir.File("missing.nkt"), "x");
     EXPECT_FALSE(missing.ok);
     EXPECT_EQ(missing.flag, 1);
-    EXPECT_EQ(missing.code, 20);
+    EXPECT_EQ(missing.code, Code(TlxError::ImportCannotOpen));
     const Imported folder = ImportPath(m_dir.Path(), "x");
-    EXPECT_EQ(folder.code, 20);
+    EXPECT_EQ(folder.code, Code(TlxError::ImportCannotOpen));
 }
 
 TEST_F(ImportTest, OutputThatCannotBeWrittenLeavesTheOldFile) {
@@ -606,13 +617,13 @@ TEST_F(ImportTest, OutputThatCannotBeWrittenLeavesTheOldFile) {
     EXPECT_FALSE(m_importer.Convert(m_dir.File("in.nkt"), m_dir.File("out.tlx/inside.tlx"), "x",
                                     flag, nullptr));
     EXPECT_EQ(flag, 1);
-    EXPECT_EQ(m_importer.GetImportErrorCode(), 11);
+    EXPECT_EQ(m_importer.GetImportErrorCode(), Code(TlxError::ErrorWriting));
     // A failing disk at the replacement: the old file stays byte for byte.
     platform::ScopedWriteFault writeFault([](const std::string&) { return true; });
     EXPECT_FALSE(m_importer.Convert(m_dir.File("in.nkt"), Output(), "x", flag, nullptr));
     writeFault.Restore();
     EXPECT_EQ(flag, 1);
-    EXPECT_EQ(m_importer.GetImportErrorCode(), 11);
+    EXPECT_EQ(m_importer.GetImportErrorCode(), Code(TlxError::ErrorWriting));
     EXPECT_EQ(testsupport::ReadBytes(Output()), "old test");
     // Without a fault it is replaced.
     EXPECT_TRUE(m_importer.Convert(m_dir.File("in.nkt"), Output(), "x", flag, nullptr));

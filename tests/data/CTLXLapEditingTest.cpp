@@ -5,6 +5,7 @@
 
 #include "data/CTLXGiro.h"
 #include "data/CTLXGiroList.h"
+#include "data/TlxErrors.h"
 #include "support/TlxFixture.h"
 #include "TlxTestLoad.h"
 
@@ -12,6 +13,8 @@
 
 #include <vector>
 
+using data::Code;
+using data::TlxError;
 using testsupport::FixtureChannel;
 using testsupport::FixtureLap;
 using testsupport::TlxFixture;
@@ -200,7 +203,7 @@ TEST(CTLXLapEditing, InsertRefusals) {
     full.GetLapRecords()[0].SetDurationMs(1000);
     int error = 0;
     EXPECT_FALSE(full.InsertLap(0, 500, error));
-    EXPECT_EQ(error, 12);
+    EXPECT_EQ(error, Code(TlxError::ModifyingLaps));
     EXPECT_EQ(full.GetLapRecords().size(), 32767U);
 }
 
@@ -278,11 +281,11 @@ TEST(CTLXLapEditing, MergeRefusals) {
         SCOPED_TRACE(lap);
         int error = 0;
         EXPECT_FALSE(t.test.UnisciGiroAlSuccessivo(lap, error));
-        EXPECT_EQ(error, 12);
+        EXPECT_EQ(error, Code(TlxError::ModifyingLaps));
         EXPECT_EQ(t.test.GetHeader().GetLapCount(), 2);
     }
     Loaded one(Session({Lap(1, 1, 50000)}));
     int error = 0;
     EXPECT_FALSE(one.test.UnisciGiroAlSuccessivo(0, error));
-    EXPECT_EQ(error, 12);
+    EXPECT_EQ(error, Code(TlxError::ModifyingLaps));
 }

@@ -4,6 +4,7 @@
 #include "TlxTestFiles.h"
 
 #include "data/TlxFiles.h"
+#include "data/TlxErrors.h"
 #include "platform/FileIo.h"
 #include "support/DownloadWriter.h"
 #include "support/SessionGenerator.h"
@@ -14,6 +15,8 @@
 #include <string>
 #include <vector>
 
+using data::Code;
+using data::TlxError;
 using namespace testsupport;
 using tlxtest::Folder;
 using tlxtest::SmallFixture;
@@ -361,7 +364,7 @@ TEST(TlxSave, FailedSavesLeaveTheTestAsItWas) {
         platform::ScopedWriteFault writeFault([&](const std::string& p) { return p == path; });
         EXPECT_EQ(t->SaveWithBackup(error, -1), 0);
         writeFault.Restore();
-        EXPECT_EQ(error, 11);
+        EXPECT_EQ(error, Code(TlxError::ErrorWriting));
         EXPECT_TRUE(ReadBytes(path) == img.bytes);
         EXPECT_EQ(FolderNames(folder.Dir().Path()), before);
     }
@@ -376,7 +379,7 @@ TEST(TlxSave, AFolderThatIsAFileGivesCodeEleven) {
     folder.Write("plain", std::string("x"));
     t->SetFilePath(folder.Dir().File("plain") + "/t.tlx");
     EXPECT_EQ(t->SaveWithBackup(error, -1), 0);
-    EXPECT_EQ(error, 11);
+    EXPECT_EQ(error, Code(TlxError::ErrorWriting));
 }
 
 TEST(TlxSave, ASuccessfulSaveLeavesNoBackup) {

@@ -7,6 +7,7 @@
 #include "platform/lang/LanguageLibrary.h"
 #include "platform/lang/ui/DialogFont.h"
 #include "platform/lang/ui/LanguageWidgets.h"
+#include "platform/ui/WidgetHandle.h"
 #include "platform/ui/WindowFont.h"
 #include "support/LanguageFiles.h"
 #include "support/TempDir.h"
@@ -221,7 +222,7 @@ TEST_F(LanguageDialog, ProgramCallFormsFollowTheChosenLanguage) {
 
     QDialog dialog;
     EXPECT_EQ(__LANG_FillDlg(1, "IDD_DIALOG_ADDFILEATSTARTUP", "IDD_DIALOG_ADDFILEATSTARTUP", 432,
-                             &dialog, 0, 10, 0),
+                             platform::HandleOf(&dialog), 0, 10, 0),
               1);
     EXPECT_EQ(dialog.windowTitle(), "Dateien beim Start");
 

@@ -1,0 +1,163 @@
+#include "support/AllocationFault.h"
+
+#include "platform/ZeroedAllocator.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+std::atomic<bool> s_armed{false};
+std::atomic<std::uint64_t> s_count{0};
+std::atomic<std::uint64_t> s_failAt{0};
+std::atomic<bool> s_fired{false};
+
+// True when this allocation is the one to fail.
+bool CountAndDecide() noexcept {
+    if (!s_armed.load(std::memory_order_relaxed)) {
+        return false;
+    }
+    const std::uint64_t n = s_count.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (n == s_failAt.load(std::memory_order_relaxed)) {
+        s_fired.store(true, std::memory_order_relaxed);
+        return true;
+    }
+    return false;
+}
+
+bool ZeroedFault(std::size_t) {
+    return CountAndDecide();
+}
+
+void* Allocate(std::size_t size) {
+    if (CountAndDecide()) {
+        throw std::bad_alloc();
+    }
+    // malloc(0) may give null; operator new must give a distinct pointer.
+    void* p = std::malloc(size != 0 ? size : 1);
+    if (p == nullptr) {
+        throw std::bad_alloc();
+    }
+    return p;
+}
+
+void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
+    if (CountAndDecide()) {
+        throw std::bad_alloc();
+    }
+    const auto a = static_cast<std::size_t>(alignment);
+    const std::size_t rounded = (size + a - 1) / a * a;
+    void* p = std::aligned_alloc(a, rounded != 0 ? rounded : a);
+    if (p == nullptr) {
+        throw std::bad_alloc();
+    }
+    return p;
+}
+
+} // namespace
+
+namespace testsupport {
+
+ScopedAllocationFault::ScopedAllocationFault(std::uint64_t failAt) {
+    s_count.store(0, std::memory_order_relaxed);
+    s_failAt.store(failAt, std::memory_order_relaxed);
+    s_fired.store(false, std::memory_order_relaxed);
+    platform::SetZeroedAllocationFaultHookForTests(&ZeroedFault);
+    s_armed.store(true, std::memory_order_seq_cst);
+}
+
+ScopedAllocationFault::~ScopedAllocationFault() {
+    s_armed.store(false, std::memory_order_seq_cst);
+    platform::SetZeroedAllocationFaultHookForTests(nullptr);
+}
+
+std::uint64_t ScopedAllocationFault::Count() const {
+    return s_count.load(std::memory_order_relaxed);
+}
+
+bool ScopedAllocationFault::Fired() const {
+    return s_fired.load(std::memory_order_relaxed);
+}
+
+} // namespace testsupport
+
+// The replaced global allocation functions: plain malloc and free beneath, so that the address
+// sanitizer, which intercepts those, still fences every block.
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    return AllocateAligned(size, alignment);
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+    return AllocateAligned(size, alignment);
+}
+void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+    try {
+        return AllocateAligned(size, alignment);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+    try {
+        return AllocateAligned(size, alignment);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}

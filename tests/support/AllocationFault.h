@@ -1,0 +1,24 @@
+#pragma once
+// Out-of-memory for tests: while a guard lives, every allocation (the global operator new in all
+// its forms, replaced in this library, and the zeroed sample blocks of the platform layer) is
+// counted, and the chosen one fails with std::bad_alloc as an exhausted system would. The guard
+// removes itself at the end of its scope, so a failing assertion never leaves it armed.
+
+#include <cstdint>
+
+namespace testsupport {
+
+class ScopedAllocationFault {
+public:
+    // failAt: the 1-based number of the allocation that fails; 0 only counts.
+    explicit ScopedAllocationFault(std::uint64_t failAt = 0);
+    ~ScopedAllocationFault();
+    ScopedAllocationFault(const ScopedAllocationFault&) = delete;
+    ScopedAllocationFault& operator=(const ScopedAllocationFault&) = delete;
+
+    // Allocations asked for since the guard was made, the failed one included.
+    [[nodiscard]] std::uint64_t Count() const;
+    [[nodiscard]] bool Fired() const;
+};
+
+} // namespace testsupport
