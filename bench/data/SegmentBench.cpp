@@ -4,7 +4,7 @@
 // building as many bare channel objects, reading as many channel values, and as many plain
 // time-at-distance lookups.
 
-#include "data/HandBuiltTest.h"
+#include "support/HandBuiltTest.h"
 #include "channels/CUnitPreferences.h"
 #include "channels/CUnitsManager.h"
 #include "data/CTLX.h"
