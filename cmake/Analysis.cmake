@@ -12,7 +12,7 @@
 #       GoogleTest binary test_<name>, discovered by ctest, each test labelled test_<name>;
 #       QT_APP gives it a QApplication main.
 #   analysis_benchmark(<name> SOURCES ... [DEPS ...] [LIBS ...])
-#       Google Benchmark program bench_<name>; built, never run by ctest.
+#       Google Benchmark program bench_<name> on analysis_bench_support; built, never run by ctest.
 #   analysis_executable(<name> SOURCES ... [DEPS ...] [LIBS ...] [DEFINES ...] [OUTPUT_DIR dir])
 #       program <name> in bin/ (or OUTPUT_DIR under the build folder).
 #   analysis_fuzzer(<name> SOURCES ... [DEPS ...] [LIBS ...])
@@ -153,6 +153,8 @@ function(analysis_test name)
         TIMEOUT 600)
 endfunction()
 
+# Every benchmark links the shared support (bench/support): its temporary program folder and the
+# reporting of each result beside its reference.
 function(analysis_benchmark name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LIBS" ${ARGN})
     set(target bench_${name})
@@ -160,7 +162,8 @@ function(analysis_benchmark name)
     _analysis_common(${target})
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
     _analysis_full_names(deps ${ARG_DEPS})
-    target_link_libraries(${target} PRIVATE ${deps} ${ARG_LIBS} benchmark::benchmark)
+    target_link_libraries(${target} PRIVATE ${deps} ${ARG_LIBS} analysis_bench_support
+        benchmark::benchmark)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
 endfunction()
 
