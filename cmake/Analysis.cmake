@@ -1,13 +1,22 @@
 # Target helpers shared by every folder: one call per CMakeLists.txt.
 #
-#   analysis_library(<name> TIER core|gui|ui [QT_CORE] SOURCES ... [DEPS ...] [LIBS ...] [QT ...])
+#   analysis_library(<name> TIER core|gui|ui [QT_CORE] [QT_PRIVATE] SOURCES ...
+#                    [DEPS ...] [PRIVATE_DEPS ...] [LIBS ...] [PRIVATE_LIBS ...] [QT ...])
 #       static library analysis_<name>; DEPS are other analysis_* libraries (by short or full
 #       name), LIBS are external targets, QT extra Qt modules of the tier (Network, Xml, ...).
+#       DEPS, LIBS and QT are public: the library's headers include them, so its users get them
+#       too. PRIVATE_DEPS and PRIVATE_LIBS are used by the sources alone. Of the tier's Qt modules
+#       Core, Gui and Widgets are public and the others (printing, OpenGL, multimedia) private;
+#       QT_PRIVATE makes them all private, for a library whose headers include no Qt.
 #   analysis_test(<name> SOURCES ... [DEPS ...] [LIBS ...] [QT_APP])
-#       GoogleTest binary test_<name>, discovered by ctest; QT_APP gives it a QApplication main.
+#       GoogleTest binary test_<name>, discovered by ctest, each test labelled test_<name>;
+#       QT_APP gives it a QApplication main.
 #   analysis_benchmark(<name> SOURCES ... [DEPS ...] [LIBS ...])
-#       Google Benchmark program bench_<name>; built, never run by ctest.
-#   analysis_executable(<name> SOURCES ... [DEPS ...] [LIBS ...] [DEFINES ...])
+#       Google Benchmark program bench_<name> on analysis_bench_support; built, never run by ctest.
+#   analysis_executable(<name> SOURCES ... [DEPS ...] [LIBS ...] [DEFINES ...] [OUTPUT_DIR dir])
+#       program <name> in bin/ (or OUTPUT_DIR under the build folder).
+#   analysis_fuzzer(<name> SOURCES ... [DEPS ...] [LIBS ...])
+#       libFuzzer program fuzz_<name>; only with ANALYSIS_FUZZ, in a clang build of its own.
 
 include_guard(GLOBAL)
 
@@ -32,23 +41,36 @@ function(_analysis_common target)
     endif()
 endfunction()
 
-function(_analysis_qt_for_tier out tier qtcore)
+# The tier's Qt modules: those a header may show (public), and the rest (private).
+function(_analysis_qt_for_tier public private tier qtcore)
+    set(${private} "" PARENT_SCOPE)
     if(tier STREQUAL "core")
         if(qtcore)
-            set(${out} Qt6::Core PARENT_SCOPE)
+            set(${public} Qt6::Core PARENT_SCOPE)
         else()
-            set(${out} "" PARENT_SCOPE)
+            set(${public} "" PARENT_SCOPE)
         endif()
     elseif(tier STREQUAL "gui")
-        set(${out} Qt6::Core Qt6::Gui PARENT_SCOPE)
+        set(${public} Qt6::Core Qt6::Gui PARENT_SCOPE)
     else()
-        set(${out} Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::OpenGL
-            Qt6::OpenGLWidgets Qt6::Multimedia Qt6::MultimediaWidgets PARENT_SCOPE)
+        set(${public} Qt6::Core Qt6::Gui Qt6::Widgets PARENT_SCOPE)
+        set(${private} Qt6::PrintSupport Qt6::OpenGL Qt6::OpenGLWidgets Qt6::Multimedia
+            Qt6::MultimediaWidgets PARENT_SCOPE)
     endif()
 endfunction()
 
+function(_analysis_full_names out)
+    set(full_names "")
+    foreach(d IN LISTS ARGN)
+        _analysis_full_name(full ${d})
+        list(APPEND full_names ${full})
+    endforeach()
+    set(${out} ${full_names} PARENT_SCOPE)
+endfunction()
+
 function(analysis_library name)
-    cmake_parse_arguments(ARG "QT_CORE" "TIER" "SOURCES;DEPS;LIBS;QT" ${ARGN})
+    cmake_parse_arguments(ARG "QT_CORE;QT_PRIVATE" "TIER"
+        "SOURCES;DEPS;PRIVATE_DEPS;LIBS;PRIVATE_LIBS;QT" ${ARGN})
     if(NOT ARG_TIER MATCHES "^(core|gui|ui)$")
         message(FATAL_ERROR "analysis_library(${name}): TIER must be core, gui or ui")
     endif()
@@ -56,31 +78,37 @@ function(analysis_library name)
     add_library(${target} STATIC ${ARG_SOURCES})
     _analysis_common(${target})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    # Test-support libraries live under tests/ and are included from there.
-    string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${PROJECT_SOURCE_DIR}/tests/" underTests)
-    if(underTests EQUAL 0)
-        target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/tests)
-    endif()
-    set(deps "")
-    foreach(d IN LISTS ARG_DEPS)
-        _analysis_full_name(full ${d})
-        list(APPEND deps ${full})
+    # Test- and benchmark-support libraries live under tests/ and bench/ and are included from
+    # there.
+    foreach(root IN ITEMS tests bench)
+        string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${PROJECT_SOURCE_DIR}/${root}/" under)
+        if(under EQUAL 0)
+            target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/${root})
+        endif()
     endforeach()
-    _analysis_qt_for_tier(qt ${ARG_TIER} ${ARG_QT_CORE})
+    _analysis_full_names(deps ${ARG_DEPS})
+    _analysis_full_names(private_deps ${ARG_PRIVATE_DEPS})
+    _analysis_qt_for_tier(qt qt_private ${ARG_TIER} ${ARG_QT_CORE})
     foreach(m IN LISTS ARG_QT)
         if(ARG_TIER STREQUAL "core" AND NOT m MATCHES "^(Core|Network|Xml|Concurrent)$")
             message(FATAL_ERROR "${target}: a core library cannot use Qt ${m}")
         endif()
         list(APPEND qt Qt6::${m})
     endforeach()
-    if(qt)
+    if(ARG_QT_PRIVATE)
+        list(APPEND qt_private ${qt})
+        set(qt "")
+    endif()
+    if(qt OR qt_private)
         # AUTORCC compiles a listed .qrc file into the library (see src/resources).
         set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
     endif()
     target_link_libraries(${target} PUBLIC ${deps} ${qt} ${ARG_LIBS})
+    target_link_libraries(${target} PRIVATE ${private_deps} ${qt_private} ${ARG_PRIVATE_LIBS})
     set_property(GLOBAL APPEND PROPERTY ANALYSIS_LIBRARIES ${target})
     set_property(GLOBAL PROPERTY ANALYSIS_TIER_${target} ${ARG_TIER})
-    set_property(GLOBAL PROPERTY ANALYSIS_DEPS_${target} ${deps})
+    # The tier check covers what the sources use as well as what the headers show.
+    set_property(GLOBAL PROPERTY ANALYSIS_DEPS_${target} ${deps} ${private_deps})
 endfunction()
 
 # Called once after every folder is added: a library may depend only on its own tier or a lower one.
@@ -108,11 +136,7 @@ function(analysis_test name)
     add_executable(${target} ${ARG_SOURCES})
     _analysis_common(${target})
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
-    set(deps "")
-    foreach(d IN LISTS ARG_DEPS)
-        _analysis_full_name(full ${d})
-        list(APPEND deps ${full})
-    endforeach()
+    _analysis_full_names(deps ${ARG_DEPS})
     if(ARG_QT_APP)
         set(main analysis_test_main_qt)
     else()
@@ -124,36 +148,53 @@ function(analysis_test name)
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ANALYSIS_SOURCE_DIR=${PROJECT_SOURCE_DIR};ANALYSIS_BINARY_DIR=${PROJECT_BINARY_DIR}"
+        # The binary's name, so that a script can run whole binaries (ctest -L).
+        LABELS ${target}
         TIMEOUT 600)
 endfunction()
 
+# Every benchmark links the shared support (bench/support): its temporary program folder and the
+# reporting of each result beside its reference.
 function(analysis_benchmark name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LIBS" ${ARGN})
     set(target bench_${name})
     add_executable(${target} ${ARG_SOURCES})
     _analysis_common(${target})
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
-    set(deps "")
-    foreach(d IN LISTS ARG_DEPS)
-        _analysis_full_name(full ${d})
-        list(APPEND deps ${full})
-    endforeach()
-    target_link_libraries(${target} PRIVATE ${deps} ${ARG_LIBS} benchmark::benchmark)
+    _analysis_full_names(deps ${ARG_DEPS})
+    target_link_libraries(${target} PRIVATE ${deps} ${ARG_LIBS} analysis_bench_support
+        benchmark::benchmark)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
 endfunction()
 
 function(analysis_executable name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LIBS;DEFINES" ${ARGN})
+    cmake_parse_arguments(ARG "" "OUTPUT_DIR" "SOURCES;DEPS;LIBS;DEFINES" ${ARGN})
+    if(NOT ARG_OUTPUT_DIR)
+        set(ARG_OUTPUT_DIR bin)
+    endif()
     add_executable(${name} ${ARG_SOURCES})
     _analysis_common(${name})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
-    set(deps "")
-    foreach(d IN LISTS ARG_DEPS)
-        _analysis_full_name(full ${d})
-        list(APPEND deps ${full})
-    endforeach()
+    _analysis_full_names(deps ${ARG_DEPS})
     target_link_libraries(${name} PRIVATE ${deps} ${ARG_LIBS})
     target_compile_definitions(${name} PRIVATE ${ARG_DEFINES})
-    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin
-        AUTOMOC ON)
+    set_target_properties(${name} PROPERTIES
+        RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/${ARG_OUTPUT_DIR})
+    if(ARG_LIBS MATCHES "Qt6::")
+        set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    endif()
+endfunction()
+
+# A fuzz target: the configuration (scripts/fuzz) compiles everything with clang and
+# -fsanitize=fuzzer-no-link; the target adds libFuzzer's main.
+function(analysis_fuzzer name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LIBS" ${ARGN})
+    if(NOT ANALYSIS_FUZZ)
+        message(FATAL_ERROR "analysis_fuzzer(${name}): fuzz targets need ANALYSIS_FUZZ=ON")
+    endif()
+    set(target fuzz_${name})
+    analysis_executable(${target} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS} LIBS ${ARG_LIBS}
+        OUTPUT_DIR tests/fuzz)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
 endfunction()

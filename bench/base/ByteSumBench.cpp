@@ -1,15 +1,14 @@
 // ComputeByteSum over a 256 MB buffer against plain byte-at-a-time loops, in the same run.
-// Target: at least 2 GB/s. Prints each speed and its ratio to the references.
+// Target: at least 2 GB/s. Prints its speed and its ratio to each reference.
 
 #include "base/CVEKGestioneUtility.h"
+#include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <random>
-#include <string>
 #include <vector>
 
 namespace {
@@ -82,37 +81,10 @@ BENCHMARK(BM_ComputeByteSum)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ByteAtATime)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& reports) override {
-        ConsoleReporter::ReportRuns(reports);
-        for (const Run& r : reports) {
-            const auto it = r.counters.find("bytes_per_second");
-            if (it != r.counters.end()) {
-                m_speed[r.benchmark_name()] = it->second;
-            }
-        }
-    }
-    void Summary() const {
-        const double sum = m_speed.count("BM_ComputeByteSum") ? m_speed.at("BM_ComputeByteSum") : 0;
-        for (const auto& [name, speed] : m_speed) {
-            std::printf("%-20s %8.2f GB/s", name.c_str(), speed / 1e9);
-            if (name != "BM_ComputeByteSum" && speed > 0) {
-                std::printf("   ComputeByteSum is %.1fx this", sum / speed);
-            }
-            std::printf("\n");
-        }
-        std::printf("target 2 GB/s: %s\n", sum >= 2e9 ? "met" : "NOT met");
-    }
-
-private:
-    std::map<std::string, double> m_speed;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    benchsupport::CBenchProgramFolder programFolder;
     // The buffer is made before any timing starts, and all three sums must agree.
     const auto& b = Buffer();
     uint32_t sum = 0;
@@ -121,9 +93,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sums differ\n");
         return 1;
     }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.Summary();
-    benchmark::Shutdown();
+    benchsupport::CRecordingReporter reporter;
+    if (!benchsupport::RunBenchmarks(argc, argv, reporter)) {
+        return 1;
+    }
+    std::printf("\n");
+    benchsupport::ReportRates(reporter, {{"BM_ComputeByteSum", "BM_PlainLoop", 2000},
+                                         {"BM_ComputeByteSum", "BM_ByteAtATime", 2000}});
     return 0;
 }

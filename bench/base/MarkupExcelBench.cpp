@@ -9,6 +9,7 @@
 #include "base/CMiniExcel.h"
 #include "base/IMarkup.h"
 #include "platform/FileIo.h"
+#include "support/BenchMain.h"
 #include "support/TempDir.h"
 
 #include <benchmark/benchmark.h>
@@ -245,91 +246,48 @@ BENCHMARK(BM_PugixmlParse)
 BENCHMARK(BM_ExcelSave)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_RawWrite)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
-// Console output as usual, and the real time of every benchmark in milliseconds: the fastest
-// and the median repetition, or the mean over the iterations when there is one repetition.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) {
-                continue;
-            }
-            const double ms = run.GetAdjustedRealTime() *
-                              benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
-                              benchmark::GetTimeUnitMultiplier(run.time_unit);
-            const std::string name = run.run_name.str();
-            if (run.run_type == Run::RT_Aggregate) {
-                if (run.aggregate_name == "min" || run.aggregate_name == "median") {
-                    m_ms[name + "|" + run.aggregate_name] = ms;
-                }
-            } else if (m_ms.count(name + "|min") == 0) {
-                m_ms[name + "|min"] = ms;
-                m_ms[name + "|median"] = ms;
-            }
-        }
-    }
-    double Ms(const std::string& name, const char* statistic = "min") const {
-        const auto it = m_ms.find(name + "|" + statistic);
-        return it == m_ms.end() ? -1 : it->second;
-    }
-
-private:
-    std::map<std::string, double> m_ms;
-};
-
-void Row(const RecordingReporter& r, const std::string& name, const std::string& reference,
-         double limitMs) {
-    const double ms = r.Ms(name);
-    const double refMs = r.Ms(reference);
-    const bool ok = ms >= 0 && (limitMs <= 0 || ms <= limitMs);
-    std::printf("%-26s %9.2f %9.2f %10.2f %7.2f %9.0f  %s\n", name.c_str(), ms,
-                r.Ms(name, "median"), refMs, refMs > 0 ? ms / refMs : 0.0, limitMs,
-                ok ? "ok" : "MISSED");
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
+    benchsupport::CBenchProgramFolder programFolder;
     // Freed memory stays mapped between iterations: on virtual machines a page fault costs tens
     // of microseconds, and refaulting the same pages every iteration would measure the
     // hypervisor rather than the work. The references run under the same setting.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
     // Repetitions interleaved at random, so that the small and the large size see the same
-    // machine load. Arguments given on the command line win.
-    std::vector<char*> args{argv[0]};
-    char repetitions[] = "--benchmark_repetitions=7";
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    char aggregates[] = "--benchmark_report_aggregates_only=true";
-    args.insert(args.end(), {repetitions, interleave, aggregates});
-    args.insert(args.end(), argv + 1, argv + argc);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    std::printf("\n%-26s %9s %9s %10s %7s %9s  %s\n", "benchmark", "ms", "median", "ref ms",
-                "ratio", "limit ms", "verdict");
+    // machine load; each is judged by its fastest repetition. Arguments given on the command
+    // line win.
+    benchsupport::CRecordingReporter reporter;
+    if (!benchsupport::RunBenchmarks(argc, argv, reporter,
+                                     {"--benchmark_repetitions=7",
+                                      "--benchmark_enable_random_interleaving=true",
+                                      "--benchmark_report_aggregates_only=true"})) {
+        return 1;
+    }
+    std::printf("\n");
     const char* phases[] = {"BM_XmlBuild", "BM_XmlSave", "BM_XmlLoad", "BM_XmlRead"};
+    std::vector<benchsupport::STimeTarget> targets;
     for (const char* size : {"/200000", "/400000"}) {
         for (const char* phase : phases) {
-            Row(reporter, phase + std::string(size), "BM_PugixmlParse" + std::string(size),
-                std::string(size) == "/200000" ? 300 : 0);
+            targets.push_back({phase + std::string(size), "BM_PugixmlParse" + std::string(size), 0,
+                               std::string(size) == "/200000" ? 300.0 : 0.0, "min"});
         }
     }
-    Row(reporter, "BM_ExcelSave", "BM_RawWrite", 300);
-    std::printf("\n%-26s %9s %9s  %s\n", "growth 400,000 / 200,000", "ratio", "limit", "verdict");
+    targets.push_back({"BM_ExcelSave", "BM_RawWrite", 0, 300, "min"});
+    benchsupport::ReportTimes(reporter, targets);
+    // Growth from 200,000 to 400,000 elements, beside the reference parse's.
+    const double parseSmall = reporter.Ms("BM_PugixmlParse/200000", "min");
+    const double parseGrowth =
+        parseSmall > 0 ? reporter.Ms("BM_PugixmlParse/400000", "min") / parseSmall : 0.0;
     for (const char* phase : phases) {
         const std::string base(phase);
-        const double small = reporter.Ms(base + "/200000");
-        const double growth = small > 0 ? reporter.Ms(base + "/400000") / small : 0;
-        std::printf("%-26s %9.2f %9.2f  %s\n", phase, growth, 2.2,
-                    small > 0 && growth <= 2.2 ? "ok" : "MISSED");
+        const double small = reporter.Ms(base + "/200000", "min");
+        const double large = reporter.Ms(base + "/400000", "min");
+        if (small > 0 && large > 0) {
+            benchsupport::Report({base + " growth 400,000 / 200,000", large / small, "x", 2.2, true,
+                                  "parse growth", parseGrowth});
+        }
     }
-    const double parse = reporter.Ms("BM_PugixmlParse/200000");
-    std::printf("%-26s %9.2f %9s  %s\n", "(reference parse)",
-                parse > 0 ? reporter.Ms("BM_PugixmlParse/400000") / parse : 0.0, "", "");
     return 0;
 }

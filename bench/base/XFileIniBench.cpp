@@ -4,12 +4,12 @@
 #include "base/XFileIni_RQB.h"
 #include "platform/FileIo.h"
 #include "platform/IniFile.h"
+#include "support/BenchMain.h"
 #include "support/TempDir.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -113,45 +113,16 @@ BENCHMARK(BM_XFileIniEveryKeyColdCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XFileIniEveryKeyWarmCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullParse)->Unit(benchmark::kMillisecond);
 
-// Keeps the real time per iteration of every run, to print the ratio to the reference.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.iterations > 0) {
-                m_ms[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatios() const {
-        const auto ref = m_ms.find("BM_FullParse");
-        if (ref == m_ms.end() || ref->second <= 0) {
-            return;
-        }
-        for (const auto& [name, ms] : m_ms) {
-            if (name != ref->first) {
-                std::printf("%s: %.2f ms, %.2f x one full parse (%.2f ms); target 100 ms\n",
-                            name.c_str(), ms, ms / ref->second, ref->second);
-            }
-        }
-    }
-
-private:
-    std::map<std::string, double> m_ms;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    benchsupport::CBenchProgramFolder programFolder;
+    benchsupport::CRecordingReporter reporter;
+    if (!benchsupport::RunBenchmarks(argc, argv, reporter)) {
         return 1;
     }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
+    std::printf("\n");
+    benchsupport::ReportTimes(reporter, {{"BM_XFileIniEveryKeyColdCache", "BM_FullParse", 0, 100},
+                                         {"BM_XFileIniEveryKeyWarmCache", "BM_FullParse", 0, 100}});
     return 0;
 }

@@ -2,7 +2,7 @@
 // widening copy of the same samples. Targets: polynomial and linear codes at least 100 M
 // samples/s (100 ms), curve interpolation and gear with hold at least 30 M samples/s (333 ms).
 
-#include "BenchTargets.h"
+#include "support/BenchReport.h"
 
 #include "channels/CDBSensori.h"
 #include "channels/CUnitPreferences.h"
@@ -110,12 +110,12 @@ void BM_ConvertGearWithHold(benchmark::State& state) {
 BENCHMARK(BM_ConvertGearWithHold)->Unit(benchmark::kMillisecond);
 
 const bool kTargets[] = {
-    benchtargets::Add({"BM_ConvertPolynomialGpsSpeed", "BM_RawWideningCopy", 0, 100.0}),
-    benchtargets::Add({"BM_ConvertLinearAccelerometer", "BM_RawWideningCopy", 0, 100.0}),
-    benchtargets::Add({"BM_ConvertLinearPotentiometer", "BM_RawWideningCopy", 0, 100.0}),
-    benchtargets::Add({"BM_ConvertCurveTemperature", "BM_RawWideningCopy", 0, 333.0}),
-    benchtargets::Add({"BM_ConvertCurveThermocouple", "BM_RawWideningCopy", 0, 333.0}),
-    benchtargets::Add({"BM_ConvertGearWithHold", "BM_RawWideningCopy", 0, 333.0}),
+    benchsupport::AddTimeTarget({"BM_ConvertPolynomialGpsSpeed", "BM_RawWideningCopy", 0, 100.0}),
+    benchsupport::AddTimeTarget({"BM_ConvertLinearAccelerometer", "BM_RawWideningCopy", 0, 100.0}),
+    benchsupport::AddTimeTarget({"BM_ConvertLinearPotentiometer", "BM_RawWideningCopy", 0, 100.0}),
+    benchsupport::AddTimeTarget({"BM_ConvertCurveTemperature", "BM_RawWideningCopy", 0, 333.0}),
+    benchsupport::AddTimeTarget({"BM_ConvertCurveThermocouple", "BM_RawWideningCopy", 0, 333.0}),
+    benchsupport::AddTimeTarget({"BM_ConvertGearWithHold", "BM_RawWideningCopy", 0, 333.0}),
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 // The spectrum's radix-2 transform against FFTW (estimate plan, in-place complex double), and the
 // whole spectrum of 65536 samples.
 
-#include "BenchTargets.h"
+#include "support/BenchReport.h"
 
 #include "channels/CFFT.h"
 #include "channels/Radix2Transform.h"
@@ -78,6 +78,6 @@ BENCHMARK(BM_FftwInPlace)->Arg(1 << 15)->Arg(1 << 20)->Unit(benchmark::kMillisec
 BENCHMARK(BM_ComputeSpectrum)->Arg(65536)->Unit(benchmark::kMillisecond);
 
 static const bool kTargets =
-    benchtargets::Add({"BM_Radix2Transform/32768", "BM_FftwInPlace/32768", 8, 0}) &&
-    benchtargets::Add({"BM_Radix2Transform/1048576", "BM_FftwInPlace/1048576", 8, 0}) &&
-    benchtargets::Add({"BM_ComputeSpectrum/65536", "", 0, 5});
+    benchsupport::AddTimeTarget({"BM_Radix2Transform/32768", "BM_FftwInPlace/32768", 8, 0}) &&
+    benchsupport::AddTimeTarget({"BM_Radix2Transform/1048576", "BM_FftwInPlace/1048576", 8, 0}) &&
+    benchsupport::AddTimeTarget({"BM_ComputeSpectrum/65536", "", 0, 5});

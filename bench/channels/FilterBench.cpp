@@ -1,6 +1,6 @@
 // Moving average (against the plain one-output-at-a-time sum) and spike removal.
 
-#include "BenchTargets.h"
+#include "support/BenchReport.h"
 
 #include "channels/CPolyFit.h"
 
@@ -89,8 +89,9 @@ BENCHMARK(BM_PlainMovingAverage)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PolyFitSmooth)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
-static const bool kTargets = benchtargets::Add({"BM_MovingAverage/10000000/5",
-                                                "BM_PlainMovingAverage/10000000/5", 0, 100}) &&
-                             benchtargets::Add({"BM_MovingAverage/1800000/500",
-                                                "BM_PlainMovingAverage/1800000/500", 0, 1000}) &&
-                             benchtargets::Add({"BM_PolyFitSmooth/1000000", "", 0, 500});
+static const bool kTargets =
+    benchsupport::AddTimeTarget(
+        {"BM_MovingAverage/10000000/5", "BM_PlainMovingAverage/10000000/5", 0, 100}) &&
+    benchsupport::AddTimeTarget(
+        {"BM_MovingAverage/1800000/500", "BM_PlainMovingAverage/1800000/500", 0, 1000}) &&
+    benchsupport::AddTimeTarget({"BM_PolyFitSmooth/1000000", "", 0, 500});

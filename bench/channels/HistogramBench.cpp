@@ -1,6 +1,6 @@
 // Histogram computations against GSL's increments of the same uniform bins.
 
-#include "BenchTargets.h"
+#include "support/BenchReport.h"
 
 #include "channels/CIstogramma.h"
 
@@ -89,5 +89,5 @@ BENCHMARK(BM_HistogramCompute2D)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GslHistogram2DIncrement)->Unit(benchmark::kMillisecond);
 
 static const bool kTargets =
-    benchtargets::Add({"BM_HistogramCompute", "BM_GslHistogramIncrement", 2, 100}) &&
-    benchtargets::Add({"BM_HistogramCompute2D", "BM_GslHistogram2DIncrement", 0, 150});
+    benchsupport::AddTimeTarget({"BM_HistogramCompute", "BM_GslHistogramIncrement", 2, 100}) &&
+    benchsupport::AddTimeTarget({"BM_HistogramCompute2D", "BM_GslHistogram2DIncrement", 0, 150});

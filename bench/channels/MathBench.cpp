@@ -2,7 +2,7 @@
 // the same formula (one thread), the built-in set over a 30-minute test at 100 Hz, and a gear
 // channel at 1 kHz over 30 minutes (three passes, inputs smoothed with a half-width of 500).
 
-#include "BenchTargets.h"
+#include "support/BenchReport.h"
 
 #include "channels/CMatematica.h"
 #include "support/FakeMathTest.h"
@@ -161,6 +161,7 @@ BENCHMARK(BM_MathGear1kHz)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // 10 M samples at 20 M samples/s or better: 500 ms.
 static const bool kMathTargets =
-    benchtargets::Add({"BM_MathSinglePass/10000000", "BM_MuparserBulk/10000000", 3, 500}) &&
-    benchtargets::Add({"BM_MathDefaultSet", "", 0, 500}) &&
-    benchtargets::Add({"BM_MathGear1kHz/iterations:2", "", 0, 5000});
+    benchsupport::AddTimeTarget(
+        {"BM_MathSinglePass/10000000", "BM_MuparserBulk/10000000", 3, 500}) &&
+    benchsupport::AddTimeTarget({"BM_MathDefaultSet", "", 0, 500}) &&
+    benchsupport::AddTimeTarget({"BM_MathGear1kHz", "", 0, 5000});

@@ -1,7 +1,7 @@
 // Opening the sensors database built from the seed (connection, read-only set-up and the seven
 // tables into memory), against the connection alone. Target: the whole open under 200 ms.
 
-#include "BenchTargets.h"
+#include "support/BenchReport.h"
 
 #include "channels/CDBSensori.h"
 #include "platform/odbc/OdbcConnection.h"
@@ -51,6 +51,7 @@ void BM_SensorsDbConnectOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_SensorsDbConnectOnly)->Unit(benchmark::kMillisecond);
 
-const bool kTarget = benchtargets::Add({"BM_SensorsDbOpen", "BM_SensorsDbConnectOnly", 0, 200.0});
+const bool kTarget =
+    benchsupport::AddTimeTarget({"BM_SensorsDbOpen", "BM_SensorsDbConnectOnly", 0, 200.0});
 
 } // namespace

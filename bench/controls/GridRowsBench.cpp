@@ -2,6 +2,7 @@
 // grid base's plain row-count change of the same grid. Target: at most 300 ms.
 
 #include "controls/CVEKGridCtrl.h"
+#include "support/BenchMain.h"
 
 #include <QApplication>
 
@@ -9,7 +10,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,41 +59,20 @@ void BM_SetRowCountPlain(benchmark::State& state) {
 }
 BENCHMARK(BM_SetRowCountPlain)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
-                const std::string name = run.benchmark_name();
-                m_ms[name.substr(0, name.find('/'))] =
-                    run.GetAdjustedRealTime() *
-                    benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
-                    benchmark::GetTimeUnitMultiplier(run.time_unit);
-            }
-        }
-    }
-    std::map<std::string, double> m_ms;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
+    benchsupport::CBenchProgramFolder programFolder;
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const auto kept = reporter.m_ms.find("BM_SetRowCountKeepKinds");
-    const auto plain = reporter.m_ms.find("BM_SetRowCountPlain");
-    if (kept != reporter.m_ms.end() && plain != reporter.m_ms.end()) {
-        std::printf("\nSetRowCountKeepKinds(%d): %.2f ms, plain row count %.2f ms, ratio %.2f, "
-                    "limit %.0f ms: %s\n",
-                    kRows, kept->second, plain->second, kept->second / plain->second, kLimitMs,
-                    kept->second <= kLimitMs ? "met" : "MISSED");
+    benchsupport::CRecordingReporter reporter;
+    if (!benchsupport::RunBenchmarks(argc, argv, reporter)) {
+        return 1;
     }
+    std::printf("\n%d rows:\n", kRows);
+    benchsupport::ReportTimes(reporter,
+                              {{"BM_SetRowCountKeepKinds", "BM_SetRowCountPlain", 0, kLimitMs}});
     return 0;
 }

@@ -3,6 +3,7 @@
 // to its reference.
 
 #include "controls/CXListCtrl.h"
+#include "support/BenchMain.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -12,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,19 +125,6 @@ void TableWidgetRepaint(benchmark::State& state) {
         table->render(&image);
 }
 
-// Keeps each run's time per iteration, in milliseconds, by name.
-class CRecordingReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ms;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            ms[run.benchmark_name()] =
-                run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMillisecond ? 1.0 : 1e-6);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 BENCHMARK(XListInsert)->Unit(benchmark::kMillisecond);
@@ -146,22 +133,16 @@ BENCHMARK(XListRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(TableWidgetRepaint)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+    benchsupport::CBenchProgramFolder programFolder;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    CRecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* a, const char* b, double limitMs) {
-        if (!reporter.ms.count(a) || !reporter.ms.count(b))
-            return;
-        const double x = reporter.ms[a];
-        const double y = reporter.ms[b];
-        std::printf("%s: %.1f ms (limit %.0f ms), %s: %.1f ms, ratio %.2f\n", a, x, limitMs, b, y,
-                    x / y);
-    };
-    ratio("XListInsert", "TableWidgetInsert", 200.0);
-    ratio("XListRepaint", "TableWidgetRepaint", 20.0);
-    benchmark::Shutdown();
+    benchsupport::CRecordingReporter reporter;
+    if (!benchsupport::RunBenchmarks(argc, argv, reporter)) {
+        return 1;
+    }
+    std::printf("\n");
+    benchsupport::ReportTimes(reporter, {{"XListInsert", "TableWidgetInsert", 0, 200.0},
+                                         {"XListRepaint", "TableWidgetRepaint", 0, 20.0}});
     return 0;
 }

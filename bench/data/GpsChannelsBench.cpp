@@ -6,12 +6,12 @@
 #include "channels/CUnitsManager.h"
 #include "data/CTLX.h"
 #include "data/GpsSourceInfo.h"
+#include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -143,64 +143,21 @@ void BM_CopyRawAndFloatBlocks(benchmark::State& state) {
 BENCHMARK(BM_AddAndRemoveGpsChannels)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_CopyRawAndFloatBlocks)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-// Prints the ratio of the medians when the runs are repeated, else of the single runs.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.iterations == 0 || run.error_occurred) {
-                continue;
-            }
-            const std::string name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Aggregate) {
-                if (run.aggregate_name == "median") {
-                    m_median[name] = run.GetAdjustedRealTime();
-                }
-            } else {
-                m_single[name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Print() const {
-        const double ours = Time("BM_AddAndRemoveGpsChannels");
-        const double ref = Time("BM_CopyRawAndFloatBlocks");
-        if (ours > 0.0 && ref > 0.0) {
-            const double ratio = ours / ref;
-            std::printf("AddGpsChannels + RemoveGpsChannels: %.1f ms, %.2f x copying the raw and "
-                        "float blocks (%.1f ms); target 3 x: %s\n",
-                        ours, ratio, ref, ratio <= 3.0 ? "ok" : "MISSED");
-        }
-    }
-
-private:
-    double Time(const std::string& name) const {
-        const auto m = m_median.find(name);
-        if (m != m_median.end()) {
-            return m->second;
-        }
-        const auto s = m_single.find(name);
-        return s != m_single.end() ? s->second : 0.0;
-    }
-
-    std::map<std::string, double> m_median;
-    std::map<std::string, double> m_single;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
+    benchsupport::CBenchProgramFolder programFolder;
     // Freed heap memory stays with the process (the sample blocks themselves are mapped by their
     // allocator on both sides).
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    // The medians of the repetitions, else the single runs.
+    benchsupport::CRecordingReporter reporter;
+    if (!benchsupport::RunBenchmarks(argc, argv, reporter)) {
         return 1;
     }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.Print();
-    benchmark::Shutdown();
+    std::printf("\n");
+    benchsupport::ReportTimes(reporter,
+                              {{"BM_AddAndRemoveGpsChannels", "BM_CopyRawAndFloatBlocks", 3.0, 0}});
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "data/CTLXImporter.h"
 #include "platform/FileIo.h"
+#include "support/BenchMain.h"
 #include "support/NktWriter.h"
 #include "support/TempDir.h"
 
@@ -75,47 +76,19 @@ void BM_ReadInput(benchmark::State& state) {
 BENCHMARK(BM_Import)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadInput)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
 
-class RateReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const auto it = run.counters.find("bytes_per_second");
-            if (run.iterations > 0 && !run.error_occurred && it != run.counters.end()) {
-                m_rate[run.benchmark_name()] = it->second / 1e6;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Print() const {
-        for (const char* size : {"100", "500"}) {
-            const auto ours = m_rate.find(std::string("BM_Import/") + size);
-            const auto ref = m_rate.find(std::string("BM_ReadInput/") + size);
-            if (ours != m_rate.end() && ref != m_rate.end()) {
-                std::printf("BM_Import/%s: %.1f MB/s, %.3f x reading the input (%.0f MB/s); "
-                            "target 150 MB/s: %s\n",
-                            size, ours->second, ours->second / ref->second, ref->second,
-                            ours->second >= 150.0 ? "ok" : "MISSED");
-            }
-        }
-    }
-
-private:
-    std::map<std::string, double> m_rate;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
+    benchsupport::CBenchProgramFolder programFolder;
     // Freed blocks stay with the process (see the decode benchmark).
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    benchsupport::CRecordingReporter reporter;
+    if (!benchsupport::RunBenchmarks(argc, argv, reporter)) {
         return 1;
     }
-    RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.Print();
-    benchmark::Shutdown();
+    std::printf("\n");
+    benchsupport::ReportRates(reporter, {{"BM_Import/100", "BM_ReadInput/100", 150},
+                                         {"BM_Import/500", "BM_ReadInput/500", 150}});
     return 0;
 }

@@ -4,7 +4,8 @@
 // building as many bare channel objects, reading as many channel values, and as many plain
 // time-at-distance lookups.
 
-#include "data/HandBuiltTest.h"
+#include "support/BenchMain.h"
+#include "support/HandBuiltTest.h"
 #include "channels/CUnitPreferences.h"
 #include "channels/CUnitsManager.h"
 #include "data/CTLX.h"
@@ -17,7 +18,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -166,50 +166,18 @@ void BM_Reference2000TimeAtDistance(benchmark::State& state) {
 }
 BENCHMARK(BM_Reference2000TimeAtDistance)->Unit(benchmark::kMicrosecond);
 
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
-                m_ms[run.benchmark_name()] =
-                    run.GetAdjustedRealTime() *
-                    benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
-                    benchmark::GetTimeUnitMultiplier(run.time_unit);
-            }
-        }
-    }
-    std::map<std::string, double> m_ms;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    struct Target {
-        const char* name;
-        const char* reference;
-        double limitMs;
-    };
-    const Target targets[] = {
-        {"BM_Build20SegmentsOf100Channels", "BM_Reference2000ChannelObjects", 5.0},
-        {"BM_SetCursorFraction20x100", "BM_Reference2000ValueLookups", 0.05},
-        {"BM_BuildTimeBase2000", "BM_Reference2000TimeAtDistance", 0.2},
-    };
-    std::printf("\n%-34s %10s %12s %8s %8s  %s\n", "benchmark", "ms", "reference ms", "ratio",
-                "limit", "verdict");
-    for (const Target& t : targets) {
-        const auto ours = reporter.m_ms.find(t.name);
-        const auto ref = reporter.m_ms.find(t.reference);
-        if (ours == reporter.m_ms.end() || ref == reporter.m_ms.end()) {
-            continue;
-        }
-        std::printf("%-34s %10.4f %12.4f %8.2f %8.3f  %s\n", t.name, ours->second, ref->second,
-                    ours->second / ref->second, t.limitMs,
-                    ours->second <= t.limitMs ? "ok" : "MISSED");
+    benchsupport::CBenchProgramFolder programFolder;
+    benchsupport::CRecordingReporter reporter;
+    if (!benchsupport::RunBenchmarks(argc, argv, reporter)) {
+        return 1;
     }
+    std::printf("\n");
+    benchsupport::ReportTimes(
+        reporter, {{"BM_Build20SegmentsOf100Channels", "BM_Reference2000ChannelObjects", 0, 5.0},
+                   {"BM_SetCursorFraction20x100", "BM_Reference2000ValueLookups", 0, 0.05},
+                   {"BM_BuildTimeBase2000", "BM_Reference2000TimeAtDistance", 0, 0.2}});
     return 0;
 }

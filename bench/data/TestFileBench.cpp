@@ -2,12 +2,14 @@
 // with a copy), and the generation of the realistic session fixture.
 
 #include "base/CVEKGestioneUtility.h"
+#include "support/BenchMain.h"
 #include "support/SessionGenerator.h"
 #include "support/TlxFixture.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -62,4 +64,14 @@ BENCHMARK(BM_GenerateCarSession600)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchsupport::CBenchProgramFolder programFolder;
+    benchsupport::CRecordingReporter reporter;
+    if (!benchsupport::RunBenchmarks(argc, argv, reporter)) {
+        return 1;
+    }
+    std::printf("\n");
+    benchsupport::ReportRates(reporter, {{"BM_ByteSum/1048576", "BM_Memcpy/1048576"},
+                                         {"BM_ByteSum/67108864", "BM_Memcpy/67108864"}});
+    return 0;
+}

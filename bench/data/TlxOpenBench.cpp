@@ -14,6 +14,7 @@
 #include "data/ChannelKernels.h"
 #include "platform/FileIo.h"
 #include "channels/CDBSensori.h"
+#include "support/BenchMain.h"
 #include "support/LiteralKernels.h"
 #include "support/SensorsDb.h"
 #include "support/TempDir.h"
@@ -60,23 +61,14 @@ double Seconds(const std::function<void()>& f, int repeats) {
 
 int g_failures = 0;
 
+// One line of the shared report, counted when a target is missed.
 void Report(const char* what, double value, const char* unit, double limit, bool atMost,
             const char* reference = nullptr, double refValue = 0.0, double maxRatio = 0.0,
             bool ratioAtMost = true) {
-    bool ok = atMost ? value <= limit : value >= limit;
-    std::printf("%-46s %12.4g %-10s limit %s%-9.4g", what, value, unit,
-                atMost ? "<=" : ">=", limit);
-    if (reference != nullptr) {
-        const double ratio = value / refValue;
-        const bool ratioOk =
-            maxRatio == 0.0 || (ratioAtMost ? ratio <= maxRatio : ratio >= maxRatio);
-        ok = ok && ratioOk;
-        std::printf("  %s %.4g -> ratio %.3g (%s %.3g)", reference, refValue, ratio,
-                    ratioAtMost ? "<=" : ">=", maxRatio);
-    }
-    std::printf("  %s\n", ok ? "ok" : "MISSED");
+    const bool ok = benchsupport::Report({what, value, unit, limit, atMost,
+                                          reference != nullptr ? reference : "", refValue, maxRatio,
+                                          ratioAtMost});
     g_failures += ok ? 0 : 1;
-    std::fflush(stdout);
 }
 
 // --- Test files ----------------------------------------------------------------------------------
@@ -560,6 +552,8 @@ void Lookups(const std::string& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Each process, the children too, has a program folder of its own.
+    benchsupport::CBenchProgramFolder programFolder;
     if (argc == 3 && argv[1][0] == '-') {
         return RunChild(argv[1], argv[2]);
     }

@@ -4,6 +4,7 @@
 
 #include "base/CVEKGestioneUtility.h"
 #include "data/CTLXvers500.h"
+#include "support/BenchMain.h"
 #include "support/DownloadWriter.h"
 #include "support/TempDir.h"
 
@@ -120,50 +121,22 @@ BENCHMARK(BM_DecodeFromMemory)->Arg(1800)->Arg(7200)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_DecodeFromFile)->Arg(1800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ByteSum)->Arg(1800)->Unit(benchmark::kMillisecond);
 
-class RateReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.iterations > 0 && !run.error_occurred) {
-                const auto it = run.counters.find("bytes_per_second");
-                if (it != run.counters.end()) {
-                    m_rate[run.benchmark_name()] = it->second / 1e6;
-                }
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Print() const {
-        const auto ref = m_rate.find("BM_ByteSum/1800");
-        for (const auto& [name, mbs] : m_rate) {
-            std::printf("%-28s %9.1f MB/s", name.c_str(), mbs);
-            if (ref != m_rate.end() && name != ref->first) {
-                std::printf("  (%.3f x the byte sum's %.0f MB/s; target 200 MB/s: %s)",
-                            mbs / ref->second, ref->second, mbs >= 200.0 ? "ok" : "MISSED");
-            }
-            std::printf("\n");
-        }
-    }
-
-private:
-    std::map<std::string, double> m_rate;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
+    benchsupport::CBenchProgramFolder programFolder;
     // Freed blocks stay with the process, as in a program that has loaded tests before: every
     // iteration would otherwise map its sample block afresh, and in a virtual machine the page
     // faults of 40 MB take longer than the decode.
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    benchsupport::CRecordingReporter reporter;
+    if (!benchsupport::RunBenchmarks(argc, argv, reporter)) {
         return 1;
     }
-    RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.Print();
-    benchmark::Shutdown();
+    std::printf("\n");
+    benchsupport::ReportRates(reporter, {{"BM_DecodeFromMemory/1800", "BM_ByteSum/1800", 200},
+                                         {"BM_DecodeFromMemory/7200", "BM_ByteSum/1800", 200},
+                                         {"BM_DecodeFromFile/1800", "BM_ByteSum/1800", 200}});
     return 0;
 }

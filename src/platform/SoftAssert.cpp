@@ -28,7 +28,9 @@ void ReportSoftAssert(const char* condition, const char* file, int line) {
     std::fprintf(stderr, "soft assert failed: %s at %s:%d\n", condition, file, line);
 }
 
-std::uint64_t SoftAssertCount() { return s_count.load(std::memory_order_relaxed); }
+std::uint64_t SoftAssertCount() {
+    return s_count.load(std::memory_order_relaxed);
+}
 
 ScopedSoftAssertHandler::ScopedSoftAssertHandler(SoftAssertHandler handler) {
     std::lock_guard<std::mutex> lock(s_handlerMutex);

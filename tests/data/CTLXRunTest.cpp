@@ -4,7 +4,7 @@
 #include "data/CTLXRun.h"
 #include "data/CTLXRunList.h"
 
-#include "HandBuiltTest.h"
+#include "support/HandBuiltTest.h"
 #include "channels/CUnitPreferences.h"
 #include "channels/CUnitsManager.h"
 #include "channels/CVehicleTypeSetting.h"

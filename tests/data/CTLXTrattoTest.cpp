@@ -6,7 +6,7 @@
 #include "data/CTLXTratto.h"
 #include "data/CTLXTrattoList.h"
 
-#include "HandBuiltTest.h"
+#include "support/HandBuiltTest.h"
 #include "channels/CVehicleTypeSetting.h"
 #include "data/CTLX.h"
 #include "data/CTLXMisura.h"

@@ -18,7 +18,11 @@ TEST(AsciiText, TrimBlanksCutsOnlyTheEndsOfTheSet) {
         {" \t ", std::string(platform::kAsciiBlanks), ""},
         {"", std::string(platform::kAsciiBlanks), ""},
         {"\"quoted\"", "\"", "quoted"},
-        {" \xC2\xB0" "C ", std::string(platform::kAsciiBlanks), "\xC2\xB0" "C"},
+        {" \xC2\xB0"
+         "C ",
+         std::string(platform::kAsciiBlanks),
+         "\xC2\xB0"
+         "C"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -39,12 +43,11 @@ int CheckedHalf(int value) {
 
 TEST(SoftAssert, ReportsThePlaceAndRunsTheRecovery) {
     std::vector<std::string> seen;
-    platform::ScopedSoftAssertHandler handler(
-        [&](const char* condition, const char* file, int line) {
-            seen.push_back(std::string(condition) + "@" + std::to_string(line > 0) +
-                           (std::string(file).find("AsciiTextTest") != std::string::npos ? "f"
-                                                                                          : ""));
-        });
+    platform::ScopedSoftAssertHandler handler([&](const char* condition, const char* file,
+                                                  int line) {
+        seen.push_back(std::string(condition) + "@" + std::to_string(line > 0) +
+                       (std::string(file).find("AsciiTextTest") != std::string::npos ? "f" : ""));
+    });
     const std::uint64_t before = platform::SoftAssertCount();
     EXPECT_EQ(CheckedHalf(8), 4);
     EXPECT_EQ(CheckedHalf(7), -1);

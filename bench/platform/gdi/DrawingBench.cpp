@@ -3,6 +3,7 @@
 // texts. Prints each case's time and the ratio to its reference.
 
 #include "platform/gdi/CDC.h"
+#include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +15,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -137,22 +137,6 @@ void QPainterDrawText(benchmark::State& state) {
     }
 }
 
-// Keeps each run's time per iteration, in milliseconds, by name.
-class CRecordingReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ms;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            // One figure per case: the plain run, or the median of repetitions.
-            if (!run.aggregate_name.empty() && run.aggregate_name != "median")
-                continue;
-            ms[run.run_name.function_name] =
-                run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMillisecond ? 1.0 : 1e-6);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 BENCHMARK(LayerLineTo)->Unit(benchmark::kMillisecond);
@@ -161,20 +145,14 @@ BENCHMARK(LayerDrawText)->Unit(benchmark::kMillisecond);
 BENCHMARK(QPainterDrawText)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+    benchsupport::CBenchProgramFolder programFolder;
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    CRecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* a, const char* b, double limitMs, double limitRatio) {
-        if (!reporter.ms.count(a) || !reporter.ms.count(b))
-            return;
-        const double x = reporter.ms[a];
-        const double y = reporter.ms[b];
-        std::printf("%s: %.1f ms (limit %.0f ms), %s: %.1f ms, ratio %.2f (limit %.2f)\n", a, x,
-                    limitMs, b, y, x / y, limitRatio);
-    };
-    ratio("LayerLineTo", "QPainterDrawLines", 200.0, 1.3);
-    ratio("LayerDrawText", "QPainterDrawText", 100.0, 0.0);
-    benchmark::Shutdown();
+    benchsupport::CRecordingReporter reporter;
+    if (!benchsupport::RunBenchmarks(argc, argv, reporter)) {
+        return 1;
+    }
+    std::printf("\n");
+    benchsupport::ReportTimes(reporter, {{"LayerLineTo", "QPainterDrawLines", 1.3, 200.0},
+                                         {"LayerDrawText", "QPainterDrawText", 0, 100.0}});
     return 0;
 }

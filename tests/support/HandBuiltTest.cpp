@@ -1,4 +1,4 @@
-#include "HandBuiltTest.h"
+#include "support/HandBuiltTest.h"
 
 #include "channels/SampleRates.h"
 #include "data/CTLX.h"

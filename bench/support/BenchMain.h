@@ -1,0 +1,30 @@
+#pragma once
+// The frame of every benchmark program: the run gets a temporary program folder, as each test
+// does, so that a benchmark never writes into the user's own data folder (math sets, ETpred,
+// settings), and Google Benchmark runs with the recording reporter.
+
+#include "support/BenchReport.h"
+#include "support/TempProgramFolder.h"
+
+#include <string>
+#include <vector>
+
+namespace benchsupport {
+
+// For the life of the object the program folder is a new temporary folder, removed with
+// everything in it afterwards. Made first thing in main, before anything reads the folder.
+class CBenchProgramFolder {
+public:
+    [[nodiscard]] const std::string& Path() const { return m_folder.Path(); }
+
+private:
+    testsupport::TempProgramFolder m_folder;
+};
+
+// Parses Google Benchmark's options (the defaults first, so that the command line overrides
+// them), runs the benchmarks selected with reporter, and shuts the library down. False, with
+// the option printed, when an option is unknown.
+[[nodiscard]] bool RunBenchmarks(int argc, char** argv, CRecordingReporter& reporter,
+                                 const std::vector<std::string>& defaults = {});
+
+} // namespace benchsupport
