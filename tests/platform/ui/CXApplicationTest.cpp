@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QEvent>
-#include <QMouseEvent>
+#include <QShowEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -27,7 +27,7 @@ namespace {
 const auto kThrowEvent = static_cast<QEvent::Type>(QEvent::User + 1);
 const auto kCountEvent = static_cast<QEvent::Type>(QEvent::User + 2);
 
-// Throws what it was given for kThrowEvent and mouse presses; counts kCountEvent.
+// Throws what it was given for kThrowEvent and show events; counts kCountEvent.
 class CThrowingWidget : public QWidget {
 public:
     std::function<void()> thrower;
@@ -35,7 +35,7 @@ public:
 
 protected:
     bool event(QEvent* e) override {
-        if (e->type() == kThrowEvent || e->type() == QEvent::MouseButtonPress) {
+        if (e->type() == kThrowEvent || e->type() == QEvent::Show) {
             thrower();
             return true;
         }
@@ -100,11 +100,13 @@ TEST(CXApplication, NamesTheEventType) {
     widget.thrower = [] { throw std::runtime_error("no channel"); };
     SReports reports;
     testing::internal::CaptureStderr();
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    EXPECT_FALSE(QCoreApplication::sendEvent(&widget, &press));
+    // A show event rather than a mouse or key press: Qt is built without unwinding tables, so
+    // what its input delivery holds leaks when an exception passes through it, and the leak
+    // checker of the sanitizer run would report that.
+    QShowEvent show;
+    EXPECT_FALSE(QCoreApplication::sendEvent(&widget, &show));
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("MouseButtonPress (2)"), std::string::npos) << log;
+    EXPECT_NE(log.find("Show (17)"), std::string::npos) << log;
     EXPECT_EQ(reports.files.size(), 1u);
 }
 
