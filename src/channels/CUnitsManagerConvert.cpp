@@ -335,20 +335,25 @@ void Pressure89(const SConversion& k) {
 }
 
 // Codes 55, 59, 60, 61: temperature sensors, polynomials of the volts.
-template <double K0, double K1, double K2, double K3, double K4>
-void TemperaturePolynomial(const SConversion& k) {
+void TemperaturePolynomial(const SConversion& k, double k0, double k1, double k2, double k3,
+                           double k4) {
     const int fahrenheit = k.fahrenheit;
     Linear(k, Invalid::Zero, k.g, [=](int32_t r, uint16_t) {
-        return Fahrenheit(PolyV(Volts(r), K0, K1, K2, K3, K4), fahrenheit);
+        return Fahrenheit(PolyV(Volts(r), k0, k1, k2, k3, k4), fahrenheit);
     });
 }
-constexpr auto Temperature55 = TemperaturePolynomial<125.782, -58.3649, 8.83473, -0.104499, 0.0>;
-constexpr auto Temperature59 =
-    TemperaturePolynomial<154.0259, -104.2671, 46.17218, -9.889624, 0.7854>;
-constexpr auto Temperature60 =
-    TemperaturePolynomial<184.6464, -139.0944, 68.66177, -15.35789, 1.223773>;
-constexpr auto Temperature61 =
-    TemperaturePolynomial<217.5816, -173.7124, 100.0006, -25.64879, 2.284663>;
+void Temperature55(const SConversion& k) {
+    TemperaturePolynomial(k, 125.782, -58.3649, 8.83473, -0.104499, 0.0);
+}
+void Temperature59(const SConversion& k) {
+    TemperaturePolynomial(k, 154.0259, -104.2671, 46.17218, -9.889624, 0.7854);
+}
+void Temperature60(const SConversion& k) {
+    TemperaturePolynomial(k, 184.6464, -139.0944, 68.66177, -15.35789, 1.223773);
+}
+void Temperature61(const SConversion& k) {
+    TemperaturePolynomial(k, 217.5816, -173.7124, 100.0006, -25.64879, 2.284663);
+}
 
 // Code 58: a cubic of the volts on each side of 3 V.
 void TwoRangeCubic(const SConversion& k) {
