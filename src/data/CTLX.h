@@ -564,6 +564,8 @@ private:
                  int readRecordsFirst, int rawCopy, int& error, CVehicleTypeSetting* vehicleType,
                  int runListArgument);
     void ResetForOpen();
+    // An open that ran out of memory: nothing loaded, the generic error; answers 0.
+    int RefuseOpenOutOfMemory(int& error);
     int ReadBody(data::CTlxByteSource& file, int& dropped, int recordsOnly, int& error);
     int ReadFixedRecords600(data::CTlxReader& r, int& error);
     int ReadVersion5xx(data::CTlxByteSource& file, int& dropped, int recordsOnly, int& error,

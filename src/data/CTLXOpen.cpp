@@ -181,17 +181,18 @@ void CTLX::ResetForOpen() {
     m_loadSamples = 0;
 }
 
+int CTLX::RefuseOpenOutOfMemory(int& error) {
+    ResetForOpen();
+    m_samplesLoaded = 0;
+    error = Code(TlxError::Generic);
+    return 0;
+}
+
 int CTLX::Open(const std::string& path, int loadSamples, int readRecordsFirst, int rawCopy,
                int& error, CVehicleTypeSetting* vehicleType, int runListArgument) {
     // Blocks sized by the file may not fit in memory: that is a refused file, not a crash, and
     // not a test opened with a part left out either.
     const std::uint64_t failures = platform::AllocationFailureCount();
-    auto outOfMemory = [&] {
-        ResetForOpen();
-        m_samplesLoaded = 0;
-        error = Code(TlxError::Generic);
-        return 0;
-    };
     try {
         ResetForOpen();
         error = Code(TlxError::Ok);
@@ -204,32 +205,28 @@ int CTLX::Open(const std::string& path, int loadSamples, int readRecordsFirst, i
         }
         const int opened = OpenFrom(file, path, true, loadSamples, readRecordsFirst, rawCopy, error,
                                     vehicleType, runListArgument);
-        return opened != 0 && platform::AllocationFailureCount() != failures ? outOfMemory()
-                                                                             : opened;
+        return opened != 0 && platform::AllocationFailureCount() != failures
+                   ? RefuseOpenOutOfMemory(error)
+                   : opened;
     } catch (const std::bad_alloc&) {
-        return outOfMemory();
+        return RefuseOpenOutOfMemory(error);
     }
 }
 
 int CTLX::OpenFromMemory(std::span<const std::uint8_t> bytes, const std::string& path,
                          int loadSamples, int readRecordsFirst, int rawCopy, int& error) {
     const std::uint64_t failures = platform::AllocationFailureCount();
-    auto outOfMemory = [&] {
-        ResetForOpen();
-        m_samplesLoaded = 0;
-        error = Code(TlxError::Generic);
-        return 0;
-    };
     try {
         ResetForOpen();
         error = Code(TlxError::Ok);
         CTlxMemorySource source(bytes);
         const int opened = OpenFrom(source, path, false, loadSamples, readRecordsFirst, rawCopy,
                                     error, nullptr, -1);
-        return opened != 0 && platform::AllocationFailureCount() != failures ? outOfMemory()
-                                                                             : opened;
+        return opened != 0 && platform::AllocationFailureCount() != failures
+                   ? RefuseOpenOutOfMemory(error)
+                   : opened;
     } catch (const std::bad_alloc&) {
-        return outOfMemory();
+        return RefuseOpenOutOfMemory(error);
     }
 }
 
