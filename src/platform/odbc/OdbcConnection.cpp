@@ -131,8 +131,12 @@ void OdbcConnection::Close() {
 bool OdbcConnection::Execute(std::string_view sql, std::span<const OdbcValue> params,
                              OdbcError* error, int64_t* rowsAffected) {
     OdbcStatement statement(*this);
-    if (!statement.Prepare(sql, error) || !statement.Execute(params, error))
+    if (params.empty()) {
+        if (!statement.ExecuteDirect(sql, error))
+            return false;
+    } else if (!statement.Prepare(sql, error) || !statement.Execute(params, error)) {
         return false;
+    }
     if (rowsAffected)
         *rowsAffected = statement.RowsAffected();
     return true;
@@ -180,6 +184,58 @@ bool OdbcConnection::Commit(OdbcError* error) {
 
 bool OdbcConnection::Rollback(OdbcError* error) {
     return EndTransaction(false, error);
+}
+
+bool OdbcConnection::ListTables(std::vector<std::string>& names, OdbcError* error) {
+    names.clear();
+    if (!IsOpen()) {
+        detail::FillOwnError(error, "SQLTables", "08003", "Connection not open");
+        return false;
+    }
+    if (detail::InjectedFailure("SQLTables", error))
+        return false;
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &stmt);
+    if (!SQL_SUCCEEDED(rc)) {
+        detail::FillError(error, rc, SQL_HANDLE_DBC, m_dbc, "SQLAllocHandle");
+        return false;
+    }
+    SQLCHAR type[] = "'TABLE'";
+    rc = SQLTables(stmt, nullptr, 0, nullptr, 0, nullptr, 0, type, SQL_NTS);
+    if (!SQL_SUCCEEDED(rc)) {
+        detail::FillError(error, rc, SQL_HANDLE_STMT, stmt, "SQLTables");
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        return false;
+    }
+    // A failing fetch ends the list, as the end of the rows does.
+    while (SQL_SUCCEEDED(SQLFetch(stmt))) {
+        SQLCHAR name[257] = {};
+        SQLLEN length = 0;
+        if (!SQL_SUCCEEDED(SQLGetData(stmt, 3, SQL_C_CHAR, name, sizeof name, &length)) ||
+            length == SQL_NULL_DATA)
+            continue;
+        std::string text(reinterpret_cast<const char*>(name));
+        // SQLite's own bookkeeping of AUTOINCREMENT keys.
+        if (!text.empty() && !platform::EqualsNoCase(text, "sqlite_sequence"))
+            names.push_back(std::move(text));
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    return true;
+}
+
+bool OdbcConnection::LastInsertRowId(int64_t& rowId, OdbcError* error) {
+    rowId = 0;
+    OdbcStatement statement(*this);
+    bool hasRow = false;
+    if (!statement.ExecuteDirect("SELECT last_insert_rowid()", error) ||
+        !statement.Fetch(hasRow, error))
+        return false;
+    if (!hasRow) {
+        detail::FillOwnError(error, "SQLFetch", "HY000", "No last inserted row");
+        return false;
+    }
+    rowId = AsInt64(statement.Value(0));
+    return true;
 }
 
 std::string OdbcConnection::DbmsName() const {

@@ -37,7 +37,9 @@ public:
     [[nodiscard]] bool IsOpen() const { return m_dbc != nullptr; }
     [[nodiscard]] bool IsReadOnly() const { return m_readOnly; }
 
-    // One statement with '?' placeholders bound to params, any result discarded.
+    // One statement with '?' placeholders bound to params, any result discarded; without
+    // parameters it runs by direct execution. A searched UPDATE or DELETE that matches nothing
+    // succeeds with rowsAffected 0.
     [[nodiscard]] bool Execute(std::string_view sql, std::span<const OdbcValue> params = {},
                                OdbcError* error = nullptr, int64_t* rowsAffected = nullptr);
     // Statements separated by ';' (quotes and comments respected), run in order; stops at the
@@ -47,6 +49,12 @@ public:
     [[nodiscard]] bool BeginTransaction(OdbcError* error = nullptr);
     [[nodiscard]] bool Commit(OdbcError* error = nullptr);
     [[nodiscard]] bool Rollback(OdbcError* error = nullptr);
+
+    // The catalogue's tables of type 'TABLE' (names up to 256 bytes), without SQLite's own
+    // sqlite_sequence. A fetch that fails ends the list.
+    [[nodiscard]] bool ListTables(std::vector<std::string>& names, OdbcError* error = nullptr);
+    // The key of the row the last INSERT on this connection added (SQLite's rowid).
+    [[nodiscard]] bool LastInsertRowId(int64_t& rowId, OdbcError* error = nullptr);
 
     // SQL_DBMS_NAME ("SQLite"), empty when closed.
     [[nodiscard]] std::string DbmsName() const;

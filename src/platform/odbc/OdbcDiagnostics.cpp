@@ -33,6 +33,18 @@ void ScopedOdbcFault::Restore() {
 
 namespace detail {
 
+void SplitOrigin(std::string_view text, std::string& origin, std::string& message) {
+    std::size_t end = 0;
+    while (end < text.size() && text[end] == '[') {
+        const std::size_t close = text.find(']', end);
+        if (close == std::string_view::npos)
+            break;
+        end = close + 1;
+    }
+    origin.assign(text.substr(0, end));
+    message.assign(text.substr(end));
+}
+
 void FillError(OdbcError* error, SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle,
                const char* operation) {
     if (!error)
@@ -48,7 +60,7 @@ void FillError(OdbcError* error, SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE
                                               static_cast<SQLSMALLINT>(sizeof message), &length))) {
         error->sqlState = reinterpret_cast<const char*>(state);
         error->nativeCode = native;
-        error->message = reinterpret_cast<const char*>(message);
+        SplitOrigin(reinterpret_cast<const char*>(message), error->origin, error->message);
     } else {
         error->message = std::string(operation) + " failed";
     }

@@ -10,7 +10,8 @@ namespace platform::odbc {
 struct OdbcError {
     int returnCode = 0;    // SQLRETURN of the failing call (-1 error, -2 invalid handle)
     int nativeCode = 0;    // the driver's own error number
-    std::string message;   // the driver's text
+    std::string message;   // the driver's text, without its bracketed origin prefixes
+    std::string origin;    // those prefixes, "[unixODBC][Driver Manager]"; often empty
     std::string sqlState;  // five characters, "HY000"; empty when none was reported
     std::string operation; // the layer's call that failed ("SQLDriverConnect", ...)
 };

@@ -14,8 +14,12 @@ bool OdbcRecordset::Open(OdbcConnection& connection, std::string_view sql,
                          std::span<const OdbcValue> params, OdbcError* error) {
     Close();
     OdbcStatement statement(connection);
-    if (!statement.Prepare(sql, error) || !statement.Execute(params, error))
+    if (params.empty()) {
+        if (!statement.ExecuteDirect(sql, error))
+            return false;
+    } else if (!statement.Prepare(sql, error) || !statement.Execute(params, error)) {
         return false;
+    }
     std::vector<std::vector<OdbcValue>> rows;
     for (;;) {
         bool hasRow = false;

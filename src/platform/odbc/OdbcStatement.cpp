@@ -11,6 +11,8 @@
 namespace platform::odbc {
 
 static_assert(std::is_same_v<SQLLEN, long>, "parameter indicators are kept as long");
+static_assert(sizeof(SQL_TIMESTAMP_STRUCT) <= 16 && alignof(SQL_TIMESTAMP_STRUCT) <= 8,
+              "timestamp parameters fit their buffers");
 
 namespace {
 
@@ -43,6 +45,23 @@ bool ReadNumber(SQLHSTMT stmt, SQLUSMALLINT number, SQLSMALLINT cType, OdbcValue
     }
     if (indicator != SQL_NULL_DATA)
         out = static_cast<Stored>(value);
+    return true;
+}
+
+// A date column; a stored text that is no date reads as NULL.
+bool ReadTimestamp(SQLHSTMT stmt, SQLUSMALLINT number, OdbcValue& out, OdbcError* error) {
+    SQL_TIMESTAMP_STRUCT ts{};
+    SQLLEN indicator = 0;
+    SQLRETURN rc = SQLGetData(stmt, number, SQL_C_TYPE_TIMESTAMP, &ts, sizeof ts, &indicator);
+    if (!SQL_SUCCEEDED(rc)) {
+        if (IsConversionFailure(stmt))
+            return true;
+        detail::FillError(error, rc, SQL_HANDLE_STMT, stmt, "SQLGetData");
+        return false;
+    }
+    if (indicator == SQL_NULL_DATA || (ts.year == 0 && ts.month == 0 && ts.day == 0))
+        return true;
+    out = OdbcTimestamp{ts.year, ts.month, ts.day, ts.hour, ts.minute, ts.second};
     return true;
 }
 
@@ -98,11 +117,26 @@ bool OdbcStatement::Execute(std::span<const OdbcValue> params, OdbcError* error)
     // Copied first, bound after: the buffers must not move while bound.
     m_params.assign(params.begin(), params.end());
     m_indicators.assign(m_params.size(), 0);
+    m_timestamps.assign(m_params.size(), {});
     for (std::size_t i = 0; i < m_params.size(); ++i) {
         const auto number = static_cast<SQLUSMALLINT>(i + 1);
         OdbcValue& p = m_params[i];
         SQLRETURN rc;
-        if (auto* v = std::get_if<int64_t>(&p)) {
+        if (auto* t = std::get_if<OdbcTimestamp>(&p)) {
+            auto* ts = static_cast<SQL_TIMESTAMP_STRUCT*>(m_timestamps[i].Data());
+            ts->year = static_cast<SQLSMALLINT>(t->year);
+            ts->month = static_cast<SQLUSMALLINT>(t->month);
+            ts->day = static_cast<SQLUSMALLINT>(t->day);
+            ts->hour = static_cast<SQLUSMALLINT>(t->hour);
+            ts->minute = static_cast<SQLUSMALLINT>(t->minute);
+            ts->second = static_cast<SQLUSMALLINT>(t->second);
+            ts->fraction = 0;
+            rc = SQLBindParameter(m_stmt, number, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP,
+                                  SQL_TYPE_TIMESTAMP, 19, 0, ts, 0, &m_indicators[i]);
+        } else if (auto* f = std::get_if<float>(&p)) {
+            rc = SQLBindParameter(m_stmt, number, SQL_PARAM_INPUT, SQL_C_FLOAT, SQL_REAL, 0, 0, f,
+                                  0, &m_indicators[i]);
+        } else if (auto* v = std::get_if<int64_t>(&p)) {
             rc = SQLBindParameter(m_stmt, number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
                                   v, 0, &m_indicators[i]);
         } else if (auto* d = std::get_if<double>(&p)) {
@@ -130,6 +164,48 @@ bool OdbcStatement::Execute(std::span<const OdbcValue> params, OdbcError* error)
         detail::FillError(error, rc, SQL_HANDLE_STMT, m_stmt, "SQLExecute");
         return false;
     }
+    m_noData = rc == SQL_NO_DATA;
+    return DescribeColumns(error);
+}
+
+bool OdbcStatement::ExecuteDirect(std::string_view sql, OdbcError* error) {
+    if (!m_connection->IsOpen()) {
+        detail::FillOwnError(error, "SQLExecDirect", "08003", "Connection not open");
+        return false;
+    }
+    if (m_stmt) {
+        SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
+        m_stmt = nullptr;
+    }
+    m_columns.clear();
+    m_row.clear();
+    m_params.clear();
+    if (detail::InjectedFailure("SQLAllocHandle", error))
+        return false;
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, m_connection->NativeHandle(), &stmt);
+    if (!SQL_SUCCEEDED(rc)) {
+        detail::FillError(error, rc, SQL_HANDLE_DBC, m_connection->NativeHandle(),
+                          "SQLAllocHandle");
+        return false;
+    }
+    m_stmt = stmt;
+    // The seam names every execution "SQLExecute", prepared or direct.
+    if (detail::InjectedFailure("SQLExecute", error))
+        return false;
+    std::string text(sql);
+    rc = SQLExecDirect(m_stmt, reinterpret_cast<SQLCHAR*>(text.data()),
+                       static_cast<SQLINTEGER>(text.size()));
+    // Read at once: any further call on the handle replaces the driver's diagnostic.
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
+        detail::FillError(error, rc, SQL_HANDLE_STMT, m_stmt, "SQLExecDirect");
+        return false;
+    }
+    m_noData = rc == SQL_NO_DATA;
+    return DescribeColumns(error);
+}
+
+bool OdbcStatement::DescribeColumns(OdbcError* error) {
     SQLSMALLINT count = 0;
     if (!SQL_SUCCEEDED(SQLNumResultCols(m_stmt, &count)))
         count = 0;
@@ -161,6 +237,12 @@ bool OdbcStatement::Execute(std::span<const OdbcValue> params, OdbcError* error)
         case SQL_DECIMAL:
             col.kind = ColumnKind::Real;
             break;
+        case SQL_TYPE_TIMESTAMP:
+        case SQL_TIMESTAMP:
+        case SQL_TYPE_DATE:
+        case SQL_DATE:
+            col.kind = ColumnKind::Timestamp;
+            break;
         default:
             col.kind = ColumnKind::Text;
             break;
@@ -178,6 +260,8 @@ bool OdbcStatement::ReadColumn(int column, OdbcValue& out, OdbcError* error) {
         return ReadNumber<SQLBIGINT, int64_t>(m_stmt, number, SQL_C_SBIGINT, out, error);
     case ColumnKind::Real:
         return ReadNumber<double, double>(m_stmt, number, SQL_C_DOUBLE, out, error);
+    case ColumnKind::Timestamp:
+        return ReadTimestamp(m_stmt, number, out, error);
     case ColumnKind::Text:
         break;
     }
@@ -259,6 +343,9 @@ const OdbcValue& OdbcStatement::Value(int column) const {
 
 int64_t OdbcStatement::RowsAffected() const {
     SQLLEN count = 0;
+    // A searched UPDATE or DELETE that matched nothing.
+    if (m_noData)
+        return 0;
     if (!m_stmt || !SQL_SUCCEEDED(SQLRowCount(m_stmt, &count)))
         return 0;
     return count;

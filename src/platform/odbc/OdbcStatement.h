@@ -26,6 +26,9 @@ public:
     // Binds the values to the placeholders in order (NULL for monostate) and executes; a
     // previous result is closed first. Values are copied: the span may go away afterwards.
     [[nodiscard]] bool Execute(std::span<const OdbcValue> params = {}, OdbcError* error = nullptr);
+    // Runs a statement without parameters at once (no prepare). Compile errors of the SQL are
+    // reported here, by this driver only when it runs.
+    [[nodiscard]] bool ExecuteDirect(std::string_view sql, OdbcError* error = nullptr);
     // Next row into the column values; hasRow false at the end. False only on an error.
     [[nodiscard]] bool Fetch(bool& hasRow, OdbcError* error = nullptr);
     void CloseCursor();
@@ -37,15 +40,22 @@ public:
     // The fetched row's value; NULL for a column index out of range.
     const OdbcValue& Value(int column) const;
     const std::vector<OdbcValue>& Row() const { return m_row; }
+    // 0 after a statement that answered SQL_NO_DATA (nothing matched).
     [[nodiscard]] int64_t RowsAffected() const;
 
 private:
-    enum class ColumnKind { Integer, Real, Text };
+    enum class ColumnKind { Integer, Real, Text, Timestamp };
+    // Room for one SQL_TIMESTAMP_STRUCT (16 bytes), without the ODBC header here.
+    struct TimestampBuffer {
+        alignas(8) unsigned char bytes[16];
+        void* Data() { return bytes; }
+    };
     struct Column {
         std::string name;
         ColumnKind kind = ColumnKind::Text;
     };
 
+    [[nodiscard]] bool DescribeColumns(OdbcError* error);
     [[nodiscard]] bool ReadColumn(int column, OdbcValue& out, OdbcError* error);
 
     OdbcConnection* m_connection;
@@ -55,6 +65,8 @@ private:
     // Parameter buffers, alive until the next Execute.
     std::vector<OdbcValue> m_params;
     std::vector<long> m_indicators;
+    std::vector<TimestampBuffer> m_timestamps;
+    bool m_noData = false;
 };
 
 } // namespace platform::odbc

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace platform::odbc {
@@ -32,6 +33,8 @@ int64_t AsInt64(const OdbcValue& v) {
         return *i;
     if (const auto* d = std::get_if<double>(&v))
         return DoubleToInt64(*d);
+    if (const auto* f = std::get_if<float>(&v))
+        return DoubleToInt64(*f);
     if (const auto* s = std::get_if<std::string>(&v)) {
         int32_t i32 = 0;
         if (platform::ParseInt(*s, i32))
@@ -56,6 +59,8 @@ double AsDouble(const OdbcValue& v) {
         return *d;
     if (const auto* i = std::get_if<int64_t>(&v))
         return static_cast<double>(*i);
+    if (const auto* f = std::get_if<float>(&v))
+        return *f;
     if (const auto* s = std::get_if<std::string>(&v)) {
         double d = 0;
         if (TextToDouble(*s, d))
@@ -71,7 +76,15 @@ float AsFloat(const OdbcValue& v) {
 bool AsBool(const OdbcValue& v) {
     if (const auto* d = std::get_if<double>(&v))
         return *d != 0.0;
+    if (const auto* f = std::get_if<float>(&v))
+        return *f != 0.0f;
     return AsInt64(v) != 0;
+}
+
+OdbcTimestamp AsTimestamp(const OdbcValue& v) {
+    if (const auto* t = std::get_if<OdbcTimestamp>(&v))
+        return *t;
+    return {};
 }
 
 std::string AsText(const OdbcValue& v, std::size_t maxBytes) {
@@ -84,6 +97,15 @@ std::string AsText(const OdbcValue& v, std::size_t maxBytes) {
         char buf[64];
         auto res = std::to_chars(buf, buf + sizeof buf, *d);
         text.assign(buf, res.ptr);
+    } else if (const auto* f = std::get_if<float>(&v)) {
+        char buf[64];
+        auto res = std::to_chars(buf, buf + sizeof buf, *f);
+        text.assign(buf, res.ptr);
+    } else if (const auto* t = std::get_if<OdbcTimestamp>(&v)) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t->year, t->month, t->day,
+                      t->hour, t->minute, t->second);
+        text = buf;
     }
     if (text.size() > maxBytes)
         text = platform::TruncateUtf8(text, maxBytes);

@@ -1,0 +1,395 @@
+#include "platform/odbc/OdbcTableRecordset.h"
+
+#include "platform/TextEncoding.h"
+#include "platform/odbc/OdbcDiagnostics.h"
+#include "platform/odbc/OdbcStatement.h"
+
+#include <algorithm>
+#include <ctime>
+#include <utility>
+
+namespace platform::odbc {
+
+namespace {
+
+const OdbcValue kNull{};
+
+// The value a column of the type holds once written: a text cut to its limit, a number as the
+// width the column stores.
+OdbcValue Normalised(OdbcValue value, ColumnType type) {
+    if (IsNull(value))
+        return value;
+    switch (type) {
+    case ColumnType::Text:
+    case ColumnType::LongText:
+        return CutText(AsText(value, kLongTextBytes * 4), type);
+    case ColumnType::Int32:
+    case ColumnType::Flag:
+        return int64_t{AsInt32(value)};
+    case ColumnType::Float32:
+        return AsFloat(value);
+    case ColumnType::Timestamp:
+        return value;
+    }
+    return value;
+}
+
+} // namespace
+
+OdbcTimestamp TimestampFromLocalTime(int64_t time) {
+    const std::time_t t = static_cast<std::time_t>(time);
+    std::tm local{};
+    if (!::localtime_r(&t, &local))
+        return {};
+    return OdbcTimestamp{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                         local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+int64_t LocalTimeFromTimestamp(const OdbcTimestamp& timestamp) {
+    if (timestamp == OdbcTimestamp{})
+        return 0;
+    std::tm local{};
+    local.tm_year = timestamp.year - 1900;
+    local.tm_mon = timestamp.month - 1;
+    local.tm_mday = timestamp.day;
+    local.tm_hour = timestamp.hour;
+    local.tm_min = timestamp.minute;
+    local.tm_sec = timestamp.second;
+    local.tm_isdst = -1;
+    const std::time_t t = std::mktime(&local);
+    return t == static_cast<std::time_t>(-1) ? 0 : static_cast<int64_t>(t);
+}
+
+std::string CutText(std::string_view text, ColumnType type) {
+    if (type == ColumnType::LongText)
+        return platform::TruncateUtf8(text, kLongTextBytes);
+    std::size_t i = 0;
+    for (std::size_t chars = 0; i < text.size() && chars < kTextChars; ++chars)
+        (void)platform::DecodeUtf8(text, i);
+    return std::string(text.substr(0, i));
+}
+
+OdbcTableRecordset::OdbcTableRecordset(TableDescription description)
+    : m_description(std::move(description)) {}
+
+std::string OdbcTableRecordset::SelectList() const {
+    std::string list;
+    for (const TableColumn& column : m_description.columns) {
+        if (!list.empty())
+            list += ", ";
+        list += column.name;
+    }
+    return list;
+}
+
+bool OdbcTableRecordset::Open(OdbcConnection& connection, std::string_view filter,
+                              std::span<const OdbcValue> params, std::string_view order,
+                              OdbcError* error) {
+    Close();
+    std::string sql = "SELECT " + SelectList() + " FROM " + m_description.table;
+    if (!filter.empty()) {
+        sql += " WHERE (";
+        sql += filter;
+        sql += ')';
+    }
+    if (!order.empty()) {
+        sql += " ORDER BY ";
+        sql += order;
+    }
+    std::vector<Row> rows;
+    {
+        // The statement is closed at the end of this block, before anything else runs.
+        OdbcStatement statement(connection);
+        if (params.empty()) {
+            if (!statement.ExecuteDirect(sql, error))
+                return false;
+        } else if (!statement.Prepare(sql, error) || !statement.Execute(params, error)) {
+            return false;
+        }
+        for (;;) {
+            bool hasRow = false;
+            if (!statement.Fetch(hasRow, error))
+                return false;
+            if (!hasRow)
+                break;
+            rows.push_back(statement.Row());
+        }
+    }
+    m_rows = std::move(rows);
+    m_pos = 0;
+    m_connection = &connection;
+    return true;
+}
+
+void OdbcTableRecordset::Close() {
+    m_connection = nullptr;
+    m_rows.clear();
+    m_pos = 0;
+    m_deletedCurrent = false;
+    m_mode = Mode::None;
+}
+
+void OdbcTableRecordset::KeepRows(const std::function<bool(const Row&)>& keep) {
+    DropDeleted();
+    std::erase_if(m_rows, [&](const Row& row) { return !keep(row); });
+    m_pos = 0;
+}
+
+void OdbcTableRecordset::SortRows(const std::function<bool(const Row&, const Row&)>& before) {
+    DropDeleted();
+    std::stable_sort(m_rows.begin(), m_rows.end(), before);
+    m_pos = 0;
+}
+
+void OdbcTableRecordset::DropDeleted() {
+    if (!m_deletedCurrent)
+        return;
+    m_deletedCurrent = false;
+    if (m_pos >= 0 && m_pos < static_cast<long>(m_rows.size())) {
+        m_rows.erase(m_rows.begin() + m_pos);
+        // The row that followed now stands where the deleted one stood; the caller's move
+        // starts from just before it.
+        --m_pos;
+    }
+}
+
+void OdbcTableRecordset::MoveFirst() {
+    DropDeleted();
+    m_pos = 0;
+}
+
+void OdbcTableRecordset::MoveLast() {
+    DropDeleted();
+    m_pos = static_cast<long>(m_rows.size()) - 1;
+}
+
+void OdbcTableRecordset::MoveNext() {
+    DropDeleted();
+    if (m_pos < static_cast<long>(m_rows.size()))
+        ++m_pos;
+}
+
+void OdbcTableRecordset::MovePrev() {
+    if (m_deletedCurrent) {
+        // The one before the deleted row is where the drop leaves the position.
+        DropDeleted();
+        return;
+    }
+    if (m_pos >= 0)
+        --m_pos;
+}
+
+int OdbcTableRecordset::FindColumn(std::string_view name) const {
+    for (std::size_t i = 0; i < m_description.columns.size(); ++i) {
+        if (platform::EqualsNoCase(m_description.columns[i].name, name))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+const OdbcValue& OdbcTableRecordset::Value(int column) const {
+    if (IsBOF() || IsEOF() || m_deletedCurrent || column < 0)
+        return kNull;
+    const Row& row = m_rows[static_cast<std::size_t>(m_pos)];
+    if (static_cast<std::size_t>(column) >= row.size())
+        return kNull;
+    return row[static_cast<std::size_t>(column)];
+}
+
+int32_t OdbcTableRecordset::Int32(int column) const {
+    return AsInt32(Value(column));
+}
+
+std::string OdbcTableRecordset::Text(int column) const {
+    const bool isLong =
+        column >= 0 && static_cast<std::size_t>(column) < m_description.columns.size() &&
+        m_description.columns[static_cast<std::size_t>(column)].type == ColumnType::LongText;
+    return CutText(AsText(Value(column), kLongTextBytes * 4),
+                   isLong ? ColumnType::LongText : ColumnType::Text);
+}
+
+int64_t OdbcTableRecordset::Time(int column) const {
+    return LocalTimeFromTimestamp(AsTimestamp(Value(column)));
+}
+
+int32_t OdbcTableRecordset::Flag(int column) const {
+    return AsBool(Value(column)) ? 1 : 0;
+}
+
+float OdbcTableRecordset::Float32(int column) const {
+    return AsFloat(Value(column));
+}
+
+bool OdbcTableRecordset::Edit() {
+    if (!IsOpen() || IsBOF() || IsEOF() || m_deletedCurrent)
+        return false;
+    m_buffer = m_rows[static_cast<std::size_t>(m_pos)];
+    m_buffer.resize(m_description.columns.size());
+    m_mode = Mode::Edit;
+    return true;
+}
+
+void OdbcTableRecordset::AddNew() {
+    m_buffer.assign(m_description.columns.size(), OdbcValue{});
+    m_mode = Mode::Add;
+    m_codeColumn = -1;
+}
+
+void OdbcTableRecordset::AddNewWithNextCode(int codeColumn) {
+    AddNew();
+    m_mode = Mode::AddWithCode;
+    m_codeColumn = codeColumn;
+}
+
+void OdbcTableRecordset::SetValue(int column, OdbcValue value) {
+    if (m_mode == Mode::None || column < 0 || static_cast<std::size_t>(column) >= m_buffer.size() ||
+        column == m_description.keyColumn ||
+        (m_mode == Mode::AddWithCode && column == m_codeColumn))
+        return;
+    m_buffer[static_cast<std::size_t>(column)] =
+        Normalised(std::move(value), m_description.columns[static_cast<std::size_t>(column)].type);
+}
+
+void OdbcTableRecordset::SetText(int column, std::string_view text) {
+    SetValue(column, std::string(text));
+}
+
+StoreResult OdbcTableRecordset::Update(OdbcError* error) {
+    const Mode mode = std::exchange(m_mode, Mode::None);
+    if (!IsOpen()) {
+        detail::FillOwnError(error, "SQLExecute", "HY010", "Recordset not open");
+        return StoreResult::Failed;
+    }
+    switch (mode) {
+    case Mode::Edit:
+        return StoreEdit(error);
+    case Mode::Add:
+    case Mode::AddWithCode:
+        m_mode = mode;
+        {
+            const StoreResult result = StoreAdd(error);
+            m_mode = Mode::None;
+            return result;
+        }
+    case Mode::None:
+        break;
+    }
+    detail::FillOwnError(error, "SQLExecute", "HY010", "No edit or addition in progress");
+    return StoreResult::Failed;
+}
+
+StoreResult OdbcTableRecordset::StoreEdit(OdbcError* error) {
+    if (IsBOF() || IsEOF() || m_deletedCurrent) {
+        detail::FillOwnError(error, "SQLExecute", "HY109", "No current row");
+        return StoreResult::Failed;
+    }
+    const auto key = static_cast<std::size_t>(m_description.keyColumn);
+    std::string sql = "UPDATE " + m_description.table + " SET ";
+    std::vector<OdbcValue> params;
+    for (std::size_t c = 0; c < m_description.columns.size(); ++c) {
+        if (c == key)
+            continue;
+        if (!params.empty())
+            sql += ", ";
+        sql += m_description.columns[c].name + " = ?";
+        params.push_back(m_buffer[c]);
+    }
+    sql += " WHERE " + m_description.columns[key].name + " = ?";
+    params.push_back(m_buffer[key]);
+    int64_t touched = 0;
+    if (!m_connection->Execute(sql, params, error, &touched))
+        return StoreResult::Failed;
+    if (touched == 0) {
+        detail::FillOwnError(error, "SQLExecute", "01001",
+                             "The row is no longer in the table: another program removed it");
+        return StoreResult::NoRowStored;
+    }
+    m_rows[static_cast<std::size_t>(m_pos)] = m_buffer;
+    return StoreResult::Stored;
+}
+
+StoreResult OdbcTableRecordset::StoreAdd(OdbcError* error) {
+    const auto key = static_cast<std::size_t>(m_description.keyColumn);
+    const bool withCode = m_mode == Mode::AddWithCode && m_codeColumn >= 0;
+    std::string names;
+    std::string values;
+    std::vector<OdbcValue> params;
+    if (withCode) {
+        const std::string& code =
+            m_description.columns[static_cast<std::size_t>(m_codeColumn)].name;
+        names = code;
+        values = "MAX(0, IFNULL(MAX(" + code + "), 0)) + 1";
+    }
+    for (std::size_t c = 0; c < m_description.columns.size(); ++c) {
+        if (c == key || (withCode && c == static_cast<std::size_t>(m_codeColumn)))
+            continue;
+        if (!names.empty()) {
+            names += ", ";
+            values += ", ";
+        }
+        names += m_description.columns[c].name;
+        values += "?";
+        params.push_back(m_buffer[c]);
+    }
+    std::string sql = "INSERT INTO " + m_description.table + " (" + names + ") ";
+    if (withCode) {
+        const std::string& code =
+            m_description.columns[static_cast<std::size_t>(m_codeColumn)].name;
+        // One statement reads the highest code and adds the row, so that no other writer can
+        // come between; with no code left it inserts nothing.
+        sql += "SELECT " + values + " FROM " + m_description.table + " HAVING IFNULL(MAX(" + code +
+               "), 0) < 2147483647";
+    } else {
+        sql += "VALUES (" + values + ")";
+    }
+    int64_t touched = 0;
+    if (!m_connection->Execute(sql, params, error, &touched))
+        return StoreResult::Failed;
+    if (touched == 0) {
+        detail::FillOwnError(error, "SQLExecute", "22003", "No code is left in the table");
+        return StoreResult::NoRowStored;
+    }
+    if (!ReadBackAdded(error))
+        return StoreResult::Failed;
+    return StoreResult::Stored;
+}
+
+bool OdbcTableRecordset::ReadBackAdded(OdbcError* error) {
+    if (!m_connection->LastInsertRowId(m_lastAddedKey, error))
+        return false;
+    const auto key = static_cast<std::size_t>(m_description.keyColumn);
+    m_buffer[key] = m_lastAddedKey;
+    m_lastAddedCode = 0;
+    if (m_mode == Mode::AddWithCode && m_codeColumn >= 0) {
+        const auto code = static_cast<std::size_t>(m_codeColumn);
+        OdbcStatement statement(*m_connection);
+        const std::string sql = "SELECT " + m_description.columns[code].name + " FROM " +
+                                m_description.table + " WHERE " + m_description.columns[key].name +
+                                " = ?";
+        const OdbcValue keyValue = m_lastAddedKey;
+        bool hasRow = false;
+        if (!statement.Prepare(sql, error) || !statement.Execute(std::span(&keyValue, 1), error) ||
+            !statement.Fetch(hasRow, error))
+            return false;
+        m_lastAddedCode = AsInt64(statement.Value(0));
+        m_buffer[code] = m_lastAddedCode;
+    }
+    return true;
+}
+
+bool OdbcTableRecordset::Delete(OdbcError* error) {
+    if (!IsOpen() || IsBOF() || IsEOF() || m_deletedCurrent) {
+        detail::FillOwnError(error, "SQLExecute", "HY109", "No current row");
+        return false;
+    }
+    const auto key = static_cast<std::size_t>(m_description.keyColumn);
+    const std::string sql =
+        "DELETE FROM " + m_description.table + " WHERE " + m_description.columns[key].name + " = ?";
+    const OdbcValue keyValue = m_rows[static_cast<std::size_t>(m_pos)][key];
+    if (!m_connection->Execute(sql, std::span(&keyValue, 1), error))
+        return false;
+    m_deletedCurrent = true;
+    return true;
+}
+
+} // namespace platform::odbc

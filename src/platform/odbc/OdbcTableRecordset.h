@@ -1,0 +1,154 @@
+#pragma once
+// An updatable recordset over one table, in place of the framework's dynaset: the selected rows
+// are fetched at open and the statement closed at once, so that no lock stays on the database
+// file between calls; edits, additions and deletions reach the table by its key column through
+// bound parameters. The position runs from before the first row (BOF) to after the last (EOF).
+
+#include "platform/odbc/OdbcConnection.h"
+#include "platform/odbc/OdbcError.h"
+#include "platform/odbc/OdbcValue.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::odbc {
+
+enum class ColumnType {
+    Int32,     // long
+    Text,      // up to 255 characters
+    LongText,  // paths and file names: up to 4,096 bytes
+    Timestamp, // a 64-bit time in local time
+    Flag,      // yes/no as a 32-bit 0/1
+    Float32,   // single
+};
+
+struct TableColumn {
+    std::string name;
+    ColumnType type = ColumnType::Int32;
+};
+
+struct TableDescription {
+    std::string table;
+    std::vector<TableColumn> columns; // in the table's order
+    int keyColumn = 0;                // the counter: assigned by the database, never written
+};
+
+enum class StoreResult {
+    Stored,
+    NoRowStored, // the statement ran but touched no row (row gone, or no code left)
+    Failed,      // the database refused it; the error says why
+};
+
+inline constexpr std::size_t kTextChars = 255;
+inline constexpr std::size_t kLongTextBytes = 4096;
+
+// Local time (seconds since 1970) to and from the database's zone-less timestamps; a zero
+// timestamp is time 0.
+[[nodiscard]] OdbcTimestamp TimestampFromLocalTime(int64_t time);
+[[nodiscard]] int64_t LocalTimeFromTimestamp(const OdbcTimestamp& timestamp);
+
+// The text a column of the type keeps: cut to its limit at a character boundary.
+[[nodiscard]] std::string CutText(std::string_view text, ColumnType type);
+
+class OdbcTableRecordset {
+public:
+    using Row = std::vector<OdbcValue>;
+
+    explicit OdbcTableRecordset(TableDescription description);
+
+    // Selects the columns of the table; filter is an SQL condition with '?' placeholders bound
+    // to params, order an ORDER BY list (each empty for none). Positioned on the first row, or
+    // BOF and EOF together when empty. An open set is closed first; the connection must outlive
+    // the recordset while it is open.
+    [[nodiscard]] bool Open(OdbcConnection& connection, std::string_view filter,
+                            std::span<const OdbcValue> params, std::string_view order,
+                            OdbcError* error = nullptr);
+    void Close();
+    [[nodiscard]] bool IsOpen() const { return m_connection != nullptr; }
+
+    // Selections and orders that run in our code over the fetched rows; the set is positioned
+    // on its first row afterwards.
+    void KeepRows(const std::function<bool(const Row&)>& keep);
+    void SortRows(const std::function<bool(const Row&, const Row&)>& before);
+
+    [[nodiscard]] std::size_t RowCount() const { return m_rows.size(); }
+    [[nodiscard]] bool IsBOF() const { return m_rows.empty() || m_pos < 0; }
+    [[nodiscard]] bool IsEOF() const {
+        return m_rows.empty() || m_pos >= static_cast<long>(m_rows.size());
+    }
+    void MoveFirst();
+    void MoveLast();
+    // Past the last row stays at EOF; from BOF goes to the first row.
+    void MoveNext();
+    // Before the first row stays at BOF; from EOF goes to the last row.
+    void MovePrev();
+
+    const TableDescription& Description() const { return m_description; }
+    // Column index by name (ASCII case-insensitive), -1 when absent.
+    [[nodiscard]] int FindColumn(std::string_view name) const;
+
+    // The current row's values (NULL reads 0, an empty text or time 0; also off the rows and
+    // on a deleted row).
+    [[nodiscard]] const OdbcValue& Value(int column) const;
+    [[nodiscard]] int32_t Int32(int column) const;
+    [[nodiscard]] std::string Text(int column) const;
+    [[nodiscard]] int64_t Time(int column) const;
+    [[nodiscard]] int32_t Flag(int column) const;
+    [[nodiscard]] float Float32(int column) const;
+    [[nodiscard]] bool IsDeleted() const { return m_deletedCurrent; }
+
+    // Edit buffer: Edit copies the current row, AddNew starts with NULLs, AddNewWithNextCode
+    // also lets the inserting statement itself give codeColumn one more than the table's
+    // highest code (at least 1), so that two programs never hand out one code twice.
+    [[nodiscard]] bool Edit();
+    void AddNew();
+    void AddNewWithNextCode(int codeColumn);
+    void CancelUpdate() { m_mode = Mode::None; }
+    // Setters on the edit buffer; texts are cut to their column's limit. The key column and
+    // an assigned code are not written.
+    void SetValue(int column, OdbcValue value);
+    void SetInt32(int column, int32_t value) { SetValue(column, int64_t{value}); }
+    void SetText(int column, std::string_view text);
+    void SetTime(int column, int64_t time) { SetValue(column, TimestampFromLocalTime(time)); }
+    void SetFlag(int column, int32_t flag) { SetValue(column, int64_t{flag != 0 ? 1 : 0}); }
+    void SetFloat32(int column, float value) { SetValue(column, value); }
+
+    // Stores the edit buffer: UPDATE ... WHERE key = ? for an edit (touching no row, because
+    // another program deleted it, is NoRowStored), an INSERT for an addition. The edit mode
+    // ends either way. An added row is seen by the next open, not by the set already open.
+    [[nodiscard]] StoreResult Update(OdbcError* error = nullptr);
+    // After a stored addition: its key, and the code the statement assigned.
+    [[nodiscard]] int64_t LastAddedKey() const { return m_lastAddedKey; }
+    [[nodiscard]] int64_t LastAddedCode() const { return m_lastAddedCode; }
+
+    // Removes the current row by key; it counts as deleted until the next move.
+    [[nodiscard]] bool Delete(OdbcError* error = nullptr);
+
+private:
+    enum class Mode { None, Edit, Add, AddWithCode };
+
+    [[nodiscard]] std::string SelectList() const;
+    [[nodiscard]] StoreResult StoreEdit(OdbcError* error);
+    [[nodiscard]] StoreResult StoreAdd(OdbcError* error);
+    [[nodiscard]] bool ReadBackAdded(OdbcError* error);
+    // Drops a row deleted in place before the position moves.
+    void DropDeleted();
+
+    TableDescription m_description;
+    OdbcConnection* m_connection = nullptr;
+    std::vector<Row> m_rows;
+    long m_pos = 0;
+    bool m_deletedCurrent = false;
+    Mode m_mode = Mode::None;
+    int m_codeColumn = -1;
+    Row m_buffer;
+    int64_t m_lastAddedKey = 0;
+    int64_t m_lastAddedCode = 0;
+};
+
+} // namespace platform::odbc
