@@ -1,5 +1,7 @@
 #include "channels/CXRecordset.h"
 
+#include "platform/odbc/RecordMove.h"
+
 #include <utility>
 
 CXRecordset::CXRecordset(platform::odbc::OdbcConnection* connection, std::string selectSql)
@@ -66,30 +68,24 @@ int CXRecordset::PositionForGet(int operation, const char* filter, const char* s
     if (!IsOpen() && !OpenDynaset())
         return -2;
 
+    platform::odbc::RecordMove move = platform::odbc::RecordMove::None;
     switch (operation) {
     case kGetQuery:
     case kGetByKey:
     case kGetFirst:
-        if (IsBOF() && IsEOF())
-            return 0;
-        MoveFirst();
+        move = platform::odbc::RecordMove::First;
         break;
     case kGetNext:
-        MoveNext();
+        move = platform::odbc::RecordMove::Next;
         break;
     case kGetLast:
-        if (!IsEOF())
-            MoveLast();
-        else
-            MovePrev();
+        move = platform::odbc::RecordMove::Last;
         break;
     case kGetPrevious:
-        MovePrev();
+        move = platform::odbc::RecordMove::Previous;
         break;
     default:
         break;
     }
-    if (IsBOF() || IsEOF())
-        return 0;
-    return 1;
+    return platform::odbc::MoveForRequest(*this, move) ? 1 : 0;
 }

@@ -9,20 +9,39 @@ std::string DsnText() {
     return "[ODBC]\nDRIVER=SQLite3\nNoCreat=1\n";
 }
 
-bool BuildSensorsDatabase(const std::string& folder, std::span<const std::string_view> scripts,
-                          std::string& error) {
-    const std::string dbPath = folder + "/" + kDatabaseFileName;
+namespace {
+
+bool BuildDatabase(const std::string& dbPath, const std::string& dsnPath,
+                   const std::string& dsnText, std::span<const std::string_view> scripts,
+                   std::string& error) {
     platform::odbc::OdbcError odbcError;
     if (!platform::odbc::CreateSqliteDatabase(dbPath, scripts, &odbcError)) {
         error = "cannot build " + dbPath + ": [" + odbcError.sqlState + "] " + odbcError.message;
         return false;
     }
-    const std::string dsnPath = folder + "/" + kDsnFileName;
-    if (!platform::WriteFileAtomic(dsnPath, DsnText(), true)) {
+    if (!platform::WriteFileAtomic(dsnPath, dsnText, true)) {
         error = "cannot write " + dsnPath;
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool BuildSensorsDatabase(const std::string& folder, std::span<const std::string_view> scripts,
+                          std::string& error) {
+    return BuildDatabase(folder + "/" + kDatabaseFileName, folder + "/" + kDsnFileName, DsnText(),
+                         scripts, error);
+}
+
+std::string TestsDsnText() {
+    return "[ODBC]\nDRIVER=SQLite3\nNoCreat=1\nTimeout=2000\n";
+}
+
+bool BuildTestsDatabase(const std::string& folder, std::span<const std::string_view> scripts,
+                        std::string& error) {
+    return BuildDatabase(folder + "/" + kTestsDatabaseFileName, folder + "/" + kTestsDsnFileName,
+                         TestsDsnText(), scripts, error);
 }
 
 } // namespace sensorsdb

@@ -1,6 +1,7 @@
 #pragma once
-// Builds a sensors database folder: the SQLite file made from SQL scripts (schema, seed and any
-// extra) through the ODBC layer, and the File DSN beside it. Used by the build and the tests.
+// Builds the delivered database folders: the SQLite file made from SQL scripts (schema, seed and
+// any extra) through the ODBC layer, and the File DSN beside it, for the sensors database and
+// for the tests database. Used by the build and the tests.
 
 #include <span>
 #include <string>
@@ -21,5 +22,19 @@ std::string DsnText();
 [[nodiscard]] bool BuildSensorsDatabase(const std::string& folder,
                                         std::span<const std::string_view> scripts,
                                         std::string& error);
+
+// The tests database keeps the names its connection string and error texts give.
+inline constexpr const char* kTestsDatabaseFileName = "TlxTest_DB_20000.mdb";
+inline constexpr const char* kTestsDsnFileName = "TlxTest_DB_20000.dsn";
+
+// Its File DSN: NoCreat as above, and a lock wait of 2 s (the driver would wait 100 s and
+// freeze the window while another program writes).
+std::string TestsDsnText();
+
+// Writes <folder>/TlxTest_DB_20000.mdb from the scripts and <folder>/TlxTest_DB_20000.dsn, with
+// the guarantees of BuildSensorsDatabase.
+[[nodiscard]] bool BuildTestsDatabase(const std::string& folder,
+                                      std::span<const std::string_view> scripts,
+                                      std::string& error);
 
 } // namespace sensorsdb

@@ -1,4 +1,5 @@
-// sensorsdb OUTPUT-FOLDER SCRIPT.sql...: builds the sensors database folder from SQL scripts.
+// sensorsdb [--tests] OUTPUT-FOLDER SCRIPT.sql...: builds the sensors database (or, with
+// --tests, the tests database) in the folder from SQL scripts.
 
 #include "SensorsDbBuilder.h"
 
@@ -12,15 +13,17 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s OUTPUT-FOLDER SCRIPT.sql...\n", argv[0]);
+    const bool tests = argc > 1 && std::string_view(argv[1]) == "--tests";
+    const int first = tests ? 2 : 1;
+    if (argc < first + 2) {
+        std::fprintf(stderr, "usage: %s [--tests] OUTPUT-FOLDER SCRIPT.sql...\n", argv[0]);
         return 2;
     }
-    const std::string folder = argv[1];
+    const std::string folder = argv[first];
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     std::vector<std::string> texts;
-    for (int i = 2; i < argc; ++i) {
+    for (int i = first + 1; i < argc; ++i) {
         std::string text;
         if (!platform::ReadWholeFile(argv[i], text)) {
             std::fprintf(stderr, "sensorsdb: cannot read %s\n", argv[i]);
@@ -30,7 +33,9 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string_view> scripts(texts.begin(), texts.end());
     std::string error;
-    if (!sensorsdb::BuildSensorsDatabase(folder, scripts, error)) {
+    const bool built = tests ? sensorsdb::BuildTestsDatabase(folder, scripts, error)
+                             : sensorsdb::BuildSensorsDatabase(folder, scripts, error);
+    if (!built) {
         std::fprintf(stderr, "sensorsdb: %s\n", error.c_str());
         return 1;
     }
