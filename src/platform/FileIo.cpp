@@ -162,6 +162,14 @@ bool AtomicFileWriter::Write(const void* data, std::size_t size) {
 }
 
 bool AtomicFileWriter::Commit(bool sync) {
+    return Finish(sync, true);
+}
+
+bool AtomicFileWriter::CommitIfMissing(bool sync) {
+    return Finish(sync, false);
+}
+
+bool AtomicFileWriter::Finish(bool sync, bool replace) {
     if (m_fd < 0) {
         return false;
     }
@@ -175,8 +183,16 @@ bool AtomicFileWriter::Commit(bool sync) {
         ok = false;
     }
     m_fd = -1;
-    if (ok && ::rename(m_temp.c_str(), m_target.c_str()) != 0) {
+    if (ok && replace && ::rename(m_temp.c_str(), m_target.c_str()) != 0) {
         ok = false;
+    }
+    // A hard link fails with EEXIST instead of replacing a file that appeared meanwhile; the
+    // temporary name then goes.
+    if (ok && !replace && ::link(m_temp.c_str(), m_target.c_str()) != 0) {
+        ok = false;
+    }
+    if (ok && !replace) {
+        ::unlink(m_temp.c_str());
     }
     if (!ok) {
         ::unlink(m_temp.c_str());

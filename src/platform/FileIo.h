@@ -30,10 +30,14 @@ public:
     [[nodiscard]] bool Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()); }
     // sync: fsync the file and its folder (tests and databases must survive a crash).
     [[nodiscard]] bool Commit(bool sync = false);
+    // As Commit, but fails and leaves the target alone when it exists by then.
+    [[nodiscard]] bool CommitIfMissing(bool sync = false);
     void Abort();
     [[nodiscard]] bool IsOpen() const { return m_fd >= 0; }
 
 private:
+    [[nodiscard]] bool Finish(bool sync, bool replace);
+
     std::string m_target;
     std::string m_temp;
     int m_fd = -1;

@@ -91,7 +91,8 @@ bool CopyFileAtomic(const std::string& source, const std::string& target) {
         writer.Abort();
         return false;
     }
-    return writer.Commit();
+    // Another program may have put the file there since the check.
+    return writer.CommitIfMissing(true);
 }
 
 bool CopyIfMissing(const fs::path& source, const fs::path& target) {

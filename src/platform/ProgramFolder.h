@@ -41,7 +41,8 @@ void SetDeliveredFolder(const std::string& folder);
 
 // Copies DeliveredFolder()/relativePath into ProgramFolder()/relativePath when the target is
 // missing: a file, or every missing file of a folder tree. Existing files are never replaced.
-// Each copy is atomic. False when the source is missing or a copy fails.
+// Each copy goes through a temporary name and a rename that refuses to replace a file that
+// appeared meanwhile. False when the source is missing or a copy fails.
 [[nodiscard]] bool CopyDeliveredIfMissing(const std::string& relativePath);
 
 } // namespace platform

@@ -110,22 +110,21 @@ int CDBFileTLX::OpenSteps(std::string& error) {
         error = DatabaseErrorText(dbError);
         return 0;
     }
-    if (!EnsureRunsTable(tables, error))
-        return 0;
-    if (!HasTable(tables, "TAB_RUN") && !tables.empty())
-        tables.emplace_back("TAB_RUN");
-    if (!CreateRecordsets(tables)) {
+    // Checked before anything is written: a foreign or damaged file stays as it was.
+    if (!HasTablesOfRecordsets(tables)) {
         error = JoinedErrorStart() + "\nUnable to allocate recordsets";
         return 0;
     }
+    if (!EnsureRunsTable(tables, error))
+        return 0;
+    CreateRecordsets();
     if (!SeedTestTypes(error))
         return 0;
     return 1;
 }
 
 bool CDBFileTLX::EnsureRunsTable(const std::vector<std::string>& tables, std::string& error) {
-    // An empty catalogue is no tests database: nothing is created in it.
-    if (tables.empty() || HasTable(tables, "TAB_RUN"))
+    if (HasTable(tables, "TAB_RUN"))
         return true;
     odbc::OdbcError dbError;
     if (!m_connection.Execute(testdb::CreateRunsTableSql(), {}, &dbError)) {
@@ -135,14 +134,18 @@ bool CDBFileTLX::EnsureRunsTable(const std::vector<std::string>& tables, std::st
     return true;
 }
 
-bool CDBFileTLX::CreateRecordsets(const std::vector<std::string>& tables) {
-    DeleteRecordsets();
-    // A recordset over a table the file lacks could never open.
+bool CDBFileTLX::HasTablesOfRecordsets(const std::vector<std::string>& tables) {
+    // A recordset over a table the file lacks could never open. TAB_RUN is made when missing.
     for (const char* table : {"TAB_CAMPIONATI", "TAB_PILOTI", "TAB_PISTE", "TAB_PROVE",
-                              "TAB_VEICOLI", "TAB_RUN", "TAB_MAPPE", "VEK_TIPOPROVE"}) {
+                              "TAB_VEICOLI", "TAB_MAPPE", "VEK_TIPOPROVE"}) {
         if (!HasTable(tables, table))
             return false;
     }
+    return true;
+}
+
+void CDBFileTLX::CreateRecordsets() {
+    DeleteRecordsets();
     m_championships = std::make_unique<CRSDbCampionati>(&m_connection);
     m_drivers = std::make_unique<CRSDbPiloti>(&m_connection);
     m_tracks = std::make_unique<CRSDbPiste>(&m_connection);
@@ -151,7 +154,6 @@ bool CDBFileTLX::CreateRecordsets(const std::vector<std::string>& tables) {
     m_runs = std::make_unique<CRSDbRun>(&m_connection);
     m_maps = std::make_unique<CRSDbMappe>(&m_connection);
     m_testTypes = std::make_unique<CRSDbTipoProve>(&m_connection);
-    return true;
 }
 
 bool CDBFileTLX::SeedTestTypes(std::string& error) {

@@ -50,7 +50,8 @@ public:
 private:
     [[nodiscard]] int OpenSteps(std::string& error);
     [[nodiscard]] bool EnsureRunsTable(const std::vector<std::string>& tables, std::string& error);
-    [[nodiscard]] bool CreateRecordsets(const std::vector<std::string>& tables);
+    [[nodiscard]] static bool HasTablesOfRecordsets(const std::vector<std::string>& tables);
+    void CreateRecordsets();
     [[nodiscard]] bool SeedTestTypes(std::string& error);
     void DeleteRecordsets();
     [[nodiscard]] std::string JoinedErrorStart() const;
