@@ -1,0 +1,191 @@
+#include "platform/odbc/OdbcConnection.h"
+#include "platform/odbc/OdbcDatabaseFile.h"
+#include "platform/odbc/OdbcStatement.h"
+#include "platform/odbc/OdbcTableRecordset.h"
+#include "support/SensorsDb.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace odbc = platform::odbc;
+
+namespace {
+
+// One table of every column type, with a counter and a code.
+class TableFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::UseProjectOdbcDrivers();
+        m_db = m_dir.File("t.db");
+        const std::string_view script =
+            "CREATE TABLE T (K INTEGER PRIMARY KEY AUTOINCREMENT, CODE INTEGER, NAME TEXT, "
+            "WHEN_ TIMESTAMP, FLAG INTEGER, SINGLE_ REAL);"
+            "INSERT INTO T (CODE, NAME) VALUES (1, 'one');"
+            "INSERT INTO T (CODE, NAME) VALUES (2, 'two');"
+            "INSERT INTO T (CODE, NAME) VALUES (3, 'three');";
+        odbc::OdbcError error;
+        ASSERT_TRUE(odbc::CreateSqliteDatabase(m_db, std::span(&script, 1), &error))
+            << error.message;
+        ASSERT_TRUE(m_connection.Open("DRIVER={SQLite3};DATABASE=" + m_db,
+                                      odbc::OpenMode::ReadWrite, &error))
+            << error.message;
+    }
+
+    static odbc::TableDescription Table() {
+        return {"T",
+                {{"K", odbc::ColumnType::Int32},
+                 {"CODE", odbc::ColumnType::Int32},
+                 {"NAME", odbc::ColumnType::Text},
+                 {"WHEN_", odbc::ColumnType::Timestamp},
+                 {"FLAG", odbc::ColumnType::Flag},
+                 {"SINGLE_", odbc::ColumnType::Float32}},
+                0};
+    }
+
+    std::vector<std::string> Names() {
+        odbc::OdbcTableRecordset rs(Table());
+        EXPECT_TRUE(rs.Open(m_connection, {}, {}, "K"));
+        std::vector<std::string> names;
+        for (; !rs.IsEOF(); rs.MoveNext())
+            names.push_back(rs.Text(2));
+        return names;
+    }
+
+    testsupport::TempDir m_dir;
+    std::string m_db;
+    odbc::OdbcConnection m_connection;
+};
+
+} // namespace
+
+TEST_F(TableFixture, MarksMovesAndDeletionAsTheDynasetHasThem) {
+    odbc::OdbcTableRecordset rs(Table());
+    const std::vector<odbc::OdbcValue> none = {int64_t{99}};
+    ASSERT_TRUE(rs.Open(m_connection, "CODE = ?", none, {}));
+    EXPECT_TRUE(rs.IsBOF() && rs.IsEOF());
+
+    ASSERT_TRUE(rs.Open(m_connection, {}, {}, "K"));
+    EXPECT_EQ(rs.Text(2), "one");
+    rs.MovePrev();
+    EXPECT_TRUE(rs.IsBOF());
+    rs.MoveNext();
+    rs.MoveNext();
+    EXPECT_EQ(rs.Text(2), "two");
+    ASSERT_TRUE(rs.Delete());
+    EXPECT_TRUE(rs.IsDeleted());
+    EXPECT_EQ(rs.Text(2), "");
+    EXPECT_FALSE(rs.Delete());
+    rs.MoveNext();
+    EXPECT_FALSE(rs.IsDeleted());
+    EXPECT_EQ(rs.Text(2), "three");
+    rs.MoveNext();
+    EXPECT_TRUE(rs.IsEOF());
+    rs.MovePrev();
+    EXPECT_EQ(rs.Text(2), "three");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"one", "three"}));
+}
+
+TEST_F(TableFixture, EditAddAndTheTypesOfColumns) {
+    odbc::OdbcTableRecordset rs(Table());
+    ASSERT_TRUE(rs.Open(m_connection, {}, {}, "K"));
+    std::tm t{};
+    t.tm_year = 100;
+    t.tm_mday = 1;
+    t.tm_isdst = -1;
+    const int64_t y2k = std::mktime(&t);
+
+    ASSERT_TRUE(rs.Edit());
+    rs.SetText(2, "uno");
+    rs.SetTime(3, y2k);
+    rs.SetFlag(4, 5);
+    rs.SetFloat32(5, 0.1f);
+    rs.SetInt32(0, 77); // the key is never written
+    ASSERT_EQ(rs.Update(), odbc::StoreResult::Stored);
+    EXPECT_EQ(rs.Text(2), "uno");
+
+    rs.AddNewWithNextCode(1);
+    rs.SetInt32(1, 50); // the statement assigns the code
+    rs.SetText(2, std::string(300, 'x'));
+    ASSERT_EQ(rs.Update(), odbc::StoreResult::Stored);
+    EXPECT_EQ(rs.LastAddedCode(), 4);
+    EXPECT_EQ(rs.LastAddedKey(), 4);
+
+    ASSERT_TRUE(rs.Open(m_connection, {}, {}, "K"));
+    EXPECT_EQ(rs.Int32(0), 1);
+    EXPECT_EQ(rs.Time(3), y2k);
+    EXPECT_EQ(rs.Flag(4), 1);
+    EXPECT_EQ(rs.Float32(5), 0.1f);
+    rs.MoveLast();
+    EXPECT_EQ(rs.Int32(1), 4);
+    EXPECT_EQ(rs.Text(2), std::string(255, 'x'));
+    EXPECT_EQ(rs.Time(3), 0); // NULL
+    EXPECT_EQ(rs.Float32(5), 0.0f);
+
+    // An edit of a row another program removed stores nothing.
+    rs.MoveFirst();
+    ASSERT_TRUE(m_connection.Execute("DELETE FROM T WHERE K = 1"));
+    ASSERT_TRUE(rs.Edit());
+    rs.SetText(2, "gone");
+    odbc::OdbcError error;
+    EXPECT_EQ(rs.Update(&error), odbc::StoreResult::NoRowStored);
+    EXPECT_EQ(error.sqlState, "01001");
+    EXPECT_EQ(rs.Update(&error), odbc::StoreResult::Failed); // no edit in progress
+}
+
+TEST_F(TableFixture, NextCodeStopsAtTheLargestCode) {
+    ASSERT_TRUE(m_connection.Execute("UPDATE T SET CODE = 2147483647 WHERE K = 3"));
+    odbc::OdbcTableRecordset rs(Table());
+    ASSERT_TRUE(rs.Open(m_connection, "0", {}, {}));
+    rs.AddNewWithNextCode(1);
+    rs.SetText(2, "overflow");
+    EXPECT_EQ(rs.Update(), odbc::StoreResult::NoRowStored);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"one", "two", "three"}));
+}
+
+TEST_F(TableFixture, LayerCallsOfTheWriteSide) {
+    // A searched UPDATE that matches nothing answers SQL_NO_DATA: success with no row.
+    int64_t touched = -1;
+    EXPECT_TRUE(
+        m_connection.Execute("UPDATE T SET NAME = 'x' WHERE CODE = 99", {}, nullptr, &touched));
+    EXPECT_EQ(touched, 0);
+    EXPECT_TRUE(m_connection.Execute("DELETE FROM T WHERE CODE = ?",
+                                     std::vector<odbc::OdbcValue>{int64_t{98}}, nullptr, &touched));
+    EXPECT_EQ(touched, 0);
+
+    // The catalogue without SQLite's own table.
+    std::vector<std::string> tables;
+    ASSERT_TRUE(m_connection.ListTables(tables));
+    EXPECT_EQ(tables, (std::vector<std::string>{"T"}));
+
+    ASSERT_TRUE(m_connection.Execute("INSERT INTO T (CODE) VALUES (8)"));
+    int64_t rowId = 0;
+    ASSERT_TRUE(m_connection.LastInsertRowId(rowId));
+    EXPECT_EQ(rowId, 4);
+
+    // A compile error of a statement without parameters, with its own diagnostic.
+    odbc::OdbcError error;
+    EXPECT_FALSE(m_connection.Execute("SELEC nothing", {}, &error));
+    EXPECT_EQ(error.operation, "SQLExecDirect");
+    EXPECT_EQ(error.sqlState, "HY000");
+    EXPECT_NE(error.message.find("syntax error"), std::string::npos) << error.message;
+    EXPECT_EQ(error.message.find('['), std::string::npos) << error.message;
+    EXPECT_EQ(error.origin, "[SQLite]");
+
+    // Timestamps and singles as parameters.
+    const std::vector<odbc::OdbcValue> values = {odbc::OdbcTimestamp{2000, 1, 1, 0, 0, 0}, 0.1f};
+    ASSERT_TRUE(m_connection.Execute("UPDATE T SET WHEN_ = ?, SINGLE_ = ? WHERE K = 1", values));
+    odbc::OdbcStatement statement(m_connection);
+    bool hasRow = false;
+    ASSERT_TRUE(statement.ExecuteDirect("SELECT WHEN_, SINGLE_, CAST(WHEN_ AS TEXT) FROM T "
+                                        "WHERE K = 1"));
+    ASSERT_TRUE(statement.Fetch(hasRow));
+    ASSERT_TRUE(hasRow);
+    EXPECT_EQ(odbc::AsTimestamp(statement.Value(0)), (odbc::OdbcTimestamp{2000, 1, 1, 0, 0, 0}));
+    // The driver stores the single as written ("0.1"), so that it reads back as the same float.
+    EXPECT_EQ(odbc::AsFloat(statement.Value(1)), 0.1f);
+    EXPECT_EQ(odbc::AsText(statement.Value(2)), "2000-01-01 00:00:00.000");
+}
