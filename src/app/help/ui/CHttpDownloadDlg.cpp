@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <cerrno>
+#include <vector>
 
 namespace {
 
@@ -131,7 +132,13 @@ int CHttpDownloadDlg::DoModal() {
 }
 
 bool CHttpDownloadDlg::ParseAddress() {
-    for (const std::string& candidate : {m_address, "http://" + m_address}) {
+    // "http://" goes in front of an address without a scheme only, so that "ftp://h/x" is not
+    // read as the host "ftp".
+    std::vector<std::string> candidates{m_address};
+    if (m_address.find("://") == std::string::npos) {
+        candidates.push_back("http://" + m_address);
+    }
+    for (const std::string& candidate : candidates) {
         const QUrl url(QString::fromStdString(candidate), QUrl::StrictMode);
         const QString scheme = url.scheme().toLower();
         if (url.isValid() && (scheme == "http" || scheme == "https") && !url.host().isEmpty()) {

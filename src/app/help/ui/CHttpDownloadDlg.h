@@ -57,8 +57,10 @@ public:
     [[nodiscard]] const std::string& Address() const { return m_address; }
     [[nodiscard]] bool IsTransferring() const { return m_transferring; }
 
-protected:
+    // Cancel: while transferring, aborts (the dialog ends when the transfer stopped).
     void reject() override;
+
+protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:

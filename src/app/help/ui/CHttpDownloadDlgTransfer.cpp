@@ -226,6 +226,10 @@ void CHttpDownloadDlg::reject() {
     }
     KillTimer(this, kStartTimerId);
     m_abort = true;
+    // No transfer thread runs: the temporary file goes now.
+    if (!m_transferring) {
+        m_writer.Abort();
+    }
     QDialog::reject();
 }
 
