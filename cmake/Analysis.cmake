@@ -149,8 +149,12 @@ function(analysis_test name)
         DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ANALYSIS_SOURCE_DIR=${PROJECT_SOURCE_DIR};ANALYSIS_BINARY_DIR=${PROJECT_BINARY_DIR}"
         # The binary's name, so that a script can run whole binaries (ctest -L).
-        LABELS ${target} ${ARG_LABELS}
+        LABELS ${target}
         TIMEOUT 600)
+    # The discovered tests take one value per property; the folder's labels reach them all.
+    if(ARG_LABELS)
+        set_property(DIRECTORY APPEND PROPERTY LABELS ${ARG_LABELS})
+    endif()
 endfunction()
 
 # Every benchmark links the shared support (bench/support): its temporary program folder and the

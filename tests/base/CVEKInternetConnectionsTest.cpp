@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include <deque>
 #include <filesystem>
@@ -358,6 +363,39 @@ TEST_F(CVEKInternetConnectionsTest, WindowToNotifyReplacesTheCompletion) {
     checker.JoinWorker();
     EXPECT_TRUE(m_owner.finished.empty());
     EXPECT_EQ(m_owner.notified, std::vector<platform::WindowHandle>{window});
+}
+
+TEST_F(CVEKInternetConnectionsTest, SecondStartWhileRunningIsRefusedAndCancelEndsTheWorker) {
+    // A server that accepts the connection and never answers keeps the worker busy.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(fd, 4), 0);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    SUpdateCheckSettings settings;
+    settings.ftp = {"127.0.0.1", "user", "Secret12", ntohs(address.sin_port), false};
+    ASSERT_TRUE(updatecheck::SaveSettings(updatecheck::SettingsFilePath(), settings));
+
+    Checker checker(&m_owner, 1, true);
+    const int types[] = {Checker::kTypeHelp};
+    ASSERT_TRUE(checker.StartWorker(&Checker::RunDocumentationCheck, types, 1,
+                                    platform::WindowHandle::None));
+    EXPECT_TRUE(checker.IsWorkerRunning());
+    EXPECT_FALSE(checker.StartWorker(&Checker::RunDocumentationCheck, types, 1,
+                                     platform::WindowHandle::None));
+    EXPECT_EQ(m_owner.messages,
+              std::vector<std::string>{"Another thread is already running. Please wait"});
+    const auto start = std::chrono::steady_clock::now();
+    checker.Cancel();
+    checker.JoinWorker();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    ::close(fd);
+    // A cancelled check shows nothing more; its end is still told.
+    EXPECT_EQ(m_owner.messages.size(), 1u);
+    EXPECT_EQ(m_owner.finished, std::vector<bool>{true});
 }
 
 TEST(UpdateCheckSettings, DefaultsRoundTripAndOwnerOnlyFile) {

@@ -8,6 +8,9 @@
 #include "base/CVEKGestioneUtility.h"
 #include "base/UpdateCheckSettings.h"
 #include "platform/Shell.h"
+#include "platform/gdi/RegisteredMessages.h"
+#include "platform/gdi/WindowMessages.h"
+#include "platform/ui/WidgetHandle.h"
 #include "support/FakeShell.h"
 #include "support/FakeUiServices.h"
 #include "support/TempProgramFolder.h"
@@ -20,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -267,6 +271,23 @@ TEST_F(DocumentationCheckTest, QuittingDuringACheckEndsItsWorker) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(m_boxes.messages.empty());
     EXPECT_TRUE(m_shell.opened.empty());
+}
+
+TEST(CQtDocumentationUi, FinishedNoticeReachesTheWindow) {
+    CQtDocumentationUi ui;
+    QWidget window;
+    const UINT finished = RegisterWindowMessage(gdi::kMsgThreadFinished);
+    int received = 0;
+    SetMessageHandler(&window, finished, [&](const CWindowMessageEvent& m) -> LRESULT {
+        received += (m.wParam == 0 && m.lParam == 0) ? 1 : 100;
+        return 0;
+    });
+    ui.PostThreadFinished(platform::HandleOf(&window));
+    // Queued, not sent.
+    EXPECT_EQ(received, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(received, 1);
+    RemoveMessageHandler(&window, finished);
 }
 
 } // namespace
