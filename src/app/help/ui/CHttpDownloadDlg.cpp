@@ -87,7 +87,8 @@ void CHttpDownloadDlg::BuildControls() {
     m_fileStatus->setMinimumHeight(2 * fontMetrics().height());
     m_progress = new QProgressBar(this);
     SetDlgCtrlID(m_progress, kProgressId);
-    m_progress->setRange(0, 0);
+    // Empty until the length is known; without one it stays empty.
+    m_progress->setRange(0, 1);
     m_progress->setValue(0);
     m_progress->setTextVisible(false);
     m_timeLeft = Label(this, kTimeLeftId);
@@ -117,9 +118,8 @@ void CHttpDownloadDlg::BuildControls() {
     m_animationTimer = new QTimer(this);
     m_animationTimer->setInterval(150);
     connect(m_animationTimer, &QTimer::timeout, this, [this] {
-        static int frame = 0;
-        frame = (frame + 1) % static_cast<int>(std::size(kAnimationFrames));
-        m_animation->setText(QString::fromUtf8(kAnimationFrames[frame]));
+        m_animationFrame = (m_animationFrame + 1) % static_cast<int>(std::size(kAnimationFrames));
+        m_animation->setText(QString::fromUtf8(kAnimationFrames[m_animationFrame]));
     });
     m_animation->setText(QString::fromUtf8(kAnimationFrames[0]));
 }

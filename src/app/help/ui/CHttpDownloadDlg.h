@@ -97,6 +97,7 @@ private:
     QLabel* m_rate = nullptr;
     QPushButton* m_cancel = nullptr;
     QTimer* m_animationTimer = nullptr;
+    int m_animationFrame = 0;
 
     platform::AtomicFileWriter m_writer;
     std::unique_ptr<CDownloadProgress> m_progressModel;

@@ -94,7 +94,8 @@ TEST_F(CHttpDownloadDlgTest, DownloadReplacesTheTargetAndShowsItsProgress) {
             EXPECT_EQ(Bar(dlg)->value(), 3003 / 1024);
         } else {
             EXPECT_EQ(dlg.windowTitle(), "http File Download");
-            EXPECT_EQ(Bar(dlg)->maximum(), 0);
+            EXPECT_EQ(Bar(dlg)->maximum(), 1);
+            EXPECT_EQ(Bar(dlg)->value(), 0);
             EXPECT_EQ(TextOf(dlg, CHttpDownloadDlg::kTimeLeftId), "");
         }
     }

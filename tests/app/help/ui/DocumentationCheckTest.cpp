@@ -216,6 +216,20 @@ TEST_F(DocumentationCheckTest, FailedFirstHelpLineLeavesTheSecondUnprocessed) {
     EXPECT_TRUE(m_shell.opened.empty());
 }
 
+TEST_F(DocumentationCheckTest, FtpAddressIsFetchedFromTheDownloadServer) {
+    m_servers.WriteFtpFile("manuals/QZ2ANALYSIS_3_ENG.pdf", m_served);
+    // The host of the address is not asked: the download server's password goes to it alone.
+    m_servers.WriteFtpFile("updates/commands.txt",
+                           "HELP ftp://elsewhere.invalid/manuals/QZ2ANALYSIS_3_ENG.pdf\r\n");
+    CDocumentationCommands doc(m_ui);
+    doc.OnCheckDocumentationOnline();
+    ASSERT_TRUE(WaitForCheck(doc));
+    EXPECT_EQ(m_dialogs, 0);
+    EXPECT_TRUE(m_boxes.messages.empty());
+    EXPECT_EQ(testsupport::ReadBytes(Manual(3)), m_served);
+    EXPECT_EQ(m_shell.opened, std::vector<std::string>{Manual(3)});
+}
+
 TEST_F(DocumentationCheckTest, CancelInTheDialogKeepsTheInstalledManual) {
     Install(2);
     m_servers.WriteHttpFile("doc/QZ2ANALYSIS_3_ENG.pdf", std::string(60 * 1024, 'n'));
