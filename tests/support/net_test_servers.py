@@ -13,6 +13,8 @@ HTTP routes, each on a path of HTTP_ROOT:
   /slow/<path>       the file in 1024-byte pieces, one every 50 ms (?ms=N another pause)
   /cut/<path>        the full Content-Length but only the first half of the bytes
   /redirect/<path>   302 to /<path>
+  /goto?to=<url>     302 to the url as given
+  /loop              302 to itself
 """
 
 import base64
@@ -56,9 +58,10 @@ def make_http_handler(root, user, password):
             path = urllib.parse.unquote(parsed.path)
             query = urllib.parse.parse_qs(parsed.query)
             route, _, rest = path.lstrip("/").partition("/")
-            if route == "redirect":
+            if route in ("redirect", "goto", "loop"):
+                target = {"redirect": "/" + rest, "loop": "/loop"}.get(route)
                 self.send_response(302)
-                self.send_header("Location", "/" + rest)
+                self.send_header("Location", target or query.get("to", ["/"])[0])
                 self.send_header("Content-Length", "0")
                 self.end_headers()
                 return

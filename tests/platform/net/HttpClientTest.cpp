@@ -110,6 +110,10 @@ TEST_F(HttpClientTest, FailuresCarryLibcurlsCode) {
         {"body cut midway", Address("/cut/doc/m.pdf"), 18}, // CURLE_PARTIAL_FILE
         {"ftp is not http", "ftp://127.0.0.1/x", net::kCurlUnsupportedProtocol},
         {"file scheme", "file:///etc/passwd", net::kCurlUnsupportedProtocol},
+        {"redirect to ftp", Address("/goto?to=ftp://127.0.0.1/x"), net::kCurlUnsupportedProtocol},
+        {"redirect to a file", Address("/goto?to=file:///etc/passwd"),
+         net::kCurlUnsupportedProtocol},
+        {"endless redirects", Address("/loop"), 47}, // CURLE_TOO_MANY_REDIRECTS
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
