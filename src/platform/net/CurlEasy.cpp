@@ -4,6 +4,12 @@
 
 namespace net::detail {
 
+static_assert(kCurlAborted == CURLE_ABORTED_BY_CALLBACK);
+static_assert(kCurlWriteError == CURLE_WRITE_ERROR);
+static_assert(kCurlRemoteFileNotFound == CURLE_REMOTE_FILE_NOT_FOUND);
+static_assert(kCurlLoginDenied == CURLE_LOGIN_DENIED);
+static_assert(kCurlUnsupportedProtocol == CURLE_UNSUPPORTED_PROTOCOL);
+
 namespace {
 
 void GlobalInitOnce() {
