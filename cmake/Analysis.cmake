@@ -8,9 +8,9 @@
 #       too. PRIVATE_DEPS and PRIVATE_LIBS are used by the sources alone. Of the tier's Qt modules
 #       Core, Gui and Widgets are public and the others (printing, OpenGL, multimedia) private;
 #       QT_PRIVATE makes them all private, for a library whose headers include no Qt.
-#   analysis_test(<name> SOURCES ... [DEPS ...] [LIBS ...] [QT_APP])
-#       GoogleTest binary test_<name>, discovered by ctest, each test labelled test_<name>;
-#       QT_APP gives it a QApplication main.
+#   analysis_test(<name> SOURCES ... [DEPS ...] [LIBS ...] [LABELS ...] [QT_APP])
+#       GoogleTest binary test_<name>, discovered by ctest, each test labelled test_<name> and
+#       LABELS (such as net: needs the local test servers); QT_APP gives it a QApplication main.
 #   analysis_benchmark(<name> SOURCES ... [DEPS ...] [LIBS ...])
 #       Google Benchmark program bench_<name> on analysis_bench_support; built, never run by ctest.
 #   analysis_executable(<name> SOURCES ... [DEPS ...] [LIBS ...] [DEFINES ...] [OUTPUT_DIR dir])
@@ -131,7 +131,7 @@ function(analysis_check_tiers)
 endfunction()
 
 function(analysis_test name)
-    cmake_parse_arguments(ARG "QT_APP" "" "SOURCES;DEPS;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "QT_APP" "" "SOURCES;DEPS;LIBS;LABELS" ${ARGN})
     set(target test_${name})
     add_executable(${target} ${ARG_SOURCES})
     _analysis_common(${target})
@@ -151,6 +151,10 @@ function(analysis_test name)
         # The binary's name, so that a script can run whole binaries (ctest -L).
         LABELS ${target}
         TIMEOUT 600)
+    # The discovered tests take one value per property; the folder's labels reach them all.
+    if(ARG_LABELS)
+        set_property(DIRECTORY APPEND PROPERTY LABELS ${ARG_LABELS})
+    endif()
 endfunction()
 
 # Every benchmark links the shared support (bench/support): its temporary program folder and the

@@ -46,16 +46,29 @@ public:
         colourInitials.push_back(initial);
         return colourAnswer;
     }
+    std::optional<platform::SCredentials> AskCredentials(QWidget*, const std::string& caption,
+                                                         const std::string& prompt) override {
+        credentialPrompts.push_back(caption + "|" + prompt);
+        if (credentialAnswers.empty()) {
+            return std::nullopt;
+        }
+        auto a = credentialAnswers.front();
+        credentialAnswers.pop_front();
+        return a;
+    }
 
     // Answers of Yes/No boxes, in order; then defaultAnswer.
     std::deque<platform::MessageAnswer> answers;
     platform::MessageAnswer defaultAnswer = platform::MessageAnswer::Yes;
     std::string folderAnswer;
     std::optional<uint32_t> colourAnswer;
+    // Answers of the credentials prompts, in order; then cancelled.
+    std::deque<std::optional<platform::SCredentials>> credentialAnswers;
 
     std::vector<Message> messages;
     std::vector<std::string> browseTitles;
     std::vector<uint32_t> colourInitials;
+    std::vector<std::string> credentialPrompts; // caption + "|" + prompt
 };
 
 } // namespace testsupport

@@ -3,9 +3,15 @@
 #include <QApplication>
 #include <QColor>
 #include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QVBoxLayout>
 
 namespace platform {
 namespace {
@@ -68,6 +74,34 @@ std::optional<uint32_t> QtUiServices::ChooseColour(QWidget* owner, uint32_t init
     const QColor c = dialog.currentColor();
     return static_cast<uint32_t>(c.red()) | (static_cast<uint32_t>(c.green()) << 8) |
            (static_cast<uint32_t>(c.blue()) << 16);
+}
+
+std::optional<SCredentials> QtUiServices::AskCredentials(QWidget* owner, const std::string& caption,
+                                                         const std::string& prompt) {
+    QDialog dialog(OwnerOr(owner));
+    dialog.setWindowTitle(caption.empty() ? QApplication::applicationName()
+                                          : QString::fromStdString(caption));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* text = new QLabel(QString::fromStdString(prompt), &dialog);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    auto* form = new QFormLayout;
+    auto* user = new QLineEdit(&dialog);
+    user->setObjectName(QStringLiteral("user"));
+    auto* password = new QLineEdit(&dialog);
+    password->setObjectName(QStringLiteral("password"));
+    password->setEchoMode(QLineEdit::Password);
+    form->addRow(QObject::tr("User name"), user);
+    form->addRow(QObject::tr("Password"), password);
+    layout->addLayout(form);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return SCredentials{user->text().toStdString(), password->text().toStdString()};
 }
 
 } // namespace platform

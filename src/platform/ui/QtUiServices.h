@@ -12,6 +12,10 @@ public:
                               MessageIcon icon, MessageButtons buttons) override;
     std::string BrowseForFolder(QWidget* owner, const std::string& title) override;
     std::optional<uint32_t> ChooseColour(QWidget* owner, uint32_t initial) override;
+    // A dialog with the prompt, "User name" (object name "user"), "Password" ("password",
+    // hidden) and OK and Cancel.
+    std::optional<SCredentials> AskCredentials(QWidget* owner, const std::string& caption,
+                                               const std::string& prompt) override;
 };
 
 } // namespace platform

@@ -15,6 +15,11 @@ std::atomic<IUiServices*>& Current() {
 
 IUiServices::~IUiServices() = default;
 
+std::optional<SCredentials> IUiServices::AskCredentials(QWidget*, const std::string&,
+                                                        const std::string&) {
+    return std::nullopt;
+}
+
 MessageAnswer HeadlessUiServices::ShowMessage(QWidget*, const std::string& text,
                                               const std::string& caption, MessageIcon,
                                               MessageButtons buttons) {

@@ -13,6 +13,12 @@ class QWidget;
 
 namespace platform {
 
+// A user name and a password typed for one request; never stored or logged.
+struct SCredentials {
+    std::string user;
+    std::string password;
+};
+
 class IUiServices {
 public:
     virtual ~IUiServices();
@@ -26,6 +32,10 @@ public:
     // The colour dialog, fully open, starting at initial (0x00BBGGRR). The chosen colour, or
     // nothing when cancelled.
     virtual std::optional<uint32_t> ChooseColour(QWidget* owner, uint32_t initial) = 0;
+    // Asks for a user name and a password (hidden while typed) under caption, prompt above
+    // them. Nothing when cancelled; the base answers nothing.
+    virtual std::optional<SCredentials> AskCredentials(QWidget* owner, const std::string& caption,
+                                                       const std::string& prompt);
 };
 
 // Writes messages to standard error and answers Ok, No, "" and cancelled.

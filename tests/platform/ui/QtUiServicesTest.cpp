@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -125,6 +126,35 @@ TEST(QtUiServices, ColourDialogStartsAtTheColourAndGivesTheChoice) {
 
     WhenShown<QColorDialog>([](QColorDialog* dialog) { dialog->reject(); });
     EXPECT_EQ(ui.ChooseColour(nullptr, 0x00FFFFFFu), std::nullopt);
+}
+
+} // namespace
+
+namespace {
+
+TEST(QtUiServices, CredentialsPromptGivesWhatWasTypedOrNothing) {
+    platform::QtUiServices ui;
+    for (const bool accept : {true, false}) {
+        SCOPED_TRACE(accept ? "OK" : "Cancel");
+        QLineEdit::EchoMode echo = QLineEdit::Normal;
+        WhenShown<QDialog>([&](QDialog* dialog) {
+            auto* user = dialog->findChild<QLineEdit*>("user");
+            auto* password = dialog->findChild<QLineEdit*>("password");
+            ASSERT_NE(user, nullptr);
+            ASSERT_NE(password, nullptr);
+            echo = password->echoMode();
+            user->setText("anna");
+            password->setText("S3cret");
+            accept ? dialog->accept() : dialog->reject();
+        });
+        const auto answer = ui.AskCredentials(nullptr, "http File Download", "Log in to h");
+        EXPECT_EQ(echo, QLineEdit::Password);
+        ASSERT_EQ(answer.has_value(), accept);
+        if (accept) {
+            EXPECT_EQ(answer->user, "anna");
+            EXPECT_EQ(answer->password, "S3cret");
+        }
+    }
 }
 
 } // namespace

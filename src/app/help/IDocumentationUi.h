@@ -1,0 +1,23 @@
+#pragma once
+// What the document's manual and documentation-check commands need from the windows: message
+// boxes, the HTTP download dialog and the finished notice to a window. The ui tier implements
+// it; tests answer it. Every call comes on the user-interface thread.
+
+#include "platform/UserMessage.h"
+#include "platform/WindowHandle.h"
+
+#include <string>
+
+class IDocumentationUi {
+public:
+    virtual ~IDocumentationUi();
+    // A message box owned by the main window; the answer (Ok for an OK box).
+    virtual platform::MessageAnswer ShowMessage(const std::string& text,
+                                                platform::MessageButtons buttons) = 0;
+    // The modal HTTP download dialog for address into localFile; true when it ended with OK.
+    virtual bool RunHttpDownload(const std::string& address, const std::string& localFile) = 0;
+    // Posts "WM_ON_THREAD_FINISHED-{63D1FB51-0AF0-466d-843B-7672E7ECB329}" (0, 0) to window.
+    virtual void PostThreadFinished(platform::WindowHandle window) = 0;
+    // The documentation check started or ended (the Help menu shows its item again).
+    virtual void DocumentationCheckChanged(bool running) = 0;
+};

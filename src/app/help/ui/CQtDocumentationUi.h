@@ -1,0 +1,34 @@
+#pragma once
+// The windows' side of the document's manual and documentation-check commands: message boxes
+// through the UI services, the HTTP download dialog, the finished notice, and the Help menu
+// told when the check starts and ends.
+
+#include "app/help/IDocumentationUi.h"
+
+#include <QPointer>
+
+#include <functional>
+
+class QMenu;
+class QWidget;
+
+class CQtDocumentationUi : public IDocumentationUi {
+public:
+    // owner: the main window, owner of the boxes and the dialog (may be null).
+    explicit CQtDocumentationUi(QWidget* owner = nullptr);
+
+    platform::MessageAnswer ShowMessage(const std::string& text,
+                                        platform::MessageButtons buttons) override;
+    bool RunHttpDownload(const std::string& address, const std::string& localFile) override;
+    void PostThreadFinished(platform::WindowHandle window) override;
+    void DocumentationCheckChanged(bool running) override;
+
+    // The Help menu whose item 33517 follows the check (hidden while it runs).
+    void SetHelpMenu(QMenu* help) { m_help = help; }
+    // Called with each dialog before it runs (tests drive it).
+    std::function<void(class CHttpDownloadDlg&)> beforeDownloadDialog;
+
+private:
+    QPointer<QWidget> m_owner;
+    QPointer<QMenu> m_help;
+};
