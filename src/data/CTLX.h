@@ -3,7 +3,8 @@
 // samples of its channels, the tables derived from them, and the texts that name it. The
 // document owns each test; the test owns its tables, collections, split list and texts and
 // borrows the units manager, the math engine, the vehicle-type setting and the profile.
-// User-interface thread only.
+// User-interface thread only; opening builds the acquired channels on helper threads of its own,
+// joined before it returns.
 
 #include "data/CFileTLX.h"
 #include "data/DistanceIndex.h"
@@ -589,6 +590,9 @@ private:
     // Steps of opening that the channel, lap, run and segment lists and the math channels
     // take part in.
     void BuildCollections(CVehicleTypeSetting* vehicleType, int runListArgument);
+    // Channels 0 .. acquired - 1 with BuildChannelSamples, on data::OpenThreadCount() threads;
+    // the same bits on any number of them.
+    void BuildAcquiredChannels(int acquired, int rawCopy);
     void ReloadMathSet();
     void ApplyMathDefinitions();
     void RefreshLaps();

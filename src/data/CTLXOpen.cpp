@@ -328,9 +328,7 @@ int CTLX::OpenFrom(CTlxByteSource& file, const std::string& path, bool onDisk, i
     BuildCollections(vehicleType, runListArgument);
     const int acquired = AcquiredInTable();
     const int channels = std::min(GetChannelCount(), TableChannels());
-    for (int n = 0; n < acquired; ++n) {
-        (void)BuildChannelSamples(n, rawCopy);
-    }
+    BuildAcquiredChannels(acquired, rawCopy);
     ReloadMathSet();
     for (int n = acquired; n < channels; ++n) {
         (void)BuildChannelSamples(n, rawCopy);
