@@ -580,6 +580,10 @@ private:
     bool SettleChannelRecords(std::uint64_t size, std::uint64_t samplesAt, bool recordsOnly,
                               bool blocks, int& error);
     bool ReadRawBlock(data::CTlxReader& r, std::uint64_t at, int& error);
+    // The raw block from a file offset in pieces read on data::OpenThreadCount() threads, each
+    // piece first touched by the thread that reads it; false (nothing to rely on in the block)
+    // when a piece cannot be read, or when one thread or a small block makes it not worth it.
+    [[nodiscard]] bool ReadRawBlockInPieces(data::CTlxByteSource& source, std::uint64_t at);
     [[nodiscard]] int SaveFull(int& error, int targetVersion);
     [[nodiscard]] bool StoreWrittenLength(std::uint64_t length, int& error);
     // Checks that the tables hold what the header counts, so that a written file is whole.

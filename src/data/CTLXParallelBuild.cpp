@@ -1,6 +1,7 @@
-// The acquired channels of a test being opened, built on several threads: each channel reads
-// only its own raw samples (and the cold-junction channel's raw ones) and writes only its own
-// float samples and timing entry, so the order in which they are built changes no bit.
+// The work of opening a test that several threads share: reading the raw block in pieces, and
+// building the acquired channels. Each channel reads only its own raw samples (and the
+// cold-junction channel's raw ones) and writes only its own float samples and timing entry, so
+// the order in which they are built changes no bit.
 
 #include "data/CTLX.h"
 
@@ -8,8 +9,36 @@
 #include "platform/WorkerTeam.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstddef>
 #include <functional>
+
+namespace {
+
+// Below this the raw block is read in one piece: threads would cost more than they save.
+constexpr std::size_t kPiecesFromBytes = std::size_t{2} << 20;
+constexpr std::size_t kSmallestPieceBytes = std::size_t{1} << 20;
+
+} // namespace
+
+bool CTLX::ReadRawBlockInPieces(data::CTlxByteSource& source, std::uint64_t at) {
+    const std::size_t bytes = m_rawBlock.size() * sizeof(std::uint16_t);
+    const unsigned threads = data::OpenThreadCount();
+    if (threads <= 1 || bytes < kPiecesFromBytes || at > source.Size() ||
+        bytes > source.Size() - at) {
+        return false;
+    }
+    // A few pieces a thread, so that a thread slowed by the others' page faults is helped.
+    const std::size_t piece =
+        std::max(kSmallestPieceBytes, (bytes / (4 * threads) + 4095) & ~std::size_t{4095});
+    const std::size_t pieces = (bytes + piece - 1) / piece;
+    auto* block = reinterpret_cast<std::uint8_t*>(m_rawBlock.data());
+    return platform::RunOnWorkers(pieces, threads, [&](std::size_t i) {
+        const std::size_t from = i * piece;
+        const std::size_t n = std::min(piece, bytes - from);
+        return source.ReadAt(at + from, block + from, n);
+    });
+}
 
 void CTLX::BuildAcquiredChannels(int acquired, int rawCopy) {
     const unsigned threads =
