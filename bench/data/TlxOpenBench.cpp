@@ -636,7 +636,10 @@ int main(int argc, char** argv) {
     const std::string worst = folder + "/tlxbench_worst.tlx";
     const std::uint64_t worstSamples = WriteTest(worst, WorstCaseChannels(), 3600);
     if (only == "write") {
-        std::printf("%s\n", worst.c_str()); // kept, for profiling
+        // Both kept, for profiling: "bench_data_tlx --open <file>" opens one as the timings do.
+        const std::string real = folder + "/tlxbench_real.tlx";
+        (void)WriteTest(real, RealisticChannels(), 3600);
+        std::printf("%s\n%s\n", worst.c_str(), real.c_str());
         return 0;
     }
     std::printf("opening with the channels built on 1, 2, 4 and 8 threads (%u cores)\n",
