@@ -96,8 +96,11 @@ void StartHelpers(CTeam& team, unsigned n, std::vector<std::thread>& helpers) {
 bool RunOnWorkers(std::size_t count, unsigned threads, const std::function<bool(std::size_t)>& task,
                   const std::function<bool()>& callerFirst) {
     CTeam team(count, task);
-    const unsigned helperCount = static_cast<unsigned>(
-        std::min<std::size_t>(std::clamp(threads, 1U, kMaxWorkerThreads) - 1, count));
+    // The calling thread takes a piece too: no helper for the last one.
+    const unsigned helperCount =
+        count == 0 ? 0U
+                   : static_cast<unsigned>(std::min<std::size_t>(
+                         std::clamp(threads, 1U, kMaxWorkerThreads) - 1, count - 1));
     std::vector<std::thread> helpers;
     try {
         helpers.reserve(helperCount);

@@ -134,8 +134,16 @@ TEST(WorkerTeam, AFailureOnAnyThreadStopsTheClaimingAndReachesTheCaller) {
         std::atomic<std::size_t> started{0};
         const std::thread::id caller = std::this_thread::get_id();
         const std::uint64_t notedBefore = platform::AllocationFailureCount();
+        std::atomic<bool> firstRan{false};
         auto task = [&](std::size_t i) {
             started.fetch_add(1);
+            if (c.failure == Failure::CallerFirstFalse) {
+                // No piece ends before the caller's own has failed.
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                while (!firstRan.load() && std::chrono::steady_clock::now() < until) {
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                }
+            }
             // With helpers, the failing piece is one that a helper runs.
             const bool failHere = c.threads == 1
                                       ? i == kFailing
@@ -160,7 +168,10 @@ TEST(WorkerTeam, AFailureOnAnyThreadStopsTheClaimingAndReachesTheCaller) {
         };
         std::function<bool()> first;
         if (c.failure == Failure::CallerFirstFalse) {
-            first = [] { return false; };
+            first = [&firstRan] {
+                firstRan.store(true);
+                return false;
+            };
         }
         bool result = true;
         std::string thrown;
@@ -193,7 +204,9 @@ TEST(WorkerTeam, AFailureOnAnyThreadStopsTheClaimingAndReachesTheCaller) {
             break;
         }
         if (c.failure == Failure::CallerFirstFalse) {
-            EXPECT_LT(started.load(), std::size_t{c.threads});
+            // Each helper may have begun one piece before the failure and one more while it was
+            // being noted.
+            EXPECT_LE(started.load(), 2 * std::size_t{c.threads - 1});
         }
         if (c.threads == 1 && c.failure != Failure::CallerFirstFalse) {
             EXPECT_EQ(started.load(), kFailing + 1);
