@@ -1,8 +1,9 @@
 // Opening and saving tests, the channel kernels and the lookups, each timed beside the reference
 // it must be measured against, with the ratio and the verdict printed:
-//   worst-case open (100 channels x 1000 Hz x 1 h, version 600, file in RAM) against a plain read
-//   of the file, and its peak memory per sample (in a child process of its own);
-//   a realistic hour of 65 M samples; header-only opening; conversion by table against the
+//   worst-case open (100 channels x 1000 Hz x 1 h, version 600, file in RAM) and a realistic
+//   hour of 65 M samples, each with its channels built on 1, 2, 4 and 8 threads, against a plain
+//   read of the same file in the same child process, cold and warm; the worst case's peak memory
+//   per sample (in a child process of its own); header-only opening; conversion by table against the
 //   per-sample characteristic; FIR with delay search; ramping against the literal scan;
 //   statistics; the time, distance and value lookups; the worst-case save against a plain write.
 // Usage: bench_data_tlx [folder for the test files, default /dev/shm]
@@ -12,6 +13,7 @@
 #include "channels/CUnitsManager.h"
 #include "data/CTLX.h"
 #include "data/ChannelKernels.h"
+#include "data/OpenThreads.h"
 #include "platform/FileIo.h"
 #include "channels/CDBSensori.h"
 #include "support/BenchMain.h"
@@ -38,6 +40,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -549,6 +552,61 @@ void Lookups(const std::string& folder) {
     ::unlink((folder + "/tlxbench_lookups.bak").c_str());
 }
 
+// --- Opening on 1, 2, 4 and 8 threads ---------------------------------------------------------
+
+constexpr unsigned kThreadCounts[] = {1, 2, 4, 8};
+
+// Limits of one thread count; 0 shows the figure without a limit.
+struct SOpenTargets {
+    double warmRatio = 0; // warm open / warm plain read
+    double coldRatio = 0; // cold open / cold plain read
+    double warmLimit = 0; // s
+};
+
+SOpenTargets WorstCaseTargets(unsigned threads) {
+    SOpenTargets t;
+    if (threads == 2) {
+        t.warmRatio = 4.0;
+    } else if (threads == 4) {
+        t.warmRatio = 2.5;
+        t.coldRatio = 1.5;
+    }
+    return t;
+}
+
+SOpenTargets RealisticTargets(unsigned threads) {
+    SOpenTargets t;
+    if (threads == 4) {
+        t.warmLimit = 0.060;
+    }
+    return t;
+}
+
+// Opens the file in a child process with the channels built on that many threads, beside a
+// plain read of the same file in the same child, cold (first touch) and warm.
+void OpenFigures(const char* self, const std::string& path, unsigned threads,
+                 const SOpenTargets& targets, const char* what) {
+    ::setenv(data::kOpenThreadsVariable, std::to_string(threads).c_str(), 1);
+    double v[4] = {};
+    double peak = 0;
+    const bool ok = Child(self, "--open", path, v, peak);
+    ::unsetenv(data::kOpenThreadsVariable);
+    if (!ok) {
+        std::printf("open of %s on %u threads failed\n", what, threads);
+        ++g_failures;
+        return;
+    }
+    char line[160];
+    std::snprintf(line, sizeof line, "open, %s, %u thread%s, warm", what, threads,
+                  threads == 1 ? "" : "s");
+    const double warmLimit = targets.warmLimit > 0 ? targets.warmLimit * 1000.0 : 1e9;
+    Report(line, v[2] * 1000.0, "ms", warmLimit, true, "plain read", v[3] * 1000.0,
+           targets.warmRatio);
+    std::snprintf(line, sizeof line, "open, %s, %u thread%s, cold", what, threads,
+                  threads == 1 ? "" : "s");
+    Report(line, v[0] * 1000.0, "ms", 1e9, true, "plain read", v[1] * 1000.0, targets.coldRatio);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -578,27 +636,28 @@ int main(int argc, char** argv) {
     const std::string worst = folder + "/tlxbench_worst.tlx";
     const std::uint64_t worstSamples = WriteTest(worst, WorstCaseChannels(), 3600);
     if (only == "write") {
-        std::printf("%s\n", worst.c_str()); // kept, for profiling
+        // Both kept, for profiling: "bench_data_tlx --open <file>" opens one as the timings do.
+        const std::string real = folder + "/tlxbench_real.tlx";
+        (void)WriteTest(real, RealisticChannels(), 3600);
+        std::printf("%s\n%s\n", worst.c_str(), real.c_str());
         return 0;
+    }
+    std::printf("opening with the channels built on 1, 2, 4 and 8 threads (%u cores)\n",
+                std::thread::hardware_concurrency());
+    for (const unsigned threads : kThreadCounts) {
+        OpenFigures(self, worst, threads, WorstCaseTargets(threads), "worst case (360 M samples)");
     }
     double v[4] = {};
     double peak = 0;
-    if (Child(self, "--open", worst, v, peak)) {
-        Report("open, worst case (360 M samples), warm", v[2], "s", 1.0, true, "plain read", v[3],
-               4.0);
-        Report("open, worst case, cold (first touch)", v[0], "s", 1e9, true, "plain read", v[1],
-               4.0);
-    } else {
-        std::printf("worst-case open failed\n");
-        ++g_failures;
-    }
+    ::setenv(data::kOpenThreadsVariable, "8", 1);
     if (Child(self, "--peak", worst, v, peak)) {
-        Report("  peak memory per sample", peak / static_cast<double>(worstSamples), "bytes", 6.5,
-               true);
+        Report("  peak memory per sample, 8 threads", peak / static_cast<double>(worstSamples),
+               "bytes", 6.5, true);
     } else {
         std::printf("worst-case open for its peak failed\n");
         ++g_failures;
     }
+    ::unsetenv(data::kOpenThreadsVariable);
     if (Child(self, "--save", worst, v, peak)) {
         Report("save, worst case", v[0], "s", 1e9, true, "plain write", v[1], 1.5);
     } else {
@@ -611,24 +670,19 @@ int main(int argc, char** argv) {
     // Realistic hour.
     const std::string real = folder + "/tlxbench_real.tlx";
     const std::uint64_t realSamples = WriteTest(real, RealisticChannels(), 3600);
+    char realWhat[80];
+    std::snprintf(realWhat, sizeof realWhat, "realistic hour (%.1f M samples)",
+                  static_cast<double>(realSamples) / 1e6);
+    for (const unsigned threads : kThreadCounts) {
+        OpenFigures(self, real, threads, RealisticTargets(threads), realWhat);
+    }
     {
         CUnitPreferences prefs;
         CUnitsManager units;
         units.Init(nullptr, &prefs);
         int error = 0;
-        auto open = [&] {
-            CTLX t(nullptr, nullptr, &units, nullptr, 1);
-            (void)t.Open(real, 1, 0, 0, error); // timed only; the file was written just above
-        };
-        const double cold = Seconds(open, 1);
-        const double s = Seconds(open, 3);
-        char what[80];
-        std::snprintf(what, sizeof what, "open, realistic hour (%.1f M samples), warm",
-                      static_cast<double>(realSamples) / 1e6);
-        Report(what, s * 1000.0, "ms", 250, true);
-        Report("open, realistic hour, cold (first touch)", cold * 1000.0, "ms", 1e9, true);
         CTLX h(nullptr, nullptr, &units, nullptr, 2);
-        // Timed only, as the full opening above.
+        // Timed only: the file was written just above.
         const double head = Seconds([&] { (void)h.Open(real, 0, 0, 0, error); }, 20);
         Report("open, header only", head * 1e6, "us", 50, true);
     }

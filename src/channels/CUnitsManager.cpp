@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace {
 
@@ -205,52 +206,81 @@ int CUnitsManager::GetDecimals(std::string_view unit, int16_t sensorCode) const 
     return BuiltInFor(sensorCode).decimals;
 }
 
+namespace {
+
+// What the sensors database adds to a coded channel's conversion.
+struct SDatabaseConversion {
+    bool found = false; // a sensor row for the code and a coded unit
+    CRSSensori::SENSORE_DB row;
+    float gain = 1.0f;
+    float offset = 0.0f;
+    int inversion = 0;
+};
+
+// The recordsets keep their position and rows between queries: channels converted on several
+// threads at once (opening a test) take turns at the database, and only there.
+std::mutex s_databaseLookups;
+
+SDatabaseConversion LookUpDatabaseConversion(const CDBSensori& db, const CUnitPreferences* prefs,
+                                             int16_t sensorCode, std::string_view unit) {
+    SDatabaseConversion c;
+    c.row.code = sensorCode;
+    const bool hasRow =
+        db.GetSensori() && db.GetSensori()->Get(&c.row, CXRecordset::kGetByKey) == 1;
+    int unitCode = -1, decimals = 1, descriptorBase = -1;
+    const bool coded = ParseUnitDescriptor(unit, unitCode, decimals, descriptorBase);
+    if (!coded || !hasRow) {
+        return c;
+    }
+    c.found = true;
+    const int base = descriptorBase > 0 ? descriptorBase : c.row.baseUnit;
+    if (base == 20) {
+        c.gain = prefs ? prefs->m_temperatureFactor : 1.0f;
+        c.offset = prefs ? prefs->m_temperatureOffset : 0.0f;
+    } else if (base == 30) {
+        c.gain = 1.0f / (prefs ? prefs->m_mileFactor : 1.0f);
+    } else if (db.GetUnitaVisualizzate() && db.GetConvUnitaBase()) {
+        CRSUnitaVisualizzate::UNI_VIS_DB shown;
+        shown.code = unitCode;
+        if (db.GetUnitaVisualizzate()->Get(&shown, CXRecordset::kGetByKey) == 1 && base >= 0 &&
+            base <= 255) {
+            CRSConvUnitaBase::CONV_UNITA_BASE_DB conv;
+            conv.in = static_cast<uint8_t>(base);
+            conv.out = shown.baseUnit;
+            if (db.GetConvUnitaBase()->Get(&conv, CXRecordset::kGetByKey) == 1) {
+                c.gain = conv.a1;
+                c.offset = conv.a0;
+                c.inversion = conv.inversion;
+            }
+        }
+    }
+    return c;
+}
+
+} // namespace
+
 bool CUnitsManager::ConvertChannel(int16_t sensorCode, const float params[5], std::string_view unit,
                                    const uint16_t* raw, int count, float* values) const {
     const int imperial = m_prefs ? m_prefs->m_imperial : 0;
     const int fahrenheit = m_prefs ? m_prefs->m_fahrenheit : 0;
     const int psi = m_prefs ? m_prefs->m_psi : 0;
 
-    CRSSensori::SENSORE_DB row;
-    row.code = sensorCode;
-    const bool hasRow =
-        m_db && m_db->GetSensori() && m_db->GetSensori()->Get(&row, CXRecordset::kGetByKey) == 1;
-
-    int unitCode = -1, decimals = 1, descriptorBase = -1;
-    const bool coded = ParseUnitDescriptor(unit, unitCode, decimals, descriptorBase);
-    if (!coded || !hasRow) {
+    SDatabaseConversion db;
+    if (m_db) {
+        const std::lock_guard<std::mutex> lock(s_databaseLookups);
+        db = LookUpDatabaseConversion(*m_db, m_prefs, sensorCode, unit);
+    }
+    if (!db.found) {
         // Without a sensor row a coded unit converts like a plain one, so that the values
         // agree with the unit text of the built-in tables.
         ConvertBySensorCode(sensorCode, raw, values, params, count, imperial, fahrenheit, psi, 1.0f,
                             0.0f);
         return true;
     }
-
-    const int base = descriptorBase > 0 ? descriptorBase : row.baseUnit;
-    float gain = 1.0f;
-    float offset = 0.0f;
-    int inversion = 0;
-    if (base == 20) {
-        gain = m_prefs ? m_prefs->m_temperatureFactor : 1.0f;
-        offset = m_prefs ? m_prefs->m_temperatureOffset : 0.0f;
-    } else if (base == 30) {
-        gain = 1.0f / (m_prefs ? m_prefs->m_mileFactor : 1.0f);
-    } else if (m_db->GetUnitaVisualizzate() && m_db->GetConvUnitaBase()) {
-        CRSUnitaVisualizzate::UNI_VIS_DB shown;
-        shown.code = unitCode;
-        if (m_db->GetUnitaVisualizzate()->Get(&shown, CXRecordset::kGetByKey) == 1 && base >= 0 &&
-            base <= 255) {
-            CRSConvUnitaBase::CONV_UNITA_BASE_DB conv;
-            conv.in = static_cast<uint8_t>(base);
-            conv.out = shown.baseUnit;
-            if (m_db->GetConvUnitaBase()->Get(&conv, CXRecordset::kGetByKey) == 1) {
-                gain = conv.a1;
-                offset = conv.a0;
-                inversion = conv.inversion;
-            }
-        }
-    }
-
+    const CRSSensori::SENSORE_DB& row = db.row;
+    const float gain = db.gain;
+    const float offset = db.offset;
+    const int inversion = db.inversion;
     if (row.functionOrCurve == 1) {
         int enabled = 0, upper = 0;
         float threshold = 0.0f;

@@ -3,7 +3,9 @@
 // text, printf format and decimals of a channel, from its unit field (possibly a coded
 // descriptor, see UnitDescriptor.h) and its sensor code. Coded descriptors are answered from
 // the sensors database; everything else from built-in tables by sensor code.
-// Holds no state but two pointers it does not own; user-interface thread only.
+// Holds no state but two pointers it does not own; user-interface thread only, but for
+// ConvertChannel, which several threads may call at once (opening a test converts its channels
+// in parallel).
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,8 @@
 // samples of its channels, the tables derived from them, and the texts that name it. The
 // document owns each test; the test owns its tables, collections, split list and texts and
 // borrows the units manager, the math engine, the vehicle-type setting and the profile.
-// User-interface thread only.
+// User-interface thread only; opening builds the acquired channels on helper threads of its own,
+// joined before it returns.
 
 #include "data/CFileTLX.h"
 #include "data/DistanceIndex.h"
@@ -579,6 +580,10 @@ private:
     bool SettleChannelRecords(std::uint64_t size, std::uint64_t samplesAt, bool recordsOnly,
                               bool blocks, int& error);
     bool ReadRawBlock(data::CTlxReader& r, std::uint64_t at, int& error);
+    // The raw block from a file offset in pieces read on data::OpenThreadCount() threads, each
+    // piece first touched by the thread that reads it; false (nothing to rely on in the block)
+    // when a piece cannot be read, or when one thread or a small block makes it not worth it.
+    [[nodiscard]] bool ReadRawBlockInPieces(data::CTlxByteSource& source, std::uint64_t at);
     [[nodiscard]] int SaveFull(int& error, int targetVersion);
     [[nodiscard]] bool StoreWrittenLength(std::uint64_t length, int& error);
     // Checks that the tables hold what the header counts, so that a written file is whole.
@@ -589,6 +594,9 @@ private:
     // Steps of opening that the channel, lap, run and segment lists and the math channels
     // take part in.
     void BuildCollections(CVehicleTypeSetting* vehicleType, int runListArgument);
+    // Channels 0 .. acquired - 1 with BuildChannelSamples, on data::OpenThreadCount() threads;
+    // the same bits on any number of them.
+    void BuildAcquiredChannels(int acquired, int rawCopy);
     void ReloadMathSet();
     void ApplyMathDefinitions();
     void RefreshLaps();

@@ -328,9 +328,7 @@ int CTLX::OpenFrom(CTlxByteSource& file, const std::string& path, bool onDisk, i
     BuildCollections(vehicleType, runListArgument);
     const int acquired = AcquiredInTable();
     const int channels = std::min(GetChannelCount(), TableChannels());
-    for (int n = 0; n < acquired; ++n) {
-        (void)BuildChannelSamples(n, rawCopy);
-    }
+    BuildAcquiredChannels(acquired, rawCopy);
     ReloadMathSet();
     for (int n = acquired; n < channels; ++n) {
         (void)BuildChannelSamples(n, rawCopy);
@@ -519,7 +517,9 @@ bool CTLX::SettleChannelRecords(std::uint64_t size, std::uint64_t samplesAt, boo
 
 // The raw block of the layouts that store it whole, from a file offset.
 bool CTLX::ReadRawBlock(CTlxReader& r, std::uint64_t at, int& error) {
-    if (!ReadSamplesAt(r, at, m_rawBlock, 0, m_rawBlock.size(), error)) {
+    // When the pieces read on several threads fail, reading again here gives the code.
+    if (!ReadRawBlockInPieces(r.Source(), at) &&
+        !ReadSamplesAt(r, at, m_rawBlock, 0, m_rawBlock.size(), error)) {
         return false;
     }
     RepointSampleBuffers(true, true);

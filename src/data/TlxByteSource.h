@@ -1,8 +1,10 @@
 #pragma once
 // Bounded byte sources for the test-file readers: a file or a block of memory, read at offsets
 // with every read checked against the end, so that one reader serves files, fuzzers and
-// benchmarks alike. A cursor over a source reads consecutive blocks.
+// benchmarks alike; ReadAt may be called from several threads at once. A cursor over a source
+// reads consecutive blocks.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -19,10 +21,11 @@ public:
     virtual std::uint64_t Size() const = 0;
     // Reads exactly n bytes at offset; false (and the reason) on a short or failed read.
     [[nodiscard]] virtual bool ReadAt(std::uint64_t offset, void* destination, std::size_t n) = 0;
-    ReadFailure LastFailure() const { return m_failure; }
+    ReadFailure LastFailure() const { return m_failure.load(std::memory_order_relaxed); }
 
 protected:
-    ReadFailure m_failure = ReadFailure::None;
+    // Several threads may read one source at once (the raw block of a large test).
+    std::atomic<ReadFailure> m_failure{ReadFailure::None};
 };
 
 // Bytes held by the caller, who keeps them alive while the source is used.

@@ -1,13 +1,18 @@
 // Any bytes as a test file, opened from memory fully and header-only: the opener answers with a
 // code of its tables and nothing loaded, or with a test whose tables hold together and whose
-// lookups stay inside them; never a crash, a hang or a read out of bounds.
+// lookups stay inside them; never a crash, a hang or a read out of bounds; and the same test
+// whether its channels are built on one thread or on two.
 
 #include "channels/CUnitPreferences.h"
 #include "channels/CUnitsManager.h"
 #include "data/CTLX.h"
+#include "data/OpenThreads.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -40,6 +45,27 @@ void Exercise(CTLX& t) {
     (void)sink;
 }
 
+// The full opening once on one thread and once with its channels built on two: the same result,
+// code and float samples, or the threads changed something they must not.
+void CompareThreadCounts(CUnitsManager& units, const uint8_t* data, std::size_t size) {
+    int errors[2] = {-1, -1};
+    int results[2] = {-1, -1};
+    std::vector<float> floats[2];
+    const char* threads[2] = {"1", "2"};
+    for (int k = 0; k < 2; ++k) {
+        ::setenv(data::kOpenThreadsVariable, threads[k], 1);
+        CTLX t(nullptr, nullptr, &units, nullptr, 1);
+        results[k] = t.OpenFromMemory({data, size}, "/fuzz/test.tlx", 1, 0, 0, errors[k]);
+        floats[k].assign(t.GetFloatBlock().begin(), t.GetFloatBlock().end());
+    }
+    ::unsetenv(data::kOpenThreadsVariable);
+    if (results[0] != results[1] || errors[0] != errors[1] ||
+        floats[0].size() != floats[1].size() ||
+        std::memcmp(floats[0].data(), floats[1].data(), floats[0].size() * sizeof(float)) != 0) {
+        __builtin_trap();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -70,5 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             __builtin_trap();
         }
     }
+    CompareThreadCounts(units, data, size);
     return 0;
 }

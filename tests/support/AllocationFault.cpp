@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <thread>
 
 namespace {
 
@@ -12,6 +13,8 @@ std::atomic<bool> s_armed{false};
 std::atomic<std::uint64_t> s_count{0};
 std::atomic<std::uint64_t> s_failAt{0};
 std::atomic<bool> s_fired{false};
+std::atomic<bool> s_firedElsewhere{false};
+std::atomic<std::thread::id> s_owner{};
 
 // True when this allocation is the one to fail.
 bool CountAndDecide() noexcept {
@@ -20,6 +23,8 @@ bool CountAndDecide() noexcept {
     }
     const std::uint64_t n = s_count.fetch_add(1, std::memory_order_relaxed) + 1;
     if (n == s_failAt.load(std::memory_order_relaxed)) {
+        s_firedElsewhere.store(std::this_thread::get_id() != s_owner.load(),
+                               std::memory_order_relaxed);
         s_fired.store(true, std::memory_order_relaxed);
         return true;
     }
@@ -63,6 +68,8 @@ ScopedAllocationFault::ScopedAllocationFault(std::uint64_t failAt) {
     s_count.store(0, std::memory_order_relaxed);
     s_failAt.store(failAt, std::memory_order_relaxed);
     s_fired.store(false, std::memory_order_relaxed);
+    s_firedElsewhere.store(false, std::memory_order_relaxed);
+    s_owner.store(std::this_thread::get_id());
     platform::SetZeroedAllocationFaultHookForTests(&ZeroedFault);
     s_armed.store(true, std::memory_order_seq_cst);
 }
@@ -78,6 +85,10 @@ std::uint64_t ScopedAllocationFault::Count() const {
 
 bool ScopedAllocationFault::Fired() const {
     return s_fired.load(std::memory_order_relaxed);
+}
+
+bool ScopedAllocationFault::FiredOnAnotherThread() const {
+    return s_firedElsewhere.load(std::memory_order_relaxed);
 }
 
 } // namespace testsupport

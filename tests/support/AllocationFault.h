@@ -19,6 +19,8 @@ public:
     // Allocations asked for since the guard was made, the failed one included.
     [[nodiscard]] std::uint64_t Count() const;
     [[nodiscard]] bool Fired() const;
+    // The failed allocation was asked for by another thread than the one that made the guard.
+    [[nodiscard]] bool FiredOnAnotherThread() const;
 };
 
 } // namespace testsupport

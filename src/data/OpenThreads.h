@@ -1,0 +1,14 @@
+#pragma once
+// How many threads build the channels of a test being opened: as many as the machine has cores
+// (at most platform::kMaxWorkerThreads), or the number in the environment variable
+// QZ2_OPEN_THREADS (tests and benchmarks; 1 builds every channel on the opening thread).
+
+namespace data {
+
+inline constexpr const char* kOpenThreadsVariable = "QZ2_OPEN_THREADS";
+
+// Read at every call; a value that is not a whole number from 1 up is ignored, one above the
+// limit is cut to it.
+[[nodiscard]] unsigned OpenThreadCount();
+
+} // namespace data
