@@ -1,6 +1,11 @@
 // Entry point of the analysis program.
 
+#include "app/AppConstants.h"
+#include "app/AppSettings.h"
+#include "app/ui/CXWinApp.h"
 #include "platform/ProgramFolder.h"
+#include "platform/gdi/RegisteredMessages.h"
+#include "platform/gdi/WindowMessages.h"
 #include "platform/lang/ui/LanguageWidgets.h"
 #include "platform/ui/CXApplication.h"
 #include "platform/ui/MainWindow.h"
@@ -41,6 +46,18 @@ int main(int argc, char** argv) {
     platform::SetUiServices(&uiServices);
     platform::InstallQtSystemLook();
     lang::InstallWidgetFiller();
+
+    const app::SAppSettings settings =
+        app::ReadAppSettings(platform::ProgramFolder() + "/QZ2Analysis.ini");
+    CXWinApp application("QZ2Analysis", "  -  3.41.00", "  -  build 000000", "QZ2Analysis.ini",
+                         "_Error.loe", "_Error.dmp", 1, settings.webAddress, "logo_600_dpi.jpg",
+                         settings.supportAddress);
+    // Another instance of this user and program folder runs: it was handed our test.
+    if (!application.StartUp({std::string(app::kSingleInstanceMutexBase)},
+                             ::RegisterWindowMessage(gdi::kMsgIdentitySlot0))) {
+        platform::SetUiServices(nullptr);
+        return 0;
+    }
 
     QMainWindow frame;
     frame.setWindowTitle("QZ2Analysis");
