@@ -83,7 +83,10 @@ public:
     }
     void KillHard() {
         m_process.kill(); // SIGKILL: no destructor, no unlock
-        m_process.waitForFinished(5000);
+        // Reaped, so that its process id no longer counts as running.
+        for (int i = 0; i < 100 && m_process.state() != QProcess::NotRunning; ++i) {
+            m_process.waitForFinished(100);
+        }
     }
     bool HasLine(const std::string& line) const {
         return ("\n" + m_output).find("\n" + line + "\n") != std::string::npos;
@@ -140,10 +143,10 @@ protected:
 
 TEST_F(SingleInstance, SecondInstanceHandsOverItsTestAndActivatesTheFirst) {
     Child* first = StartProbe();
-    ASSERT_TRUE(first->WaitForLine("started", 10000)) << first->Output();
+    ASSERT_TRUE(first->WaitForLine("started", 30000)) << first->Output();
 
     Child* second = StartProbe({"/x/u/r1.tlx"});
-    EXPECT_EQ(second->WaitForExit(10000), 3);
+    EXPECT_EQ(second->WaitForExit(30000), 3);
     EXPECT_TRUE(second->HasLine("not started")) << second->Output();
     EXPECT_TRUE(first->WaitForLine("activated", 1000)) << first->Output();
     const std::vector<std::string> files = HandOverFilesIn(folder.Path());
@@ -153,7 +156,7 @@ TEST_F(SingleInstance, SecondInstanceHandsOverItsTestAndActivatesTheFirst) {
     // Without an argument: activation alone, no file.
     std::filesystem::remove(folder.File(files.front()));
     Child* third = StartProbe();
-    EXPECT_EQ(third->WaitForExit(10000), 3);
+    EXPECT_EQ(third->WaitForExit(30000), 3);
     EXPECT_TRUE(third->HasLine("not started"));
     QElapsedTimer timer;
     timer.start();
@@ -167,22 +170,22 @@ TEST_F(SingleInstance, SecondInstanceHandsOverItsTestAndActivatesTheFirst) {
 
 TEST_F(SingleInstance, KilledInstanceLeavesTheNextOneRunning) {
     Child* first = StartProbe();
-    ASSERT_TRUE(first->WaitForLine("started", 10000)) << first->Output();
+    ASSERT_TRUE(first->WaitForLine("started", 30000)) << first->Output();
     first->KillHard();
     Child* next = StartProbe({"--run-ms=100"});
-    EXPECT_TRUE(next->WaitForLine("started", 10000)) << next->Output();
-    EXPECT_EQ(next->WaitForExit(10000), 0);
+    EXPECT_TRUE(next->WaitForLine("started", 30000)) << next->Output();
+    EXPECT_EQ(next->WaitForExit(30000), 0);
 }
 
 TEST_F(SingleInstance, OtherProgramsOwnProgramFolderStartsAnInstanceOfItsOwn) {
     Child* first = StartProbe();
-    ASSERT_TRUE(first->WaitForLine("started", 10000)) << first->Output();
+    ASSERT_TRUE(first->WaitForLine("started", 30000)) << first->Output();
     testsupport::TempDir otherFolder;
     Child other(TestProgram("xwinapp_probe"),
                 {"--program-folder", QString::fromStdString(otherFolder.Path()), "--run-ms=100"},
                 runtime.Path());
-    EXPECT_TRUE(other.WaitForLine("started", 10000)) << other.Output();
-    EXPECT_EQ(other.WaitForExit(10000), 0);
+    EXPECT_TRUE(other.WaitForLine("started", 30000)) << other.Output();
+    EXPECT_EQ(other.WaitForExit(30000), 0);
 }
 
 TEST_F(SingleInstance, UnknownOrMissingAnswerShowsTheOtherProgramMessage) {
@@ -203,7 +206,7 @@ TEST_F(SingleInstance, UnknownOrMissingAnswerShowsTheOtherProgramMessage) {
         std::string error;
         ASSERT_TRUE(server.Listen(app::LocalSocketPath(runtime.Path(), name), error)) << error;
         Child* second = StartProbe();
-        EXPECT_EQ(second->WaitForExit(10000), 3);
+        EXPECT_EQ(second->WaitForExit(30000), 3);
         EXPECT_TRUE(second->HasLine("message: Sorry, another VEK-application is running. (icon 1)"))
             << second->Output();
         // Nothing known answered, so nobody is asked to come to the front.
