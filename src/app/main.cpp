@@ -2,6 +2,7 @@
 
 #include "app/AppConstants.h"
 #include "app/AppSettings.h"
+#include "app/CrashReport.h"
 #include "app/ui/CXWinApp.h"
 #include "platform/ProgramFolder.h"
 #include "platform/gdi/RegisteredMessages.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/QtUiServices.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QMainWindow>
 
 #include <clocale>
@@ -25,6 +27,16 @@
 #endif
 
 int main(int argc, char** argv) {
+    // A fault re-executes the program in report mode: it files the report and ends.
+    const int report = app::CrashReportMain(
+        argc, argv, {"QZ2Analysis", "  -  3.41.00", "_Error.loe", "QZ2Analysis.ini"},
+        [&argc, argv](const std::string& message) {
+            QApplication reportApplication(argc, argv);
+            QMessageBox::critical(nullptr, "QZ2Analysis", QString::fromStdString(message));
+        });
+    if (report >= 0) {
+        return report;
+    }
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("QZ2Analysis %s\n", QZ2_VERSION);

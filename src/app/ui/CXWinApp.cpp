@@ -1,5 +1,7 @@
 #include "app/ui/CXWinApp.h"
 
+#include "app/CrashReport.h"
+#include "app/FaultHandler.h"
 #include "app/HandOverFiles.h"
 #include "app/InstanceNames.h"
 #include "base/CVEKGestioneUtility.h"
@@ -94,6 +96,20 @@ bool CXWinApp::StartUp(const std::vector<std::string>& mutexBaseNames, uint32_t 
     // Common controls and OLE need no initialisation here.
     SetUpPaths();
     return true;
+}
+
+void CXWinApp::InstallCrashTranslator() {
+    (void)app::InstallFaultHandler(platform::ProgramFolder());
+}
+
+bool CXWinApp::ReadErrorNumber(int& number) const {
+    return app::ReadErrorNumber(MakeExeFolderPath(m_iniFileName), number);
+}
+
+void CXWinApp::WriteErrorNumber(int number) const {
+    if (!app::WriteErrorNumber(MakeExeFolderPath(m_iniFileName), number)) {
+        std::fprintf(stderr, "qz2analysis: cannot write the error number\n");
+    }
 }
 
 int CXWinApp::ExitInstance() {

@@ -96,9 +96,15 @@ public:
     [[nodiscard]] static bool QueueFileForRunningInstance(const std::string& testPath);
     [[nodiscard]] static int TakeQueuedFiles(std::vector<std::string>& files, bool clear);
 
+    // [Bug_Trace] ErrorNumber of the INI file, limited to 0..10000; true.
+    bool ReadErrorNumber(int& number) const;
+    // Writes the number, or 0 above 10000.
+    void WriteErrorNumber(int number) const;
+
 protected:
-    // Installs the translator of fatal signals into bug-trace reports; nothing yet.
-    virtual void InstallCrashTranslator() {}
+    // Turns processor faults into bug-trace reports (in programs whose main runs the report
+    // mode entry first).
+    virtual void InstallCrashTranslator();
 
 private:
     [[nodiscard]] bool CheckSingleInstance(const std::vector<std::string>& mutexBaseNames);

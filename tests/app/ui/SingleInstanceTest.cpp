@@ -10,10 +10,10 @@
 #include "platform/ui/LocalMessageServer.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
+#include "ChildProcess.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -24,92 +24,6 @@
 #include <vector>
 
 namespace {
-
-std::string TestProgram(const char* name) {
-    return std::string(ANALYSIS_TEST_PROGRAM_DIR) + "/" + name;
-}
-
-// A child process whose output is read line by line while the test's own events run.
-class Child {
-public:
-    Child(const std::string& program, const QStringList& arguments, const std::string& runtime,
-          const std::string& workingFolder = {}) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime));
-        m_process.setProcessEnvironment(environment);
-        if (!workingFolder.empty()) {
-            m_process.setWorkingDirectory(QString::fromStdString(workingFolder));
-        }
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QString::fromStdString(program), arguments);
-        if (!m_process.waitForStarted(10000)) {
-            m_output = "cannot start " + program + ": " + m_process.errorString().toStdString();
-        }
-    }
-    ~Child() {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    // True once the line was printed, within timeoutMs.
-    bool WaitForLine(const std::string& line, int timeoutMs) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!HasLine(line)) {
-            if (timer.elapsed() > timeoutMs) {
-                return false;
-            }
-            QCoreApplication::processEvents();
-            m_process.waitForReadyRead(10);
-            m_output += m_process.readAllStandardOutput().toStdString();
-        }
-        return true;
-    }
-    // The exit code, or -1 when it did not end within timeoutMs.
-    int WaitForExit(int timeoutMs) {
-        QElapsedTimer timer;
-        timer.start();
-        while (m_process.state() != QProcess::NotRunning && timer.elapsed() < timeoutMs) {
-            QCoreApplication::processEvents();
-            m_process.waitForFinished(10);
-        }
-        m_output += m_process.readAllStandardOutput().toStdString();
-        return m_process.state() == QProcess::NotRunning ? m_process.exitCode() : -1;
-    }
-    void KillHard() {
-        m_process.kill(); // SIGKILL: no destructor, no unlock
-        // Reaped, so that its process id no longer counts as running.
-        for (int i = 0; i < 100 && m_process.state() != QProcess::NotRunning; ++i) {
-            m_process.waitForFinished(100);
-        }
-    }
-    bool HasLine(const std::string& line) const {
-        return ("\n" + m_output).find("\n" + line + "\n") != std::string::npos;
-    }
-    int CountLines(const std::string& line) const {
-        int count = 0;
-        const std::string all = "\n" + m_output;
-        for (std::size_t at = all.find("\n" + line + "\n"); at != std::string::npos;
-             at = all.find("\n" + line + "\n", at + 1)) {
-            ++count;
-        }
-        return count;
-    }
-    std::string Output() const {
-        return m_output + "[state " + std::to_string(m_process.state()) + ", exit " +
-               std::to_string(m_process.exitCode()) + ", " + m_process.errorString().toStdString() +
-               "]";
-    }
-
-private:
-    QProcess m_process;
-    std::string m_output;
-};
 
 std::vector<std::string> HandOverFilesIn(const std::string& folder) {
     std::vector<std::string> names;
@@ -124,28 +38,28 @@ std::vector<std::string> HandOverFilesIn(const std::string& folder) {
 
 class SingleInstance : public ::testing::Test {
 protected:
-    Child* StartProbe(std::vector<std::string> extra = {}) {
+    apptest::Child* StartProbe(std::vector<std::string> extra = {}) {
         QStringList arguments{"--program-folder", QString::fromStdString(folder.Path())};
         for (const std::string& argument : extra) {
             arguments << QString::fromStdString(argument);
         }
-        children.push_back(
-            std::make_unique<Child>(TestProgram("xwinapp_probe"), arguments, runtime.Path()));
+        children.push_back(std::make_unique<apptest::Child>(apptest::TestProgram("xwinapp_probe"),
+                                                            arguments, runtime.Path()));
         return children.back().get();
     }
 
     testsupport::TempDir folder;
     testsupport::TempDir runtime;
-    std::vector<std::unique_ptr<Child>> children;
+    std::vector<std::unique_ptr<apptest::Child>> children;
 };
 
 } // namespace
 
 TEST_F(SingleInstance, SecondInstanceHandsOverItsTestAndActivatesTheFirst) {
-    Child* first = StartProbe();
+    apptest::Child* first = StartProbe();
     ASSERT_TRUE(first->WaitForLine("started", 30000)) << first->Output();
 
-    Child* second = StartProbe({"/x/u/r1.tlx"});
+    apptest::Child* second = StartProbe({"/x/u/r1.tlx"});
     EXPECT_EQ(second->WaitForExit(30000), 3);
     EXPECT_TRUE(second->HasLine("not started")) << second->Output();
     EXPECT_TRUE(first->WaitForLine("activated", 1000)) << first->Output();
@@ -155,7 +69,7 @@ TEST_F(SingleInstance, SecondInstanceHandsOverItsTestAndActivatesTheFirst) {
 
     // Without an argument: activation alone, no file.
     std::filesystem::remove(folder.File(files.front()));
-    Child* third = StartProbe();
+    apptest::Child* third = StartProbe();
     EXPECT_EQ(third->WaitForExit(30000), 3);
     EXPECT_TRUE(third->HasLine("not started"));
     QElapsedTimer timer;
@@ -169,21 +83,22 @@ TEST_F(SingleInstance, SecondInstanceHandsOverItsTestAndActivatesTheFirst) {
 }
 
 TEST_F(SingleInstance, KilledInstanceLeavesTheNextOneRunning) {
-    Child* first = StartProbe();
+    apptest::Child* first = StartProbe();
     ASSERT_TRUE(first->WaitForLine("started", 30000)) << first->Output();
     first->KillHard();
-    Child* next = StartProbe({"--run-ms=100"});
+    apptest::Child* next = StartProbe({"--run-ms=100"});
     EXPECT_TRUE(next->WaitForLine("started", 30000)) << next->Output();
     EXPECT_EQ(next->WaitForExit(30000), 0);
 }
 
 TEST_F(SingleInstance, OtherProgramsOwnProgramFolderStartsAnInstanceOfItsOwn) {
-    Child* first = StartProbe();
+    apptest::Child* first = StartProbe();
     ASSERT_TRUE(first->WaitForLine("started", 30000)) << first->Output();
     testsupport::TempDir otherFolder;
-    Child other(TestProgram("xwinapp_probe"),
-                {"--program-folder", QString::fromStdString(otherFolder.Path()), "--run-ms=100"},
-                runtime.Path());
+    apptest::Child other(
+        apptest::TestProgram("xwinapp_probe"),
+        {"--program-folder", QString::fromStdString(otherFolder.Path()), "--run-ms=100"},
+        runtime.Path());
     EXPECT_TRUE(other.WaitForLine("started", 30000)) << other.Output();
     EXPECT_EQ(other.WaitForExit(30000), 0);
 }
@@ -205,7 +120,7 @@ TEST_F(SingleInstance, UnknownOrMissingAnswerShowsTheOtherProgramMessage) {
         });
         std::string error;
         ASSERT_TRUE(server.Listen(app::LocalSocketPath(runtime.Path(), name), error)) << error;
-        Child* second = StartProbe();
+        apptest::Child* second = StartProbe();
         EXPECT_EQ(second->WaitForExit(30000), 3);
         EXPECT_TRUE(second->HasLine("message: Sorry, another VEK-application is running. (icon 1)"))
             << second->Output();
@@ -223,8 +138,8 @@ TEST_F(SingleInstance, LoggerSetupProgramIsFoundAndAskedToTheFront) {
     const std::string record = work.File("record.txt");
     environment.Set("QZ2_STANDIN_RECORD", record);
     {
-        Child standIn(TestProgram("logger_setup_stand_in"), {"--kart", "file one.tlx"},
-                      runtime.Path(), work.Path());
+        apptest::Child standIn(apptest::TestProgram("logger_setup_stand_in"),
+                               {"--kart", "file one.tlx"}, runtime.Path(), work.Path());
         ASSERT_TRUE(standIn.WaitForLine("serving", 10000)) << standIn.Output();
         EXPECT_TRUE(CXWinApp::ActivateLoggerSetupProgram());
         QElapsedTimer timer;

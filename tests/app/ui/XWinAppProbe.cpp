@@ -1,10 +1,12 @@
 // A test program around the application object: runs the single-instance start-up against the
 // program folder it is given and prints, one line each and at once, what happens: "started" or
 // "not started", every message box ("message: <text>") and every request to come to the front
-// ("activated"). A started probe runs for --run-ms milliseconds (default 20000).
-//   xwinapp_probe --program-folder <dir> [--run-ms=<n>] [test file]
+// ("activated"). A started probe runs for --run-ms milliseconds (default 20000), or faults at
+// once with --fault=write (to address 0x10) or --fault=divide (an integer division by zero).
+//   xwinapp_probe --program-folder <dir> [--run-ms=<n>] [--fault=<kind>] [test file]
 
 #include "app/AppConstants.h"
+#include "app/CrashReport.h"
 #include "app/ui/CXWinApp.h"
 #include "platform/ProgramFolder.h"
 #include "platform/gdi/RegisteredMessages.h"
@@ -16,6 +18,7 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,18 +42,42 @@ public:
     }
 };
 
-int RunTime(int argc, char** argv) {
+const char* OptionValue(int argc, char** argv, const char* option) {
+    const std::size_t length = std::strlen(option);
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--run-ms=", 9) == 0) {
-            return std::atoi(argv[i] + 9);
+        if (std::strncmp(argv[i], option, length) == 0) {
+            return argv[i] + length;
         }
     }
-    return 20000;
+    return nullptr;
+}
+
+int RunTime(int argc, char** argv) {
+    const char* value = OptionValue(argc, argv, "--run-ms=");
+    return value != nullptr ? std::atoi(value) : 20000;
+}
+
+void Fault(const std::string& kind) {
+    if (kind == "write") {
+        // Through a volatile address, so that the compiler cannot see the write coming.
+        volatile std::uintptr_t address = 0x10;
+        *reinterpret_cast<volatile int*>(address) = 1;
+    }
+    if (kind == "divide") {
+        volatile int divisor = 0;
+        volatile int quotient = 7 / divisor;
+        (void)quotient;
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    const int report = app::CrashReportMain(
+        argc, argv, {"QZ2Analysis", "  -  3.41.00", "_Error.loe", "QZ2Analysis.ini"}, nullptr);
+    if (report >= 0) {
+        return report;
+    }
     std::string error;
     if (!platform::ResolveProgramFolder(argc, argv, error)) {
         Say("error: " + error);
@@ -72,6 +99,9 @@ int main(int argc, char** argv) {
     if (!started) {
         platform::SetUiServices(nullptr);
         return 3;
+    }
+    if (const char* kind = OptionValue(argc, argv, "--fault=")) {
+        Fault(kind);
     }
     frame.show();
     QTimer::singleShot(RunTime(argc, argv), &application, &QCoreApplication::quit);

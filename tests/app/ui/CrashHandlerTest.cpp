@@ -1,0 +1,89 @@
+// Processor faults in a real process: the test program faults after its start-up, re-executes
+// itself in report mode, files the numbered bug-trace report, counts it and exits with 3.
+
+#include "ChildProcess.h"
+#include "platform/IniFile.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+class CrashHandler : public ::testing::Test {
+protected:
+    // Runs the probe to its fault and gives its output.
+    std::string Fault(const char* kind, int& exitCode) {
+        qputenv("QZ2_CRASH_MESSAGE_TO_STDERR", "1");
+        apptest::Child probe(
+            apptest::TestProgram("xwinapp_probe"),
+            {"--program-folder", QString::fromStdString(folder.Path()), QString("--fault=") + kind},
+            runtime.Path(), {}, true);
+        exitCode = probe.WaitForExit(60000);
+        qunsetenv("QZ2_CRASH_MESSAGE_TO_STDERR");
+        return probe.Output();
+    }
+
+    testsupport::TempDir folder;
+    testsupport::TempDir runtime;
+};
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+TEST_F(CrashHandler, WriteToAddress0x10IsFiledAsReportSevenAndCounted) {
+    const std::string ini = folder.File("QZ2Analysis.ini");
+    ASSERT_TRUE(platform::IniWriteString(ini, "Bug_Trace", "ErrorNumber", "7"));
+    int exitCode = -1;
+    const std::string output = Fault("write", exitCode);
+    EXPECT_EQ(exitCode, 3) << output;
+    EXPECT_NE(output.find("An internal error occurred:\nQZ2Analysis will be terminated!"),
+              std::string::npos)
+        << output;
+    platform::IniFlushCache();
+    EXPECT_EQ(platform::IniReadString(ini, "Bug_Trace", "ErrorNumber", ""), "8");
+    // The report and nothing else of the fault (the dump is gone).
+    EXPECT_EQ(NamesIn(folder.Path()),
+              (std::vector<std::string>{"000007_Error.loe", "QZ2Analysis.ini", "UserSettings"}));
+    const std::string report = testsupport::ReadBytes(folder.File("000007_Error.loe"));
+    EXPECT_EQ(report.rfind("QZ2Analysis  -  3.41.00\r\n\r\n\r\n\r\n\r\nException "
+                           "EXCEPTION_ACCESS_VIOLATION",
+                           0),
+              0u)
+        << report;
+    const std::size_t end = report.find("\r\n\r\n\r\n\r\n\r\n\r\n\r\nError occurred at ");
+    ASSERT_NE(end, std::string::npos) << report;
+    const std::string exception = report.substr(0, end);
+    EXPECT_NE(exception.find("(0xc0000005)"), std::string::npos);
+    EXPECT_TRUE(exception.ends_with("trying to write address 0x00000010.")) << exception;
+    EXPECT_NE(report.find("Module 1\r\n" + apptest::TestProgram("xwinapp_probe") + "\r\n"),
+              std::string::npos);
+    EXPECT_TRUE(report.ends_with("\r\n\r\n\r\n"));
+}
+
+TEST_F(CrashHandler, IntegerDivisionByZeroIsNamed) {
+    int exitCode = -1;
+    const std::string output = Fault("divide", exitCode);
+    EXPECT_EQ(exitCode, 3) << output;
+    const std::string report = testsupport::ReadBytes(folder.File("000000_Error.loe"));
+    EXPECT_NE(report.find("Exception EXCEPTION_INT_DIVIDE_BY_ZERO: The thread tried to divide an "
+                          "integer value by an integer divisor of zero. (0xc0000094) at address "
+                          "0x"),
+              std::string::npos)
+        << report;
+    platform::IniFlushCache();
+    EXPECT_EQ(
+        platform::IniReadString(folder.File("QZ2Analysis.ini"), "Bug_Trace", "ErrorNumber", ""),
+        "1");
+}
