@@ -9,6 +9,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SoftAssert.h"
 #include "platform/gdi/WindowMessages.h"
+#include "platform/ui/CXApplication.h"
 #include "platform/ui/InstanceLock.h"
 #include "platform/ui/LocalMessageServer.h"
 #include "platform/ui/MainWindow.h"
@@ -71,12 +72,17 @@ CXWinApp::CXWinApp(std::string appName, std::string versionText, std::string bui
     m_vehicleType->SetShowChooser(0);
     ANALYSIS_ASSERT(s_application == nullptr, return );
     s_application = this;
+    platform::CXApplication::SetEscapedExceptionHandler([this](std::exception_ptr escaped) {
+        (void)ProcessWndProcException(std::move(escaped), false);
+        return true;
+    });
 }
 
 CXWinApp::~CXWinApp() {
     m_servers.clear();
     m_locks.clear();
     if (s_application == this) {
+        platform::CXApplication::SetEscapedExceptionHandler({});
         s_application = nullptr;
     }
 }
@@ -110,6 +116,25 @@ void CXWinApp::WriteErrorNumber(int number) const {
     if (!app::WriteErrorNumber(MakeExeFolderPath(m_iniFileName), number)) {
         std::fprintf(stderr, "qz2analysis: cannot write the error number\n");
     }
+}
+
+int CXWinApp::ProcessWndProcException(std::exception_ptr escaped, bool menuCommand) {
+    std::string text = menuCommand ? kCommandFailureText : kInternalFailureText;
+    platform::MessageIcon icon = platform::MessageIcon::Stop;
+    try {
+        std::rethrow_exception(std::move(escaped));
+    } catch (const std::bad_alloc&) {
+        text = kMemoryText;
+        icon = platform::MessageIcon::Warning;
+    } catch (const std::exception& e) {
+        if (e.what() != nullptr && *e.what() != '\0') {
+            text = e.what();
+        }
+    } catch (...) {
+    }
+    (void)platform::UiServices().ShowMessage(nullptr, text, std::string(), icon,
+                                             platform::MessageButtons::Ok);
+    return menuCommand ? 1 : 0;
 }
 
 int CXWinApp::ExitInstance() {

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -100,6 +101,14 @@ public:
     bool ReadErrorNumber(int& number) const;
     // Writes the number, or 0 above 10000.
     void WriteErrorNumber(int number) const;
+
+    static constexpr const char* kMemoryText = "Out of memory.";
+    static constexpr const char* kInternalFailureText = "An unsupported operation was attempted.";
+    static constexpr const char* kCommandFailureText = "Command failed.";
+    // An exception that reached the event loop: out of memory is reported with the exclamation
+    // mark, anything else with its own text (or the internal or command failure text) and the
+    // stop sign; the program goes on. 1 for a menu command, else 0.
+    int ProcessWndProcException(std::exception_ptr escaped, bool menuCommand);
 
 protected:
     // Turns processor faults into bug-trace reports (in programs whose main runs the report

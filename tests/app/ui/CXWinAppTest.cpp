@@ -14,6 +14,7 @@
 #include "platform/ui/LocalMessageServer.h"
 #include "platform/ui/MainWindow.h"
 #include "support/FakeShell.h"
+#include "support/FakeUiServices.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 #include "support/TempProgramFolder.h"
@@ -27,6 +28,7 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -221,4 +223,35 @@ TEST_F(XWinApp, HandOverFilesLiveInTheProgramFolder) {
     std::vector<std::string> files;
     EXPECT_EQ(CXWinApp::TakeQueuedFiles(files, true), 1);
     EXPECT_EQ(files, std::vector<std::string>{"C:\\Data\\a.tlx"});
+}
+
+TEST_F(XWinApp, EscapedExceptionsAreReportedAndTheProgramGoesOn) {
+    testsupport::FakeUiServices ui;
+    const auto application = MakeApp();
+    struct Case {
+        std::exception_ptr escaped;
+        bool menuCommand;
+        const char* text;
+        platform::MessageIcon icon;
+        int result;
+    };
+    const Case cases[] = {
+        {std::make_exception_ptr(std::bad_alloc()), false, "Out of memory.",
+         platform::MessageIcon::Warning, 0},
+        {std::make_exception_ptr(std::runtime_error("x")), false, "x", platform::MessageIcon::Stop,
+         0},
+        {std::make_exception_ptr(std::runtime_error("")), true, "Command failed.",
+         platform::MessageIcon::Stop, 1},
+        {std::make_exception_ptr(42), false, "An unsupported operation was attempted.",
+         platform::MessageIcon::Stop, 0},
+        {std::make_exception_ptr(42), true, "Command failed.", platform::MessageIcon::Stop, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ui.messages.clear();
+        EXPECT_EQ(application->ProcessWndProcException(c.escaped, c.menuCommand), c.result);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, c.text);
+        EXPECT_EQ(ui.messages[0].icon, c.icon);
+    }
 }

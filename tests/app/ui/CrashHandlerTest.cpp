@@ -87,3 +87,16 @@ TEST_F(CrashHandler, IntegerDivisionByZeroIsNamed) {
         platform::IniReadString(folder.File("QZ2Analysis.ini"), "Bug_Trace", "ErrorNumber", ""),
         "1");
 }
+
+TEST_F(CrashHandler, ExceptionInAButtonIsShownAndTheProgramGoesOn) {
+    apptest::Child probe(
+        apptest::TestProgram("xwinapp_probe"),
+        {"--program-folder", QString::fromStdString(folder.Path()), "--throw-in-button"},
+        runtime.Path());
+    EXPECT_EQ(probe.WaitForExit(60000), 0) << probe.Output();
+    const std::string output = probe.Output();
+    const std::size_t shown = output.find("\nmessage: x (icon 3)\n");
+    EXPECT_NE(shown, std::string::npos) << output;
+    EXPECT_GT(output.find("\nclicked again\n"), shown) << output;
+    EXPECT_EQ(NamesIn(folder.Path()), (std::vector<std::string>{"UserSettings"}));
+}

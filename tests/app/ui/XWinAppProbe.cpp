@@ -3,7 +3,10 @@
 // "not started", every message box ("message: <text>") and every request to come to the front
 // ("activated"). A started probe runs for --run-ms milliseconds (default 20000), or faults at
 // once with --fault=write (to address 0x10) or --fault=divide (an integer division by zero).
-//   xwinapp_probe --program-folder <dir> [--run-ms=<n>] [--fault=<kind>] [test file]
+// With --throw-in-button, a button whose first click throws std::runtime_error("x") is clicked
+// twice; the second click prints "clicked again" and ends the probe.
+//   xwinapp_probe --program-folder <dir> [--run-ms=<n>] [--fault=<kind>] [--throw-in-button]
+//                 [test file]
 
 #include "app/AppConstants.h"
 #include "app/CrashReport.h"
@@ -11,17 +14,22 @@
 #include "platform/ProgramFolder.h"
 #include "platform/gdi/RegisteredMessages.h"
 #include "platform/gdi/WindowMessages.h"
+#include "platform/ui/CXApplication.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/UiServices.h"
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cstdint>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -70,6 +78,32 @@ void Fault(const std::string& kind) {
     }
 }
 
+// Clicks through the event loop, so that the exception passes the application's delivery.
+void PostClick(QWidget& button) {
+    const QPointF at(5, 5);
+    QCoreApplication::postEvent(&button,
+                                new QMouseEvent(QEvent::MouseButtonPress, at, at, at,
+                                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(&button,
+                                new QMouseEvent(QEvent::MouseButtonRelease, at, at, at,
+                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
+void ThrowInButton(QMainWindow& frame) {
+    auto* button = new QPushButton("Go", &frame);
+    button->setGeometry(0, 0, 80, 30);
+    auto clicks = std::make_shared<int>(0);
+    QObject::connect(button, &QPushButton::clicked, [clicks] {
+        if (++*clicks == 1) {
+            throw std::runtime_error("x");
+        }
+        Say("clicked again");
+        QCoreApplication::quit();
+    });
+    PostClick(*button);
+    PostClick(*button);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -83,7 +117,7 @@ int main(int argc, char** argv) {
         Say("error: " + error);
         return 2;
     }
-    QApplication application(argc, argv);
+    platform::CXApplication application(argc, argv);
     PrintingUiServices ui;
     platform::SetUiServices(&ui);
     QMainWindow frame;
@@ -104,6 +138,9 @@ int main(int argc, char** argv) {
         Fault(kind);
     }
     frame.show();
+    if (OptionValue(argc, argv, "--throw-in-button") != nullptr) {
+        ThrowInButton(frame);
+    }
     QTimer::singleShot(RunTime(argc, argv), &application, &QCoreApplication::quit);
     const int result = application.exec();
     platform::SetUiServices(nullptr);
