@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -72,20 +73,32 @@ TEST_F(CrashHandler, WriteToAddress0x10IsFiledAsReportSevenAndCounted) {
     EXPECT_TRUE(report.ends_with("\r\n\r\n\r\n"));
 }
 
-TEST_F(CrashHandler, IntegerDivisionByZeroIsNamed) {
-    int exitCode = -1;
-    const std::string output = Fault("divide", exitCode);
-    EXPECT_EQ(exitCode, 3) << output;
-    const std::string report = testsupport::ReadBytes(folder.File("000000_Error.loe"));
-    EXPECT_NE(report.find("Exception EXCEPTION_INT_DIVIDE_BY_ZERO: The thread tried to divide an "
-                          "integer value by an integer divisor of zero. (0xc0000094) at address "
-                          "0x"),
-              std::string::npos)
-        << report;
-    platform::IniFlushCache();
-    EXPECT_EQ(
-        platform::IniReadString(folder.File("QZ2Analysis.ini"), "Bug_Trace", "ErrorNumber", ""),
-        "1");
+TEST_F(CrashHandler, FaultsAreNamedByTheirExceptionCode) {
+    struct Case {
+        const char* fault;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"divide", "Exception EXCEPTION_INT_DIVIDE_BY_ZERO: The thread tried to divide an integer "
+                   "value by an integer divisor of zero. (0xc0000094) at address 0x"},
+        {"stack", "Exception EXCEPTION_STACK_OVERFLOW: The thread used up its stack. (0xc00000fd) "
+                  "at address 0x"},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        int exitCode = -1;
+        const std::string output = Fault(c.fault, exitCode);
+        EXPECT_EQ(exitCode, 3) << output;
+        char name[32];
+        std::snprintf(name, sizeof name, "%06d_Error.loe", number++);
+        const std::string report = testsupport::ReadBytes(folder.File(name));
+        EXPECT_NE(report.find(c.text), std::string::npos) << report;
+        platform::IniFlushCache();
+        EXPECT_EQ(
+            platform::IniReadString(folder.File("QZ2Analysis.ini"), "Bug_Trace", "ErrorNumber", ""),
+            std::to_string(number));
+    }
 }
 
 TEST_F(CrashHandler, ExceptionInAButtonIsShownAndTheProgramGoesOn) {

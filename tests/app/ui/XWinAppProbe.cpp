@@ -2,7 +2,8 @@
 // program folder it is given and prints, one line each and at once, what happens: "started" or
 // "not started", every message box ("message: <text>") and every request to come to the front
 // ("activated"). A started probe runs for --run-ms milliseconds (default 20000), or faults at
-// once with --fault=write (to address 0x10) or --fault=divide (an integer division by zero).
+// once with --fault=write (to address 0x10), --fault=divide (an integer division by zero) or
+// --fault=stack (endless recursion).
 // With --throw-in-button, a button whose first click throws std::runtime_error("x") is clicked
 // twice; the second click prints "clicked again" and ends the probe.
 //   xwinapp_probe --program-folder <dir> [--run-ms=<n>] [--fault=<kind>] [--throw-in-button]
@@ -65,7 +66,23 @@ int RunTime(int argc, char** argv) {
     return value != nullptr ? std::atoi(value) : 20000;
 }
 
+// Each call keeps a frame the compiler cannot drop, until the stack runs out; the volatile
+// limit is never reached, so the recursion only looks finite.
+volatile int s_depthLimit = 1 << 30;
+
+int Recurse(int depth) {
+    volatile char frame[4096];
+    frame[0] = static_cast<char>(depth);
+    if (depth >= s_depthLimit) {
+        return 0;
+    }
+    return Recurse(depth + 1) + frame[0];
+}
+
 void Fault(const std::string& kind) {
+    if (kind == "stack") {
+        (void)Recurse(0);
+    }
     if (kind == "write") {
         // Through a volatile address, so that the compiler cannot see the write coming.
         volatile std::uintptr_t address = 0x10;
