@@ -1,18 +1,8 @@
 #include "app/CXExceptionHandler.h"
 
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/utsname.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <map>
-#include <sstream>
-#include <vector>
 
 namespace {
 
