@@ -1,5 +1,9 @@
 #include "app/CXExceptionHandler.h"
 
+#include "app/InstanceNames.h"
+
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -147,4 +151,31 @@ bool CXExceptionHandler::GetErrorMessage(char* buffer, std::size_t size, unsigne
     }
     std::memcpy(buffer, text.c_str(), text.size() + 1);
     return true;
+}
+
+platform::MessageAnswer CXExceptionHandler::ReportError(const ShowMessage& show,
+                                                        platform::MessageButtons buttons,
+                                                        platform::MessageIcon icon,
+                                                        unsigned /*helpId*/) const {
+    if (!show) {
+        return platform::MessageAnswer::Ok;
+    }
+    platform::UserMessage message;
+    FormatExceptionText(message.text);
+    message.icon = icon;
+    message.buttons = buttons;
+    return show(message);
+}
+
+void CXExceptionHandler::FormatSystemInfo(std::string& text) const {
+    app::SSystemFigures figures = app::ReadSystemFigures(app::MappedBytes(m_maps));
+    char self[4096] = {};
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    figures.programPath = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : std::string();
+    figures.login = app::CurrentLoginName();
+    text = app::FormatSystemInfo(figures);
+}
+
+void CXExceptionHandler::FormatModuleList(std::string& text) const {
+    text = app::FormatModuleList(m_maps);
 }

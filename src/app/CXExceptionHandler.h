@@ -3,9 +3,12 @@
 // fault maps to, where it happened, up to 32 return addresses, and the report's texts (the
 // exception, the machine, the loaded modules). Built from a fault dump by the report program.
 
+#include "platform/UserMessage.h"
+
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -36,12 +39,25 @@ public:
 
     [[nodiscard]] uint32_t GetCode() const { return m_code; }
     std::array<uint64_t, kReturnAddressCount>& ReturnAddresses() { return m_returnAddresses; }
+    // The text of /proc/<pid>/maps of the faulting process, which the module list is read from.
+    void SetMappings(std::string maps) { m_maps = std::move(maps); }
+    [[nodiscard]] const std::string& GetMappings() const { return m_maps; }
 
     // "Exception %s (0x%.8x) at address 0x%.8x." (access violations add "trying to read/write
     // address ..."); "Unknown exception." for a code without description.
     void FormatExceptionText(std::string& text) const;
     // Help id 0. Copies the text when it is shorter than size (true), else an empty text (false).
     bool GetErrorMessage(char* buffer, std::size_t size, unsigned* helpId) const;
+    // Shows the exception text through show (the ui tier's message box) and gives its answer;
+    // Ok without showing anything when show is empty.
+    using ShowMessage = std::function<platform::MessageAnswer(const platform::UserMessage&)>;
+    [[nodiscard]] platform::MessageAnswer ReportError(
+        const ShowMessage& show, platform::MessageButtons buttons = platform::MessageButtons::Ok,
+        platform::MessageIcon icon = platform::MessageIcon::Stop, unsigned helpId = 0) const;
+    // The machine now, with the address space the mappings leave free (see app::FormatSystemInfo).
+    void FormatSystemInfo(std::string& text) const;
+    // The mapped ELF files of the mappings (see app::FormatModuleList).
+    void FormatModuleList(std::string& text) const;
 
 private:
     uint32_t m_code = 0;
@@ -49,6 +65,7 @@ private:
     uint64_t m_accessAddress = 0;
     bool m_write = false;
     std::array<uint64_t, kReturnAddressCount> m_returnAddresses{};
+    std::string m_maps;
 };
 
 namespace app {

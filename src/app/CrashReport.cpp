@@ -1,7 +1,6 @@
 #include "app/CrashReport.h"
 
 #include "app/FaultHandler.h"
-#include "app/InstanceNames.h"
 #include "platform/FileIo.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
@@ -14,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace app {
 
@@ -49,28 +49,26 @@ std::string DumpPathOf(int argc, char** argv) {
     return {};
 }
 
-struct SReportParts {
-    std::string exceptionText;
-    std::string systemInfo;
-    std::string moduleList;
-};
-
-SReportParts ReportOfDump(const std::string& dumpPath) {
-    SFaultDump dump;
-    const bool read = ReadFaultDump(dumpPath, dump);
-    const CXExceptionHandler exception(
+CXExceptionHandler ExceptionOfDump(const SFaultDump& dump, bool read) {
+    CXExceptionHandler exception(
         read ? CXExceptionHandler::CodeOfSignal(dump.signal, dump.signalCode, dump.stackGuard) : 0,
         dump.instructionAddress, dump.accessAddress, dump.write);
-    SReportParts parts;
-    exception.FormatExceptionText(parts.exceptionText);
-    SSystemFigures figures = ReadSystemFigures(MappedBytes(dump.maps));
-    char self[4096] = {};
-    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    figures.programPath = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : std::string();
-    figures.login = CurrentLoginName();
-    parts.systemInfo = FormatSystemInfo(figures);
-    parts.moduleList = FormatModuleList(dump.maps);
-    return parts;
+    exception.ReturnAddresses() = dump.returnAddresses;
+    exception.SetMappings(dump.maps);
+    return exception;
+}
+
+// Only a dump that the fault handler wrote into the program folder is removed: the path comes
+// from the command line, and any other file stays where it is.
+void RemoveDump(const std::string& dumpPath, bool read) {
+    const std::filesystem::path path(dumpPath);
+    const std::string name = path.filename().string();
+    std::error_code error;
+    const bool inProgramFolder = std::filesystem::equivalent(
+        path.parent_path().empty() ? "." : path.parent_path(), platform::ProgramFolder(), error);
+    if (read && inProgramFolder && name.starts_with(".fault-") && name.ends_with(".dump")) {
+        ::unlink(dumpPath.c_str());
+    }
 }
 
 } // namespace
@@ -116,6 +114,18 @@ std::string WriteCrashReport(const std::string& folder, const SReportIdentity& i
     return written ? path : std::string();
 }
 
+std::string FileCrashReport(const std::string& folder, const SReportIdentity& identity,
+                            const CXExceptionHandler& exception) {
+    std::string exceptionText;
+    std::string systemInfo;
+    std::string moduleList;
+    exception.FormatExceptionText(exceptionText);
+    exception.FormatSystemInfo(systemInfo);
+    exception.FormatModuleList(moduleList);
+    return WriteCrashReport(folder, identity,
+                            ComposeCrashReport(identity, exceptionText, systemInfo, moduleList));
+}
+
 std::string TerminationMessage(const std::string& appName) {
     return "An internal error occurred:\n" + appName + " will be terminated!";
 }
@@ -132,13 +142,12 @@ int CrashReportMain(int argc, char** argv, const SReportIdentity& identity,
     if (!platform::ResolveProgramFolder(argc, argv, error)) {
         std::fprintf(stderr, "qz2analysis: %s\n", error.c_str());
     }
-    const SReportParts parts = ReportOfDump(dumpPath);
-    const std::string text =
-        ComposeCrashReport(identity, parts.exceptionText, parts.systemInfo, parts.moduleList);
-    if (WriteCrashReport(platform::ProgramFolder(), identity, text).empty()) {
+    SFaultDump dump;
+    const bool read = ReadFaultDump(dumpPath, dump);
+    if (FileCrashReport(platform::ProgramFolder(), identity, ExceptionOfDump(dump, read)).empty()) {
         std::fprintf(stderr, "qz2analysis: the bug-trace report could not be written\n");
     }
-    ::unlink(dumpPath.c_str());
+    RemoveDump(dumpPath, read);
     const std::string message = TerminationMessage(identity.appName);
     if (std::getenv(kCrashMessageToStderr) != nullptr || !tellUser) {
         std::fprintf(stderr, "%s\n", message.c_str());

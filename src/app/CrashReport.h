@@ -42,6 +42,10 @@ struct SReportIdentity {
 std::string WriteCrashReport(const std::string& folder, const SReportIdentity& identity,
                              const std::string& reportText);
 
+// The exception's report (its text, this machine, its modules) filed as WriteCrashReport does.
+std::string FileCrashReport(const std::string& folder, const SReportIdentity& identity,
+                            const CXExceptionHandler& exception);
+
 // The first call of main: -1 when the command line is no report command. Otherwise the program
 // is in report mode: it files the report of the dump it was given, tells the user (through
 // tellUser, or on standard error when kCrashMessageToStderr is set) and gives the exit code 3.

@@ -19,6 +19,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 TEST(CXExceptionHandler, SignalsMapToTheirExceptionCodes) {
     struct Case {
@@ -90,6 +91,29 @@ TEST(CXExceptionHandler, ErrorMessageNeedsRoomForTheWholeText) {
     EXPECT_FALSE(unknown.GetErrorMessage(buffer, 18, &helpId));
     EXPECT_STREQ(buffer, "");
     EXPECT_TRUE(unknown.GetErrorMessage(buffer, 19, nullptr));
+}
+
+TEST(CXExceptionHandler, ReportErrorShowsTheExceptionTextAndGivesTheAnswer) {
+    const CXExceptionHandler fault(CXExceptionHandler::kIntDivideByZero, 0x401000, 0, false);
+    std::vector<platform::UserMessage> shown;
+    const auto show = [&shown](const platform::UserMessage& message) {
+        shown.push_back(message);
+        return platform::MessageAnswer::No;
+    };
+    EXPECT_EQ(fault.ReportError(show), platform::MessageAnswer::No);
+    EXPECT_EQ(
+        fault.ReportError(show, platform::MessageButtons::YesNo, platform::MessageIcon::Warning),
+        platform::MessageAnswer::No);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, "Exception EXCEPTION_INT_DIVIDE_BY_ZERO: The thread tried to divide "
+                             "an integer value by an integer divisor of zero. (0xc0000094) at "
+                             "address 0x00401000.");
+    EXPECT_TRUE(shown[0].key.empty());
+    EXPECT_EQ(shown[0].icon, platform::MessageIcon::Stop);
+    EXPECT_EQ(shown[0].buttons, platform::MessageButtons::Ok);
+    EXPECT_EQ(shown[1].icon, platform::MessageIcon::Warning);
+    EXPECT_EQ(shown[1].buttons, platform::MessageButtons::YesNo);
+    EXPECT_EQ(fault.ReportError({}), platform::MessageAnswer::Ok);
 }
 
 TEST(CrashReport, ErrorNumberIsLimitedAndWrapsAfterTenThousand) {

@@ -1,11 +1,13 @@
 #include "app/ui/CXWinApp.h"
 
+#include "app/CXExceptionHandler.h"
 #include "app/CrashReport.h"
 #include "app/FaultHandler.h"
 #include "app/HandOverFiles.h"
 #include "app/InstanceNames.h"
 #include "base/CVEKGestioneUtility.h"
 #include "controls/CDlg_AboutRT.h"
+#include "platform/FileIo.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SoftAssert.h"
 #include "platform/gdi/WindowMessages.h"
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -118,11 +121,33 @@ void CXWinApp::WriteErrorNumber(int number) const {
     }
 }
 
+void CXWinApp::WriteCrashReport(const CXExceptionHandler& exception) {
+    const app::SReportIdentity identity{m_appName, m_versionText, m_bugTraceSuffix, m_iniFileName};
+    // A fault object thrown in this process lists this process's modules.
+    CXExceptionHandler filed = exception;
+    if (filed.GetMappings().empty()) {
+        std::string maps;
+        (void)platform::ReadWholeFile("/proc/self/maps", maps);
+        filed.SetMappings(std::move(maps));
+    }
+    if (app::FileCrashReport(platform::ProgramFolder(), identity, filed).empty()) {
+        std::fprintf(stderr, "qz2analysis: the bug-trace report could not be written\n");
+    }
+    (void)platform::UiServices().ShowMessage(nullptr, app::TerminationMessage(m_appName),
+                                             std::string(), platform::MessageIcon::Stop,
+                                             platform::MessageButtons::Ok);
+    std::fflush(nullptr);
+    // No destructors: they would run over the state the fault left behind.
+    std::_Exit(3);
+}
+
 int CXWinApp::ProcessWndProcException(std::exception_ptr escaped, bool menuCommand) {
     std::string text = menuCommand ? kCommandFailureText : kInternalFailureText;
     platform::MessageIcon icon = platform::MessageIcon::Stop;
     try {
         std::rethrow_exception(std::move(escaped));
+    } catch (const CXExceptionHandler& fault) {
+        WriteCrashReport(fault);
     } catch (const std::bad_alloc&) {
         text = kMemoryText;
         icon = platform::MessageIcon::Warning;

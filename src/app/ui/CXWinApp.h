@@ -17,6 +17,7 @@
 #include <vector>
 
 class CDlg_AboutRT;
+class CXExceptionHandler;
 
 namespace platform {
 class InstanceLock;
@@ -102,12 +103,18 @@ public:
     // Writes the number, or 0 above 10000.
     void WriteErrorNumber(int number) const;
 
+    // Files the exception's bug-trace report in the program folder and counts it, tells the
+    // user that the program ends, and ends the process with exit code 3: after a processor
+    // fault nothing of the program can be trusted to go on.
+    [[noreturn]] void WriteCrashReport(const CXExceptionHandler& exception);
+
     static constexpr const char* kMemoryText = "Out of memory.";
     static constexpr const char* kInternalFailureText = "An unsupported operation was attempted.";
     static constexpr const char* kCommandFailureText = "Command failed.";
     // An exception that reached the event loop: out of memory is reported with the exclamation
     // mark, anything else with its own text (or the internal or command failure text) and the
-    // stop sign; the program goes on. 1 for a menu command, else 0.
+    // stop sign; the program goes on. 1 for a menu command, else 0. A processor fault
+    // (CXExceptionHandler) is filed by WriteCrashReport and ends the program.
     int ProcessWndProcException(std::exception_ptr escaped, bool menuCommand);
 
 protected:

@@ -68,6 +68,8 @@ public:
         m_output += m_process.readAllStandardOutput().toStdString();
         return m_process.state() == QProcess::NotRunning ? m_process.exitCode() : -1;
     }
+    // True when it was ended by a signal.
+    bool Crashed() const { return m_process.exitStatus() == QProcess::CrashExit; }
     void KillHard() {
         m_process.kill(); // SIGKILL: no destructor, no unlock
         // Reaped, so that its process id no longer counts as running.

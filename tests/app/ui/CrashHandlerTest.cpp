@@ -28,6 +28,12 @@ protected:
         return probe.Output();
     }
 
+    std::string ErrorNumber() {
+        platform::IniFlushCache();
+        return platform::IniReadString(folder.File("QZ2Analysis.ini"), "Bug_Trace", "ErrorNumber",
+                                       "");
+    }
+
     testsupport::TempDir folder;
     testsupport::TempDir runtime;
 };
@@ -112,4 +118,83 @@ TEST_F(CrashHandler, ExceptionInAButtonIsShownAndTheProgramGoesOn) {
     EXPECT_NE(shown, std::string::npos) << output;
     EXPECT_GT(output.find("\nclicked again\n"), shown) << output;
     EXPECT_EQ(NamesIn(folder.Path()), (std::vector<std::string>{"UserSettings"}));
+}
+
+TEST_F(CrashHandler, FaultObjectReachingTheEventLoopIsFiledAndEndsTheProgram) {
+    ASSERT_TRUE(
+        platform::IniWriteString(folder.File("QZ2Analysis.ini"), "Bug_Trace", "ErrorNumber", "4"));
+    apptest::Child probe(
+        apptest::TestProgram("xwinapp_probe"),
+        {"--program-folder", QString::fromStdString(folder.Path()), "--throw-fault"},
+        runtime.Path());
+    EXPECT_EQ(probe.WaitForExit(60000), 3) << probe.Output();
+    const std::string output = probe.Output();
+    EXPECT_NE(output.find("\nmessage: An internal error occurred:\nQZ2Analysis will be "
+                          "terminated! (icon 3)\n"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("clicked again"), std::string::npos) << output;
+    EXPECT_EQ(ErrorNumber(), "5");
+    const std::string report = testsupport::ReadBytes(folder.File("000004_Error.loe"));
+    EXPECT_NE(report.find("(0xc0000005) at address 0x00401000 trying to write address "
+                          "0x00000010.\r\n\r\n"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("Module 1\r\n" + apptest::TestProgram("xwinapp_probe") + "\r\n"),
+              std::string::npos)
+        << report;
+}
+
+TEST_F(CrashHandler, FaultInReportModeEndsTheProcess) {
+    qputenv("XWINAPP_PROBE_FAULT_IN_REPORT", "1");
+    apptest::Child probe(
+        apptest::TestProgram("xwinapp_probe"),
+        {"--program-folder", QString::fromStdString(folder.Path()), "--fault=write"},
+        runtime.Path());
+    const int exitCode = probe.WaitForExit(60000);
+    qunsetenv("XWINAPP_PROBE_FAULT_IN_REPORT");
+    // Ended by the second fault itself: no second report program, no loop.
+    EXPECT_NE(exitCode, -1) << probe.Output();
+    EXPECT_TRUE(probe.Crashed()) << probe.Output();
+    EXPECT_EQ(ErrorNumber(), "1");
+    EXPECT_TRUE(std::filesystem::exists(folder.File("000000_Error.loe")));
+    EXPECT_FALSE(std::filesystem::exists(folder.File("000001_Error.loe")));
+}
+
+TEST_F(CrashHandler, ReportModeFilesWhatTheDumpHolds) {
+    // The first 10 bytes of a dump: the magic, SIGSEGV and half of its code.
+    const std::string cutShort = std::string("QDMP", 4) + std::string("\x0b\0\0\0\x01\0", 6);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* exception;
+    };
+    const Case cases[] = {
+        {".fault-1.dump", cutShort, "at address 0x00000000 trying to read address 0x00000000."},
+        {"notes.txt", "not a dump", "Unknown exception."},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::WriteBytes(folder.File(c.name), c.bytes);
+        qputenv("QZ2_CRASH_MESSAGE_TO_STDERR", "1");
+        apptest::Child report(apptest::TestProgram("xwinapp_probe"),
+                              {"--crash-report", QString::fromStdString(folder.File(c.name)),
+                               "--program-folder", QString::fromStdString(folder.Path())},
+                              runtime.Path(), {}, true);
+        EXPECT_EQ(report.WaitForExit(60000), 3) << report.Output();
+        qunsetenv("QZ2_CRASH_MESSAGE_TO_STDERR");
+        char name[32];
+        std::snprintf(name, sizeof name, "%06d_Error.loe", number++);
+        const std::string text = testsupport::ReadBytes(folder.File(name));
+        EXPECT_NE(
+            text.find(std::string(c.exception) + "\r\n\r\n\r\n\r\n\r\n\r\n\r\nError occurred at "),
+            std::string::npos)
+            << text;
+        EXPECT_TRUE(text.ends_with("\r\n\r\n\r\n")) << text;
+        EXPECT_EQ(ErrorNumber(), std::to_string(number));
+    }
+    // The dump is removed; a file that is none stays.
+    EXPECT_FALSE(std::filesystem::exists(folder.File(".fault-1.dump")));
+    EXPECT_EQ(testsupport::ReadBytes(folder.File("notes.txt")), "not a dump");
 }

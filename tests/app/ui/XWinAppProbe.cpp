@@ -5,11 +5,15 @@
 // once with --fault=write (to address 0x10), --fault=divide (an integer division by zero) or
 // --fault=stack (endless recursion).
 // With --throw-in-button, a button whose first click throws std::runtime_error("x") is clicked
-// twice; the second click prints "clicked again" and ends the probe.
+// twice; the second click prints "clicked again" and ends the probe. With --throw-fault, the
+// button's first click throws a processor fault object (a write to 0x10).
+// In report mode the closing message is printed; with XWINAPP_PROBE_FAULT_IN_REPORT set, the
+// probe faults while it is printed, as a report program that breaks would.
 //   xwinapp_probe --program-folder <dir> [--run-ms=<n>] [--fault=<kind>] [--throw-in-button]
-//                 [test file]
+//                 [--throw-fault] [test file]
 
 #include "app/AppConstants.h"
+#include "app/CXExceptionHandler.h"
 #include "app/CrashReport.h"
 #include "app/ui/CXWinApp.h"
 #include "platform/ProgramFolder.h"
@@ -25,9 +29,11 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <sys/resource.h>
+
 #include <cstdint>
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -106,12 +112,25 @@ void PostClick(QWidget& button) {
                                                 Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
 }
 
-void ThrowInButton(QMainWindow& frame) {
+// The report program's closing message, or its fault.
+void TellUserInReportMode(const std::string& message) {
+    if (std::getenv("XWINAPP_PROBE_FAULT_IN_REPORT") != nullptr) {
+        const struct rlimit noCore { 0, 0 };
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        Fault("write");
+    }
+    Say("message: " + message);
+}
+
+void ThrowInButton(QMainWindow& frame, bool fault) {
     auto* button = new QPushButton("Go", &frame);
     button->setGeometry(0, 0, 80, 30);
     auto clicks = std::make_shared<int>(0);
-    QObject::connect(button, &QPushButton::clicked, [clicks] {
-        if (++*clicks == 1) {
+    QObject::connect(button, &QPushButton::clicked, [clicks, fault] {
+        if (++*clicks == 1 && fault) {
+            throw CXExceptionHandler(CXExceptionHandler::kAccessViolation, 0x401000, 0x10, true);
+        }
+        if (*clicks == 1) {
             throw std::runtime_error("x");
         }
         Say("clicked again");
@@ -125,7 +144,8 @@ void ThrowInButton(QMainWindow& frame) {
 
 int main(int argc, char** argv) {
     const int report = app::CrashReportMain(
-        argc, argv, {"QZ2Analysis", "  -  3.41.00", "_Error.loe", "QZ2Analysis.ini"}, nullptr);
+        argc, argv, {"QZ2Analysis", "  -  3.41.00", "_Error.loe", "QZ2Analysis.ini"},
+        TellUserInReportMode);
     if (report >= 0) {
         return report;
     }
@@ -155,8 +175,9 @@ int main(int argc, char** argv) {
         Fault(kind);
     }
     frame.show();
-    if (OptionValue(argc, argv, "--throw-in-button") != nullptr) {
-        ThrowInButton(frame);
+    const bool throwFault = OptionValue(argc, argv, "--throw-fault") != nullptr;
+    if (throwFault || OptionValue(argc, argv, "--throw-in-button") != nullptr) {
+        ThrowInButton(frame, throwFault);
     }
     QTimer::singleShot(RunTime(argc, argv), &application, &QCoreApplication::quit);
     const int result = application.exec();
