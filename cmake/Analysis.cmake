@@ -147,14 +147,22 @@ function(analysis_test name)
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ANALYSIS_SOURCE_DIR=${PROJECT_SOURCE_DIR};ANALYSIS_BINARY_DIR=${PROJECT_BINARY_DIR}"
         # The binary's name, so that a script can run whole binaries (ctest -L).
-        LABELS ${target}
+        PROPERTIES LABELS ${target}
         TIMEOUT 600)
     # The discovered tests take one value per property; the folder's labels reach them all.
     if(ARG_LABELS)
         set_property(DIRECTORY APPEND PROPERTY LABELS ${ARG_LABELS})
     endif()
+    # gtest_discover_tests passes a list-valued property on as separate arguments, so only the
+    # first variable would arrive; a script that ctest runs after the discovered tests are
+    # defined sets the whole environment on them.
+    set(environment "QT_QPA_PLATFORM=offscreen;ANALYSIS_SOURCE_DIR=${PROJECT_SOURCE_DIR};ANALYSIS_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake)
+    file(WRITE ${script} "if(${target}_TESTS)\n"
+        "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT [==[${environment}]==])\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
 # Every benchmark links the shared support (bench/support): its temporary program folder and the

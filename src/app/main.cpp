@@ -1,6 +1,12 @@
 // Entry point of the analysis program.
 
+#include "app/AppConstants.h"
+#include "app/AppSettings.h"
+#include "app/CrashReport.h"
+#include "app/ui/CXWinApp.h"
 #include "platform/ProgramFolder.h"
+#include "platform/gdi/RegisteredMessages.h"
+#include "platform/gdi/WindowMessages.h"
 #include "platform/lang/ui/LanguageWidgets.h"
 #include "platform/ui/CXApplication.h"
 #include "platform/ui/MainWindow.h"
@@ -8,6 +14,7 @@
 #include "platform/ui/QtUiServices.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QMainWindow>
 
 #include <clocale>
@@ -20,6 +27,16 @@
 #endif
 
 int main(int argc, char** argv) {
+    // A fault re-executes the program in report mode: it files the report and ends.
+    const int report = app::CrashReportMain(
+        argc, argv, {"QZ2Analysis", "  -  3.41.00", "_Error.loe", "QZ2Analysis.ini"},
+        [&argc, argv](const std::string& message) {
+            QApplication reportApplication(argc, argv);
+            QMessageBox::critical(nullptr, "QZ2Analysis", QString::fromStdString(message));
+        });
+    if (report >= 0) {
+        return report;
+    }
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("QZ2Analysis %s\n", QZ2_VERSION);
@@ -41,6 +58,18 @@ int main(int argc, char** argv) {
     platform::SetUiServices(&uiServices);
     platform::InstallQtSystemLook();
     lang::InstallWidgetFiller();
+
+    const app::SAppSettings settings =
+        app::ReadAppSettings(platform::ProgramFolder() + "/QZ2Analysis.ini");
+    CXWinApp application("QZ2Analysis", "  -  3.41.00", "  -  build 000000", "QZ2Analysis.ini",
+                         "_Error.loe", "_Error.dmp", 1, settings.webAddress, "logo_600_dpi.jpg",
+                         settings.supportAddress);
+    // Another instance of this user and program folder runs: it was handed our test.
+    if (!application.StartUp({std::string(app::kSingleInstanceMutexBase)},
+                             ::RegisterWindowMessage(gdi::kMsgIdentitySlot0))) {
+        platform::SetUiServices(nullptr);
+        return 0;
+    }
 
     QMainWindow frame;
     frame.setWindowTitle("QZ2Analysis");

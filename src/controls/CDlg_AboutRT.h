@@ -28,6 +28,7 @@ public:
     bool Create();
 
     CLabel& GetLinkLabel() { return m_link; }
+    [[nodiscard]] const std::string& GetPictureFileName() const { return m_pictureFileName; }
     // Draws the logo scaled into the picture control's place, keeping its proportions.
     virtual void PaintPicture(CDC& dc);
 

@@ -7,7 +7,8 @@
 
 namespace platform {
 
-enum class MessageIcon { Warning = 0, Information = 1, Question = 2 };
+// Warning is the exclamation mark, Stop the error sign.
+enum class MessageIcon { Warning = 0, Information = 1, Question = 2, Stop = 3 };
 enum class MessageButtons { Ok = 0, YesNo = 1 };
 enum class MessageAnswer { Ok = 0, Yes = 1, No = 2 };
 

@@ -27,7 +27,21 @@ void ReportEscaped(const QObject* receiver, const QEvent* event, const char* wha
     ReportSoftAssert("no exception escapes an event handler", __FILE__, __LINE__);
 }
 
+CXApplication::EscapedExceptionHandler& EscapedHandler() {
+    static CXApplication::EscapedExceptionHandler handler;
+    return handler;
+}
+
+bool DealtWith(std::exception_ptr escaped) {
+    const CXApplication::EscapedExceptionHandler& handler = EscapedHandler();
+    return handler && handler(std::move(escaped));
+}
+
 } // namespace
+
+void CXApplication::SetEscapedExceptionHandler(EscapedExceptionHandler handler) {
+    EscapedHandler() = std::move(handler);
+}
 
 CXApplication::CXApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -37,9 +51,13 @@ bool CXApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
-        ReportEscaped(receiver, event, e.what());
+        if (!DealtWith(std::current_exception())) {
+            ReportEscaped(receiver, event, e.what());
+        }
     } catch (...) {
-        ReportEscaped(receiver, event, "an exception of unknown type");
+        if (!DealtWith(std::current_exception())) {
+            ReportEscaped(receiver, event, "an exception of unknown type");
+        }
     }
     return false;
 }

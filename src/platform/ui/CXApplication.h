@@ -5,6 +5,9 @@
 
 #include <QApplication>
 
+#include <exception>
+#include <functional>
+
 class QEvent;
 class QObject;
 
@@ -20,6 +23,11 @@ public:
     // the receiver's class and object name to standard error, counts it as a soft assert and
     // answers false (the event was not handled).
     bool notify(QObject* receiver, QEvent* event) override;
+
+    // Given each escaped exception first (the application object reports it to the user);
+    // true when it was dealt with, so the default report is left out. Empty: none.
+    using EscapedExceptionHandler = std::function<bool(std::exception_ptr)>;
+    static void SetEscapedExceptionHandler(EscapedExceptionHandler handler);
 };
 
 } // namespace platform

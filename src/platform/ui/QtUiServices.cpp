@@ -28,6 +28,8 @@ QMessageBox::Icon ToQt(MessageIcon icon) {
         return QMessageBox::Information;
     case MessageIcon::Question:
         return QMessageBox::Question;
+    case MessageIcon::Stop:
+        return QMessageBox::Critical;
     }
     return QMessageBox::NoIcon;
 }
