@@ -36,6 +36,31 @@ void Append(CVEKStreamBuffer& buffer, const std::array<std::uint8_t, N>& b) {
     }
 }
 
+// The samples decoded straight from the buffer into the track (the count fits in the data).
+void ReadSamplesInPlace(CVEKStreamBuffer& buffer, CGPSTrackData& track, std::uint32_t count) {
+    const std::size_t before = track.samples.size();
+    track.samples.reserve(before + count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint8_t* p = buffer.ReadInPlace(SGpsSample::kStoredSize);
+        if (p == nullptr) {
+            break;
+        }
+        SGpsSample& s = track.samples.emplace_back();
+        SGpsSample::LoadInto(
+            std::span<const std::uint8_t, SGpsSample::kStoredSize>(p, SGpsSample::kStoredSize), s);
+        if (s.tag != GpsTagOf(GpsTag::PSOL)) {
+            track.samples.pop_back();
+            break;
+        }
+    }
+    // The samples read stay, each with its colour, also when a bad one stopped the read.
+    const std::size_t read = track.samples.size() - before;
+    track.colours.resize(track.colours.size() + read, kDefaultGpsColour);
+    if (read != count) {
+        StructureError();
+    }
+}
+
 } // namespace
 
 CGPSFile::CGPSFile(std::string fileName, CGPSTrackData* track)
@@ -83,16 +108,16 @@ void CGPSFile::ReadFromBuffer(CVEKStreamBuffer& buffer) const {
     // Room only for the samples the data can hold; a larger count fails where the data ends.
     const std::uint64_t remaining = buffer.GetSize() - std::uint64_t{buffer.GetReadPosition()};
     if (std::uint64_t{count} * SGpsSample::kStoredSize <= remaining) {
-        track.samples.reserve(track.samples.size() + count);
-        track.colours.reserve(track.colours.size() + count);
-    }
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const SGpsSample s = SGpsSample::Load(ReadExactly<SGpsSample::kStoredSize>(buffer));
-        if (s.tag != GpsTagOf(GpsTag::PSOL)) {
-            StructureError();
+        ReadSamplesInPlace(buffer, track, count);
+    } else {
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const SGpsSample s = SGpsSample::Load(ReadExactly<SGpsSample::kStoredSize>(buffer));
+            if (s.tag != GpsTagOf(GpsTag::PSOL)) {
+                StructureError();
+            }
+            track.AddSample(s);
+            track.AddColour(kDefaultGpsColour);
         }
-        track.AddSample(s);
-        track.AddColour(kDefaultGpsColour);
     }
     track.UpdateSamplePeriod();
     track.RebuildFullRange();

@@ -47,6 +47,15 @@ std::uint32_t CVEKStreamBuffer::Read(void* destination, std::uint32_t count) {
     return n;
 }
 
+const std::uint8_t* CVEKStreamBuffer::ReadInPlace(std::uint32_t count) {
+    if (m_readPosition > m_storage.size() || m_storage.size() - m_readPosition < count) {
+        return nullptr;
+    }
+    const std::uint8_t* p = m_storage.data() + m_readPosition;
+    m_readPosition += count;
+    return p;
+}
+
 void CVEKStreamBuffer::DiscardPreallocation() {
     if (m_discardOnFirstWrite) {
         m_storage.clear();

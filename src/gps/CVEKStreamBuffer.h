@@ -23,6 +23,9 @@ public:
     [[nodiscard]] bool SetReadPosition(std::uint32_t position);
     // Copies up to count bytes from the read position; returns how many (0 at the end).
     std::uint32_t Read(void* destination, std::uint32_t count);
+    // The count bytes at the read position, read in place (the read position moves past them);
+    // null, moving nothing, when fewer remain. Valid until the buffer grows or is emptied.
+    [[nodiscard]] const std::uint8_t* ReadInPlace(std::uint32_t count);
     // Adds the bytes at the end; returns the length, 0 for nothing or a refused growth.
     std::uint32_t Append(const void* source, std::uint32_t length);
     // Grows to a whole number of steps above minimum, new bytes set to fill; returns the size,

@@ -163,6 +163,11 @@ SGpsSample::Bytes SGpsSample::Store() const {
 
 SGpsSample SGpsSample::Load(std::span<const std::uint8_t, kStoredSize> bytes) {
     SGpsSample s;
+    LoadInto(bytes, s);
+    return s;
+}
+
+void SGpsSample::LoadInto(std::span<const std::uint8_t, kStoredSize> bytes, SGpsSample& s) {
     Get(bytes, 0, s.tag);
     Get(bytes, 4, s.timeMs);
     Get(bytes, 8, s.gpsWeek);
@@ -182,5 +187,4 @@ SGpsSample SGpsSample::Load(std::span<const std::uint8_t, kStoredSize> bytes) {
     Get(bytes, 137, s.auxRatio);
     Get(bytes, 141, s.fTOWLow);
     Get(bytes, 143, s.reserved);
-    return s;
 }

@@ -185,4 +185,6 @@ struct SGpsSample {
 
     [[nodiscard]] Bytes Store() const;
     [[nodiscard]] static SGpsSample Load(std::span<const std::uint8_t, kStoredSize> bytes);
+    // Load into an existing sample (the cache reader fills its samples in place).
+    static void LoadInto(std::span<const std::uint8_t, kStoredSize> bytes, SGpsSample& s);
 };
