@@ -32,7 +32,6 @@ struct SMatrix {
 class CPolyFitter {
 public:
     SMatrix X; // points x coefficients
-    SMatrix Y; // points x 1
     SMatrix W; // points x 1
     SMatrix M; // coefficients x coefficients
     SMatrix C; // the inverse of M
@@ -52,6 +51,12 @@ inline constexpr std::size_t kPolyFitMaxPoints = 30000;
 [[nodiscard]] int PolyFit(CPolyFitter& workspace, std::span<const double> x,
                           std::span<const double> y, std::span<const double> sigma,
                           std::uint8_t degree, std::vector<double>& out);
+// PolyFit of several value sets over the same points and sigmas: the same results, bit for bit,
+// as one PolyFit each, with the normal matrix factorised once.
+[[nodiscard]] int PolyFitSeveral(CPolyFitter& workspace, std::span<const double> x,
+                                 std::span<const double> sigma, std::uint8_t degree,
+                                 std::span<const std::span<const double>> ys,
+                                 std::span<std::vector<double>* const> outs);
 [[nodiscard]] double EvaluatePolynomial(std::span<const double> coefficients, double x);
 // (a.week - b.week) x 604,800,000 + a.time - b.time, in floating point.
 [[nodiscard]] double GpsTimeDiffMs(const SGpsTime& a, const SGpsTime& b);

@@ -39,11 +39,14 @@ public:
                              SXYZ& vel);
 
 private:
-    [[nodiscard]] bool FitAxis(int axis, bool velocity, int order, double x, double& value);
+    // The three axes of positions or of velocities, those of one order fitted together.
+    [[nodiscard]] bool FitAxes(bool velocity, const int (&orders)[3], double x, double (&out)[3]);
 
     std::deque<SFitEntry> m_entries;
     CPolyFitter m_fitter;
-    std::vector<double> m_x, m_y, m_sigma, m_coefficients;
+    std::vector<double> m_x, m_sigma;
+    std::vector<double> m_values[3];
+    std::vector<double> m_coefficients[3];
 };
 
 } // namespace gps

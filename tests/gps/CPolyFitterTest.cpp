@@ -243,3 +243,39 @@ TEST(GpsTimeDiffMs, WeeksAndTimesGoEitherWay) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PolyFit, SeveralValueSetsGiveTheSingleFitsBitForBit) {
+    std::mt19937 rng(21);
+    std::uniform_real_distribution<double> val(-1000, 1000);
+    std::uniform_real_distribution<double> sig(0.01, 4.0);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        const int points = 3 + round % 7;
+        std::vector<double> x, s, y[3];
+        for (int i = 0; i < points; ++i) {
+            x.push_back(125.0 * i - 400.0 + val(rng) / 100);
+            s.push_back(sig(rng));
+            for (auto& v : y) {
+                v.push_back(val(rng));
+            }
+        }
+        CPolyFitter w;
+        std::vector<double> out[3];
+        const std::span<const double> ys[3] = {y[0], y[1], y[2]};
+        std::vector<double>* outs[3] = {&out[0], &out[1], &out[2]};
+        ASSERT_EQ(PolyFitSeveral(w, x, s, 2, ys, outs), 0);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(out[k], Fit(x, y[k], s, 2));
+        }
+    }
+    CPolyFitter w;
+    std::vector<double> out;
+    const std::vector<double> x = {0, 1}, shortY = {1}, s = {1, 1};
+    const std::span<const double> ys[1] = {shortY};
+    std::vector<double>* outs[1] = {&out};
+    EXPECT_EQ(PolyFitSeveral(w, x, s, 1, ys, outs), -2);
+}
+
+} // namespace
