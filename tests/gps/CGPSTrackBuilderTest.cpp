@@ -485,3 +485,107 @@ TEST(CGPSTrackBuilder, DegenerateRunsStayInsideTheTrackAndFinite) {
 }
 
 } // namespace
+
+namespace {
+
+struct CircuitRun {
+    std::shared_ptr<const testsupport::SimulatedSession> sim;
+    testsupport::SessionTruth truth;
+    GpsPathOptions options;
+};
+
+CircuitRun Circuit(testsupport::SessionVehicle vehicle) {
+    CircuitRun c;
+    testsupport::SessionOptions so;
+    so.vehicle = vehicle;
+    c.sim = testsupport::SimulateSession(so);
+    c.truth = testsupport::EncodeSession(*c.sim, 600).truth;
+    c.options.kind = GpsPathKind::Circuit;
+    c.options.circuit = c.sim;
+    c.options.hz = 4;
+    c.options.durationS = c.truth.durationMs / 1000.0;
+    c.options.coldStartFixes = 12;
+    c.options.dropoutStartS = 95;
+    c.options.dropoutLengthS = 4;
+    return c;
+}
+
+double DistanceAt(const CGPSTrackData& t, std::uint32_t clockMs) {
+    SGpsSample s;
+    t.GetSampleAtTime(clockMs, s);
+    return s.distance;
+}
+
+TEST(CGPSTrackBuilder, GeneratedCircuitLapsAndSpeeds) {
+    for (const auto vehicle :
+         {testsupport::SessionVehicle::Car, testsupport::SessionVehicle::Kart}) {
+        SCOPED_TRACE(vehicle == testsupport::SessionVehicle::Car ? "car" : "kart");
+        CircuitRun c = Circuit(vehicle);
+        c.options.noisePositionM = 1.0;
+        c.options.noiseVelocityMS = 0.1;
+        Built b = Build(c.options);
+        ExpectAllFinite(*b.track);
+        int laps = 0;
+        for (const testsupport::TruthLap& lap : c.truth.laps) {
+            if (!lap.flying) {
+                continue;
+            }
+            SCOPED_TRACE(lap.number);
+            const std::uint32_t start = c.options.startClockMs + lap.startMs;
+            const double driven =
+                DistanceAt(*b.track, start + lap.durationMs) - DistanceAt(*b.track, start);
+            EXPECT_NEAR(driven, lap.lengthM, 0.01 * lap.lengthM);
+            ++laps;
+        }
+        EXPECT_GT(laps, 1);
+        double squares = 0;
+        std::size_t n = 0;
+        for (const SGpsSample& s : b.track->samples) {
+            if (s.gpsFix != 3) {
+                continue;
+            }
+            const double t = (s.timeMs - c.options.startClockMs) / 1000.0;
+            const double e = s.speed - testsupport::SimulatedSpeedAt(*c.sim, t);
+            squares += e * e;
+            ++n;
+        }
+        ASSERT_GT(n, 100U);
+        EXPECT_LE(std::sqrt(squares / n), 0.3);
+    }
+}
+
+TEST(CGPSTrackBuilder, DriftCorrectionLevelsTheStartLine) {
+    CircuitRun c = Circuit(testsupport::SessionVehicle::Kart);
+    c.options.noisePositionM = 1.0;
+    c.options.horizontalNoiseOnly = true;
+    c.options.heightDriftM = 3.0;
+    Built b = Build(c.options, false);
+    double offset = 0;
+    b.builder->FilterRecords();
+    b.builder->ToLocalFrame(offset);
+    b.builder->Resample();
+    b.builder->Smooth();
+    const testsupport::TruthLap* first = nullptr;
+    const testsupport::TruthLap* last = nullptr;
+    for (const testsupport::TruthLap& lap : c.truth.laps) {
+        if (lap.flying) {
+            first = first == nullptr ? &lap : first;
+            last = &lap;
+        }
+    }
+    ASSERT_NE(first, last);
+    const auto heightAt = [&](const testsupport::TruthLap* lap) {
+        SGpsSample s;
+        b.track->GetSampleAtTime(c.options.startClockMs + lap->startMs, s);
+        return s.posUp;
+    };
+    const double before = heightAt(last) - heightAt(first);
+    b.builder->CorrectAltitudeDrift();
+    const double after = heightAt(last) - heightAt(first);
+    const double expectedDrift = 3.0 * (last->startMs - first->startMs) / c.truth.durationMs;
+    EXPECT_NEAR(before, expectedDrift, 0.3);
+    EXPECT_GT(std::fabs(before), 1.5);
+    EXPECT_LT(std::fabs(after), 0.3);
+}
+
+} // namespace

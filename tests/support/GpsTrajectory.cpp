@@ -3,6 +3,7 @@
 #include <GeographicLib/Geocentric.hpp>
 #include <GeographicLib/LocalCartesian.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -10,6 +11,62 @@ namespace testsupport {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+
+// The session's centreline in the plane of its first point, one point per metre.
+struct Centreline {
+    explicit Centreline(const GpsPathOptions& o) {
+        if (!o.circuit) {
+            return;
+        }
+        const SessionTruth& truth = CircuitTruth(o);
+        const std::vector<GeoPoint>& c = truth.centreline;
+        const GeographicLib::LocalCartesian frame(c[0].latDeg, c[0].lonDeg, c[0].altitudeM);
+        for (const GeoPoint& g : c) {
+            std::array<double, 3> p{};
+            frame.Forward(g.latDeg, g.lonDeg, g.altitudeM, p[0], p[1], p[2]);
+            points.push_back(p);
+        }
+        lengthM = truth.trackLengthM;
+    }
+    static const SessionTruth& CircuitTruth(const GpsPathOptions& o);
+    std::vector<std::array<double, 3>> points;
+    double lengthM = 0.0;
+};
+
+const SessionTruth& Centreline::CircuitTruth(const GpsPathOptions& o) {
+    // The truth of a simulation comes with its encoding; version 600 carries the centreline.
+    static std::shared_ptr<const SimulatedSession> cached;
+    static SessionTruth truth;
+    if (cached != o.circuit) {
+        cached = o.circuit;
+        truth = EncodeSession(*o.circuit, 600).truth;
+    }
+    return truth;
+}
+
+GpsTruth CircuitAt(const GpsPathOptions& o, const Centreline& c, double t) {
+    GpsTruth g;
+    g.timeS = t;
+    const double d = SimulatedDistanceAt(*o.circuit, t);
+    const double v = SimulatedSpeedAt(*o.circuit, t);
+    const std::size_t n = c.points.size();
+    double along = std::fmod(d, c.lengthM);
+    along = std::min(along, static_cast<double>(n - 1) - 1e-9);
+    const auto i = static_cast<std::size_t>(along);
+    const double f = along - static_cast<double>(i);
+    const auto& a = c.points[i];
+    const auto& b = c.points[(i + 1) % n];
+    g.east = a[0] + f * (b[0] - a[0]);
+    g.north = a[1] + f * (b[1] - a[1]);
+    g.up = a[2] + f * (b[2] - a[2]);
+    const double de = b[0] - a[0], dn = b[1] - a[1], du = b[2] - a[2];
+    const double run = std::hypot(de, dn);
+    g.heading = std::atan2(de, dn);
+    g.grade = run > 0 ? du / run : 0.0;
+    g.speed = v;
+    g.distance = d;
+    return g;
+}
 
 // Where the path is at time t: plane position and velocity, with the truth's motion values.
 GpsTruth PathAt(const GpsPathOptions& o, double t) {
@@ -43,6 +100,7 @@ GpsTruth PathAt(const GpsPathOptions& o, double t) {
     g.east = e;
     g.north = n;
     g.up = o.grade * s;
+    g.grade = o.grade;
     g.heading = std::atan2(std::sin(psi), std::cos(psi));
     g.speed = v * std::sqrt(1.0 + o.grade * o.grade);
     g.distance = s * std::sqrt(1.0 + o.grade * o.grade);
@@ -66,8 +124,8 @@ std::int32_t Cm(double metres) {
     return static_cast<std::int32_t>(std::llround(metres * 100.0));
 }
 
-RrkNavSol Record(const GpsPathOptions& o, const Plane& plane, const GpsTruth& g, double drift,
-                 std::mt19937& rng, GpsTruth& truth) {
+RrkNavSol Record(const GpsPathOptions& o, const Plane& plane, const GpsTruth& g, double grade,
+                 double drift, std::mt19937& rng, GpsTruth& truth) {
     std::normal_distribution<double> unit(0.0, 1.0);
     const double np = o.noisePositionM;
     const double nv = o.noiseVelocityMS;
@@ -80,10 +138,10 @@ RrkNavSol Record(const GpsPathOptions& o, const Plane& plane, const GpsTruth& g,
     truth = g;
     double tlat = 0, tlon = 0;
     plane.frame.Reverse(g.east, g.north, g.up, tlat, tlon, truth.heightEllipsoid);
-    const double hs = g.speed / std::sqrt(1.0 + o.grade * o.grade);
+    const double hs = g.speed / std::sqrt(1.0 + grade * grade);
     const double venu[3] = {hs * std::sin(g.heading) + nv * unit(rng),
                             hs * std::cos(g.heading) + nv * unit(rng),
-                            o.grade * hs + (o.horizontalNoiseOnly ? 0.0 : nv * unit(rng))};
+                            grade * hs + (o.horizontalNoiseOnly ? 0.0 : nv * unit(rng))};
     const std::vector<double>& m = plane.rotation;
     RrkNavSol r;
     r.gpsFix = 3;
@@ -112,8 +170,16 @@ void SetTimes(const GpsPathOptions& o, double t, RrkNavSol& r) {
 
 } // namespace
 
-GpsTrajectory SynthesiseGps(const GpsPathOptions& o) {
+GpsTrajectory SynthesiseGps(const GpsPathOptions& options) {
     GpsTrajectory out;
+    GpsPathOptions o = options;
+    const Centreline centreline(o);
+    if (o.circuit) {
+        const GeoPoint& start = Centreline::CircuitTruth(o).centreline.front();
+        o.originLat = start.latDeg;
+        o.originLon = start.lonDeg;
+        o.originHeight = start.altitudeM;
+    }
     const Plane plane(o);
     out.originEcef = plane.origin;
     std::mt19937 rng(o.seed);
@@ -126,7 +192,8 @@ GpsTrajectory SynthesiseGps(const GpsPathOptions& o) {
         }
         const double drift = o.durationS > 0 ? o.heightDriftM * t / o.durationS : 0.0;
         GpsTruth truth;
-        RrkNavSol r = Record(o, plane, PathAt(o, t), drift, rng, truth);
+        const GpsTruth at = o.circuit ? CircuitAt(o, centreline, t) : PathAt(o, t);
+        RrkNavSol r = Record(o, plane, at, at.grade, drift, rng, truth);
         SetTimes(o, t, r);
         const int index = static_cast<int>(out.records.size());
         if (index < o.coldStartFixes) {

@@ -5,9 +5,11 @@
 // positions and rotates the plane's velocities.
 
 #include "support/GpsFixture.h"
+#include "support/SessionGenerator.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace testsupport {
@@ -16,6 +18,7 @@ enum class GpsPathKind {
     Straight,    // constant speed plus the acceleration given, along the start heading
     CircleRight, // radius given, turning clockwise seen from above
     CircleLeft,
+    Circuit, // the session's centreline driven at its distance and speed over time
 };
 
 struct GpsPathOptions {
@@ -50,6 +53,9 @@ struct GpsPathOptions {
     double noiseVelocityMS = 0.0;
     bool horizontalNoiseOnly = false;
     unsigned seed = 1;
+    // Circuit: the simulated session; its centreline's first point is the reference point (the
+    // origin fields are then ignored).
+    std::shared_ptr<const SimulatedSession> circuit;
 };
 
 struct GpsTruth {
@@ -60,6 +66,7 @@ struct GpsTruth {
     double yawRate = 0;                 // rad/s, positive turning right
     double latAcc = 0;                  // m/s^2, positive to the right
     double lonAcc = 0;
+    double grade = 0;    // rise over horizontal run
     double distance = 0; // along the path, m
     double heightEllipsoid = 0;
 };
