@@ -6,6 +6,7 @@
 #include "gps/GpsFileRecords.h"
 #include "platform/FileIo.h"
 
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -36,22 +37,29 @@ void Append(CVEKStreamBuffer& buffer, const std::array<std::uint8_t, N>& b) {
     }
 }
 
+std::uint32_t TagWord(const GpsTagChars& tag) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, tag.data(), sizeof(word));
+    return word;
+}
+
 // The samples decoded straight from the buffer into the track (the count fits in the data).
 void ReadSamplesInPlace(CVEKStreamBuffer& buffer, CGPSTrackData& track, std::uint32_t count) {
     const std::size_t before = track.samples.size();
     track.samples.reserve(before + count);
+    const std::uint32_t psol = TagWord(GpsTagOf(GpsTag::PSOL));
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint8_t* p = buffer.ReadInPlace(SGpsSample::kStoredSize);
-        if (p == nullptr) {
+        // The tag is checked on the stored bytes, before anything is decoded.
+        std::uint32_t tag = 0;
+        if (p != nullptr) {
+            std::memcpy(&tag, p, sizeof(tag));
+        }
+        if (p == nullptr || tag != psol) {
             break;
         }
-        SGpsSample& s = track.samples.emplace_back();
-        SGpsSample::LoadInto(
-            std::span<const std::uint8_t, SGpsSample::kStoredSize>(p, SGpsSample::kStoredSize), s);
-        if (s.tag != GpsTagOf(GpsTag::PSOL)) {
-            track.samples.pop_back();
-            break;
-        }
+        track.samples.push_back(SGpsSample::Load(
+            std::span<const std::uint8_t, SGpsSample::kStoredSize>(p, SGpsSample::kStoredSize)));
     }
     // The samples read stay, each with its colour, also when a bad one stopped the read.
     const std::size_t read = track.samples.size() - before;

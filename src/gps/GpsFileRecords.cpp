@@ -166,25 +166,3 @@ SGpsSample SGpsSample::Load(std::span<const std::uint8_t, kStoredSize> bytes) {
     LoadInto(bytes, s);
     return s;
 }
-
-void SGpsSample::LoadInto(std::span<const std::uint8_t, kStoredSize> bytes, SGpsSample& s) {
-    Get(bytes, 0, s.tag);
-    Get(bytes, 4, s.timeMs);
-    Get(bytes, 8, s.gpsWeek);
-    Get(bytes, 10, s.iTOW);
-    Get(bytes, 14, s.gpsFix);
-    Get(bytes, 15, s.navFlags);
-    double* doubles[] = {&s.posEast, &s.posNorth, &s.posUp, &s.posAcc, &s.velEast, &s.velNorth,
-                         &s.velUp,   &s.speedAcc, &s.speed, &s.slope,  &s.distance};
-    for (std::size_t i = 0; i < std::size(doubles); ++i) {
-        Get(bytes, 16 + 8 * i, *doubles[i]);
-    }
-    Get(bytes, 104, s.numSV);
-    Get(bytes, 105, s.latAcc);
-    Get(bytes, 113, s.lonAcc);
-    Get(bytes, 121, s.heading);
-    Get(bytes, 129, s.gyro);
-    Get(bytes, 137, s.auxRatio);
-    Get(bytes, 141, s.fTOWLow);
-    Get(bytes, 143, s.reserved);
-}

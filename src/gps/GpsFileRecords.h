@@ -30,8 +30,10 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 enum class GpsTag : int {
     CKSM = 0,
@@ -188,3 +190,37 @@ struct SGpsSample {
     // Load into an existing sample (the cache reader fills its samples in place).
     static void LoadInto(std::span<const std::uint8_t, kStoredSize> bytes, SGpsSample& s);
 };
+
+namespace gps::detail {
+
+// A field read from its stored offset (memcpy: stored fields are unaligned).
+template <typename T, std::size_t N>
+void GetField(std::span<const std::uint8_t, N> in, std::size_t off, T& v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    std::memcpy(&v, in.data() + off, sizeof(T));
+}
+
+} // namespace gps::detail
+
+// Inline: the cache reader decodes every sample with it.
+inline void SGpsSample::LoadInto(std::span<const std::uint8_t, kStoredSize> bytes, SGpsSample& s) {
+    gps::detail::GetField(bytes, 0, s.tag);
+    gps::detail::GetField(bytes, 4, s.timeMs);
+    gps::detail::GetField(bytes, 8, s.gpsWeek);
+    gps::detail::GetField(bytes, 10, s.iTOW);
+    gps::detail::GetField(bytes, 14, s.gpsFix);
+    gps::detail::GetField(bytes, 15, s.navFlags);
+    double* doubles[] = {&s.posEast, &s.posNorth, &s.posUp, &s.posAcc, &s.velEast, &s.velNorth,
+                         &s.velUp,   &s.speedAcc, &s.speed, &s.slope,  &s.distance};
+    for (std::size_t i = 0; i < std::size(doubles); ++i) {
+        gps::detail::GetField(bytes, 16 + 8 * i, *doubles[i]);
+    }
+    gps::detail::GetField(bytes, 104, s.numSV);
+    gps::detail::GetField(bytes, 105, s.latAcc);
+    gps::detail::GetField(bytes, 113, s.lonAcc);
+    gps::detail::GetField(bytes, 121, s.heading);
+    gps::detail::GetField(bytes, 129, s.gyro);
+    gps::detail::GetField(bytes, 137, s.auxRatio);
+    gps::detail::GetField(bytes, 141, s.fTOWLow);
+    gps::detail::GetField(bytes, 143, s.reserved);
+}
