@@ -5,6 +5,7 @@
 #include "channels/CUnitsManager.h"
 #include "data/CTLX.h"
 #include "support/DownloadWriter.h"
+#include "support/GpsFixture.h"
 #include "support/NktWriter.h"
 #include "support/TlxFixture.h"
 
@@ -187,6 +188,53 @@ void TlxSeeds(const std::filesystem::path& folder) {
     }
 }
 
+// Raw GPS files of one and of three runs, with varied receiver fields.
+void RrkSeeds(const std::filesystem::path& folder) {
+    std::vector<testsupport::RrkRun> runs(3);
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        for (std::uint32_t i = 0; i < 4 + r; ++i) {
+            testsupport::RrkNavSol s;
+            s.timeMs = 1000 + 250 * i;
+            s.iTOW = 345600000 + 250 * i;
+            s.week = 2300;
+            s.gpsFix = static_cast<std::uint8_t>(2 + i % 3);
+            s.ecefXCm = 442000000 + static_cast<std::int32_t>(i * 300);
+            s.ecefYCm = 73000000;
+            s.ecefZCm = 453000000;
+            s.pAccCm = 150;
+            s.ecefVXCmS = 2000;
+            s.pDOP = 150;
+            s.numSV = 8;
+            s.spareFirst = static_cast<std::uint16_t>(i);
+            s.spareSecond = 3;
+            runs[r].records.push_back(s);
+        }
+    }
+    Save(folder, "three.rrk", testsupport::WriteRrk(runs));
+    runs.resize(1);
+    Save(folder, "one.rrk", testsupport::WriteRrk(runs));
+}
+
+// Processed caches of no sample and of a few.
+void GpkSeeds(const std::filesystem::path& folder) {
+    testsupport::GpkFile f;
+    f.originX = 4420000.0;
+    f.originY = 730000.0;
+    f.originZ = 4530000.0;
+    Save(folder, "empty.gpk", testsupport::WriteGpk(f));
+    for (std::uint32_t i = 0; i < 6; ++i) {
+        testsupport::GpkSample s;
+        s.timeMs = 125 * i;
+        s.gpsFix = 3;
+        s.posEast = i * 2.5;
+        s.velEast = 20.0;
+        s.speed = 20.0;
+        s.numSV = 9;
+        f.samples.push_back(s);
+    }
+    Save(folder, "six.gpk", testsupport::WriteGpk(f));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_seeds <corpus folder>\n");
@@ -196,5 +244,7 @@ int main(int argc, char** argv) {
     V500Seeds(root / "v500_decoder");
     NktSeeds(root / "nkt_import");
     TlxSeeds(root / "tlx_open");
+    RrkSeeds(root / "rrk_read");
+    GpkSeeds(root / "gpk_read");
     return 0;
 }
