@@ -205,6 +205,34 @@ void AtomicFileWriter::Abort() {
     }
 }
 
+bool CopyFileAtomic(const std::string& source, const std::string& target, bool sync) {
+    std::uint64_t size = 0;
+    const int fd = OpenRegularFile(source, size);
+    if (fd < 0) {
+        return false;
+    }
+    AtomicFileWriter writer;
+    bool ok = writer.Open(target);
+    char buffer[1 << 16];
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        ok = writer.Write(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (!ok) {
+        writer.Abort();
+        return false;
+    }
+    return writer.Commit(sync);
+}
+
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, bool sync) {
     AtomicFileWriter writer;
     if (!writer.Open(path)) {

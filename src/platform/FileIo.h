@@ -43,6 +43,12 @@ private:
 [[nodiscard]] bool WriteFileAtomic(const std::string& path, std::string_view bytes,
                                    bool sync = false);
 
+// Copies a regular file atomically over target (the same rules as WriteFileAtomic). False when
+// source is missing or not a regular file (a folder, a FIFO) or the copy fails; target is then
+// untouched.
+[[nodiscard]] bool CopyFileAtomic(const std::string& source, const std::string& target,
+                                  bool sync = false);
+
 // Test seam: when set, a write to a path for which the hook answers true fails at Commit, as a
 // full disk would; the target stays untouched.
 void SetWriteFaultHookForTests(std::function<bool(const std::string& path)> hook);

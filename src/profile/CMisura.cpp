@@ -79,6 +79,12 @@ void CMisura::AddKey(const SChiaveBase& key) {
     }
 }
 
+void CMisura::AppendKeyAsRead(const SChiaveBase& key) {
+    if (!HasKey(key.m_function, key.m_position)) {
+        m_keys.push_back(key);
+    }
+}
+
 // --- thresholds ------------------------------------------------------------------------------
 
 CMisura::SSoglie& CMisura::Thresholds(const std::string& unit) {

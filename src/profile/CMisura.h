@@ -154,6 +154,8 @@ public:
     float GetFirstMinValue() const override;
     bool HasKeyWithFunction(int function) const override;
 
+    // Appends a key read from the profile file, in the file's order; nothing for a held key.
+    void AppendKeyAsRead(const SChiaveBase& key);
     // position -1 matches any stored position.
     [[nodiscard]] bool HasKey(int function, int position) const;
     [[nodiscard]] bool HasName(const std::string& name) const { return name == m_name; }

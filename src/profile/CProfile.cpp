@@ -28,25 +28,6 @@ CProfile::~CProfile() {
     m_layouts.clear();
 }
 
-// --- file (read and written by the profile-file layer) --------------------------------------
-
-bool CProfile::Load(const std::string& path, std::string*, int*) {
-    m_filePath = path;
-    return false;
-}
-
-bool CProfile::Save(const std::string&, std::string*, int*) {
-    return false;
-}
-
-bool CProfile::Import(const std::string&, std::string*, int*) {
-    return false;
-}
-
-bool CProfile::Export(const std::string&, std::string*, int*) {
-    return false;
-}
-
 // --- layouts ---------------------------------------------------------------------------------
 
 CLayout* CProfile::FindOwnLayout(const ILayout* layout) const {

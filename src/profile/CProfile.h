@@ -230,8 +230,40 @@ public:
     [[nodiscard]] CVehicleTypeSetting* GetVehicleTypeSetting() const { return m_vehicleType; }
     [[nodiscard]] CUnitPreferences* GetUnitPreferences() const { return m_unitPreferences; }
 
+    // Codes of the file operations' reports.
+    enum class FileError {
+        None = 0,
+        Missing = 1,
+        NoFirstElement = 2,
+        Unreadable = 3,
+        NoReadDocument = 7,
+        NoWriteDocument = 11,
+        WriteFailed = 12,
+        CopyFailed = 13,
+    };
+
 private:
     Barra& Bar(int barId) { return m_bars[barId]; }
+    // The profile file's content below its first element, in file order.
+    void ReadContent(IMarkup& markup);
+    void ReadMeasures(IMarkup& markup);
+    void ReadLayouts(IMarkup& markup);
+    void ReadLayoutMeasureElements(IMarkup& markup, CLayout& layout);
+    void ReadBars(IMarkup& markup);
+    void ReadOptions(IMarkup& markup);
+    void ReadVehicleAndUnits(IMarkup& markup);
+    void ReadLists(IMarkup& markup);
+    void WriteContent(IMarkup& markup);
+    void WriteMeasures(IMarkup& markup) const;
+    void WriteLayouts(IMarkup& markup);
+    void WriteBars(IMarkup& markup) const;
+    void WriteOptions(IMarkup& markup) const;
+    void WriteLists(IMarkup& markup) const;
+    // The pending import taken over the profile file, each step after the previous one.
+    [[nodiscard]] bool TakePendingImport(const std::string& path, std::string& failure);
+    void KeepUnreadableFile(const std::string& path, std::string* message, int* code);
+    void DestroyMeasures();
+    void DestroyLayouts();
     CMisura* MakeMeasure(const std::string& name);
     void BalanceOverlapped(CFinestra* window);
     void BalanceMixed(CFinestra* window);
@@ -247,6 +279,8 @@ private:
     std::map<int, Barra> m_bars;
     CVehicleTypeSetting* m_vehicleType;
     CUnitPreferences* m_unitPreferences;
+    // A file that could not be read and not be kept aside is never written over.
+    std::string m_protectedPath;
     std::string m_folderNetKarFiles;
     std::string m_folderLastImport;
     std::string m_folderLastExport;
