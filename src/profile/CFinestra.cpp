@@ -2,6 +2,11 @@
 
 #include "base/IMarkup.h"
 #include "profile/CProfile.h"
+#include "profile/CSalvaDatiCruscotto.h"
+#include "profile/CSalvaDatiDB.h"
+#include "profile/CSalvaDatiFilmato.h"
+#include "profile/CSalvaDatiGPS.h"
+#include "profile/CSalvaDatiLapReplay.h"
 #include "profile/CSalvaDatiMisFrequenza.h"
 #include "profile/CSalvaDatiMisIstogramma.h"
 #include "profile/CSalvaDatiMisTimeDist.h"
@@ -14,6 +19,18 @@ IFinestra::~IFinestra() = default;
 
 std::unique_ptr<CSalvaDatiBase> CreateWindowSettingsObject(int type, CProfile* profile) {
     switch (type) {
+    case 0:
+        return std::make_unique<CSalvaDatiDB>();
+    case 5:
+        return std::make_unique<CSalvaDatiGPS>(profile);
+    case 13:
+        return std::make_unique<CSalvaDatiCruscotto>(profile);
+    case 14:
+        return std::make_unique<CSalvaDatiLapReplay>(profile);
+    case 15:
+        return std::make_unique<CSalvaDatiFilmato>();
+    case 16:
+        return std::make_unique<CSalvaDatiMappa>();
     case 1:
         return std::make_unique<CSalvaDatiMisTimeDist>(profile);
     case 2:
@@ -44,6 +61,26 @@ CFinestra::~CFinestra() {
 
 ISalvaDati* CFinestra::GetSettings() {
     return m_settings.get();
+}
+
+ISalvaDatiDB* CFinestra::GetSettingsDB() {
+    return m_type == 0 ? dynamic_cast<CSalvaDatiDB*>(m_settings.get()) : nullptr;
+}
+
+ISalvaDatiGPS* CFinestra::GetSettingsGPS() {
+    return m_type == 5 ? dynamic_cast<CSalvaDatiGPS*>(m_settings.get()) : nullptr;
+}
+
+ISalvaDatiCruscotto* CFinestra::GetSettingsCruscotto() {
+    return m_type == 13 ? dynamic_cast<CSalvaDatiCruscotto*>(m_settings.get()) : nullptr;
+}
+
+ISalvaDatiLapReplay* CFinestra::GetSettingsLapReplay() {
+    return m_type == 14 ? dynamic_cast<CSalvaDatiLapReplay*>(m_settings.get()) : nullptr;
+}
+
+ISalvaDatiFilmato* CFinestra::GetSettingsFilmato() {
+    return m_type == 15 ? dynamic_cast<CSalvaDatiFilmato*>(m_settings.get()) : nullptr;
 }
 
 ISalvaDatiMisTimeDist* CFinestra::GetSettingsMisTimeDist() {

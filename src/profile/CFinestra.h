@@ -28,12 +28,12 @@ public:
     CFinestra& operator=(const CFinestra&) = delete;
 
     ISalvaDati* GetSettings() override;
-    ISalvaDatiDB* GetSettingsDB() override { return nullptr; }
+    ISalvaDatiDB* GetSettingsDB() override;
     ISalvaDatiMisTimeDist* GetSettingsMisTimeDist() override;
     ISalvaDatiMisFrequenza* GetSettingsMisFrequenza() override;
     ISalvaDatiMisXY* GetSettingsMisXY() override;
     ISalvaDatiMisIstogramma* GetSettingsMisIstogramma() override;
-    ISalvaDatiGPS* GetSettingsGPS() override { return nullptr; }
+    ISalvaDatiGPS* GetSettingsGPS() override;
     ISalvaDatiSplitFisici* GetSettingsSplitFisici() override { return nullptr; }
     ISalvaDatiSplitMappa* GetSettingsSplitMappa() override { return nullptr; }
     ISalvaDatiMotore* GetSettingsMotore() override { return nullptr; }
@@ -41,9 +41,9 @@ public:
     ISalvaDatiRapportoMisure* GetSettingsRapportoMisure() override { return nullptr; }
     ISalvaDatiAssettoAuto* GetSettingsAssettoAuto() override { return nullptr; }
     ISalvaDatiSospensioni* GetSettingsSospensioni() override { return nullptr; }
-    ISalvaDatiCruscotto* GetSettingsCruscotto() override { return nullptr; }
-    ISalvaDatiLapReplay* GetSettingsLapReplay() override { return nullptr; }
-    ISalvaDatiFilmato* GetSettingsFilmato() override { return nullptr; }
+    ISalvaDatiCruscotto* GetSettingsCruscotto() override;
+    ISalvaDatiLapReplay* GetSettingsLapReplay() override;
+    ISalvaDatiFilmato* GetSettingsFilmato() override;
     ISalvaDatiCarburazione* GetSettingsCarburazione() override { return nullptr; }
     ISalvaDatiGG* GetSettingsGG() override { return nullptr; }
     IPosizione* GetPosition() override { return &m_position; }

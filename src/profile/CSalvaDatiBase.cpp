@@ -2,6 +2,7 @@
 
 #include "base/IMarkup.h"
 #include "profile/CProfile.h"
+#include "profile/ProfileFloat.h"
 #include "profile/ProfileKeys.h"
 
 #include <algorithm>
@@ -65,14 +66,19 @@ void SetDefaultChannelKeys(std::vector<SChiaveBase>& keys) {
     keys.push_back({20, -1});
 }
 
-CSalvaDatiBase::CSalvaDatiBase(CProfile* profile) : CSalvaDatiBase(profile, {}, -1, -1) {}
+CSalvaDatiBase::CSalvaDatiBase(CProfile* profile) : CSalvaDatiBase(profile, {}, -1, -1) {
+    m_keepsElements = true;
+}
 
 CSalvaDatiBase::CSalvaDatiBase(CProfile* profile, std::span<const SSettingField> table,
                                int arrangement, int channel3D)
     : m_profile(profile), m_table(table), m_arrangement(arrangement), m_channel3D(channel3D),
-      m_values(table.size(), 0), m_measures(table.size(), nullptr) {
+      m_values(table.size(), 0), m_measures(table.size(), nullptr), m_floats(table.size(), 0.0f),
+      m_texts(table.size()) {
     for (std::size_t i = 0; i < table.size(); ++i) {
         m_values[i] = table[i].m_new;
+        m_floats[i] = table[i].m_float;
+        m_texts[i] = std::string(table[i].m_text);
     }
     SetDefaultChannelKeys(m_channelKeys);
 }
@@ -84,7 +90,7 @@ bool CSalvaDatiBase::HasField(int field) const {
 }
 
 void CSalvaDatiBase::Load(IMarkup& markup) {
-    if (m_table.empty()) {
+    if (m_keepsElements) {
         LoadKept(markup);
         return;
     }
@@ -124,6 +130,12 @@ void CSalvaDatiBase::LoadField(IMarkup& markup, std::size_t i) {
         m_values[i] = v ? 1 : 0;
         break;
     }
+    case SettingKind::Float:
+        m_floats[i] = profile::ReadFloat(markup, key.c_str(), f.m_float);
+        break;
+    case SettingKind::Text:
+        markup.GetChildValue(m_texts[i], key.c_str(), std::string(f.m_text).c_str());
+        break;
     case SettingKind::Measure:
         m_measures[i] = m_profile != nullptr ? m_profile->ReadMeasureRef(markup, key) : nullptr;
         break;
@@ -131,7 +143,7 @@ void CSalvaDatiBase::LoadField(IMarkup& markup, std::size_t i) {
 }
 
 void CSalvaDatiBase::Save(IMarkup& markup) {
-    if (m_table.empty()) {
+    if (m_keepsElements) {
         WriteKept(markup, m_kept);
         return;
     }
@@ -150,6 +162,12 @@ void CSalvaDatiBase::SaveField(IMarkup& markup, std::size_t i) {
     case SettingKind::Bool:
         (void)markup.SetChildValue(key.c_str(), m_values[i] != 0);
         break;
+    case SettingKind::Float:
+        (void)profile::WriteFloat(markup, key.c_str(), m_floats[i]);
+        break;
+    case SettingKind::Text:
+        (void)markup.SetChildValue(key.c_str(), m_texts[i]);
+        break;
     case SettingKind::Measure:
         if (m_profile != nullptr) {
             m_profile->WriteMeasureRef(m_measures[i], markup, key);
@@ -161,10 +179,25 @@ void CSalvaDatiBase::SaveField(IMarkup& markup, std::size_t i) {
 void CSalvaDatiBase::SetDefaults() {
     for (std::size_t i = 0; i < m_table.size(); ++i) {
         const SSettingField& f = m_table[i];
-        if (f.m_kind != SettingKind::Measure) {
+        if (f.m_resetKeeps) {
+            continue;
+        }
+        switch (f.m_kind) {
+        case SettingKind::Int:
+        case SettingKind::Bool:
             m_values[i] = f.m_reset;
-        } else if (f.m_keptActive && m_profile != nullptr) {
-            m_profile->KeepActiveMeasure(m_measures[i]);
+            break;
+        case SettingKind::Float:
+            m_floats[i] = f.m_float;
+            break;
+        case SettingKind::Text:
+            m_texts[i] = std::string(f.m_text);
+            break;
+        case SettingKind::Measure:
+            if (f.m_keptActive && m_profile != nullptr) {
+                m_profile->KeepActiveMeasure(m_measures[i]);
+            }
+            break;
         }
     }
 }
@@ -198,6 +231,8 @@ bool CSalvaDatiBase::CopySettingsFrom(const CSalvaDatiBase& other) {
     if (&other != this) {
         m_values = other.m_values;
         m_measures = other.m_measures;
+        m_floats = other.m_floats;
+        m_texts = other.m_texts;
         m_kept = other.m_kept;
     }
     return true;
@@ -225,6 +260,38 @@ IMisura* CSalvaDatiBase::KeptMeasure(int field) {
     IMisura*& ref = m_measures[static_cast<std::size_t>(field)];
     if (m_profile != nullptr) {
         m_profile->KeepActiveMeasure(ref);
+    }
+    return ref;
+}
+
+float CSalvaDatiBase::FloatValue(int field) const {
+    return HasField(field) ? m_floats[static_cast<std::size_t>(field)] : 0.0f;
+}
+
+void CSalvaDatiBase::SetFloatValue(int field, float value) {
+    if (HasField(field)) {
+        m_floats[static_cast<std::size_t>(field)] = value;
+    }
+}
+
+const std::string& CSalvaDatiBase::TextValue(int field) const {
+    static const std::string kNone;
+    return HasField(field) ? m_texts[static_cast<std::size_t>(field)] : kNone;
+}
+
+void CSalvaDatiBase::SetTextValue(int field, const std::string& value) {
+    if (HasField(field)) {
+        m_texts[static_cast<std::size_t>(field)] = value;
+    }
+}
+
+IMisura* CSalvaDatiBase::ValidatedMeasure(int field, const std::vector<SChiaveBase>& keys) {
+    if (!HasField(field)) {
+        return nullptr;
+    }
+    IMisura*& ref = m_measures[static_cast<std::size_t>(field)];
+    if (m_profile != nullptr) {
+        m_profile->ValidateMeasure(ref, keys);
     }
     return ref;
 }

@@ -14,7 +14,7 @@
 
 class CProfile;
 
-enum class SettingKind { Int, Bool, Measure };
+enum class SettingKind { Int, Bool, Float, Text, Measure };
 
 struct SSettingField {
     std::string_view m_key;
@@ -25,8 +25,11 @@ struct SSettingField {
     bool m_clamped = false;   // m_min..m_max applied after reading
     std::int32_t m_min = 0;
     std::int32_t m_max = 0;
-    bool m_remapped = false;   // measure replaced by RemapChannel
-    bool m_keptActive = false; // measure passed through KeepActiveMeasure by SetDefaults
+    bool m_remapped = false;      // measure replaced by RemapChannel
+    bool m_keptActive = false;    // measure passed through KeepActiveMeasure by SetDefaults
+    float m_float = 0.0f;         // Float: load, constructor and reset value
+    std::string_view m_text = {}; // Text: load, constructor and reset value
+    bool m_resetKeeps = false;    // SetDefaults leaves the value as it is
 };
 
 namespace profile {
@@ -63,6 +66,18 @@ constexpr SSettingField MeasureField(std::string_view key, bool remapped) {
         .m_key = key, .m_kind = SettingKind::Measure, .m_remapped = remapped, .m_keptActive = true};
 }
 
+constexpr SSettingField FloatField(std::string_view key, float value) {
+    return {.m_key = key, .m_kind = SettingKind::Float, .m_float = value};
+}
+constexpr SSettingField TextField(std::string_view key, std::string_view value,
+                                  bool resetKeeps = false) {
+    return {.m_key = key, .m_kind = SettingKind::Text, .m_text = value, .m_resetKeeps = resetKeeps};
+}
+// A measure reference left as it is by SetDefaults.
+constexpr SSettingField KeptMeasureField(std::string_view key) {
+    return {.m_key = key, .m_kind = SettingKind::Measure, .m_remapped = true};
+}
+
 } // namespace profile
 
 class CSalvaDatiBase : public virtual ISalvaDati {
@@ -97,9 +112,17 @@ public:
     [[nodiscard]] const std::vector<SKeptElement>& GetKeptElements() const { return m_kept; }
 
 protected:
-    // arrangement and channel3D: field indexes of the table, -1 for none.
+    // arrangement and channel3D: field indexes of the table, -1 for none. An object with a
+    // table (even an empty one) keeps nothing it does not know.
     CSalvaDatiBase(CProfile* profile, std::span<const SSettingField> table, int arrangement,
                    int channel3D);
+    [[nodiscard]] float FloatValue(int field) const;
+    void SetFloatValue(int field, float value);
+    [[nodiscard]] const std::string& TextValue(int field) const;
+    void SetTextValue(int field, const std::string& value);
+    // The reference after ValidateMeasure with keys, stored back.
+    [[nodiscard]] IMisura* ValidatedMeasure(int field, const std::vector<SChiaveBase>& keys);
+    [[nodiscard]] std::vector<SChiaveBase>& ChannelKeys() { return m_channelKeys; }
 
     [[nodiscard]] std::int32_t Value(int field) const;
     void SetValue(int field, std::int32_t value);
@@ -125,6 +148,9 @@ private:
     int m_channel3D = -1;
     std::vector<std::int32_t> m_values;
     std::vector<IMisura*> m_measures;
+    std::vector<float> m_floats;
+    std::vector<std::string> m_texts;
     std::vector<SChiaveBase> m_channelKeys;
+    bool m_keepsElements = false;
     std::vector<SKeptElement> m_kept;
 };

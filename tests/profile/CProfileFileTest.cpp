@@ -96,6 +96,7 @@ TEST(CProfileFile, AFreshProfileIsWrittenInTheWindowsProgramsForm) {
         "\t\t\t</Position>",
         "\t\t\t<WindowType>0</WindowType>",
         "\t\t\t<Index>0</Index>",
+        "\t\t\t<SeparatorPosition>0</SeparatorPosition>",
         "\t\t\t<WindowName>Unknown Window</WindowName>",
         "\t\t\t<WindowShown>1</WindowShown>",
         "\t\t\t<WindowToBeShown>1</WindowToBeShown>",

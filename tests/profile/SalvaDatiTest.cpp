@@ -3,6 +3,11 @@
 // types without a class of their own.
 
 #include "profile/CFinestra.h"
+#include "profile/CSalvaDatiCruscotto.h"
+#include "profile/CSalvaDatiDB.h"
+#include "profile/CSalvaDatiFilmato.h"
+#include "profile/CSalvaDatiGPS.h"
+#include "profile/CSalvaDatiLapReplay.h"
 #include "profile/CProfile.h"
 #include "profile/CSalvaDatiMisFrequenza.h"
 #include "profile/CSalvaDatiMisIstogramma.h"
@@ -36,6 +41,9 @@ std::string Saved(ISalvaDati& settings) {
         if (c != '\r' && c != '\n') {
             flat += c;
         }
+    }
+    if (flat == "<Window/>") {
+        return "";
     }
     return flat.substr(8, flat.size() - 8 - 9);
 }
@@ -296,4 +304,104 @@ TEST(SalvaDati, AWindowTypeWithoutAClassKeepsItsElementsThroughLoadAndSave) {
     ASSERT_TRUE(again->AddElement("Window", nullptr) && again->EnterElement());
     copy.Save(*again);
     EXPECT_NE(again->GetDocText().find("<y>deep</y>"), std::string::npos);
+}
+
+TEST(SalvaDati, DatabaseGpsLapReplayMovieAndMapWindows) {
+    CProfile profile(nullptr, nullptr);
+    const struct {
+        int type;
+        const char* saved;
+        bool colourChannel;
+    } cases[] = {{0, "<SeparatorPosition>0</SeparatorPosition>", false},
+                 {5, "", true},
+                 {14, "", false},
+                 {15, "", false},
+                 {16, "", false}};
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.type);
+        CFinestra window(tc.type, 0, &profile);
+        ISalvaDati* s = window.GetSettings();
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(Saved(*s), tc.saved);
+        EXPECT_EQ(s->SupportsColourChannel(), tc.colourChannel);
+        EXPECT_EQ(s->IsColourChannelUsed(), tc.colourChannel);
+        // Unknown elements are not kept by a class of its own.
+        auto doc = Inside("<Strange>1</Strange>");
+        s->Load(*doc);
+        s->SetDefaults();
+        EXPECT_EQ(Saved(*s), tc.saved);
+    }
+    CFinestra db(0, 0, &profile);
+    ASSERT_NE(db.GetSettingsDB(), nullptr);
+    db.GetSettingsDB()->SetSeparatorPosition(140);
+    EXPECT_EQ(Saved(*db.GetSettings()), "<SeparatorPosition>140</SeparatorPosition>");
+    CFinestra gps(5, 0, &profile);
+    ASSERT_NE(gps.GetSettingsGPS(), nullptr);
+    EXPECT_TRUE(gps.GetSettingsGPS()->SupportsOption(3));
+    EXPECT_EQ(gps.GetSettingsDB(), nullptr);
+    AddMeasure(profile, "Speed", 19);
+    AddMeasure(profile, "Old", 5);
+    auto doc = Inside("<D3_Channel><MeasureName>Old</MeasureName></D3_Channel>");
+    profile.ReleaseMeasure("Old");
+    gps.GetSettings()->Load(*doc);
+    EXPECT_EQ(gps.GetSettings()->Get3DChannel(), profile.FindMeasure("Speed"));
+    CFinestra replay(14, 0, &profile);
+    replay.GetSettings()->Set3DChannel(profile.FindMeasure("Old"));
+    replay.GetSettings()->RemapChannel(profile.FindMeasure("Old"), profile.FindMeasure("Speed"));
+    EXPECT_NE(replay.GetSettingsLapReplay(), nullptr);
+    EXPECT_EQ(replay.GetSettings()->Get3DChannel(), profile.FindMeasure("Speed"));
+    CFinestra movie(15, 0, &profile);
+    EXPECT_NE(movie.GetSettingsFilmato(), nullptr);
+}
+
+TEST(SalvaDati, DashboardInstrumentsKeysDefaultsAndChannels) {
+    CProfile profile(nullptr, nullptr);
+    CSalvaDatiCruscotto dash(&profile);
+    const std::vector<SChiaveBase> keys{{5, -1}, {19, -1}, {9, -1}, {6, -1}, {22, -1}, {29, -1}};
+    EXPECT_EQ(dash.GetChannelKeys(), keys);
+    EXPECT_TRUE(dash.GetShowRpm());
+    EXPECT_TRUE(dash.GetShowVel());
+    EXPECT_FALSE(dash.GetShowFreno());
+    EXPECT_EQ(dash.GetThresholdUnderTorque(), 4000.0f);
+    EXPECT_EQ(dash.GetThresholdLimitatore(), 20000.0f);
+    EXPECT_EQ(dash.Get3DChannel(), nullptr);
+
+    AddMeasure(profile, "Other", 2);
+    AddMeasure(profile, "Engine", 5);
+    AddMeasure(profile, "Steer", 29);
+    auto doc = Inside("<ShowRpm>0</ShowRpm><NomeRpm>Revs</NomeRpm>"
+                      "<ThresholdUnderTorque>4500.5</ThresholdUnderTorque>"
+                      "<NomeAcc>Gas</NomeAcc><ShowGear>7</ShowGear><TipoVolante>2</TipoVolante>"
+                      "<MisuraRPM><MeasureName>Other</MeasureName></MisuraRPM>");
+    dash.Load(*doc);
+    EXPECT_FALSE(dash.GetShowRpm());
+    EXPECT_EQ(dash.GetThresholdUnderTorque(), 4500.5f);
+    EXPECT_EQ(dash.GetThresholdLimitatore(), 20000.0f); // missing: the default
+    EXPECT_TRUE(dash.GetShowGear());
+    EXPECT_EQ(dash.GetTipoVolante(), 2);
+    // "Other" is active, so it stays although it lacks function 5.
+    EXPECT_EQ(dash.GetMisuraRPM(), profile.FindMeasure("Other"));
+    // None: the first active measure of the instrument's key, stored back.
+    EXPECT_EQ(dash.GetMisuraSteer(), profile.FindMeasure("Steer"));
+    EXPECT_EQ(dash.GetMisuraBrake(), profile.FindMeasure("Other")); // no key matched
+    const std::string text = Saved(dash);
+    EXPECT_NE(text.find("<NomeRpm>Revs</NomeRpm><ThresholdUnderTorque>4500.500000"
+                        "</ThresholdUnderTorque><ThresholdLimitatore>20000.000000"
+                        "</ThresholdLimitatore>"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("<MisuraSteer><MeasureName>Steer</MeasureName></MisuraSteer>"),
+              std::string::npos);
+
+    CSalvaDatiCruscotto copy(&profile);
+    ASSERT_TRUE(copy.CopySettingsFrom(dash));
+    copy.SetDefaults();
+    EXPECT_TRUE(copy.GetShowRpm());
+    EXPECT_EQ(copy.GetTipoVolante(), 0);
+    const std::string reset = Saved(copy);
+    EXPECT_NE(reset.find("<NomeRpm/>"), std::string::npos) << reset;
+    EXPECT_NE(reset.find("<NomeAcc>Gas</NomeAcc>"), std::string::npos) << reset;
+    EXPECT_EQ(copy.GetMisuraSteer(), profile.FindMeasure("Steer"));
+    copy.RemapChannel(profile.FindMeasure("Steer"), profile.FindMeasure("Engine"));
+    EXPECT_EQ(copy.GetMisuraSteer(), profile.FindMeasure("Engine"));
 }
