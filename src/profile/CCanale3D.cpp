@@ -214,6 +214,9 @@ bool CCanale3D::IsValueDrawn(float value) const {
 }
 
 const std::string& CCanale3D::GetBandLabel(int band) const {
+    if (m_legendsDirty) {
+        MakeLegends();
+    }
     const SBand& b = m_bands[Slot(band)];
     return m_continuous ? b.m_continuousLegend : b.m_legend;
 }
@@ -258,6 +261,7 @@ std::string CCanale3D::Number(float value) const {
 
 void CCanale3D::ComputeBands(bool recolour) {
     const int n = std::clamp(m_bandCount, 3, kBands);
+    m_legendsDirty = true;
     if (m_bandMode == 1) {
         m_bandWidth = (m_bandMax - m_bandMin) / static_cast<float>(n);
     } else if (m_bandMode == 0) {
@@ -267,13 +271,6 @@ void CCanale3D::ComputeBands(bool recolour) {
         SBand& b = m_bands[static_cast<std::size_t>(i)];
         b.m_low = static_cast<float>(i) * m_bandWidth + m_bandMin;
         b.m_high = static_cast<float>(i + 1) * m_bandWidth + m_bandMin;
-        if (i == 0 && m_useLower) {
-            b.m_legend = "< " + Number(b.m_high);
-        } else if (i == n - 1 && m_useGreater) {
-            b.m_legend = "> " + Number(b.m_low);
-        } else {
-            b.m_legend = Number(b.m_low) + "  -/-  " + Number(b.m_high);
-        }
         if (recolour) {
             b.m_bytes = BandHueColour((b.m_low + b.m_high) / 2.0f);
             b.m_colour = RGB(b.m_bytes.m_red, b.m_bytes.m_green, b.m_bytes.m_blue);
@@ -282,6 +279,21 @@ void CCanale3D::ComputeBands(bool recolour) {
 }
 
 void CCanale3D::MakeContinuousLegends() {
+    m_legendsDirty = true;
+}
+
+void CCanale3D::MakeLegends() const {
+    const int n = std::clamp(m_bandCount, 3, kBands);
+    for (int i = 0; i < n; ++i) {
+        SBand& b = m_bands[static_cast<std::size_t>(i)];
+        if (i == 0 && m_useLower) {
+            b.m_legend = "< " + Number(b.m_high);
+        } else if (i == n - 1 && m_useGreater) {
+            b.m_legend = "> " + Number(b.m_low);
+        } else {
+            b.m_legend = Number(b.m_low) + "  -/-  " + Number(b.m_high);
+        }
+    }
     const float step = (m_max - m_min) / 10.0f;
     for (int i = 0; i < kBands; ++i) {
         const float low = m_min + static_cast<float>(i) * step;
@@ -289,6 +301,7 @@ void CCanale3D::MakeContinuousLegends() {
         m_bands[static_cast<std::size_t>(i)].m_continuousLegend =
             Number(low) + "  -/-  " + Number(high);
     }
+    m_legendsDirty = false;
 }
 
 void CCanale3D::Load(IMarkup& markup) {

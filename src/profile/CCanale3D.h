@@ -76,11 +76,15 @@ private:
 
     void ComputeBands(bool recolour);
     void MakeContinuousLegends();
+    // Legends are texts for the lists that show them; they are made when first asked, so that
+    // the thousands of records a profile reads cost no formatting.
+    void MakeLegends() const;
     // The first band 0..count-1 holding the value, counting use lower and use greater; -1 none.
     [[nodiscard]] int FindBand(float value) const;
     [[nodiscard]] std::string Number(float value) const;
 
-    std::array<SBand, kBands> m_bands{};
+    mutable std::array<SBand, kBands> m_bands{};
+    mutable bool m_legendsDirty = true;
     float m_min = 0.0f;
     float m_max = 0.0f;
     int m_decimals = 0;

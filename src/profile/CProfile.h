@@ -33,6 +33,8 @@ public:
     CProfile(const CProfile&) = delete;
     CProfile& operator=(const CProfile&) = delete;
 
+    // Reading destroys every measure and layout first, so it runs once, at start-up, before any
+    // view, frame or test holds a pointer into the profile.
     bool Load(const std::string& path, std::string* message, int* code) override;
     bool Save(const std::string& path, std::string* message, int* code) override;
     bool Import(const std::string& source, std::string* message, int* code) override;
