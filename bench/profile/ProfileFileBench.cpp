@@ -154,6 +154,8 @@ int main(int argc, char** argv) {
                    {"BM_ProfileSave/300", "BM_MarkupFormatWrite/300", 4.0, 2000.0, "min"},
                    {"BM_ProfileLoad/600", "BM_MarkupParse/600", 0, 0, "min"},
                    {"BM_ProfileSave/600", "BM_MarkupFormatWrite/600", 0, 0, "min"}});
+    // The measures' targets, registered beside their benchmarks.
+    benchsupport::ReportTimes(reporter, benchsupport::RegisteredTimeTargets());
     for (const char* phase : {"BM_ProfileLoad", "BM_ProfileSave"}) {
         const double small = reporter.Ms(std::string(phase) + "/300", "min");
         const double large = reporter.Ms(std::string(phase) + "/600", "min");
