@@ -171,6 +171,20 @@ TEST(CProfile, WindowMeasuresFollowTheirOrderAndOrdersAreMadeUnique) {
         EXPECT_TRUE(tc.m->GetOrder(w, order));
         EXPECT_EQ(order, tc.order);
     }
+    // Equal orders are raised until unique, the rest keep theirs.
+    (void)a->SetOrder(w, 2);
+    (void)b->SetOrder(w, 2);
+    (void)c->SetOrder(w, 5);
+    profile.ApplyMeasureOrder(w, {a, b, c});
+    const struct {
+        CMisura* m;
+        int order;
+    } raised[] = {{a, 2}, {b, 3}, {c, 5}};
+    for (const auto& tc : raised) {
+        SCOPED_TRACE(tc.m->GetName());
+        EXPECT_TRUE(tc.m->GetOrder(w, order));
+        EXPECT_EQ(order, tc.order);
+    }
     (void)c->SetOrder(w, -1); // a negative order leaves the window's list
     profile.GetWindowMeasures(w, list, true);
     EXPECT_EQ(Names(list), (std::vector<std::string>{"A", "B"}));
@@ -243,6 +257,10 @@ TEST(CProfile, NewWindowsShowTheirDefaultMeasuresByChannelKeys) {
     IFinestra* xy = plain.OpenWindow(3);
     EXPECT_TRUE(plain.FindMeasure("First")->IsShown(xy)); // no key matched: the first one
     EXPECT_FALSE(plain.FindMeasure("Second")->IsShown(xy));
+    // The dashboard window takes no first measure when no key matches.
+    IFinestra* dashboard = plain.OpenWindow(12);
+    EXPECT_FALSE(plain.FindMeasure("First")->IsShown(dashboard));
+    EXPECT_FALSE(plain.FindMeasure("Second")->IsShown(dashboard));
     // A window of type 25 has no settings object and chooses nothing.
     xy->SetWindowType(25);
     plain.ChooseDefaultMeasures(chosen, xy);
