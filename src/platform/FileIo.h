@@ -53,6 +53,27 @@ private:
 // full disk would; the target stays untouched.
 void SetWriteFaultHookForTests(std::function<bool(const std::string& path)> hook);
 
+// The steps of an atomic write, as a staged fault hook sees them: making the temporary file,
+// writing into it, flushing and closing it at Commit, renaming it over the target.
+enum class WriteStage { Create, Write, Flush, Rename };
+
+// Test seam: when set, the step of a write to a path for which the hook answers true fails as
+// the system call would (no space, no inode, an I/O error); the target stays untouched and the
+// temporary file is removed.
+using WriteStageFaultHook = std::function<bool(const std::string& path, WriteStage stage)>;
+
+// Sets the staged hook for its life and puts the one before back.
+class ScopedWriteStageFault {
+public:
+    explicit ScopedWriteStageFault(WriteStageFaultHook hook);
+    ~ScopedWriteStageFault();
+    ScopedWriteStageFault(const ScopedWriteStageFault&) = delete;
+    ScopedWriteStageFault& operator=(const ScopedWriteStageFault&) = delete;
+
+private:
+    WriteStageFaultHook m_previous;
+};
+
 // Sets the write-fault hook for its life and puts the one before back, so that a failed
 // assertion cannot leave the fault armed for the tests that follow.
 class ScopedWriteFault {

@@ -312,6 +312,27 @@ TEST(CProfileFile, FailuresAreReportedWithTheirCodesAndNothingIsLost) {
         ++files;
     }
     EXPECT_EQ(files, 2u); // no temporary file left
+
+    // Each step of the atomic write failing, as a full disk or an I/O error would.
+    for (const auto stage : {platform::WriteStage::Create, platform::WriteStage::Write,
+                             platform::WriteStage::Flush, platform::WriteStage::Rename}) {
+        SCOPED_TRACE(static_cast<int>(stage));
+        platform::ScopedWriteStageFault fault(
+            [&](const std::string& p, platform::WriteStage s) { return p == path && s == stage; });
+        message.clear();
+        code = 0;
+        EXPECT_FALSE(profile.Save(path, &message, &code));
+        EXPECT_EQ(code, 12);
+        EXPECT_EQ(message, "Impossible to write file " + path);
+        EXPECT_EQ(ReadBytes(path), "old bytes");
+        files = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path())) {
+            ++files;
+        }
+        EXPECT_EQ(files, 2u);
+    }
+    EXPECT_TRUE(profile.Save(path, &message, &code));
+    EXPECT_NE(ReadBytes(path), "old bytes");
 }
 
 TEST(CProfileFile, ImportWaitsForTheNextLoadAndExportCopies) {
