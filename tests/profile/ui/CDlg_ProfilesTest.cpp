@@ -3,7 +3,11 @@
 
 #include "profile/ui/CDlg_Profiles.h"
 
+#include "platform/IniFile.h"
+#include "platform/lang/LanguageLibrary.h"
 #include "profile/CProfile.h"
+#include "support/LanguageFiles.h"
+#include "support/TempDir.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -141,4 +145,45 @@ TEST(CDlg_Profiles, RenameWithAPreselectedLayoutAndTheOverwriteBox) {
     CDlg_Profiles none(CDlg_Profiles::Mode::Load, {}, "", nullptr, nullptr, nullptr);
     EXPECT_EQ(Find<QListWidget>(none, "2121")->count(), 0);
     EXPECT_EQ(none.GetChosenLayout(), nullptr);
+}
+
+TEST(CDlg_Profiles, TextsComeFromTheLanguageTableWhenItHasThem) {
+    testsupport::TempDir dir;
+    lang::ResetForTests();
+    platform::IniFlushCache();
+    testsupport::WriteLanguageFile(dir.Path(), "it.lng", 1, "Italiano", "ITA",
+                                   {{"IDD_DIALOG_PROFILES",
+                                     {{"CAPTION", "Profili"},
+                                      {"1", "Conferma"},
+                                      {"2", "Annulla"},
+                                      {"2085", "Elenco dei profili"},
+                                      {"MSG_NAME_NEW_LAYOUT", "Nome del nuovo profilo"},
+                                      {"MSG_OVERWRITE_EXISTING", "Sovrascrivi un profilo"}}}});
+    lang::SetLanguageFolder(dir.Path());
+    lang::SetCurrentLanguage(1);
+    ASSERT_NE(__LANG_Init_ALL(2), 0);
+    const struct {
+        CDlg_Profiles::Mode mode;
+        const char* label; // the mode's text: translated, or the English one the table lacks
+    } cases[] = {
+        {CDlg_Profiles::Mode::New, "Nome del nuovo profilo"},
+        {CDlg_Profiles::Mode::Load, "Choose the profile that will be loaded"},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(static_cast<int>(tc.mode));
+        Fixture f(2);
+        CDlg_Profiles dialog(tc.mode, f.layouts, "Mine", nullptr, nullptr, nullptr);
+        dialog.show();
+        EXPECT_EQ(dialog.windowTitle().toStdString(), "Profili");
+        EXPECT_EQ(Find<QPushButton>(dialog, "1")->text().toStdString(), "Conferma");
+        EXPECT_EQ(Find<QPushButton>(dialog, "2")->text().toStdString(), "Annulla");
+        EXPECT_EQ(Find<QLabel>(dialog, "2085")->text().toStdString(), "Elenco dei profili");
+        EXPECT_EQ(Find<QLabel>(dialog, "2084")->text().toStdString(), tc.label);
+        if (tc.mode == CDlg_Profiles::Mode::New) {
+            EXPECT_EQ(Find<QCheckBox>(dialog, "2120")->text().toStdString(),
+                      "Sovrascrivi un profilo");
+        }
+    }
+    __LANG_Quit_ALL();
+    lang::ResetForTests();
 }
