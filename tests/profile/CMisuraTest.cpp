@@ -186,3 +186,60 @@ TEST(CMisura, WindowRecordsTakeDefaultsOrderAndReadClampedValues) {
     EXPECT_EQ(a->GetCanale3D(&stranger), nullptr);
     EXPECT_FALSE(a->SetHeaderColumnClicked(&stranger, 3));
 }
+
+TEST(CMisura, StatisticFlagsAreSavedAndTheirHeaderTwinsAreNot) {
+    using Set = void (IMisura::*)(const IFinestra*, bool);
+    using Get = bool (IMisura::*)(const IFinestra*) const;
+    const struct {
+        const char* element;
+        Set set;
+        Get get;
+        Set setHeader;
+        Get getHeader;
+    } statistics[] = {
+        {"WantMin", &IMisura::SetWantMin, &IMisura::GetWantMin, &IMisura::SetWantMinHeader,
+         &IMisura::GetWantMinHeader},
+        {"WantTimeMin", &IMisura::SetWantTimeMin, &IMisura::GetWantTimeMin,
+         &IMisura::SetWantTimeMinHeader, &IMisura::GetWantTimeMinHeader},
+        {"WantDistMin", &IMisura::SetWantDistMin, &IMisura::GetWantDistMin,
+         &IMisura::SetWantDistMinHeader, &IMisura::GetWantDistMinHeader},
+        {"WantMax", &IMisura::SetWantMax, &IMisura::GetWantMax, &IMisura::SetWantMaxHeader,
+         &IMisura::GetWantMaxHeader},
+        {"WantTimeMax", &IMisura::SetWantTimeMax, &IMisura::GetWantTimeMax,
+         &IMisura::SetWantTimeMaxHeader, &IMisura::GetWantTimeMaxHeader},
+        {"WantDistMax", &IMisura::SetWantDistMax, &IMisura::GetWantDistMax,
+         &IMisura::SetWantDistMaxHeader, &IMisura::GetWantDistMaxHeader},
+        {"WantMed", &IMisura::SetWantMed, &IMisura::GetWantMed, &IMisura::SetWantMedHeader,
+         &IMisura::GetWantMedHeader},
+        {"WantIntegral", &IMisura::SetWantIntegral, &IMisura::GetWantIntegral,
+         &IMisura::SetWantIntegralHeader, &IMisura::GetWantIntegralHeader},
+        {"WantModuleIntegral", &IMisura::SetWantModuleIntegral, &IMisura::GetWantModuleIntegral,
+         &IMisura::SetWantModuleIntegralHeader, &IMisura::GetWantModuleIntegralHeader},
+        {"WantRange", &IMisura::SetWantRange, &IMisura::GetWantRange, &IMisura::SetWantRangeHeader,
+         &IMisura::GetWantRangeHeader},
+        {"WantCambioStato", &IMisura::SetWantCambioStato, &IMisura::GetWantCambioStato,
+         &IMisura::SetWantCambioStatoHeader, &IMisura::GetWantCambioStatoHeader},
+    };
+    for (const auto& tc : statistics) {
+        SCOPED_TRACE(tc.element);
+        CProfile profile(nullptr, nullptr);
+        IMisura* a = Add(profile, "A");
+        IFinestra* w = profile.OpenWindow(10);
+        (a->*tc.set)(w, true);
+        (a->*tc.setHeader)(w, true);
+        std::unique_ptr<IMarkup> doc(CreateMarkup());
+        static_cast<CMisura*>(a)->WriteWindowAttributes(*doc, w);
+        const std::string text = Flat(*doc);
+        const std::string element = tc.element;
+        EXPECT_NE(text.find("<" + element + ">1</" + element + ">"), std::string::npos) << text;
+
+        CProfile other(nullptr, nullptr);
+        IMisura* b = Add(other, "A");
+        IFinestra* v = other.OpenWindow(10);
+        std::unique_ptr<IMarkup> read(CreateMarkupFromText(("<W>" + text + "</W>").c_str()));
+        ASSERT_TRUE(read->FindElement("W") && read->EnterElement());
+        static_cast<CMisura*>(b)->ReadWindowAttributes(*read, v);
+        EXPECT_TRUE((b->*tc.get)(v));
+        EXPECT_FALSE((b->*tc.getHeader)(v));
+    }
+}
