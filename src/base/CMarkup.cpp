@@ -435,6 +435,16 @@ bool CMarkup::FindElement(const char* name) {
     return false;
 }
 
+std::string CMarkup::GetNextElementName() const {
+    for (pugi::xml_node n = m_current ? m_current.next_sibling() : m_parent.first_child(); n;
+         n = n.next_sibling()) {
+        if (n.type() == pugi::node_element) {
+            return n.name();
+        }
+    }
+    return std::string();
+}
+
 bool CMarkup::AddElement(const char* name, const char* text) {
     if (!IsXmlName(name)) {
         return false;

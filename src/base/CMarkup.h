@@ -82,6 +82,7 @@ public:
     [[nodiscard]] std::string GetAttribute(const char* name) const override;
     bool SetAttribute(const char* name, int value) override;
     [[nodiscard]] bool WriteDocFile(const char* path) const override;
+    [[nodiscard]] std::string GetNextElementName() const override;
 
 private:
     // Parses UTF-8 text into the tree; the answer of SetDocText.

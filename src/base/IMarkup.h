@@ -142,6 +142,9 @@ public:
     virtual bool SetAttribute(const char* name, int value) = 0;
     // Writes the formatted document, as SaveFile.
     [[nodiscard]] virtual bool WriteDocFile(const char* path) const = 0;
+    // The name of the element FindElement(nullptr) would find next, without moving; empty when
+    // there is none. Lets a reader carry elements it does not know through unchanged.
+    [[nodiscard]] virtual std::string GetNextElementName() const = 0;
 };
 
 // A new empty document; none when memory is exhausted.

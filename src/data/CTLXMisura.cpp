@@ -299,15 +299,15 @@ bool CTLXMisura::ComputeHistogram(std::uint32_t startMs, std::uint32_t lengthMs,
     }
     float lo = r->GetRangeLow();
     float hi = r->GetRangeHigh();
-    const IProfile* profile = m_test->GetProfile();
+    IProfile* profile = m_test->GetProfile();
     if (low == nullptr || high == nullptr) {
         if (profile != nullptr) {
             m_measure = profile->FindMeasure(m_name);
             if (m_measure == nullptr) {
                 return false;
             }
-            lo = m_measure->GetLowForUnit(m_unitText);
-            hi = m_measure->GetHighForUnit(m_unitText);
+            lo = m_measure->GetMinValue(m_unitText);
+            hi = m_measure->GetMaxValue(m_unitText);
         }
     }
     if (low != nullptr) {

@@ -27,6 +27,16 @@ bool HookSaysFail(const std::string& path) {
     return Hook() && Hook()(path);
 }
 
+WriteStageFaultHook& StageHook() {
+    static WriteStageFaultHook hook;
+    return hook;
+}
+
+bool StageFails(const std::string& path, WriteStage stage) {
+    std::lock_guard lock(HookMutex());
+    return StageHook() && StageHook()(path, stage);
+}
+
 std::string FolderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     if (slash == std::string::npos) {
@@ -43,6 +53,16 @@ std::string FolderOf(const std::string& path) {
 void SetWriteFaultHookForTests(std::function<bool(const std::string& path)> hook) {
     std::lock_guard lock(HookMutex());
     Hook() = std::move(hook);
+}
+
+ScopedWriteStageFault::ScopedWriteStageFault(WriteStageFaultHook hook) {
+    std::lock_guard lock(HookMutex());
+    m_previous = std::exchange(StageHook(), std::move(hook));
+}
+
+ScopedWriteStageFault::~ScopedWriteStageFault() {
+    std::lock_guard lock(HookMutex());
+    StageHook() = std::move(m_previous);
 }
 
 ScopedWriteFault::ScopedWriteFault(std::function<bool(const std::string& path)> hook) {
@@ -122,6 +142,9 @@ bool AtomicFileWriter::Open(const std::string& targetPath) {
     const auto slash = targetPath.find_last_of('/');
     const std::string name = slash == std::string::npos ? targetPath : targetPath.substr(slash + 1);
     std::string pattern = (folder == "/" ? std::string() : folder) + "/." + name + ".tmpXXXXXX";
+    if (StageFails(targetPath, WriteStage::Create)) {
+        return false;
+    }
     m_fd = ::mkstemp(pattern.data());
     if (m_fd < 0) {
         return false;
@@ -143,6 +166,10 @@ bool AtomicFileWriter::Open(const std::string& targetPath) {
 
 bool AtomicFileWriter::Write(const void* data, std::size_t size) {
     if (m_fd < 0 || m_failed) {
+        return false;
+    }
+    if (StageFails(m_target, WriteStage::Write)) {
+        m_failed = true;
         return false;
     }
     const auto* p = static_cast<const char*>(data);
@@ -175,7 +202,7 @@ bool AtomicFileWriter::Finish(bool sync, bool replace) {
     }
     // Everything that allocates comes before the rename, so that nothing fails after it.
     const std::string folder = sync ? FolderOf(m_target) : std::string();
-    bool ok = !m_failed && !HookSaysFail(m_target);
+    bool ok = !m_failed && !HookSaysFail(m_target) && !StageFails(m_target, WriteStage::Flush);
     if (ok && sync && ::fsync(m_fd) != 0) {
         ok = false;
     }
@@ -183,6 +210,9 @@ bool AtomicFileWriter::Finish(bool sync, bool replace) {
         ok = false;
     }
     m_fd = -1;
+    if (ok && StageFails(m_target, WriteStage::Rename)) {
+        ok = false;
+    }
     if (ok && replace && ::rename(m_temp.c_str(), m_target.c_str()) != 0) {
         ok = false;
     }
@@ -219,6 +249,34 @@ void AtomicFileWriter::Abort() {
         ::unlink(m_temp.c_str());
         m_temp.clear();
     }
+}
+
+bool CopyFileAtomic(const std::string& source, const std::string& target, bool sync) {
+    std::uint64_t size = 0;
+    const int fd = OpenRegularFile(source, size);
+    if (fd < 0) {
+        return false;
+    }
+    AtomicFileWriter writer;
+    bool ok = writer.Open(target);
+    char buffer[1 << 16];
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        ok = writer.Write(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (!ok) {
+        writer.Abort();
+        return false;
+    }
+    return writer.Commit(sync);
 }
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, bool sync) {

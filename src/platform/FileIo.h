@@ -47,9 +47,36 @@ private:
 [[nodiscard]] bool WriteFileAtomic(const std::string& path, std::string_view bytes,
                                    bool sync = false);
 
+// Copies a regular file atomically over target (the same rules as WriteFileAtomic). False when
+// source is missing or not a regular file (a folder, a FIFO) or the copy fails; target is then
+// untouched.
+[[nodiscard]] bool CopyFileAtomic(const std::string& source, const std::string& target,
+                                  bool sync = false);
+
 // Test seam: when set, a write to a path for which the hook answers true fails at Commit, as a
 // full disk would; the target stays untouched.
 void SetWriteFaultHookForTests(std::function<bool(const std::string& path)> hook);
+
+// The steps of an atomic write, as a staged fault hook sees them: making the temporary file,
+// writing into it, flushing and closing it at Commit, renaming it over the target.
+enum class WriteStage { Create, Write, Flush, Rename };
+
+// Test seam: when set, the step of a write to a path for which the hook answers true fails as
+// the system call would (no space, no inode, an I/O error); the target stays untouched and the
+// temporary file is removed.
+using WriteStageFaultHook = std::function<bool(const std::string& path, WriteStage stage)>;
+
+// Sets the staged hook for its life and puts the one before back.
+class ScopedWriteStageFault {
+public:
+    explicit ScopedWriteStageFault(WriteStageFaultHook hook);
+    ~ScopedWriteStageFault();
+    ScopedWriteStageFault(const ScopedWriteStageFault&) = delete;
+    ScopedWriteStageFault& operator=(const ScopedWriteStageFault&) = delete;
+
+private:
+    WriteStageFaultHook m_previous;
+};
 
 // Sets the write-fault hook for its life and puts the one before back, so that a failed
 // assertion cannot leave the fault armed for the tests that follow.

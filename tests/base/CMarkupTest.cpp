@@ -80,6 +80,18 @@ TEST(CMarkup, NavigationFollowsThePositionRules) {
     EXPECT_FALSE(m->FindElement(nullptr)); // R is current, nothing after it
 }
 
+TEST(CMarkup, NextElementNameLooksAheadWithoutMoving) {
+    MarkupPtr m = Parse("<R>text<A>1</A><!-- c --><B/></R>");
+    EXPECT_EQ(m->GetNextElementName(), "R");
+    ASSERT_TRUE(m->FindElement(nullptr) && m->EnterElement());
+    EXPECT_EQ(m->GetNextElementName(), "A");
+    EXPECT_EQ(m->GetNextElementName(), "A"); // the position did not move
+    ASSERT_TRUE(m->FindElement("A"));
+    EXPECT_EQ(m->GetNextElementName(), "B"); // past the comment
+    ASSERT_TRUE(m->FindElement("B"));
+    EXPECT_EQ(m->GetNextElementName(), "");
+}
+
 TEST(CMarkup, ValuesAreFoundOnlyAfterTheCurrentElement) {
     MarkupPtr m = Inside("<A>5</A><B>7</B>");
     int b = 0;

@@ -10,8 +10,8 @@
 #include "channels/CUnitPreferences.h"
 #include "channels/CUnitsManager.h"
 #include "data/CTLXMisuraList.h"
+#include "profile/CProfile.h"
 #include "profile/IMisura.h"
-#include "profile/IProfile.h"
 #include "support/SensorsDb.h"
 #include "support/SoftAssertRecorder.h"
 #include "support/TempDir.h"
@@ -31,30 +31,6 @@ using testsupport::FixtureChannel;
 using testsupport::TlxFixture;
 
 namespace {
-
-class FakeMeasure : public IMisura {
-public:
-    FakeMeasure(float low, float high) : m_low(low), m_high(high) {}
-    float GetLowForUnit(const std::string& unit) const override {
-        m_lastUnit = unit;
-        return m_low;
-    }
-    float GetHighForUnit(const std::string&) const override { return m_high; }
-    mutable std::string m_lastUnit;
-
-private:
-    float m_low;
-    float m_high;
-};
-
-class FakeProfile : public IProfile {
-public:
-    IMisura* FindMeasure(const std::string& name) const override {
-        const auto it = m_measures.find(name);
-        return it == m_measures.end() ? nullptr : const_cast<FakeMeasure*>(&it->second);
-    }
-    std::map<std::string, FakeMeasure> m_measures;
-};
 
 FixtureChannel Channel(const std::string& name, std::int16_t code, const std::string& unit,
                        std::vector<std::uint16_t> raw, std::uint16_t rate = 5) {
@@ -345,9 +321,10 @@ TEST(CTLXMisura, HistogramBoundsFromArgumentsProfileOrRecord) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FakeProfile profile;
+        CProfile profile(nullptr, nullptr);
         if (c.measure) {
-            profile.m_measures.emplace("Temp", FakeMeasure(10.0F, 50.0F));
+            profile.AddMeasure("Temp", SChiaveBase{0, 0}, 10.0F, 50.0F, 2, false, 0.0F, false, 0.0F,
+                               "volt", false);
         }
         Loaded t(f, c.profile ? &profile : nullptr);
         CTLXMisura& m = t.At(0);
@@ -374,7 +351,8 @@ TEST(CTLXMisura, HistogramBoundsFromArgumentsProfileOrRecord) {
         EXPECT_EQ(peakPercent, reference.GetMaxPercent());
         if (c.measure && !c.giveLow) {
             EXPECT_EQ(m.GetProfileMeasure(), profile.FindMeasure("Temp"));
-            EXPECT_EQ(profile.m_measures.at("Temp").m_lastUnit, "volt");
+            // Bounds 10 and 50 come from the record of the channel's own unit: another unit
+            // would have given a new record's 0 and 111.
         }
         // The peaks are only ever raised.
         float bigTime = 1e9F;

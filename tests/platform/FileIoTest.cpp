@@ -77,6 +77,38 @@ TEST(FileIo, FailedWritesKeepTheOldFile) {
     EXPECT_EQ(CountEntries(dir.Path()), 2);
 }
 
+TEST(FileIo, AWriteOrCopyFailingAtAnyStepKeepsTheOldFileAndLeavesNoTemporary) {
+    TempDir dir;
+    const std::string path = dir.File("keep.ini");
+    const std::string source = dir.File("source.ini");
+    testsupport::WriteBytes(source, "copied bytes");
+    const struct {
+        const char* what;
+        WriteStage stage;
+    } stages[] = {{"create", WriteStage::Create},
+                  {"write", WriteStage::Write},
+                  {"flush", WriteStage::Flush},
+                  {"rename", WriteStage::Rename}};
+    for (const auto& tc : stages) {
+        for (const bool sync : {false, true}) {
+            SCOPED_TRACE(std::string(tc.what) + (sync ? " synced" : ""));
+            testsupport::WriteBytes(path, "old bytes");
+            {
+                ScopedWriteStageFault fault(
+                    [&](const std::string& p, WriteStage s) { return p == path && s == tc.stage; });
+                EXPECT_FALSE(WriteFileAtomic(path, "new bytes", sync));
+                EXPECT_FALSE(CopyFileAtomic(source, path, sync));
+                EXPECT_TRUE(WriteFileAtomic(dir.File("other.ini"), "other", sync));
+            }
+            EXPECT_EQ(testsupport::ReadBytes(path), "old bytes");
+            EXPECT_EQ(CountEntries(dir.Path()), 3); // source, target and the other file
+            // Without the fault the same write goes through.
+            EXPECT_TRUE(WriteFileAtomic(path, "new bytes", sync));
+            EXPECT_EQ(testsupport::ReadBytes(path), "new bytes");
+        }
+    }
+}
+
 TEST(FileIo, ReadingAFolderOrMissingFileFails) {
     TempDir dir;
     std::string out = "unchanged";

@@ -1,0 +1,303 @@
+#include "profile/CSalvaDatiBase.h"
+
+#include "base/IMarkup.h"
+#include "profile/CProfile.h"
+#include "profile/ProfileFloat.h"
+#include "profile/ProfileKeys.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+namespace kf = profile::keys::finestra;
+
+namespace {
+
+// Nesting kept from a file is bounded so that a hostile file cannot exhaust the stack.
+constexpr int kMaxKeptDepth = 32;
+
+bool EndsWindowSettings(const std::string& name) {
+    return name.empty() || name == kf::kWindowName || name == kf::kWindowShown ||
+           name == kf::kWindowToBeShown;
+}
+
+void ReadKeptChildren(IMarkup& markup, std::vector<CSalvaDatiBase::SKeptElement>& out, int depth) {
+    for (std::string name = markup.GetNextElementName(); !name.empty();
+         name = markup.GetNextElementName()) {
+        CSalvaDatiBase::SKeptElement e;
+        e.m_name = name;
+        markup.GetChildValue(e.m_text, name.c_str(), "");
+        if (depth < kMaxKeptDepth && markup.EnterElement()) {
+            ReadKeptChildren(markup, e.m_children, depth + 1);
+            (void)markup.LeaveElement();
+        }
+        out.push_back(std::move(e));
+    }
+}
+
+void WriteKept(IMarkup& markup, const std::vector<CSalvaDatiBase::SKeptElement>& elements) {
+    for (const CSalvaDatiBase::SKeptElement& e : elements) {
+        if (!markup.AddElement(e.m_name.c_str(), e.m_text.c_str())) {
+            continue;
+        }
+        if (!e.m_children.empty() && markup.EnterElement()) {
+            WriteKept(markup, e.m_children);
+            (void)markup.LeaveElement();
+        }
+    }
+}
+
+} // namespace
+
+ISalvaDati::~ISalvaDati() = default;
+
+void AppendChannelKeys(std::vector<SChiaveBase>& target, const std::vector<SChiaveBase>& source) {
+    if (&target == &source) {
+        const std::vector<SChiaveBase> copy = source;
+        target.insert(target.end(), copy.begin(), copy.end());
+        return;
+    }
+    target.insert(target.end(), source.begin(), source.end());
+}
+
+void SetDefaultChannelKeys(std::vector<SChiaveBase>& keys) {
+    keys.clear();
+    keys.push_back({5, -1});
+    keys.push_back({19, -1});
+    keys.push_back({20, -1});
+}
+
+CSalvaDatiBase::CSalvaDatiBase(CProfile* profile) : CSalvaDatiBase(profile, {}, -1, -1) {
+    m_keepsElements = true;
+}
+
+CSalvaDatiBase::CSalvaDatiBase(CProfile* profile, std::span<const SSettingField> table,
+                               int arrangement, int channel3D)
+    : m_profile(profile), m_table(table), m_arrangement(arrangement), m_channel3D(channel3D),
+      m_values(table.size(), 0), m_measures(table.size(), nullptr), m_floats(table.size(), 0.0f),
+      m_texts(table.size()) {
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        m_values[i] = table[i].m_new;
+        m_floats[i] = table[i].m_float;
+        m_texts[i] = std::string(table[i].m_text);
+    }
+    SetDefaultChannelKeys(m_channelKeys);
+}
+
+CSalvaDatiBase::~CSalvaDatiBase() = default;
+
+bool CSalvaDatiBase::HasField(int field) const {
+    return field >= 0 && static_cast<std::size_t>(field) < m_table.size();
+}
+
+void CSalvaDatiBase::Load(IMarkup& markup) {
+    if (m_keepsElements) {
+        LoadKept(markup);
+        return;
+    }
+    for (std::size_t i = 0; i < m_table.size(); ++i) {
+        LoadField(markup, i);
+    }
+}
+
+void CSalvaDatiBase::LoadKept(IMarkup& markup) {
+    m_kept.clear();
+    for (std::string name = markup.GetNextElementName(); !EndsWindowSettings(name);
+         name = markup.GetNextElementName()) {
+        SKeptElement e;
+        e.m_name = name;
+        markup.GetChildValue(e.m_text, name.c_str(), "");
+        if (markup.EnterElement()) {
+            ReadKeptChildren(markup, e.m_children, 1);
+            (void)markup.LeaveElement();
+        }
+        m_kept.push_back(std::move(e));
+    }
+}
+
+void CSalvaDatiBase::LoadField(IMarkup& markup, std::size_t i) {
+    const SSettingField& f = m_table[i];
+    const std::string key(f.m_key);
+    switch (f.m_kind) {
+    case SettingKind::Int: {
+        int v = f.m_load;
+        markup.GetChildValue(v, key.c_str(), f.m_load);
+        m_values[i] = f.m_clamped ? std::clamp(v, f.m_min, f.m_max) : v;
+        break;
+    }
+    case SettingKind::Bool: {
+        bool v = f.m_load != 0;
+        markup.GetChildValue(v, key.c_str(), f.m_load != 0);
+        m_values[i] = v ? 1 : 0;
+        break;
+    }
+    case SettingKind::Float:
+        m_floats[i] = profile::ReadFloat(markup, key.c_str(), f.m_float);
+        break;
+    case SettingKind::Text:
+        markup.GetChildValue(m_texts[i], key.c_str(), std::string(f.m_text).c_str());
+        break;
+    case SettingKind::Measure:
+        m_measures[i] = m_profile != nullptr ? m_profile->ReadMeasureRef(markup, key) : nullptr;
+        break;
+    }
+}
+
+void CSalvaDatiBase::Save(IMarkup& markup) {
+    if (m_keepsElements) {
+        WriteKept(markup, m_kept);
+        return;
+    }
+    for (std::size_t i = 0; i < m_table.size(); ++i) {
+        SaveField(markup, i);
+    }
+}
+
+void CSalvaDatiBase::SaveField(IMarkup& markup, std::size_t i) {
+    const SSettingField& f = m_table[i];
+    const std::string key(f.m_key);
+    switch (f.m_kind) {
+    case SettingKind::Int:
+        (void)markup.SetChildValue(key.c_str(), static_cast<int>(m_values[i]));
+        break;
+    case SettingKind::Bool:
+        (void)markup.SetChildValue(key.c_str(), m_values[i] != 0);
+        break;
+    case SettingKind::Float:
+        (void)profile::WriteFloat(markup, key.c_str(), m_floats[i]);
+        break;
+    case SettingKind::Text:
+        (void)markup.SetChildValue(key.c_str(), m_texts[i]);
+        break;
+    case SettingKind::Measure:
+        if (m_profile != nullptr) {
+            m_profile->WriteMeasureRef(m_measures[i], markup, key);
+        }
+        break;
+    }
+}
+
+void CSalvaDatiBase::SetDefaults() {
+    for (std::size_t i = 0; i < m_table.size(); ++i) {
+        const SSettingField& f = m_table[i];
+        if (f.m_resetKeeps) {
+            continue;
+        }
+        switch (f.m_kind) {
+        case SettingKind::Int:
+        case SettingKind::Bool:
+            m_values[i] = f.m_reset;
+            break;
+        case SettingKind::Float:
+            m_floats[i] = f.m_float;
+            break;
+        case SettingKind::Text:
+            m_texts[i] = std::string(f.m_text);
+            break;
+        case SettingKind::Measure:
+            if (f.m_keptActive && m_profile != nullptr) {
+                m_profile->KeepActiveMeasure(m_measures[i]);
+            }
+            break;
+        }
+    }
+}
+
+void CSalvaDatiBase::RemapChannel(IMisura* oldMeasure, IMisura* newMeasure) {
+    for (std::size_t i = 0; i < m_table.size(); ++i) {
+        if (m_table[i].m_remapped && m_measures[i] == oldMeasure) {
+            m_measures[i] = newMeasure;
+        }
+    }
+}
+
+int CSalvaDatiBase::GetArrangement() {
+    return HasField(m_arrangement) ? Value(m_arrangement) : 0;
+}
+
+IMisura* CSalvaDatiBase::Get3DChannel() {
+    return HasField(m_channel3D) ? KeptMeasure(m_channel3D) : nullptr;
+}
+
+void CSalvaDatiBase::Set3DChannel(IMisura* measure) {
+    if (HasField(m_channel3D)) {
+        SetMeasure(m_channel3D, measure);
+    }
+}
+
+bool CSalvaDatiBase::CopySettingsFrom(const CSalvaDatiBase& other) {
+    if (typeid(*this) != typeid(other) || m_table.data() != other.m_table.data()) {
+        return false;
+    }
+    if (&other != this) {
+        m_values = other.m_values;
+        m_measures = other.m_measures;
+        m_floats = other.m_floats;
+        m_texts = other.m_texts;
+        m_kept = other.m_kept;
+    }
+    return true;
+}
+
+std::int32_t CSalvaDatiBase::Value(int field) const {
+    return HasField(field) ? m_values[static_cast<std::size_t>(field)] : 0;
+}
+
+void CSalvaDatiBase::SetValue(int field, std::int32_t value) {
+    if (HasField(field)) {
+        m_values[static_cast<std::size_t>(field)] = value;
+    }
+}
+
+void CSalvaDatiBase::SetValueOr(int field, std::int32_t value, std::int32_t min, std::int32_t max,
+                                std::int32_t replacement) {
+    SetValue(field, value >= min && value <= max ? value : replacement);
+}
+
+IMisura* CSalvaDatiBase::KeptMeasure(int field) {
+    if (!HasField(field)) {
+        return nullptr;
+    }
+    IMisura*& ref = m_measures[static_cast<std::size_t>(field)];
+    if (m_profile != nullptr) {
+        m_profile->KeepActiveMeasure(ref);
+    }
+    return ref;
+}
+
+float CSalvaDatiBase::FloatValue(int field) const {
+    return HasField(field) ? m_floats[static_cast<std::size_t>(field)] : 0.0f;
+}
+
+void CSalvaDatiBase::SetFloatValue(int field, float value) {
+    if (HasField(field)) {
+        m_floats[static_cast<std::size_t>(field)] = value;
+    }
+}
+
+const std::string& CSalvaDatiBase::TextValue(int field) const {
+    static const std::string kNone;
+    return HasField(field) ? m_texts[static_cast<std::size_t>(field)] : kNone;
+}
+
+void CSalvaDatiBase::SetTextValue(int field, const std::string& value) {
+    if (HasField(field)) {
+        m_texts[static_cast<std::size_t>(field)] = value;
+    }
+}
+
+IMisura* CSalvaDatiBase::ValidatedMeasure(int field, const std::vector<SChiaveBase>& keys) {
+    if (!HasField(field)) {
+        return nullptr;
+    }
+    IMisura*& ref = m_measures[static_cast<std::size_t>(field)];
+    if (m_profile != nullptr) {
+        m_profile->ValidateMeasure(ref, keys);
+    }
+    return ref;
+}
+
+void CSalvaDatiBase::SetMeasure(int field, IMisura* measure) {
+    if (HasField(field)) {
+        m_measures[static_cast<std::size_t>(field)] = measure;
+    }
+}

@@ -1,0 +1,156 @@
+#pragma once
+// The base behaviour every settings class derives from. A class describes its elements in one
+// table (key, kind, load default, range, constructor and reset values, remap); the table drives
+// load, save, reset, copy and remap, and the class keeps explicit typed accessors over it. A
+// window type without a class of its own gets this base with no table: it then keeps the
+// elements it read, names, values, nesting and order, and writes them back unchanged.
+
+#include "profile/ISalvaDati.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CProfile;
+
+enum class SettingKind { Int, Bool, Float, Text, Measure };
+
+struct SSettingField {
+    std::string_view m_key;
+    SettingKind m_kind = SettingKind::Int;
+    std::int32_t m_load = 0;  // value of a missing or unparsable element
+    std::int32_t m_new = 0;   // constructor value
+    std::int32_t m_reset = 0; // SetDefaults value
+    bool m_clamped = false;   // m_min..m_max applied after reading
+    std::int32_t m_min = 0;
+    std::int32_t m_max = 0;
+    bool m_remapped = false;      // measure replaced by RemapChannel
+    bool m_keptActive = false;    // measure passed through KeepActiveMeasure by SetDefaults
+    float m_float = 0.0f;         // Float: load, constructor and reset value
+    std::string_view m_text = {}; // Text: load, constructor and reset value
+    bool m_resetKeeps = false;    // SetDefaults leaves the value as it is
+};
+
+namespace profile {
+
+// Table rows: load, constructor and reset values alike unless a class says otherwise.
+constexpr SSettingField IntField(std::string_view key, std::int32_t value) {
+    return {.m_key = key,
+            .m_kind = SettingKind::Int,
+            .m_load = value,
+            .m_new = value,
+            .m_reset = value};
+}
+constexpr SSettingField RangedField(std::string_view key, std::int32_t value, std::int32_t min,
+                                    std::int32_t max) {
+    return {.m_key = key,
+            .m_kind = SettingKind::Int,
+            .m_load = value,
+            .m_new = value,
+            .m_reset = value,
+            .m_clamped = true,
+            .m_min = min,
+            .m_max = max};
+}
+constexpr SSettingField BoolField(std::string_view key, bool value) {
+    return {.m_key = key,
+            .m_kind = SettingKind::Bool,
+            .m_load = value ? 1 : 0,
+            .m_new = value ? 1 : 0,
+            .m_reset = value ? 1 : 0};
+}
+// A measure reference: none when loaded missing and when constructed; kept active on reset.
+constexpr SSettingField MeasureField(std::string_view key, bool remapped) {
+    return {
+        .m_key = key, .m_kind = SettingKind::Measure, .m_remapped = remapped, .m_keptActive = true};
+}
+
+constexpr SSettingField FloatField(std::string_view key, float value) {
+    return {.m_key = key, .m_kind = SettingKind::Float, .m_float = value};
+}
+constexpr SSettingField TextField(std::string_view key, std::string_view value,
+                                  bool resetKeeps = false) {
+    return {.m_key = key, .m_kind = SettingKind::Text, .m_text = value, .m_resetKeeps = resetKeeps};
+}
+// A measure reference left as it is by SetDefaults.
+constexpr SSettingField KeptMeasureField(std::string_view key) {
+    return {.m_key = key, .m_kind = SettingKind::Measure, .m_remapped = true};
+}
+
+} // namespace profile
+
+class CSalvaDatiBase : public virtual ISalvaDati {
+public:
+    // No table: the object keeps the elements it reads. profile may be null.
+    explicit CSalvaDatiBase(CProfile* profile);
+    ~CSalvaDatiBase() override;
+
+    void Load(IMarkup& markup) override;
+    void Save(IMarkup& markup) override;
+    void SetDefaults() override;
+    int GetCmdCheckBoxSelection() override { return 2; }
+    void SetCmdCheckBoxSelection(int) override {}
+    const std::vector<SChiaveBase>& GetChannelKeys() const override { return m_channelKeys; }
+    void RemapChannel(IMisura* oldMeasure, IMisura* newMeasure) override;
+    int GetArrangement() override;
+    IMisura* Get3DChannel() override;
+    void Set3DChannel(IMisura* measure) override;
+    bool SupportsColourChannel() override { return false; }
+    bool IsColourChannelUsed() override { return false; }
+
+    // Copies values, measure references and kept elements of an object of the same class; key
+    // lists stay this object's own. False (nothing copied) for another class.
+    bool CopySettingsFrom(const CSalvaDatiBase& other);
+
+    // Elements kept by an object without a table, in read order.
+    struct SKeptElement {
+        std::string m_name;
+        std::string m_text;
+        std::vector<SKeptElement> m_children;
+    };
+    [[nodiscard]] const std::vector<SKeptElement>& GetKeptElements() const { return m_kept; }
+
+protected:
+    // arrangement and channel3D: field indexes of the table, -1 for none. An object with a
+    // table (even an empty one) keeps nothing it does not know.
+    CSalvaDatiBase(CProfile* profile, std::span<const SSettingField> table, int arrangement,
+                   int channel3D);
+    [[nodiscard]] float FloatValue(int field) const;
+    void SetFloatValue(int field, float value);
+    [[nodiscard]] const std::string& TextValue(int field) const;
+    void SetTextValue(int field, const std::string& value);
+    // The reference after ValidateMeasure with keys, stored back.
+    [[nodiscard]] IMisura* ValidatedMeasure(int field, const std::vector<SChiaveBase>& keys);
+    [[nodiscard]] std::vector<SChiaveBase>& ChannelKeys() { return m_channelKeys; }
+
+    [[nodiscard]] std::int32_t Value(int field) const;
+    void SetValue(int field, std::int32_t value);
+    // value when within min..max, else replacement.
+    void SetValueOr(int field, std::int32_t value, std::int32_t min, std::int32_t max,
+                    std::int32_t replacement);
+    [[nodiscard]] bool Flag(int field) const { return Value(field) != 0; }
+    void SetFlag(int field, bool value) { SetValue(field, value ? 1 : 0); }
+    // The reference after KeepActiveMeasure, stored back.
+    [[nodiscard]] IMisura* KeptMeasure(int field);
+    void SetMeasure(int field, IMisura* measure);
+    [[nodiscard]] CProfile* Profile() const { return m_profile; }
+
+private:
+    [[nodiscard]] bool HasField(int field) const;
+    void LoadKept(IMarkup& markup);
+    void LoadField(IMarkup& markup, std::size_t field);
+    void SaveField(IMarkup& markup, std::size_t field);
+
+    CProfile* m_profile;
+    std::span<const SSettingField> m_table;
+    int m_arrangement = -1;
+    int m_channel3D = -1;
+    std::vector<std::int32_t> m_values;
+    std::vector<IMisura*> m_measures;
+    std::vector<float> m_floats;
+    std::vector<std::string> m_texts;
+    std::vector<SChiaveBase> m_channelKeys;
+    bool m_keepsElements = false;
+    std::vector<SKeptElement> m_kept;
+};

@@ -1,0 +1,40 @@
+#include "profile/CSalvaDatiMisFrequenza.h"
+
+#include "profile/ProfileKeys.h"
+
+namespace k = profile::keys::salva_dati_mis_frequenza;
+
+namespace {
+
+enum Field { kTipoGrafico, kTipoCursore, kSpessoreLinea };
+
+constexpr SSettingField kTable[] = {
+    profile::RangedField(k::kTipoGrafico, 2, 0, 2),
+    profile::RangedField(k::kTipoCursore, 0, 0, 3),
+    profile::IntField(k::kSpessoreLinea, 1),
+};
+
+} // namespace
+
+CSalvaDatiMisFrequenza::CSalvaDatiMisFrequenza(CProfile* profile)
+    : CSalvaDatiBase(profile, kTable, kTipoGrafico, -1) {}
+
+void CSalvaDatiMisFrequenza::SetTipoGrafico(int value) {
+    SetValueOr(kTipoGrafico, value, 0, 2, 2);
+}
+
+int CSalvaDatiMisFrequenza::GetLineWidth() {
+    return Value(kSpessoreLinea);
+}
+
+void CSalvaDatiMisFrequenza::SetLineWidth(int value) {
+    SetValue(kSpessoreLinea, value < 0 ? 1 : value);
+}
+
+int CSalvaDatiMisFrequenza::GetCursorType() {
+    return Value(kTipoCursore);
+}
+
+void CSalvaDatiMisFrequenza::SetCursorType(int value) {
+    SetValueOr(kTipoCursore, value, 0, 3, 0);
+}

@@ -1,0 +1,387 @@
+// The profile file: the written form, reading it back, files in the Windows program's form, the
+// error reports, the pending import and the export.
+
+#include "profile/CProfile.h"
+
+#include "channels/CUnitPreferences.h"
+#include "channels/CVehicleTypeSetting.h"
+#include "platform/FileIo.h"
+#include "profile/ISalvaDatiMisTimeDist.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+using testsupport::ReadBytes;
+using testsupport::TempDir;
+using testsupport::WriteBytes;
+
+namespace {
+
+void Add(CProfile& profile, const std::string& name, SChiaveBase key) {
+    profile.AddMeasure(name, key, -1.5f, 250.0f, 1, true, 2.0f, false, 240.0f, "km/h", false);
+}
+
+// Lines joined with CR CR LF, as the file holds them.
+std::string Lines(std::initializer_list<const char*> lines) {
+    std::string text;
+    for (const char* line : lines) {
+        text += line;
+        text += "\r\r\n";
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(CProfileFile, AFreshProfileIsWrittenInTheWindowsProgramsForm) {
+    TempDir dir;
+    CProfile profile(nullptr, nullptr);
+    const std::string path = dir.File("Analysis.xml");
+    std::string message;
+    int code = -1;
+    ASSERT_TRUE(profile.Save(path, &message, &code)) << message;
+    const std::string expected = Lines({
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>",
+        "<Status>",
+        "\t<Layout>",
+        "\t\t<LayoutName>Profile</LayoutName>",
+        "\t\t<Used>1</Used>",
+        "\t\t<CanUpdateListMainWindows>0</CanUpdateListMainWindows>",
+        "\t\t<ChildWndMaximized>1</ChildWndMaximized>",
+        "\t\t<SnapMode>0</SnapMode>",
+        "\t\t<PlotBase>1</PlotBase>",
+        "\t\t<ColoreSfondoV>00FFFFFF</ColoreSfondoV>",
+        "\t\t<ColoreSfondoP>00FFFFFF</ColoreSfondoP>",
+        "\t\t<ColoreSfondoSplitV>00F2F2F2</ColoreSfondoSplitV>",
+        "\t\t<ColoreSfondoSplitP>00F2F2F2</ColoreSfondoSplitP>",
+        "\t\t<Colore_0000_0060V>00F4F5F1</Colore_0000_0060V>",
+        "\t\t<Colore_0000_0060P>00F4F5F1</Colore_0000_0060P>",
+        "\t\t<Colore_0060_0330V>00EAEAEB</Colore_0060_0330V>",
+        "\t\t<Colore_0060_0330P>00EAEAEB</Colore_0060_0330P>",
+        "\t\t<Colore_0330_0660V>00E0E2E3</Colore_0330_0660V>",
+        "\t\t<Colore_0330_0660P>00E0E2E3</Colore_0330_0660P>",
+        "\t\t<Colore_0660_1000V>00D6D9DD</Colore_0660_1000V>",
+        "\t\t<Colore_0660_1000P>00D6D9DD</Colore_0660_1000P>",
+        "\t\t<Colore_1000_1320V>00CCD0D8</Colore_1000_1320V>",
+        "\t\t<Colore_1000_1320P>00CCD0D8</Colore_1000_1320P>",
+        "\t\t<ColoreExtInfoV>000000FF</ColoreExtInfoV>",
+        "\t\t<ColoreExtInfoP>000000FF</ColoreExtInfoP>",
+        "\t\t<ColoreSfondoGiriDisabV>00C8C8C8</ColoreSfondoGiriDisabV>",
+        "\t\t<ColoreSfondoGiriDisabP>00C8C8C8</ColoreSfondoGiriDisabP>",
+        "\t\t<ColoreGiroRiferimentoV>000000FF</ColoreGiroRiferimentoV>",
+        "\t\t<ColoreGiroRiferimentoP>000000FF</ColoreGiroRiferimentoP>",
+        "\t\t<ColoreGrigliaV>00969696</ColoreGrigliaV>",
+        "\t\t<ColoreGrigliaP>00969696</ColoreGrigliaP>",
+        "\t\t<ColoreCursoreV>00000000</ColoreCursoreV>",
+        "\t\t<ColoreCursoreP>00000000</ColoreCursoreP>",
+        "\t\t<ColoreMappaSfondoV>00C8C8C8</ColoreMappaSfondoV>",
+        "\t\t<ColoreMappaSfondoP>00FFFFFF</ColoreMappaSfondoP>",
+        "\t\t<ColoreMappaDrittoV>0000C800</ColoreMappaDrittoV>",
+        "\t\t<ColoreMappaDrittoP>0000C800</ColoreMappaDrittoP>",
+        "\t\t<ColoreMappaCurva1V>000000FF</ColoreMappaCurva1V>",
+        "\t\t<ColoreMappaCurva1P>000000FF</ColoreMappaCurva1P>",
+        "\t\t<ColoreMappaCurva2V>00FF0000</ColoreMappaCurva2V>",
+        "\t\t<ColoreMappaCurva2P>00FF0000</ColoreMappaCurva2P>",
+        "\t\t<ColoreBeaconV>00000000</ColoreBeaconV>",
+        "\t\t<ColoreBeaconP>00000000</ColoreBeaconP>",
+        "\t\t<Window>",
+        "\t\t\t<Position>",
+        "\t\t\t\t<X>0.100000</X>",
+        "\t\t\t\t<Y>0.100000</Y>",
+        "\t\t\t\t<CX>0.500000</CX>",
+        "\t\t\t\t<CY>0.400000</CY>",
+        "\t\t\t</Position>",
+        "\t\t\t<WindowType>0</WindowType>",
+        "\t\t\t<Index>0</Index>",
+        "\t\t\t<SeparatorPosition>0</SeparatorPosition>",
+        "\t\t\t<WindowName>Unknown Window</WindowName>",
+        "\t\t\t<WindowShown>1</WindowShown>",
+        "\t\t\t<WindowToBeShown>1</WindowToBeShown>",
+        "\t\t</Window>",
+        "\t\t<UseColorPerTratto>0</UseColorPerTratto>",
+        "\t</Layout>",
+        "\t<AlgoritmoMappa>0</AlgoritmoMappa>",
+        "\t<TeamLogo/>",
+        "\t<TeamInfo/>",
+        "\t<TeamName/>",
+        "\t<ShowSplashScreen>1</ShowSplashScreen>",
+        "\t<TipoVeicolo>0</TipoVeicolo>",
+        "\t<Kart>0</Kart>",
+        "\t<Auto>0</Auto>",
+        "\t<Bike>0</Bike>",
+        "\t<Boat>0</Boat>",
+        "\t<Drag>0</Drag>",
+        "\t<UnitaMisuraT>0</UnitaMisuraT>",
+        "\t<UnitaMisuraV>0</UnitaMisuraV>",
+        "\t<UnitaMisuraP>0</UnitaMisuraP>",
+        "\t<MultiView>0</MultiView>",
+        "\t<DisableNotMarker>0</DisableNotMarker>",
+        "\t<EnableFilters>1</EnableFilters>",
+        "\t<ShowMainMeasuresListGroupedByTLX>1</ShowMainMeasuresListGroupedByTLX>",
+        "\t<LoadAllNewTlxDoubleClicked>0</LoadAllNewTlxDoubleClicked>",
+        "\t<OpenTlxOnlyWithMeasureView>1</OpenTlxOnlyWithMeasureView>",
+        "\t<eShowSettingModality>0</eShowSettingModality>",
+        "\t<ExcelSeparaFrazionari>-1</ExcelSeparaFrazionari>",
+        "\t<ExcelCompatibility>-1</ExcelCompatibility>",
+        "\t<ColoreLapReplay1>20480</ColoreLapReplay1>",
+        "\t<ColoreLapReplay2>16711680</ColoreLapReplay2>",
+        "\t<CboMis1LapReplay/>",
+        "\t<CboMis2LapReplay/>",
+        "\t<CboMis3LapReplay/>",
+        "\t<CboMis4LapReplay/>",
+        "\t<FolderNetKarFiles/>",
+        "\t<FolderLastImport/>",
+        "\t<FolderLastExport/>",
+        "\t<FolderLastExportProfiles/>",
+        "\t<radioChannelsOrderApplyView>0</radioChannelsOrderApplyView>",
+        "\t<StringaFiltri/>",
+        "\t<UsaCriteriSelezione>0</UsaCriteriSelezione>",
+        "\t<MostraSoloAbilitati>0</MostraSoloAbilitati>",
+        "</Status>",
+    });
+    EXPECT_EQ(ReadBytes(path), expected);
+}
+
+TEST(CProfileFile, AProfileReadsBackAsItWasWritten) {
+    TempDir dir;
+    CVehicleTypeSetting vehicle(1, 0);
+    CUnitPreferences units;
+    CProfile profile(&vehicle, &units);
+    Add(profile, "Speed", {19, 0});
+    Add(profile, "Rpm", {5, 2});
+    profile.AddMeasure("Rpm", {7, 1}, 0, 1, 1, false, 0, false, 0, "rpm", false);
+    IFinestra* graph = profile.OpenWindow(1);
+    graph->GetSettingsMisTimeDist()->Set3DChannel(profile.FindMeasure("Rpm"));
+    graph->SetWindowName("Team <A> & B");
+    profile.FindMeasure("Speed")->SetWantMed(graph, true);
+    profile.FindMeasure("Speed")->GetCanale3D(graph)->SetContinuous(false);
+    ILayout* second = profile.DuplicateLayout(profile.GetCurrentLayout(), nullptr);
+    second->SetName("Second");
+    profile.SetCurrentLayout(second);
+    profile.SetTeamInfo("line one\nline two");
+    profile.SetCriteriTrack({3, 4});
+    (void)profile.SetBarDimVertCY(59420, 77);
+    profile.SetCboMis1LapReplay("Rpm");
+    profile.SetCboMis2LapReplay("Speed");
+    profile.SetCboMis3LapReplay("Speed");
+    profile.SetCboMis4LapReplay("Speed");
+    units.SetPsi(1);
+    const std::string path = dir.File("Analysis.xml");
+    ASSERT_TRUE(profile.Save(path, nullptr, nullptr));
+    const std::string written = ReadBytes(path);
+    EXPECT_NE(written.find("\r\r\n\t\t<MeasureName>Speed</MeasureName>\r\r\n"), std::string::npos);
+    EXPECT_NE(written.find("\r\r\n\t\t\t<Function>19</Function>\r\r\n"), std::string::npos);
+    EXPECT_NE(written.find("<WindowName>Team &lt;A&gt; &amp; B</WindowName>"), std::string::npos);
+    EXPECT_NE(written.find("<TeamInfo>line one\r\nline two</TeamInfo>"), std::string::npos);
+
+    CVehicleTypeSetting readVehicle;
+    CUnitPreferences readUnits;
+    CProfile read(&readVehicle, &readUnits);
+    std::string message = "untouched";
+    int code = 99;
+    ASSERT_TRUE(read.Load(path, &message, &code));
+    EXPECT_EQ(message, "untouched");
+    EXPECT_EQ(code, 99);
+    EXPECT_EQ(read.GetLayoutCount(), 2);
+    EXPECT_EQ(read.GetCurrentLayout()->GetName(), "Second");
+    EXPECT_EQ(read.GetTeamInfo(), "line one\nline two");
+    EXPECT_EQ(readVehicle.GetType(), 1);
+    EXPECT_EQ(readUnits.m_psi, 1);
+    EXPECT_EQ(read.GetBarDimVertCY(59420), 77);
+    EXPECT_EQ(read.GetCboMis1LapReplay(), "Rpm");
+    std::vector<SChiaveBase> keys;
+    read.FindMeasure("Rpm")->GetKeys(keys);
+    EXPECT_EQ(keys, (std::vector<SChiaveBase>{{7, 1}, {5, 2}}));
+    EXPECT_TRUE(read.GetActiveMeasures().empty());
+    IFinestra* readGraph = read.GetCurrentLayout()->GetTimeDistanceWindow();
+    ASSERT_NE(readGraph, nullptr);
+    EXPECT_EQ(readGraph->GetWindowName(), "Team <A> & B");
+    EXPECT_TRUE(read.FindMeasure("Speed")->GetWantMed(readGraph));
+    EXPECT_FALSE(read.FindMeasure("Speed")->GetCanale3D(readGraph)->IsContinuous());
+    EXPECT_EQ(read.FindMeasure("Speed")->GetMinValue("km/h"), -1.5f);
+
+    // Written again, the file is the same byte for byte.
+    const std::string again = dir.File("Again.xml");
+    ASSERT_TRUE(read.Save(again, nullptr, nullptr));
+    EXPECT_EQ(ReadBytes(again), written);
+}
+
+TEST(CProfileFile, FilesOfTheWindowsProgramAndOddFilesRead) {
+    TempDir dir;
+    const std::string path = dir.File("Analysis.xml");
+    // Windows-1252 bytes under the ISO-8859-1 label, LF line ends, no indentation, another root.
+    WriteBytes(path, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Root>\n"
+                     "<Measure><MeasureName>Temp \x96 \x80</MeasureName>"
+                     "<Keys><Function>3</Function><Position>1</Position></Keys></Measure>\n"
+                     "<Measure><MeasureName>Temp \x96 \x80</MeasureName>"
+                     "<Keys><Function>4</Function><Position>0</Position></Keys>"
+                     "<SoglieContainer><MeasureUnit>0000_0000_C</MeasureUnit>"
+                     "<MaxValue>90</MaxValue></SoglieContainer></Measure>\n"
+                     "<MultiView>5</MultiView><ColoreLapReplay1>7</ColoreLapReplay1>"
+                     "<elencoCriteriTrack><CriterioTrack>-1</CriterioTrack></elencoCriteriTrack>"
+                     "<elencoCriteriTrack><CriterioTrack>8</CriterioTrack></elencoCriteriTrack>"
+                     "<elencoCriteriTrack></elencoCriteriTrack>\n</Root>\n");
+    CProfile profile(nullptr, nullptr);
+    ASSERT_TRUE(profile.Load(path, nullptr, nullptr));
+    IMisura* temp = profile.FindMeasure("Temp \u2013 \u20ac");
+    ASSERT_NE(temp, nullptr);
+    std::vector<SChiaveBase> keys;
+    temp->GetKeys(keys);
+    EXPECT_EQ(keys, (std::vector<SChiaveBase>{{4, 0}, {3, 1}}));
+    EXPECT_EQ(temp->GetMaxValue("C"), 90.0f);
+    EXPECT_EQ(profile.GetMultiView(), 1);
+    EXPECT_EQ(profile.GetColoreLapReplay1(), 7u);
+    EXPECT_EQ(profile.GetCboMis4LapReplay(), "Unknown channel");
+    std::vector<std::int32_t> track;
+    profile.GetCriteriTrack(track);
+    EXPECT_EQ(track, (std::vector<std::int32_t>{8}));
+    EXPECT_EQ(profile.GetLayoutCount(), 1);
+    ASSERT_NE(profile.GetCurrentLayout(), nullptr);
+
+    // Written back: the same Windows-1252 bytes; a character it cannot hold as a reference.
+    profile.SetTeamName("\u03a9");
+    ASSERT_TRUE(profile.Save("", nullptr, nullptr));
+    const std::string written = ReadBytes(path);
+    EXPECT_NE(written.find("<MeasureName>Temp \x96 \x80</MeasureName>"), std::string::npos);
+    EXPECT_NE(written.find("<TeamName>&#937;</TeamName>"), std::string::npos);
+    CProfile again(nullptr, nullptr);
+    ASSERT_TRUE(again.Load(path, nullptr, nullptr));
+    EXPECT_EQ(again.GetTeamName(), "\u03a9");
+}
+
+TEST(CProfileFile, FailuresAreReportedWithTheirCodesAndNothingIsLost) {
+    TempDir dir;
+    const struct {
+        const char* what;
+        const char* bytes; // null: no file
+        int code;
+        const char* messageStart;
+    } cases[] = {
+        {"missing", nullptr, 1, "File "},
+        {"not XML", "this is not a profile <<<", 3, "File "},
+        {"empty", "", 3, "File "},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.what);
+        TempDir folder;
+        const std::string path = folder.File("Analysis.xml");
+        if (tc.bytes != nullptr) {
+            WriteBytes(path, tc.bytes);
+        }
+        CProfile profile(nullptr, nullptr);
+        Add(profile, "Kept", {1, 1});
+        std::string message;
+        int code = 0;
+        EXPECT_FALSE(profile.Load(path, &message, &code));
+        EXPECT_EQ(code, tc.code);
+        EXPECT_EQ(message.rfind(tc.messageStart, 0), 0u) << message;
+        EXPECT_NE(profile.FindMeasure("Kept"), nullptr); // the state is kept
+        if (tc.code == 3) {
+            EXPECT_NE(message.find("it was kept as "), std::string::npos) << message;
+            const std::string copy = message.substr(message.find("kept as ") + 8);
+            EXPECT_EQ(ReadBytes(copy), tc.bytes);
+            EXPECT_EQ(copy.rfind(folder.File("Analysis."), 0), 0u);
+            EXPECT_EQ(copy.substr(copy.size() - 11), "_unreadable");
+        }
+    }
+
+    // Saving: a folder where the file should be, a failing disk, an empty path before a load.
+    const std::string folderPath = dir.File("AFolder.xml");
+    std::filesystem::create_directory(folderPath);
+    CProfile profile(nullptr, nullptr);
+    std::string message;
+    int code = 0;
+    EXPECT_FALSE(profile.Save(folderPath, &message, &code));
+    EXPECT_EQ(code, 12);
+    EXPECT_EQ(message, "Impossible to write file " + folderPath);
+    code = 0;
+    EXPECT_FALSE(profile.Save("", &message, &code));
+    EXPECT_EQ(code, 12);
+    const std::string path = dir.File("Analysis.xml");
+    WriteBytes(path, "old bytes");
+    {
+        platform::ScopedWriteFault fault([&](const std::string& p) { return p == path; });
+        EXPECT_FALSE(profile.Save(path, &message, &code));
+    }
+    EXPECT_EQ(ReadBytes(path), "old bytes");
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path())) {
+        ++files;
+    }
+    EXPECT_EQ(files, 2u); // no temporary file left
+
+    // Each step of the atomic write failing, as a full disk or an I/O error would.
+    for (const auto stage : {platform::WriteStage::Create, platform::WriteStage::Write,
+                             platform::WriteStage::Flush, platform::WriteStage::Rename}) {
+        SCOPED_TRACE(static_cast<int>(stage));
+        platform::ScopedWriteStageFault fault(
+            [&](const std::string& p, platform::WriteStage s) { return p == path && s == stage; });
+        message.clear();
+        code = 0;
+        EXPECT_FALSE(profile.Save(path, &message, &code));
+        EXPECT_EQ(code, 12);
+        EXPECT_EQ(message, "Impossible to write file " + path);
+        EXPECT_EQ(ReadBytes(path), "old bytes");
+        files = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path())) {
+            ++files;
+        }
+        EXPECT_EQ(files, 2u);
+    }
+    EXPECT_TRUE(profile.Save(path, &message, &code));
+    EXPECT_NE(ReadBytes(path), "old bytes");
+}
+
+TEST(CProfileFile, ImportWaitsForTheNextLoadAndExportCopies) {
+    TempDir dir;
+    const std::string path = dir.File("Analysis.xml");
+    CProfile old(nullptr, nullptr);
+    Add(old, "Old", {1, 0});
+    ASSERT_TRUE(old.Save(path, nullptr, nullptr));
+    const std::string oldBytes = ReadBytes(path);
+    CProfile other(nullptr, nullptr);
+    Add(other, "Imported", {1, 0});
+    const std::string source = dir.File("Other.xml");
+    ASSERT_TRUE(other.Save(source, nullptr, nullptr));
+
+    CProfile profile(nullptr, nullptr);
+    ASSERT_TRUE(profile.Load(path, nullptr, nullptr));
+    std::string message;
+    int code = -1;
+    EXPECT_TRUE(profile.Import(source, &message, &code));
+    EXPECT_EQ(message, "success");
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(ReadBytes(dir.File("Analysis.ToBeImported")), ReadBytes(source));
+    EXPECT_NE(profile.FindMeasure("Old"), nullptr); // nothing changes until the next load
+
+    EXPECT_FALSE(profile.Import(dir.File("missing.xml"), &message, &code));
+    EXPECT_EQ(code, 13);
+    EXPECT_EQ(message, "Impossible to copy " + dir.File("missing.xml") + " to " +
+                           dir.File("Analysis.ToBeImported"));
+    EXPECT_FALSE(profile.Import(dir.Path(), &message, &code)); // a folder
+    EXPECT_EQ(code, 13);
+
+    CProfile next(nullptr, nullptr);
+    ASSERT_TRUE(next.Load(path, nullptr, nullptr));
+    EXPECT_NE(next.FindMeasure("Imported"), nullptr);
+    EXPECT_EQ(next.FindMeasure("Old"), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("Analysis.ToBeImported")));
+    bool backupFound = false;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("Analysis.", 0) == 0 && name.size() == 9 + 15) {
+            backupFound = ReadBytes(e.path().string()) == oldBytes;
+        }
+    }
+    EXPECT_TRUE(backupFound);
+
+    const std::string exported = dir.File("Exported.xml");
+    EXPECT_TRUE(next.Export(exported, &message, &code));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(ReadBytes(exported), ReadBytes(path));
+    EXPECT_FALSE(next.Export(dir.Path(), &message, &code));
+    EXPECT_EQ(code, 13);
+}
