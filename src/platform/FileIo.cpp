@@ -251,14 +251,16 @@ void AtomicFileWriter::Abort() {
     }
 }
 
-bool CopyFileAtomic(const std::string& source, const std::string& target, bool sync) {
+namespace {
+
+// Streams a regular file into a writer that is open on the target; the caller commits.
+bool CopyInto(const std::string& source, AtomicFileWriter& writer) {
     std::uint64_t size = 0;
     const int fd = OpenRegularFile(source, size);
     if (fd < 0) {
         return false;
     }
-    AtomicFileWriter writer;
-    bool ok = writer.Open(target);
+    bool ok = true;
     char buffer[1 << 16];
     while (ok) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -272,11 +274,27 @@ bool CopyFileAtomic(const std::string& source, const std::string& target, bool s
         ok = writer.Write(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    if (!ok) {
+    return ok;
+}
+
+} // namespace
+
+bool CopyFileAtomic(const std::string& source, const std::string& target, bool sync) {
+    AtomicFileWriter writer;
+    if (!writer.Open(target) || !CopyInto(source, writer)) {
         writer.Abort();
         return false;
     }
     return writer.Commit(sync);
+}
+
+bool CopyFileAtomicIfMissing(const std::string& source, const std::string& target) {
+    AtomicFileWriter writer;
+    if (!writer.Open(target) || !CopyInto(source, writer)) {
+        writer.Abort();
+        return false;
+    }
+    return writer.CommitIfMissing(true);
 }
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, bool sync) {

@@ -53,6 +53,10 @@ private:
 [[nodiscard]] bool CopyFileAtomic(const std::string& source, const std::string& target,
                                   bool sync = false);
 
+// The same copy, flushed, that never replaces a target: false when target exists already, also
+// when another program puts it there during the copy.
+[[nodiscard]] bool CopyFileAtomicIfMissing(const std::string& source, const std::string& target);
+
 // Test seam: when set, a write to a path for which the hook answers true fails at Commit, as a
 // full disk would; the target stays untouched.
 void SetWriteFaultHookForTests(std::function<bool(const std::string& path)> hook);

@@ -67,34 +67,6 @@ std::string FromEnvironment() {
     return DefaultProgramFolder();
 }
 
-bool CopyFileAtomic(const std::string& source, const std::string& target) {
-    const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    AtomicFileWriter writer;
-    bool ok = writer.Open(target);
-    char buffer[1 << 16];
-    while (ok) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        ok = writer.Write(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    if (!ok) {
-        writer.Abort();
-        return false;
-    }
-    // Another program may have put the file there since the check.
-    return writer.CommitIfMissing(true);
-}
-
 bool CopyIfMissing(const fs::path& source, const fs::path& target) {
     std::error_code ec;
     const fs::file_status status = fs::status(source, ec);
@@ -117,7 +89,8 @@ bool CopyIfMissing(const fs::path& source, const fs::path& target) {
     if (!MakeFolderTree(target.parent_path().string())) {
         return false;
     }
-    return CopyFileAtomic(source.string(), target.string());
+    // Another program may have put the file there since the check.
+    return CopyFileAtomicIfMissing(source.string(), target.string());
 }
 
 } // namespace
