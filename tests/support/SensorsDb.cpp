@@ -9,8 +9,7 @@
 
 namespace testsupport {
 
-namespace {
-std::string ReadResource(const char* name) {
+std::string ReadDatabaseResource(const char* name) {
     const std::string path =
         std::string(ANALYSIS_TEST_SOURCE_DIR) + "/src/resources/database/" + name;
     std::string text;
@@ -18,7 +17,6 @@ std::string ReadResource(const char* name) {
         throw std::runtime_error("cannot read " + path);
     return text;
 }
-} // namespace
 
 std::string ProjectOdbcSysIniDir() {
     return ANALYSIS_TEST_ODBCSYSINI_DIR;
@@ -33,11 +31,11 @@ void UseProjectOdbcDrivers() {
 }
 
 std::string SensorsSchemaSql() {
-    return ReadResource("schema.sql");
+    return ReadDatabaseResource("schema.sql");
 }
 
 std::string SensorsSeedSql() {
-    return ReadResource("seed.sql");
+    return ReadDatabaseResource("seed.sql");
 }
 
 void BuildSensorsDatabase(const std::string& folder, const std::vector<std::string>& extraSql,

@@ -15,6 +15,8 @@ void UseProjectOdbcDrivers();
 std::string ProjectOdbcSysIniDir();
 std::string DeliveredDatabaseDir();
 
+// The text of a file of src/resources/database; throws when it cannot be read.
+std::string ReadDatabaseResource(const char* name);
 std::string SensorsSchemaSql();
 std::string SensorsSeedSql();
 

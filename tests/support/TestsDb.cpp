@@ -9,23 +9,12 @@
 
 namespace testsupport {
 
-namespace {
-std::string ReadResource(const char* name) {
-    const std::string path =
-        std::string(ANALYSIS_TEST_SOURCE_DIR) + "/src/resources/database/" + name;
-    std::string text;
-    if (!platform::ReadWholeFile(path, text))
-        throw std::runtime_error("cannot read " + path);
-    return text;
-}
-} // namespace
-
 std::string TestsSchemaSql() {
-    return ReadResource("testdb_schema.sql");
+    return ReadDatabaseResource("testdb_schema.sql");
 }
 
 std::string TestsSeedSql() {
-    return ReadResource("testdb_seed.sql");
+    return ReadDatabaseResource("testdb_seed.sql");
 }
 
 void BuildTestsDatabase(const std::string& folder, const std::vector<std::string>& extraSql,
