@@ -72,9 +72,9 @@ OdbcStatement::~OdbcStatement() {
         SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
 }
 
-bool OdbcStatement::Prepare(std::string_view sql, OdbcError* error) {
+bool OdbcStatement::AllocateHandle(const char* step, OdbcError* error) {
     if (!m_connection->IsOpen()) {
-        detail::FillOwnError(error, "SQLPrepare", "08003", "Connection not open");
+        detail::FillOwnError(error, step, "08003", "Connection not open");
         return false;
     }
     if (m_stmt) {
@@ -93,11 +93,17 @@ bool OdbcStatement::Prepare(std::string_view sql, OdbcError* error) {
         return false;
     }
     m_stmt = stmt;
+    return true;
+}
+
+bool OdbcStatement::Prepare(std::string_view sql, OdbcError* error) {
+    if (!AllocateHandle("SQLPrepare", error))
+        return false;
     if (detail::InjectedFailure("SQLPrepare", error))
         return false;
     std::string text(sql);
-    rc = SQLPrepare(m_stmt, reinterpret_cast<SQLCHAR*>(text.data()),
-                    static_cast<SQLINTEGER>(text.size()));
+    const SQLRETURN rc = SQLPrepare(m_stmt, reinterpret_cast<SQLCHAR*>(text.data()),
+                                    static_cast<SQLINTEGER>(text.size()));
     if (!SQL_SUCCEEDED(rc)) {
         detail::FillError(error, rc, SQL_HANDLE_STMT, m_stmt, "SQLPrepare");
         return false;
@@ -169,33 +175,15 @@ bool OdbcStatement::Execute(std::span<const OdbcValue> params, OdbcError* error)
 }
 
 bool OdbcStatement::ExecuteDirect(std::string_view sql, OdbcError* error) {
-    if (!m_connection->IsOpen()) {
-        detail::FillOwnError(error, "SQLExecDirect", "08003", "Connection not open");
-        return false;
-    }
-    if (m_stmt) {
-        SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
-        m_stmt = nullptr;
-    }
-    m_columns.clear();
-    m_row.clear();
     m_params.clear();
-    if (detail::InjectedFailure("SQLAllocHandle", error))
+    if (!AllocateHandle("SQLExecDirect", error))
         return false;
-    SQLHSTMT stmt = SQL_NULL_HSTMT;
-    SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, m_connection->NativeHandle(), &stmt);
-    if (!SQL_SUCCEEDED(rc)) {
-        detail::FillError(error, rc, SQL_HANDLE_DBC, m_connection->NativeHandle(),
-                          "SQLAllocHandle");
-        return false;
-    }
-    m_stmt = stmt;
     // The seam names every execution "SQLExecute", prepared or direct.
     if (detail::InjectedFailure("SQLExecute", error))
         return false;
     std::string text(sql);
-    rc = SQLExecDirect(m_stmt, reinterpret_cast<SQLCHAR*>(text.data()),
-                       static_cast<SQLINTEGER>(text.size()));
+    const SQLRETURN rc = SQLExecDirect(m_stmt, reinterpret_cast<SQLCHAR*>(text.data()),
+                                       static_cast<SQLINTEGER>(text.size()));
     // Read at once: any further call on the handle replaces the driver's diagnostic.
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
         detail::FillError(error, rc, SQL_HANDLE_STMT, m_stmt, "SQLExecDirect");

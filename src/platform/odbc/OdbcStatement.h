@@ -55,6 +55,9 @@ private:
         ColumnKind kind = ColumnKind::Text;
     };
 
+    // Replaces the statement handle by a fresh one on the open connection; step names the
+    // call that a closed connection fails.
+    [[nodiscard]] bool AllocateHandle(const char* step, OdbcError* error);
     [[nodiscard]] bool DescribeColumns(OdbcError* error);
     [[nodiscard]] bool ReadColumn(int column, OdbcValue& out, OdbcError* error);
 
