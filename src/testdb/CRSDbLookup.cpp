@@ -30,22 +30,6 @@ int CRSDbLookupBase::QueryRow(SLookupRow* row, int request, const char* filter,
             return ToInt(XRSResult::Refused);
         break;
     }
-    case XRSRequest::Current:
-        move = RecordMove::None;
-        break;
-    case XRSRequest::Next:
-        move = RecordMove::Next;
-        break;
-    case XRSRequest::Previous:
-        move = RecordMove::Previous;
-        break;
-    case XRSRequest::First:
-        selection.reopen = true;
-        break;
-    case XRSRequest::Last:
-        selection.reopen = true;
-        move = RecordMove::Last;
-        break;
     case XRSRequest::ByName: {
         // Names compare ignoring letter case, in our code: SQLite's NOCASE folds ASCII only.
         selection.reopen = true;
@@ -59,7 +43,9 @@ int CRSDbLookupBase::QueryRow(SLookupRow* row, int request, const char* filter,
         selection = Equal(codeName, int64_t{row->code});
         break;
     default:
-        return ToInt(XRSResult::Refused);
+        if (!WalkRequest(static_cast<XRSRequest>(request), selection, move))
+            return ToInt(XRSResult::Refused);
+        break;
     }
     if (selection.reopen || !IsOpen())
         SetSort(sort);

@@ -74,14 +74,7 @@ int CRSDbProve::Query(STestRow* row, int request, const char* filter) {
     if (!SelectionFor(request, *row, filter, selection, refused) || refused != 0)
         return ToInt(XRSResult::Refused);
     RecordMove move = RecordMove::First;
-    if (request == static_cast<int>(XRSRequest::Current))
-        move = RecordMove::None;
-    else if (request == static_cast<int>(XRSRequest::Next))
-        move = RecordMove::Next;
-    else if (request == static_cast<int>(XRSRequest::Previous))
-        move = RecordMove::Previous;
-    else if (request == static_cast<int>(XRSRequest::Last))
-        move = RecordMove::Last;
+    WalkRequest(static_cast<XRSRequest>(request), selection, move);
     const int result = Select(std::move(selection), move);
     if (result == ToInt(XRSResult::Done))
         ReadRow(*row);

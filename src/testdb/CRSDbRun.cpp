@@ -48,22 +48,6 @@ int CRSDbRun::Query(SRunRow* row, int request, const char* filter) {
         if (!Restriction(filter, kCodeColumns, selection))
             return ToInt(XRSResult::Refused);
         break;
-    case XRSRequest::Current:
-        move = RecordMove::None;
-        break;
-    case XRSRequest::Next:
-        move = RecordMove::Next;
-        break;
-    case XRSRequest::Previous:
-        move = RecordMove::Previous;
-        break;
-    case XRSRequest::First:
-        selection.reopen = true;
-        break;
-    case XRSRequest::Last:
-        selection.reopen = true;
-        move = RecordMove::Last;
-        break;
     case XRSRequest::ByName:
         selection = Equal(column(kRunTestCode), int64_t{row->testCode});
         break;
@@ -76,7 +60,9 @@ int CRSDbRun::Query(SRunRow* row, int request, const char* filter) {
         selection.values = {int64_t{row->testCode}, int64_t{row->runNumber}};
         break;
     default:
-        return ToInt(XRSResult::Refused);
+        if (!WalkRequest(static_cast<XRSRequest>(request), selection, move))
+            return ToInt(XRSResult::Refused);
+        break;
     }
     const int result = Select(std::move(selection), move);
     if (result == ToInt(XRSResult::Done))

@@ -173,3 +173,27 @@ int CXRS::InsertWithNextCode(int codeColumn, const std::function<void()>& copyFi
     CloseIfOpen();
     return stored == odbc::StoreResult::Stored ? ToInt(XRSResult::Done) : ToInt(XRSResult::NoRow);
 }
+
+bool CXRS::WalkRequest(XRSRequest request, SSelection& selection, odbc::RecordMove& move) {
+    switch (request) {
+    case XRSRequest::Current:
+        move = odbc::RecordMove::None;
+        return true;
+    case XRSRequest::Next:
+        move = odbc::RecordMove::Next;
+        return true;
+    case XRSRequest::Previous:
+        move = odbc::RecordMove::Previous;
+        return true;
+    case XRSRequest::First:
+        selection.reopen = true;
+        move = odbc::RecordMove::First;
+        return true;
+    case XRSRequest::Last:
+        selection.reopen = true;
+        move = odbc::RecordMove::Last;
+        return true;
+    default:
+        return false;
+    }
+}

@@ -51,6 +51,10 @@ protected:
     // Sets the selection as asked (reopening, or keeping the open set), opens when closed and
     // moves: 1 a row is current, 0 none, -2 the set could not be opened.
     [[nodiscard]] int Select(SSelection selection, platform::odbc::RecordMove move);
+    // The walks every table answers alike (current, next, previous, first, last): sets the
+    // move, and a reopen for first and last; false for any other request.
+    static bool WalkRequest(XRSRequest request, SSelection& selection,
+                            platform::odbc::RecordMove& move);
     // A selection of the rows whose column equals the value.
     [[nodiscard]] static SSelection Equal(std::string_view column, platform::odbc::OdbcValue value);
     // The code restriction of request 0 over the given code columns; false when refused.
