@@ -212,11 +212,7 @@ void BM_RawWrite(benchmark::State& state) {
     }
 }
 
-// Other work on a shared machine only ever adds time, so the fastest repetition is the
-// steadiest estimate of the work itself; the median is shown beside it.
-double Fastest(const std::vector<double>& v) {
-    return *std::min_element(v.begin(), v.end());
-}
+using benchsupport::Fastest;
 
 BENCHMARK(BM_XmlBuild)
     ->Arg(200000)

@@ -109,9 +109,7 @@ void BM_MarkupFormatWrite(benchmark::State& state) {
     }
 }
 
-double Fastest(const std::vector<double>& v) {
-    return *std::min_element(v.begin(), v.end());
-}
+using benchsupport::Fastest;
 
 BENCHMARK(BM_ProfileSave)
     ->Arg(300)

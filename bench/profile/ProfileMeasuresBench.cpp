@@ -179,9 +179,7 @@ void BM_StableSortPairs(benchmark::State& state) {
     }
 }
 
-double Fastest(const std::vector<double>& v) {
-    return *std::min_element(v.begin(), v.end());
-}
+using benchsupport::Fastest;
 
 BENCHMARK(BM_RegisterKnownChannels)
     ->Unit(benchmark::kMillisecond)

@@ -5,12 +5,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace benchsupport {
+
+// Other work on a shared machine only ever adds time, so the fastest repetition is the steadiest
+// estimate of the work itself: the statistic "min" of ComputeStatistics.
+inline double Fastest(const std::vector<double>& v) {
+    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+}
 
 // Google Benchmark's console output, and per benchmark its real time per iteration and its
 // byte rate. A benchmark is named by its function and arguments ("BM_Import/100"), without the
