@@ -61,7 +61,9 @@ void CompareThreadCounts(CUnitsManager& units, const uint8_t* data, std::size_t 
     ::unsetenv(data::kOpenThreadsVariable);
     if (results[0] != results[1] || errors[0] != errors[1] ||
         floats[0].size() != floats[1].size() ||
-        std::memcmp(floats[0].data(), floats[1].data(), floats[0].size() * sizeof(float)) != 0) {
+        // memcmp may not be given the null data of two empty blocks.
+        (!floats[0].empty() &&
+         std::memcmp(floats[0].data(), floats[1].data(), floats[0].size() * sizeof(float)) != 0)) {
         __builtin_trap();
     }
 }

@@ -589,3 +589,119 @@ TEST(CGPSTrackBuilder, DriftCorrectionLevelsTheStartLine) {
 }
 
 } // namespace
+
+namespace {
+
+// Heading and slope average the velocities and positions of n = 2a + 1 samples, a = 10 on
+// tracks of more than 20 samples, else (count - 1) / 2. In a long track the average is centred
+// on the sample; in the middle of a track of 2a + 1 samples it holds every sample but the first,
+// with the middle one twice (the ring starts with a + 1 copies of the first sample, then each
+// sample replaces the oldest entry with the one a places ahead, up to the last).
+TEST(CGPSTrackBuilder, AveragingLengthFollowsTheTrackLength) {
+    struct Case {
+        const char* what;
+        double durationS; // at 4 fixes per second, one sample per fix
+        std::size_t probe;
+        std::vector<std::size_t> averaged; // the samples averaged at the probe
+    };
+    const auto range = [](std::size_t from, std::size_t to) {
+        std::vector<std::size_t> v;
+        for (std::size_t i = from; i <= to; ++i) {
+            v.push_back(i);
+        }
+        return v;
+    };
+    std::vector<std::size_t> nine = range(1, 8);
+    nine.push_back(4);
+    std::vector<std::size_t> twentyOne = range(1, 20);
+    twentyOne.push_back(10);
+    const Case cases[] = {{"161 samples: over 21, centred", 40, 80, range(70, 90)},
+                          {"21 samples: over 21", 5, 10, twentyOne},
+                          {"9 samples: over 9", 2, 4, nine}};
+    const SGpsFitSettings oneSamplePerFix{2, 2, 2, 0, 2};
+    GpsPathOptions o;
+    o.kind = GpsPathKind::CircleRight;
+    o.speed = 20;
+    o.radius = 50; // 0.1 rad between samples, so the averaged set shows in the heading
+    o.hz = 4;
+    o.startEast = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        o.durationS = c.durationS;
+        Built b = Build(o, false);
+        const auto& e = b.trajectory.originEcef;
+        CGPSTrackBuilder builder(b.raw.get(), b.track.get(), &oneSamplePerFix, {e[0], e[1], e[2]});
+        double offset = 0;
+        builder.BuildTrack(offset, 2.0F, 1);
+        const std::vector<SGpsSample>& s = b.track->samples;
+        ASSERT_EQ(s.size(), b.trajectory.records.size());
+        ExpectAllFinite(*b.track);
+        double sumE = 0, sumN = 0;
+        for (std::size_t i : c.averaged) {
+            sumE += s[i].velEast;
+            sumN += s[i].velNorth;
+        }
+        const SGpsSample& p = s[c.probe];
+        EXPECT_NEAR(p.heading, std::atan2(sumE, sumN), 1e-9);
+        // latAcc divides by the averaged horizontal speed G = |sum| / n; the accelerations come
+        // from the five samples around the probe with weights 1/8, 3/8, 3/8, 1/8.
+        const double g = std::hypot(sumE, sumN) / static_cast<double>(c.averaged.size());
+        const double w[] = {0.125, 0.375, 0.375, 0.125};
+        double accE = 0, accN = 0;
+        for (std::size_t j = 0; j < 4; ++j) {
+            const SGpsSample& s1 = s[c.probe - 2 + j];
+            const SGpsSample& s2 = s[c.probe - 1 + j];
+            const double t = (static_cast<double>(s2.iTOW) - s1.iTOW) / 1000.0;
+            accE += w[j] * (s2.velEast - s1.velEast) / t;
+            accN += w[j] * (s2.velNorth - s1.velNorth) / t;
+        }
+        EXPECT_NEAR(p.latAcc, (accE * p.velNorth - p.velEast * accN) / g, 1e-9);
+    }
+    // The long circle against the closed form: the mean of 21 velocity vectors 0.1 rad apart
+    // is G = v sin(21 w dt / 2) / (21 sin(w dt / 2)), 17 % below v; the weighted differences of
+    // exact velocities give v w sinc(w dt / 2) (cos(1.5 w dt) / 4 + 3 cos(w dt / 2) / 4).
+    {
+        o.durationS = 40;
+        Built b = Build(o, false);
+        const auto& e = b.trajectory.originEcef;
+        CGPSTrackBuilder builder(b.raw.get(), b.track.get(), &oneSamplePerFix, {e[0], e[1], e[2]});
+        double offset = 0;
+        builder.BuildTrack(offset, 2.0F, 1);
+        const double v = 20, r = 50, wdt = v / r * 0.25;
+        const double g = v * std::sin(21 * wdt / 2) / (21 * std::sin(wdt / 2));
+        const double acc = v * v / r * std::sin(wdt / 2) / (wdt / 2) *
+                           (std::cos(1.5 * wdt) / 4 + 3 * std::cos(wdt / 2) / 4);
+        const std::vector<SGpsSample>& s = b.track->samples;
+        for (std::size_t i = 30; i + 30 < s.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(s[i].latAcc, acc * v / g, 0.005 * acc * v / g);
+        }
+    }
+    // Two samples average over one, but never fill the five-sample window: nothing is derived,
+    // every sample copies the zeros of the start, and the box is the empty one.
+    {
+        o.durationS = 0.25;
+        Built b = Build(o, false);
+        const auto& e = b.trajectory.originEcef;
+        CGPSTrackBuilder builder(b.raw.get(), b.track.get(), &oneSamplePerFix, {e[0], e[1], e[2]});
+        double offset = 0;
+        builder.BuildTrack(offset, 2.0F, 1);
+        const std::vector<SGpsSample>& s = b.track->samples;
+        ASSERT_EQ(s.size(), 2U);
+        ExpectAllFinite(*b.track);
+        for (std::size_t i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(s[i].speed, 20.0, 0.05); // the resampled speed
+            for (double d :
+                 {s[i].distance, s[i].heading, s[i].slope, s[i].gyro, s[i].latAcc, s[i].lonAcc}) {
+                EXPECT_EQ(d, 0.0);
+            }
+        }
+        const double box[] = {1e10, 0, 1e10, 0, 1e10, 0};
+        for (std::size_t i = 0; i < 6; ++i) {
+            EXPECT_EQ(b.track->boundingBox[i], box[i]) << i;
+        }
+    }
+}
+
+} // namespace
