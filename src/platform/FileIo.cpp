@@ -84,7 +84,9 @@ void ScopedWriteFault::Restore() {
 }
 
 int OpenRegularFile(const std::string& path, std::uint64_t& size) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO without a writer is refused below instead of hanging the open;
+    // reads of a regular file are not affected by the flag.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         return -1;
     }

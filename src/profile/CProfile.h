@@ -6,6 +6,8 @@
 #include "profile/CMisura.h"
 #include "profile/IProfile.h"
 
+#include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -229,6 +231,8 @@ public:
     [[nodiscard]] CLayout* FindOwnLayout(const ILayout* layout) const;
     [[nodiscard]] CMisura* FindOwnMeasure(const IMisura* measure) const;
     [[nodiscard]] const std::string& GetFilePath() const { return m_filePath; }
+    // The clock that dates the backup and unreadable-file names; tests fix it.
+    void SetClockForTests(std::function<std::time_t()> clock) { m_clock = std::move(clock); }
     [[nodiscard]] CVehicleTypeSetting* GetVehicleTypeSetting() const { return m_vehicleType; }
     [[nodiscard]] CUnitPreferences* GetUnitPreferences() const { return m_unitPreferences; }
 
@@ -283,6 +287,7 @@ private:
     CUnitPreferences* m_unitPreferences;
     // A file that could not be read and not be kept aside is never written over.
     std::string m_protectedPath;
+    std::function<std::time_t()> m_clock;
     std::string m_folderNetKarFiles;
     std::string m_folderLastImport;
     std::string m_folderLastExport;

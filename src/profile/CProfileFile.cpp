@@ -46,8 +46,8 @@ std::string Stem(const std::string& path) {
     return path.size() >= 3 ? path.substr(0, path.size() - 3) : std::string();
 }
 
-std::string LocalTimeStamp() {
-    const std::time_t now = std::time(nullptr);
+std::string LocalTimeStamp(const std::function<std::time_t()>& clock) {
+    const std::time_t now = clock ? clock() : std::time(nullptr);
     std::tm local{};
     (void)localtime_r(&now, &local);
     char text[32];
@@ -166,7 +166,7 @@ bool CProfile::TakePendingImport(const std::string& path, std::string& failure) 
     if (stem.empty() || !IsRegularFile(pending)) {
         return true;
     }
-    const std::string backup = stem + LocalTimeStamp();
+    const std::string backup = stem + LocalTimeStamp(m_clock);
     if (IsRegularFile(path) && !platform::CopyFileAtomic(path, backup, true)) {
         failure = "Impossible to copy " + path + " to " + backup;
         return false;
@@ -180,7 +180,7 @@ bool CProfile::TakePendingImport(const std::string& path, std::string& failure) 
 }
 
 void CProfile::KeepUnreadableFile(const std::string& path, std::string* message, int* code) {
-    const std::string copy = Stem(path) + LocalTimeStamp() + "_unreadable";
+    const std::string copy = Stem(path) + LocalTimeStamp(m_clock) + "_unreadable";
     if (Stem(path).empty() || !platform::CopyFileAtomic(path, copy, true)) {
         m_protectedPath = path;
         Report(message, code, "File " + path + " cannot be read and could not be kept aside",

@@ -7,12 +7,15 @@
 #include "channels/CVehicleTypeSetting.h"
 #include "platform/FileIo.h"
 #include "profile/ISalvaDatiMisTimeDist.h"
+#include "support/ProfileFileWriter.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 
 using testsupport::ReadBytes;
 using testsupport::TempDir;
@@ -384,4 +387,275 @@ TEST(CProfileFile, ImportWaitsForTheNextLoadAndExportCopies) {
     EXPECT_EQ(ReadBytes(exported), ReadBytes(path));
     EXPECT_FALSE(next.Export(dir.Path(), &message, &code));
     EXPECT_EQ(code, 13);
+}
+
+namespace {
+
+// 2026-01-02 03:04:05 local time, for the dated backup and unreadable-file names.
+std::time_t FixedLocalTime() {
+    std::tm local{};
+    local.tm_year = 2026 - 1900;
+    local.tm_mon = 0;
+    local.tm_mday = 2;
+    local.tm_hour = 3;
+    local.tm_min = 4;
+    local.tm_sec = 5;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+}
+
+std::string ProfileWithMeasure(const std::string& name) {
+    testsupport::ProfileDescription d;
+    d.measures = {{name, {{1, 0}}, {}}};
+    return testsupport::WriteOriginalProfile(d, testsupport::ProfileFileForm::Windows);
+}
+
+} // namespace
+
+TEST(CProfileFile, PendingImportIsTakenStepByStepAndRetriedAfterAFailure) {
+    const std::string oldBytes = ProfileWithMeasure("Old");
+    const std::string importedBytes = ProfileWithMeasure("Imported");
+    const struct {
+        const char* what;
+        const char* failingTarget; // the copy whose commit fails; null: none
+    } cases[] = {
+        {"no failure", nullptr},
+        {"backup copy fails", "Analysis.20260102_030405"},
+        {"copy over the profile file fails", "Analysis.xml"},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.what);
+        TempDir dir;
+        const std::string path = dir.File("Analysis.xml");
+        const std::string pending = dir.File("Analysis.ToBeImported");
+        const std::string backup = dir.File("Analysis.20260102_030405");
+        WriteBytes(path, oldBytes);
+        WriteBytes(pending, importedBytes);
+        CProfile profile(nullptr, nullptr);
+        profile.SetClockForTests(FixedLocalTime);
+        std::string message;
+        int code = 0;
+        if (tc.failingTarget != nullptr) {
+            const std::string failing = dir.File(tc.failingTarget);
+            platform::ScopedWriteStageFault fault(
+                [&](const std::string& p, platform::WriteStage s) {
+                    return p == failing && s == platform::WriteStage::Rename;
+                });
+            EXPECT_FALSE(profile.Load(path, &message, &code));
+            EXPECT_EQ(code, 13);
+            EXPECT_EQ(message.rfind("Impossible to copy ", 0), 0u) << message;
+            EXPECT_EQ(ReadBytes(path), oldBytes);
+            EXPECT_EQ(ReadBytes(pending), importedBytes);
+            EXPECT_NE(profile.FindMeasure("Old"), nullptr); // the profile file read as usual
+            profile.SetClockForTests(FixedLocalTime);
+        }
+        // Without a failure (or at the next start) the import completes.
+        CProfile next(nullptr, nullptr);
+        next.SetClockForTests(FixedLocalTime);
+        EXPECT_TRUE(next.Load(path, &message, &code)) << message;
+        EXPECT_EQ(ReadBytes(backup), oldBytes);
+        EXPECT_EQ(ReadBytes(path), importedBytes);
+        EXPECT_FALSE(std::filesystem::exists(pending));
+        EXPECT_NE(next.FindMeasure("Imported"), nullptr);
+        EXPECT_EQ(next.FindMeasure("Old"), nullptr);
+    }
+}
+
+TEST(CProfileFile, AnUnreadableFileIsKeptAsideOrNeverWrittenOver) {
+    const std::string complete = ProfileWithMeasure("Speed");
+    const std::string truncated = complete.substr(0, complete.size() / 2);
+    for (const bool copyFails : {false, true}) {
+        SCOPED_TRACE(copyFails ? "the copy fails" : "the copy is made");
+        TempDir dir;
+        const std::string path = dir.File("Analysis.xml");
+        const std::string copy = dir.File("Analysis.20260102_030405_unreadable");
+        WriteBytes(path, truncated);
+        CProfile profile(nullptr, nullptr);
+        profile.SetClockForTests(FixedLocalTime);
+        std::string message;
+        int code = 0;
+        {
+            platform::ScopedWriteStageFault fault(
+                [&](const std::string& p, platform::WriteStage) { return copyFails && p == copy; });
+            EXPECT_FALSE(profile.Load(path, &message, &code));
+        }
+        EXPECT_EQ(code, 3);
+        EXPECT_EQ(profile.GetLayoutCount(), 1); // as constructed
+        std::vector<IMisura*> measures;
+        profile.GetAllMeasures(measures);
+        EXPECT_TRUE(measures.empty());
+        if (copyFails) {
+            EXPECT_FALSE(std::filesystem::exists(copy));
+            EXPECT_FALSE(profile.Save("", &message, &code));
+            EXPECT_EQ(code, 12);
+            EXPECT_EQ(ReadBytes(path), truncated);
+            continue;
+        }
+        EXPECT_EQ(message, "File " + path + " cannot be read; it was kept as " + copy);
+        EXPECT_EQ(ReadBytes(copy), truncated);
+        ASSERT_TRUE(profile.Save("", &message, &code)) << message;
+        CProfile again(nullptr, nullptr);
+        EXPECT_TRUE(again.Load(path, &message, &code)) << message;
+    }
+}
+
+TEST(CProfileFile, AFileWithoutOptionsTakesTheReadDefaults) {
+    TempDir dir;
+    const std::string path = dir.File("Analysis.xml");
+    testsupport::ProfileDescription d;
+    d.withOptions = false;
+    WriteBytes(path, testsupport::WriteOriginalProfile(d, testsupport::ProfileFileForm::Windows));
+    CVehicleTypeSetting vehicle(3, 0);
+    CUnitPreferences units;
+    units.SetImperial(1);
+    CProfile profile(&vehicle, &units);
+    profile.SetTeamName("before");
+    profile.SetEnableFilters(0);
+    profile.SetExcelCompatibility(4);
+    ASSERT_TRUE(profile.Load(path, nullptr, nullptr));
+    const struct {
+        const char* what;
+        long long actual;
+        long long expected;
+    } ints[] = {
+        {"AlgoritmoMappa", profile.GetAlgoritmoMappa(), 0},
+        {"ShowSplashScreen", vehicle.GetShowSplash(), 1},
+        {"TipoVeicolo", vehicle.GetType(), 1},
+        {"Kart", vehicle.GetVariantOfType(0), 1},
+        {"Boat", vehicle.GetVariantOfType(3), 0},
+        {"Drag", vehicle.GetVariantOfType(4), 1},
+        {"UnitaMisuraV", units.m_imperial, 0},
+        {"MultiView", profile.GetMultiView(), 0},
+        {"EnableFilters", profile.GetEnableFilters(), 1},
+        {"ShowMainMeasuresListGroupedByTLX", profile.GetShowMainMeasuresListGroupedByTLX(), 1},
+        {"OpenTlxOnlyWithMeasureView", profile.GetOpenTlxOnlyWithMeasureView(), 1},
+        {"eShowSettingModality", profile.GetShowSettingModality(), 0},
+        {"ExcelSeparaFrazionari", profile.GetExcelSeparaFrazionari(), -1},
+        {"ExcelCompatibility", profile.GetExcelCompatibility(), -1},
+        {"ColoreLapReplay1", profile.GetColoreLapReplay1(), 20480},
+        {"ColoreLapReplay2", profile.GetColoreLapReplay2(), 16711680},
+        {"radioChannelsOrderApplyView", profile.GetRadioChannelsOrderApplyView(), 0},
+        {"UsaCriteriSelezione", profile.GetUsaCriteriSelezione(), 0},
+        {"MostraSoloAbilitati", profile.GetMostraSoloAbilitati(), 0},
+    };
+    for (const auto& tc : ints) {
+        SCOPED_TRACE(tc.what);
+        EXPECT_EQ(tc.actual, tc.expected);
+    }
+    EXPECT_EQ(profile.GetTeamName(), "");
+    EXPECT_EQ(profile.GetFolderLastImport(), "");
+    for (const std::string& channel :
+         {profile.GetCboMis1LapReplay(), profile.GetCboMis2LapReplay(),
+          profile.GetCboMis3LapReplay(), profile.GetCboMis4LapReplay()}) {
+        EXPECT_EQ(channel, "Unknown channel");
+    }
+    // A profile made without a file has the lap-replay channels empty.
+    EXPECT_EQ(CProfile(nullptr, nullptr).GetCboMis1LapReplay(), "");
+}
+
+TEST(CProfileFile, FlagsBarsAndRepeatedMeasuresRead) {
+    TempDir dir;
+    const std::string path = dir.File("Analysis.xml");
+    for (const auto& [text, expected] :
+         std::initializer_list<std::pair<int, int>>{{0, 0}, {1, 1}, {7, 1}}) {
+        SCOPED_TRACE(text);
+        testsupport::ProfileDescription d;
+        d.options.flags = {text, text, text, text, text, text};
+        d.options.usaCriteriSelezione = text;
+        d.options.mostraSoloAbilitati = text;
+        d.measures = {{"Rpm", {{5, 0}}, {{"0001_0001_rpm", 0, 1000, 0, 0, 900}}},
+                      {"Rpm", {{5, 2}}, {{"0001_0001_x", 0, 50, 0, 0, 40}}}};
+        d.bars = {{59420, {1, 2, 3, 4, 5, 6}}, {7, {10, 20, 30, 40, 50, 60}}};
+        WriteBytes(path,
+                   testsupport::WriteOriginalProfile(d, testsupport::ProfileFileForm::Windows));
+        CProfile profile(nullptr, nullptr);
+        (void)profile.SetBarDimHorzCX(59420, 999); // replaced by the file
+        (void)profile.SetBarDimHorzCX(123, 77);    // kept
+        ASSERT_TRUE(profile.Load(path, nullptr, nullptr));
+        EXPECT_EQ(profile.GetMultiView(), expected);
+        EXPECT_EQ(profile.GetDisableNotMarker(), expected);
+        EXPECT_EQ(profile.GetEnableFilters(), expected);
+        EXPECT_EQ(profile.GetOpenTlxOnlyWithMeasureView(), expected);
+        EXPECT_EQ(profile.GetUsaCriteriSelezione(), expected);
+        EXPECT_EQ(profile.GetMostraSoloAbilitati(), expected);
+        EXPECT_EQ(profile.GetBarDimHorzCX(59420), 1);
+        EXPECT_EQ(profile.GetBarDimFloatCY(7), 60);
+        EXPECT_EQ(profile.GetBarDimHorzCX(123), 77);
+        std::vector<IMisura*> measures;
+        profile.GetAllMeasures(measures);
+        ASSERT_EQ(measures.size(), 1u);
+        std::vector<SChiaveBase> keys;
+        measures[0]->GetKeys(keys);
+        EXPECT_EQ(keys.size(), 2u);
+        // The second element's thresholds replaced the first's.
+        const std::string written = [&] {
+            EXPECT_TRUE(profile.Save(dir.File("Saved.xml"), nullptr, nullptr));
+            return ReadBytes(dir.File("Saved.xml"));
+        }();
+        EXPECT_EQ(written.find("0001_0001_rpm"), std::string::npos);
+        EXPECT_NE(written.find("<MeasureUnit>0001_0001_x</MeasureUnit>"), std::string::npos);
+    }
+}
+
+TEST(CProfileFile, TextsSurviveRepeatedSaveAndLoad) {
+    TempDir dir;
+    const std::string path = dir.File("Analysis.xml");
+    const std::string teamInfo = "Squadra Corse\nVia Roma 1\nTel. 0123";
+    const std::string teamName = "<&> è°–€";
+    const std::string logo = "\u4e2d\u6587.bmp"; // outside Windows-1252
+    CProfile profile(nullptr, nullptr);
+    profile.SetTeamInfo(teamInfo);
+    profile.SetTeamName(teamName);
+    profile.SetTeamLogo(logo);
+    ASSERT_TRUE(profile.Save(path, nullptr, nullptr));
+    const std::string first = ReadBytes(path);
+    EXPECT_NE(first.find("<TeamName>&lt;&amp;&gt; \xE8\xB0\x96\x80</TeamName>"), std::string::npos);
+    EXPECT_NE(first.find("<TeamLogo>&#20013;&#25991;.bmp</TeamLogo>"), std::string::npos);
+    // A file of a fresh profile reads its empty lap-replay channels as "Unknown channel", so the
+    // bytes settle after the first cycle.
+    std::string settled;
+    for (int cycle = 1; cycle <= 3; ++cycle) {
+        SCOPED_TRACE(cycle);
+        CProfile read(nullptr, nullptr);
+        ASSERT_TRUE(read.Load(path, nullptr, nullptr));
+        EXPECT_EQ(read.GetTeamInfo(), teamInfo);
+        EXPECT_EQ(read.GetTeamName(), teamName);
+        EXPECT_EQ(read.GetTeamLogo(), logo);
+        ASSERT_TRUE(read.Save("", nullptr, nullptr));
+        if (cycle > 1) {
+            EXPECT_EQ(ReadBytes(path), settled);
+        }
+        settled = ReadBytes(path);
+    }
+}
+
+TEST(CProfileFile, ImportAndExportRefuseWhatTheyCannotCopy) {
+    TempDir dir;
+    const std::string path = dir.File("Analysis.xml");
+    WriteBytes(path, ProfileWithMeasure("Speed"));
+    const std::string pending = dir.File("Analysis.ToBeImported");
+    const std::string fifo = dir.File("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = dir.File("folder");
+    std::filesystem::create_directory(folder);
+    CProfile profile(nullptr, nullptr);
+    ASSERT_TRUE(profile.Load(path, nullptr, nullptr));
+    WriteBytes(pending, "waiting"); // an import made earlier, waiting for the next start
+    for (const std::string& source : {folder, dir.File("missing.xml"), fifo}) {
+        SCOPED_TRACE(source);
+        std::string message;
+        int code = 0;
+        EXPECT_FALSE(profile.Import(source, &message, &code));
+        EXPECT_EQ(code, 13);
+        EXPECT_EQ(message, "Impossible to copy " + source + " to " + pending);
+        EXPECT_EQ(ReadBytes(pending), "waiting");
+    }
+    const std::string notAFolder = dir.File("plain");
+    WriteBytes(notAFolder, "x");
+    std::string message;
+    int code = 0;
+    EXPECT_FALSE(profile.Export(notAFolder + "/Exported.xml", &message, &code));
+    EXPECT_EQ(code, 13);
+    EXPECT_EQ(message, "Impossible to copy " + path + " to " + notAFolder + "/Exported.xml");
+    EXPECT_EQ(ReadBytes(notAFolder), "x");
 }
