@@ -3,15 +3,6 @@
 
 #include "support/BenchMain.h"
 
-#include <cstdio>
-
 int main(int argc, char** argv) {
-    benchsupport::CBenchProgramFolder programFolder;
-    benchsupport::CRecordingReporter reporter;
-    if (!benchsupport::RunBenchmarks(argc, argv, reporter)) {
-        return 1;
-    }
-    std::printf("\n");
-    benchsupport::ReportTimes(reporter, benchsupport::RegisteredTimeTargets());
-    return 0;
+    return benchsupport::RunWithRegisteredTargets(argc, argv);
 }

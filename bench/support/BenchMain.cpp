@@ -1,5 +1,7 @@
 #include "support/BenchMain.h"
 
+#include <cstdio>
+
 namespace benchsupport {
 
 bool RunBenchmarks(int argc, char** argv, CRecordingReporter& reporter,
@@ -19,6 +21,17 @@ bool RunBenchmarks(int argc, char** argv, CRecordingReporter& reporter,
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return true;
+}
+
+int RunWithRegisteredTargets(int argc, char** argv) {
+    CBenchProgramFolder programFolder;
+    CRecordingReporter reporter;
+    if (!RunBenchmarks(argc, argv, reporter)) {
+        return 1;
+    }
+    std::printf("\n");
+    ReportTimes(reporter, RegisteredTimeTargets());
+    return 0;
 }
 
 } // namespace benchsupport

@@ -27,4 +27,9 @@ private:
 [[nodiscard]] bool RunBenchmarks(int argc, char** argv, CRecordingReporter& reporter,
                                  const std::vector<std::string>& defaults = {});
 
+// The whole main of a benchmark program whose targets are all registered beside its benchmarks:
+// runs them in a temporary program folder, then sets each result beside its reference. The exit
+// status: 1 when the benchmarks could not run.
+[[nodiscard]] int RunWithRegisteredTargets(int argc, char** argv);
+
 } // namespace benchsupport

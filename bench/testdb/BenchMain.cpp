@@ -1,17 +1,8 @@
-// Runs the tests-database benchmarks, then sets each result beside its reference from the same
-// run and against the time it must stay under.
+// Runs the tests-database benchmarks, then sets each result beside its reference from the same run and
+// against the time it must stay under (the targets registered beside each benchmark).
 
 #include "support/BenchMain.h"
 
-#include <cstdio>
-
 int main(int argc, char** argv) {
-    benchsupport::CBenchProgramFolder programFolder;
-    benchsupport::CRecordingReporter reporter;
-    if (!benchsupport::RunBenchmarks(argc, argv, reporter)) {
-        return 1;
-    }
-    std::printf("\n");
-    benchsupport::ReportTimes(reporter, benchsupport::RegisteredTimeTargets());
-    return 0;
+    return benchsupport::RunWithRegisteredTargets(argc, argv);
 }
