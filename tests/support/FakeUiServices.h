@@ -57,6 +57,22 @@ public:
         return a;
     }
 
+    std::vector<std::string> ChooseFiles(QWidget*,
+                                         const platform::SFileChooserRequest& request) override {
+        fileRequests.push_back(request);
+        if (fileAnswers.empty()) {
+            return {};
+        }
+        auto a = fileAnswers.front();
+        fileAnswers.pop_front();
+        return a;
+    }
+    void BeginWaitCursor() override {
+        ++waitCursorDepth;
+        ++waitCursorBegins;
+    }
+    void EndWaitCursor() override { --waitCursorDepth; }
+
     // Answers of Yes/No boxes, in order; then defaultAnswer.
     std::deque<platform::MessageAnswer> answers;
     platform::MessageAnswer defaultAnswer = platform::MessageAnswer::Yes;
@@ -65,7 +81,14 @@ public:
     // Answers of the credentials prompts, in order; then cancelled.
     std::deque<std::optional<platform::SCredentials>> credentialAnswers;
 
+    // Answers of the file choosers, in order; then cancelled (no path).
+    std::deque<std::vector<std::string>> fileAnswers;
+    // Wait cursors begun and not yet ended, and begun in all.
+    int waitCursorDepth = 0;
+    int waitCursorBegins = 0;
+
     std::vector<Message> messages;
+    std::vector<platform::SFileChooserRequest> fileRequests;
     std::vector<std::string> browseTitles;
     std::vector<uint32_t> colourInitials;
     std::vector<std::string> credentialPrompts; // caption + "|" + prompt

@@ -1,5 +1,7 @@
 #include "platform/ui/QtUiServices.h"
 
+#include "platform/FileFilter.h"
+
 #include <QApplication>
 #include <QColor>
 #include <QColorDialog>
@@ -7,7 +9,10 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -32,6 +37,28 @@ QMessageBox::Icon ToQt(MessageIcon icon) {
         return QMessageBox::Critical;
     }
     return QMessageBox::NoIcon;
+}
+
+// Qt reads a filter's patterns from the last parenthesis of its text, so the description's own
+// "(*.x)" gives way to the patterns the filter really has.
+QStringList ToQtNameFilters(const std::string& filter) {
+    QStringList names;
+    for (const SFileFilter& f : ParseFileFilter(filter)) {
+        QString description = QString::fromStdString(f.description).trimmed();
+        if (description.endsWith(QLatin1Char(')'))) {
+            const qsizetype open = description.lastIndexOf(QLatin1Char('('));
+            if (open >= 0) {
+                description = description.left(open).trimmed();
+            }
+        }
+        QStringList patterns;
+        for (const std::string& p : f.patterns) {
+            patterns << QString::fromStdString(p);
+        }
+        names << description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+                     QLatin1Char(')');
+    }
+    return names;
 }
 
 } // namespace
@@ -104,6 +131,55 @@ std::optional<SCredentials> QtUiServices::AskCredentials(QWidget* owner, const s
         return std::nullopt;
     }
     return SCredentials{user->text().toStdString(), password->text().toStdString()};
+}
+
+std::vector<std::string> QtUiServices::ChooseFiles(QWidget* owner,
+                                                   const SFileChooserRequest& request) {
+    QFileDialog dialog(OwnerOr(owner));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (!request.title.empty()) {
+        dialog.setWindowTitle(QString::fromStdString(request.title));
+    }
+    dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    if (request.open) {
+        dialog.setFileMode(request.multiSelect ? QFileDialog::ExistingFiles
+                                               : (request.mustExist ? QFileDialog::ExistingFile
+                                                                    : QFileDialog::AnyFile));
+    } else {
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+    }
+    const QStringList names = ToQtNameFilters(request.filter);
+    if (!names.isEmpty()) {
+        dialog.setNameFilters(names);
+    }
+    if (!request.defaultExtension.empty()) {
+        dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+    }
+    if (!request.initialFolder.empty()) {
+        dialog.setDirectory(QString::fromStdString(request.initialFolder));
+    }
+    // A wildcard name ("*.kml") is the MFC way of saying "no name yet".
+    if (!request.initialName.empty() &&
+        request.initialName.find_first_of("*?") == std::string::npos) {
+        dialog.selectFile(QString::fromStdString(request.initialName));
+    }
+    if (dialog.exec() != QDialog::Accepted) {
+        return {};
+    }
+    std::vector<std::string> paths;
+    for (const QString& f : dialog.selectedFiles()) {
+        paths.push_back(QDir::cleanPath(QFileInfo(f).absoluteFilePath()).toStdString());
+    }
+    return paths;
+}
+
+void QtUiServices::BeginWaitCursor() {
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+void QtUiServices::EndWaitCursor() {
+    QGuiApplication::restoreOverrideCursor();
 }
 
 } // namespace platform

@@ -16,6 +16,12 @@ public:
     // hidden) and OK and Cancel.
     std::optional<SCredentials> AskCredentials(QWidget* owner, const std::string& caption,
                                                const std::string& prompt) override;
+    // Qt's own file dialog (not the desktop's), which matches patterns ignoring letter case.
+    std::vector<std::string> ChooseFiles(QWidget* owner,
+                                         const SFileChooserRequest& request) override;
+    // QGuiApplication's override cursor, one level per call.
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
 };
 
 } // namespace platform

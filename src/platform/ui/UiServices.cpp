@@ -20,6 +20,22 @@ std::optional<SCredentials> IUiServices::AskCredentials(QWidget*, const std::str
     return std::nullopt;
 }
 
+std::vector<std::string> IUiServices::ChooseFiles(QWidget*, const SFileChooserRequest&) {
+    return {};
+}
+
+void IUiServices::BeginWaitCursor() {}
+
+void IUiServices::EndWaitCursor() {}
+
+ScopedWaitCursor::ScopedWaitCursor() : m_services(UiServices()) {
+    m_services.BeginWaitCursor();
+}
+
+ScopedWaitCursor::~ScopedWaitCursor() {
+    m_services.EndWaitCursor();
+}
+
 MessageAnswer HeadlessUiServices::ShowMessage(QWidget*, const std::string& text,
                                               const std::string& caption, MessageIcon,
                                               MessageButtons buttons) {

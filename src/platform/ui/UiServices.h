@@ -1,13 +1,14 @@
 #pragma once
-// Message boxes, the folder browser and the colour dialog of the windows, reached through one
-// interface so that tests can answer them. The Qt implementation is set at start-up; without it
-// a headless one answers "No" and "cancelled".
+// Message boxes, the file and folder choosers, the colour dialog and the wait cursor of the
+// windows, reached through one interface so that tests can answer them. The Qt implementation is
+// set at start-up; without it a headless one answers "No" and "cancelled".
 
 #include "platform/UserMessage.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -17,6 +18,21 @@ namespace platform {
 struct SCredentials {
     std::string user;
     std::string password;
+};
+
+// What a file chooser is asked for. filter is an MFC-style text, "desc (*.x)|*.x;*.y|...||":
+// description and ';'-separated patterns, each closed by '|', the list closed by one more '|'
+// (platform::ParseFileFilter). Patterns match file names ignoring letter case.
+struct SFileChooserRequest {
+    bool open = true; // false: a save chooser
+    std::string filter;
+    std::string defaultExtension; // without the dot; added to a saved name that has none
+    bool mustExist = false;       // an open chooser accepts only existing files
+    bool overwritePrompt = false; // a save chooser asks before a file is replaced
+    bool multiSelect = false;     // an open chooser may return several files
+    std::string initialFolder;    // empty: the chooser's own choice
+    std::string initialName;
+    std::string title; // empty: the chooser's own title
 };
 
 class IUiServices {
@@ -36,6 +52,26 @@ public:
     // them. Nothing when cancelled; the base answers nothing.
     virtual std::optional<SCredentials> AskCredentials(QWidget* owner, const std::string& caption,
                                                        const std::string& prompt);
+    // The chosen files as full paths, in the order chosen; empty when cancelled. The base
+    // answers cancelled.
+    virtual std::vector<std::string> ChooseFiles(QWidget* owner,
+                                                 const SFileChooserRequest& request);
+    // The wait cursor over every window of the program, for long work. Calls nest: the cursor
+    // goes back when each Begin has had its End (use ScopedWaitCursor). The base does nothing.
+    virtual void BeginWaitCursor();
+    virtual void EndWaitCursor();
+};
+
+// Shows the wait cursor of the services in use for its life, also when left by an exception.
+class ScopedWaitCursor {
+public:
+    ScopedWaitCursor();
+    ~ScopedWaitCursor();
+    ScopedWaitCursor(const ScopedWaitCursor&) = delete;
+    ScopedWaitCursor& operator=(const ScopedWaitCursor&) = delete;
+
+private:
+    IUiServices& m_services; // the same services end what they began
 };
 
 // Writes messages to standard error and answers Ok, No, "" and cancelled.
