@@ -10,8 +10,16 @@
 #include "channels/CUnitPreferences.h"
 #include "controls/CStaticPicture.h"
 #include "controls/CXTabCtrl.h"
+#include "platform/IniFile.h"
+#include "platform/lang/LanguageLibrary.h"
+#include "platform/lang/ui/DialogFont.h"
+#include "platform/lang/ui/LanguageWidgets.h"
+#include "platform/ui/WindowFont.h"
 #include "support/FakeUiServices.h"
+#include "support/LanguageFiles.h"
+#include "support/TempDir.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -369,6 +377,60 @@ TEST(CDlg_SW, TeamPageDefaultsAndNoLogo) {
     });
     EXPECT_EQ(world.profile.GetTeamLogo(), "");
     EXPECT_EQ(world.profile.GetTeamName(), "To insert your name here use menu File->preferences.");
+}
+
+} // namespace
+
+namespace {
+
+TEST(CDlg_SW, TextsComeFromTheTablesAndJapaneseGetsItsFont) {
+    testsupport::TempDir dir;
+    lang::ResetForTests();
+    platform::IniFlushCache();
+    lang::InstallWidgetFiller();
+    testsupport::WriteLanguageFile(
+        dir.Path(), "ja.lng", lang::kJapaneseLanguageId, "Japanese", "JPN",
+        {{"IDD_SW", {{"CAPTION", "Setup J"}, {"1", "Apply J"}, {"1252", "Defaults J"}}},
+         {"IDD_SW_VEIC_E_UNIMIS", {{"1004", "Imperial J"}}},
+         {"IDD_SW_COMPORTAMENTO", {{"2120", "Views J"}, {"2203", "All J"}}},
+         {"IDD_SW_TEAM_INFO",
+          {{"1251", "Choose J"}, {"MSG_INSERT_NAME", "Name J"}, {"MSG_INSERT_INFO", "Info J"}}}});
+    lang::SetLanguageFolder(dir.Path());
+    lang::SetCurrentLanguage(lang::kJapaneseLanguageId);
+    ASSERT_NE(__LANG_Init_ALL(2), 0);
+    SWorld world;
+    world.Run([&](CDlg_SW& d) {
+        EXPECT_EQ(d.windowTitle(), "Setup J");
+        const std::pair<int, const char*> texts[] = {
+            {IDOK, "Apply J"},
+            {CDlg_SW::kResetDefaultsButton, "Defaults J"},
+            {Units::kImperialRadio, "Imperial J"},
+            {Behaviour::kMultiViewCheck, "Views J"},
+            {Behaviour::kAllRadio, "All J"},
+            {Team::kChooseLogoButton, "Choose J"},
+        };
+        for (const auto& [id, text] : texts) {
+            SCOPED_TRACE(id);
+            EXPECT_EQ(Control<QAbstractButton>(d, id)->text(), text);
+        }
+        for (QWidget* w : {static_cast<QWidget*>(d.GetTabControl()), d.GetDlgItem(Team::kNameEdit),
+                           d.GetDlgItem(Team::kInfoEdit)}) {
+            SCOPED_TRACE(w->objectName().toStdString());
+            const CFont* font = platform::GetWindowFont(w);
+            ASSERT_NE(font, nullptr);
+            LOGFONT description;
+            ASSERT_TRUE(font->GetLogFont(&description));
+            EXPECT_EQ(description.lfCharSet, SHIFTJIS_CHARSET);
+        }
+        SelectTab(d, 2);
+        Press(d, CDlg_SW::kResetDefaultsButton);
+        EXPECT_EQ(Control<QLineEdit>(d, Team::kNameEdit)->text(), "Name J");
+        EXPECT_EQ(Control<QPlainTextEdit>(d, Team::kInfoEdit)->toPlainText(), "Info J");
+        Press(d, IDCANCEL);
+    });
+    lang::ResetForTests();
+    lang::SetDialogFiller(nullptr);
+    CDialog::SetJapaneseFontApplier(nullptr);
 }
 
 } // namespace
