@@ -2,9 +2,11 @@
 
 #include <array>
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 
 namespace app {
 namespace {
@@ -119,11 +121,9 @@ struct SDateCache {
     std::optional<std::string> timeZone;
     std::array<std::string, 12> monthNames;
 
-    struct SHour {
-        std::int64_t key = -1;
-        std::time_t start = 0;
-    };
-    std::array<SHour, 256> hours;
+    // Local hour (year, month, day, hour) to its start; emptied when it grows past the limit.
+    std::unordered_map<std::int64_t, std::time_t> hours;
+    static constexpr std::size_t kMaxHours = 8192;
 };
 
 std::optional<std::string> CurrentTimeZone() {
@@ -154,7 +154,7 @@ SDateCache& Cache() {
     if (cache.monthNames[0].empty() || cache.localeName != localeName || cache.timeZone != tz) {
         cache.localeName.assign(localeName);
         cache.timeZone = std::move(tz);
-        cache.hours.fill({});
+        cache.hours.clear();
         FillMonthNames(cache);
     }
     return cache;
@@ -189,15 +189,18 @@ std::time_t LocalTime(SDateCache& cache, const SDateFields& f, int month) {
         return std::mktime(&t);
     }
     const std::int64_t key = ((std::int64_t{f.year} * 12 + month) * 32 + f.day) * 24 + f.hour;
-    SDateCache::SHour& slot = cache.hours[static_cast<std::size_t>(key) % cache.hours.size()];
-    if (slot.key != key) {
-        slot.start = std::mktime(&t);
-        slot.key = slot.start == static_cast<std::time_t>(-1) ? -1 : key;
+    auto it = cache.hours.find(key);
+    if (it == cache.hours.end()) {
+        const std::time_t start = std::mktime(&t);
+        if (start == static_cast<std::time_t>(-1)) {
+            return start;
+        }
+        if (cache.hours.size() >= SDateCache::kMaxHours) {
+            cache.hours.clear();
+        }
+        it = cache.hours.emplace(key, start).first;
     }
-    if (slot.start == static_cast<std::time_t>(-1)) {
-        return slot.start;
-    }
-    return slot.start + static_cast<std::time_t>(f.minute) * 60 + f.second;
+    return it->second + static_cast<std::time_t>(f.minute) * 60 + f.second;
 }
 
 } // namespace
