@@ -61,7 +61,7 @@ void CAnalyzerDoc::FetchTexts() {
 
 void CAnalyzerDoc::CreateOwnedObjects() {
     m_gpsData = std::make_unique<CDocumentGpsData>();
-    app::LogOwnedObject("+CGPSTrackDataMng");
+    app::LogOwnedObject("+CDocumentGpsData");
     m_glGuiContext = std::make_unique<CGLGUIContext_Analysis>(m_profile);
     app::LogOwnedObject("+CGLGUIContext_Analysis");
     m_glDisplayContext = std::make_unique<CGLDisplayContext>();
@@ -87,7 +87,7 @@ void CAnalyzerDoc::DestroyOwnedObjects() {
     DestroyOwned(m_scene3D, "-CGLAnalysisDataMng");
     DestroyOwned(m_glDisplayContext, "-CGLDisplayContext");
     DestroyOwned(m_glGuiContext, "-CGLGUIContext_Analysis");
-    DestroyOwned(m_gpsData, "-CGPSTrackDataMng");
+    DestroyOwned(m_gpsData, "-CDocumentGpsData");
     DestroyOwned(m_mapManager, "-CVEKGestioneMappa");
     DestroyOwned(m_printHelper, "-CVEKUtilityStampa");
 }
@@ -150,6 +150,10 @@ void CAnalyzerDoc::DeleteContents() {
     while (!m_tests.empty()) {
         (void)RemoveLoadedTest(m_tests.front().get());
     }
+}
+
+void CAnalyzerDoc::SendViewHint(IDocumentView* sender, ViewHint hint, const HintPayload& payload) {
+    UpdateAllViews(sender, hint, payload);
 }
 
 void CAnalyzerDoc::ComputeDeltaCurves() {

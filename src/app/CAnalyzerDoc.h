@@ -52,6 +52,11 @@ public:
     void OnCloseDocument() override;
     void DeleteContents() override;
 
+    // --- Hints ---------------------------------------------------------------------------------
+    // Every view but the sender receives the hint before this returns; the payload is read only
+    // during the call.
+    void SendViewHint(IDocumentView* sender, ViewHint hint, const HintPayload& payload = {});
+
     // --- Loaded tests (indexes 0-based, in load order) -----------------------------------------
     [[nodiscard]] int GetTestCount() const { return static_cast<int>(m_tests.size()); }
     // Throws std::out_of_range outside 0..count-1.

@@ -130,10 +130,10 @@ TEST_F(AnalyzerDoc, OwnedObjectsAreMadeInOrderAndDestroyedInTheReverseOrder) {
     const std::vector<std::string> log = app::OwnedObjectLog();
     app::EnableOwnedObjectLog(false);
     EXPECT_EQ(log, (std::vector<std::string>{
-                       "+CVEKUtilityStampa", "+CVEKGestioneMappa", "+CGPSTrackDataMng",
+                       "+CVEKUtilityStampa", "+CVEKGestioneMappa", "+CDocumentGpsData",
                        "+CGLGUIContext_Analysis", "+CGLDisplayContext", "+CGLAnalysisDataMng",
                        "-CGLAnalysisDataMng", "-CGLDisplayContext", "-CGLGUIContext_Analysis",
-                       "-CGPSTrackDataMng", "-CVEKGestioneMappa", "-CVEKUtilityStampa"}));
+                       "-CDocumentGpsData", "-CVEKGestioneMappa", "-CVEKUtilityStampa"}));
 }
 
 TEST_F(AnalyzerDoc, OpeningAndClosingDriveTheMainFrameWithTheBarStateName) {
@@ -383,4 +383,35 @@ TEST_F(AnalyzerDoc, TheSceneKeepsLapsOfTestsWithGpsSamplesOnly) {
     EXPECT_FALSE(display.GetRunsAligned());
     EXPECT_EQ(scene.GetCallLog(), (std::vector<std::string>{"RebuildLapObjects", "RebuildAll",
                                                             "UpdateLapRanges 0", "UpdateCursors"}));
+}
+
+TEST_F(AnalyzerDoc, HintsReachTheOtherViewsWithTheSendersRecord) {
+    CAnalyzerDoc& doc = h.MakeDocument();
+    std::vector<testsupport::SReceivedHint> hints;
+    testsupport::RecordingView graph("graph", hints), xy("xy", hints), browser("browser", hints);
+    doc.AddView(&browser);
+    doc.AddView(&graph);
+    doc.AddView(&xy);
+    const SCursorInfo cursor{0.25F, "time 1.000 [s]", "time base"};
+    const int remaining = 1;
+
+    doc.SendViewHint(&graph, ViewHint::CursorMoved, &cursor);
+    doc.SendViewHint(nullptr, ViewHint::TestUnloaded, &remaining);
+
+    ASSERT_EQ(hints.size(), 5U);
+    const std::vector<std::pair<std::string, ViewHint>> order = {
+        {"browser", ViewHint::CursorMoved},
+        {"xy", ViewHint::CursorMoved},
+        {"browser", ViewHint::TestUnloaded},
+        {"graph", ViewHint::TestUnloaded},
+        {"xy", ViewHint::TestUnloaded}};
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(hints[i].view, order[i].first);
+        EXPECT_EQ(hints[i].hint, order[i].second);
+    }
+    EXPECT_EQ(hints[0].sender, &graph);
+    EXPECT_EQ(hints[1].cursorReadout, "time 1.000 [s]");
+    EXPECT_EQ(std::get<const int*>(hints[2].payload), &remaining);
+    EXPECT_EQ(hints[2].sender, nullptr);
 }
