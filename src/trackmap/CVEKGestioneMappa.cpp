@@ -11,8 +11,16 @@
 
 namespace {
 
+CVEKGestioneMappa::ReadFaultHook& ReadFault() {
+    static CVEKGestioneMappa::ReadFaultHook hook;
+    return hook;
+}
+
 // Fills as much of buffer as the file holds: the bytes read, or -1 on a read error.
-std::int64_t ReadFully(int fd, void* buffer, std::size_t size) {
+std::int64_t ReadFully(int fd, const std::string& path, void* buffer, std::size_t size) {
+    if (ReadFault() && ReadFault()(path)) {
+        return -1;
+    }
     auto* out = static_cast<std::uint8_t*>(buffer);
     std::size_t done = 0;
     while (done < size) {
@@ -38,6 +46,10 @@ bool IsPlainFileName(const std::string& name) {
 }
 
 } // namespace
+
+void CVEKGestioneMappa::SetReadFaultHookForTests(ReadFaultHook hook) {
+    ReadFault() = std::move(hook);
+}
 
 CVEKGestioneMappa::SMapSegment CVEKGestioneMappa::SCircuitoFile::GetSegment(std::size_t i) const {
     if (i >= kMaxSegments) {
@@ -87,7 +99,7 @@ int CVEKGestioneMappa::ReadMapFile(const std::string& path) {
     ClearMap();
     // A file shorter than the record must not mix with the map read before.
     m_record.bytes.fill(0);
-    const std::int64_t header = ReadFully(fd, m_record.bytes.data(), kRecordSize);
+    const std::int64_t header = ReadFully(fd, path, m_record.bytes.data(), kRecordSize);
     const std::uint32_t count = header < 0 ? 0 : m_record.GetPointCount();
     if (header >= 0 && (count == 0 || count > kMaxPoints)) {
         return RefuseForMemory(fd);
@@ -100,7 +112,7 @@ int CVEKGestioneMappa::ReadMapFile(const std::string& path) {
         }
     }
     const std::int64_t body =
-        header < 0 ? -1 : ReadFully(fd, m_points.data(), std::size_t{count} * kPointSize);
+        header < 0 ? -1 : ReadFully(fd, path, m_points.data(), std::size_t{count} * kPointSize);
     ::close(fd);
     if (body < 0) {
         ClearMap();

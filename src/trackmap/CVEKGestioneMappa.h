@@ -89,6 +89,11 @@ public:
 
     void SetMessageSink(MessageSink sink) { m_sink = std::move(sink); }
 
+    // Test seam: while set, every read from a file for whose path the hook answers true fails
+    // as an I/O error would. None: reads as they come.
+    using ReadFaultHook = std::function<bool(const std::string& path)>;
+    static void SetReadFaultHookForTests(ReadFaultHook hook);
+
     // Stores the name and, as base name, the part before the last "." (the whole name without).
     void SetMapName(const std::string& name);
     // Reads <program folder>/TRACKS/<name>: 1 when the map was read; 0 without a message when

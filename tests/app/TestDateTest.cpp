@@ -128,3 +128,18 @@ TEST_F(TestDates, OutOfRangeFieldsNeverCrash) {
     const std::time_t huge = app::ParseTestDate("Mon, Jan 4294967295, 2009  4294967295:0:0", 0);
     (void)huge;
 }
+
+TEST_F(TestDates, TheMonthNamesFollowTheLocale) {
+    if (std::setlocale(LC_TIME, "de_DE.UTF-8") == nullptr) {
+        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    }
+    const std::time_t march = Local(2009, 3, 5, 10, 11, 12);
+    const std::string german = app::FormatTestDate(march, 1);
+    EXPECT_EQ(german, "Do, 05 M\xC3\xA4r, 2009  10:11:12");
+    EXPECT_EQ(app::ParseTestDate(german, 1), march);
+
+    std::setlocale(LC_TIME, "C");
+    EXPECT_EQ(app::ParseTestDate("Thu, 05 Mar, 2009  10:11:12", 1), march);
+    // The German month is no month of the C locale.
+    EXPECT_EQ(app::ParseTestDate(german, 1), Local(2009, 1, 5, 10, 11, 12));
+}

@@ -215,3 +215,17 @@ TEST_F(TrackMap, ReadingAFolderReportsNothingAndKeepsNoMap) {
     EXPECT_EQ(map.ReadMapFile(m_folder.Path() + "/TRACKS"), 0);
     EXPECT_TRUE(messages.empty());
 }
+
+TEST_F(TrackMap, AReadErrorNamesTheFileAndKeepsNoMap) {
+    const std::string path = Write("Demo.mp", Square());
+    CVEKGestioneMappa map(nullptr, nullptr, 0);
+    Watch(map);
+    ASSERT_EQ(map.LoadMap("Demo.mp"), 1);
+    CVEKGestioneMappa::SetReadFaultHookForTests([](const std::string&) { return true; });
+    const int result = map.LoadMap("Demo.mp");
+    CVEKGestioneMappa::SetReadFaultHookForTests(nullptr);
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(map.IsValid());
+    EXPECT_EQ(map.GetPointCount(), 0U);
+    EXPECT_EQ(messages, (std::vector<std::string>{"Error creating map file " + path}));
+}
