@@ -119,7 +119,6 @@ CControlBar_View* CMainFrame::CreateBar(const char* viewClass, const std::string
         delete bar;
         return nullptr;
     }
-    bar->setObjectName(QString::fromUtf8(viewClass));
     return bar;
 }
 
