@@ -18,6 +18,7 @@
 #include "support/TestsDb.h"
 
 #include <QCoreApplication>
+#include <QTest>
 
 #include <filesystem>
 #include <fstream>
@@ -238,6 +239,12 @@ TEST_F(AnalyzerAppTest, CommandsOpenTheirDialogsThroughTheRoute) {
     EXPECT_EQ(about[2], " V E K   software developers");
     EXPECT_EQ(about[3], "https://www.example.com/");
     EXPECT_EQ(about[4], "logo_600_dpi.jpg");
+    // The accelerator goes the same way.
+    CMainFrame* frame = application->GetMainFrame();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    QTest::keyClick(frame, Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_EQ(dialogs.opened.back(), "preferences");
     // Nobody handles the map manager yet: it is disabled and does not run.
     EXPECT_FALSE(router.Update(32787).enabled);
     EXPECT_FALSE(router.Execute(32787));
