@@ -69,6 +69,11 @@ TEST_F(AnalyzerAppTest, LaterRunOpensNoDialogWithoutTheChooserFlag) {
     auto application = Start();
     EXPECT_TRUE(dialogs.opened.empty());
     EXPECT_EQ(application->GetDocumentPath(), platform::ProgramFolder() + "/vek.tlx");
+    // No language files: English texts, and English alone to choose.
+    EXPECT_EQ(__LANGUAGE_ID_Get(), 0);
+    const auto languages = lang::SelectableLanguages();
+    ASSERT_EQ(languages.size(), 1u);
+    EXPECT_EQ(languages[0].name, "English");
     (void)application->ExitInstance();
 }
 
