@@ -283,7 +283,3 @@ void CMainFrame::CloseSelectedTabWindow() {
         child->close();
     }
 }
-
-bool CMainFrame::event(QEvent* event) {
-    return CXMDIFrameWnd::event(event);
-}

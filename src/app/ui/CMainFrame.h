@@ -92,7 +92,6 @@ public:
 
 protected:
     void OnClientResized() override { RecalcLayout(); }
-    bool event(QEvent* event) override;
 
 private:
     bool CreateToolBar();
