@@ -177,8 +177,13 @@ void CMainFrame::FillMenuTexts() {
     for (int p = 0; p < bar.size() && p < static_cast<int>(popups.size()); ++p) {
         bar[p]->setText(QString::fromUtf8(popups[static_cast<std::size_t>(p)].title));
     }
+    std::string tip;
     for (const platform::SCommandInfo& info : app::MainCommands()) {
-        m_router->Action(info.id)->setText(QString::fromUtf8(info.text));
+        QAction* action = m_router->Action(info.id);
+        action->setText(QString::fromUtf8(info.text));
+        if (GetCommandTooltip(info.id, tip)) {
+            action->setToolTip(QString::fromStdString(tip));
+        }
     }
     (void)__LANG_FillMenuU(1, menuBar(), 0, app::kPopupTable, 10);
     (void)__LANG_FillMenuI(1, menuBar(), app::kMenuTable, 10);

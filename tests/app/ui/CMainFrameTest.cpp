@@ -264,3 +264,22 @@ TEST_F(AnalyzerAppTest, TestFileTypeIsRegisteredOnceWithTheDesktop) {
     EXPECT_EQ(std::filesystem::last_write_time(package), before);
     EXPECT_EQ(std::filesystem::last_write_time(entry), entryBefore);
 }
+
+TEST_F(AnalyzerAppTest, JapaneseLanguageSelectsItsCharacterSet) {
+    std::filesystem::create_directories(folder.File("LANGUAGE"));
+    (void)testsupport::WriteLanguageFile(folder.File("LANGUAGE"), "japanese.lng", 5, "Japanese",
+                                         "JPN", {});
+    (void)testsupport::WriteLanguageFile(folder.File("LANGUAGE"), "italiano.lng", 2, "Italiano",
+                                         "ITA", {});
+    struct SCase {
+        const char* language;
+        int charset;
+    };
+    for (const SCase c : {SCase{"5", 128}, SCase{"2", 0}, SCase{"0", 0}}) {
+        SCOPED_TRACE(c.language);
+        EXPECT_TRUE(platform::IniWriteString(IniPath(), "LANGUAGE", "ID", c.language));
+        auto application = Start();
+        EXPECT_EQ(application->GetFontCharset(), c.charset);
+        (void)application->ExitInstance();
+    }
+}
