@@ -1,6 +1,8 @@
 #include "platform/lang/ui/LanguageWidgets.h"
 
 #include "platform/lang/LanguageLibrary.h"
+#include "platform/lang/ui/DialogFont.h"
+#include "platform/ui/CDialog.h"
 #include "platform/ui/WidgetHandle.h"
 
 #include <QAbstractButton>
@@ -106,6 +108,7 @@ void InstallWidgetFiller() {
         [](platform::WindowHandle window, const char* dialogKey, const char* table, int flags) {
             return FillDialogTexts(platform::WidgetOf(window), dialogKey, table, flags);
         });
+    CDialog::SetJapaneseFontApplier(&ApplyJapaneseDialogFont);
 }
 
 } // namespace lang

@@ -14,7 +14,8 @@ int __LANG_FillMenuU(int set, QWidget* menu, int flag, const char* table, int mo
 
 namespace lang {
 
-// Lets __LANG_FillDlg reach the widgets; the application calls it once at start-up.
+// Lets __LANG_FillDlg reach the widgets, and the dialog base the Japanese font; the application
+// calls it once at start-up.
 void InstallWidgetFiller();
 
 // The dialog filler itself: the title from "CAPTION", then every descendant button, label and

@@ -1,0 +1,209 @@
+#pragma once
+// The one workspace document of the run: the loaded tests (owned), the shown segments (the
+// plot state's list, not owned), the window-kind slots, the delta curves and mouse-drag state,
+// and the objects it owns for the whole run: print helper, track-map computer, GPS data, the
+// 3D scene and its two contexts. It reaches the application and the main frame through
+// interfaces; views only through hints.
+
+#include "app/CDocument.h"
+#include "app/IAnalyzerApp.h"
+#include "app/IDocumentHost.h"
+#include "app/SWindowKindSlot.h"
+
+#include "platform/Rect.h"
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CGLAnalysisDataMng;
+class CGLDisplayContext;
+class CGLGUIContext_Analysis;
+class CDocumentGpsData;
+class CTLX;
+class CTLXTratto;
+class CVEKGestioneMappa;
+class CVEKUtilityStampa;
+class IDocumentGpsData;
+class ILayout;
+class IProfile;
+class ITestTabStrip;
+
+class CAnalyzerDoc : public CDocument {
+public:
+    // The name the docked bars keep their state under.
+    static constexpr const char* kBarStateName = "QZ2Analysis.BarState";
+
+    // Neither is owned; both outlive the document.
+    CAnalyzerDoc(IAnalyzerApp& app, IDocumentHost& host);
+    ~CAnalyzerDoc() override;
+
+    // --- Life cycle ----------------------------------------------------------------------------
+    [[nodiscard]] bool OnNewDocument() override;
+    // Always true.
+    [[nodiscard]] bool OnOpenDocument(const std::string& path) override;
+    [[nodiscard]] bool OnSaveDocument(const std::string& path) override;
+    void OnCloseDocument() override;
+    void DeleteContents() override;
+
+    // --- Hints ---------------------------------------------------------------------------------
+    // Every view but the sender receives the hint before this returns; the payload is read only
+    // during the call.
+    void SendViewHint(IDocumentView* sender, ViewHint hint, const HintPayload& payload = {});
+
+    // --- Loaded tests (indexes 0-based, in load order) -----------------------------------------
+    [[nodiscard]] int GetTestCount() const { return static_cast<int>(m_tests.size()); }
+    // Throws std::out_of_range outside 0..count-1.
+    [[nodiscard]] CTLX* GetTest(int index) const;
+    // -1 when absent.
+    [[nodiscard]] int GetTestIndex(const CTLX* test) const;
+    [[nodiscard]] bool IsTestLoaded(const CTLX* test) const { return GetTestIndex(test) >= 0; }
+    [[nodiscard]] CTLX* FindTestById(int id) const;
+    // The loaded test with exactly that file name and folder (the folder as the test keeps it,
+    // with its trailing separator). Letter case counts, as it does for files here.
+    [[nodiscard]] bool FindTestByFile(std::string_view fileName, std::string_view folder,
+                                      CTLX*& test) const;
+    // The test of the selected tab when the strip shows the tests from firstIndex on.
+    [[nodiscard]] CTLX* GetTestOfSelectedTab(const ITestTabStrip& strip, int firstIndex) const;
+    // Empties list, then appends the tests from index (0 when negative) to the end.
+    void ListTestsFrom(std::vector<CTLX*>& list, int index) const;
+    // The smallest id number, from 0, that no loaded test has.
+    [[nodiscard]] int GetFreeTestId() const;
+
+    // Removes the tabs from firstIndex on and inserts "%d - %s" (n, test name) for each test;
+    // answers the tab count, or -1 (nothing changed) when the strip has fewer than firstIndex
+    // tabs. The extended control's tabs are closable.
+    [[nodiscard]] int FillTestTabs(ITestTabStrip& strip, int firstIndex) const;
+    [[nodiscard]] int FillTestXTabs(ITestTabStrip& strip, int firstIndex) const;
+
+    // Takes a test built for the document (its id from GetFreeTestId) into the list: no save,
+    // no hint. Answers the test.
+    CTLX* AppendLoadedTest(std::unique_ptr<CTLX> test);
+    // Takes a test out of the list, with its shown segments; none when it is not loaded. No
+    // save, no hint.
+    std::unique_ptr<CTLX> RemoveLoadedTest(CTLX* test);
+
+    // --- Shown segments --------------------------------------------------------------------------
+    [[nodiscard]] int GetSegmentCount() const;
+    // Throws std::out_of_range outside 0..count-1.
+    [[nodiscard]] CTLXTratto* GetSegment(int index) const;
+    [[nodiscard]] bool AllTestsHaveDistance() const { return m_allTestsHaveDistance != 0; }
+    void SetAllTestsHaveDistance(bool all) { m_allTestsHaveDistance = all ? 1 : 0; }
+    // The views read the flag through this address for the document's life.
+    [[nodiscard]] const std::uint8_t* GetZoomModeFlag() const { return &m_zoomMode; }
+
+    // --- Delta curves and drag -------------------------------------------------------------------
+    void ComputeDeltaCurves();
+    void ClearDeltaCurves();
+    [[nodiscard]] bool AreDeltaCurvesValid() const { return m_deltaCurvesValid != 0; }
+    [[nodiscard]] const std::vector<std::vector<float>>& GetDeltaCurves() const {
+        return m_deltaCurves;
+    }
+    // Frees the drag copies and forgets the dragged segment.
+    void EndDrag();
+
+    // --- Window kinds ----------------------------------------------------------------------------
+    [[nodiscard]] SWindowKindSlot& GetWindowKindSlot(WindowKind kind);
+    [[nodiscard]] const SWindowKindSlot& GetWindowKindSlot(WindowKind kind) const;
+
+    // --- Test dates in the current language ------------------------------------------------------
+    static void FormatTestDate(std::string& text, std::time_t dateTime);
+    static void ParseTestDate(std::time_t& dateTime, std::string_view text);
+
+    // --- Owned objects and services --------------------------------------------------------------
+    [[nodiscard]] CVEKUtilityStampa& GetPrintHelper() const { return *m_printHelper; }
+    [[nodiscard]] CVEKGestioneMappa& GetMapManager() const { return *m_mapManager; }
+    [[nodiscard]] IDocumentGpsData& GetGpsData() const;
+    [[nodiscard]] CGLAnalysisDataMng& GetScene3D() const { return *m_scene3D; }
+    [[nodiscard]] CGLGUIContext_Analysis& GetGuiContext() const { return *m_glGuiContext; }
+    [[nodiscard]] CGLDisplayContext& GetDisplayContext() const { return *m_glDisplayContext; }
+    [[nodiscard]] IAnalyzerApp& GetApp() const { return m_app; }
+    [[nodiscard]] IDocumentHost& GetHost() const { return m_host; }
+    [[nodiscard]] IProfile* GetProfile() const { return m_profile; }
+    [[nodiscard]] ILayout* GetLayout() const { return m_layout; }
+
+    // Runs a modal dialog of the host with the bar toggle blocked around it.
+    template <typename F> auto RunWithBarToggleBlocked(F&& dialog) {
+        SBarToggleBlock block(m_host);
+        return dialog(m_host);
+    }
+
+    // The readout texts, in the current language.
+    [[nodiscard]] const std::string& GetTextTime() const { return m_textTime; }
+    [[nodiscard]] const std::string& GetTextDist() const { return m_textDist; }
+    [[nodiscard]] const std::string& GetTextTimeBase() const { return m_textTimeBase; }
+    [[nodiscard]] const std::string& GetTextDistanceBase() const { return m_textDistanceBase; }
+    [[nodiscard]] const std::string& GetTextLap() const { return m_textLap; }
+    [[nodiscard]] const std::string& GetTextReference() const { return m_textReference; }
+    [[nodiscard]] const std::string& GetTextGap() const { return m_textGap; }
+
+    [[nodiscard]] float GetCursorFraction() const { return m_cursorFraction; }
+    [[nodiscard]] float GetZoomAnchor() const { return m_zoomAnchor; }
+    [[nodiscard]] bool IsZoomed() const { return m_zoomed != 0; }
+
+private:
+    struct SBarToggleBlock {
+        explicit SBarToggleBlock(IDocumentHost& host) : m_host(host) {
+            m_host.SetBarToggleEnabled(false);
+        }
+        ~SBarToggleBlock() { m_host.SetBarToggleEnabled(true); }
+        SBarToggleBlock(const SBarToggleBlock&) = delete;
+        SBarToggleBlock& operator=(const SBarToggleBlock&) = delete;
+        IDocumentHost& m_host;
+    };
+
+    void CreateOwnedObjects();
+    void FetchTexts();
+    void DestroyOwnedObjects();
+    // The bars load their state; true when the frame's saved state exists and was loaded.
+    bool LoadBarState();
+    [[nodiscard]] int FillTabs(ITestTabStrip& strip, int firstIndex, bool closable) const;
+
+    IAnalyzerApp& m_app;
+    IDocumentHost& m_host;
+
+    std::array<SWindowKindSlot, kWindowKindCount> m_windowKinds{};
+    std::unique_ptr<CGLGUIContext_Analysis> m_glGuiContext;
+    std::unique_ptr<CGLDisplayContext> m_glDisplayContext;
+    std::unique_ptr<CGLAnalysisDataMng> m_scene3D;
+    std::unique_ptr<CDocumentGpsData> m_gpsData;
+    std::unique_ptr<CVEKUtilityStampa> m_printHelper;
+    std::int32_t m_allTestsHaveDistance = 0;
+    std::string m_textTime;
+    std::string m_textDist;
+    std::string m_textTimeBase;
+    std::string m_textDistanceBase;
+    std::string m_textLap;
+    std::vector<IDocumentView*> m_viewsToClose;
+    std::vector<std::unique_ptr<CTLX>> m_tests;
+    std::uint8_t m_deltaCurvesValid = 0;
+    float m_deltaMin = 0.0F;
+    float m_deltaMax = 0.0F;
+    float m_zoomAnchor = 0.0F;
+    std::uint8_t m_zoomMode = 0;
+    std::uint8_t m_zoomed = 0;
+    std::optional<CPoint> m_dragStartPoint;
+    CTLXTratto* m_dragSegment = nullptr;
+    std::uint8_t m_dragAllSegments = 0;
+    std::optional<CRect> m_dragRect;
+    std::vector<std::vector<float>> m_deltaCurves;
+    std::vector<std::vector<float>> m_deltaAtCursor;
+    std::vector<std::vector<float>> m_deltaFromReference;
+    float m_deltaReferenceFraction = 0.0F;
+    std::vector<std::string> m_deltaCurveNames;
+    std::string m_textReference;
+    std::string m_textGap;
+    std::unique_ptr<CVEKGestioneMappa> m_mapManager;
+    std::int32_t m_animationTimerId = 0;
+    std::int32_t m_animationRunning = 0;
+    std::uint8_t m_deltaRequested = 0;
+    float m_cursorFraction = 0.0F;
+    IProfile* m_profile = nullptr;
+    ILayout* m_layout = nullptr;
+};

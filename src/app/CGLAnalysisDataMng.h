@@ -1,0 +1,63 @@
+#pragma once
+// The document's 3D scene, kept as its book of shown laps: one entry per shown lap of a test
+// whose GPS track has samples, in the order the laps were shown. The drawing operations record
+// that they ran; the scene objects come with the 3D view.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CAnalyzerDoc;
+class CGLDisplayContext;
+class CGLGUIContext_Analysis;
+class CTLXTratto;
+class IDocumentGpsData;
+class IProfile;
+
+class CGLAnalysisDataMng {
+public:
+    struct SceneLapEntry {
+        std::uint16_t testId = 0;
+        std::int32_t lapIndex = 0;
+        CTLXTratto* segment = nullptr; // not owned
+    };
+
+    // Nothing is owned; the scene makes itself the legend's data manager.
+    CGLAnalysisDataMng(CAnalyzerDoc* document, CGLGUIContext_Analysis* legend,
+                       CGLDisplayContext* displayContext, IDocumentGpsData* gpsData,
+                       IProfile* profile);
+    // Empties the entry list.
+    ~CGLAnalysisDataMng();
+    CGLAnalysisDataMng(const CGLAnalysisDataMng&) = delete;
+    CGLAnalysisDataMng& operator=(const CGLAnalysisDataMng&) = delete;
+
+    // Adds {test id, the segment's lap, segment} when the GPS data holds samples for the id;
+    // true when added.
+    bool AddLap(int testId, CTLXTratto* segment);
+    // Removes the entries of that test and lap; true when one was there.
+    bool RemoveLap(int testId, int lapIndex);
+    // Removes the test's entries and its GPS track.
+    void RemoveTest(int testId);
+    void RebuildScene();
+    void UpdateLapRanges(bool refreshLegend);
+    void UpdateCursors();
+    void ApplyLapColours();
+    void RefreshLegendColour(CTLXTratto* segment);
+    // Stores the option, tells the display context and re-ranges the laps.
+    void SetRunsAligned(bool aligned);
+    [[nodiscard]] std::uint8_t GetRunsAligned() const { return m_runsAligned; }
+
+    [[nodiscard]] const std::vector<SceneLapEntry>& GetLapEntries() const { return m_laps; }
+    // The operations that would redraw, in call order ("RebuildScene", "UpdateLapRanges 0", ...).
+    [[nodiscard]] const std::vector<std::string>& GetCallLog() const { return m_calls; }
+
+private:
+    std::uint8_t m_runsAligned = 1;
+    CAnalyzerDoc* m_document;
+    CGLGUIContext_Analysis* m_legend;
+    CGLDisplayContext* m_displayContext;
+    IDocumentGpsData* m_gpsData;
+    IProfile* m_profile;
+    std::vector<SceneLapEntry> m_laps;
+    std::vector<std::string> m_calls;
+};

@@ -1,0 +1,13 @@
+#include "app/DocumentGlobals.h"
+
+int g_coloredSegmentCount = 0;
+int g_lastDragX = 0;
+
+namespace app {
+
+void ResetDocumentGlobals() {
+    g_coloredSegmentCount = 0;
+    g_lastDragX = 0;
+}
+
+} // namespace app

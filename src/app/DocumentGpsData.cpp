@@ -1,0 +1,5 @@
+#include "app/DocumentGpsData.h"
+
+CDocumentGpsData::CDocumentGpsData() = default;
+
+CDocumentGpsData::~CDocumentGpsData() = default;

@@ -1,0 +1,96 @@
+#pragma once
+// The main frame's side of the document: which document it serves, its flags and bars, the
+// two panel views, the wait cursor and the modal dialogs the document runs. The main frame
+// implements it; NullDocumentHost answers "cancelled" and does nothing.
+
+#include "platform/ColorRef.h"
+#include "platform/UserMessage.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+class CAnalyzerDoc;
+class CTLX;
+class IDocumentView;
+
+// The five screen colours of the map-creation dialog.
+using MapCreationColours = std::array<COLORREF, 5>;
+
+// A lap time as the lap-time dialog edits it.
+struct SLapTimeParts {
+    int minutes = 0;
+    int seconds = 0;
+    int milliseconds = 0;
+};
+
+class IDocumentHost {
+public:
+    virtual ~IDocumentHost() = default;
+
+    // None: the frame forgets its document.
+    virtual void SetDocument(CAnalyzerDoc* document) = 0;
+    // 1 while at least one test is loaded.
+    virtual void SetTestsLoaded(bool loaded) = 0;
+    virtual void RemoveSuspensionMenu() = 0;
+    // While blocked the Space key's bar toggle does nothing.
+    virtual void SetBarToggleEnabled(bool enabled) = 0;
+
+    // The docked bars' state under a profile name: the sizing bars' own state, then the frame's.
+    virtual void LoadSizingBarsState(const std::string& name) = 0;
+    virtual void SaveSizingBarsState(const std::string& name) = 0;
+    // True when every bar named in the saved state of that name exists in the frame.
+    [[nodiscard]] virtual bool CheckBarState(const std::string& name) = 0;
+    virtual void LoadBarState(const std::string& name) = 0;
+    virtual void SaveBarState(const std::string& name) = 0;
+    virtual void RememberManagementBarVisibility() = 0;
+
+    // The two panel views clear their lists for the document (none: it closes).
+    virtual void ResetPanelsForDocument(CAnalyzerDoc* document) = 0;
+    // A panel view the document lets go: the frame keeps it in its bar and resets it.
+    virtual void TakeBackPanelView(IDocumentView* view) = 0;
+
+    virtual void BeginWaitCursor() = 0;
+    virtual void EndWaitCursor() = 0;
+    virtual platform::MessageAnswer ShowMessage(const platform::UserMessage& message) = 0;
+
+    // Modal dialogs; the document blocks the bar toggle around each. None: cancelled.
+    [[nodiscard]] virtual CTLX* ChooseTest(const std::string& title) = 0;
+    [[nodiscard]] virtual std::optional<SLapTimeParts>
+    EditLapTime(const SLapTimeParts& lapTime) = 0;
+    // The name of the map the dialog created.
+    [[nodiscard]] virtual std::optional<std::string>
+    CreateMap(CTLX* test, int lapIndex, const std::string& mapName,
+              const MapCreationColours& colours) = 0;
+    virtual void RunMapManager(CAnalyzerDoc* document) = 0;
+    [[nodiscard]] virtual std::optional<COLORREF> ChooseColour(COLORREF initial) = 0;
+};
+
+class NullDocumentHost : public IDocumentHost {
+public:
+    void SetDocument(CAnalyzerDoc*) override {}
+    void SetTestsLoaded(bool) override {}
+    void RemoveSuspensionMenu() override {}
+    void SetBarToggleEnabled(bool) override {}
+    void LoadSizingBarsState(const std::string&) override {}
+    void SaveSizingBarsState(const std::string&) override {}
+    bool CheckBarState(const std::string&) override { return false; }
+    void LoadBarState(const std::string&) override {}
+    void SaveBarState(const std::string&) override {}
+    void RememberManagementBarVisibility() override {}
+    void ResetPanelsForDocument(CAnalyzerDoc*) override {}
+    void TakeBackPanelView(IDocumentView*) override {}
+    void BeginWaitCursor() override {}
+    void EndWaitCursor() override {}
+    platform::MessageAnswer ShowMessage(const platform::UserMessage&) override {
+        return platform::MessageAnswer::No;
+    }
+    CTLX* ChooseTest(const std::string&) override { return nullptr; }
+    std::optional<SLapTimeParts> EditLapTime(const SLapTimeParts&) override { return std::nullopt; }
+    std::optional<std::string> CreateMap(CTLX*, int, const std::string&,
+                                         const MapCreationColours&) override {
+        return std::nullopt;
+    }
+    void RunMapManager(CAnalyzerDoc*) override {}
+    std::optional<COLORREF> ChooseColour(COLORREF) override { return std::nullopt; }
+};

@@ -1,0 +1,47 @@
+#pragma once
+// What the document knows of a view, of its parent frame and of a movie player. The ui tier
+// implements them; tests record with them.
+
+#include "app/ViewHint.h"
+
+class IAnalysisFrame;
+class IMoviePlayback;
+
+// The two panel views the main frame keeps in its docked bars; every other view is an
+// analysis view in a frame of its own (or the tests browser).
+enum class DocumentPanel : int { None = 0, Management = 1, TestHistory = 2 };
+
+class IDocumentView {
+public:
+    virtual ~IDocumentView() = default;
+    // One hint of the document; sender is the view that caused it, or none.
+    virtual void OnUpdate(IDocumentView* sender, ViewHint hint, const HintPayload& payload) = 0;
+    // The frame the view lives in; none for the panel views (not owned).
+    [[nodiscard]] virtual IAnalysisFrame* GetAnalysisFrame() const { return nullptr; }
+    [[nodiscard]] virtual DocumentPanel GetPanel() const { return DocumentPanel::None; }
+    // The view's movie playback, none for every view but the movie view (not owned).
+    [[nodiscard]] virtual IMoviePlayback* GetMoviePlayback() const { return nullptr; }
+};
+
+class IAnalysisFrame {
+public:
+    virtual ~IAnalysisFrame() = default;
+    // WM_CLOSE: the frame may be destroyed when this returns.
+    virtual void Close() = 0;
+    // WM_CHILDACTIVATE.
+    virtual void Activate() = 0;
+    // SW_RESTORE.
+    virtual void Restore() = 0;
+    // The main frame's active child.
+    [[nodiscard]] virtual bool IsActive() const = 0;
+    // The floating frame of the track map.
+    [[nodiscard]] virtual bool IsTrackMapFrame() const = 0;
+};
+
+class IMoviePlayback {
+public:
+    virtual ~IMoviePlayback() = default;
+    // Non-zero when the movie started playing.
+    [[nodiscard]] virtual int PlayMovie() = 0;
+    virtual void StopMovie() = 0;
+};

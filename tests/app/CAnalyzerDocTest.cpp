@@ -1,0 +1,417 @@
+#include "app/CAnalyzerDoc.h"
+
+#include "app/CGLAnalysisDataMng.h"
+#include "app/CGLDisplayContext.h"
+#include "app/DocumentGpsData.h"
+#include "app/DocumentGlobals.h"
+#include "app/ITestTabStrip.h"
+#include "app/OwnedObjectLog.h"
+#include "data/CTLX.h"
+#include "data/CTLXTratto.h"
+#include "data/CTLXTrattoList.h"
+#include "data/PlotState.h"
+#include "platform/lang/LanguageLibrary.h"
+#include "profile/ILayout.h"
+#include "support/app/DocumentHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A strip of labels, as a tab control keeps them.
+class LabelStrip : public ITestTabStrip {
+public:
+    explicit LabelStrip(std::vector<std::string> labels) : labels(std::move(labels)) {}
+    int GetItemCount() const override { return static_cast<int>(labels.size()); }
+    int GetCurSel() const override { return selection; }
+    bool DeleteItem(int index) override {
+        if (index < 0 || index >= GetItemCount()) {
+            return false;
+        }
+        labels.erase(labels.begin() + index);
+        return true;
+    }
+    int InsertItem(int index, const std::string& text, bool closable) override {
+        labels.insert(labels.begin() + index, text);
+        closableFlags.push_back(closable);
+        return index;
+    }
+    std::vector<std::string> labels;
+    std::vector<bool> closableFlags;
+    int selection = -1;
+};
+
+// The test's first minute as a shown segment of its list.
+CTLXTratto* ShowFirstMinute(CTLX& test) {
+    return test.GetSegmentList()->Add(0, 60000, 0.5F, 0.0F, 1.0F, true);
+}
+
+class AnalyzerDoc : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data::ResetPlotState();
+        app::ResetDocumentGlobals();
+    }
+    void TearDown() override {
+        h.DestroyDocument();
+        data::ResetPlotState();
+    }
+    testsupport::DocumentHarness h;
+};
+
+} // namespace
+
+TEST_F(AnalyzerDoc, ConstructionCopiesTheLayoutsSnapAndPlotBaseAndFetchesTheSevenTexts) {
+    ILayout* layout = h.app.GetProfile()->GetCurrentLayout();
+    ASSERT_NE(layout, nullptr);
+    (void)layout->SetSnapMode(1);
+    (void)layout->SetPlotBase(0);
+    lang::EnableCallLog(true);
+    lang::ClearCallLog();
+
+    CAnalyzerDoc& doc = h.MakeDocument();
+
+    EXPECT_EQ(data::PlotState().SnapMode, 1);
+    EXPECT_EQ(data::PlotState().PlotBase, 0);
+    struct Text {
+        const std::string& value;
+        const char* table;
+        const char* key;
+        const char* english;
+    };
+    const std::vector<Text> texts = {
+        {doc.GetTextTime(), "MSG_TABLE", "MSG_TIME", "time"},
+        {doc.GetTextDist(), "MSG_TABLE", "MSG_DIST", "dist"},
+        {doc.GetTextTimeBase(), "MSG_TABLE", "MSG_TIMEBASE", "time base"},
+        {doc.GetTextDistanceBase(), "MSG_TABLE", "MSG_DISTBASE", "distance base"},
+        {doc.GetTextLap(), "MSG_TABLE", "MSG_LAP", "lap"},
+        {doc.GetTextReference(), "IDDFORM_TIMECOMPARE", "MSG_REF", "reference"},
+        {doc.GetTextGap(), "IDDFORM_TIMECOMPARE", "MSG_DIFF", "gap"},
+    };
+    std::vector<lang::CallRecord> asked;
+    for (const lang::CallRecord& r : lang::CallLog()) {
+        if (r.call == "_LANG_String_Get") {
+            asked.push_back(r);
+        }
+    }
+    lang::EnableCallLog(false);
+    ASSERT_EQ(asked.size(), texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i].key);
+        EXPECT_EQ(asked[i].table, texts[i].table);
+        EXPECT_EQ(asked[i].key, texts[i].key);
+        EXPECT_EQ(texts[i].value, texts[i].english);
+    }
+}
+
+TEST_F(AnalyzerDoc, SeveralWindowsAreAllowedForTheFiveKindsOnly) {
+    CAnalyzerDoc& doc = h.MakeDocument();
+    const std::set<int> several = {1, 2, 3, 4, 15};
+    for (int k = 0; k < kWindowKindCount; ++k) {
+        SCOPED_TRACE(k);
+        const SWindowKindSlot& slot = doc.GetWindowKindSlot(static_cast<WindowKind>(k));
+        EXPECT_EQ(slot.severalWindows, several.contains(k) ? 1 : 0);
+        EXPECT_EQ(slot.available, 0);
+        EXPECT_EQ(slot.viewMode, ViewMode::All);
+        EXPECT_TRUE(slot.openFrames.empty());
+    }
+}
+
+TEST_F(AnalyzerDoc, OwnedObjectsAreMadeInOrderAndDestroyedInTheReverseOrder) {
+    app::EnableOwnedObjectLog(true);
+    app::ClearOwnedObjectLog();
+    h.MakeDocument();
+    h.DestroyDocument();
+    const std::vector<std::string> log = app::OwnedObjectLog();
+    app::EnableOwnedObjectLog(false);
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "+CVEKUtilityStampa", "+CVEKGestioneMappa", "+CDocumentGpsData",
+                       "+CGLGUIContext_Analysis", "+CGLDisplayContext", "+CGLAnalysisDataMng",
+                       "-CGLAnalysisDataMng", "-CGLDisplayContext", "-CGLGUIContext_Analysis",
+                       "-CDocumentGpsData", "-CVEKGestioneMappa", "-CVEKUtilityStampa"}));
+}
+
+TEST_F(AnalyzerDoc, OpeningAndClosingDriveTheMainFrameWithTheBarStateName) {
+    const std::string bars = "QZ2Analysis.BarState";
+    struct Case {
+        const char* what;
+        bool savedState;
+        bool open; // OnOpenDocument, else OnNewDocument
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"new, no saved state",
+         false,
+         false,
+         {"SetDocument doc", "LoadSizingBarsState " + bars, "CheckBarState " + bars}},
+        {"new, saved state",
+         true,
+         false,
+         {"SetDocument doc", "LoadSizingBarsState " + bars, "CheckBarState " + bars,
+          "LoadBarState " + bars}},
+        {"open, no saved state",
+         false,
+         true,
+         {"SetDocument doc", "LoadSizingBarsState " + bars, "CheckBarState " + bars,
+          "ResetPanelsForDocument doc"}},
+        {"open, saved state",
+         true,
+         true,
+         {"SetDocument doc", "LoadSizingBarsState " + bars, "CheckBarState " + bars,
+          "LoadBarState " + bars, "RememberManagementBarVisibility", "ResetPanelsForDocument doc"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CAnalyzerDoc& doc = h.MakeDocument();
+        h.host.calls.clear();
+        h.host.savedBarStateExists = c.savedState;
+        const bool ok = c.open ? doc.OnOpenDocument(h.folder.File("vek.tlx")) : doc.OnNewDocument();
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(h.host.calls, c.expected);
+        EXPECT_EQ(h.host.document, &doc);
+    }
+}
+
+TEST_F(AnalyzerDoc, ClosingClosesTrackMapFramesAndHandsThePanelsBack) {
+    CAnalyzerDoc& doc = h.MakeDocument();
+    std::vector<testsupport::SReceivedHint> hints;
+    testsupport::RecordingFrame mapFrame(true);
+    testsupport::RecordingFrame graphFrame(false);
+    testsupport::RecordingView map("map", hints, &mapFrame);
+    testsupport::RecordingView graph("graph", hints, &graphFrame);
+    testsupport::RecordingView management("management", hints, nullptr, DocumentPanel::Management);
+    testsupport::RecordingView history("history", hints, nullptr, DocumentPanel::TestHistory);
+    // A frame that closes takes its view out of the document.
+    mapFrame.onClose = [&] { doc.RemoveView(&map); };
+    graphFrame.onClose = [&] { doc.RemoveView(&graph); };
+    for (IDocumentView* v : std::vector<IDocumentView*>{&map, &management, &graph, &history}) {
+        doc.AddView(v);
+    }
+    h.LoadTest("A", "a.tlx");
+    h.host.calls.clear();
+
+    doc.OnCloseDocument();
+
+    const std::string bars = "QZ2Analysis.BarState";
+    EXPECT_EQ(h.host.calls, (std::vector<std::string>{"SaveSizingBarsState " + bars,
+                                                      "SaveBarState " + bars, "TakeBackPanelView",
+                                                      "TakeBackPanelView", "SetDocument none"}));
+    EXPECT_EQ(mapFrame.calls, (std::vector<std::string>{"Restore", "Close"}));
+    EXPECT_EQ(h.host.panelsTakenBack, (std::vector<IDocumentView*>{&management, &history}));
+    EXPECT_EQ(graphFrame.calls, (std::vector<std::string>{"Close"}));
+    EXPECT_TRUE(doc.GetViews().empty());
+    EXPECT_EQ(doc.GetTestCount(), 0);
+    EXPECT_EQ(h.host.document, nullptr);
+}
+
+TEST_F(AnalyzerDoc, WithoutTestsTheLookupsAnswerNothing) {
+    CAnalyzerDoc& doc = h.MakeDocument();
+    EXPECT_EQ(doc.GetFreeTestId(), 0);
+    LabelStrip strip({"Tests", "Laps", "stale 1", "stale 2"});
+    strip.selection = 2;
+    EXPECT_EQ(doc.GetTestOfSelectedTab(strip, 2), nullptr);
+    EXPECT_EQ(doc.FillTestTabs(strip, 2), 2);
+    EXPECT_EQ(strip.labels, (std::vector<std::string>{"Tests", "Laps"}));
+    EXPECT_THROW((void)doc.GetTest(0), std::out_of_range);
+    EXPECT_THROW((void)doc.GetSegment(0), std::out_of_range);
+    EXPECT_THROW((void)doc.GetTest(-1), std::out_of_range);
+    CTLX* found = reinterpret_cast<CTLX*>(&strip);
+    EXPECT_FALSE(doc.FindTestByFile("a.tlx", h.folder.Path() + "/DATA/", found));
+    EXPECT_EQ(found, nullptr);
+}
+
+TEST_F(AnalyzerDoc, IdsAreReusedAfterARemovalWhileIndexesFollowTheLoadOrder) {
+    CAnalyzerDoc& doc = h.MakeDocument();
+    CTLX* a = h.LoadTest("A", "a.tlx");
+    CTLX* b = h.LoadTest("B", "b.tlx");
+    EXPECT_EQ(a->GetSlotNumber(), 0);
+    EXPECT_EQ(b->GetSlotNumber(), 1);
+
+    std::unique_ptr<CTLX> removed = doc.RemoveLoadedTest(a);
+    ASSERT_EQ(removed.get(), a);
+    EXPECT_FALSE(doc.IsTestLoaded(a));
+    EXPECT_EQ(doc.GetTestIndex(a), -1);
+    EXPECT_EQ(doc.RemoveLoadedTest(a), nullptr);
+
+    CTLX* c = h.LoadTest("C", "c.tlx");
+    EXPECT_EQ(c->GetSlotNumber(), 0);
+    EXPECT_EQ(doc.GetTestIndex(c), 1);
+    EXPECT_EQ(doc.GetTest(0), b);
+    EXPECT_EQ(doc.FindTestById(0), c);
+    EXPECT_EQ(doc.FindTestById(1), b);
+    EXPECT_EQ(doc.FindTestById(2), nullptr);
+    EXPECT_EQ(doc.GetFreeTestId(), 2);
+    EXPECT_THROW((void)doc.GetTest(2), std::out_of_range);
+
+    std::vector<CTLX*> list{a};
+    doc.ListTestsFrom(list, 1);
+    EXPECT_EQ(list, (std::vector<CTLX*>{c}));
+    doc.ListTestsFrom(list, 0);
+    EXPECT_EQ(list, (std::vector<CTLX*>{b, c}));
+}
+
+TEST_F(AnalyzerDoc, FindTestByFileComparesNameAndFolderExactly) {
+    CAnalyzerDoc& doc = h.MakeDocument();
+    CTLX* a = h.LoadTest("A", "Run3.tlx");
+    const std::string folder = a->GetFolderPath();
+    struct Case {
+        std::string file;
+        std::string folder;
+        bool found;
+    };
+    std::string upperFolder = folder;
+    for (char& ch : upperFolder) {
+        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    }
+    const std::vector<Case> cases = {
+        {"Run3.tlx", folder, true},         {"run3.tlx", folder, false},
+        {"RUN3.TLX", folder, false},        {"Run3.tlx", upperFolder, false},
+        {"Run3.tlx", folder + "x/", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + " in " + c.folder);
+        CTLX* test = nullptr;
+        EXPECT_EQ(doc.FindTestByFile(c.file, c.folder, test), c.found);
+        EXPECT_EQ(test, c.found ? a : nullptr);
+    }
+}
+
+TEST_F(AnalyzerDoc, TabsShowTheTestsAfterTheLeadingTabs) {
+    CAnalyzerDoc& doc = h.MakeDocument();
+    CTLX* a = h.LoadTest("Morning", "a.tlx");
+    CTLX* b = h.LoadTest("Afternoon", "b.tlx");
+    for (const bool extended : {false, true}) {
+        SCOPED_TRACE(extended ? "extended" : "plain");
+        LabelStrip strip({"Tests", "Laps", "old"});
+        const int count = extended ? doc.FillTestXTabs(strip, 2) : doc.FillTestTabs(strip, 2);
+        EXPECT_EQ(count, 4);
+        EXPECT_EQ(strip.labels,
+                  (std::vector<std::string>{"Tests", "Laps", "1 - Morning", "2 - Afternoon"}));
+        EXPECT_EQ(strip.closableFlags, (std::vector<bool>{extended, extended}));
+        const std::vector<std::pair<int, CTLX*>> selections = {
+            {-1, nullptr}, {1, nullptr}, {2, a}, {3, b}, {4, nullptr}};
+        for (const auto& [selected, test] : selections) {
+            strip.selection = selected;
+            EXPECT_EQ(doc.GetTestOfSelectedTab(strip, 2), test) << selected;
+        }
+    }
+}
+
+TEST_F(AnalyzerDoc, FillingAStripWithFewerTabsThanTheFirstIndexChangesNothing) {
+    CAnalyzerDoc& doc = h.MakeDocument();
+    h.LoadTest("A", "a.tlx");
+    for (const bool extended : {false, true}) {
+        LabelStrip strip({"Tests"});
+        EXPECT_EQ(extended ? doc.FillTestXTabs(strip, 2) : doc.FillTestTabs(strip, 2), -1);
+        EXPECT_EQ(strip.labels, (std::vector<std::string>{"Tests"}));
+    }
+}
+
+TEST_F(AnalyzerDoc, ARemovedTestLeavesNoShownSegmentBehind) {
+    CAnalyzerDoc& doc = h.MakeDocument();
+    CTLX* a = h.LoadTest("A", "a.tlx");
+    CTLX* b = h.LoadTest("B", "b.tlx");
+    data::PlotState().ShownSegments = {ShowFirstMinute(*a), ShowFirstMinute(*b)};
+    ASSERT_EQ(doc.GetSegmentCount(), 2);
+    EXPECT_EQ(doc.GetSegment(1), b->GetSegmentList()->GetAt(0));
+    EXPECT_THROW((void)doc.GetSegment(2), std::out_of_range);
+
+    (void)doc.RemoveLoadedTest(a);
+    ASSERT_EQ(doc.GetSegmentCount(), 1);
+    EXPECT_EQ(doc.GetSegment(0), b->GetSegmentList()->GetAt(0));
+}
+
+TEST_F(AnalyzerDoc, DialogsRunWithTheBarToggleBlocked) {
+    CAnalyzerDoc& doc = h.MakeDocument();
+    h.host.calls.clear();
+    h.host.colourAnswer = 0x123456;
+    const std::optional<COLORREF> colour =
+        doc.RunWithBarToggleBlocked([](IDocumentHost& host) { return host.ChooseColour(0); });
+    EXPECT_EQ(colour, std::optional<COLORREF>(0x123456));
+    EXPECT_EQ(h.host.calls,
+              (std::vector<std::string>{"SetBarToggleEnabled 0", "ChooseColour (toggle blocked)",
+                                        "SetBarToggleEnabled 1"}));
+}
+
+TEST_F(AnalyzerDoc, ClearingTheDeltaCurvesMarksThemInvalid) {
+    CAnalyzerDoc& doc = h.MakeDocument();
+    doc.ComputeDeltaCurves();
+    EXPECT_FALSE(doc.AreDeltaCurvesValid());
+    EXPECT_TRUE(doc.GetDeltaCurves().empty());
+    EXPECT_EQ(*doc.GetZoomModeFlag(), 0);
+    EXPECT_FALSE(doc.AllTestsHaveDistance());
+}
+
+TEST_F(AnalyzerDoc, TheSceneKeepsLapsOfTestsWithGpsSamplesOnly) {
+    CAnalyzerDoc& doc = h.MakeDocument();
+    CTLX* a = h.LoadTest("A", "a.tlx");
+    CTLXTratto* lap = ShowFirstMinute(*a);
+    ASSERT_NE(lap, nullptr);
+    // The document's own GPS data holds no track yet.
+    EXPECT_FALSE(doc.GetGpsData().HasSamples(a->GetSlotNumber()));
+    EXPECT_FALSE(doc.GetScene3D().AddLap(a->GetSlotNumber(), lap));
+
+    class TracksOf : public IDocumentGpsData {
+    public:
+        bool HasSamples(int id) const override { return ids.contains(id); }
+        void RemoveTrack(int id) override { ids.erase(id); }
+        std::set<int> ids{0, 4};
+    } gps;
+    CGLDisplayContext display;
+    CGLAnalysisDataMng scene(&doc, nullptr, &display, &gps, h.app.GetProfile());
+    EXPECT_EQ(scene.GetRunsAligned(), 1);
+    EXPECT_TRUE(scene.AddLap(0, lap));
+    EXPECT_TRUE(scene.AddLap(4, lap));
+    EXPECT_FALSE(scene.AddLap(1, lap));
+    ASSERT_EQ(scene.GetLapEntries().size(), 2U);
+    EXPECT_EQ(scene.GetLapEntries()[0].lapIndex, lap->GetFirstLap());
+    EXPECT_EQ(scene.GetLapEntries()[0].segment, lap);
+
+    EXPECT_FALSE(scene.RemoveLap(0, lap->GetFirstLap() + 1));
+    EXPECT_TRUE(scene.RemoveLap(0, lap->GetFirstLap()));
+    scene.RemoveTest(4);
+    EXPECT_TRUE(scene.GetLapEntries().empty());
+    EXPECT_EQ(gps.ids, (std::set<int>{0}));
+
+    scene.SetRunsAligned(false);
+    EXPECT_EQ(scene.GetRunsAligned(), 0);
+    EXPECT_FALSE(display.GetRunsAligned());
+    EXPECT_EQ(scene.GetCallLog(), (std::vector<std::string>{"RebuildLapObjects", "RebuildAll",
+                                                            "UpdateLapRanges 0", "UpdateCursors"}));
+}
+
+TEST_F(AnalyzerDoc, HintsReachTheOtherViewsWithTheSendersRecord) {
+    CAnalyzerDoc& doc = h.MakeDocument();
+    std::vector<testsupport::SReceivedHint> hints;
+    testsupport::RecordingView graph("graph", hints), xy("xy", hints), browser("browser", hints);
+    doc.AddView(&browser);
+    doc.AddView(&graph);
+    doc.AddView(&xy);
+    const SCursorInfo cursor{0.25F, "time 1.000 [s]", "time base"};
+    const int remaining = 1;
+
+    doc.SendViewHint(&graph, ViewHint::CursorMoved, &cursor);
+    doc.SendViewHint(nullptr, ViewHint::TestUnloaded, &remaining);
+
+    ASSERT_EQ(hints.size(), 5U);
+    const std::vector<std::pair<std::string, ViewHint>> order = {
+        {"browser", ViewHint::CursorMoved},
+        {"xy", ViewHint::CursorMoved},
+        {"browser", ViewHint::TestUnloaded},
+        {"graph", ViewHint::TestUnloaded},
+        {"xy", ViewHint::TestUnloaded}};
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(hints[i].view, order[i].first);
+        EXPECT_EQ(hints[i].hint, order[i].second);
+    }
+    EXPECT_EQ(hints[0].sender, &graph);
+    EXPECT_EQ(hints[1].cursorReadout, "time 1.000 [s]");
+    EXPECT_EQ(std::get<const int*>(hints[2].payload), &remaining);
+    EXPECT_EQ(hints[2].sender, nullptr);
+}

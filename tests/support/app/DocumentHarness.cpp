@@ -1,0 +1,196 @@
+#include "support/app/DocumentHarness.h"
+
+#include "data/CTLX.h"
+#include "profile/CProfile.h"
+#include "support/SensorsDb.h"
+#include "support/SessionGenerator.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <variant>
+
+namespace testsupport {
+namespace {
+
+std::string BuildAndOpenSensors(const std::string& programFolder, CDBSensori& sensors) {
+    UseProjectOdbcDrivers();
+    const std::string folder = programFolder + "/DATABASE";
+    std::filesystem::create_directories(folder);
+    BuildSensorsDatabase(folder);
+    std::string error;
+    if (!sensors.Open(folder, error)) {
+        throw std::runtime_error("sensors database: " + error);
+    }
+    return folder;
+}
+
+// The session is simulated once for the test program; each test file is written from it.
+const SimulatedSession& Simulation() {
+    static const std::shared_ptr<const SimulatedSession> simulation = SimulateSession({});
+    return *simulation;
+}
+
+std::string Name(const CAnalyzerDoc* document) {
+    return document != nullptr ? "doc" : "none";
+}
+
+} // namespace
+
+HarnessApp::HarnessApp(const std::string& programFolder) : m_vehicleType(1, 0) {
+    (void)BuildAndOpenSensors(programFolder, m_sensors);
+    m_unitsManager.Init(&m_sensors, &m_unitPreferences);
+    m_math = std::make_unique<CMatematica>(&m_unitPreferences, programFolder);
+    std::filesystem::create_directories(programFolder + "/PROFILES");
+    m_profile =
+        CreateProfile(programFolder + "/PROFILES/Analysis.xml", &m_vehicleType, &m_unitPreferences);
+    if (!m_profile) {
+        throw std::runtime_error("profile could not be made");
+    }
+}
+
+HarnessApp::~HarnessApp() = default;
+
+void HarnessApp::SetTestsBrowserTimer(int timerId, int periodMs) {
+    timerCalls.push_back("Set " + std::to_string(timerId) + " " + std::to_string(periodMs));
+}
+
+void HarnessApp::KillTestsBrowserTimer(int timerId) {
+    timerCalls.push_back("Kill " + std::to_string(timerId));
+}
+
+void RecordingHost::SetDocument(CAnalyzerDoc* doc) {
+    document = doc;
+    Log("SetDocument " + Name(doc));
+}
+
+void RecordingHost::SetTestsLoaded(bool loaded) {
+    Log(std::string("SetTestsLoaded ") + (loaded ? "1" : "0"));
+}
+
+void RecordingHost::SetBarToggleEnabled(bool enabled) {
+    barToggleEnabled = enabled;
+    Log(std::string("SetBarToggleEnabled ") + (enabled ? "1" : "0"));
+}
+
+void RecordingHost::LoadSizingBarsState(const std::string& name) {
+    Log("LoadSizingBarsState " + name);
+}
+
+void RecordingHost::SaveSizingBarsState(const std::string& name) {
+    Log("SaveSizingBarsState " + name);
+}
+
+bool RecordingHost::CheckBarState(const std::string& name) {
+    Log("CheckBarState " + name);
+    return savedBarStateExists;
+}
+
+void RecordingHost::LoadBarState(const std::string& name) {
+    Log("LoadBarState " + name);
+}
+
+void RecordingHost::SaveBarState(const std::string& name) {
+    Log("SaveBarState " + name);
+}
+
+void RecordingHost::ResetPanelsForDocument(CAnalyzerDoc* doc) {
+    Log("ResetPanelsForDocument " + Name(doc));
+}
+
+void RecordingHost::TakeBackPanelView(IDocumentView* view) {
+    panelsTakenBack.push_back(view);
+    Log("TakeBackPanelView");
+}
+
+void RecordingHost::BeginWaitCursor() {
+    ++waitCursorDepth;
+    Log("BeginWaitCursor");
+}
+
+void RecordingHost::EndWaitCursor() {
+    --waitCursorDepth;
+    Log("EndWaitCursor");
+}
+
+platform::MessageAnswer RecordingHost::ShowMessage(const platform::UserMessage& message) {
+    messages.push_back(message);
+    Log("ShowMessage " + message.text);
+    return platform::MessageAnswer::Ok;
+}
+
+CTLX* RecordingHost::ChooseTest(const std::string& title) {
+    Log("ChooseTest " + title + (barToggleEnabled ? " (toggle on)" : " (toggle blocked)"));
+    return chosenTest;
+}
+
+std::optional<SLapTimeParts> RecordingHost::EditLapTime(const SLapTimeParts&) {
+    Log("EditLapTime");
+    return std::nullopt;
+}
+
+std::optional<std::string> RecordingHost::CreateMap(CTLX*, int, const std::string& mapName,
+                                                    const MapCreationColours&) {
+    Log("CreateMap " + mapName);
+    return std::nullopt;
+}
+
+void RecordingHost::RunMapManager(CAnalyzerDoc*) {
+    Log("RunMapManager");
+}
+
+std::optional<COLORREF> RecordingHost::ChooseColour(COLORREF) {
+    Log(std::string("ChooseColour") + (barToggleEnabled ? " (toggle on)" : " (toggle blocked)"));
+    return colourAnswer;
+}
+
+void RecordingFrame::Close() {
+    calls.emplace_back("Close");
+    if (onClose) {
+        onClose();
+    }
+}
+
+void RecordingView::OnUpdate(IDocumentView* sender, ViewHint hint, const HintPayload& payload) {
+    SReceivedHint received{m_name, sender, hint, payload, {}};
+    if (const auto* info = std::get_if<const SCursorInfo*>(&payload); info != nullptr && *info) {
+        received.cursorReadout = (*info)->readout;
+    }
+    m_log.push_back(std::move(received));
+    if (onUpdate) {
+        onUpdate(hint);
+    }
+}
+
+DocumentHarness::DocumentHarness() : app(folder.Path()) {}
+
+DocumentHarness::~DocumentHarness() = default;
+
+CAnalyzerDoc& DocumentHarness::MakeDocument() {
+    m_doc.reset();
+    m_doc = std::make_unique<CAnalyzerDoc>(app, host);
+    return *m_doc;
+}
+
+std::unique_ptr<CTLX> DocumentHarness::MakeTest(int id, const std::string& testName,
+                                                const std::string& fileName) {
+    Session session = EncodeSession(Simulation(), 600);
+    session.fixture.info.testName = testName;
+    session.fixture.header.fileName = fileName;
+    const std::string folderPath = folder.Path() + "/DATA";
+    std::filesystem::create_directories(folderPath);
+    const std::string path = folderPath + "/" + fileName;
+    SaveTlx(WriteTlx(session.fixture), path);
+    auto test = std::make_unique<CTLX>(app.GetVehicleTypeSetting(), app.GetProfile(),
+                                       app.GetUnitsManager(), app.GetMathEngine(), id);
+    int error = -1;
+    if (test->Open(path, 1, 0, 0, error, app.GetVehicleTypeSetting()) == 0) {
+        throw std::runtime_error("test file " + path + " did not open: " + std::to_string(error));
+    }
+    return test;
+}
+
+CTLX* DocumentHarness::LoadTest(const std::string& testName, const std::string& fileName) {
+    return m_doc->AppendLoadedTest(MakeTest(m_doc->GetFreeTestId(), testName, fileName));
+}
+
+} // namespace testsupport

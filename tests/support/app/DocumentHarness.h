@@ -1,0 +1,186 @@
+#pragma once
+// A workspace document with everything it reaches, for tests: a temporary program folder with
+// the sensors database and the math sets, the unit preferences, units manager, math engine and
+// profile of a harness application, a host and views that record what the document does to
+// them, and loaded tests made from the synthetic session.
+
+#include "app/CAnalyzerDoc.h"
+#include "app/IAnalyzerApp.h"
+#include "app/IDocumentHost.h"
+#include "app/IDocumentView.h"
+#include "channels/CDBSensori.h"
+#include "channels/CMatematica.h"
+#include "channels/CUnitPreferences.h"
+#include "channels/CUnitsManager.h"
+#include "channels/CVehicleTypeSetting.h"
+#include "profile/IProfile.h"
+#include "support/TempProgramFolder.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CTLX;
+
+namespace testsupport {
+
+// The application's side, with settings a test may change.
+class HarnessApp : public IAnalyzerApp {
+public:
+    // Builds the sensors database under <program folder>/DATABASE and opens it; throws
+    // std::runtime_error when it cannot.
+    explicit HarnessApp(const std::string& programFolder);
+    ~HarnessApp() override;
+
+    IProfile* GetProfile() const override { return m_profile.get(); }
+    CVehicleTypeSetting* GetVehicleTypeSetting() const override { return &m_vehicleType; }
+    CUnitPreferences* GetUnitPreferences() const override { return &m_unitPreferences; }
+    CUnitsManager* GetUnitsManager() const override { return &m_unitsManager; }
+    CMatematica* GetMathEngine() const override { return m_math.get(); }
+    CDBSensori* GetSensorsDatabase() const override { return &m_sensors; }
+    IDBFileTLX* GetTestsDatabase() const override { return nullptr; }
+    int GetMultipleViewsSetting() const override { return multipleViews; }
+    bool GetDisableNotMarkerLaps() const override { return disableNotMarker; }
+    bool GetEnableChannelFilters() const override { return enableFilters; }
+    STeamTexts GetTeamTexts() const override { return team; }
+    int GetVehicleType() const override { return vehicleType; }
+    int GetVehicleVariant() const override { return vehicleVariant; }
+    std::uint8_t GetPrintSettingsByte() const override { return printSettingsByte; }
+    std::string GetPrintLogoName() const override { return "logo_600_dpi.jpg"; }
+    void SetTestsBrowserTimer(int timerId, int periodMs) override;
+    void KillTestsBrowserTimer(int timerId) override;
+
+    int multipleViews = 0;
+    bool disableNotMarker = false;
+    bool enableFilters = true;
+    STeamTexts team;
+    int vehicleType = 1;
+    int vehicleVariant = 0;
+    std::uint8_t printSettingsByte = 0;
+    // "Set <id> <ms>" and "Kill <id>", in call order.
+    std::vector<std::string> timerCalls;
+
+private:
+    mutable CVehicleTypeSetting m_vehicleType;
+    mutable CUnitPreferences m_unitPreferences;
+    mutable CDBSensori m_sensors;
+    mutable CUnitsManager m_unitsManager;
+    std::unique_ptr<CMatematica> m_math;
+    std::unique_ptr<IProfile> m_profile;
+};
+
+// The main frame's side: every call as one line ("SetDocument doc", "SetDocument none",
+// "LoadBarState QZ2Analysis.BarState", ...), answers from the fields.
+class RecordingHost : public IDocumentHost {
+public:
+    void SetDocument(CAnalyzerDoc* document) override;
+    void SetTestsLoaded(bool loaded) override;
+    void RemoveSuspensionMenu() override { Log("RemoveSuspensionMenu"); }
+    void SetBarToggleEnabled(bool enabled) override;
+    void LoadSizingBarsState(const std::string& name) override;
+    void SaveSizingBarsState(const std::string& name) override;
+    bool CheckBarState(const std::string& name) override;
+    void LoadBarState(const std::string& name) override;
+    void SaveBarState(const std::string& name) override;
+    void RememberManagementBarVisibility() override { Log("RememberManagementBarVisibility"); }
+    void ResetPanelsForDocument(CAnalyzerDoc* document) override;
+    void TakeBackPanelView(IDocumentView* view) override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    platform::MessageAnswer ShowMessage(const platform::UserMessage& message) override;
+    CTLX* ChooseTest(const std::string& title) override;
+    std::optional<SLapTimeParts> EditLapTime(const SLapTimeParts& lapTime) override;
+    std::optional<std::string> CreateMap(CTLX* test, int lapIndex, const std::string& mapName,
+                                         const MapCreationColours& colours) override;
+    void RunMapManager(CAnalyzerDoc* document) override;
+    std::optional<COLORREF> ChooseColour(COLORREF initial) override;
+
+    void Log(std::string line) { calls.push_back(std::move(line)); }
+
+    std::vector<std::string> calls;
+    std::vector<platform::UserMessage> messages;
+    bool savedBarStateExists = false;
+    bool barToggleEnabled = true;
+    int waitCursorDepth = 0;
+    CAnalyzerDoc* document = nullptr;
+    std::vector<IDocumentView*> panelsTakenBack;
+    CTLX* chosenTest = nullptr;
+    std::optional<COLORREF> colourAnswer;
+};
+
+// A frame that records what was asked of it; closing it runs onClose (a view detaching).
+class RecordingFrame : public IAnalysisFrame {
+public:
+    explicit RecordingFrame(bool trackMap = false) : m_trackMap(trackMap) {}
+    void Close() override;
+    void Activate() override { calls.emplace_back("Activate"); }
+    void Restore() override { calls.emplace_back("Restore"); }
+    bool IsActive() const override { return active; }
+    bool IsTrackMapFrame() const override { return m_trackMap; }
+
+    std::vector<std::string> calls;
+    bool active = false;
+    std::function<void()> onClose;
+
+private:
+    bool m_trackMap;
+};
+
+// One hint as a view received it, with a copy of what the payload pointed to.
+struct SReceivedHint {
+    std::string view;
+    IDocumentView* sender = nullptr;
+    ViewHint hint = ViewHint::Redraw;
+    HintPayload payload;
+    std::string cursorReadout; // of an SCursorInfo payload
+};
+
+// A view that appends every hint to a shared log; onUpdate runs after the record.
+class RecordingView : public IDocumentView {
+public:
+    RecordingView(std::string name, std::vector<SReceivedHint>& log,
+                  IAnalysisFrame* frame = nullptr, DocumentPanel panel = DocumentPanel::None)
+        : m_name(std::move(name)), m_log(log), m_frame(frame), m_panel(panel) {}
+
+    void OnUpdate(IDocumentView* sender, ViewHint hint, const HintPayload& payload) override;
+    IAnalysisFrame* GetAnalysisFrame() const override { return m_frame; }
+    DocumentPanel GetPanel() const override { return m_panel; }
+    const std::string& Name() const { return m_name; }
+
+    std::function<void(ViewHint)> onUpdate;
+
+private:
+    std::string m_name;
+    std::vector<SReceivedHint>& m_log;
+    IAnalysisFrame* m_frame;
+    DocumentPanel m_panel;
+};
+
+// The program folder, the application and the host, made before the document they serve.
+class DocumentHarness {
+public:
+    DocumentHarness();
+    ~DocumentHarness();
+
+    // A new document (the previous one is destroyed first).
+    CAnalyzerDoc& MakeDocument();
+    CAnalyzerDoc& Doc() { return *m_doc; }
+    void DestroyDocument() { m_doc.reset(); }
+
+    // A test of the synthetic session (version 600) saved as <program folder>/DATA/<fileName>
+    // and opened with the application's services and the id; throws when it cannot be opened.
+    [[nodiscard]] std::unique_ptr<CTLX> MakeTest(int id, const std::string& testName,
+                                                 const std::string& fileName);
+    // MakeTest with the document's free id, appended to the document.
+    CTLX* LoadTest(const std::string& testName, const std::string& fileName);
+
+    TempProgramFolder folder;
+    HarnessApp app;
+    RecordingHost host;
+
+private:
+    std::unique_ptr<CAnalyzerDoc> m_doc;
+};
+
+} // namespace testsupport
