@@ -1,5 +1,10 @@
 #include "app/ui/CAnalyzerApp.h"
 
+#include "app/ui/CDlg_SW.h"
+#include "app/ui/CDlg_SW_Comportamento.h"
+#include "app/ui/CDlg_SW_TeamInfo.h"
+#include "app/ui/CDlg_SW_Veicolo_e_Unimis.h"
+#include "app/ui/CDlg_SplashScreen.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/MainMenus.h"
 #include "channels/CDBSensori.h"
@@ -24,13 +29,20 @@ namespace {
 
 CAnalyzerApp* s_analyzerApp = nullptr;
 
-// The dialogs of the program itself. The setup dialog and the vehicle chooser are opened by
-// the pages that own them; until those are linked in, the commands open nothing.
+// The dialogs of the program itself, owned by the main window.
 class CProgramDialogs : public CAnalyzerApp::IDialogs {
 public:
     int SelectLanguage() override { return _DLL_Dlg_SelLanguage(0); }
-    bool RunPreferences(CAnalyzerApp& /*application*/) override { return false; }
-    void RunVehicleChooser(CAnalyzerApp& /*application*/) override {}
+    bool RunPreferences(CAnalyzerApp& application) override {
+        CDlg_SW dialog(application.GetSetupPages(), 0, "", 0, platform::GetMainWindow(),
+                       application.GetFontCharset());
+        return dialog.DoModal() == IDOK;
+    }
+    void RunVehicleChooser(CAnalyzerApp& application) override {
+        CDlg_SplashScreen dialog(application.GetVehicleTypeSetting(), application.GetFontCharset(),
+                                 platform::GetMainWindow());
+        (void)dialog.DoModal();
+    }
 };
 
 } // namespace
@@ -53,12 +65,22 @@ CAnalyzerApp::CAnalyzerApp(std::string webAddress, std::string supportAddress)
 CAnalyzerApp::~CAnalyzerApp() {
     // The frame talks to the application while it goes; it goes first.
     m_mainFrame.reset();
+    m_unitsPage.reset();
+    m_behaviourPage.reset();
+    m_teamPage.reset();
     m_unitsManager.reset();
     m_mathEngine.reset();
     m_sensorsDatabase.reset();
     if (s_analyzerApp == this) {
         s_analyzerApp = nullptr;
     }
+}
+
+std::vector<CDialogBasePreferences*> CAnalyzerApp::GetSetupPages() const {
+    if (m_unitsPage == nullptr || m_behaviourPage == nullptr || m_teamPage == nullptr) {
+        return {};
+    }
+    return {m_unitsPage.get(), m_behaviourPage.get(), m_teamPage.get()};
 }
 
 void CAnalyzerApp::SetDialogs(std::unique_ptr<IDialogs> dialogs) {
@@ -272,6 +294,9 @@ int CAnalyzerApp::ExitInstance() {
 
 void CAnalyzerApp::ReleaseWithoutSaving() {
     m_mainFrame.reset();
+    m_unitsPage.reset();
+    m_behaviourPage.reset();
+    m_teamPage.reset();
     m_profile.reset();
     m_mathEngine.reset();
     m_unitsManager.reset();

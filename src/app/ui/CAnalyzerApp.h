@@ -15,6 +15,10 @@
 #include <vector>
 
 class CDBSensori;
+class CDialogBasePreferences;
+class CDlg_SW_Comportamento;
+class CDlg_SW_TeamInfo;
+class CDlg_SW_Veicolo_e_Unimis;
 class CMainFrame;
 class CMatematica;
 class CUnitsManager;
@@ -97,6 +101,10 @@ public:
     [[nodiscard]] CMatematica* GetMathEngine() const { return m_mathEngine.get(); }
     [[nodiscard]] CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
 
+    // The three setup pages in their tab order (units and vehicle, behaviour, team); empty
+    // before start-up made them.
+    [[nodiscard]] std::vector<CDialogBasePreferences*> GetSetupPages() const;
+
     // The tests browser sets itself when made and clears itself when gone (not owned).
     void SetTestsBrowser(CView_DB* browser) { m_testsBrowser = browser; }
     [[nodiscard]] CView_DB* GetTestsBrowser() const { return m_testsBrowser; }
@@ -127,7 +135,7 @@ private:
     [[nodiscard]] bool OpenLanguage();
     void CopyDeliveredFiles();
     [[nodiscard]] bool OpenDatabases();
-    void CreateEngines();
+    void CreateProfileAndPages();
     [[nodiscard]] bool CreateMainFrame();
     void ApplyCommandLineWindowSize();
     void TakeCommandLineFile();
@@ -144,6 +152,9 @@ private:
     std::unique_ptr<CMatematica> m_mathEngine;
     std::unique_ptr<IProfile> m_profile;
     CView_DB* m_testsBrowser = nullptr;
+    std::unique_ptr<CDlg_SW_Veicolo_e_Unimis> m_unitsPage;
+    std::unique_ptr<CDlg_SW_Comportamento> m_behaviourPage;
+    std::unique_ptr<CDlg_SW_TeamInfo> m_teamPage;
     IDBFileTLX* m_testDatabase = nullptr; // owned; released by ExitInstance
     std::unique_ptr<CMainFrame> m_mainFrame;
     std::unique_ptr<IDialogs> m_dialogs;

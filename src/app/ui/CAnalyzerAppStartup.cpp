@@ -5,6 +5,9 @@
 #include "app/AppConstants.h"
 #include "app/FileTypeRegistration.h"
 #include "app/InstanceNames.h"
+#include "app/ui/CDlg_SW_Comportamento.h"
+#include "app/ui/CDlg_SW_TeamInfo.h"
+#include "app/ui/CDlg_SW_Veicolo_e_Unimis.h"
 #include "app/ui/CMainFrame.h"
 #include "channels/CDBSensori.h"
 #include "channels/CMatematica.h"
@@ -98,14 +101,22 @@ bool CAnalyzerApp::OpenDatabases() {
     return true;
 }
 
-void CAnalyzerApp::CreateEngines() {
+void CAnalyzerApp::CreateProfileAndPages() {
     const std::string profiles = platform::ProgramFolder() + "/" + kProfilesFolder;
     MakeFolder(profiles);
     m_profile = CreateProfile(profiles + "/" + kProfileFileName, &GetVehicleTypeSetting(),
                               &GetUnitPreferences());
-    m_unitsManager = std::make_unique<CUnitsManager>();
-    m_unitsManager->Init(m_sensorsDatabase.get(), &GetUnitPreferences());
-    m_mathEngine = std::make_unique<CMatematica>(&GetUnitPreferences(), platform::ProgramFolder());
+    m_unitsPage = std::make_unique<CDlg_SW_Veicolo_e_Unimis>(GetUnitPreferences());
+    m_unitsPage->SetTitle(lang::Text("Vehicle Type and Measure Units", "IDD_SW_VEIC_E_UNIMIS",
+                                     "IDD_SW_VEIC_E_UNIMIS"));
+    if (m_profile == nullptr) {
+        return; // out of memory: the setup dialog has no pages to show
+    }
+    m_behaviourPage = std::make_unique<CDlg_SW_Comportamento>(*m_profile);
+    m_behaviourPage->SetTitle(
+        lang::Text("TLX management", "IDD_SW_COMPORTAMENTO", "IDD_SW_COMPORTAMENTO"));
+    m_teamPage = std::make_unique<CDlg_SW_TeamInfo>(*m_profile);
+    m_teamPage->SetTitle(lang::Text("Team information", "IDD_SW_TEAM_INFO", "IDD_SW_TEAM_INFO"));
 }
 
 bool CAnalyzerApp::CreateMainFrame() {
@@ -157,7 +168,10 @@ bool CAnalyzerApp::InitInstance() {
         ReleaseWithoutSaving();
         return false;
     }
-    CreateEngines();
+    CreateProfileAndPages();
+    m_unitsManager = std::make_unique<CUnitsManager>();
+    m_unitsManager->Init(m_sensorsDatabase.get(), &GetUnitPreferences());
+    m_mathEngine = std::make_unique<CMatematica>(&GetUnitPreferences(), platform::ProgramFolder());
     // The document template comes with the document.
     if (!CreateMainFrame()) {
         ReleaseWithoutSaving();

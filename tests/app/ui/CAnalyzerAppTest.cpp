@@ -4,7 +4,10 @@
 
 #include "AnalyzerAppFixture.h"
 
+#include "app/ui/CDlg_SW.h"
+#include "app/ui/CDlg_SplashScreen.h"
 #include "app/ui/CMainFrame.h"
+#include "controls/CXTabCtrl.h"
 #include "app/ui/MainMenus.h"
 #include "controls/CDlg_AboutRT.h"
 #include "platform/IniFile.h"
@@ -14,14 +17,20 @@
 #include "platform/ui/CStatic.h"
 #include "platform/ui/MainWindow.h"
 #include "profile/IProfile.h"
+#include "settings/ui/CDialogBasePreferences.h"
+#include "support/LanguageFiles.h"
 #include "support/SensorsDb.h"
 #include "support/TestsDb.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QTest>
 
 #include <filesystem>
 #include <fstream>
+#include <type_traits>
 
 namespace {
 
@@ -297,4 +306,87 @@ TEST_F(AnalyzerAppTest, ProfileIsSavedAtExitAndExitParticipantsRunBeforeTheLangu
     EXPECT_TRUE(languageOpenAtExit);
     EXPECT_FALSE(lang::IsOpen());
     EXPECT_NE(ReadFile(folder.File("PROFILES/Analysis.xml")).find("Team Rossa"), std::string::npos);
+}
+
+namespace {
+
+// Runs act on the first modal dialog that shows, then closes it with IDCANCEL; what act saw.
+template <typename Dialog> struct SModalProbe {
+    bool seen = false;
+    int tabs = -1;
+
+    void Arm() {
+        auto* timer = new QTimer;
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [this, timer] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->isVisible()) {
+                return;
+            }
+            timer->stop();
+            timer->deleteLater();
+            seen = true;
+            if constexpr (std::is_same_v<Dialog, CDlg_SW>) {
+                tabs = dialog->GetTabControl()->GetItemCount();
+            }
+            dialog->EndDialog(IDCANCEL);
+        });
+        timer->start();
+    }
+};
+
+} // namespace
+
+TEST_F(AnalyzerAppTest, ProgramDialogsOpenTheSetupPagesAndTheVehicleChooser) {
+    std::filesystem::create_directories(folder.File("LANGUAGE"));
+    (void)testsupport::WriteLanguageFile(
+        folder.File("LANGUAGE"), "deutsch.lng", 7, "Deutsch", "DEU",
+        {{"IDD_SW_VEIC_E_UNIMIS", {{"IDD_SW_VEIC_E_UNIMIS", "Fahrzeug und Einheiten"}}},
+         {"IDD_SW_TEAM_INFO", {{"IDD_SW_TEAM_INFO", "Team"}}}});
+    EXPECT_TRUE(platform::IniWriteString(IniPath(), "LANGUAGE", "ID", "7"));
+    auto application = Start();
+    application->SetDialogs(nullptr);
+    const std::vector<CDialogBasePreferences*> pages = application->GetSetupPages();
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[0]->GetTitle(), "Fahrzeug und Einheiten");
+    EXPECT_EQ(pages[1]->GetTitle(), "TLX management");
+    EXPECT_EQ(pages[2]->GetTitle(), "Team");
+
+    SModalProbe<CDlg_SW> preferences;
+    preferences.Arm();
+    EXPECT_TRUE(application->GetMainFrame()->GetRouter().Execute(app::kPreferencesCommand));
+    EXPECT_TRUE(preferences.seen);
+    EXPECT_EQ(preferences.tabs, 3);
+    EXPECT_TRUE(application->GetMainFrame()->IsBarToggleEnabled());
+
+    SModalProbe<CDlg_SplashScreen> chooser;
+    chooser.Arm();
+    EXPECT_TRUE(application->GetMainFrame()->GetRouter().Execute(app::kVehicleCommand));
+    EXPECT_TRUE(chooser.seen);
+    (void)application->ExitInstance();
+}
+
+TEST_F(AnalyzerAppTest, FirstRunOpensTheRealDialogsInOrder) {
+    SetRunCount("0");
+    auto application = MakeApp();
+    application->SetDialogs(nullptr);
+    application->SetShowVehicleChooser(true);
+    std::vector<std::string> shown;
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [&shown] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible()) {
+            return;
+        }
+        shown.push_back(qobject_cast<CDlg_SW*>(dialog) != nullptr             ? "setup"
+                        : qobject_cast<CDlg_SplashScreen*>(dialog) != nullptr ? "chooser"
+                                                                              : "language");
+        dialog->reject();
+    });
+    closer.start();
+    ASSERT_TRUE(application->InitInstance());
+    closer.stop();
+    EXPECT_EQ(shown, (std::vector<std::string>{"language", "setup", "chooser"}));
+    (void)application->ExitInstance();
 }
