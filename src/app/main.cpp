@@ -3,7 +3,8 @@
 #include "app/AppConstants.h"
 #include "app/AppSettings.h"
 #include "app/CrashReport.h"
-#include "app/ui/CXWinApp.h"
+#include "app/ui/CAnalyzerApp.h"
+#include "app/ui/ProgramParts.h"
 #include "platform/ProgramFolder.h"
 #include "platform/gdi/RegisteredMessages.h"
 #include "platform/gdi/WindowMessages.h"
@@ -15,7 +16,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QMainWindow>
 
 #include <clocale>
 #include <cstdio>
@@ -61,22 +61,19 @@ int main(int argc, char** argv) {
 
     const app::SAppSettings settings =
         app::ReadAppSettings(platform::ProgramFolder() + "/QZ2Analysis.ini");
-    CXWinApp application("QZ2Analysis", "  -  3.41.00", "  -  build 000000", "QZ2Analysis.ini",
-                         "_Error.loe", "_Error.dmp", 1, settings.webAddress, "logo_600_dpi.jpg",
-                         settings.supportAddress);
-    // Another instance of this user and program folder runs: it was handed our test.
-    if (!application.StartUp({std::string(app::kSingleInstanceMutexBase)},
-                             ::RegisterWindowMessage(gdi::kMsgIdentitySlot0))) {
-        platform::SetUiServices(nullptr);
-        return 0;
+    app::RegisterViewClasses();
+    int result = 1;
+    {
+        CAnalyzerApp application(settings.webAddress, settings.supportAddress);
+        app::AddStartAndExitParticipants(application);
+        if (application.InitInstance()) {
+            (void)app.exec();
+            result = application.ExitInstance();
+        } else if (application.HandedToRunningInstance()) {
+            // Another instance of this user and program folder runs: it was handed our test.
+            result = 0;
+        }
     }
-
-    QMainWindow frame;
-    frame.setWindowTitle("QZ2Analysis");
-    frame.resize(1024, 768);
-    platform::SetMainWindow(&frame);
-    frame.show();
-    const int result = app.exec();
     platform::SetUiServices(nullptr);
     return result;
 }

@@ -194,6 +194,10 @@ bool CXWinApp::CheckSingleInstance(const std::vector<std::string>& mutexBaseName
     return true;
 }
 
+std::vector<std::string> CXWinApp::GetArguments() const {
+    return m_arguments.empty() ? QtArguments() : m_arguments;
+}
+
 void CXWinApp::HandOverToRunningInstance(const std::string& socketPath) {
     const std::string file =
         app::FileFromCommandLine(m_arguments.empty() ? QtArguments() : m_arguments);

@@ -52,6 +52,7 @@ public:
 
     // The command line StartUp parses (argv[0] first); the QApplication's when not set.
     void SetArguments(std::vector<std::string> arguments) { m_arguments = std::move(arguments); }
+    [[nodiscard]] std::vector<std::string> GetArguments() const;
     // Called after the running instance was asked to come to the front (logs, tests).
     void SetActivationListener(std::function<void()> listener) {
         m_activationListener = std::move(listener);

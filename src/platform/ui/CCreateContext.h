@@ -31,3 +31,16 @@ public:
 
 // The id of the view a frame makes for itself.
 inline constexpr int AFX_IDW_PANE_FIRST = 0xE900;
+
+namespace platform {
+
+// The run-time classes of the views by name, filled explicitly at start-up (static libraries
+// drop self-registering objects). The class is not copied: it must live as long as the program.
+// A name registered again takes the newer class.
+void RegisterRuntimeClass(const CRuntimeClass* runtimeClass);
+// Null for a name nobody registered.
+[[nodiscard]] const CRuntimeClass* FindRuntimeClass(const char* className);
+// Forgets every class (tests).
+void ClearRuntimeClassesForTests();
+
+} // namespace platform

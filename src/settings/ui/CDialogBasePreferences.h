@@ -13,6 +13,8 @@ public:
     ~CDialogBasePreferences() override;
 
     [[nodiscard]] const std::string& GetTitle() const { return m_title; }
+    // The tab title in the current language, given by the page's owner.
+    void SetTitle(std::string title) { m_title = std::move(title); }
     [[nodiscard]] int GetModified() const { return m_modified; }
     void SetModified(int modified) { m_modified = modified != 0 ? 1 : 0; }
 

@@ -1,0 +1,173 @@
+#pragma once
+// The program's application object: it owns, for the whole run, the tests database, the
+// sensors database, the units manager, the math engine and the user profile, builds them in a
+// fixed order at start-up with the main frame, and saves and releases them at shut-down. The
+// application-wide commands (preferences, language, vehicle, About, exit) end their route here.
+
+#include "app/ui/CXWinApp.h"
+#include "platform/ui/CommandRouting.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CDBSensori;
+class CDialogBasePreferences;
+class CDlg_SW_Comportamento;
+class CDlg_SW_TeamInfo;
+class CDlg_SW_Veicolo_e_Unimis;
+class CMainFrame;
+class CMatematica;
+class CUnitsManager;
+class CView_DB;
+class IDBFileTLX;
+class IProfile;
+
+class CAnalyzerApp : public CXWinApp, public platform::CCmdTarget {
+public:
+    static constexpr const char* kMutexName = "CAnalyzerApp-{214EDA02-8687-48c2-804A-579272C23557}";
+    static constexpr const char* kLanguageFailureText = "Analysis cannot Open Language DataBase";
+    static constexpr const char* kTestDatabaseName = "TlxTest_DB_20000";
+    static constexpr const char* kDatabaseFolder = "DATABASE";
+    static constexpr const char* kProfilesFolder = "PROFILES";
+    static constexpr const char* kProfileFileName = "Analysis.xml";
+    static constexpr const char* kLanguageFolder = "LANGUAGE";
+    static constexpr const char* kPicturesFolder = "QZIMG";
+    static constexpr const char* kEmptyDocumentFileName = "vek.tlx";
+    static constexpr const char* kRunCountSection = "General";
+    static constexpr const char* kRunCountKey = "N_TimesAnalysis";
+    static constexpr int kMaxRunCount = 32000;
+    static constexpr int kLanguageInitBits = 2;
+    static constexpr int kJapaneseLanguage = 5;
+    static constexpr uint8_t kJapaneseCharset = 128;
+    // The smallest main window a "VEKmanuali" command line may ask for.
+    static constexpr int kMinimumWindowWidth = 650;
+    static constexpr int kMinimumWindowHeight = 480;
+
+    CAnalyzerApp(std::string webAddress, std::string supportAddress);
+    ~CAnalyzerApp() override;
+
+    // Start-up in its fixed order; false ends the program (each failure has shown its text).
+    [[nodiscard]] bool InitInstance();
+    // After a false InitInstance: true when another instance runs and was handed our test (the
+    // program then ends quietly), false when a start-up step failed.
+    [[nodiscard]] bool HandedToRunningInstance() const { return m_handedOver; }
+    // Shut-down; only after InitInstance answered true. The exit code.
+    int ExitInstance() override;
+
+    // The dialogs the application opens, so that tests answer them. The program's own run the
+    // real dialogs.
+    class IDialogs {
+    public:
+        virtual ~IDialogs() = default;
+        // The language choice; 1 when the language changed.
+        virtual int SelectLanguage() = 0;
+        // The setup dialog over the three pages; true on OK.
+        virtual bool RunPreferences(CAnalyzerApp& application) = 0;
+        // The vehicle chooser.
+        virtual void RunVehicleChooser(CAnalyzerApp& application) = 0;
+    };
+    void SetDialogs(std::unique_ptr<IDialogs> dialogs);
+
+    // What runs at the end of start-up and before the language library closes at exit, in the
+    // order added (main adds them explicitly).
+    using Participant = std::function<void(CAnalyzerApp&)>;
+    void AddStartParticipant(Participant participant);
+    void AddExitParticipant(Participant participant);
+
+    // Replaces the language library's opening (tests make it fail); null restores it.
+    using LanguageInit = int (*)(unsigned bits);
+    static void SetLanguageInitForTests(LanguageInit init);
+
+    void OnPreferences();
+    void OnLanguage();
+    void OnVehicle() { ShowSplashScreen(true); }
+    void ShowSplashScreen(bool force);
+    void SetShowVehicleChooser(bool show);
+
+    [[nodiscard]] int ReadRunCount() const;
+    void WriteRunCount(int count) const;
+
+    void SetJapaneseFontFlag();
+    [[nodiscard]] uint8_t GetFontCharset() const { return m_fontCharset; }
+
+    [[nodiscard]] IProfile* GetProfile() const { return m_profile.get(); }
+    [[nodiscard]] IDBFileTLX* GetTestDatabase() const { return m_testDatabase; }
+    [[nodiscard]] CDBSensori* GetSensorsDatabase() const { return m_sensorsDatabase.get(); }
+    [[nodiscard]] CUnitsManager* GetUnitsManager() const { return m_unitsManager.get(); }
+    [[nodiscard]] CMatematica* GetMathEngine() const { return m_mathEngine.get(); }
+    [[nodiscard]] CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
+
+    // The three setup pages in their tab order (units and vehicle, behaviour, team); empty
+    // before start-up made them.
+    [[nodiscard]] std::vector<CDialogBasePreferences*> GetSetupPages() const;
+
+    // The tests browser sets itself when made and clears itself when gone (not owned).
+    void SetTestsBrowser(CView_DB* browser) { m_testsBrowser = browser; }
+    [[nodiscard]] CView_DB* GetTestsBrowser() const { return m_testsBrowser; }
+
+    [[nodiscard]] std::string GetTeamNameSetting() const;
+    [[nodiscard]] std::string GetTeamInfoSetting() const;
+    [[nodiscard]] std::string GetTeamLogoSetting() const;
+    [[nodiscard]] int GetMultipleViewsSetting() const;
+    [[nodiscard]] int GetAutoDisableLapsSetting() const;
+    [[nodiscard]] int GetChannelFiltersSetting() const;
+    [[nodiscard]] std::string GetSpeedUnitText();
+    [[nodiscard]] std::string GetLengthUnitText();
+    [[nodiscard]] std::string GetLengthUnitLabel();
+    [[nodiscard]] int GetVehicleType();
+    [[nodiscard]] int GetVehicleVariant();
+
+    // The test of the command line, empty without one; the path the document opens on.
+    [[nodiscard]] const std::string& GetCommandLineFile() const { return m_commandLineFile; }
+    [[nodiscard]] std::string GetDocumentPath() const;
+
+    // "VEKmanuali" on the raw command line (the arguments after the program name joined by
+    // blanks) read as "%10s_%d_%d": true with the size when all three fields were read; a size
+    // below the minimum takes the minimum.
+    [[nodiscard]] static bool ParseManualsWindowSize(const std::string& commandLine, int& width,
+                                                     int& height);
+
+private:
+    [[nodiscard]] bool OpenLanguage();
+    void CopyDeliveredFiles();
+    [[nodiscard]] bool OpenDatabases();
+    void CreateProfileAndPages();
+    [[nodiscard]] bool CreateMainFrame();
+    void ApplyCommandLineWindowSize();
+    void TakeCommandLineFile();
+    void ReleaseWithoutSaving();
+    void SaveAndDeleteProfile();
+    void ShowError(const std::string& text);
+    void SetUpCommands();
+    [[nodiscard]] std::vector<std::string> Arguments() const;
+
+    uint8_t m_fontCharset = 0;
+    std::array<char, 256> m_languageBuffer{};
+    std::unique_ptr<CDBSensori> m_sensorsDatabase;
+    std::unique_ptr<CUnitsManager> m_unitsManager;
+    std::unique_ptr<CMatematica> m_mathEngine;
+    std::unique_ptr<IProfile> m_profile;
+    CView_DB* m_testsBrowser = nullptr;
+    std::unique_ptr<CDlg_SW_Veicolo_e_Unimis> m_unitsPage;
+    std::unique_ptr<CDlg_SW_Comportamento> m_behaviourPage;
+    std::unique_ptr<CDlg_SW_TeamInfo> m_teamPage;
+    IDBFileTLX* m_testDatabase = nullptr; // owned; released by ExitInstance
+    std::unique_ptr<CMainFrame> m_mainFrame;
+    std::unique_ptr<IDialogs> m_dialogs;
+    std::vector<Participant> m_startParticipants;
+    std::vector<Participant> m_exitParticipants;
+    std::string m_commandLineFile;
+    bool m_languageOpen = false;
+    bool m_started = false;
+    bool m_handedOver = false;
+    bool m_unitSwitchDone = false;
+};
+
+namespace app {
+// The application object alive now, null before and after.
+[[nodiscard]] CAnalyzerApp* GetAnalyzerApp();
+} // namespace app

@@ -1,0 +1,191 @@
+// The application's start-up, step by step in its fixed order.
+
+#include "app/ui/CAnalyzerApp.h"
+
+#include "app/AppConstants.h"
+#include "app/FileTypeRegistration.h"
+#include "app/InstanceNames.h"
+#include "app/ui/CDlg_SW_Comportamento.h"
+#include "app/ui/CDlg_SW_TeamInfo.h"
+#include "app/ui/CDlg_SW_Veicolo_e_Unimis.h"
+#include "app/ui/CMainFrame.h"
+#include "channels/CDBSensori.h"
+#include "channels/CMatematica.h"
+#include "channels/CUnitsManager.h"
+#include "platform/ProgramFolder.h"
+#include "platform/gdi/RegisteredMessages.h"
+#include "platform/gdi/WindowMessages.h"
+#include "platform/lang/LanguageLibrary.h"
+#include "platform/ui/MainWindow.h"
+#include "profile/CProfile.h"
+#include "testdb/IDBFileTLX.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+CAnalyzerApp::LanguageInit s_languageInit = nullptr;
+
+void MakeFolder(const std::string& folder) {
+    std::error_code error;
+    // A folder that cannot be made is reported by the step that needs it.
+    std::filesystem::create_directories(folder, error);
+}
+
+} // namespace
+
+void CAnalyzerApp::SetLanguageInitForTests(LanguageInit init) {
+    s_languageInit = init;
+}
+
+bool CAnalyzerApp::ParseManualsWindowSize(const std::string& commandLine, int& width, int& height) {
+    if (commandLine.find("VEKmanuali") == std::string::npos) {
+        return false;
+    }
+    char head[11] = {};
+    int w = 0;
+    int h = 0;
+    if (std::sscanf(commandLine.c_str(), "%10s_%d_%d", head, &w, &h) != 3) {
+        return false;
+    }
+    width = std::max(w, kMinimumWindowWidth);
+    height = std::max(h, kMinimumWindowHeight);
+    return true;
+}
+
+std::vector<std::string> CAnalyzerApp::Arguments() const {
+    return GetArguments();
+}
+
+void CAnalyzerApp::CopyDeliveredFiles() {
+    // What is missing is copied; a copy that fails shows up in the step that misses the file.
+    for (const char* delivered :
+         {kDatabaseFolder, kPicturesFolder, kLanguageFolder, "VEKLogo.jpg", "logo_600_dpi.jpg"}) {
+        (void)platform::CopyDeliveredIfMissing(delivered);
+    }
+}
+
+bool CAnalyzerApp::OpenLanguage() {
+    lang::SetLanguageFolder(platform::ProgramFolder() + "/" + kLanguageFolder);
+    lang::SetSettingsFile(GetIniPath());
+    const int opened = s_languageInit != nullptr ? s_languageInit(kLanguageInitBits)
+                                                 : __LANG_Init_ALL(kLanguageInitBits);
+    if (opened == 0) {
+        ShowError(kLanguageFailureText);
+        return false;
+    }
+    m_languageOpen = true;
+    return true;
+}
+
+bool CAnalyzerApp::OpenDatabases() {
+    const std::string folder = platform::ProgramFolder() + "/" + kDatabaseFolder;
+    MakeFolder(folder);
+    std::string error;
+    m_testDatabase = CreateTestDatabase(folder, kTestDatabaseName, error);
+    if (m_testDatabase == nullptr) {
+        ShowError(error);
+        return false;
+    }
+    m_sensorsDatabase = std::make_unique<CDBSensori>(CDBSensori::kDefaultName);
+    if (!m_sensorsDatabase->Open(folder, error)) {
+        ShowError(error);
+        return false;
+    }
+    return true;
+}
+
+void CAnalyzerApp::CreateProfileAndPages() {
+    const std::string profiles = platform::ProgramFolder() + "/" + kProfilesFolder;
+    MakeFolder(profiles);
+    m_profile = CreateProfile(profiles + "/" + kProfileFileName, &GetVehicleTypeSetting(),
+                              &GetUnitPreferences());
+    m_unitsPage = std::make_unique<CDlg_SW_Veicolo_e_Unimis>(GetUnitPreferences());
+    m_unitsPage->SetTitle(lang::Text("Vehicle Type and Measure Units", "IDD_SW_VEIC_E_UNIMIS",
+                                     "IDD_SW_VEIC_E_UNIMIS"));
+    if (m_profile == nullptr) {
+        return; // out of memory: the setup dialog has no pages to show
+    }
+    m_behaviourPage = std::make_unique<CDlg_SW_Comportamento>(*m_profile);
+    m_behaviourPage->SetTitle(
+        lang::Text("TLX management", "IDD_SW_COMPORTAMENTO", "IDD_SW_COMPORTAMENTO"));
+    m_teamPage = std::make_unique<CDlg_SW_TeamInfo>(*m_profile);
+    m_teamPage->SetTitle(lang::Text("Team information", "IDD_SW_TEAM_INFO", "IDD_SW_TEAM_INFO"));
+}
+
+bool CAnalyzerApp::CreateMainFrame() {
+    m_mainFrame = std::make_unique<CMainFrame>(GetWebAddress());
+    // The first-run dialogs of the frame's creation are owned by it.
+    platform::SetMainWindow(m_mainFrame.get());
+    if (!m_mainFrame->LoadFrame(this)) {
+        m_mainFrame.reset();
+        return false;
+    }
+    m_mainFrame->setAcceptDrops(false);
+    const app::SFileTypeResult fileType =
+        app::RegisterTestFileType(QCoreApplication::applicationFilePath().toStdString());
+    if (fileType.failed) {
+        std::fprintf(stderr, "qz2analysis: cannot register the test file type\n");
+    }
+    m_mainFrame->showMaximized();
+    return true;
+}
+
+void CAnalyzerApp::ApplyCommandLineWindowSize() {
+    const std::vector<std::string> arguments = Arguments();
+    std::string commandLine;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        commandLine += (i > 1 ? " " : "") + arguments[i];
+    }
+    int width = 0;
+    int height = 0;
+    if (ParseManualsWindowSize(commandLine, width, height)) {
+        m_mainFrame->showNormal();
+        m_mainFrame->move(0, 0);
+        m_mainFrame->resize(width, height);
+    }
+    m_mainFrame->update();
+}
+
+void CAnalyzerApp::TakeCommandLineFile() {
+    m_commandLineFile = app::FileFromCommandLine(Arguments());
+}
+
+bool CAnalyzerApp::InitInstance() {
+    if (!StartUp({std::string(app::kSingleInstanceMutexBase)},
+                 ::RegisterWindowMessage(gdi::kMsgIdentitySlot0))) {
+        m_handedOver = true;
+        return false;
+    }
+    CopyDeliveredFiles();
+    if (!OpenLanguage() || !OpenDatabases()) {
+        ReleaseWithoutSaving();
+        return false;
+    }
+    CreateProfileAndPages();
+    m_unitsManager = std::make_unique<CUnitsManager>();
+    m_unitsManager->Init(m_sensorsDatabase.get(), &GetUnitPreferences());
+    m_mathEngine = std::make_unique<CMatematica>(&GetUnitPreferences(), platform::ProgramFolder());
+    // The document template comes with the document.
+    if (!CreateMainFrame()) {
+        ReleaseWithoutSaving();
+        return false;
+    }
+    ApplyCommandLineWindowSize();
+    // The first-run search is offered only where the maker's installer put the program, which
+    // never happens here; the example tests come with the test registration.
+    TakeCommandLineFile();
+    ShowSplashScreen(false);
+    // The document opens on GetDocumentPath() once the workspace document exists.
+    for (const Participant& participant : m_startParticipants) {
+        participant(*this);
+    }
+    m_started = true;
+    return true;
+}

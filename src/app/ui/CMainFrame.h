@@ -1,0 +1,122 @@
+#pragma once
+// The program's main window: the main toolbar (its buttons follow the active view), the logo at
+// the right end of the top bar area, the tab strip over the MDI area and the two docked panels
+// "Management" and "Test laps". It routes the commands of its menus, toolbar and accelerators
+// to the active view, the document, itself and the application. Made once by the application's
+// start-up; the application owns it.
+
+#include "app/ui/CStringheToolTip.h"
+#include "app/ui/CXMDIFrameWnd.h"
+#include "controls/CControlBar_View.h"
+#include "controls/ITabWorkspaceHost.h"
+#include "platform/ui/CommandRouting.h"
+
+#include <QPointer>
+#include <QToolBar>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CAnalyzerApp;
+class COXTabClientWnd;
+
+class CMainFrame : public CXMDIFrameWnd,
+                   public CStringheToolTip,
+                   public platform::CCmdTarget,
+                   public ITabWorkspaceHost {
+    Q_OBJECT
+public:
+    static constexpr unsigned kToolBarId = 59392;
+    static constexpr unsigned kManagementBarId = 59425;
+    static constexpr unsigned kTestLapsBarId = 59427;
+    static constexpr unsigned kBarStyle = 0x50002800;
+    static constexpr unsigned kTabStyles = 578;
+    static constexpr int kMinimumWidth = 650;
+    static constexpr int kMinimumHeight = 480;
+    static constexpr const char* kManagementViewClass = "CViewDocManagement";
+    static constexpr const char* kTestLapsViewClass = "CViewFormStoriaProve";
+    static constexpr const char* kLogoFileName = "VEKLogo.jpg";
+
+    CMainFrame(std::string webAddress);
+    ~CMainFrame() override;
+
+    // The creation steps: toolbar and logo, flags, the two bars, the tab strip, the first-run
+    // dialogs (through the application, when given) and the menus and caption. False when a bar
+    // or the tab strip cannot be made.
+    [[nodiscard]] bool LoadFrame(CAnalyzerApp* application);
+
+    void EnableBarToggle(bool enable) { m_barToggle = enable ? 1 : 0; }
+    [[nodiscard]] bool IsBarToggleEnabled() const { return m_barToggle != 0; }
+    void ToggleManagementBar();
+    void ToggleTestLapsBar();
+    void ShowManagementBar(bool show);
+    [[nodiscard]] bool IsManagementBarVisible() const;
+    [[nodiscard]] bool IsTestLapsBarVisible() const;
+    [[nodiscard]] bool WasManagementBarVisible() const;
+    void RememberManagementBarVisibility();
+
+    // The tests browser's toolbar set: when active, loaded into the main toolbar and shown.
+    void SetViewToolbarDatabase(bool active);
+
+    // Set by the document when a test is loaded or the last one unloaded.
+    void SetTestsLoaded(bool loaded) { m_testsLoaded = loaded ? 1 : 0; }
+    [[nodiscard]] int GetTestsLoaded() const { return m_testsLoaded; }
+    [[nodiscard]] bool GetMapClosedByMinimise() const { return m_mapClosedByMinimise != 0; }
+    [[nodiscard]] bool GetMapClosedByDeactivation() const { return m_mapClosedByDeactivation != 0; }
+    // The document's command target, on the route after the active view (not owned).
+    void SetDocumentTarget(platform::CCmdTarget* document) { m_document = document; }
+    // The panels' views set themselves (not owned).
+    void SetManagementView(QWidget* view) { m_managementView = view; }
+    void SetTestLapsView(QWidget* view) { m_testLapsView = view; }
+
+    [[nodiscard]] platform::CCommandRouter& GetRouter() { return *m_router; }
+    [[nodiscard]] QToolBar* GetMainToolBar() const { return m_toolBar; }
+    [[nodiscard]] CControlBar_View* GetManagementBar() const { return m_managementBar; }
+    [[nodiscard]] CControlBar_View* GetTestLapsBar() const { return m_testLapsBar; }
+    [[nodiscard]] COXTabClientWnd* GetTabClient() const { return m_tabClient.get(); }
+    [[nodiscard]] bool AreMenusFilled() const { return m_menusFilled != 0; }
+
+    // Fills the menu texts from the language (popups by position, items by command); again each
+    // time a popup opens, so that a changed language shows at once.
+    void FillMenuTexts();
+
+    // ITabWorkspaceHost. Until the document exists the tests answers are -1 and 0.
+    QWidget* GetFrameWindow() override { return GetClientArea(); }
+    QMdiArea* GetMDIClient() override { return GetMdiArea(); }
+    void RecalcLayout() override;
+    int GetBrowserPage() override { return -1; }
+    int GetLoadedTestCount() override { return 0; }
+    void OnWorkspaceTabChanged(int tabIndex) override;
+    void CloseSelectedTabWindow() override;
+
+protected:
+    void OnClientResized() override { RecalcLayout(); }
+
+private:
+    bool CreateToolBar();
+    bool CreateBars();
+    [[nodiscard]] CControlBar_View* CreateBar(const char* viewClass, const std::string& title,
+                                              unsigned id);
+    void SizeBarsFromProfile(CAnalyzerApp* application);
+    void SetUpRouting();
+    void SetCaption();
+    [[nodiscard]] std::vector<platform::CCmdTarget*> Route() const;
+
+    CAnalyzerApp* m_application = nullptr;
+    QPointer<QWidget> m_managementView;
+    QPointer<QWidget> m_testLapsView;
+    int32_t m_testsLoaded = 0;
+    QPointer<CControlBar_View> m_managementBar;
+    QPointer<CControlBar_View> m_testLapsBar;
+    platform::CCmdTarget* m_document = nullptr;
+    int32_t m_barToggle = 1;
+    std::unique_ptr<COXTabClientWnd> m_tabClient;
+    QPointer<QToolBar> m_toolBar;
+    int32_t m_mapClosedByMinimise = 0;
+    int32_t m_mapClosedByDeactivation = 0;
+    uint8_t m_menusFilled = 0;
+    std::string m_basicText;
+    std::string m_advancedText;
+    platform::CCommandRouter* m_router = nullptr;
+};

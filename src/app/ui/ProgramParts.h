@@ -1,0 +1,14 @@
+#pragma once
+// What main registers explicitly (static libraries drop self-registering objects): the views'
+// run-time classes and the application's start and exit participants.
+
+class CAnalyzerApp;
+
+namespace app {
+
+// The view classes known so far, by name, for the frames and docked bars that make them.
+void RegisterViewClasses();
+// The participants of start-up's last step and of shut-down, in their order.
+void AddStartAndExitParticipants(CAnalyzerApp& application);
+
+} // namespace app

@@ -1,0 +1,82 @@
+#include "AnalyzerAppFixture.h"
+
+#include "app/ui/CMainFrame.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramFolder.h"
+#include "platform/lang/LanguageLibrary.h"
+#include "platform/ui/MainWindow.h"
+#include "support/SensorsDb.h"
+#include "support/TestsDb.h"
+
+#include <filesystem>
+
+namespace testsupport {
+
+void RecordingDialogs::Record(const char* name) {
+    m_log.opened.emplace_back(name);
+    CAnalyzerApp* application = app::GetAnalyzerApp();
+    CMainFrame* frame = application != nullptr ? application->GetMainFrame() : nullptr;
+    m_log.barToggleOff.push_back(frame != nullptr && !frame->IsBarToggleEnabled());
+}
+
+int RecordingDialogs::SelectLanguage() {
+    Record("language");
+    return m_log.languageAnswer;
+}
+
+bool RecordingDialogs::RunPreferences(CAnalyzerApp& /*application*/) {
+    Record("preferences");
+    return m_log.preferencesAnswer;
+}
+
+void RecordingDialogs::RunVehicleChooser(CAnalyzerApp& /*application*/) {
+    Record("chooser");
+}
+
+AnalyzerAppTest::AnalyzerAppTest() {
+    environment.Set("XDG_RUNTIME_DIR", runtime.Path());
+    environment.Set("XDG_DATA_HOME", xdg.File("data"));
+    environment.Set("XDG_CONFIG_HOME", xdg.File("config"));
+    std::filesystem::create_directories(xdg.File("data"));
+    std::filesystem::create_directories(xdg.File("config"));
+    UseProjectOdbcDrivers();
+    m_previousDelivered = platform::DeliveredFolder();
+    platform::SetDeliveredFolder(delivered.Path());
+    const std::string databases = folder.File("DATABASE");
+    std::filesystem::create_directories(databases);
+    BuildSensorsDatabase(databases);
+    BuildTestsDatabase(databases);
+    // Not a first run unless a test says so.
+    SetRunCount("1");
+}
+
+AnalyzerAppTest::~AnalyzerAppTest() {
+    platform::SetDeliveredFolder(m_previousDelivered);
+    CAnalyzerApp::SetLanguageInitForTests(nullptr);
+    lang::ResetForTests();
+    platform::IniFlushCache();
+}
+
+void AnalyzerAppTest::SetRunCount(const std::string& text) const {
+    platform::IniFlushCache();
+    EXPECT_TRUE(platform::IniWriteString(IniPath(), CAnalyzerApp::kRunCountSection,
+                                         CAnalyzerApp::kRunCountKey, text));
+}
+
+std::unique_ptr<CAnalyzerApp> AnalyzerAppTest::MakeApp(const std::vector<std::string>& arguments) {
+    auto application =
+        std::make_unique<CAnalyzerApp>("https://www.example.com/", "support@example.com");
+    application->SetDialogs(std::make_unique<RecordingDialogs>(dialogs));
+    std::vector<std::string> commandLine{"qz2analysis"};
+    commandLine.insert(commandLine.end(), arguments.begin(), arguments.end());
+    application->SetArguments(commandLine);
+    return application;
+}
+
+std::unique_ptr<CAnalyzerApp> AnalyzerAppTest::Start(const std::vector<std::string>& arguments) {
+    auto application = MakeApp(arguments);
+    EXPECT_TRUE(application->InitInstance());
+    return application;
+}
+
+} // namespace testsupport

@@ -1,0 +1,392 @@
+// The application's start-up and shut-down over a real program folder: the order of the
+// first-run dialogs and participants, the failures and their texts, the delivered files, the
+// run counter, the window size of the command line, the commands and the profile saved at exit.
+
+#include "AnalyzerAppFixture.h"
+
+#include "app/ui/CDlg_SW.h"
+#include "app/ui/CDlg_SplashScreen.h"
+#include "app/ui/CMainFrame.h"
+#include "controls/CXTabCtrl.h"
+#include "app/ui/MainMenus.h"
+#include "controls/CDlg_AboutRT.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramFolder.h"
+#include "platform/gdi/WindowMessages.h"
+#include "platform/lang/LanguageLibrary.h"
+#include "platform/ui/CStatic.h"
+#include "platform/ui/MainWindow.h"
+#include "profile/IProfile.h"
+#include "settings/ui/CDialogBasePreferences.h"
+#include "support/LanguageFiles.h"
+#include "support/SensorsDb.h"
+#include "support/TestsDb.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QTimer>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+#include <type_traits>
+
+namespace {
+
+using testsupport::AnalyzerAppTest;
+
+int FailingLanguageInit(unsigned /*bits*/) {
+    return 0;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+} // namespace
+
+TEST_F(AnalyzerAppTest,
+       FirstRunAsksLanguageThenPreferencesThenChooserAndStartsParticipantsInOrder) {
+    SetRunCount("0");
+    auto application = MakeApp();
+    application->SetShowVehicleChooser(true);
+    std::vector<std::string> started;
+    application->AddStartParticipant([&started](CAnalyzerApp&) { started.push_back("first"); });
+    application->AddStartParticipant([&started](CAnalyzerApp&) { started.push_back("second"); });
+    ASSERT_TRUE(application->InitInstance());
+
+    EXPECT_EQ(dialogs.opened, (std::vector<std::string>{"language", "preferences", "chooser"}));
+    // Space must not toggle the panels under any of them.
+    EXPECT_EQ(dialogs.barToggleOff, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(started, (std::vector<std::string>{"first", "second"}));
+    ASSERT_NE(application->GetMainFrame(), nullptr);
+    EXPECT_EQ(platform::GetMainWindow(), application->GetMainFrame());
+    EXPECT_TRUE(application->GetMainFrame()->IsBarToggleEnabled());
+    EXPECT_NE(application->GetProfile(), nullptr);
+    EXPECT_NE(application->GetTestDatabase(), nullptr);
+    (void)application->ExitInstance();
+}
+
+TEST_F(AnalyzerAppTest, LaterRunOpensNoDialogWithoutTheChooserFlag) {
+    auto application = Start();
+    EXPECT_TRUE(dialogs.opened.empty());
+    EXPECT_EQ(application->GetDocumentPath(), platform::ProgramFolder() + "/vek.tlx");
+    // No language files: English texts, and English alone to choose.
+    EXPECT_EQ(__LANGUAGE_ID_Get(), 0);
+    const auto languages = lang::SelectableLanguages();
+    ASSERT_EQ(languages.size(), 1u);
+    EXPECT_EQ(languages[0].name, "English");
+    (void)application->ExitInstance();
+}
+
+TEST_F(AnalyzerAppTest, EachStartUpFailureShowsItsTextAndMakesNoWindow) {
+    struct SCase {
+        const char* name;
+        std::function<void()> breakIt;
+        std::string expectedText; // empty: any text that names the database
+        const char* expectedPart;
+    };
+    const std::vector<SCase> cases{
+        {"language library", [] { CAnalyzerApp::SetLanguageInitForTests(&FailingLanguageInit); },
+         CAnalyzerApp::kLanguageFailureText, ""},
+        {"DATABASE is a file",
+         [this] {
+             std::filesystem::remove_all(folder.File("DATABASE"));
+             WriteFile(folder.File("DATABASE"), "not a folder");
+         },
+         "", "TlxTest_DB_20000"},
+        {"sensors database missing",
+         [this] { std::filesystem::remove(folder.File("DATABASE/Configs_20800VEK.mdb")); }, "",
+         "Configs_20800VEK"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        c.breakIt();
+        auto application = MakeApp();
+        std::vector<std::string> started;
+        application->AddStartParticipant([&started](CAnalyzerApp&) { started.push_back("x"); });
+        EXPECT_FALSE(application->InitInstance());
+        EXPECT_FALSE(application->HandedToRunningInstance());
+        ASSERT_EQ(ui.messages.size(), 1u);
+        if (!c.expectedText.empty()) {
+            EXPECT_EQ(ui.messages[0].text, c.expectedText);
+        } else {
+            EXPECT_NE(ui.messages[0].text.find(c.expectedPart), std::string::npos)
+                << ui.messages[0].text;
+        }
+        EXPECT_EQ(ui.messages[0].buttons, platform::MessageButtons::Ok);
+        EXPECT_EQ(application->GetMainFrame(), nullptr);
+        EXPECT_EQ(platform::GetMainWindow(), nullptr);
+        EXPECT_TRUE(started.empty());
+        application.reset();
+        // Nothing counted, nothing saved.
+        platform::IniFlushCache();
+        EXPECT_EQ(platform::IniReadString(IniPath(), "General", "N_TimesAnalysis", ""), "1");
+        EXPECT_FALSE(std::filesystem::exists(folder.File("PROFILES/Analysis.xml")));
+        // Mend it for the next case.
+        CAnalyzerApp::SetLanguageInitForTests(nullptr);
+        std::filesystem::remove_all(folder.File("DATABASE"));
+        std::filesystem::create_directories(folder.File("DATABASE"));
+        testsupport::BuildSensorsDatabase(folder.File("DATABASE"));
+        testsupport::BuildTestsDatabase(folder.File("DATABASE"));
+    }
+}
+
+TEST_F(AnalyzerAppTest, DeliveredFilesAreCopiedWhenMissingAndNeverReplaced) {
+    std::filesystem::remove_all(folder.File("DATABASE"));
+    std::filesystem::create_directories(delivered.File("DATABASE"));
+    testsupport::BuildSensorsDatabase(delivered.File("DATABASE"));
+    testsupport::BuildTestsDatabase(delivered.File("DATABASE"));
+    WriteFile(delivered.File("QZIMG/kart.jpg"), "delivered picture");
+    WriteFile(delivered.File("VEKLogo.jpg"), "delivered logo");
+    WriteFile(delivered.File("logo_600_dpi.jpg"), "delivered about logo");
+    WriteFile(folder.File("QZIMG/kart.jpg"), "the user's own");
+
+    auto application = Start();
+    // The databases opened (the start-up went on past them); the program writes into them.
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder.File("DATABASE/Configs_20800VEK.mdb")));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder.File("DATABASE/TlxTest_DB_20000.mdb")));
+    for (const char* name : {"DATABASE/VEKDB.dsn", "DATABASE/TlxTest_DB_20000.dsn", "VEKLogo.jpg",
+                             "logo_600_dpi.jpg"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ReadFile(folder.File(name)), ReadFile(delivered.File(name)));
+    }
+    EXPECT_EQ(ReadFile(folder.File("QZIMG/kart.jpg")), "the user's own");
+    (void)application->ExitInstance();
+}
+
+TEST_F(AnalyzerAppTest, RunCounterCountsEachRunFromWhatTheFileHolds) {
+    struct SCase {
+        const char* stored; // nullptr: no value
+        const char* afterOneRun;
+    };
+    const SCase cases[] = {{nullptr, "1"}, {"40000", "32000"},       {"abc", "1"},      {"-7", "1"},
+                           {"5", "6"},     {"99999999999", "32000"}, {"32000", "32000"}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.stored != nullptr ? c.stored : "(missing)");
+        if (c.stored == nullptr) {
+            EXPECT_TRUE(platform::IniDeleteKey(IniPath(), "General", "N_TimesAnalysis"));
+        } else {
+            SetRunCount(c.stored);
+        }
+        auto application = Start();
+        (void)application->ExitInstance();
+        application.reset();
+        platform::IniFlushCache();
+        EXPECT_EQ(platform::IniReadString(IniPath(), "General", "N_TimesAnalysis", ""),
+                  c.afterOneRun);
+    }
+    // Two runs in one process.
+    SetRunCount("0");
+    for (int run = 0; run < 2; ++run) {
+        auto application = Start();
+        (void)application->ExitInstance();
+    }
+    platform::IniFlushCache();
+    EXPECT_EQ(platform::IniReadString(IniPath(), "General", "N_TimesAnalysis", ""), "2");
+}
+
+TEST_F(AnalyzerAppTest, ManualsCommandLineSizesTheWindow) {
+    struct SCase {
+        std::vector<std::string> arguments;
+        bool maximised;
+        int width;
+        int height;
+    };
+    const std::vector<SCase> cases{
+        {{"VEKmanuali_1024_768"}, false, 1024, 768},
+        {{"run.tlx", "VEKmanuali_1_2"}, true, 0, 0},
+        {{"VEKmanuali_800"}, true, 0, 0},
+        {{"VEKmanuali_-5_-9"}, false, 650, 480},
+        {{"VEKmanuali_100_2000"}, false, 650, 2000},
+        {{}, true, 0, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.arguments.empty() ? std::string("(none)") : c.arguments.back());
+        auto application = Start(c.arguments);
+        CMainFrame* frame = application->GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->isMaximized(), c.maximised);
+        if (!c.maximised) {
+            EXPECT_EQ(frame->pos(), QPoint(0, 0));
+            EXPECT_EQ(frame->size(), QSize(c.width, c.height));
+        }
+        (void)application->ExitInstance();
+    }
+}
+
+TEST_F(AnalyzerAppTest, CommandsOpenTheirDialogsThroughTheRoute) {
+    auto application = Start();
+    platform::CCommandRouter& router = application->GetMainFrame()->GetRouter();
+    std::vector<std::string> about;
+    const CXWinApp::AboutRunner previous =
+        CXWinApp::SetAboutRunnerForTests([&about](CDlg_AboutRT& dialog) {
+            EXPECT_TRUE(dialog.Create());
+            const auto text = [&dialog](int id) {
+                auto* control = qobject_cast<CStatic*>(GetDlgItem(&dialog, id));
+                return control != nullptr ? control->GetWindowText() : std::string("(none)");
+            };
+            about = {dialog.windowTitle().toStdString(), text(CDlg_AboutRT::kFirstLineId),
+                     text(CDlg_AboutRT::kSecondLineId), text(CDlg_AboutRT::kLinkId),
+                     dialog.GetPictureFileName()};
+            dialog.close();
+            return 1;
+        });
+    EXPECT_TRUE(router.Execute(app::kPreferencesCommand));
+    EXPECT_TRUE(router.Execute(app::kLanguageCommand));
+    EXPECT_TRUE(router.Execute(app::kVehicleCommand));
+    EXPECT_TRUE(router.Execute(app::kAboutCommand));
+    (void)CXWinApp::SetAboutRunnerForTests(previous);
+    EXPECT_EQ(dialogs.opened, (std::vector<std::string>{"preferences", "language", "chooser"}));
+    EXPECT_EQ(dialogs.barToggleOff, (std::vector<bool>{true, true, true}));
+    ASSERT_EQ(about.size(), 5u);
+    EXPECT_EQ(about[0], "QZ2Analysis");
+    EXPECT_EQ(about[1], "QZ2Analysis  -  build 000000");
+    EXPECT_EQ(about[2], " V E K   software developers");
+    EXPECT_EQ(about[3], "https://www.example.com/");
+    EXPECT_EQ(about[4], "logo_600_dpi.jpg");
+    // The accelerator goes the same way.
+    CMainFrame* frame = application->GetMainFrame();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    QTest::keyClick(frame, Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_EQ(dialogs.opened.back(), "preferences");
+    // Nobody handles the map manager yet: it is disabled and does not run.
+    EXPECT_FALSE(router.Update(32787).enabled);
+    EXPECT_FALSE(router.Execute(32787));
+    (void)application->ExitInstance();
+}
+
+TEST_F(AnalyzerAppTest, FirstRunPreferencesSwitchEnglishUsersToImperialOnce) {
+    struct SCase {
+        const char* runCount;
+        bool imperial;
+    };
+    for (const SCase c : {SCase{"0", true}, SCase{"1", false}}) {
+        SCOPED_TRACE(c.runCount);
+        SetRunCount(c.runCount);
+        // The profile keeps the units: each case starts from the metric defaults.
+        std::filesystem::remove(folder.File("PROFILES/Analysis.xml"));
+        dialogs = {};
+        auto application = Start();
+        // The first run's own opening switched already; a later run switches never.
+        application->OnPreferences();
+        EXPECT_EQ(application->GetUnitPreferences().m_imperial != 0, c.imperial);
+        EXPECT_EQ(application->GetUnitPreferences().m_fahrenheit != 0, c.imperial);
+        (void)application->ExitInstance();
+    }
+}
+
+TEST_F(AnalyzerAppTest, FailedProfileSaveAtExitIsShownAndLeavesTheFolder) {
+    auto application = Start();
+    const std::string profile = folder.File("PROFILES/Analysis.xml");
+    std::filesystem::remove(profile);
+    std::filesystem::create_directories(profile + "/inside");
+    ui.messages.clear();
+    (void)application->ExitInstance();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("Analysis.xml"), std::string::npos) << ui.messages[0].text;
+    EXPECT_TRUE(std::filesystem::is_directory(profile + "/inside"));
+}
+
+TEST_F(AnalyzerAppTest, ProfileIsSavedAtExitAndExitParticipantsRunBeforeTheLanguageCloses) {
+    auto application = Start();
+    application->GetProfile()->SetTeamName("Team Rossa");
+    bool languageOpenAtExit = false;
+    application->AddExitParticipant([&](CAnalyzerApp&) { languageOpenAtExit = lang::IsOpen(); });
+    (void)application->ExitInstance();
+    EXPECT_TRUE(languageOpenAtExit);
+    EXPECT_FALSE(lang::IsOpen());
+    EXPECT_NE(ReadFile(folder.File("PROFILES/Analysis.xml")).find("Team Rossa"), std::string::npos);
+}
+
+namespace {
+
+// Runs act on the first modal dialog that shows, then closes it with IDCANCEL; what act saw.
+template <typename Dialog> struct SModalProbe {
+    bool seen = false;
+    int tabs = -1;
+
+    void Arm() {
+        auto* timer = new QTimer;
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [this, timer] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->isVisible()) {
+                return;
+            }
+            timer->stop();
+            timer->deleteLater();
+            seen = true;
+            if constexpr (std::is_same_v<Dialog, CDlg_SW>) {
+                tabs = dialog->GetTabControl()->GetItemCount();
+            }
+            dialog->EndDialog(IDCANCEL);
+        });
+        timer->start();
+    }
+};
+
+} // namespace
+
+TEST_F(AnalyzerAppTest, ProgramDialogsOpenTheSetupPagesAndTheVehicleChooser) {
+    std::filesystem::create_directories(folder.File("LANGUAGE"));
+    (void)testsupport::WriteLanguageFile(
+        folder.File("LANGUAGE"), "deutsch.lng", 7, "Deutsch", "DEU",
+        {{"IDD_SW_VEIC_E_UNIMIS", {{"IDD_SW_VEIC_E_UNIMIS", "Fahrzeug und Einheiten"}}},
+         {"IDD_SW_TEAM_INFO", {{"IDD_SW_TEAM_INFO", "Team"}}}});
+    EXPECT_TRUE(platform::IniWriteString(IniPath(), "LANGUAGE", "ID", "7"));
+    auto application = Start();
+    application->SetDialogs(nullptr);
+    const std::vector<CDialogBasePreferences*> pages = application->GetSetupPages();
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[0]->GetTitle(), "Fahrzeug und Einheiten");
+    EXPECT_EQ(pages[1]->GetTitle(), "TLX management");
+    EXPECT_EQ(pages[2]->GetTitle(), "Team");
+
+    SModalProbe<CDlg_SW> preferences;
+    preferences.Arm();
+    EXPECT_TRUE(application->GetMainFrame()->GetRouter().Execute(app::kPreferencesCommand));
+    EXPECT_TRUE(preferences.seen);
+    EXPECT_EQ(preferences.tabs, 3);
+    EXPECT_TRUE(application->GetMainFrame()->IsBarToggleEnabled());
+
+    SModalProbe<CDlg_SplashScreen> chooser;
+    chooser.Arm();
+    EXPECT_TRUE(application->GetMainFrame()->GetRouter().Execute(app::kVehicleCommand));
+    EXPECT_TRUE(chooser.seen);
+    (void)application->ExitInstance();
+}
+
+TEST_F(AnalyzerAppTest, FirstRunOpensTheRealDialogsInOrder) {
+    SetRunCount("0");
+    auto application = MakeApp();
+    application->SetDialogs(nullptr);
+    application->SetShowVehicleChooser(true);
+    std::vector<std::string> shown;
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [&shown] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible()) {
+            return;
+        }
+        shown.push_back(qobject_cast<CDlg_SW*>(dialog) != nullptr             ? "setup"
+                        : qobject_cast<CDlg_SplashScreen*>(dialog) != nullptr ? "chooser"
+                                                                              : "language");
+        dialog->reject();
+    });
+    closer.start();
+    ASSERT_TRUE(application->InitInstance());
+    closer.stop();
+    EXPECT_EQ(shown, (std::vector<std::string>{"language", "setup", "chooser"}));
+    (void)application->ExitInstance();
+}
