@@ -125,15 +125,6 @@ void CGPSTrackDataMng::ParseRrkBuffer(CVEKStreamBuffer& buffer, const GpsProgres
     ParseRrk([&](IDATFileParser& p) { p.ReadRrkBuffer(buffer, rawRuns.get()); }, progress);
 }
 
-void CGPSTrackDataMng::LoadGpk(std::uint16_t code, const std::function<void(CGPSFile&)>& read) {
-    if (!trackMap) {
-        return;
-    }
-    CGPSTrackData* track = trackMap->Insert(code, std::make_unique<CGPSTrackData>(code));
-    CGPSFile file({}, track);
-    read(file);
-}
-
 void CGPSTrackDataMng::LoadGpkFile(const std::string& path, std::uint16_t code) {
     if (!trackMap) {
         return;
@@ -144,10 +135,13 @@ void CGPSTrackDataMng::LoadGpkFile(const std::string& path, std::uint16_t code) 
 }
 
 void CGPSTrackDataMng::LoadGpkBuffer(CVEKStreamBuffer& buffer, std::uint16_t code) {
-    LoadGpk(code, [&](CGPSFile& file) {
-        (void)buffer.SetReadPosition(0);
-        file.ReadFromBuffer(buffer);
-    });
+    if (!trackMap) {
+        return;
+    }
+    CGPSTrackData* track = trackMap->Insert(code, std::make_unique<CGPSTrackData>(code));
+    const CGPSFile file({}, track);
+    (void)buffer.SetReadPosition(0);
+    file.ReadFromBuffer(buffer);
 }
 
 SXYZ CGPSTrackDataMng::ComputeReferencePoint(float speedThreshold) const {

@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-class CGPSFile;
 class CVEKStreamBuffer;
 
 // The fraction of a long operation done, 0 to 1.
@@ -113,7 +112,6 @@ public:
 
 private:
     void ParseRrk(const std::function<void(IDATFileParser&)>& read, const GpsProgress& progress);
-    void LoadGpk(std::uint16_t code, const std::function<void(CGPSFile&)>& read);
     // Steps of the build up to the registered test track; null without raw runs.
     CGPSTrackData* BuildTrack(std::uint16_t code, const std::vector<std::uint32_t>& runStartTimes,
                               double& altitudeOffset, int averagedHeading, float referenceSpeed,
