@@ -1137,7 +1137,7 @@ std::shared_ptr<const SimulatedSession> SimulateSession(const SessionOptions& op
 Session EncodeSession(const SimulatedSession& sim, std::uint16_t version) {
     const Vehicle& veh = sim.vehicle;
     const bool oldFile = version == 100 || version == 200 || version == 320;
-    const bool withGps = version >= 600;
+    const bool withGps = version >= 600 && sim.options.gpsChannels;
     const bool only2 = version == 550;
     const std::uint32_t durationMs = static_cast<std::uint32_t>(sim.durationS * 1000.0);
 

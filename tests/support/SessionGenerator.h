@@ -20,6 +20,9 @@ struct SessionOptions {
     // A logger whose identifier text begins with "41", with a 1 Hz GPS speed channel of its own
     // (sensor function 95, position 0) besides the other speed channels.
     bool logger41 = false;
+    // Version 600 carries the eight GPS channels of the track data; without them the test is
+    // one whose GPS comes from its raw recording.
+    bool gpsChannels = true;
 };
 
 struct TruthLap {

@@ -1,0 +1,363 @@
+#include "gps/CGPSTrackDataMng.h"
+
+#include "gps/CGPSFile.h"
+#include "gps/CGPSLapLines.h"
+#include "gps/CGPSTrackAreaShifter.h"
+#include "gps/CGPSTrackReframer.h"
+#include "gps/CVEKStreamBuffer.h"
+#include "gps/Geodesy.h"
+#include "platform/FileIo.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr float kAccurateFixM = 20.0F;
+constexpr std::uint8_t kFix2D = 2;
+constexpr std::uint8_t kFix3D = 3;
+constexpr std::uint16_t kShapeCode = 1;
+constexpr std::uint32_t kShapeStepMs = 125;
+// The share of a build's progress taken by the runs; writing the cache takes the rest.
+constexpr double kRunsShare = 0.95;
+
+void Report(const GpsProgress& progress, double fraction) {
+    if (progress) {
+        progress(fraction);
+    }
+}
+
+struct SMean {
+    SXYZ sum;
+    std::size_t count = 0;
+    void Add(const SNavSolData& r) {
+        sum.Add({r.ecefX, r.ecefY, r.ecefZ});
+        ++count;
+    }
+    [[nodiscard]] SXYZ Mean() const {
+        const auto n = static_cast<double>(count);
+        return {sum.x / n, sum.y / n, sum.z / n};
+    }
+};
+
+} // namespace
+
+bool IsFileReadable(const std::string& path) {
+    std::uint64_t size = 0;
+    const int fd = platform::OpenRegularFile(path, size);
+    if (fd < 0) {
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+CGPSTrackDataMng::CGPSTrackDataMng()
+    : fitSettings(std::make_unique<SGpsFitSettings>()),
+      trackMap(std::make_unique<CGPSTrackDataMap>()) {}
+
+CGPSTrackDataMng::~CGPSTrackDataMng() = default;
+
+void CGPSTrackDataMng::Clear() {
+    rawRuns.reset();
+    trackMap.reset();
+    fitSettings.reset();
+}
+
+void CGPSTrackDataMng::ClearOriginsAndAreas() {
+    if (trackMap) {
+        trackMap->origins.clear();
+        trackMap->areas.clear();
+    }
+}
+
+void CGPSTrackDataMng::ReleaseRetiredTracks() {
+    if (trackMap) {
+        trackMap->ReleaseRetiredTracks();
+    }
+}
+
+CGPSTrackData* CGPSTrackDataMng::FindTrack(std::uint16_t code) const {
+    return trackMap ? trackMap->Find(code) : nullptr;
+}
+
+bool CGPSTrackDataMng::HasSamples(std::uint16_t code) const {
+    const CGPSTrackData* track = FindTrack(code);
+    return track != nullptr && !track->samples.empty();
+}
+
+GpsChannelArrays& CGPSTrackDataMng::GetGpsChannelArrays(std::uint16_t code) {
+    if (CGPSTrackData* track = FindTrack(code)) {
+        return track->channelArrays;
+    }
+    m_noArrays.clear();
+    return m_noArrays;
+}
+
+bool CGPSTrackDataMng::ResampleToChannels(std::uint16_t code, const GpsSourceInfo& source,
+                                          float altitudeOffset) {
+    CGPSTrackData* track = FindTrack(code);
+    return track != nullptr && MakeGpsChannels(*track, source, altitudeOffset);
+}
+
+void CGPSTrackDataMng::ParseRrk(const std::function<void(IDATFileParser&)>& read,
+                                const GpsProgress& progress) {
+    if (!trackMap) {
+        return;
+    }
+    rawRuns.reset();
+    Report(progress, 0.0);
+    const std::unique_ptr<IDATFileParser> parser = CreateDATFileParser(0);
+    rawRuns = std::make_unique<CRunInProvaContainer>();
+    if (parser) {
+        read(*parser);
+    }
+    Report(progress, 1.0);
+}
+
+void CGPSTrackDataMng::ParseRrkFile(const std::string& path, const GpsProgress& progress) {
+    ParseRrk([&](IDATFileParser& p) { p.ReadRrk(path, rawRuns.get()); }, progress);
+}
+
+void CGPSTrackDataMng::ParseRrkBuffer(CVEKStreamBuffer& buffer, const GpsProgress& progress) {
+    ParseRrk([&](IDATFileParser& p) { p.ReadRrkBuffer(buffer, rawRuns.get()); }, progress);
+}
+
+void CGPSTrackDataMng::LoadGpkFile(const std::string& path, std::uint16_t code) {
+    if (!trackMap) {
+        return;
+    }
+    CGPSTrackData* track = trackMap->Insert(code, std::make_unique<CGPSTrackData>(code));
+    const CGPSFile file(path, track);
+    file.ReadFromFile();
+}
+
+void CGPSTrackDataMng::LoadGpkBuffer(CVEKStreamBuffer& buffer, std::uint16_t code) {
+    if (!trackMap) {
+        return;
+    }
+    CGPSTrackData* track = trackMap->Insert(code, std::make_unique<CGPSTrackData>(code));
+    const CGPSFile file({}, track);
+    (void)buffer.SetReadPosition(0);
+    file.ReadFromBuffer(buffer);
+}
+
+SXYZ CGPSTrackDataMng::ComputeReferencePoint(float speedThreshold) const {
+    if (!rawRuns || rawRuns->runs.empty()) {
+        return {};
+    }
+    SMean fixes3D;
+    SMean fixes2D;
+    const double s = speedThreshold;
+    for (const auto& run : rawRuns->runs) {
+        for (const SNavSolData& r : run->records) {
+            if (!(r.posAcc < kAccurateFixM)) {
+                continue;
+            }
+            const double speed = SXYZ{r.ecefVX, r.ecefVY, r.ecefVZ}.Length();
+            if (r.gpsFix == kFix3D && speed > s) {
+                fixes3D.Add(r);
+            } else if (r.gpsFix == kFix2D && speed > s) {
+                fixes2D.Add(r);
+            }
+        }
+    }
+    if (fixes3D.count > 0) {
+        return fixes3D.Mean();
+    }
+    if (fixes2D.count > 0) {
+        return fixes2D.Mean();
+    }
+    const auto& first = rawRuns->runs.front()->records;
+    return first.empty() ? SXYZ{} : SXYZ{first[0].ecefX, first[0].ecefY, first[0].ecefZ};
+}
+
+std::vector<std::unique_ptr<CGPSTrackData>>
+CGPSTrackDataMng::BuildRunTracks(const SXYZ& referencePoint, double& altitudeOffset,
+                                 int averagedHeading, float minSpeed, const GpsProgress& progress) {
+    std::vector<std::unique_ptr<CGPSTrackData>> runTracks;
+    const std::size_t n = rawRuns->runs.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto code = static_cast<std::uint16_t>(kFirstRunCode + i);
+        auto runTrack = std::make_unique<CGPSTrackData>(code);
+        CGPSTrackBuilder builder(rawRuns->runs[i].get(), runTrack.get(), fitSettings.get(),
+                                 referencePoint);
+        const auto done = static_cast<double>(i);
+        builder.BuildTrack(altitudeOffset, minSpeed, averagedHeading, [&](int step, int steps) {
+            const double part = steps > 0 ? static_cast<double>(step) / steps : 1.0;
+            Report(progress, kRunsShare * (done + part) / static_cast<double>(n));
+        });
+        runTracks.push_back(std::move(runTrack));
+    }
+    return runTracks;
+}
+
+CGPSTrackData* CGPSTrackDataMng::BuildTrack(std::uint16_t code,
+                                            const std::vector<std::uint32_t>& runStartTimes,
+                                            double& altitudeOffset, int averagedHeading,
+                                            float referenceSpeed, float minSpeed,
+                                            const GpsProgress& progress) {
+    if (!rawRuns || !trackMap) {
+        return nullptr;
+    }
+    if (rawRuns->runs.empty()) {
+        rawRuns.reset();
+        return nullptr;
+    }
+    Report(progress, 0.0);
+    const SXYZ reference = ComputeReferencePoint(referenceSpeed);
+    std::vector<std::unique_ptr<CGPSTrackData>> runTracks =
+        BuildRunTracks(reference, altitudeOffset, averagedHeading, minSpeed, progress);
+    CGPSTrackData* track = trackMap->Insert(code, std::make_unique<CGPSTrackData>(code));
+    SGpsTrackHeader header = runTracks.front()->header;
+    header.sampleCount = 0;
+    track->SetHeader(header);
+    // Runs without a start time in the test are dropped.
+    const std::size_t pairs = std::min(runTracks.size(), runStartTimes.size());
+    for (std::size_t i = 0; i < pairs; ++i) {
+        track->AppendRun(*runTracks[i], static_cast<std::int32_t>(runStartTimes[i]));
+    }
+    runTracks.clear();
+    track->RebuildFullRange();
+    rawRuns.reset();
+    return track;
+}
+
+void CGPSTrackDataMng::BuildTrackToGpkFile(const std::string& path, std::uint16_t code,
+                                           const std::vector<std::uint32_t>& runStartTimes,
+                                           double& altitudeOffset, int averagedHeading,
+                                           float referenceSpeed, float minSpeed,
+                                           const GpsProgress& progress) {
+    CGPSTrackData* track = BuildTrack(code, runStartTimes, altitudeOffset, averagedHeading,
+                                      referenceSpeed, minSpeed, progress);
+    if (track != nullptr) {
+        CGPSFile(path, track).WriteToFile();
+        Report(progress, 1.0);
+    }
+}
+
+void CGPSTrackDataMng::BuildTrackToGpkBuffer(CVEKStreamBuffer& out, std::uint16_t code,
+                                             const std::vector<std::uint32_t>& runStartTimes,
+                                             double& altitudeOffset, int averagedHeading,
+                                             float referenceSpeed, float minSpeed,
+                                             const GpsProgress& progress) {
+    CGPSTrackData* track = BuildTrack(code, runStartTimes, altitudeOffset, averagedHeading,
+                                      referenceSpeed, minSpeed, progress);
+    if (track != nullptr) {
+        CGPSFile({}, track).WriteToBuffer(out);
+        Report(progress, 1.0);
+    }
+}
+
+void CGPSTrackDataMng::AlignToNearbyTrack(std::uint16_t code) {
+    if (!trackMap) {
+        return;
+    }
+    trackMap->AddOrigin(code);
+    CGPSTrackData* track = trackMap->Find(code);
+    if (trackMap->tracks.size() < 2 || track == nullptr) {
+        return;
+    }
+    SXYZ nearby;
+    trackMap->FindNearbyOrigin(track->origin, nearby);
+    if (nearby.Length() > 0.0) {
+        CGPSTrackReframer(track, nearby).Run();
+    }
+    track->RebuildFullRange();
+}
+
+void CGPSTrackDataMng::AlignByArea(CGPSTrackData& track, int flag) {
+    if (!trackMap) {
+        return;
+    }
+    const SGpsAreaBox own = track.areaBox;
+    SGpsAreaBox nearby;
+    trackMap->FindNearbyArea(own, nearby);
+    if (nearby.areaMax.Length() > 0.0 && nearby.areaMin.Length() > 0.0) {
+        CGPSTrackAreaShifter(&track, nearby, flag).Run();
+    }
+    track.RebuildFullRange();
+}
+
+void CGPSTrackDataMng::UpdateLapBoxes(std::uint16_t code,
+                                      const std::vector<std::uint32_t>& lapMarksMs,
+                                      std::uint8_t flag) {
+    CGPSTrackData* track = FindTrack(code);
+    if (track == nullptr) {
+        return;
+    }
+    track->ComputeLapBoxes(lapMarksMs);
+    trackMap->AddArea(code);
+    if (trackMap->tracks.size() >= 2 && flag != 0) {
+        AlignByArea(*track, flag);
+    }
+}
+
+void CGPSTrackDataMng::AlignAllByArea(int flag) {
+    if (!trackMap) {
+        return;
+    }
+    for (auto& [code, track] : trackMap->tracks) {
+        // Only tracks with samples: an empty one has no lap area to move.
+        if (track && !track->samples.empty()) {
+            AlignByArea(*track, flag);
+        }
+    }
+}
+
+void CGPSTrackDataMng::BuildLapLines(std::uint16_t code,
+                                     const std::vector<std::uint32_t>& lapMarksMs) {
+    CGPSTrackData* track = FindTrack(code);
+    if (track == nullptr) {
+        return;
+    }
+    CGPSLapLines(track).Build(lapMarksMs);
+    track->RebuildFullRange();
+}
+
+void CGPSTrackDataMng::BuildTrackFromShape(std::span<const double> east,
+                                           std::span<const double> north,
+                                           std::span<const double> up, std::size_t count,
+                                           double latitude, double longitude) {
+    if (!trackMap) {
+        return;
+    }
+    CGPSTrackData* track =
+        trackMap->Insert(kShapeCode, std::make_unique<CGPSTrackData>(kShapeCode));
+    track->referencePoint.Set(latitude, longitude, 0.0);
+    SXYZ origin;
+    GeodeticToEcef(latitude, longitude, 0.0, origin);
+    track->SetOrigin(origin.x, origin.y, origin.z);
+    const std::size_t n = std::min({count, east.size(), north.size(), up.size()});
+    for (std::size_t i = 0; i < n; ++i) {
+        SGpsSample s;
+        s.timeMs = static_cast<std::uint32_t>(kShapeStepMs * i);
+        s.posEast = east[i];
+        s.posNorth = north[i];
+        s.posUp = up[i];
+        track->AddSample(s);
+        track->AddColour(kDefaultGpsColour);
+    }
+    track->UpdateSamplePeriod();
+    track->RebuildFullRange();
+}
+
+bool CGPSTrackDataMng::ExportKmlPoints(std::uint16_t code, std::vector<KmlTrackPoint>& points) {
+    const CGPSTrackData* track = FindTrack(code);
+    if (track == nullptr || track->samples.empty()) {
+        return false;
+    }
+    MakeKmlPoints(*track, points);
+    return true;
+}
+
+bool CGPSTrackDataMng::ExportGpxPoints(std::uint16_t code, std::vector<GpxTrackPoint>& points) {
+    const CGPSTrackData* track = FindTrack(code);
+    if (track == nullptr || track->samples.empty()) {
+        return false;
+    }
+    MakeGpxPoints(*track, points);
+    return true;
+}
