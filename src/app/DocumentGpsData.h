@@ -1,9 +1,11 @@
 #pragma once
 // The document's GPS tracks of the loaded tests, keyed by test id number, seen through what the
-// document and its 3D scene ask of them. CDocumentGpsData is the document's owned object; for
-// now it holds no track, so no test has GPS samples.
+// document and its 3D scene ask of them. CDocumentGpsData is the document's owned object: it owns
+// the GPS data manager that the test loader fills.
 
-#include <set>
+#include <memory>
+
+class CGPSTrackDataMng;
 
 class IDocumentGpsData {
 public:
@@ -21,11 +23,12 @@ public:
     CDocumentGpsData(const CDocumentGpsData&) = delete;
     CDocumentGpsData& operator=(const CDocumentGpsData&) = delete;
 
-    [[nodiscard]] bool HasSamples(int testId) const override {
-        return m_testsWithSamples.contains(testId);
-    }
-    void RemoveTrack(int testId) override { m_testsWithSamples.erase(testId); }
+    // Test ids outside the manager's 16-bit codes have no track.
+    [[nodiscard]] bool HasSamples(int testId) const override;
+    void RemoveTrack(int testId) override;
+
+    [[nodiscard]] CGPSTrackDataMng& GetManager() { return *m_manager; }
 
 private:
-    std::set<int> m_testsWithSamples;
+    std::unique_ptr<CGPSTrackDataMng> m_manager;
 };

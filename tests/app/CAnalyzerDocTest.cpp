@@ -10,6 +10,7 @@
 #include "data/CTLXTratto.h"
 #include "data/CTLXTrattoList.h"
 #include "data/PlotState.h"
+#include "gps/CGPSTrackDataMng.h"
 #include "platform/lang/LanguageLibrary.h"
 #include "profile/ILayout.h"
 #include "support/app/DocumentHarness.h"
@@ -347,12 +348,33 @@ TEST_F(AnalyzerDoc, ClearingTheDeltaCurvesMarksThemInvalid) {
     EXPECT_FALSE(doc.AllTestsHaveDistance());
 }
 
+TEST_F(AnalyzerDoc, GpsDataAnswersFromItsManagerByTestId) {
+    CAnalyzerDoc& doc = h.MakeDocument();
+    auto& gps = static_cast<CDocumentGpsData&>(doc.GetGpsData());
+    auto track = std::make_unique<CGPSTrackData>(3);
+    track->AddSample(SGpsSample{});
+    (void)gps.GetManager().trackMap->Insert(3, std::move(track));
+    (void)gps.GetManager().trackMap->Insert(5, std::make_unique<CGPSTrackData>(5));
+    for (const int id : {-1, 0, 5, 65536 + 3}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(gps.HasSamples(id));
+    }
+    EXPECT_TRUE(gps.HasSamples(3));
+    gps.RemoveTrack(65536 + 3); // not a track code: nothing removed
+    EXPECT_TRUE(gps.HasSamples(3));
+    gps.RemoveTrack(3);
+    EXPECT_FALSE(gps.HasSamples(3));
+    gps.GetManager().Clear();
+    gps.RemoveTrack(5); // after the manager's Clear, nothing to remove
+    EXPECT_FALSE(gps.HasSamples(5));
+}
+
 TEST_F(AnalyzerDoc, TheSceneKeepsLapsOfTestsWithGpsSamplesOnly) {
     CAnalyzerDoc& doc = h.MakeDocument();
     CTLX* a = h.LoadTest("A", "a.tlx");
     CTLXTratto* lap = ShowFirstMinute(*a);
     ASSERT_NE(lap, nullptr);
-    // The document's own GPS data holds no track yet.
+    // A test whose GPS data holds no track has no lap in the scene.
     EXPECT_FALSE(doc.GetGpsData().HasSamples(a->GetSlotNumber()));
     EXPECT_FALSE(doc.GetScene3D().AddLap(a->GetSlotNumber(), lap));
 
