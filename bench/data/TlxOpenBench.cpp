@@ -261,6 +261,14 @@ int RunChild(const std::string& mode, const std::string& path) {
     CUnitPreferences prefs;
     CUnitsManager units;
     units.Init(nullptr, &prefs);
+    auto open = [&] {
+        CTLX t(nullptr, nullptr, &units, nullptr, 1);
+        int error = 0;
+        if (t.Open(path, 1, 0, 0, error) != 1) {
+            std::fprintf(stderr, "open failed: %d\n", error);
+            std::exit(2);
+        }
+    };
     if (mode == "--open") {
         // Reference: the whole file read into a buffer of its size.
         auto plainRead = [&] {
@@ -283,20 +291,19 @@ int RunChild(const std::string& mode, const std::string& path) {
             }
             ::close(fd);
         };
-        auto open = [&] {
-            CTLX t(nullptr, nullptr, &units, nullptr, 1);
-            int error = 0;
-            if (t.Open(path, 1, 0, 0, error) != 1) {
-                std::fprintf(stderr, "open failed: %d\n", error);
-                std::exit(2);
-            }
-        };
         // Cold: the first of each, in memory the process never had.
         const double readCold = Seconds(plainRead, 1);
         const double openCold = Seconds(open, 1);
         const double openWarm = Seconds(open, 3);
         const double readWarm = Seconds(plainRead, 3);
         std::printf("%.6f %.6f %.6f %.6f\n", openCold, readCold, openWarm, readWarm);
+        return 0;
+    }
+    if (mode == "--warm") {
+        // For profiling the warm open alone: one open to warm up, then ten timed.
+        const double first = Seconds(open, 1);
+        const double warm = Seconds(open, 10);
+        std::printf("%.6f 0 %.6f 0\n", first, warm);
         return 0;
     }
     if (mode == "--peak") {
