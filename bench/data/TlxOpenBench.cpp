@@ -6,7 +6,7 @@
 //   per sample (in a child process of its own); header-only opening; conversion by table against the
 //   per-sample characteristic; FIR with delay search; ramping against the literal scan;
 //   statistics; the time, distance and value lookups; the worst-case save against a plain write.
-// Usage: bench_data_tlx [folder for the test files, default /dev/shm]
+// Usage: bench_data_tlx [folder for the test files, default /dev/shm [part]] (see main).
 
 #include "channels/CPolyFit.h"
 #include "channels/CUnitPreferences.h"
@@ -34,6 +34,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -109,8 +110,35 @@ void FillRaw(std::vector<std::uint16_t>& out, const SChannelSpec& s, std::size_t
     }
 }
 
+// The files of one run in a folder of their own inside the folder asked for, so that runs at the
+// same time (a shared machine) never open or remove each other's files; removed at the end.
+class CRunFolder {
+public:
+    explicit CRunFolder(const std::string& parent) {
+        std::string name = parent + "/tlxbench.XXXXXX";
+        if (::mkdtemp(name.data()) != nullptr) {
+            m_path = name;
+        }
+    }
+    ~CRunFolder() {
+        if (!m_path.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(m_path, ec);
+        }
+    }
+    CRunFolder(const CRunFolder&) = delete;
+    CRunFolder& operator=(const CRunFolder&) = delete;
+
+    // Empty when the folder could not be made.
+    [[nodiscard]] const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
 // Writes a version-600 test of the channels, durationS long, to path without holding its
-// samples: records first, then each channel's raw samples. Returns the total sample count.
+// samples: records first, then each channel's raw samples. Returns the total sample count, 0
+// when the file could not be written whole.
 std::uint64_t WriteTest(const std::string& path, const std::vector<SChannelSpec>& specs,
                         std::uint32_t durationS) {
     TlxFixture f;
@@ -166,6 +194,11 @@ std::uint64_t WriteTest(const std::string& path, const std::vector<SChannelSpec>
                   static_cast<std::streamsize>(2 * raw.size()));
     }
     (void)acquiredHz;
+    out.close();
+    if (!out) {
+        std::printf("cannot write %s\n", path.c_str());
+        return 0;
+    }
     return total;
 }
 
@@ -228,11 +261,23 @@ int RunChild(const std::string& mode, const std::string& path) {
     CUnitPreferences prefs;
     CUnitsManager units;
     units.Init(nullptr, &prefs);
+    auto open = [&] {
+        CTLX t(nullptr, nullptr, &units, nullptr, 1);
+        int error = 0;
+        if (t.Open(path, 1, 0, 0, error) != 1) {
+            std::fprintf(stderr, "open failed: %d\n", error);
+            std::exit(2);
+        }
+    };
     if (mode == "--open") {
         // Reference: the whole file read into a buffer of its size.
         auto plainRead = [&] {
             const int fd = ::open(path.c_str(), O_RDONLY);
-            const off_t size = ::lseek(fd, 0, SEEK_END);
+            const off_t size = fd >= 0 ? ::lseek(fd, 0, SEEK_END) : -1;
+            if (size < 0) {
+                std::fprintf(stderr, "cannot read %s\n", path.c_str());
+                std::exit(2);
+            }
             std::unique_ptr<char[]> buffer(new char[static_cast<std::size_t>(size)]);
             std::size_t got = 0;
             while (got < static_cast<std::size_t>(size)) {
@@ -246,20 +291,19 @@ int RunChild(const std::string& mode, const std::string& path) {
             }
             ::close(fd);
         };
-        auto open = [&] {
-            CTLX t(nullptr, nullptr, &units, nullptr, 1);
-            int error = 0;
-            if (t.Open(path, 1, 0, 0, error) != 1) {
-                std::fprintf(stderr, "open failed: %d\n", error);
-                std::exit(2);
-            }
-        };
         // Cold: the first of each, in memory the process never had.
         const double readCold = Seconds(plainRead, 1);
         const double openCold = Seconds(open, 1);
         const double openWarm = Seconds(open, 3);
         const double readWarm = Seconds(plainRead, 3);
         std::printf("%.6f %.6f %.6f %.6f\n", openCold, readCold, openWarm, readWarm);
+        return 0;
+    }
+    if (mode == "--warm") {
+        // For profiling the warm open alone: one open to warm up, then ten timed.
+        const double first = Seconds(open, 1);
+        const double warm = Seconds(open, 10);
+        std::printf("%.6f 0 %.6f 0\n", first, warm);
         return 0;
     }
     if (mode == "--peak") {
@@ -607,43 +651,14 @@ void OpenFigures(const char* self, const std::string& path, unsigned threads,
     Report(line, v[0] * 1000.0, "ms", 1e9, true, "plain read", v[1] * 1000.0, targets.coldRatio);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    // Each process, the children too, has a program folder of its own.
-    benchsupport::CBenchProgramFolder programFolder;
-    if (argc == 3 && argv[1][0] == '-') {
-        return RunChild(argv[1], argv[2]);
-    }
-    KeepFreedMemory();
-    const std::string folder = argc > 1 ? argv[1] : "/dev/shm";
-    const std::string only = argc > 2 ? argv[2] : "";
-    char self[4096] = {};
-    const ssize_t len = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (len <= 0) {
-        return 2;
-    }
-
-    if (only == "kernels") {
-        Kernels();
-        return g_failures == 0 ? 0 : 1;
-    }
-    if (only == "lookups") {
-        Lookups(folder);
-        return g_failures == 0 ? 0 : 1;
-    }
-    // Worst case.
-    const std::string worst = folder + "/tlxbench_worst.tlx";
+// The worst case on every thread count, its peak memory and its save.
+void WorstCaseFigures(const char* self, const std::string& dir) {
+    const std::string worst = dir + "/tlxbench_worst.tlx";
     const std::uint64_t worstSamples = WriteTest(worst, WorstCaseChannels(), 3600);
-    if (only == "write") {
-        // Both kept, for profiling: "bench_data_tlx --open <file>" opens one as the timings do.
-        const std::string real = folder + "/tlxbench_real.tlx";
-        (void)WriteTest(real, RealisticChannels(), 3600);
-        std::printf("%s\n%s\n", worst.c_str(), real.c_str());
-        return 0;
+    if (worstSamples == 0) {
+        ++g_failures;
+        return;
     }
-    std::printf("opening with the channels built on 1, 2, 4 and 8 threads (%u cores)\n",
-                std::thread::hardware_concurrency());
     for (const unsigned threads : kThreadCounts) {
         OpenFigures(self, worst, threads, WorstCaseTargets(threads), "worst case (360 M samples)");
     }
@@ -665,32 +680,79 @@ int main(int argc, char** argv) {
         ++g_failures;
     }
     ::unlink(worst.c_str());
-    ::unlink((folder + "/tlxbench_worst.bak").c_str());
+    ::unlink((dir + "/tlxbench_worst.bak").c_str());
+}
 
-    // Realistic hour.
-    const std::string real = folder + "/tlxbench_real.tlx";
+// The realistic hour on every thread count, and its header-only opening.
+void RealisticFigures(const char* self, const std::string& dir) {
+    const std::string real = dir + "/tlxbench_real.tlx";
     const std::uint64_t realSamples = WriteTest(real, RealisticChannels(), 3600);
+    if (realSamples == 0) {
+        ++g_failures;
+        return;
+    }
     char realWhat[80];
     std::snprintf(realWhat, sizeof realWhat, "realistic hour (%.1f M samples)",
                   static_cast<double>(realSamples) / 1e6);
     for (const unsigned threads : kThreadCounts) {
         OpenFigures(self, real, threads, RealisticTargets(threads), realWhat);
     }
-    {
-        CUnitPreferences prefs;
-        CUnitsManager units;
-        units.Init(nullptr, &prefs);
-        int error = 0;
-        CTLX h(nullptr, nullptr, &units, nullptr, 2);
-        // Timed only: the file was written just above.
-        const double head = Seconds([&] { (void)h.Open(real, 0, 0, 0, error); }, 20);
-        Report("open, header only", head * 1e6, "us", 50, true);
-    }
+    CUnitPreferences prefs;
+    CUnitsManager units;
+    units.Init(nullptr, &prefs);
+    int error = 0;
+    CTLX h(nullptr, nullptr, &units, nullptr, 2);
+    // Timed only: the file was written just above.
+    const double head = Seconds([&] { (void)h.Open(real, 0, 0, 0, error); }, 20);
+    Report("open, header only", head * 1e6, "us", 50, true);
     ::unlink(real.c_str());
-    ::unlink((folder + "/tlxbench_real.bak").c_str());
+    ::unlink((dir + "/tlxbench_real.bak").c_str());
+}
 
-    Kernels();
-    Lookups(folder);
+} // namespace
+
+// Usage: bench_data_tlx [folder [part]]; part "kernels", "lookups" or "open" runs that part
+// alone, "write" leaves both test files in the folder for profiling.
+int main(int argc, char** argv) {
+    // Each process, the children too, has a program folder of its own.
+    benchsupport::CBenchProgramFolder programFolder;
+    if (argc == 3 && argv[1][0] == '-') {
+        return RunChild(argv[1], argv[2]);
+    }
+    KeepFreedMemory();
+    const std::string folder = argc > 1 ? argv[1] : "/dev/shm";
+    const std::string only = argc > 2 ? argv[2] : "";
+    char self[4096] = {};
+    const ssize_t len = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (len <= 0) {
+        return 2;
+    }
+    if (only == "write") {
+        // Both kept, for profiling: "bench_data_tlx --open <file>" opens one as the timings do.
+        const std::string worst = folder + "/tlxbench_worst.tlx";
+        const std::string real = folder + "/tlxbench_real.tlx";
+        const bool written = WriteTest(worst, WorstCaseChannels(), 3600) != 0 &&
+                             WriteTest(real, RealisticChannels(), 3600) != 0;
+        std::printf("%s\n%s\n", worst.c_str(), real.c_str());
+        return written ? 0 : 1;
+    }
+    const CRunFolder run(folder);
+    if (run.Path().empty()) {
+        std::printf("cannot make a folder in %s\n", folder.c_str());
+        return 2;
+    }
+    if (only.empty() || only == "open") {
+        std::printf("opening with the channels built on 1, 2, 4 and 8 threads (%u cores)\n",
+                    std::thread::hardware_concurrency());
+        WorstCaseFigures(self, run.Path());
+        RealisticFigures(self, run.Path());
+    }
+    if (only.empty() || only == "kernels") {
+        Kernels();
+    }
+    if (only.empty() || only == "lookups") {
+        Lookups(run.Path());
+    }
     std::printf("\n%s\n", g_failures == 0 ? "all targets met" : "some targets missed");
     return g_failures == 0 ? 0 : 1;
 }

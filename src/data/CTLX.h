@@ -597,11 +597,16 @@ private:
     // Channels 0 .. acquired - 1 with BuildChannelSamples, on data::OpenThreadCount() threads;
     // the same bits on any number of them.
     void BuildAcquiredChannels(int acquired, int rawCopy);
+    // A derived channel computed by the run list from the acquired shaft speed that is not the
+    // speed reference: it reads only acquired channels and writes only its own samples and
+    // timing entry, so such channels can be built side by side.
+    [[nodiscard]] bool IsRunListDerived(int n) const;
     void ReloadMathSet();
     void ApplyMathDefinitions();
     void RefreshLaps();
     void AddLoggerCalculatedChannels();
-    // Math, calculated and GPS channels.
+    // Math, calculated and GPS channels, in index order; neighbouring run-list channels
+    // (IsRunListDerived) on data::OpenThreadCount() threads, the same bits on any number of them.
     void BuildDerivedChannels();
     void RefreshChannelCollections();
     // Moves the speed reference after the channel table changed.

@@ -170,13 +170,6 @@ SCalculatedText DescribeCalculatedChannel(CalculatedChannelKind kind, const SCal
 
 // --- Shared steps ------------------------------------------------------------------------------
 
-void CTLX::BuildDerivedChannels() {
-    const int channels = std::min(GetChannelCount(), TableChannels());
-    for (int n = AcquiredInTable(); n < channels; ++n) {
-        (void)BuildChannelSamples(n, 0); // a channel that cannot be built keeps zero samples
-    }
-}
-
 void CTLX::RefreshChannelCollections() {
     // The channel list is replaced and the segment, run and lap lists take the new tables.
     ChannelTablesChanged();

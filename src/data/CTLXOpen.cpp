@@ -327,12 +327,9 @@ int CTLX::OpenFrom(CTlxByteSource& file, const std::string& path, bool onDisk, i
     (void)PickSpeedReference(true);
     BuildCollections(vehicleType, runListArgument);
     const int acquired = AcquiredInTable();
-    const int channels = std::min(GetChannelCount(), TableChannels());
     BuildAcquiredChannels(acquired, rawCopy);
     ReloadMathSet();
-    for (int n = acquired; n < channels; ++n) {
-        (void)BuildChannelSamples(n, rawCopy);
-    }
+    BuildDerivedChannels(); // derived channels read no raw samples: the raw copy changes nothing
     m_firmwareTextsSet = 1;
     m_samplesLoaded = 1;
     if (dropped > 0) {

@@ -1,7 +1,8 @@
 // The work of opening a test that several threads share: reading the raw block in pieces, and
-// building the acquired channels. Each channel reads only its own raw samples (and the
-// cold-junction channel's raw ones) and writes only its own float samples and timing entry, so
-// the order in which they are built changes no bit.
+// building the acquired channels and the derived channels of the run list. Each acquired channel
+// reads only its own raw samples (and the cold-junction channel's raw ones), each run-list
+// channel only the acquired shaft speed, and each writes only its own float samples and timing
+// entry, so the order in which they are built changes no bit.
 
 #include "data/CTLX.h"
 
@@ -72,4 +73,41 @@ void CTLX::BuildAcquiredChannels(int acquired, int rawCopy) {
             return true;
         },
         first);
+}
+
+bool CTLX::IsRunListDerived(int n) const {
+    if (n < AcquiredInTable() || !IsChannel(n) || n == GetSpeedReferenceChannel()) {
+        return false;
+    }
+    const std::int16_t kind = m_channels[static_cast<std::size_t>(n)].GetDerivedKind();
+    return kind == 1 || kind == 4 || kind == 5;
+}
+
+void CTLX::BuildDerivedChannels() {
+    const int channels = std::min(GetChannelCount(), TableChannels());
+    const unsigned threads = data::OpenThreadCount();
+    // A math channel may read any channel built before it, and the speed reference rebuilds the
+    // distances: those are built alone, in index order; the run-list channels between two of
+    // them side by side.
+    for (int n = AcquiredInTable(); n < channels;) {
+        int end = n;
+        while (threads > 1 && end < channels && IsRunListDerived(end)) {
+            ++end;
+        }
+        if (end - n < 2) {
+            (void)BuildChannelSamples(n, 0); // a channel that cannot be built keeps zero samples
+            ++n;
+            continue;
+        }
+        const int from = n;
+        // As on one thread, running out of memory reaches the caller as an exception or a noted
+        // failure; a channel that cannot be built is none.
+        (void)platform::RunOnWorkers(static_cast<std::size_t>(end - from),
+                                     std::min(threads, static_cast<unsigned>(end - from)),
+                                     [this, from](std::size_t i) {
+                                         (void)BuildChannelSamples(from + static_cast<int>(i), 0);
+                                         return true;
+                                     });
+        n = end;
+    }
 }
