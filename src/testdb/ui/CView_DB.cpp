@@ -92,6 +92,7 @@ CView_DB::~CView_DB() {
         WriteStoredColumns();
     }
     KillTimer(this, static_cast<UINT>(BrowserTimer::SplitterCursor));
+    m_document.RemoveView(this);
     if (s_browser == this) {
         s_browser = nullptr;
     }

@@ -15,7 +15,9 @@
 #include "support/TestsDb.h"
 #include "support/app/DocumentHarness.h"
 #include "testdb/IDBFileTLX.h"
+#include "testdb/ui/BrowserViewClass.h"
 #include "testdb/ui/ITestsBrowserHost.h"
+#include "platform/ui/CCreateContext.h"
 
 #include <gtest/gtest.h>
 
@@ -449,6 +451,27 @@ TEST_F(CView_DBTest, TheCloseMarkOfATabReachesTheView) {
     MakeView();
     SendMessage(view.get(), CXTabCtrl::CloseTabMessage(), 1, 0);
     EXPECT_EQ(view->commands, (std::vector<std::string>{"CloseTab"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CView_DBTest, TheRegisteredClassMakesTheBrowserForTheDocument) {
+    testdb::RegisterBrowserViewClass();
+    const CRuntimeClass* runtimeClass = platform::FindRuntimeClass("CView_DB");
+    ASSERT_NE(runtimeClass, nullptr);
+    QWidget frame;
+    CCreateContext context;
+    context.m_pCurrentDoc = &harness.Doc();
+    QWidget* made = runtimeClass->CreateView(&frame, &context);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made, CView_DB::GetBrowser());
+    EXPECT_TRUE(harness.Doc().HasView(CView_DB::GetBrowser()));
+    delete made;
+    EXPECT_EQ(CView_DB::GetBrowser(), nullptr);
+    EXPECT_TRUE(harness.Doc().GetViews().empty());
+    EXPECT_EQ(runtimeClass->CreateView(&frame, nullptr), nullptr);
 }
 
 } // namespace
