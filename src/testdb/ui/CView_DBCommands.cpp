@@ -11,6 +11,7 @@
 #include "testdb/IDBFileTLX.h"
 #include "testdb/TestListRow.h"
 #include "testdb/XRSCodes.h"
+#include "testdb/ui/CDlg_SelCriterio.h"
 
 #include <QAbstractButton>
 #include <QMenu>
@@ -368,6 +369,12 @@ bool CView_DB::OnCommand(int commandId) {
 }
 
 std::optional<CView_DB::SCriterionChoice>
-CView_DB::RunCriterionDialog(CriterionKind /*kind*/, const std::vector<int32_t>& /*codes*/) {
-    return std::nullopt;
+CView_DB::RunCriterionDialog(CriterionKind kind, const std::vector<int32_t>& codes) {
+    CDlg_SelCriterio dialog(kind, static_cast<int>(codes.size()), codes.data(), m_database, this);
+    if (dialog.DoModal() != IDOK) {
+        return std::nullopt;
+    }
+    SCriterionChoice choice{dialog.GetSelectedCodes(), dialog.GetFilter()};
+    dialog.FreeSelectedCodes();
+    return choice;
 }
