@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <variant>
+#include <vector>
 
 namespace testdb {
 
@@ -45,21 +46,30 @@ SortKey MakeKey(const std::string& text, SortKeyKind kind, const DateReader& rea
     return text;
 }
 
+// Each row's text and key are read once and travel with the row, so a comparison never
+// reads or converts a text again.
 struct SSortJob {
     ISortableRows& rows;
-    int column;
+    int offset;
+    std::vector<std::string> texts;
+    std::vector<SortKey> keys;
     bool ascending;
-    SortKeyKind kind;
-    const DateReader& readDate;
 
-    [[nodiscard]] SortKey Key(int row) const {
-        return MakeKey(rows.Text(row, column), kind, readDate);
+    [[nodiscard]] const SortKey& Key(int row) const {
+        return keys[static_cast<std::size_t>(row - offset)];
     }
     [[nodiscard]] bool Before(const SortKey& a, const SortKey& b) const {
         return ascending ? a < b : b < a;
     }
+    void Swap(int a, int b) {
+        rows.SwapRows(a, b);
+        std::swap(texts[static_cast<std::size_t>(a - offset)],
+                  texts[static_cast<std::size_t>(b - offset)]);
+        std::swap(keys[static_cast<std::size_t>(a - offset)],
+                  keys[static_cast<std::size_t>(b - offset)]);
+    }
 
-    void Sort(int first, int last) const {
+    void Sort(int first, int last) {
         const SortKey pivot = Key((first + last) / 2);
         int lo = first;
         int hi = last;
@@ -71,8 +81,9 @@ struct SSortJob {
                 --hi;
             }
             if (lo <= hi) {
-                if (rows.Text(lo, column) != rows.Text(hi, column)) {
-                    rows.SwapRows(lo, hi);
+                if (texts[static_cast<std::size_t>(lo - offset)] !=
+                    texts[static_cast<std::size_t>(hi - offset)]) {
+                    Swap(lo, hi);
                 }
                 ++lo;
                 --hi;
@@ -124,7 +135,13 @@ void SortRowsByColumn(ISortableRows& rows, int column, bool ascending, SortKeyKi
     if (first < 0 || last >= rows.RowCount() || first >= last) {
         return;
     }
-    const SSortJob job{rows, column, ascending, kind, readDate};
+    SSortJob job{rows, first, {}, {}, ascending};
+    job.texts.reserve(static_cast<std::size_t>(last - first + 1));
+    job.keys.reserve(static_cast<std::size_t>(last - first + 1));
+    for (int row = first; row <= last; ++row) {
+        job.texts.push_back(rows.Text(row, column));
+        job.keys.push_back(MakeKey(job.texts.back(), kind, readDate));
+    }
     job.Sort(first, last);
 }
 

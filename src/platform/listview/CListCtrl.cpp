@@ -7,6 +7,7 @@
 #include "platform/ui/WindowRelations.h"
 
 #include <QFontMetrics>
+#include <QSet>
 #include <QHeaderView>
 #include <QScrollBar>
 
@@ -127,8 +128,15 @@ bool CListCtrl::SetColumnWidth(int column, int width) {
     if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER) {
         const QFontMetrics metrics(font());
         int widest = 0;
+        // Columns repeat their texts (names of a few lookups, one folder): each distinct text is
+        // measured once, which is what makes sizing a long list affordable.
+        QSet<QString> measured;
         for (int i = 0; i < GetItemCount(); ++i) {
-            widest = std::max(widest, metrics.horizontalAdvance(m_model->Item(i).Text(column)));
+            const QString& text = m_model->Item(i).Text(column);
+            if (!measured.contains(text)) {
+                measured.insert(text);
+                widest = std::max(widest, metrics.horizontalAdvance(text));
+            }
         }
         if (width == LVSCW_AUTOSIZE_USEHEADER) {
             widest = std::max(widest, metrics.horizontalAdvance(m_model->Column(column).text));

@@ -11,6 +11,7 @@
 #include "testdb/BrowserLayout.h"
 #include "testdb/ListSort.h"
 #include "testdb/SelectionCriteria.h"
+#include "testdb/TestListRow.h"
 
 #include <QWidget>
 
@@ -192,6 +193,9 @@ private:
     void OnTestListDoubleClick(int item);
     void OnTestListColumnClick(int column);
     void SetPageVisibility(bool lapPage);
+    // Makes the list hold count rows before a fill.
+    void PrepareTestRows(int count);
+    void SetTestRow(int item, const STestRow& row, const testdb::STestListLookups& lookups);
     void ApplyStoredOrder(CListCtrl& list, const std::vector<int>& order, int count);
     [[nodiscard]] std::vector<int64_t> SelectedTestCodes() const;
     [[nodiscard]] bool IsRowLoaded(int row) const;

@@ -159,9 +159,16 @@ void CView_DB::FillTestList(std::vector<std::string>* paths) {
     const std::vector<int64_t> selectedBefore = SelectedTestCodes();
     const std::string filter = GetSelectionFilter();
     IRSDbProve* tests = m_database != nullptr ? m_database->GetRSDbProve() : nullptr;
+    std::vector<STestRow> rows;
     STestRow row;
-    if (tests == nullptr || tests->Query(&row, static_cast<int>(XRSRequest::Restriction),
-                                         filter.c_str()) != ToInt(XRSResult::Done)) {
+    for (int r = tests != nullptr
+                     ? tests->Query(&row, static_cast<int>(XRSRequest::Restriction), filter.c_str())
+                     : ToInt(XRSResult::OpenFailed);
+         r == ToInt(XRSResult::Done);
+         r = tests->Query(&row, static_cast<int>(XRSRequest::Next), nullptr)) {
+        rows.push_back(row);
+    }
+    if (rows.empty()) {
         m_testList->DeleteAllItems();
         return;
     }
@@ -171,48 +178,54 @@ void CView_DB::FillTestList(std::vector<std::string>* paths) {
     (void)m_database->GetRSDbCampionati()->LoadAll(&lookups.championships);
     (void)m_database->GetRSDbPiste()->LoadAll(&lookups.tracks);
     lookups.testTypeNames = m_testTypeNames;
-    const auto writeDate = [](int64_t time) {
-        std::string text;
-        CAnalyzerDoc::FormatTestDate(text, static_cast<std::time_t>(time));
-        return text;
-    };
+    PrepareTestRows(static_cast<int>(rows.size()));
     const std::set<int64_t> keep(selectedBefore.begin(), selectedBefore.end());
-    const int before = m_testList->GetItemCount();
-    int k = 0;
-    do {
-        int item = 0;
-        if (k < before) {
-            item = before - 1 - k;
-        } else {
-            item = m_testList->InsertItem(0, QString());
-        }
-        const auto texts = testdb::FormatTestListRow(row, lookups, writeDate);
-        m_testList->SetItemData(item, static_cast<DWORD_PTR>(static_cast<uint32_t>(row.code)));
-        for (int c = 0; c < kTestListColumnCount; ++c) {
-            m_testList->SetItemText(item, c,
-                                    QString::fromStdString(texts[static_cast<std::size_t>(c)]));
-        }
-        CTLX* loaded = nullptr;
-        m_testList->SetItemImage(item, m_document.FindTestByFile(row.fileName, row.folder, loaded)
-                                           ? testdb::kImageLoaded
-                                           : testdb::kImageNotLoaded);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        // The query's first row is the list's last: earlier rows are reused from the bottom up,
+        // new ones come on top.
+        const int item = static_cast<int>(rows.size() - 1 - k);
+        SetTestRow(item, rows[k], lookups);
         // The selection follows the tests, not the positions the rows are reused at.
-        m_testList->SetItemState(item, keep.count(row.code) != 0 ? LVIS_SELECTED : 0,
+        m_testList->SetItemState(item, keep.count(rows[k].code) != 0 ? LVIS_SELECTED : 0,
                                  LVIS_SELECTED);
         if (paths != nullptr) {
-            paths->push_back(row.folder + row.fileName);
+            paths->push_back(rows[k].folder + rows[k].fileName);
         }
-        ++k;
-    } while (tests->Query(&row, static_cast<int>(XRSRequest::Next), nullptr) ==
-             ToInt(XRSResult::Done));
-    const int leftOver = m_testList->GetItemCount() - k;
-    for (int i = 0; i < leftOver; ++i) {
-        m_testList->DeleteItem(0);
     }
     for (int c = 0; c < kTestListColumnCount; ++c) {
         m_testList->SetColumnWidth(c, m_testList->GetColumnWidth(c));
     }
     ApplyStoredOrder(*m_testList, m_testOrder, kTestListColumnCount);
+}
+
+void CView_DB::PrepareTestRows(int count) {
+    const int before = m_testList->GetItemCount();
+    // New rows go above the reused ones, surplus rows leave from the top: the rows kept are the
+    // bottom ones, as when each new row is put at the top in turn.
+    for (int i = 0; i < count - before; ++i) {
+        (void)m_testList->InsertItem(i, QString());
+    }
+    for (int i = 0; i < before - count; ++i) {
+        m_testList->DeleteItem(0);
+    }
+}
+
+void CView_DB::SetTestRow(int item, const STestRow& row, const testdb::STestListLookups& lookups) {
+    const auto writeDate = [](int64_t time) {
+        std::string text;
+        CAnalyzerDoc::FormatTestDate(text, static_cast<std::time_t>(time));
+        return text;
+    };
+    const auto texts = testdb::FormatTestListRow(row, lookups, writeDate);
+    CTLX* loaded = nullptr;
+    m_testList->SetItemImage(item, m_document.FindTestByFile(row.fileName, row.folder, loaded)
+                                       ? testdb::kImageLoaded
+                                       : testdb::kImageNotLoaded);
+    m_testList->SetItemData(item, static_cast<DWORD_PTR>(static_cast<uint32_t>(row.code)));
+    for (int c = 0; c < kTestListColumnCount; ++c) {
+        m_testList->SetItemText(item, c,
+                                QString::fromStdString(texts[static_cast<std::size_t>(c)]));
+    }
 }
 
 bool CView_DB::IsRowLoaded(int row) const {
