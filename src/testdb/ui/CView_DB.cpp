@@ -26,6 +26,11 @@ namespace {
 
 CView_DB* s_browser = nullptr;
 
+std::function<void(CView_DB*)>& BrowserObserver() {
+    static std::function<void(CView_DB*)> observer;
+    return observer;
+}
+
 constexpr int kDatabaseBitmap = 147;
 constexpr int kLapBitmap = 224;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -84,6 +89,9 @@ CView_DB::CView_DB(CAnalyzerDoc& document, ITestsBrowserHost* host, QWidget* par
     InstallMessageHandlers();
     m_testTypeNames.assign(testdb::kTestTypeCount, std::string());
     s_browser = this;
+    if (BrowserObserver()) {
+        BrowserObserver()(this);
+    }
 }
 
 CView_DB::~CView_DB() {
@@ -95,7 +103,14 @@ CView_DB::~CView_DB() {
     m_document.RemoveView(this);
     if (s_browser == this) {
         s_browser = nullptr;
+        if (BrowserObserver()) {
+            BrowserObserver()(nullptr);
+        }
     }
+}
+
+void CView_DB::SetBrowserObserver(std::function<void(CView_DB*)> observer) {
+    BrowserObserver() = std::move(observer);
 }
 
 CView_DB* CView_DB::GetBrowser() {

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,6 +97,9 @@ public:
 
     // The one browser of the program, null when none exists.
     [[nodiscard]] static CView_DB* GetBrowser();
+    // Told the browser at its construction and null at its destruction (the application keeps
+    // its program-wide pointer through it).
+    static void SetBrowserObserver(std::function<void(CView_DB*)> observer);
 
     // The start-up steps, once the view has its frame.
     void OnInitialUpdate();

@@ -412,11 +412,22 @@ TEST_F(CView_DBTest, ColumnsAndSplitterAreStoredAtDestructionAndReadBack) {
     Profile().GetOrdineColonneDB(storedOrder);
     EXPECT_EQ(std::vector<int>(storedOrder.begin(), storedOrder.end()), order);
 
+    ISalvaDatiDB* settings = Profile().GetCurrentLayout()->GetDatabaseWindow()->GetSettingsDB();
+    EXPECT_EQ(settings->GetSeparatorPosition(), 12);
+
     MakeView();
+    EXPECT_EQ(view->GetSplitterPosition(), 30); // a stored 12 reads as 30
     std::vector<int> readOrder(CView_DB::kTestListColumnCount);
     ASSERT_TRUE(
         view->GetTestList()->GetColumnOrderArray(readOrder.data(), CView_DB::kTestListColumnCount));
     EXPECT_EQ(readOrder, order);
+}
+
+TEST_F(CView_DBTest, AStoredSplitterAboveSeventyReadsSeventy) {
+    Profile().GetCurrentLayout()->GetDatabaseWindow()->GetSettingsDB()->SetSeparatorPosition(90);
+    MakeView();
+    EXPECT_EQ(view->GetSplitterPosition(), 70);
+    EXPECT_EQ(view->GetSplitterRect().top, 700 * 70 / 100);
 }
 
 TEST_F(CView_DBTest, FirstRunColumnsAreSizedToTheirContent) {
@@ -461,15 +472,22 @@ TEST_F(CView_DBTest, TheRegisteredClassMakesTheBrowserForTheDocument) {
     testdb::RegisterBrowserViewClass();
     const CRuntimeClass* runtimeClass = platform::FindRuntimeClass("CView_DB");
     ASSERT_NE(runtimeClass, nullptr);
+    std::vector<CView_DB*> told;
+    CView_DB::SetBrowserObserver([&](CView_DB* browser) { told.push_back(browser); });
     QWidget frame;
     CCreateContext context;
     context.m_pCurrentDoc = &harness.Doc();
     QWidget* made = runtimeClass->CreateView(&frame, &context);
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made, CView_DB::GetBrowser());
+    CView_DB* const browser = CView_DB::GetBrowser();
+    EXPECT_EQ(made, browser);
     EXPECT_TRUE(harness.Doc().HasView(CView_DB::GetBrowser()));
     delete made;
+    CView_DB::SetBrowserObserver({});
     EXPECT_EQ(CView_DB::GetBrowser(), nullptr);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_NE(told[0], nullptr);
+    EXPECT_EQ(told[1], nullptr);
     EXPECT_TRUE(harness.Doc().GetViews().empty());
     EXPECT_EQ(runtimeClass->CreateView(&frame, nullptr), nullptr);
 }
