@@ -448,3 +448,18 @@ TEST_F(CListCtrlTest, KeyPressesAreToldToTheParent) {
     EXPECT_EQ(keys[0].hdr.idFrom, 1201u);
     EXPECT_EQ(keys[1].wVKey, Qt::Key_Down);
 }
+
+TEST_F(CListCtrlTest, GridLinesEdgeEveryCell) {
+    list->SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    CRect cell;
+    list->GetSubItemRect(1, 1, LVIR_BOUNDS, cell);
+    const CPoint bottomRight(cell.right - 1, cell.bottom - 1);
+    const CPoint inside(cell.left + 1, cell.top + 1);
+    const COLORREF window = ::GetSysColor(COLOR_WINDOW);
+    QImage before = listtest::Render(*list);
+    EXPECT_EQ(listtest::PixelAt(*list, before, bottomRight), window);
+    list->SetExtendedStyle(LVS_EX_GRIDLINES);
+    QImage after = listtest::Render(*list);
+    EXPECT_EQ(listtest::PixelAt(*list, after, bottomRight), ::GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(listtest::PixelAt(*list, after, inside), window);
+}

@@ -281,6 +281,10 @@ TEST_F(CView_DBTest, LoadingShowsTheTabAndTheMarkAndUnloadingTakesThemAway) {
     CXTabCtrl* tabs = view->GetTabStrip();
     ASSERT_EQ(tabs->GetItemCount(), 2);
     EXPECT_EQ(tabs->GetCurSel(), 1);
+    TCITEM tab;
+    tab.mask = TCIF_TEXT;
+    ASSERT_TRUE(tabs->GetItem(1, &tab));
+    EXPECT_EQ(tab.pszText, tabs->PadTabText("1 - Loaded", true));
     EXPECT_TRUE(view->IsLapPageShown());
     EXPECT_EQ(view->GetTestList()->GetItemImage(RowOf("Loaded")), 20);
     EXPECT_EQ(view->GetTestList()->GetItemImage(RowOf("Newest")), 21);
