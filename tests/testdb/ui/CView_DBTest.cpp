@@ -2,6 +2,8 @@
 #include "data/CTLX.h"
 
 #include "testdb/ui/CView_DB.h"
+#include "platform/lang/LanguageLibrary.h"
+#include "platform/lang/ui/LanguageWidgets.h"
 
 #include "controls/CXListCtrl.h"
 #include "controls/CXTabCtrl.h"
@@ -12,6 +14,8 @@
 #include "profile/ILayout.h"
 #include "profile/IProfile.h"
 #include "profile/ISalvaDatiDB.h"
+#include "support/LanguageFiles.h"
+#include "support/TempDir.h"
 #include "support/TestsDb.h"
 #include "support/app/DocumentHarness.h"
 #include "testdb/IDBFileTLX.h"
@@ -494,6 +498,49 @@ TEST_F(CView_DBTest, TheRegisteredClassMakesTheBrowserForTheDocument) {
     EXPECT_EQ(told[1], nullptr);
     EXPECT_TRUE(harness.Doc().GetViews().empty());
     EXPECT_EQ(runtimeClass->CreateView(&frame, nullptr), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CView_DBTest, TextsComeFromTheFormsLanguageTable) {
+    testsupport::TempDir languages;
+    testsupport::WriteLanguageFile(languages.Path(), "it.lng", 1, "Italiano", "ITA",
+                                   {{"IDD_FORM_DB",
+                                     {{"1491", "Apri prova"},
+                                      {"MSG_TESTDATABASE", "Database prove"},
+                                      {"IDS_10135_TESTNAME", "Nome prova"},
+                                      {"MSG_NOSELECTION", "Mostra tutto"}}},
+                                    {"IDR_DX_TEST_DATABASE", {{"32913", "Esporta prova"}}}});
+    lang::SetLanguageFolder(languages.Path());
+    lang::SetCurrentLanguage(1);
+    lang::InstallWidgetFiller();
+    ASSERT_NE(__LANG_Init_ALL(2), 0);
+    MakeView();
+    EXPECT_EQ(Button(BrowserControl::OpenTest)->text(), QStringLiteral("Apri prova"));
+    EXPECT_EQ(Button(BrowserControl::ExportTest)->text(), QStringLiteral("Export test"));
+    TCITEM tab;
+    tab.mask = TCIF_TEXT;
+    ASSERT_TRUE(view->GetTabStrip()->GetItem(0, &tab));
+    EXPECT_EQ(tab.pszText, "Database prove");
+    EXPECT_EQ(view->GetTestList()->model()->headerData(0, Qt::Horizontal).toString(),
+              QStringLiteral("Nome prova"));
+    EXPECT_EQ(view->GetCriterionTree(CriterionKind::Track)->GetItemText(0),
+              QStringLiteral("Mostra tutto"));
+    std::string exportText;
+    CPopupMenu::SetAnswerHookForTests([&](const CPopupMenu& menu) {
+        exportText = menu.GetMenuText(32913);
+        return 0;
+    });
+    SelectOnly({"Newest"});
+    view->ShowTestListMenu(CPoint(0, 0));
+    CPopupMenu::SetAnswerHookForTests({});
+    EXPECT_EQ(exportText, "Esporta prova");
+    view.reset();
+    __LANG_Quit_ALL();
+    lang::SetDialogFiller(nullptr);
+    lang::ResetForTests();
 }
 
 } // namespace
