@@ -1,11 +1,13 @@
 #include "app/ui/ProgramParts.h"
 
 #include "app/ui/CAnalyzerApp.h"
+#include "testdb/ui/BrowserViewClass.h"
 
 namespace app {
 
 void RegisterViewClasses() {
     // The panels and analysis views register here as they come.
+    testdb::RegisterBrowserViewClass();
 }
 
 void AddStartAndExitParticipants(CAnalyzerApp& /*application*/) {

@@ -7,6 +7,7 @@
 #include "platform/ui/WindowRelations.h"
 
 #include <QFontMetrics>
+#include <QSet>
 #include <QHeaderView>
 #include <QScrollBar>
 
@@ -75,6 +76,7 @@ bool CListCtrl::ModifyStyle(DWORD remove, DWORD add) {
 DWORD CListCtrl::SetExtendedStyle(DWORD exStyle) {
     const DWORD previous = m_exStyle;
     m_exStyle = exStyle;
+    m_header->setSectionsMovable((exStyle & LVS_EX_HEADERDRAGDROP) != 0);
     if (previous != exStyle)
         ::InvalidateRect(viewport(), nullptr, true);
     return previous;
@@ -126,8 +128,15 @@ bool CListCtrl::SetColumnWidth(int column, int width) {
     if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER) {
         const QFontMetrics metrics(font());
         int widest = 0;
+        // Columns repeat their texts (names of a few lookups, one folder): each distinct text is
+        // measured once, which is what makes sizing a long list affordable.
+        QSet<QString> measured;
         for (int i = 0; i < GetItemCount(); ++i) {
-            widest = std::max(widest, metrics.horizontalAdvance(m_model->Item(i).Text(column)));
+            const QString& text = m_model->Item(i).Text(column);
+            if (!measured.contains(text)) {
+                measured.insert(text);
+                widest = std::max(widest, metrics.horizontalAdvance(text));
+            }
         }
         if (width == LVSCW_AUTOSIZE_USEHEADER) {
             widest = std::max(widest, metrics.horizontalAdvance(m_model->Column(column).text));
@@ -158,8 +167,11 @@ void CListCtrl::SetHeaderCtrl(CHeaderCtrl* header) {
     for (std::size_t c = 0; c < widths.size() && static_cast<int>(c) < header->count(); ++c) {
         header->resizeSection(static_cast<int>(c), widths[c]);
     }
+    header->setSectionsMovable((m_exStyle & LVS_EX_HEADERDRAGDROP) != 0);
     ConnectHeader();
     ApplyHeaderVisibility();
+    connect(m_header, &QHeaderView::sectionMoved, this,
+            [this] { ::InvalidateRect(viewport(), nullptr, true); });
 }
 
 void CListCtrl::ConnectHeader() {
@@ -252,6 +264,45 @@ bool CListCtrl::SetItemImage(int item, int image) {
         return false;
     m_model->Item(item).image = image;
     Update(item);
+    return true;
+}
+
+bool CListCtrl::SwapItems(int first, int second) {
+    if (!m_model->IsItem(first) || !m_model->IsItem(second))
+        return false;
+    if (first == second)
+        return true;
+    std::swap(m_model->Item(first), m_model->Item(second));
+    const auto swapped = [&](int index) {
+        return index == first ? second : index == second ? first : index;
+    };
+    m_focusItem = swapped(m_focusItem);
+    m_selectionMark = swapped(m_selectionMark);
+    m_model->ItemChanged(first);
+    m_model->ItemChanged(second);
+    return true;
+}
+
+bool CListCtrl::GetColumnOrderArray(int* order, int count) const {
+    if (order == nullptr || count != GetColumnCount())
+        return false;
+    for (int i = 0; i < count; ++i)
+        order[i] = m_header->logicalIndex(i);
+    return true;
+}
+
+bool CListCtrl::SetColumnOrderArray(int count, const int* order) {
+    if (order == nullptr || count != GetColumnCount())
+        return false;
+    std::vector<bool> seen(static_cast<std::size_t>(count), false);
+    for (int i = 0; i < count; ++i) {
+        if (order[i] < 0 || order[i] >= count || seen[static_cast<std::size_t>(order[i])])
+            return false;
+        seen[static_cast<std::size_t>(order[i])] = true;
+    }
+    for (int position = 0; position < count; ++position)
+        m_header->moveSection(m_header->visualIndex(order[position]), position);
+    ::InvalidateRect(viewport(), nullptr, true);
     return true;
 }
 

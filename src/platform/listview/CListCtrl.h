@@ -47,6 +47,10 @@ public:
     // The header's item count.
     int GetColumnCount() const;
     int GetColumnWidth(int column) const;
+    // The column index at each display position; false when count is not the column count.
+    bool GetColumnOrderArray(int* order, int count) const;
+    // False, with nothing changed, unless order holds every column index once.
+    bool SetColumnOrderArray(int count, const int* order);
     // LVSCW_AUTOSIZE fits the texts, LVSCW_AUTOSIZE_USEHEADER the texts and the heading.
     bool SetColumnWidth(int column, int width);
     // The column's format (LVCFMT_*), 0 for a column out of range.
@@ -68,6 +72,9 @@ public:
     bool SetItemData(int item, DWORD_PTR data);
     int GetItemImage(int item) const;
     bool SetItemImage(int item, int image);
+    // Exchanges two whole items: texts, parameter, image, selection and focus; false when
+    // either is out of range.
+    bool SwapItems(int first, int second);
     // Orders the items with the comparison of their parameters (stable); the selection and
     // focus go with the items.
     bool SortItems(PFNLVCOMPARE compare, LPARAM data);
@@ -161,6 +168,7 @@ protected:
     virtual void OnRButtonUp(UINT flags, CPoint point);
     virtual void OnMouseMove(UINT flags, CPoint point);
     // Moves the focus and selection by the navigation keys; false for a key it does not use.
+    // Every key press is told to the owner first as LVN_KEYDOWN.
     virtual bool OnKeyDown(int key, Qt::KeyboardModifiers modifiers);
     virtual void OnSetFocus();
     virtual void OnKillFocus();

@@ -115,6 +115,10 @@ void CListCtrl::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CListCtrl::keyPressEvent(QKeyEvent* event) {
+    NMLVKEYDOWN keyDown;
+    keyDown.hdr = NMHDR{this, static_cast<std::uintptr_t>(GetDlgCtrlID(this)), LVN_KEYDOWN};
+    keyDown.wVKey = event->key();
+    SendToOwner(WM_NOTIFY, keyDown.hdr.idFrom, reinterpret_cast<LPARAM>(&keyDown), keyDown);
     if (OnKeyDown(event->key(), event->modifiers()))
         event->accept();
     else

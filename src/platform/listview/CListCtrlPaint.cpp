@@ -4,6 +4,7 @@
 
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CImageList.h"
+#include "platform/gdi/CPen.h"
 #include "platform/gdi/SystemLook.h"
 #include "platform/ui/CPaintDC.h"
 
@@ -146,6 +147,16 @@ void CListCtrl::DrawDefaultSubItem(CDC* dc, int item, int subItem, const CRect& 
                                    COLORREF back) {
     CRect r = rect;
     dc->FillSolidRect(r, back);
+    if ((m_exStyle & LVS_EX_GRIDLINES) != 0) {
+        // The cell's bottom and right edges, so that neighbouring cells share one line.
+        CPen pen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNFACE));
+        CPen* previous = dc->SelectObject(&pen);
+        dc->MoveTo(r.left, r.bottom - 1);
+        dc->LineTo(r.right - 1, r.bottom - 1);
+        dc->LineTo(r.right - 1, r.top - 1);
+        if (previous != nullptr)
+            dc->SelectObject(previous);
+    }
     const platform::listview::SListItem& entry = m_model->Item(item);
     if (subItem == 0 && m_smallImages != nullptr && entry.image >= 0) {
         const CSize size = m_smallImages->GetImageSize();

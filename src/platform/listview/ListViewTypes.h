@@ -62,7 +62,8 @@ inline constexpr DWORD LVS_NOCOLUMNHEADER = 0x4000;
 inline constexpr DWORD LVS_NOSORTHEADER = 0x8000;
 
 // Extended styles
-inline constexpr DWORD LVS_EX_GRIDLINES = 0x00000001; // every cell drawn with grid lines
+inline constexpr DWORD LVS_EX_GRIDLINES = 0x00000001;      // every cell drawn with grid lines
+inline constexpr DWORD LVS_EX_HEADERDRAGDROP = 0x00000010; // columns reordered by dragging
 inline constexpr DWORD LVS_EX_FULLROWSELECT = 0x00000020;
 inline constexpr DWORD LVS_EX_INFOTIP = 0x00000400;
 
@@ -79,6 +80,7 @@ inline constexpr UINT LVN_DELETEITEM = static_cast<UINT>(-103);
 inline constexpr UINT LVN_DELETEALLITEMS = static_cast<UINT>(-104);
 inline constexpr UINT LVN_COLUMNCLICK = static_cast<UINT>(-108);
 inline constexpr UINT LVN_ENDSCROLL = static_cast<UINT>(-181);
+inline constexpr UINT LVN_KEYDOWN = static_cast<UINT>(-155);
 inline constexpr UINT TTN_NEEDTEXT = static_cast<UINT>(-520);
 inline constexpr UINT LVIF_STATE = 0x0008;
 
@@ -148,6 +150,13 @@ struct NMLVCUSTOMDRAW {
     COLORREF clrText = 0;
     COLORREF clrTextBk = 0;
     int iSubItem = 0;
+};
+
+// LVN_KEYDOWN: the key as Qt names it.
+struct NMLVKEYDOWN {
+    NMHDR hdr;
+    int wVKey = 0;
+    UINT flags = 0;
 };
 
 struct LVHITTESTINFO {

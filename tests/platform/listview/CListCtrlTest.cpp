@@ -15,6 +15,7 @@
 #include <QToolTip>
 #include <QWidget>
 
+#include <array>
 #include <set>
 
 using listtest::CellCentre;
@@ -391,4 +392,74 @@ TEST(CListCtrlHeader, HeaderCanBeReplacedAndHidden) {
     CRect bounds;
     list->GetItemRect(0, &bounds, LVIR_BOUNDS);
     EXPECT_EQ(bounds.top, 0);
+}
+
+TEST_F(CListCtrlTest, SwapsWholeRowsWithTheirStates) {
+    list->SetItemImage(1, 7);
+    list->SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    ASSERT_TRUE(list->SwapItems(1, 3));
+    EXPECT_EQ(list->GetItemText(3, 0), QStringLiteral("item 1"));
+    EXPECT_EQ(list->GetItemText(3, 2), QStringLiteral("b1"));
+    EXPECT_EQ(list->GetItemData(3), 101u);
+    EXPECT_EQ(list->GetItemImage(3), 7);
+    EXPECT_EQ(list->GetItemState(3, LVIS_SELECTED | LVIS_FOCUSED), LVIS_SELECTED | LVIS_FOCUSED);
+    EXPECT_EQ(list->GetItemText(1, 1), QStringLiteral("a3"));
+    EXPECT_EQ(list->GetItemState(1, LVIS_SELECTED | LVIS_FOCUSED), 0u);
+    EXPECT_EQ(Selected(), std::set<int>{3});
+    EXPECT_FALSE(list->SwapItems(0, 5));
+}
+
+TEST_F(CListCtrlTest, ColumnOrderIsSetReadAndRefusedWhenNotAPermutation) {
+    std::array<int, 3> order{};
+    ASSERT_TRUE(list->GetColumnOrderArray(order.data(), 3));
+    EXPECT_EQ(order, (std::array<int, 3>{0, 1, 2}));
+    const std::array<int, 3> wanted{2, 0, 1};
+    ASSERT_TRUE(list->SetColumnOrderArray(3, wanted.data()));
+    ASSERT_TRUE(list->GetColumnOrderArray(order.data(), 3));
+    EXPECT_EQ(order, wanted);
+    EXPECT_EQ(list->GetHeaderCtrl()->OrderToIndex(0), 2);
+    // Column 2 is now drawn first.
+    CRect first;
+    list->GetSubItemRect(0, 2, LVIR_BOUNDS, first);
+    EXPECT_EQ(first.left, 0);
+
+    for (const std::array<int, 3> bad :
+         {std::array<int, 3>{150, 150, 150}, std::array<int, 3>{0, 0, 1},
+          std::array<int, 3>{0, 1, -1}}) {
+        EXPECT_FALSE(list->SetColumnOrderArray(3, bad.data()));
+    }
+    EXPECT_FALSE(list->SetColumnOrderArray(2, wanted.data()));
+    ASSERT_TRUE(list->GetColumnOrderArray(order.data(), 3));
+    EXPECT_EQ(order, wanted);
+
+    EXPECT_FALSE(list->GetHeaderCtrl()->sectionsMovable());
+    list->SetExtendedStyle(LVS_EX_HEADERDRAGDROP);
+    EXPECT_TRUE(list->GetHeaderCtrl()->sectionsMovable());
+}
+
+TEST_F(CListCtrlTest, KeyPressesAreToldToTheParent) {
+    MessageLog log(&parent, {WM_NOTIFY});
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Delete);
+    QTest::keyClick(list, Qt::Key_Down);
+    const auto keys = log.Notifications<NMLVKEYDOWN>(LVN_KEYDOWN);
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].wVKey, Qt::Key_Delete);
+    EXPECT_EQ(keys[0].hdr.idFrom, 1201u);
+    EXPECT_EQ(keys[1].wVKey, Qt::Key_Down);
+}
+
+TEST_F(CListCtrlTest, GridLinesEdgeEveryCell) {
+    list->SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    CRect cell;
+    list->GetSubItemRect(1, 1, LVIR_BOUNDS, cell);
+    const CPoint bottomRight(cell.right - 1, cell.bottom - 1);
+    const CPoint inside(cell.left + 1, cell.top + 1);
+    const COLORREF window = ::GetSysColor(COLOR_WINDOW);
+    QImage before = listtest::Render(*list);
+    EXPECT_EQ(listtest::PixelAt(*list, before, bottomRight), window);
+    list->SetExtendedStyle(LVS_EX_GRIDLINES);
+    QImage after = listtest::Render(*list);
+    EXPECT_EQ(listtest::PixelAt(*list, after, bottomRight), ::GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(listtest::PixelAt(*list, after, inside), window);
 }

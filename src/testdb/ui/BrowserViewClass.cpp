@@ -1,0 +1,31 @@
+#include "testdb/ui/BrowserViewClass.h"
+
+#include "app/CAnalyzerDoc.h"
+#include "platform/ui/CCreateContext.h"
+#include "testdb/ui/CView_DB.h"
+#include "testdb/ui/ITestsBrowserHost.h"
+
+namespace testdb {
+
+namespace {
+
+QWidget* CreateBrowser(QWidget* frame, CCreateContext* context) {
+    auto* document =
+        context != nullptr ? dynamic_cast<CAnalyzerDoc*>(context->m_pCurrentDoc) : nullptr;
+    if (document == nullptr) {
+        return nullptr;
+    }
+    auto* view = new CView_DB(*document, dynamic_cast<ITestsBrowserHost*>(frame), frame);
+    document->AddView(view);
+    return view;
+}
+
+const CRuntimeClass kBrowserClass{"CView_DB", &CreateBrowser};
+
+} // namespace
+
+void RegisterBrowserViewClass() {
+    platform::RegisterRuntimeClass(&kBrowserClass);
+}
+
+} // namespace testdb

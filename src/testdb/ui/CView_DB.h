@@ -1,0 +1,244 @@
+#pragma once
+// The tests browser: the one view of the tests-browser frame. Tab 0 is the database page (the
+// criteria trees, the test list and the commands on tests); each further tab shows the lap page
+// of a loaded test. It reaches the document directly and is reached by the document through
+// hints; the frame side is ITestsBrowserHost. The document and the database outlive it.
+
+#include "app/IDocumentView.h"
+#include "platform/Rect.h"
+#include "platform/gdi/CImageList.h"
+#include "testdb/BrowserAvailability.h"
+#include "testdb/BrowserLayout.h"
+#include "testdb/ListSort.h"
+#include "testdb/SelectionCriteria.h"
+#include "testdb/TestListRow.h"
+
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CAnalyzerDoc;
+class CListCtrl;
+class CTLX;
+class CTreeCtrl;
+class CXListCtrl;
+class CXTabCtrl;
+class IDBFileTLX;
+class IProfile;
+class ISalvaDatiDB;
+class ITestsBrowserHost;
+class QAbstractButton;
+class QCheckBox;
+
+// The dialog ids of the browser's controls (object names).
+enum class BrowserControl : int {
+    TabStrip = 1489,
+    TestList = 1451,
+    TreeTestType = 1255,
+    TreeVehicle = 1256,
+    TreeDriver = 1257,
+    TreeChampionship = 1258,
+    TreeTrack = 1259,
+    UseCriteria = 1490,
+    SelectTestType = 1250,
+    SelectVehicle = 1251,
+    SelectDriver = 1252,
+    SelectChampionship = 1253,
+    SelectTrack = 1254,
+    OpenTest = 1491,
+    CloseTest = 1520,
+    TestProperties = 1028,
+    ImportTest = 1492,
+    RemoveTest = 1493,
+    ExportTest = 1494,
+    LapList = 1386,
+    AdvancedInfo = 1496,
+    LapCloseTest = 1497,
+    ExportToExcel = 1637,
+    OnlyEnabledLaps = 1495,
+    EnableLap = 1499,
+    HideLap = 1502,
+    InsertLap = 1503,
+    MergeLap = 1504,
+    ManageLapSplit = 1500,
+};
+
+// Timer ids of the view.
+enum class BrowserTimer : int {
+    SplitterCursor = 10,
+    Availability = 12,
+    HandOver = 20,
+};
+
+class CView_DB : public QWidget, public IDocumentView {
+    Q_OBJECT
+public:
+    static constexpr int kDialogId = 240;
+    static constexpr const char* kTable = "IDD_FORM_DB";
+    static constexpr int kTestListColumnCount = 14;
+    static constexpr int kLapListColumnCount = 12;
+
+    // What the criteria dialog answered: the chosen codes in tree order and its filter.
+    struct SCriterionChoice {
+        std::vector<int32_t> codes;
+        std::string filter;
+    };
+
+    // database null: the application's tests database. host may be null (no frame side).
+    CView_DB(CAnalyzerDoc& document, ITestsBrowserHost* host, QWidget* parent = nullptr,
+             IDBFileTLX* database = nullptr);
+    ~CView_DB() override;
+
+    // The one browser of the program, null when none exists.
+    [[nodiscard]] static CView_DB* GetBrowser();
+    // Told the browser at its construction and null at its destruction (the application keeps
+    // its program-wide pointer through it).
+    static void SetBrowserObserver(std::function<void(CView_DB*)> observer);
+
+    // The start-up steps, once the view has its frame.
+    void OnInitialUpdate();
+
+    // --- Document side -------------------------------------------------------------------
+    void OnUpdate(IDocumentView* sender, ViewHint hint, const HintPayload& payload) override;
+    void SelectTab(int index);
+    [[nodiscard]] int GetSelectedTab() const;
+    [[nodiscard]] std::string GetSelectionFilter() const;
+    [[nodiscard]] std::string BuildSelectionClause() const;
+    // The frame calls it when the view is activated or deactivated.
+    void OnActivateView(bool activate);
+
+    // --- Pages and layout ----------------------------------------------------------------
+    void ShowPageForSelectedTab();
+    void LayoutControls();
+    [[nodiscard]] bool IsLapPageShown() const { return m_lapPageShown != 0; }
+    [[nodiscard]] CRect GetSplitterRect() const { return m_splitterRect; }
+    [[nodiscard]] int GetSplitterPosition() const { return m_splitterPosition; }
+
+    // --- Test list ------------------------------------------------------------------------
+    // paths, when given, receives the full path of every row.
+    void FillTestList(std::vector<std::string>* paths = nullptr);
+    void UpdateLoadedImages();
+    void SortListByColumn(CListCtrl& list, int column, bool ascending, testdb::SortKeyKind kind,
+                          int first = 0, int last = -1);
+    void EnableCriteriaControls();
+    void OnUseSelectionCriteria();
+    // codes null with count 0: rebuild from the profile; count -1 or no code: "Show all".
+    void FillCriterion(testdb::CriterionKind kind, const int32_t* codes, int count);
+    // A selection button: runs the criteria dialog for the kind and applies its answer.
+    void OnSelectCriterion(testdb::CriterionKind kind);
+    // The codes a criterion tree holds (none for "Show all").
+    [[nodiscard]] std::vector<int32_t> GetCriterionCodes(testdb::CriterionKind kind) const;
+    [[nodiscard]] const std::vector<CTLX*>& GetCollectedTests() const { return m_collectedTests; }
+
+    // --- Commands -------------------------------------------------------------------------
+    // Timer 12's work: the database page's buttons follow the selection.
+    void ApplyDatabaseAvailability();
+    [[nodiscard]] testdb::SBrowserSelection CurrentSelection() const;
+    // The update handler of a main-menu command the view handles; nullopt for another id.
+    [[nodiscard]] std::optional<bool> IsMainMenuCommandEnabled(int commandId) const;
+    // The test list's context menu at a client point of the list, with the chosen command run.
+    void ShowTestListMenu(CPoint screenPoint);
+    // A command of a button, a context menu or the main menu; false for an id it does not know.
+    bool OnCommand(int commandId);
+
+    // The operations that opening, import, export and lap editing give the browser; here
+    // they do nothing.
+    virtual void CloseTestOfSelectedTab() {}
+    virtual void OnOpenTest() {}
+    virtual void OnCloseSelectedTests() {}
+    virtual void OnImportTests() {}
+    virtual void OnRemoveTests() {}
+    virtual void OnExportTests() {}
+    virtual void OnTestProperties() {}
+    virtual void OnSendTestsByMail() {}
+    virtual void OnOpenTestFolder() {}
+    virtual void OnImportNetKar() {}
+    virtual void OnUnloadCollectedTests() {}
+    virtual void FillLapList(CTLX* /*test*/) {}
+    virtual void UpdateLapImages(CTLX* /*test*/) {}
+    virtual void VerificaFileToOpen(int /*mode*/) {}
+
+    // Controls by id (tests and the frame side).
+    [[nodiscard]] CXListCtrl* GetTestList() const { return m_testList; }
+    [[nodiscard]] CXTabCtrl* GetTabStrip() const { return m_tabStrip; }
+    [[nodiscard]] CTreeCtrl* GetCriterionTree(testdb::CriterionKind kind) const;
+
+protected:
+    // Runs the criteria dialog; nullopt when cancelled. Tests answer for the user.
+    [[nodiscard]] virtual std::optional<SCriterionChoice>
+    RunCriterionDialog(testdb::CriterionKind kind, const std::vector<int32_t>& codes);
+
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreateDatabasePage();
+    void CreateLapPage();
+    void CreateColumns();
+    void InstallMessageHandlers();
+    void ReadStoredColumns();
+    // withOrders false keeps the stored orders, which the first fill still has to apply.
+    void ReadBackColumns(bool withOrders = true);
+    void WriteStoredColumns();
+    void FetchTestTypeNames();
+    void RebuildTabs();
+    void OnTimer(int timerId);
+    void OnTestListNotify(unsigned code, const void* payload);
+    void OnTestListKey(int key);
+    void OnTestListDoubleClick(int item);
+    void OnTestListColumnClick(int column);
+    void SetPageVisibility(bool lapPage);
+    // Makes the list hold count rows before a fill.
+    void PrepareTestRows(int count);
+    void SetTestRow(int item, const STestRow& row, const testdb::STestListLookups& lookups);
+    void ApplyStoredOrder(CListCtrl& list, const std::vector<int>& order, int count);
+    [[nodiscard]] std::vector<int64_t> SelectedTestCodes() const;
+    [[nodiscard]] bool IsRowLoaded(int row) const;
+    [[nodiscard]] std::optional<std::string> TreeItemName(testdb::CriterionKind kind,
+                                                          int32_t code) const;
+    void ShowAllInTree(testdb::CriterionKind kind);
+    void StoreCriterionCodes(testdb::CriterionKind kind, const std::vector<int32_t>& codes);
+    [[nodiscard]] std::vector<int32_t> StoredCriterionCodes(testdb::CriterionKind kind) const;
+    [[nodiscard]] ISalvaDatiDB* DatabaseWindowSettings() const;
+    [[nodiscard]] QAbstractButton* Button(BrowserControl id) const;
+    [[nodiscard]] std::string Text(const char* key, const char* defaultText) const;
+
+    CAnalyzerDoc& m_document;
+    ITestsBrowserHost* m_host;
+    IDBFileTLX* m_database;
+    IProfile* m_profile;
+    CXTabCtrl* m_tabStrip = nullptr;
+    CXListCtrl* m_lapList = nullptr;
+    CXListCtrl* m_testList = nullptr;
+    std::array<CTreeCtrl*, 5> m_trees{}; // by criterion kind
+    std::vector<QAbstractButton*> m_buttons;
+    QCheckBox* m_useCriteriaBox = nullptr;
+    int m_useCriteria = 0;
+    int m_onlyEnabledLaps = 0;
+    std::vector<std::string> m_testTypeNames;
+    std::array<int, 3> m_lapSortAscending{1, 1, 1};
+    int m_testSortAscending = 1;
+    std::vector<CTLX*> m_collectedTests;
+    int m_dragging = 0;
+    CRect m_splitterRect;
+    CImageList m_lapImages;
+    CImageList m_databaseImages;
+    int m_splitterPosition = testdb::kSplitterMinPercent;
+    std::vector<int> m_testWidths;
+    std::vector<int> m_testOrder;
+    std::vector<int> m_lapWidths;
+    std::vector<int> m_lapOrder;
+    std::array<std::string, 5> m_clauses; // by criterion kind; the test type's is "StringaFiltri"
+    int m_lapPageShown = 0;
+    bool m_active = false;
+    bool m_initialised = false;
+};

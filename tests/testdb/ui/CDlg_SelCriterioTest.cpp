@@ -1,0 +1,139 @@
+#include "testdb/ui/CDlg_SelCriterio.h"
+
+#include "platform/ui/CPopupMenu.h"
+#include "platform/ui/CTreeCtrl.h"
+#include "support/FakeUiServices.h"
+#include "support/TempDir.h"
+#include "support/TestsDb.h"
+#include "testdb/IDBFileTLX.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using testdb::CriterionKind;
+
+class CDlg_SelCriterioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Name order: Alpha (3), Beta (12), Beta bis (12 again), None (0).
+        testsupport::BuildTestsDatabase(
+            dir.Path(), {"INSERT INTO TAB_VEICOLI (CODICE_VEICOLO, NOME_VEICOLO) VALUES "
+                         "(12, 'Beta'), (3, 'Alpha'), (12, 'Beta bis')"});
+        std::string error;
+        database = CreateTestDatabase(dir.Path(), "TlxTest_DB_20000", error);
+        ASSERT_NE(database, nullptr) << error;
+    }
+    void TearDown() override {
+        dialog.reset();
+        DestroyTestDatabase(database);
+    }
+
+    CDlg_SelCriterio& Open(std::vector<int32_t> codes) {
+        dialog = std::make_unique<CDlg_SelCriterio>(
+            CriterionKind::Vehicle, static_cast<int>(codes.size()), codes.data(), database);
+        dialog->show();
+        return *dialog;
+    }
+    void ClickLine(int line, Qt::MouseButton button = Qt::LeftButton) {
+        CTreeCtrl* tree = dialog->GetTree();
+        const int h = tree->GetItemHeight();
+        QTest::mouseClick(tree, button, {}, QPoint(30, line * h + h / 2));
+    }
+    void Press(int id) { dialog->findChild<QPushButton*>(QString::number(id))->click(); }
+    std::vector<bool> Ticks() const {
+        std::vector<bool> ticks;
+        for (int i = 0; i < dialog->GetTree()->GetCount(); ++i) {
+            ticks.push_back(dialog->IsTicked(i));
+        }
+        return ticks;
+    }
+
+    testsupport::TempDir dir;
+    IDBFileTLX* database = nullptr;
+    testsupport::FakeUiServices ui;
+    std::unique_ptr<CDlg_SelCriterio> dialog;
+};
+
+TEST_F(CDlg_SelCriterioTest, ClicksToggleEveryLineOfTheCodeAndOkGivesTheFilterInTreeOrder) {
+    Open({});
+    ASSERT_EQ(dialog->GetTree()->GetCount(), 4);
+    EXPECT_EQ(dialog->GetTree()->GetItemText(0), QStringLiteral("Alpha"));
+    EXPECT_EQ(dialog->GetTree()->GetItemImage(0), 12);
+    ClickLine(1); // Beta: both lines of code 12
+    EXPECT_EQ(Ticks(), (std::vector<bool>{false, true, true, false}));
+    EXPECT_EQ(dialog->GetTree()->GetItemImage(1), 13);
+    ClickLine(2);
+    EXPECT_EQ(Ticks(), (std::vector<bool>{false, false, false, false}));
+    ClickLine(1);
+    ClickLine(0);
+    Press(IDOK);
+    EXPECT_EQ(dialog->result(), IDOK);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(dialog->GetFilter(),
+              "CODICE_VEICOLO = 3 OR CODICE_VEICOLO = 12 OR CODICE_VEICOLO = 12");
+    EXPECT_EQ(dialog->GetSelectedCodes(), (std::vector<int32_t>{3, 12, 12}));
+}
+
+TEST_F(CDlg_SelCriterioTest, EverythingTickedAsksWhetherToModify) {
+    Open({0, 3, 12});
+    EXPECT_EQ(Ticks(), (std::vector<bool>{true, true, true, true}));
+    ui.answers = {platform::MessageAnswer::Yes};
+    Press(IDOK);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              "Selection performed is the same as 'No selection', modify it ?");
+    EXPECT_EQ(ui.messages[0].buttons, platform::MessageButtons::YesNo);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(Ticks(), (std::vector<bool>{true, true, true, true}));
+
+    ui.answers = {platform::MessageAnswer::No};
+    Press(IDOK);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), IDOK);
+    EXPECT_EQ(dialog->GetSelectedCount(), 0);
+    EXPECT_EQ(dialog->GetFilter(), "");
+}
+
+TEST_F(CDlg_SelCriterioTest, NothingTickedOrVanishedCodesCloseWithoutAQuestion) {
+    for (const std::vector<int32_t>& codes :
+         {std::vector<int32_t>{}, std::vector<int32_t>{77, 78}}) {
+        SCOPED_TRACE(codes.size());
+        Open(codes);
+        EXPECT_EQ(Ticks(), (std::vector<bool>{false, false, false, false}));
+        Press(IDOK);
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_EQ(dialog->GetSelectedCount(), 0);
+        EXPECT_EQ(dialog->GetFilter(), "");
+    }
+}
+
+TEST_F(CDlg_SelCriterioTest, RightClickOffersOnlyTheOtherStateAndCancelDropsTheCodes) {
+    Open({3});
+    std::vector<std::vector<int>> menus;
+    CPopupMenu::SetAnswerHookForTests([&](const CPopupMenu& menu) {
+        menus.push_back(menu.GetCommandIds());
+        return menu.GetCommandIds().front();
+    });
+    ClickLine(0, Qt::RightButton); // Alpha is ticked: only "Unlock"
+    ClickLine(3, Qt::RightButton); // None is not: only "Lock"
+    ClickLine(6, Qt::RightButton); // beside the lines: no menu
+    CPopupMenu::SetAnswerHookForTests({});
+    EXPECT_EQ(menus, (std::vector<std::vector<int>>{{32862}, {32861}}));
+    EXPECT_EQ(Ticks(), (std::vector<bool>{false, false, false, true}));
+
+    Press(1250); // "Unlock all"
+    EXPECT_EQ(Ticks(), (std::vector<bool>{false, false, false, false}));
+    ClickLine(0);
+    Press(IDCANCEL);
+    EXPECT_EQ(dialog->result(), IDCANCEL);
+    EXPECT_EQ(dialog->GetSelectedCount(), 0);
+}
+
+} // namespace
