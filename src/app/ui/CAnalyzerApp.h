@@ -141,9 +141,11 @@ public:
     // Registers the command-line test, when it exists and is new, before the document opens
     // on it.
     void RegisterCommandLineFile();
-    // Once per installation where the maker's installer puts the program: asks whether to
-    // search the folders for tests, copies and registers what is found, writes the marker.
-    void OfferFirstRunSearch(const std::string& programFolder, int windowsMajor,
+    // Once per installation where the maker's installer puts the program (installFolder, the
+    // folder the program runs from, and the Windows major version decide): asks whether to
+    // search the folders for tests, copies and registers what is found, and writes the marker
+    // into the program folder whatever the answer.
+    void OfferFirstRunSearch(const std::string& installFolder, int windowsMajor,
                              CUserFolderTestSearch& search);
     static constexpr const char* kFirstRunMarkerName = "_VISTA_Imported.vek";
 

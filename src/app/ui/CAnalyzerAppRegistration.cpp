@@ -9,6 +9,7 @@
 #include "app/ui/TestRegistration.h"
 #include "base/CVEKGestioneUtility.h"
 #include "platform/FileIo.h"
+#include "platform/ProgramFolder.h"
 #include "platform/lang/LanguageLibrary.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/UiServices.h"
@@ -138,10 +139,10 @@ void CAnalyzerApp::RegisterCommandLineFile() {
     }
 }
 
-void CAnalyzerApp::OfferFirstRunSearch(const std::string& programFolder, int windowsMajor,
+void CAnalyzerApp::OfferFirstRunSearch(const std::string& installFolder, int windowsMajor,
                                        CUserFolderTestSearch& search) {
-    const std::string marker = programFolder + "/" + kFirstRunMarkerName;
-    if (!app::IsFirstRunSearchPlace(programFolder, windowsMajor) || IsRegularFile(marker)) {
+    const std::string marker = platform::ProgramFolder() + "/" + kFirstRunMarkerName;
+    if (!app::IsFirstRunSearchPlace(installFolder, windowsMajor) || IsRegularFile(marker)) {
         return;
     }
     const std::string question =
