@@ -50,15 +50,16 @@ SEntries ReadFolder(const std::string& folder) {
     std::error_code error;
     fs::directory_iterator it(folder, error);
     for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-        std::error_code statusError;
-        const fs::file_status status = it->symlink_status(statusError);
-        if (statusError) {
-            continue;
-        }
-        if (fs::is_directory(status)) {
-            entries.folders.push_back(it->path().string());
-        } else if (fs::is_regular_file(status)) {
-            entries.files.push_back(it->path().string());
+        // The entry's type as the folder listing gave it: no call to the system per entry.
+        std::error_code typeError;
+        if (it->is_symlink(typeError)) {
+            if (it->is_regular_file(typeError)) {
+                entries.files.push_back(it->path().native());
+            }
+        } else if (it->is_directory(typeError)) {
+            entries.folders.push_back(it->path().native());
+        } else if (it->is_regular_file(typeError)) {
+            entries.files.push_back(it->path().native());
         }
     }
     std::sort(entries.folders.begin(), entries.folders.end());

@@ -111,25 +111,29 @@ int CAnalyzerApp::GetRegisteredTestDate(const std::string& path, std::int64_t& d
 void CAnalyzerApp::AddFilesAtStartup() {
     const CHandOverFileList lists;
     const SExamples examples = ReadExamples(lists);
+    std::vector<std::string> chosenPaths;
     if (!examples.lines.empty()) {
         const std::optional<std::vector<int>> chosen = m_dialogs->ChooseExamples(examples.lines);
         for (const int position : chosen.value_or(std::vector<int>{})) {
             if (position >= 0 && static_cast<std::size_t>(position) < examples.paths.size()) {
-                (void)RegisterTestInDatabase(
+                chosenPaths.push_back(
                     ExampleTarget(examples.paths[static_cast<std::size_t>(position)]));
             }
         }
     }
+    (void)app::RegisterTests(ServicesOf(*this), chosenPaths);
     (void)lists.DeleteAddList();
     // The logger-setup program may have queued tests before we started: opening them is
     // dropped, but they must still reach the tests browser.
-    const int queued = lists.GetOpenCount();
-    for (int n = 1; n <= queued; ++n) {
+    std::vector<std::string> queued;
+    const int count = lists.GetOpenCount();
+    for (int n = 1; n <= count; ++n) {
         std::string path;
         if (lists.GetOpenFile(n, path) && IsRegularFile(path)) {
-            (void)RegisterTestInDatabase(path);
+            queued.push_back(std::move(path));
         }
     }
+    (void)app::RegisterTests(ServicesOf(*this), queued);
     (void)lists.DeleteOpenList();
 }
 
@@ -157,9 +161,7 @@ void CAnalyzerApp::OfferFirstRunSearch(const std::string& installFolder, int win
         const platform::ScopedWaitCursor wait;
         std::vector<std::string> targets;
         search.Run(targets, {"Quintarel", "Pelmorix", "VELDORA_PACK"});
-        for (const std::string& target : targets) {
-            (void)RegisterTestInDatabase(target);
-        }
+        (void)app::RegisterTests(ServicesOf(*this), targets);
     }
     // Written whatever the answer, so that the question is asked once.
     (void)platform::WriteFileAtomic(marker, std::string(1, '\x01'));

@@ -6,7 +6,10 @@
 #include "testdb/IDBFileTLX.h"
 #include "testdb/XRSCodes.h"
 
+#include <array>
 #include <ctime>
+#include <map>
+#include <vector>
 #include <filesystem>
 #include <system_error>
 
@@ -85,14 +88,51 @@ bool OpenTest(const app::SRegistrationServices& services, CTLX& test, const std:
     return false;
 }
 
-void FillNames(IDBFileTLX& database, const TlxTestInfo& info, STestRow& row) {
+// A registered test that can lend its map name to the other tests of its track.
+struct SLender {
+    std::string fileName;
+    std::string folder;
+    std::string mapName;
+};
+// Track code -> its lenders in the tests table's order.
+using LenderMap = std::map<std::int32_t, std::vector<SLender>>;
+
+// What one batch has learnt: nobody else writes the tables while it runs, so a name's code
+// and a track's lenders, once read, stay true until it ends.
+struct SBatchMemo {
+    LenderMap lenders;
+    std::array<std::map<std::string, std::int32_t>, 4> codes; // vehicle, driver, championship,
+                                                              // track
+};
+
+template <typename Row>
+std::int32_t CodeOf(IRSDbLookup<Row>* table, const std::string& name, SBatchMemo* memo,
+                    std::size_t kind) {
+    if (memo == nullptr) {
+        return CodeOfName(table, name);
+    }
+    auto& codes = memo->codes[kind];
+    const auto known = codes.find(name);
+    if (known != codes.end()) {
+        return known->second;
+    }
+    const std::int32_t code = CodeOfName(table, name);
+    if (code != -1) {
+        codes.emplace(name, code);
+    }
+    return code;
+}
+
+void FillNames(IDBFileTLX& database, const TlxTestInfo& info, STestRow& row, SBatchMemo* memo) {
     const std::string championship =
         info.IsChampionshipNeverWritten() ? "" : info.GetChampionship();
-    row.vehicleCode = CodeOfName(database.GetRSDbVeicoli(), app::RegisteredName(info.GetVehicle()));
-    row.driverCode = CodeOfName(database.GetRSDbPiloti(), app::RegisteredName(info.GetDriver()));
+    row.vehicleCode =
+        CodeOf(database.GetRSDbVeicoli(), app::RegisteredName(info.GetVehicle()), memo, 0);
+    row.driverCode =
+        CodeOf(database.GetRSDbPiloti(), app::RegisteredName(info.GetDriver()), memo, 1);
     row.championshipCode =
-        CodeOfName(database.GetRSDbCampionati(), app::RegisteredName(championship));
-    row.trackCode = CodeOfName(database.GetRSDbPiste(), app::RegisteredName(info.GetTrack()));
+        CodeOf(database.GetRSDbCampionati(), app::RegisteredName(championship), memo, 2);
+    row.trackCode = CodeOf(database.GetRSDbPiste(), app::RegisteredName(info.GetTrack()), memo, 3);
 }
 
 void FillFromTest(const CTLX& test, STestRow& row) {
@@ -113,6 +153,74 @@ void FillFromTest(const CTLX& test, STestRow& row) {
     row.lapCount = header.GetLapCount();
     row.bestLap = app::BestLapCode(header.GetBestLapRun(), header.GetBestLapNumber());
     row.bestTime = static_cast<std::int32_t>(header.GetBestLapMs());
+}
+
+std::vector<SLender> ReadLenders(IRSDbProve& tests, std::int32_t trackCode) {
+    std::vector<SLender> lenders;
+    STestRow found;
+    found.trackCode = trackCode;
+    int result = tests.Query(&found, static_cast<int>(XRSRequest::ByTrack), nullptr);
+    while (result == ToInt(XRSResult::Done)) {
+        if (!found.mapName.empty()) {
+            lenders.push_back({found.fileName, found.folder, found.mapName});
+        }
+        result = tests.Query(&found, static_cast<int>(XRSRequest::Next), nullptr);
+    }
+    return lenders;
+}
+
+// The map name of the first test of the row's track in another folder and under another file
+// name, as the tests table's own search picks it; the lenders are kept up to date when given.
+std::string BorrowedMapName(IRSDbProve& tests, const STestRow& row, LenderMap* lenders) {
+    if (lenders == nullptr) {
+        STestRow lender;
+        lender.Assign(row);
+        return tests.FindTestWithMapOnTrack(&lender) == ToInt(XRSResult::Done) ? lender.mapName
+                                                                               : std::string();
+    }
+    auto track = lenders->find(row.trackCode);
+    if (track == lenders->end()) {
+        track = lenders->emplace(row.trackCode, ReadLenders(tests, row.trackCode)).first;
+    }
+    for (const SLender& lender : track->second) {
+        if (lender.fileName != row.fileName && lender.folder != row.folder) {
+            return lender.mapName;
+        }
+    }
+    return {};
+}
+
+bool RegisterOne(const app::SRegistrationServices& services, const std::string& path,
+                 std::int64_t* date, SBatchMemo* memo) {
+    if (!FileExists(path)) {
+        return false;
+    }
+    CTLX test(services.vehicleType, services.profile, services.unitsManager, services.math, -1);
+    (void)XFile_RQB::SetFileStatusNormal(path); // a file that stays read-only fails to open
+    if (services.database == nullptr || IsRegistered(services.database, path)) {
+        return false;
+    }
+    if (!OpenTest(services, test, path)) {
+        return false;
+    }
+    STestRow row;
+    FillFromTest(test, row);
+    if (date != nullptr) {
+        *date = row.testTime;
+    }
+    FillNames(*services.database, test.GetTestInfo(), row, memo);
+    IRSDbProve* tests = services.database->GetRSDbProve();
+    if (tests == nullptr) {
+        return false;
+    }
+    row.mapName = BorrowedMapName(*tests, row, memo != nullptr ? &memo->lenders : nullptr);
+    if (tests->Insert(&row) != ToInt(XRSResult::Done)) {
+        return false;
+    }
+    if (memo != nullptr && !row.mapName.empty()) {
+        memo->lenders[row.trackCode].push_back({row.fileName, row.folder, row.mapName});
+    }
+    return true;
 }
 
 } // namespace
@@ -142,33 +250,20 @@ std::int32_t BestLapCode(std::int64_t run, std::int64_t lap) {
 
 bool RegisterTest(const SRegistrationServices& services, const std::string& path,
                   std::int64_t* date) {
-    if (!FileExists(path)) {
-        return false;
+    return RegisterOne(services, path, date, nullptr);
+}
+
+int RegisterTests(const SRegistrationServices& services, const std::vector<std::string>& paths) {
+    const bool batch = services.database != nullptr && services.database->BeginBatch();
+    SBatchMemo memo;
+    int registered = 0;
+    for (const std::string& path : paths) {
+        registered += RegisterOne(services, path, nullptr, batch ? &memo : nullptr) ? 1 : 0;
     }
-    CTLX test(services.vehicleType, services.profile, services.unitsManager, services.math, -1);
-    (void)XFile_RQB::SetFileStatusNormal(path); // a file that stays read-only fails to open
-    if (services.database == nullptr || IsRegistered(services.database, path)) {
-        return false;
+    if (batch) {
+        (void)services.database->EndBatch(true); // a failed commit shows in the rows missing
     }
-    if (!OpenTest(services, test, path)) {
-        return false;
-    }
-    STestRow row;
-    FillFromTest(test, row);
-    if (date != nullptr) {
-        *date = row.testTime;
-    }
-    FillNames(*services.database, test.GetTestInfo(), row);
-    IRSDbProve* tests = services.database->GetRSDbProve();
-    if (tests == nullptr) {
-        return false;
-    }
-    STestRow lender;
-    lender.Assign(row);
-    if (tests->FindTestWithMapOnTrack(&lender) == ToInt(XRSResult::Done)) {
-        row.mapName = lender.mapName;
-    }
-    return tests->Insert(&row) == ToInt(XRSResult::Done);
+    return registered;
 }
 
 int GetRegisteredDate(const SRegistrationServices& services, const std::string& path,

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CMatematica;
 class CUnitsManager;
@@ -39,6 +40,10 @@ void SplitTestPath(const std::string& path, std::string& folder, std::string& fi
 // time once the test was opened, in seconds since 1970 read as local time (0 for none).
 [[nodiscard]] bool RegisterTest(const SRegistrationServices& services, const std::string& path,
                                 std::int64_t* date);
+// Registers each path as RegisterTest does, the rows of all of them written in one batch of the
+// database; the number of new rows.
+[[nodiscard]] int RegisterTests(const SRegistrationServices& services,
+                                const std::vector<std::string>& paths);
 // 1 with the date (as above) when the file is registered and the test opens, else 0.
 [[nodiscard]] int GetRegisteredDate(const SRegistrationServices& services, const std::string& path,
                                     std::int64_t& date);

@@ -7,6 +7,7 @@
 #include "app/CHandOverFileList.h"
 #include "app/CUserFolderTestSearch.h"
 #include "app/ui/CDlg_AddFileAtStartup.h"
+#include "app/ui/TestRegistration.h"
 #include "platform/FileIo.h"
 #include "platform/IniFile.h"
 #include "platform/odbc/OdbcConnection.h"
@@ -254,6 +255,44 @@ TEST_F(TestRegistrationTest, EachTestGetsItsRowAndItsNames) {
                   "1");
     }
     EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(TestRegistrationTest, BatchLendsMapsAndReusesNamesAsSingleRegistrations) {
+    auto application = Start();
+    const std::string first = WriteTest("DATA/a/first.tlx", {.track = "Mapped"});
+    ASSERT_TRUE(application->RegisterTestInDatabase(first));
+    (void)Rows("UPDATE TAB_PROVE SET NOME_MAPPA = 'Mapped.map' WHERE NOME_FILE = 'first.tlx'");
+    struct Case {
+        std::string file;
+        std::string track;
+        std::string mapName;
+    };
+    // a/same.tlx shares first's folder: it borrows from b/other.tlx, registered before it in
+    // the same batch. c/first.tlx shares first's name. Another track has nothing to lend.
+    const Case cases[] = {{"DATA/b/other.tlx", "Mapped", "Mapped.map"},
+                          {"DATA/a/same.tlx", "Mapped", "Mapped.map"},
+                          {"DATA/c/first.tlx", "Mapped", "Mapped.map"},
+                          {"DATA/d/elsewhere.tlx", "Unmapped", ""},
+                          {"DATA/d/again.tlx", "Unmapped", ""}};
+    std::vector<std::string> paths;
+    for (const Case& c : cases) {
+        paths.push_back(WriteTest(c.file, {.track = c.track}));
+    }
+    paths.push_back(first); // registered already
+    app::SRegistrationServices services;
+    services.database = application->GetTestDatabase();
+    EXPECT_EQ(app::RegisterTests(services, paths), 5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto rows = RowOf(folder.File(c.file));
+        ASSERT_EQ(rows.size(), 1U);
+        EXPECT_EQ(rows[0][4], c.track);
+        EXPECT_EQ(rows[0][8], c.mapName);
+    }
+    EXPECT_EQ(Count("TAB_PISTE"), Rows("SELECT COUNT(DISTINCT NOME_PISTA) FROM TAB_PISTE")[0][0]);
+    EXPECT_EQ(
+        Rows("SELECT COUNT(*) FROM TAB_PISTE WHERE NOME_PISTA IN ('Mapped', 'Unmapped')")[0][0],
+        "2");
 }
 
 TEST_F(TestRegistrationTest, TestsThatCannotBeOpenedShowTheirErrorAndWriteNothing) {
