@@ -219,6 +219,11 @@ public:
     std::vector<SSplitMappa>& GetMapSplits() { return m_mapSplits; }
     std::int32_t GetModified() const { return m_modified; }
     void SetModified(std::int32_t v = 1) { m_modified = v; }
+    // Set once Open has read the file; cleared when an open starts.
+    bool IsFileOpen() const { return m_fileOpen != 0; }
+    // Set and cleared by the document, which knows whether the GPS data hold this test's track.
+    std::uint8_t GetGpsValid() const { return m_gpsValid; }
+    void SetGpsValid(std::uint8_t v) { m_gpsValid = v; }
     IProfile* GetProfile() const { return m_profile; }
     CUnitsManager* GetUnitsManager() const { return m_unitsManager; }
     CMatematica* GetMath() const { return m_math; }
@@ -709,6 +714,8 @@ private:
     std::vector<float> m_lapProfile;
     // Edit state, names and the logger's texts.
     std::int32_t m_modified = 0;
+    std::uint8_t m_fileOpen = 0;
+    std::uint8_t m_gpsValid = 0;
     std::string m_folderName;
     std::string m_folderPath;
     std::string m_fileName;

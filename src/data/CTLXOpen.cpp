@@ -176,6 +176,7 @@ void CTLX::ResetForOpen() {
     m_testInfo.Clear();
     m_loggerInfo.Clear();
     m_modified = 0;
+    m_fileOpen = 0;
     m_loggerDataSize = 0;
     m_loggerDataOffset = 0;
     m_loadSamples = 0;
@@ -205,9 +206,11 @@ int CTLX::Open(const std::string& path, int loadSamples, int readRecordsFirst, i
         }
         const int opened = OpenFrom(file, path, true, loadSamples, readRecordsFirst, rawCopy, error,
                                     vehicleType, runListArgument);
-        return opened != 0 && platform::AllocationFailureCount() != failures
-                   ? RefuseOpenOutOfMemory(error)
-                   : opened;
+        const int result = opened != 0 && platform::AllocationFailureCount() != failures
+                               ? RefuseOpenOutOfMemory(error)
+                               : opened;
+        m_fileOpen = result != 0 ? 1 : 0;
+        return result;
     } catch (const std::bad_alloc&) {
         return RefuseOpenOutOfMemory(error);
     }

@@ -29,7 +29,9 @@
 // 234 32 x 20-byte entries (u32, u32, u16, u32, u32, u16)
 //
 // TlxTestInfo, 360 + 664 bytes: char[40] vehicle 0, track 40, driver 80, test name 120,
-//   notes 160 of the first part; the rest of both parts is carried.
+//   notes 160 of the first part; second part (block offset 360 +): char[40] championship 0,
+//   char[256] text 40, char[300] second notes 296, u32 test-type code 596; a second-part text
+//   whose first byte is 0xCC was never written. The rest of both parts is carried.
 // TlxLoggerInfo, 128 bytes: 4 u32 logger model code.
 //
 // TlxChannelRecord, 668 bytes
@@ -268,6 +270,27 @@ public:
     void SetTestName(std::string_view v) { SetText<120, 40, false>(v); }
     std::string GetNotes() const { return Text<160, 40>(); }
     void SetNotes(std::string_view v) { SetText<160, 40, false>(v); }
+
+    // Second part: zero-terminated texts. The getters answer the bytes as stored, so callers
+    // that care about a never-written field ask IsNeverWritten first.
+    static constexpr std::uint8_t kNeverWrittenByte = 0xCC;
+    static constexpr std::size_t kChampionshipOffset = kFirstPartSize;
+    static constexpr std::size_t kSecondTextOffset = kFirstPartSize + 40;
+    static constexpr std::size_t kSecondNotesOffset = kFirstPartSize + 296;
+    static constexpr std::size_t kTestTypeOffset = kFirstPartSize + 596;
+    std::string GetChampionship() const { return Text<kChampionshipOffset, 40>(); }
+    void SetChampionship(std::string_view v) { SetText<kChampionshipOffset, 40>(v); }
+    std::string GetSecondPartText() const { return Text<kSecondTextOffset, 256>(); }
+    void SetSecondPartText(std::string_view v) { SetText<kSecondTextOffset, 256>(v); }
+    std::string GetSecondNotes() const { return Text<kSecondNotesOffset, 300>(); }
+    void SetSecondNotes(std::string_view v) { SetText<kSecondNotesOffset, 300>(v); }
+    std::uint32_t GetTestTypeCode() const { return Field<kTestTypeOffset, std::uint32_t>(); }
+    void SetTestTypeCode(std::uint32_t v) { SetField<kTestTypeOffset>(v); }
+    // True when the second-part text at that block offset starts with the never-written byte.
+    bool IsNeverWritten(std::size_t offset) const {
+        return offset < kSize && Data()[offset] == kNeverWrittenByte;
+    }
+    bool IsChampionshipNeverWritten() const { return IsNeverWritten(kChampionshipOffset); }
 };
 
 class TlxLoggerInfo : public TlxBlock<128> {

@@ -29,6 +29,9 @@ CDBFileTLX::CDBFileTLX(std::string folder, std::string name)
       m_testTypeTexts(testdb::TestTypeTexts()) {}
 
 CDBFileTLX::~CDBFileTLX() {
+    if (m_inBatch) {
+        (void)EndBatch(true); // what was written is kept
+    }
     DeleteRecordsets();
     m_connection.Close();
     m_open = 0;
@@ -229,4 +232,20 @@ IDBFileTLX* CreateTestDatabase(const std::string& folder, const std::string& nam
 
 void DestroyTestDatabase(IDBFileTLX* database) {
     delete database;
+}
+
+bool CDBFileTLX::BeginBatch() {
+    if (m_inBatch || !m_connection.IsOpen() || !m_connection.BeginTransaction(nullptr)) {
+        return false;
+    }
+    m_inBatch = true;
+    return true;
+}
+
+bool CDBFileTLX::EndBatch(bool commit) {
+    if (!m_inBatch) {
+        return false;
+    }
+    m_inBatch = false;
+    return commit ? m_connection.Commit(nullptr) : m_connection.Rollback(nullptr);
 }

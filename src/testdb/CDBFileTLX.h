@@ -43,6 +43,8 @@ public:
     IRSDbTipoProve* GetRSDbTipoProve() override;
     void GetTestTypeText(int code, std::string& defaultText, std::string& table,
                          std::string& key) const override;
+    [[nodiscard]] bool BeginBatch() override;
+    bool EndBatch(bool commit) override;
 
     // The connection, for the program's own maintenance statements (tests, tools).
     platform::odbc::OdbcConnection& Connection() { return m_connection; }
@@ -59,6 +61,7 @@ private:
     void Fail();
 
     int m_open = 0;
+    bool m_inBatch = false;
     std::string m_name;
     std::string m_folder;
     platform::odbc::OdbcConnection m_connection;

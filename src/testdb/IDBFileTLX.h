@@ -21,6 +21,12 @@ public:
     // through the language library.
     virtual void GetTestTypeText(int code, std::string& defaultText, std::string& table,
                                  std::string& key) const = 0;
+    // Groups the writes of every recordset until EndBatch into one transaction, so that many
+    // rows written together are flushed once. False when no batch began (another is open, or
+    // the database cannot group writes): the writes are then made one by one. EndBatch commits
+    // (or, with commit false, undoes) what the batch wrote; false when that failed.
+    [[nodiscard]] virtual bool BeginBatch() { return false; }
+    virtual bool EndBatch(bool /*commit*/) { return false; }
 };
 
 // Opens <folder>/<name>.mdb through <folder>/<name>.dsn. On success error is "Opening db is ok"

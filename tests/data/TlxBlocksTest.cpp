@@ -207,6 +207,10 @@ TEST(TlxBlocks, ExtensionInfoAndLoggerFieldsAtTheirOffsets) {
         Text("driver", 80, 40, &I::GetDriver, &I::SetDriver, true),
         Text("test name", 120, 40, &I::GetTestName, &I::SetTestName, true),
         Text("notes", 160, 40, &I::GetNotes, &I::SetNotes, true),
+        Text("championship", 360, 40, &I::GetChampionship, &I::SetChampionship, false),
+        Text("second text", 400, 256, &I::GetSecondPartText, &I::SetSecondPartText, false),
+        Text("second notes", 656, 300, &I::GetSecondNotes, &I::SetSecondNotes, false),
+        Field("test type", 956, &I::GetTestTypeCode, &I::SetTestTypeCode),
         Field("model", 4, &L::GetModelCode, &L::SetModelCode),
     });
     // The 32 entries of 20 bytes at 234: u32 0, u32 4, u16 8, u32 10, u32 14, u16 18.

@@ -69,6 +69,12 @@ constexpr std::size_t kInfoDriver = 80;
 constexpr std::size_t kInfoTestName = 120;
 constexpr std::size_t kInfoNotes = 160;
 constexpr std::size_t kInfoTextWidth = 40;
+constexpr std::size_t kInfoChampionship = 0;
+constexpr std::size_t kInfoSecondText = 40;
+constexpr std::size_t kInfoSecondTextWidth = 256;
+constexpr std::size_t kInfoSecondNotes = 296;
+constexpr std::size_t kInfoSecondNotesWidth = 300;
+constexpr std::size_t kInfoTestType = 596;
 
 constexpr std::size_t kLoggerModel = 4;
 
@@ -328,6 +334,10 @@ Block MakeInfoFirst(const TlxFixture& f) {
 
 Block MakeInfoSecond(const TlxFixture& f) {
     Block b(kInfoSecondSize);
+    b.Text(kInfoChampionship, kInfoTextWidth, f.info.championship);
+    b.Text(kInfoSecondText, kInfoSecondTextWidth, f.info.secondText);
+    b.Text(kInfoSecondNotes, kInfoSecondNotesWidth, f.info.secondNotes);
+    b.U32(kInfoTestType, f.info.testTypeCode);
     b.Patch(f.info.patchSecond);
     return b;
 }

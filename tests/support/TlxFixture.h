@@ -144,6 +144,12 @@ struct FixtureTestInfo {
     std::string driver;
     std::string testName;
     std::string notes;
+    // Second part: championship 40 bytes at 0, a text of 256 at 40, notes of 300 at 296, the
+    // test-type code at 596. The patch is applied after them (0xCC at 0: never written).
+    std::string championship;
+    std::string secondText;
+    std::string secondNotes;
+    std::uint32_t testTypeCode = 0;
     BytePatch patchFirst;  // 360-byte part
     BytePatch patchSecond; // 664-byte part
 };

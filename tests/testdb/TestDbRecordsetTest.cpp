@@ -564,3 +564,32 @@ TEST_F(TestDbFixture, HeldLockFailsTheStoreAfterTheTimeoutThenWorks) {
     EXPECT_EQ(Rows("SELECT CODICE_PISTA, NOME_PISTA FROM TAB_PISTE ORDER BY 1"),
               (::Rows{{"0", "None"}, {"1", "Imola"}}));
 }
+
+TEST_F(TestDbFixture, BatchKeepsOrUndoesEveryWriteOfEveryRecordset) {
+    BuildAndOpen();
+    const std::string before = Rows("SELECT COUNT(*) FROM TAB_PILOTI")[0][0];
+    struct Case {
+        const char* what;
+        bool commit;
+        const char* name;
+        const char* kept; // rows of that name afterwards
+    };
+    const Case cases[] = {{"committed", true, "Kept", "1"}, {"undone", false, "Undone", "0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(m_db->BeginBatch());
+        EXPECT_FALSE(m_db->BeginBatch()); // batches do not nest
+        SDriverRow driver;
+        driver.name = c.name;
+        ASSERT_EQ(m_db->GetRSDbPiloti()->Insert(&driver), 1);
+        SDriverRow found;
+        found.name = c.name;
+        EXPECT_EQ(m_db->GetRSDbPiloti()->Query(&found, -5, nullptr, ""), 1); // seen inside
+        EXPECT_TRUE(m_db->EndBatch(c.commit));
+        EXPECT_FALSE(m_db->EndBatch(true)); // no batch open any more
+        EXPECT_EQ(Rows(std::string("SELECT COUNT(*) FROM TAB_PILOTI WHERE NOME_PILOTA = '") +
+                       c.name + "'")[0][0],
+                  c.kept);
+    }
+    EXPECT_EQ(std::stoi(Rows("SELECT COUNT(*) FROM TAB_PILOTI")[0][0]), std::stoi(before) + 1);
+}

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ class CDlg_SW_TeamInfo;
 class CDlg_SW_Veicolo_e_Unimis;
 class CMainFrame;
 class CMatematica;
+class CUserFolderTestSearch;
 class CUnitsManager;
 class CView_DB;
 class IDBFileTLX;
@@ -69,6 +71,10 @@ public:
         virtual bool RunPreferences(CAnalyzerApp& application) = 0;
         // The vehicle chooser.
         virtual void RunVehicleChooser(CAnalyzerApp& application) = 0;
+        // The offer of the example tests over its lines: the chosen positions in increasing
+        // order, nothing on Cancel. The base runs the real dialog.
+        virtual std::optional<std::vector<int>>
+        ChooseExamples(const std::vector<std::string>& lines);
     };
     void SetDialogs(std::unique_ptr<IDialogs> dialogs);
 
@@ -120,6 +126,28 @@ public:
     [[nodiscard]] std::string GetLengthUnitLabel();
     [[nodiscard]] int GetVehicleType();
     [[nodiscard]] int GetVehicleVariant();
+
+    // Registers a test file in the tests database: true only when a new tests row was
+    // inserted; date (when given) receives the test's date and time, in seconds since 1970
+    // read as local time (as the tests table keeps it). A test that cannot be opened has its
+    // error text shown.
+    [[nodiscard]] bool RegisterTestInDatabase(const std::string& path,
+                                              std::int64_t* date = nullptr);
+    // 1 with the test's date (as above) when the file is registered and opens, else 0.
+    [[nodiscard]] int GetRegisteredTestDate(const std::string& path, std::int64_t& date);
+    // Offers the installer's example tests for registration, registers the tests queued for
+    // opening before the start, and deletes both hand-over lists.
+    void AddFilesAtStartup();
+    // Registers the command-line test, when it exists and is new, before the document opens
+    // on it.
+    void RegisterCommandLineFile();
+    // Once per installation where the maker's installer puts the program (installFolder, the
+    // folder the program runs from, and the Windows major version decide): asks whether to
+    // search the folders for tests, copies and registers what is found, and writes the marker
+    // into the program folder whatever the answer.
+    void OfferFirstRunSearch(const std::string& installFolder, int windowsMajor,
+                             CUserFolderTestSearch& search);
+    static constexpr const char* kFirstRunMarkerName = "_VISTA_Imported.vek";
 
     // The test of the command line, empty without one; the path the document opens on.
     [[nodiscard]] const std::string& GetCommandLineFile() const { return m_commandLineFile; }

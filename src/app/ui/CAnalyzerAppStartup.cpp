@@ -3,6 +3,7 @@
 #include "app/ui/CAnalyzerApp.h"
 
 #include "app/AppConstants.h"
+#include "app/CUserFolderTestSearch.h"
 #include "app/FileTypeRegistration.h"
 #include "app/InstanceNames.h"
 #include "app/ui/CDlg_SW_Comportamento.h"
@@ -178,8 +179,9 @@ bool CAnalyzerApp::InitInstance() {
         return false;
     }
     ApplyCommandLineWindowSize();
-    // The first-run search is offered only where the maker's installer put the program, which
-    // never happens here; the example tests come with the test registration.
+    CUserFolderTestSearch search("tlx", "VEK\\DATA");
+    OfferFirstRunSearch(platform::ProgramFolder(), app::WindowsMajorVersion(), search);
+    AddFilesAtStartup();
     TakeCommandLineFile();
     ShowSplashScreen(false);
     // The document opens on GetDocumentPath() once the workspace document exists.

@@ -33,6 +33,13 @@ void RecordingDialogs::RunVehicleChooser(CAnalyzerApp& /*application*/) {
     Record("chooser");
 }
 
+std::optional<std::vector<int>>
+RecordingDialogs::ChooseExamples(const std::vector<std::string>& lines) {
+    Record("examples");
+    m_log.exampleLines.push_back(lines);
+    return m_log.exampleAnswer;
+}
+
 AnalyzerAppTest::AnalyzerAppTest() {
     environment.Set("XDG_RUNTIME_DIR", runtime.Path());
     environment.Set("XDG_DATA_HOME", xdg.File("data"));

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct SDialogLog {
     std::vector<bool> barToggleOff;
     bool preferencesAnswer = true;
     int languageAnswer = 0;
+    // The lines of each example offer, and its answer (nothing: Cancel).
+    std::vector<std::vector<std::string>> exampleLines;
+    std::optional<std::vector<int>> exampleAnswer;
 };
 
 class RecordingDialogs : public CAnalyzerApp::IDialogs {
@@ -31,6 +35,7 @@ public:
     int SelectLanguage() override;
     bool RunPreferences(CAnalyzerApp& application) override;
     void RunVehicleChooser(CAnalyzerApp& application) override;
+    std::optional<std::vector<int>> ChooseExamples(const std::vector<std::string>& lines) override;
 
 private:
     void Record(const char* name);

@@ -1,0 +1,286 @@
+#include "app/ui/TestRegistration.h"
+
+#include "data/CTLX.h"
+#include "base/XFile_RQB.h"
+#include "platform/TextEncoding.h"
+#include "testdb/IDBFileTLX.h"
+#include "testdb/XRSCodes.h"
+
+#include <array>
+#include <ctime>
+#include <map>
+#include <vector>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// Seconds since 1970 of a test's date and time read as local time; 0 when it names no time.
+std::int64_t LocalSeconds(const CTLX::STestDateTime& date) {
+    if (date == CTLX::STestDateTime{}) {
+        return 0;
+    }
+    std::tm local{};
+    local.tm_year = date.year - 1900;
+    local.tm_mon = date.month - 1;
+    local.tm_mday = date.day;
+    local.tm_hour = date.hour;
+    local.tm_min = date.minute;
+    local.tm_sec = date.second;
+    local.tm_isdst = -1;
+    const std::time_t seconds = std::mktime(&local);
+    return seconds == static_cast<std::time_t>(-1) ? 0 : static_cast<std::int64_t>(seconds);
+}
+
+constexpr std::size_t kNameCharacters = 39;
+constexpr const char* kNoName = "None";
+constexpr std::int64_t kRunFactor = 1000000;
+
+bool FileExists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+// The row of that name, added first when the table lacks it; -1 when no code could be had
+// (the recordset has its error).
+template <typename Row> std::int32_t CodeOfName(IRSDbLookup<Row>* table, const std::string& name) {
+    if (table == nullptr) {
+        return -1;
+    }
+    const int byName = static_cast<int>(XRSRequest::ByName);
+    Row row;
+    row.name = name;
+    if (table->Query(&row, byName, nullptr, "") == ToInt(XRSResult::Done)) {
+        return row.code;
+    }
+    Row added;
+    added.name = name;
+    (void)table->Insert(&added); // a failure shows in the second lookup
+    Row again;
+    again.name = name;
+    return table->Query(&again, byName, nullptr, "") == ToInt(XRSResult::Done) ? again.code : -1;
+}
+
+bool IsRegistered(IDBFileTLX* database, const std::string& path) {
+    IRSDbProve* tests = database != nullptr ? database->GetRSDbProve() : nullptr;
+    if (tests == nullptr) {
+        return false;
+    }
+    STestRow row;
+    app::SplitTestPath(path, row.folder, row.fileName);
+    return tests->Query(&row, static_cast<int>(XRSRequest::ByName), nullptr) ==
+           ToInt(XRSResult::Done);
+}
+
+// Opens the test as every caller but the document's loader does; tells the callback the error.
+bool OpenTest(const app::SRegistrationServices& services, CTLX& test, const std::string& path) {
+    int error = 0;
+    if (test.Open(path, 1, 1, 0, error, services.vehicleType, -1) != 0) {
+        return true;
+    }
+    const auto& table = data::TlxErrorTable();
+    const std::size_t index = error >= 0 && static_cast<std::size_t>(error) < table.size()
+                                  ? static_cast<std::size_t>(error)
+                                  : static_cast<std::size_t>(data::Code(data::TlxError::Generic));
+    if (services.openFailed) {
+        services.openFailed(table[index]);
+    }
+    return false;
+}
+
+// A registered test that can lend its map name to the other tests of its track.
+struct SLender {
+    std::string fileName;
+    std::string folder;
+    std::string mapName;
+};
+// Track code -> its lenders in the tests table's order.
+using LenderMap = std::map<std::int32_t, std::vector<SLender>>;
+
+// What one batch has learnt: nobody else writes the tables while it runs, so a name's code
+// and a track's lenders, once read, stay true until it ends.
+struct SBatchMemo {
+    LenderMap lenders;
+    std::array<std::map<std::string, std::int32_t>, 4> codes; // vehicle, driver, championship,
+                                                              // track
+};
+
+template <typename Row>
+std::int32_t CodeOf(IRSDbLookup<Row>* table, const std::string& name, SBatchMemo* memo,
+                    std::size_t kind) {
+    if (memo == nullptr) {
+        return CodeOfName(table, name);
+    }
+    auto& codes = memo->codes[kind];
+    const auto known = codes.find(name);
+    if (known != codes.end()) {
+        return known->second;
+    }
+    const std::int32_t code = CodeOfName(table, name);
+    if (code != -1) {
+        codes.emplace(name, code);
+    }
+    return code;
+}
+
+void FillNames(IDBFileTLX& database, const TlxTestInfo& info, STestRow& row, SBatchMemo* memo) {
+    const std::string championship =
+        info.IsChampionshipNeverWritten() ? "" : info.GetChampionship();
+    row.vehicleCode =
+        CodeOf(database.GetRSDbVeicoli(), app::RegisteredName(info.GetVehicle()), memo, 0);
+    row.driverCode =
+        CodeOf(database.GetRSDbPiloti(), app::RegisteredName(info.GetDriver()), memo, 1);
+    row.championshipCode =
+        CodeOf(database.GetRSDbCampionati(), app::RegisteredName(championship), memo, 2);
+    row.trackCode = CodeOf(database.GetRSDbPiste(), app::RegisteredName(info.GetTrack()), memo, 3);
+}
+
+void FillFromTest(const CTLX& test, STestRow& row) {
+    const TlxTestInfo& info = test.GetTestInfo();
+    row.testName = info.GetTestName();
+    if (row.testName.empty()) {
+        // The tests table needs a name; the file's own stands in for a test never named.
+        row.testName = std::filesystem::path(test.GetFileName()).stem().string();
+    }
+    row.comment = info.GetNotes();
+    row.fileName = test.GetFileName();
+    row.folder = test.GetFolderPath();
+    row.testTime = LocalSeconds(test.GetTestTime());
+    row.fileTime = row.testTime;
+    row.imported = 1;
+    row.testTypeCode = 0;
+    const TlxFileHeader& header = test.GetHeader();
+    row.lapCount = header.GetLapCount();
+    row.bestLap = app::BestLapCode(header.GetBestLapRun(), header.GetBestLapNumber());
+    row.bestTime = static_cast<std::int32_t>(header.GetBestLapMs());
+}
+
+std::vector<SLender> ReadLenders(IRSDbProve& tests, std::int32_t trackCode) {
+    std::vector<SLender> lenders;
+    STestRow found;
+    found.trackCode = trackCode;
+    int result = tests.Query(&found, static_cast<int>(XRSRequest::ByTrack), nullptr);
+    while (result == ToInt(XRSResult::Done)) {
+        if (!found.mapName.empty()) {
+            lenders.push_back({found.fileName, found.folder, found.mapName});
+        }
+        result = tests.Query(&found, static_cast<int>(XRSRequest::Next), nullptr);
+    }
+    return lenders;
+}
+
+// The map name of the first test of the row's track in another folder and under another file
+// name, as the tests table's own search picks it; the lenders are kept up to date when given.
+std::string BorrowedMapName(IRSDbProve& tests, const STestRow& row, LenderMap* lenders) {
+    if (lenders == nullptr) {
+        STestRow lender;
+        lender.Assign(row);
+        return tests.FindTestWithMapOnTrack(&lender) == ToInt(XRSResult::Done) ? lender.mapName
+                                                                               : std::string();
+    }
+    auto track = lenders->find(row.trackCode);
+    if (track == lenders->end()) {
+        track = lenders->emplace(row.trackCode, ReadLenders(tests, row.trackCode)).first;
+    }
+    for (const SLender& lender : track->second) {
+        if (lender.fileName != row.fileName && lender.folder != row.folder) {
+            return lender.mapName;
+        }
+    }
+    return {};
+}
+
+bool RegisterOne(const app::SRegistrationServices& services, const std::string& path,
+                 std::int64_t* date, SBatchMemo* memo) {
+    if (!FileExists(path)) {
+        return false;
+    }
+    CTLX test(services.vehicleType, services.profile, services.unitsManager, services.math, -1);
+    (void)XFile_RQB::SetFileStatusNormal(path); // a file that stays read-only fails to open
+    if (services.database == nullptr || IsRegistered(services.database, path)) {
+        return false;
+    }
+    if (!OpenTest(services, test, path)) {
+        return false;
+    }
+    STestRow row;
+    FillFromTest(test, row);
+    if (date != nullptr) {
+        *date = row.testTime;
+    }
+    FillNames(*services.database, test.GetTestInfo(), row, memo);
+    IRSDbProve* tests = services.database->GetRSDbProve();
+    if (tests == nullptr) {
+        return false;
+    }
+    row.mapName = BorrowedMapName(*tests, row, memo != nullptr ? &memo->lenders : nullptr);
+    if (tests->Insert(&row) != ToInt(XRSResult::Done)) {
+        return false;
+    }
+    if (memo != nullptr && !row.mapName.empty()) {
+        memo->lenders[row.trackCode].push_back({row.fileName, row.folder, row.mapName});
+    }
+    return true;
+}
+
+} // namespace
+
+namespace app {
+
+std::string RegisteredName(std::string_view text) {
+    std::size_t end = 0;
+    for (std::size_t characters = 0; end < text.size() && characters < kNameCharacters;
+         ++characters) {
+        (void)platform::DecodeUtf8(text, end); // only the position it moves to matters
+    }
+    return end == 0 ? std::string(kNoName) : std::string(text.substr(0, end));
+}
+
+void SplitTestPath(const std::string& path, std::string& folder, std::string& fileName) {
+    const std::size_t separator = path.find_last_of("/\\");
+    const std::size_t split = separator == std::string::npos ? 0 : separator + 1;
+    folder = path.substr(0, split);
+    fileName = path.substr(split);
+}
+
+std::int32_t BestLapCode(std::int64_t run, std::int64_t lap) {
+    const auto code = static_cast<std::uint64_t>(run * kRunFactor + lap);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(code & 0xFFFFFFFFU));
+}
+
+bool RegisterTest(const SRegistrationServices& services, const std::string& path,
+                  std::int64_t* date) {
+    return RegisterOne(services, path, date, nullptr);
+}
+
+int RegisterTests(const SRegistrationServices& services, const std::vector<std::string>& paths) {
+    const bool batch = services.database != nullptr && services.database->BeginBatch();
+    SBatchMemo memo;
+    int registered = 0;
+    for (const std::string& path : paths) {
+        registered += RegisterOne(services, path, nullptr, batch ? &memo : nullptr) ? 1 : 0;
+    }
+    if (batch) {
+        (void)services.database->EndBatch(true); // a failed commit shows in the rows missing
+    }
+    return registered;
+}
+
+int GetRegisteredDate(const SRegistrationServices& services, const std::string& path,
+                      std::int64_t& date) {
+    if (!FileExists(path)) {
+        return 0;
+    }
+    (void)XFile_RQB::SetFileStatusNormal(path);
+    if (!IsRegistered(services.database, path)) {
+        return 0;
+    }
+    CTLX test(services.vehicleType, services.profile, services.unitsManager, services.math, -1);
+    if (!OpenTest(services, test, path)) {
+        return 0;
+    }
+    date = LocalSeconds(test.GetTestTime());
+    return 1;
+}
+
+} // namespace app
