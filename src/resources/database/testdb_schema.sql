@@ -26,6 +26,11 @@ CREATE TABLE TAB_PROVE (
     NOME_MAPPA TEXT
 );
 
+-- Registering a test looks it up by file and folder and gives it the next code: both would read
+-- the whole table without these.
+CREATE INDEX TAB_PROVE_FILE ON TAB_PROVE (NOME_FILE, PATH_FILE);
+CREATE INDEX TAB_PROVE_CODE ON TAB_PROVE (CODICE_PROVA);
+
 CREATE TABLE TAB_VEICOLI (
     COUNTER_TAB_VEICOLI INTEGER PRIMARY KEY AUTOINCREMENT,
     CODICE_VEICOLO INTEGER,
