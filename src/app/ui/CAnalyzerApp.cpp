@@ -5,6 +5,8 @@
 #include "app/ui/CDlg_SW_TeamInfo.h"
 #include "app/ui/CDlg_SW_Veicolo_e_Unimis.h"
 #include "app/ui/CDlg_SplashScreen.h"
+#include "app/CAnalyzerDoc.h"
+#include "app/ui/CDocTemplate.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/MainMenus.h"
 #include "channels/CDBSensori.h"
@@ -63,7 +65,9 @@ CAnalyzerApp::CAnalyzerApp(std::string webAddress, std::string supportAddress)
 }
 
 CAnalyzerApp::~CAnalyzerApp() {
-    // The frame talks to the application while it goes; it goes first.
+    // The document and its frames go before the main frame they live in; the frame talks to the
+    // application while it goes, so it goes next.
+    m_docTemplate.reset();
     m_mainFrame.reset();
     m_unitsPage.reset();
     m_behaviourPage.reset();
@@ -236,12 +240,12 @@ std::string CAnalyzerApp::GetLengthUnitLabel() {
     return GetUnitPreferences().m_lengthUnitBracketed;
 }
 
-int CAnalyzerApp::GetVehicleType() {
-    return GetVehicleTypeSetting().GetType();
+int CAnalyzerApp::GetVehicleType() const {
+    return GetVehicleTypeSetting()->GetType();
 }
 
-int CAnalyzerApp::GetVehicleVariant() {
-    return GetVehicleTypeSetting().GetVariant();
+int CAnalyzerApp::GetVehicleVariant() const {
+    return GetVehicleTypeSetting()->GetVariant();
 }
 
 std::string CAnalyzerApp::GetDocumentPath() const {
@@ -277,6 +281,7 @@ int CAnalyzerApp::ExitInstance() {
         return CXWinApp::ExitInstance();
     }
     m_started = false;
+    m_docTemplate.reset();
     m_mainFrame.reset();
     WriteRunCount(ReadRunCount() + 1);
     SaveAndDeleteProfile();
@@ -293,6 +298,7 @@ int CAnalyzerApp::ExitInstance() {
 }
 
 void CAnalyzerApp::ReleaseWithoutSaving() {
+    m_docTemplate.reset();
     m_mainFrame.reset();
     m_unitsPage.reset();
     m_behaviourPage.reset();
