@@ -7,6 +7,8 @@
 #include <QMdiArea>
 #include <QPointer>
 
+#include <filesystem>
+
 struct CDocTemplate::SFrameGuard {
     QPointer<CWndMDIChildMain> frame;
 };
@@ -42,6 +44,8 @@ CAnalyzerDoc* CDocTemplate::OpenDocumentFile(const std::string& path, QMdiArea* 
         CloseDocument();
         return nullptr;
     }
+    // The frame is titled with the document's file name, as the framework titles it.
+    frame->setWindowTitle(QString::fromStdString(std::filesystem::path(path).filename().string()));
     frame->show();
     if (auto* view = dynamic_cast<IDocumentView*>(frame->widget())) {
         view->OnUpdate(nullptr, ViewHint::Redraw, {});
