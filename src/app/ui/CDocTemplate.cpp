@@ -4,6 +4,8 @@
 #include "app/ui/CWndMDIChildMain.h"
 #include "platform/ui/CCreateContext.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMdiArea>
 #include <QPointer>
 
@@ -56,6 +58,9 @@ CAnalyzerDoc* CDocTemplate::OpenDocumentFile(const std::string& path, QMdiArea* 
 void CDocTemplate::CloseDocument() {
     if (m_document != nullptr) {
         m_document->OnCloseDocument();
+        // Frames closed before or just now are deleted later; their views talk to the document
+        // as they go, so they go while it still exists.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_document.reset();
     }
     // The browser's frame cannot be closed by the user; it goes with its document.
