@@ -302,9 +302,8 @@ TEST_F(AnalyzerDocWindows, KindCommandsOpenActivateOrCloseAfterTheMultipleViewsS
         EXPECT_EQ(titles, c.titles);
         // The dialog runs with the bar toggle blocked around it; the rest is what matters here.
         std::vector<std::string> calls = host.calls;
-        std::erase_if(calls, [](const std::string& call) {
-            return call.starts_with("SetBarToggleEnabled");
-        });
+        std::erase_if(
+            calls, [](const std::string& call) { return call.starts_with("SetBarToggleEnabled"); });
         ASSERT_FALSE(calls.empty());
         EXPECT_EQ(calls.back(), c.lastCall);
         TearDown();
