@@ -8,6 +8,7 @@
 #include "app/CAnalyzerDoc.h"
 #include "app/ui/CDocTemplate.h"
 #include "app/ui/CMainFrame.h"
+#include "base/CGestioneLingue.h"
 #include "app/ui/MainMenus.h"
 #include "channels/CDBSensori.h"
 #include "channels/CMatematica.h"
@@ -290,6 +291,8 @@ int CAnalyzerApp::ExitInstance() {
     for (const Participant& participant : m_exitParticipants) {
         participant(*this);
     }
+    // The language managers the windows asked for hold the language open: they go first.
+    CGestioneLingue::DeleteAllInstances();
     if (m_languageOpen) {
         __LANG_Quit_ALL();
         m_languageOpen = false;

@@ -57,6 +57,8 @@ CAnalyzerDoc* CDocTemplate::OpenDocumentFile(const std::string& path, QMdiArea* 
 
 void CDocTemplate::CloseDocument() {
     if (m_document != nullptr) {
+        // Every analysis frame goes with the document, its window left marked to be shown.
+        m_document->CloseAllAnalysisWindows();
         m_document->OnCloseDocument();
         // Frames closed before or just now are deleted later; their views talk to the document
         // as they go, so they go while it still exists.

@@ -19,6 +19,8 @@ CWndMDIChildStandard::CWndMDIChildStandard(IProfile* profile, CDocument* documen
 }
 
 CWndMDIChildStandard::~CWndMDIChildStandard() {
+    // The MDI area may be going down around the frame: its position is not taken from it now.
+    m_placed = false;
     Leave();
 }
 
