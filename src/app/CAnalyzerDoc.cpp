@@ -152,10 +152,6 @@ void CAnalyzerDoc::DeleteContents() {
     }
 }
 
-void CAnalyzerDoc::SendViewHint(IDocumentView* sender, ViewHint hint, const HintPayload& payload) {
-    UpdateAllViews(sender, hint, payload);
-}
-
 void CAnalyzerDoc::ComputeDeltaCurves() {
     ClearDeltaCurves();
 }

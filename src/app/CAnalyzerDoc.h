@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,9 +32,29 @@ class CTLXTratto;
 class CVEKGestioneMappa;
 class CVEKUtilityStampa;
 class IDocumentGpsData;
+class IFinestra;
 class ILayout;
 class IProfile;
 class ITestTabStrip;
+
+// What an update handler shows of a command.
+struct SCommandState {
+    bool enabled = false;
+    bool checked = false;
+};
+
+// One kind command: its id, kind, layout window type and view class ("" for the commands with
+// their own handler: track map and suspension).
+struct SWindowKindCommand {
+    unsigned commandId = 0;
+    WindowKind kind = WindowKind::TestsBrowser;
+    int layoutWindowType = 0;
+    const char* viewClass = "";
+};
+
+// The kind commands in the order of the kinds 1 to 18; the reopen timer of kind k runs entry
+// k - 1.
+[[nodiscard]] const std::array<SWindowKindCommand, 18>& WindowKindCommands();
 
 class CAnalyzerDoc : public CDocument {
 public:
@@ -56,6 +77,39 @@ public:
     // Every view but the sender receives the hint before this returns; the payload is read only
     // during the call.
     void SendViewHint(IDocumentView* sender, ViewHint hint, const HintPayload& payload = {});
+    // A view receiving hint 2, 15 or 16 asks for its frame to be closed when the broadcast
+    // ends; at other times the request is forgotten at the start of the next such broadcast.
+    void AddViewToClose(IDocumentView* view);
+
+    // --- Analysis windows --------------------------------------------------------------------
+    // The new frame's layout window; none when the kind is unavailable or no frame was made
+    // (the slot is then unchanged).
+    IFinestra* OpenAnalysisFrame(WindowKind kind, int layoutWindowType,
+                                 AnalysisFrameClass frameClass, const std::string& viewClass,
+                                 int tileIndex, int tileCount);
+    // Opens, activates or closes a frame of the kind, after the multiple-views setting.
+    void ToggleAnalysisWindow(WindowKind kind, int layoutWindowType, const std::string& viewClass);
+    void ToggleSuspensionWindow();
+    // The suspension commands: analysis (may show the modes' popup), basic, advanced.
+    void OnSuspensionAnalysis();
+    void OnSuspensionMode(ViewMode mode);
+    void OnShowTrackMap();
+    void OpenTrackMapFrame();
+    void CloseTrackMapFrame();
+    void CloseTrackMapFrames();
+    void CloseFrame(IAnalysisFrame* frame);
+    void CloseFramesOfKind(WindowKind kind);
+    void CloseAllAnalysisWindows();
+    void ActivateFirstFrameOfKind(WindowKind kind);
+    // Starts the main window's timer with id kind; false (no timer) for a kind of 19 or above
+    // or without a main window.
+    bool ScheduleWindowReopen(int kind, int delayMs);
+    // The command of a kind (also the reopen timers' action); false for an id that is none.
+    bool RunWindowCommand(unsigned commandId);
+    // Enabled and checked of the kind commands and of 32891, 32897, 32898; none for other ids.
+    [[nodiscard]] std::optional<SCommandState> GetWindowCommandState(unsigned commandId) const;
+    // Set by the animation (32891's check mark).
+    void SetAnimationRunning(bool running) { m_animationRunning = running ? 1 : 0; }
 
     // --- Loaded tests (indexes 0-based, in load order) -----------------------------------------
     [[nodiscard]] int GetTestCount() const { return static_cast<int>(m_tests.size()); }
@@ -164,6 +218,10 @@ private:
     // The bars load their state; true when the frame's saved state exists and was loaded.
     bool LoadBarState();
     [[nodiscard]] int FillTabs(ITestTabStrip& strip, int firstIndex, bool closable) const;
+    void Broadcast(IDocumentView* sender, ViewHint hint, const HintPayload& payload);
+    void BroadcastClosingViews(IDocumentView* sender, ViewHint hint, const HintPayload& payload);
+    void ForgetFrame(IAnalysisFrame* frame);
+    [[nodiscard]] bool AnyFrameOpen(std::initializer_list<WindowKind> kinds) const;
 
     IAnalyzerApp& m_app;
     IDocumentHost& m_host;

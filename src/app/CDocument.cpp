@@ -11,7 +11,9 @@ void CDocument::AddView(IDocumentView* view) {
 }
 
 void CDocument::RemoveView(IDocumentView* view) {
-    std::erase(m_views, view);
+    if (std::erase(m_views, view) != 0) {
+        ++m_detachCount;
+    }
 }
 
 bool CDocument::HasView(const IDocumentView* view) const {
@@ -21,9 +23,22 @@ bool CDocument::HasView(const IDocumentView* view) const {
 void CDocument::UpdateAllViews(IDocumentView* sender, ViewHint hint, const HintPayload& payload) {
     // A view may close itself, or its frame may close others, while it handles the hint: walk a
     // snapshot and call only the views still attached.
-    const std::vector<IDocumentView*> snapshot = m_views;
+    // The membership check is needed only once something detached, which keeps the frequent
+    // cursor broadcasts linear in the number of views.
+    // The outermost broadcast reuses one buffer for its snapshot; nested ones make their own.
+    std::vector<IDocumentView*> nested;
+    std::vector<IDocumentView*>& snapshot = m_broadcastDepth == 0 ? m_snapshot : nested;
+    snapshot.assign(m_views.begin(), m_views.end());
+    struct SDepth {
+        explicit SDepth(int& depth) : m_depth(depth) { ++m_depth; }
+        ~SDepth() { --m_depth; }
+        SDepth(const SDepth&) = delete;
+        SDepth& operator=(const SDepth&) = delete;
+        int& m_depth;
+    } depth(m_broadcastDepth);
+    const std::uint64_t detachCount = m_detachCount;
     for (IDocumentView* view : snapshot) {
-        if (view != sender && HasView(view)) {
+        if (view != sender && (m_detachCount == detachCount || HasView(view))) {
             view->OnUpdate(sender, hint, payload);
         }
     }

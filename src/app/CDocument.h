@@ -5,6 +5,7 @@
 
 #include "app/IDocumentView.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,10 @@ public:
 
 private:
     std::vector<IDocumentView*> m_views;
+    // Counts the detachments, so that a broadcast knows when its snapshot went stale.
+    std::uint64_t m_detachCount = 0;
+    std::vector<IDocumentView*> m_snapshot;
+    int m_broadcastDepth = 0;
     std::string m_pathName;
     bool m_modified = false;
     CDocTemplate* m_template = nullptr;

@@ -5,6 +5,8 @@
 
 extern int g_coloredSegmentCount;
 extern int g_lastDragX;
+// The payload of the last plot-cursor hint broadcast (0, the arrow, before any).
+extern int g_lastPlotCursorId;
 
 namespace app {
 

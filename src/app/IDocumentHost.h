@@ -9,10 +9,22 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CAnalyzerDoc;
 class CTLX;
+class IAnalysisFrame;
 class IDocumentView;
+
+// The frame classes the document asks its host to make.
+enum class AnalysisFrameClass : int { Standard = 0, TrackMap = 1 };
+
+// The multiview dialog's answer: 0 a new window, 1 activate, 2 close the chosen frame.
+enum class MultiviewChoice : int { NewWindow = 0, Activate = 1, Close = 2 };
+struct SMultiviewAnswer {
+    MultiviewChoice choice = MultiviewChoice::Activate;
+    IAnalysisFrame* frame = nullptr;
+};
 
 // The five screen colours of the map-creation dialog.
 using MapCreationColours = std::array<COLORREF, 5>;
@@ -64,6 +76,25 @@ public:
               const MapCreationColours& colours) = 0;
     virtual void RunMapManager(CAnalyzerDoc* document) = 0;
     [[nodiscard]] virtual std::optional<COLORREF> ChooseColour(COLORREF initial) = 0;
+
+    // --- Analysis frames (the hosts that make no frames keep these answers) -----------------
+    // A frame of the class for the current layout's window of that type, its view made by the
+    // view class's registered name, with the tile (index, count); none when the view class is
+    // not registered or the frame cannot be made. The frame is owned by the window system.
+    [[nodiscard]] virtual IAnalysisFrame*
+    CreateAnalysisFrame(AnalysisFrameClass /*frameClass*/, int /*layoutWindowType*/,
+                        const std::string& /*viewClass*/, int /*tileIndex*/, int /*tileCount*/) {
+        return nullptr;
+    }
+    // The multiview dialog over the open frames of a kind; none when cancelled.
+    [[nodiscard]] virtual std::optional<SMultiviewAnswer>
+    RunMultiviewDialog(const std::vector<IAnalysisFrame*>& /*frames*/) {
+        return std::nullopt;
+    }
+    // The main window's one-shot timer with that id; false without a main window.
+    virtual bool StartReopenTimer(int /*timerId*/, int /*delayMs*/) { return false; }
+    // The popup of the suspension modes at the mouse; the chosen command routes back.
+    virtual void ShowSuspensionModeMenu(bool /*basicChecked*/, bool /*advancedChecked*/) {}
 };
 
 class NullDocumentHost : public IDocumentHost {

@@ -4,7 +4,11 @@
 
 #include "app/ViewHint.h"
 
+#include <string>
+#include <vector>
+
 class IAnalysisFrame;
+class IFinestra;
 class IMoviePlayback;
 
 // The two panel views the main frame keeps in its docked bars; every other view is an
@@ -36,6 +40,18 @@ public:
     [[nodiscard]] virtual bool IsActive() const = 0;
     // The floating frame of the track map.
     [[nodiscard]] virtual bool IsTrackMapFrame() const = 0;
+
+    // The layout window the frame was made for (not owned); none once it is destroyed.
+    [[nodiscard]] virtual IFinestra* GetLayoutWindow() const { return nullptr; }
+    [[nodiscard]] virtual std::string GetTitle() const { return {}; }
+    virtual void SetTitle(const std::string& /*title*/) {}
+    // The icon resource shown as the frame's big icon.
+    virtual void SetBigIcon(int /*iconId*/) {}
+    // The document's list of the frames of the frame's kind; the frame leaves it when it is
+    // closed (not owned; none: no list).
+    virtual void SetFrameList(std::vector<IAnalysisFrame*>* /*list*/) {}
+    // Shows the frame and sends its view the initial update.
+    virtual void ShowWithInitialUpdate() {}
 };
 
 class IMoviePlayback {

@@ -420,10 +420,14 @@ TEST_F(AnalyzerDoc, HintsReachTheOtherViewsWithTheSendersRecord) {
     doc.SendViewHint(&graph, ViewHint::CursorMoved, &cursor);
     doc.SendViewHint(nullptr, ViewHint::TestUnloaded, &remaining);
 
-    ASSERT_EQ(hints.size(), 5U);
+    // The unload is announced by the recomputed delta curves first.
+    ASSERT_EQ(hints.size(), 8U);
     const std::vector<std::pair<std::string, ViewHint>> order = {
         {"browser", ViewHint::CursorMoved},
         {"xy", ViewHint::CursorMoved},
+        {"browser", ViewHint::DeltaCurvesRecomputed},
+        {"graph", ViewHint::DeltaCurvesRecomputed},
+        {"xy", ViewHint::DeltaCurvesRecomputed},
         {"browser", ViewHint::TestUnloaded},
         {"graph", ViewHint::TestUnloaded},
         {"xy", ViewHint::TestUnloaded}};
@@ -434,6 +438,6 @@ TEST_F(AnalyzerDoc, HintsReachTheOtherViewsWithTheSendersRecord) {
     }
     EXPECT_EQ(hints[0].sender, &graph);
     EXPECT_EQ(hints[1].cursorReadout, "time 1.000 [s]");
-    EXPECT_EQ(std::get<const int*>(hints[2].payload), &remaining);
-    EXPECT_EQ(hints[2].sender, nullptr);
+    EXPECT_EQ(std::get<const int*>(hints[5].payload), &remaining);
+    EXPECT_EQ(hints[5].sender, nullptr);
 }

@@ -5,7 +5,10 @@
 #include "app/ui/CDlg_SW_TeamInfo.h"
 #include "app/ui/CDlg_SW_Veicolo_e_Unimis.h"
 #include "app/ui/CDlg_SplashScreen.h"
+#include "app/CAnalyzerDoc.h"
+#include "app/ui/CDocTemplate.h"
 #include "app/ui/CMainFrame.h"
+#include "base/CGestioneLingue.h"
 #include "app/ui/MainMenus.h"
 #include "channels/CDBSensori.h"
 #include "channels/CMatematica.h"
@@ -63,7 +66,9 @@ CAnalyzerApp::CAnalyzerApp(std::string webAddress, std::string supportAddress)
 }
 
 CAnalyzerApp::~CAnalyzerApp() {
-    // The frame talks to the application while it goes; it goes first.
+    // The document and its frames go before the main frame they live in; the frame talks to the
+    // application while it goes, so it goes next.
+    m_docTemplate.reset();
     m_mainFrame.reset();
     m_unitsPage.reset();
     m_behaviourPage.reset();
@@ -236,12 +241,12 @@ std::string CAnalyzerApp::GetLengthUnitLabel() {
     return GetUnitPreferences().m_lengthUnitBracketed;
 }
 
-int CAnalyzerApp::GetVehicleType() {
-    return GetVehicleTypeSetting().GetType();
+int CAnalyzerApp::GetVehicleType() const {
+    return GetVehicleTypeSetting()->GetType();
 }
 
-int CAnalyzerApp::GetVehicleVariant() {
-    return GetVehicleTypeSetting().GetVariant();
+int CAnalyzerApp::GetVehicleVariant() const {
+    return GetVehicleTypeSetting()->GetVariant();
 }
 
 std::string CAnalyzerApp::GetDocumentPath() const {
@@ -277,6 +282,7 @@ int CAnalyzerApp::ExitInstance() {
         return CXWinApp::ExitInstance();
     }
     m_started = false;
+    m_docTemplate.reset();
     m_mainFrame.reset();
     WriteRunCount(ReadRunCount() + 1);
     SaveAndDeleteProfile();
@@ -285,6 +291,8 @@ int CAnalyzerApp::ExitInstance() {
     for (const Participant& participant : m_exitParticipants) {
         participant(*this);
     }
+    // The language managers the windows asked for hold the language open: they go first.
+    CGestioneLingue::DeleteAllInstances();
     if (m_languageOpen) {
         __LANG_Quit_ALL();
         m_languageOpen = false;
@@ -293,6 +301,7 @@ int CAnalyzerApp::ExitInstance() {
 }
 
 void CAnalyzerApp::ReleaseWithoutSaving() {
+    m_docTemplate.reset();
     m_mainFrame.reset();
     m_unitsPage.reset();
     m_behaviourPage.reset();

@@ -4,6 +4,7 @@
 // fixed order at start-up with the main frame, and saves and releases them at shut-down. The
 // application-wide commands (preferences, language, vehicle, About, exit) end their route here.
 
+#include "app/IAnalyzerApp.h"
 #include "app/ui/CXWinApp.h"
 #include "platform/ui/CommandRouting.h"
 
@@ -15,7 +16,11 @@
 #include <string>
 #include <vector>
 
+class CAnalyzerDoc;
 class CDBSensori;
+class CDocTemplate;
+class QCursor;
+class QObject;
 class CDialogBasePreferences;
 class CDlg_SW_Comportamento;
 class CDlg_SW_TeamInfo;
@@ -28,7 +33,7 @@ class CView_DB;
 class IDBFileTLX;
 class IProfile;
 
-class CAnalyzerApp : public CXWinApp, public platform::CCmdTarget {
+class CAnalyzerApp : public CXWinApp, public platform::CCmdTarget, public IAnalyzerApp {
 public:
     static constexpr const char* kMutexName = "CAnalyzerApp-{214EDA02-8687-48c2-804A-579272C23557}";
     static constexpr const char* kLanguageFailureText = "Analysis cannot Open Language DataBase";
@@ -39,6 +44,12 @@ public:
     static constexpr const char* kLanguageFolder = "LANGUAGE";
     static constexpr const char* kPicturesFolder = "QZIMG";
     static constexpr const char* kEmptyDocumentFileName = "vek.tlx";
+    static constexpr const char* kTestsBrowserViewClass = "CView_DB";
+    static constexpr const char* kPrintLogoName = "logo_600_dpi.jpg";
+    // The mouse cursors the views ask for by id.
+    static constexpr unsigned kZoomCursorId = 251;
+    static constexpr unsigned kOpenHandCursorId = 299;
+    static constexpr unsigned kClosedHandCursorId = 300;
     static constexpr const char* kRunCountSection = "General";
     static constexpr const char* kRunCountKey = "N_TimesAnalysis";
     static constexpr int kMaxRunCount = 32000;
@@ -100,11 +111,42 @@ public:
     void SetJapaneseFontFlag();
     [[nodiscard]] uint8_t GetFontCharset() const { return m_fontCharset; }
 
-    [[nodiscard]] IProfile* GetProfile() const { return m_profile.get(); }
+    // --- IAnalyzerApp: what the document reaches ----------------------------------------------
+    [[nodiscard]] IProfile* GetProfile() const override { return m_profile.get(); }
     [[nodiscard]] IDBFileTLX* GetTestDatabase() const { return m_testDatabase; }
-    [[nodiscard]] CDBSensori* GetSensorsDatabase() const { return m_sensorsDatabase.get(); }
-    [[nodiscard]] CUnitsManager* GetUnitsManager() const { return m_unitsManager.get(); }
-    [[nodiscard]] CMatematica* GetMathEngine() const { return m_mathEngine.get(); }
+    [[nodiscard]] IDBFileTLX* GetTestsDatabase() const override { return m_testDatabase; }
+    [[nodiscard]] CDBSensori* GetSensorsDatabase() const override {
+        return m_sensorsDatabase.get();
+    }
+    [[nodiscard]] CUnitsManager* GetUnitsManager() const override { return m_unitsManager.get(); }
+    [[nodiscard]] CMatematica* GetMathEngine() const override { return m_mathEngine.get(); }
+    // The const forms are the document's; the others stay the application's own.
+    using CXWinApp::GetUnitPreferences;
+    using CXWinApp::GetVehicleTypeSetting;
+    [[nodiscard]] CVehicleTypeSetting* GetVehicleTypeSetting() const override;
+    [[nodiscard]] CUnitPreferences* GetUnitPreferences() const override;
+    [[nodiscard]] bool GetDisableNotMarkerLaps() const override {
+        return GetAutoDisableLapsSetting() != 0;
+    }
+    [[nodiscard]] bool GetEnableChannelFilters() const override {
+        return GetChannelFiltersSetting() != 0;
+    }
+    [[nodiscard]] STeamTexts GetTeamTexts() const override;
+    // The print helper's settings come with printing: none is set yet.
+    [[nodiscard]] std::uint8_t GetPrintSettingsByte() const override { return 0; }
+    [[nodiscard]] std::string GetPrintLogoName() const override { return kPrintLogoName; }
+    // On the tests browser's timer target, which delivers their WM_TIMER.
+    void SetTestsBrowserTimer(int timerId, int periodMs) override;
+    void KillTestsBrowserTimer(int timerId) override;
+    [[nodiscard]] QObject* GetTestsBrowserTimerTarget() const { return m_browserTimers.get(); }
+
+    // The mouse cursor of an id: our zoom cursor, the open or the closed hand; none for an
+    // unknown id.
+    [[nodiscard]] static std::optional<QCursor> LoadCursor(unsigned id);
+
+    // The one document template and its document (none before start-up opened it).
+    [[nodiscard]] CDocTemplate* GetDocTemplate() const { return m_docTemplate.get(); }
+    [[nodiscard]] CAnalyzerDoc* GetDocument() const;
     [[nodiscard]] CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
 
     // The three setup pages in their tab order (units and vehicle, behaviour, team); empty
@@ -118,14 +160,14 @@ public:
     [[nodiscard]] std::string GetTeamNameSetting() const;
     [[nodiscard]] std::string GetTeamInfoSetting() const;
     [[nodiscard]] std::string GetTeamLogoSetting() const;
-    [[nodiscard]] int GetMultipleViewsSetting() const;
+    [[nodiscard]] int GetMultipleViewsSetting() const override;
     [[nodiscard]] int GetAutoDisableLapsSetting() const;
     [[nodiscard]] int GetChannelFiltersSetting() const;
     [[nodiscard]] std::string GetSpeedUnitText();
     [[nodiscard]] std::string GetLengthUnitText();
     [[nodiscard]] std::string GetLengthUnitLabel();
-    [[nodiscard]] int GetVehicleType();
-    [[nodiscard]] int GetVehicleVariant();
+    [[nodiscard]] int GetVehicleType() const override;
+    [[nodiscard]] int GetVehicleVariant() const override;
 
     // Registers a test file in the tests database: true only when a new tests row was
     // inserted; date (when given) receives the test's date and time, in seconds since 1970
@@ -171,6 +213,8 @@ private:
     void SaveAndDeleteProfile();
     void ShowError(const std::string& text);
     void SetUpCommands();
+    void CreateDocTemplate();
+    void OpenStartDocument();
     [[nodiscard]] std::vector<std::string> Arguments() const;
 
     uint8_t m_fontCharset = 0;
@@ -185,6 +229,8 @@ private:
     std::unique_ptr<CDlg_SW_TeamInfo> m_teamPage;
     IDBFileTLX* m_testDatabase = nullptr; // owned; released by ExitInstance
     std::unique_ptr<CMainFrame> m_mainFrame;
+    std::unique_ptr<CDocTemplate> m_docTemplate;
+    std::unique_ptr<QObject> m_browserTimers;
     std::unique_ptr<IDialogs> m_dialogs;
     std::vector<Participant> m_startParticipants;
     std::vector<Participant> m_exitParticipants;

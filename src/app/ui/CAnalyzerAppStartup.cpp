@@ -9,6 +9,8 @@
 #include "app/ui/CDlg_SW_Comportamento.h"
 #include "app/ui/CDlg_SW_TeamInfo.h"
 #include "app/ui/CDlg_SW_Veicolo_e_Unimis.h"
+#include "app/CAnalyzerDoc.h"
+#include "app/ui/CDocTemplate.h"
 #include "app/ui/CMainFrame.h"
 #include "channels/CDBSensori.h"
 #include "channels/CMatematica.h"
@@ -173,7 +175,7 @@ bool CAnalyzerApp::InitInstance() {
     m_unitsManager = std::make_unique<CUnitsManager>();
     m_unitsManager->Init(m_sensorsDatabase.get(), &GetUnitPreferences());
     m_mathEngine = std::make_unique<CMatematica>(&GetUnitPreferences(), platform::ProgramFolder());
-    // The document template comes with the document.
+    CreateDocTemplate();
     if (!CreateMainFrame()) {
         ReleaseWithoutSaving();
         return false;
@@ -184,7 +186,7 @@ bool CAnalyzerApp::InitInstance() {
     AddFilesAtStartup();
     TakeCommandLineFile();
     ShowSplashScreen(false);
-    // The document opens on GetDocumentPath() once the workspace document exists.
+    OpenStartDocument();
     for (const Participant& participant : m_startParticipants) {
         participant(*this);
     }

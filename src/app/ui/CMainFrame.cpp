@@ -46,6 +46,9 @@ CMainFrame::CMainFrame(std::string webAddress)
     m_advancedText =
         lang::Text("ADVANCED", app::kMenuTable, "ID_VIEW_SUSPENSIONANALYSIS_XTOOLBAR_ADVANCED");
     SetUpRouting();
+    SetMessageHandler(this, WM_TIMER, [this](const CWindowMessageEvent& message) {
+        return OnTimerMessage(message);
+    });
 }
 
 CMainFrame::~CMainFrame() {
@@ -280,11 +283,4 @@ void CMainFrame::RecalcLayout() {
 
 void CMainFrame::OnWorkspaceTabChanged(int /*tabIndex*/) {
     // The tests browser's pages come with the browser.
-}
-
-void CMainFrame::CloseSelectedTabWindow() {
-    QMdiSubWindow* child = m_tabClient != nullptr ? m_tabClient->GetActiveChildFrame() : nullptr;
-    if (child != nullptr) {
-        child->close();
-    }
 }

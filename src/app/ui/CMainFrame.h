@@ -5,6 +5,7 @@
 // to the active view, the document, itself and the application. Made once by the application's
 // start-up; the application owns it.
 
+#include "app/IDocumentHost.h"
 #include "app/ui/CStringheToolTip.h"
 #include "app/ui/CXMDIFrameWnd.h"
 #include "controls/CControlBar_View.h"
@@ -14,17 +15,22 @@
 #include <QPointer>
 #include <QToolBar>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class CAnalyzerApp;
+class CAnalyzerDoc;
 class COXTabClientWnd;
+class CWindowMessageEvent;
 
 class CMainFrame : public CXMDIFrameWnd,
                    public CStringheToolTip,
                    public platform::CCmdTarget,
-                   public ITabWorkspaceHost {
+                   public ITabWorkspaceHost,
+                   public IDocumentHost {
     Q_OBJECT
 public:
     static constexpr unsigned kToolBarId = 59392;
@@ -47,6 +53,7 @@ public:
     [[nodiscard]] bool LoadFrame(CAnalyzerApp* application);
 
     void EnableBarToggle(bool enable) { m_barToggle = enable ? 1 : 0; }
+    // The Management bar's remembered visibility, kept in the bar.
     [[nodiscard]] bool IsBarToggleEnabled() const { return m_barToggle != 0; }
     void ToggleManagementBar();
     void ToggleTestLapsBar();
@@ -54,13 +61,13 @@ public:
     [[nodiscard]] bool IsManagementBarVisible() const;
     [[nodiscard]] bool IsTestLapsBarVisible() const;
     [[nodiscard]] bool WasManagementBarVisible() const;
-    void RememberManagementBarVisibility();
+    void RememberManagementBarVisibility() override;
 
     // The tests browser's toolbar set: when active, loaded into the main toolbar and shown.
     void SetViewToolbarDatabase(bool active);
 
     // Set by the document when a test is loaded or the last one unloaded.
-    void SetTestsLoaded(bool loaded) { m_testsLoaded = loaded ? 1 : 0; }
+    void SetTestsLoaded(bool loaded) override { m_testsLoaded = loaded ? 1 : 0; }
     [[nodiscard]] int GetTestsLoaded() const { return m_testsLoaded; }
     [[nodiscard]] bool GetMapClosedByMinimise() const { return m_mapClosedByMinimise != 0; }
     [[nodiscard]] bool GetMapClosedByDeactivation() const { return m_mapClosedByDeactivation != 0; }
@@ -86,9 +93,51 @@ public:
     QMdiArea* GetMDIClient() override { return GetMdiArea(); }
     void RecalcLayout() override;
     int GetBrowserPage() override { return -1; }
-    int GetLoadedTestCount() override { return 0; }
+    int GetLoadedTestCount() override;
     void OnWorkspaceTabChanged(int tabIndex) override;
     void CloseSelectedTabWindow() override;
+
+    // --- IDocumentHost: what the frame does for the document --------------------------------
+    void SetDocument(CAnalyzerDoc* document) override;
+    [[nodiscard]] CAnalyzerDoc* GetDocument() const { return m_doc; }
+    // The suspension popup comes with the menu adaptation.
+    void RemoveSuspensionMenu() override {}
+    void SetBarToggleEnabled(bool enabled) override { EnableBarToggle(enabled); }
+    // The saved bar state comes with the frame's bar-state handling: nothing is saved yet.
+    void LoadSizingBarsState(const std::string&) override {}
+    void SaveSizingBarsState(const std::string&) override {}
+    bool CheckBarState(const std::string&) override { return false; }
+    void LoadBarState(const std::string&) override {}
+    void SaveBarState(const std::string&) override {}
+    // Nothing to reset until the panels register their views.
+    void ResetPanelsForDocument(CAnalyzerDoc*) override {}
+    void TakeBackPanelView(IDocumentView*) override {}
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    platform::MessageAnswer ShowMessage(const platform::UserMessage& message) override;
+    // Until their dialogs exist these answer "cancelled".
+    CTLX* ChooseTest(const std::string&) override { return nullptr; }
+    std::optional<SLapTimeParts> EditLapTime(const SLapTimeParts&) override { return std::nullopt; }
+    std::optional<std::string> CreateMap(CTLX*, int, const std::string&,
+                                         const MapCreationColours&) override {
+        return std::nullopt;
+    }
+    void RunMapManager(CAnalyzerDoc*) override {}
+    std::optional<COLORREF> ChooseColour(COLORREF initial) override;
+    IAnalysisFrame* CreateAnalysisFrame(AnalysisFrameClass frameClass, int layoutWindowType,
+                                        const std::string& viewClass, int tileIndex,
+                                        int tileCount) override;
+    std::optional<SMultiviewAnswer>
+    RunMultiviewDialog(const std::vector<IAnalysisFrame*>& frames) override;
+    bool StartReopenTimer(int timerId, int delayMs) override;
+    void ShowSuspensionModeMenu(bool basicChecked, bool advancedChecked) override;
+
+    // The multiview dialog's run, so that tests answer it; none restores the real dialog.
+    using MultiviewRunner =
+        std::function<std::optional<SMultiviewAnswer>(const std::vector<IAnalysisFrame*>&)>;
+    void SetMultiviewRunnerForTests(MultiviewRunner runner) { m_multiviewRunner = runner; }
+    // The work area the track map is placed against; empty: the primary screen's.
+    void SetTrackMapWorkAreaForTests(const CRect& area) { m_trackMapWorkArea = area; }
 
 protected:
     void OnClientResized() override { RecalcLayout(); }
@@ -102,6 +151,9 @@ private:
     void SetUpRouting();
     void SetCaption();
     [[nodiscard]] std::vector<platform::CCmdTarget*> Route() const;
+    void SetUpDocumentCommands();
+    [[nodiscard]] LRESULT OnTimerMessage(const CWindowMessageEvent& message);
+    [[nodiscard]] CRect ClientRectForTiles(int& verticalBarsWidth, int& horizontalBarsHeight) const;
 
     CAnalyzerApp* m_application = nullptr;
     QPointer<QWidget> m_managementView;
@@ -119,4 +171,9 @@ private:
     std::string m_basicText;
     std::string m_advancedText;
     platform::CCommandRouter* m_router = nullptr;
+    CAnalyzerDoc* m_doc = nullptr;
+    // The document's commands on the route, while a document is set.
+    std::unique_ptr<platform::CCmdTarget> m_docCommands;
+    MultiviewRunner m_multiviewRunner;
+    CRect m_trackMapWorkArea;
 };

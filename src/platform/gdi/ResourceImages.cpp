@@ -5,6 +5,7 @@
 #include "resources/ResourceInit.h"
 
 #include <QHash>
+#include <QPixmap>
 
 namespace platform {
 
@@ -19,7 +20,9 @@ HICON LoadIconResource(UINT resourceId) {
     HICON icon;
     if (!image.isNull()) {
         auto data = std::make_shared<SIconData>();
-        data->icon = QIcon(path);
+        // Made from the image read above: an icon made from the file name would ask the MIME
+        // database, whose first use fixes what the process sees of the desktop's types.
+        data->icon = QIcon(QPixmap::fromImage(image));
         data->size = CSize(image.width(), image.height());
         icon = std::move(data);
     }

@@ -1,0 +1,460 @@
+// The document's hints and its analysis windows: the broadcast with its side effects, the
+// window-kind commands, frame opening and closing, and the delayed reopen.
+
+#include "app/CAnalyzerDoc.h"
+
+#include "app/CGLAnalysisDataMng.h"
+#include "app/DocumentGlobals.h"
+#include "data/CTLXTratto.h"
+#include "data/PlotState.h"
+#include "platform/lang/LanguageLibrary.h"
+#include "profile/IFinestra.h"
+#include "profile/IProfile.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr unsigned kCmdShowTrackMap = 32820;
+constexpr unsigned kCmdSuspension = 33246;
+constexpr unsigned kCmdSuspensionBasic = 33526;
+constexpr unsigned kCmdSuspensionAdvanced = 33527;
+constexpr unsigned kCmdAnimation = 32891;
+constexpr unsigned kCmdZoomEnable = 32897;
+constexpr unsigned kCmdZoomOneLap = 32898;
+constexpr int kTrackMapWindowType = 16;
+constexpr int kSuspensionWindowType = 12;
+constexpr const char* kTrackMapViewClass = "CView_Mappa";
+
+struct SWindowTitle {
+    int layoutWindowType;
+    const char* key;
+    const char* text;
+    int icon;
+};
+
+constexpr std::array<SWindowTitle, 18> kWindowTitles{{
+    {1, "FR_GRAFICOMISURE", "Measures Graph", 212},
+    {2, "FR_GRAFICOFREQ", "Plot vs. frequency", 225},
+    {3, "FR_GRAFICOXY", "X/Y plot", 213},
+    {4, "FR_ISTOGRAMMA", "Histogram", 214},
+    {5, "FR_GPS_R", "Gps", 422},
+    {6, "FR_TEMPIGIRO", "Lap times report", 216},
+    {7, "FR_INTERTEMPI", "Split report", 215},
+    {8, "FR_ANMOTORE", "Engine Analysis", 330},
+    {9, "FR_REPORTPISTA", "Track report", 319},
+    {10, "FR_REPORTMISURE", "Channels report", 331},
+    {11, "FR_SETUP", "Setup analysis", 0},
+    {12, "FR_SUSP", "Suspension Analysis", 0},
+    {13, "FR_CRUSCOTTO", "Dashboard", 320},
+    {14, "FR_LAPREPLAY", "Lap Replay", 333},
+    {15, "FR_MOVIE", "Test Movie", 396},
+    {16, "FR_CIRCUITO", "Track map", 128},
+    {17, "FR_CARBURAZIONE", "Carburation Analysis", 458},
+    {18, "FR_GG", "Accelerometer Analysis", 459},
+}};
+
+const SWindowTitle* FindTitle(int layoutWindowType) {
+    for (const SWindowTitle& title : kWindowTitles) {
+        if (title.layoutWindowType == layoutWindowType) {
+            return &title;
+        }
+    }
+    return nullptr;
+}
+
+int TitleIcon(const SWindowTitle* title, int vehicleType) {
+    if (title == nullptr) {
+        return 128;
+    }
+    if (title->layoutWindowType == 11) {
+        switch (vehicleType) {
+        case 1:
+            return 328;
+        case 2:
+            return 332;
+        case 0:
+            return 329;
+        default:
+            return 128;
+        }
+    }
+    if (title->layoutWindowType == 12) {
+        return vehicleType == 1 ? 328 : 332;
+    }
+    return title->icon;
+}
+
+int PlotCursorIdOf(const HintPayload& payload) {
+    if (const auto* id = std::get_if<const int*>(&payload); id != nullptr && *id != nullptr) {
+        return **id;
+    }
+    return 0;
+}
+
+bool ClosesViews(ViewHint hint) {
+    return hint == ViewHint::TrackMapChanged || hint == ViewHint::TestLoaded ||
+           hint == ViewHint::TestUnloaded;
+}
+
+} // namespace
+
+const std::array<SWindowKindCommand, 18>& WindowKindCommands() {
+    static const std::array<SWindowKindCommand, 18> commands{{
+        {32811, WindowKind::MeasuresGraph, 1, "CView_MisTimeDist"},
+        {32813, WindowKind::XYPlot, 3, "CView_MisXY"},
+        {32814, WindowKind::Histogram, 4, "CView_MisIstogramma"},
+        {32908, WindowKind::ChannelsReport, 10, "CView_RapportoMisure"},
+        {32818, WindowKind::SplitTimes, 7, "CView_SplitMappa"},
+        {32882, WindowKind::LapTimes, 6, "CView_SplitFisici"},
+        {kCmdShowTrackMap, WindowKind::TrackMap, kTrackMapWindowType, ""},
+        {32886, WindowKind::TrackReport, 9, "CView_TrackReport"},
+        {32805, WindowKind::Dashboard, 13, "CView_Cruscotto"},
+        {33303, WindowKind::Movie, 15, "CView_Filmato"},
+        {32801, WindowKind::Frequency, 2, "CView_Frequency"},
+        {32799, WindowKind::SetupAnalysis, 11, "CView_AssettoAuto"},
+        {32865, WindowKind::EngineAnalysis, 8, "CView_Motore"},
+        {32815, WindowKind::LapReplay, 14, "CView_LapReplay"},
+        {kCmdSuspension, WindowKind::Suspension, kSuspensionWindowType, ""},
+        {33413, WindowKind::GpsData, 5, "CView_GPS"},
+        {33522, WindowKind::Carburation, 17, "CViewCarburazione"},
+        {33523, WindowKind::GGAcceleration, 18, "CView_GG"},
+    }};
+    return commands;
+}
+
+// --- Hints ------------------------------------------------------------------------------------
+
+void CAnalyzerDoc::SendViewHint(IDocumentView* sender, ViewHint hint, const HintPayload& payload) {
+    switch (hint) {
+    case ViewHint::PlotCursorShape: {
+        const int cursorId = PlotCursorIdOf(payload);
+        if (cursorId == g_lastPlotCursorId) {
+            return; // mouse moves over a plot cost nothing while the shape stays
+        }
+        Broadcast(sender, hint, payload);
+        g_lastPlotCursorId = cursorId;
+        return;
+    }
+    case ViewHint::CursorMoved:
+    case ViewHint::ApplicationActivated:
+        Broadcast(sender, hint, payload);
+        return;
+    case ViewHint::SegmentMoved:
+        if (m_scene3D) {
+            m_scene3D->UpdateLapRanges(true);
+        }
+        ComputeDeltaCurves();
+        Broadcast(nullptr, ViewHint::ShownSegmentsChanged, {});
+        Broadcast(sender, hint, payload);
+        return;
+    default:
+        break;
+    }
+    ComputeDeltaCurves();
+    Broadcast(nullptr, ViewHint::DeltaCurvesRecomputed, {});
+    if (ClosesViews(hint)) {
+        BroadcastClosingViews(sender, hint, payload);
+        return;
+    }
+    if (hint == ViewHint::SegmentColoursChanged) {
+        for (CTLXTratto* segment : data::PlotState().ShownSegments) {
+            if (segment != nullptr) {
+                segment->BuildTraguardi(true);
+            }
+        }
+    }
+    Broadcast(sender, hint, payload);
+}
+
+void CAnalyzerDoc::Broadcast(IDocumentView* sender, ViewHint hint, const HintPayload& payload) {
+    UpdateAllViews(sender, hint, payload);
+}
+
+void CAnalyzerDoc::BroadcastClosingViews(IDocumentView* sender, ViewHint hint,
+                                         const HintPayload& payload) {
+    if (m_profile != nullptr) {
+        m_profile->SetForgetClosedWindows(false);
+    }
+    m_viewsToClose.clear();
+    Broadcast(sender, hint, payload);
+    // Closing one frame may detach other views: take the list as it stands, and close only
+    // views still attached.
+    const std::vector<IDocumentView*> toClose = std::move(m_viewsToClose);
+    m_viewsToClose.clear();
+    for (IDocumentView* view : toClose) {
+        if (!HasView(view)) {
+            continue;
+        }
+        IAnalysisFrame* frame = view->GetAnalysisFrame();
+        if (frame == nullptr) {
+            continue;
+        }
+        frame->Close();
+        ForgetFrame(frame);
+    }
+    if (m_profile != nullptr) {
+        m_profile->SetForgetClosedWindows(true);
+    }
+}
+
+void CAnalyzerDoc::AddViewToClose(IDocumentView* view) {
+    if (view != nullptr) {
+        m_viewsToClose.push_back(view);
+    }
+}
+
+void CAnalyzerDoc::ForgetFrame(IAnalysisFrame* frame) {
+    for (SWindowKindSlot& slot : m_windowKinds) {
+        std::erase(slot.openFrames, frame);
+    }
+}
+
+// --- Opening ------------------------------------------------------------------------------------
+
+IFinestra* CAnalyzerDoc::OpenAnalysisFrame(WindowKind kind, int layoutWindowType,
+                                           AnalysisFrameClass frameClass,
+                                           const std::string& viewClass, int tileIndex,
+                                           int tileCount) {
+    SWindowKindSlot& slot = GetWindowKindSlot(kind);
+    if (slot.available == 0) {
+        return nullptr;
+    }
+    IAnalysisFrame* frame =
+        m_host.CreateAnalysisFrame(frameClass, layoutWindowType, viewClass, tileIndex, tileCount);
+    if (frame == nullptr) {
+        return nullptr;
+    }
+    slot.openFrames.push_back(frame);
+    frame->SetFrameList(&slot.openFrames);
+    const SWindowTitle* entry = FindTitle(layoutWindowType);
+    std::string title =
+        entry != nullptr ? lang::Text(entry->text, "WND_TITLES", entry->key) : std::string("VEK");
+    frame->SetBigIcon(TitleIcon(entry, m_app.GetVehicleType()));
+    if (m_app.GetMultipleViewsSetting() != 0 && slot.severalWindows != 0) {
+        title += " (" + std::to_string(slot.openFrames.size()) + ")";
+    }
+    frame->SetTitle(title);
+    frame->ShowWithInitialUpdate();
+    return frame->GetLayoutWindow();
+}
+
+void CAnalyzerDoc::ToggleAnalysisWindow(WindowKind kind, int layoutWindowType,
+                                        const std::string& viewClass) {
+    SWindowKindSlot& slot = GetWindowKindSlot(kind);
+    const auto open = [&] {
+        (void)OpenAnalysisFrame(kind, layoutWindowType, AnalysisFrameClass::Standard, viewClass, -1,
+                                -1);
+    };
+    if (m_app.GetMultipleViewsSetting() == 1 && slot.severalWindows != 0) {
+        if (slot.openFrames.empty()) {
+            open();
+            return;
+        }
+        const std::optional<SMultiviewAnswer> answer = RunWithBarToggleBlocked(
+            [&](IDocumentHost& host) { return host.RunMultiviewDialog(slot.openFrames); });
+        if (!answer) {
+            return;
+        }
+        switch (answer->choice) {
+        case MultiviewChoice::NewWindow:
+            open();
+            break;
+        case MultiviewChoice::Activate:
+            if (answer->frame != nullptr) {
+                answer->frame->Activate();
+            }
+            break;
+        case MultiviewChoice::Close:
+            CloseFrame(answer->frame);
+            break;
+        }
+        return;
+    }
+    if (!slot.openFrames.empty()) {
+        IAnalysisFrame* first = slot.openFrames.front();
+        if (first->IsActive()) {
+            first->Close();
+        } else {
+            first->Activate();
+        }
+        return;
+    }
+    open();
+}
+
+void CAnalyzerDoc::ToggleSuspensionWindow() {
+    const int vehicleType = m_app.GetVehicleType();
+    if (vehicleType == 0) {
+        return;
+    }
+    ToggleAnalysisWindow(WindowKind::Suspension, kSuspensionWindowType,
+                         vehicleType == 2 ? "CView_SospensioniMoto" : "CView_SospensioniAuto");
+}
+
+void CAnalyzerDoc::OnSuspensionAnalysis() {
+    SWindowKindSlot& slot = GetWindowKindSlot(WindowKind::Suspension);
+    const int mode = m_profile != nullptr ? m_profile->GetShowSettingModality()
+                                          : static_cast<int>(ViewMode::All);
+    const bool mayOpenAnother = m_app.GetMultipleViewsSetting() == 1 && slot.severalWindows != 0;
+    if (mode != static_cast<int>(ViewMode::All) || (!slot.openFrames.empty() && !mayOpenAnother)) {
+        slot.viewMode = static_cast<ViewMode>(std::clamp(mode, 0, 2));
+        ToggleSuspensionWindow();
+        return;
+    }
+    const bool open = !slot.openFrames.empty();
+    m_host.ShowSuspensionModeMenu(open && slot.viewMode == ViewMode::Basic,
+                                  open && slot.viewMode == ViewMode::Advanced);
+}
+
+void CAnalyzerDoc::OnSuspensionMode(ViewMode mode) {
+    // The layout window's own suspension settings come with the suspension views.
+    GetWindowKindSlot(WindowKind::Suspension).viewMode = mode;
+    ToggleSuspensionWindow();
+}
+
+// --- Track map ------------------------------------------------------------------------------
+
+void CAnalyzerDoc::OnShowTrackMap() {
+    if (!GetWindowKindSlot(WindowKind::TrackMap).openFrames.empty()) {
+        CloseTrackMapFrame();
+    } else {
+        OpenTrackMapFrame();
+    }
+}
+
+void CAnalyzerDoc::OpenTrackMapFrame() {
+    IAnalysisFrame* frame = m_host.CreateAnalysisFrame(
+        AnalysisFrameClass::TrackMap, kTrackMapWindowType, kTrackMapViewClass, -1, -1);
+    if (frame == nullptr) {
+        return;
+    }
+    SWindowKindSlot& slot = GetWindowKindSlot(WindowKind::TrackMap);
+    frame->SetTitle(lang::Text("Track map", "WND_TITLES", "FR_CIRCUITO"));
+    frame->ShowWithInitialUpdate();
+    slot.openFrames.push_back(frame);
+    frame->SetFrameList(&slot.openFrames);
+}
+
+void CAnalyzerDoc::CloseTrackMapFrame() {
+    SWindowKindSlot& slot = GetWindowKindSlot(WindowKind::TrackMap);
+    if (slot.openFrames.empty()) {
+        return;
+    }
+    IAnalysisFrame* frame = slot.openFrames.front();
+    frame->Restore();
+    frame->Close();
+}
+
+void CAnalyzerDoc::CloseTrackMapFrames() {
+    CloseFramesOfKind(WindowKind::TrackMap);
+}
+
+// --- Closing --------------------------------------------------------------------------------
+
+void CAnalyzerDoc::CloseFrame(IAnalysisFrame* frame) {
+    if (frame != nullptr) {
+        frame->Close();
+    }
+}
+
+void CAnalyzerDoc::CloseFramesOfKind(WindowKind kind) {
+    // A closing frame leaves the list: walk a copy, closing only frames still in it.
+    const std::vector<IAnalysisFrame*> frames = GetWindowKindSlot(kind).openFrames;
+    for (IAnalysisFrame* frame : frames) {
+        const std::vector<IAnalysisFrame*>& now = GetWindowKindSlot(kind).openFrames;
+        if (std::find(now.begin(), now.end(), frame) != now.end()) {
+            CloseFrame(frame);
+        }
+    }
+}
+
+void CAnalyzerDoc::CloseAllAnalysisWindows() {
+    if (m_profile != nullptr) {
+        m_profile->SetForgetClosedWindows(false);
+    }
+    CloseTrackMapFrames();
+    for (const int kind : {1, 2, 11, 3, 4, 5, 6, 8, 9, 12, 13, 14, 15, 10, 16, 17, 18}) {
+        CloseFramesOfKind(static_cast<WindowKind>(kind));
+    }
+    if (m_profile != nullptr) {
+        m_profile->SetForgetClosedWindows(true);
+    }
+}
+
+void CAnalyzerDoc::ActivateFirstFrameOfKind(WindowKind kind) {
+    const SWindowKindSlot& slot = GetWindowKindSlot(kind);
+    if (!slot.openFrames.empty()) {
+        slot.openFrames.front()->Activate();
+    }
+}
+
+bool CAnalyzerDoc::ScheduleWindowReopen(int kind, int delayMs) {
+    if (kind < 0 || kind >= kWindowKindCount) {
+        return false;
+    }
+    return m_host.StartReopenTimer(kind, delayMs);
+}
+
+// --- Commands -------------------------------------------------------------------------------
+
+bool CAnalyzerDoc::RunWindowCommand(unsigned commandId) {
+    switch (commandId) {
+    case kCmdShowTrackMap:
+        OnShowTrackMap();
+        return true;
+    case kCmdSuspension:
+        OnSuspensionAnalysis();
+        return true;
+    case kCmdSuspensionBasic:
+        OnSuspensionMode(ViewMode::Basic);
+        return true;
+    case kCmdSuspensionAdvanced:
+        OnSuspensionMode(ViewMode::Advanced);
+        return true;
+    default:
+        break;
+    }
+    for (const SWindowKindCommand& command : WindowKindCommands()) {
+        if (command.commandId == commandId) {
+            ToggleAnalysisWindow(command.kind, command.layoutWindowType, command.viewClass);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CAnalyzerDoc::AnyFrameOpen(std::initializer_list<WindowKind> kinds) const {
+    return std::any_of(kinds.begin(), kinds.end(), [this](WindowKind kind) {
+        return !GetWindowKindSlot(kind).openFrames.empty();
+    });
+}
+
+std::optional<SCommandState> CAnalyzerDoc::GetWindowCommandState(unsigned commandId) const {
+    using enum WindowKind;
+    switch (commandId) {
+    case kCmdAnimation: {
+        const bool open = AnyFrameOpen({MeasuresGraph, LapReplay, TrackReport, Dashboard, Movie});
+        return SCommandState{open, open && m_animationRunning != 0};
+    }
+    case kCmdZoomEnable: {
+        const bool open = AnyFrameOpen({MeasuresGraph, Suspension, EngineAnalysis});
+        return SCommandState{open, open && m_zoomMode != 0};
+    }
+    case kCmdZoomOneLap:
+        return SCommandState{AnyFrameOpen({MeasuresGraph, Suspension, EngineAnalysis}), false};
+    default:
+        break;
+    }
+    for (const SWindowKindCommand& command : WindowKindCommands()) {
+        if (command.commandId == commandId) {
+            const SWindowKindSlot& slot = GetWindowKindSlot(command.kind);
+            if (slot.available == 0) {
+                return SCommandState{false, false};
+            }
+            return SCommandState{true, !slot.openFrames.empty()};
+        }
+    }
+    return std::nullopt;
+}

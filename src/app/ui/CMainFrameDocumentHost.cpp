@@ -1,0 +1,222 @@
+// The main frame's side of the document: the frames it makes for the document's window kinds,
+// the reopen timers, the document's commands on the route and the dialogs the document runs.
+
+#include "app/ui/CMainFrame.h"
+
+#include "app/CAnalyzerDoc.h"
+#include "app/ui/CDlg_Multiview.h"
+#include "app/ui/CWndFrameMappa.h"
+#include "app/ui/CWndMDIChildStandard.h"
+#include "controls/COXTabClientWnd.h"
+#include "platform/gdi/WindowMessages.h"
+#include "platform/gdi/WindowTimers.h"
+#include "platform/ui/CCreateContext.h"
+#include "platform/ui/UiServices.h"
+#include "platform/ui/UserMessageBox.h"
+
+#include <QCursor>
+#include <QDockWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+namespace {
+
+constexpr unsigned kSuspensionBasicCommand = 33526;
+constexpr unsigned kSuspensionAdvancedCommand = 33527;
+
+// The commands whose enabled state and check marks the document answers besides the kinds'.
+constexpr unsigned kStateOnlyCommands[] = {32891, 32897, 32898};
+
+} // namespace
+
+void CMainFrame::SetDocument(CAnalyzerDoc* document) {
+    m_doc = document;
+    m_docCommands.reset();
+    m_document = nullptr;
+    if (document != nullptr) {
+        SetUpDocumentCommands();
+        m_document = m_docCommands.get();
+    }
+}
+
+void CMainFrame::SetUpDocumentCommands() {
+    m_docCommands = std::make_unique<platform::CCmdTarget>();
+    const auto update = [this](unsigned id) {
+        return [this, id](platform::CCmdUI& ui) {
+            const std::optional<SCommandState> state =
+                m_doc != nullptr ? m_doc->GetWindowCommandState(id) : std::nullopt;
+            ui.Enable(state && state->enabled);
+            ui.SetCheck(state && state->checked);
+        };
+    };
+    for (const SWindowKindCommand& command : WindowKindCommands()) {
+        const unsigned id = command.commandId;
+        m_docCommands->AddCommand(id, [this, id] {
+            if (m_doc != nullptr) {
+                (void)m_doc->RunWindowCommand(id);
+            }
+        });
+        m_docCommands->AddUpdate(id, update(id));
+    }
+    for (const unsigned id : {kSuspensionBasicCommand, kSuspensionAdvancedCommand}) {
+        m_docCommands->AddCommand(id, [this, id] {
+            if (m_doc != nullptr) {
+                (void)m_doc->RunWindowCommand(id);
+            }
+        });
+    }
+    for (const unsigned id : kStateOnlyCommands) {
+        m_docCommands->AddUpdate(id, update(id));
+    }
+}
+
+int CMainFrame::GetLoadedTestCount() {
+    return m_doc != nullptr ? m_doc->GetTestCount() : 0;
+}
+
+void CMainFrame::CloseSelectedTabWindow() {
+    QMdiSubWindow* child = m_tabClient != nullptr ? m_tabClient->GetActiveChildFrame() : nullptr;
+    if (child == nullptr) {
+        return;
+    }
+    if (auto* frame = dynamic_cast<IAnalysisFrame*>(child); frame != nullptr && m_doc != nullptr) {
+        m_doc->CloseFrame(frame);
+    } else {
+        child->close(); // the tests browser's frame refuses it
+    }
+}
+
+void CMainFrame::BeginWaitCursor() {
+    platform::UiServices().BeginWaitCursor();
+}
+
+void CMainFrame::EndWaitCursor() {
+    platform::UiServices().EndWaitCursor();
+}
+
+platform::MessageAnswer CMainFrame::ShowMessage(const platform::UserMessage& message) {
+    return platform::ShowUserMessage(this, message);
+}
+
+std::optional<COLORREF> CMainFrame::ChooseColour(COLORREF initial) {
+    EnableBarToggle(false);
+    const std::optional<uint32_t> colour = platform::UiServices().ChooseColour(this, initial);
+    EnableBarToggle(true);
+    if (!colour) {
+        return std::nullopt;
+    }
+    return static_cast<COLORREF>(*colour);
+}
+
+CRect CMainFrame::ClientRectForTiles(int& verticalBarsWidth, int& horizontalBarsHeight) const {
+    verticalBarsWidth = 0;
+    horizontalBarsHeight = 0;
+    for (const QDockWidget* dock : findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!dock->isVisible() || dock->isFloating()) {
+            continue;
+        }
+        const Qt::DockWidgetArea area = dockWidgetArea(const_cast<QDockWidget*>(dock));
+        if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) {
+            verticalBarsWidth += dock->width();
+        } else if (area != Qt::NoDockWidgetArea) {
+            horizontalBarsHeight += dock->height();
+        }
+    }
+    for (const QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
+        if (!bar->isVisible() || bar->isFloating()) {
+            continue;
+        }
+        const Qt::ToolBarArea area = toolBarArea(const_cast<QToolBar*>(bar));
+        if (area == Qt::LeftToolBarArea || area == Qt::RightToolBarArea) {
+            verticalBarsWidth += bar->width();
+        } else {
+            horizontalBarsHeight += bar->height();
+        }
+    }
+    // The frame's client area lies below the menu bar.
+    const int menuHeight = menuBar() != nullptr && menuBar()->isVisible() ? menuBar()->height() : 0;
+    return {0, 0, width(), std::max(0, height() - menuHeight)};
+}
+
+IAnalysisFrame* CMainFrame::CreateAnalysisFrame(AnalysisFrameClass frameClass, int layoutWindowType,
+                                                const std::string& viewClass, int tileIndex,
+                                                int tileCount) {
+    if (m_doc == nullptr) {
+        return nullptr;
+    }
+    const CRuntimeClass* runtimeClass = platform::FindRuntimeClass(viewClass.c_str());
+    if (runtimeClass == nullptr) {
+        return nullptr; // a view nobody registered: no frame, the slot stays as it was
+    }
+    CCreateContext context;
+    context.m_pNewViewClass = runtimeClass;
+    context.m_pCurrentDoc = m_doc;
+    context.m_pNewDocTemplate = m_doc->GetDocTemplate();
+    if (frameClass == AnalysisFrameClass::TrackMap) {
+        auto* frame = new CWndFrameMappa(m_doc->GetProfile(), m_doc, this);
+        if (!frame->LoadFrame(layoutWindowType, context, m_trackMapWorkArea)) {
+            delete frame;
+            return nullptr;
+        }
+        return frame;
+    }
+    CWndMDIChildStandard::SDockedSpace docked;
+    docked.client = ClientRectForTiles(docked.verticalBarsWidth, docked.horizontalBarsHeight);
+    auto* frame = new CWndMDIChildStandard(m_doc->GetProfile(), m_doc);
+    if (!frame->LoadFrame(GetMdiArea(), layoutWindowType, context, tileIndex, tileCount, docked)) {
+        delete frame;
+        return nullptr;
+    }
+    return frame;
+}
+
+std::optional<SMultiviewAnswer>
+CMainFrame::RunMultiviewDialog(const std::vector<IAnalysisFrame*>& frames) {
+    if (m_multiviewRunner) {
+        return m_multiviewRunner(frames);
+    }
+    CDlg_Multiview dialog(frames, this);
+    if (dialog.DoModal() != IDOK) {
+        return std::nullopt;
+    }
+    return SMultiviewAnswer{dialog.GetChoice(), dialog.GetChosenFrame()};
+}
+
+bool CMainFrame::StartReopenTimer(int timerId, int delayMs) {
+    if (timerId <= 0 || timerId >= kWindowKindCount) {
+        return false;
+    }
+    return ::SetTimer(this, static_cast<UINT>(timerId), static_cast<UINT>(std::max(0, delayMs))) !=
+           0;
+}
+
+LRESULT CMainFrame::OnTimerMessage(const CWindowMessageEvent& message) {
+    const auto id = static_cast<UINT>(message.wParam);
+    (void)::KillTimer(this, id);
+    // Timers 1 to 18 reopen the window of their kind: they run the kind's command.
+    if (id >= 1 && id <= WindowKindCommands().size() && m_doc != nullptr) {
+        (void)m_doc->RunWindowCommand(WindowKindCommands()[id - 1].commandId);
+    }
+    return 0;
+}
+
+void CMainFrame::ShowSuspensionModeMenu(bool basicChecked, bool advancedChecked) {
+    QMenu menu(this);
+    QAction* basic = menu.addAction(QString::fromStdString(m_basicText));
+    QAction* advanced = menu.addAction(QString::fromStdString(m_advancedText));
+    basic->setCheckable(true);
+    basic->setChecked(basicChecked);
+    advanced->setCheckable(true);
+    advanced->setChecked(advancedChecked);
+    EnableBarToggle(false);
+    QAction* chosen = menu.exec(QCursor::pos());
+    EnableBarToggle(true);
+    if (chosen == basic) {
+        (void)m_router->Execute(kSuspensionBasicCommand);
+    } else if (chosen == advanced) {
+        (void)m_router->Execute(kSuspensionAdvancedCommand);
+    }
+}

@@ -1,0 +1,136 @@
+#include "app/ui/CWndMDIChildStandard.h"
+
+#include "app/CDocument.h"
+#include "app/ui/LayoutWindowPlacement.h"
+#include "platform/gdi/ResourceImages.h"
+#include "platform/ui/CCreateContext.h"
+#include "profile/IFinestra.h"
+#include "profile/IProfile.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+
+#include <algorithm>
+
+CWndMDIChildStandard::CWndMDIChildStandard(IProfile* profile, CDocument* document)
+    : m_profile(profile), m_document(document) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setMinimumSize(app::kChildFrameMinimumSize.cx, app::kChildFrameMinimumSize.cy);
+}
+
+CWndMDIChildStandard::~CWndMDIChildStandard() {
+    // The MDI area may be going down around the frame: its position is not taken from it now.
+    m_placed = false;
+    Leave();
+}
+
+bool CWndMDIChildStandard::LoadFrame(QMdiArea* mdi, int layoutWindowType, CCreateContext& context,
+                                     int tileIndex, int tileCount, const SDockedSpace& docked) {
+    if (context.m_pNewViewClass == nullptr || m_profile == nullptr || mdi == nullptr) {
+        return false;
+    }
+    context.m_pCurrentFrame = this;
+    QWidget* view = context.m_pNewViewClass->CreateView(this, &context);
+    if (view == nullptr) {
+        return false;
+    }
+    m_window = m_profile->OpenWindow(layoutWindowType);
+    if (m_window == nullptr) {
+        delete view;
+        return false;
+    }
+    m_window->SetIndexRange(tileIndex, tileCount);
+    setWidget(view);
+    m_mdi = mdi;
+    mdi->addSubWindow(this);
+    int index = -1;
+    int count = -1;
+    std::optional<CRect> slice;
+    if (m_window->GetIndexRange(index, count)) {
+        slice = app::TileSlice(docked.client, docked.verticalBarsWidth, docked.horizontalBarsHeight,
+                               index, count);
+    }
+    app::SetWidgetRect(*this,
+                       slice ? *slice : app::PlaceInMdiArea(m_window, app::MdiAreaRect(mdi)));
+    m_placed = true;
+    return true;
+}
+
+void CWndMDIChildStandard::Activate() {
+    if (m_mdi != nullptr) {
+        m_mdi->setActiveSubWindow(this);
+    }
+}
+
+bool CWndMDIChildStandard::IsActive() const {
+    return m_mdi != nullptr && m_mdi->activeSubWindow() == this;
+}
+
+std::string CWndMDIChildStandard::GetTitle() const {
+    return windowTitle().toStdString();
+}
+
+void CWndMDIChildStandard::SetTitle(const std::string& title) {
+    setWindowTitle(QString::fromStdString(title));
+}
+
+void CWndMDIChildStandard::SetBigIcon(int iconId) {
+    m_iconId = iconId;
+    if (const HICON icon = platform::LoadIconResource(static_cast<UINT>(iconId))) {
+        setWindowIcon(icon->icon);
+    }
+}
+
+void CWndMDIChildStandard::ShowWithInitialUpdate() {
+    show();
+    if (auto* view = dynamic_cast<IDocumentView*>(widget())) {
+        view->OnUpdate(nullptr, ViewHint::Redraw, {});
+    }
+}
+
+void CWndMDIChildStandard::StorePosition() {
+    // Joining the area moves the frame before it is placed: that is no position of the user's.
+    if (!m_placed || m_window == nullptr || m_mdi == nullptr || isMaximized() || isMinimized()) {
+        return;
+    }
+    app::WriteStoredPosition(m_window, app::WidgetRect(*this), app::MdiAreaRect(m_mdi));
+}
+
+void CWndMDIChildStandard::Leave() {
+    if (m_left) {
+        return;
+    }
+    m_left = true;
+    StorePosition();
+    if (m_window != nullptr && m_profile != nullptr) {
+        (void)m_profile->CloseWindow(m_window);
+    }
+    m_window = nullptr;
+    if (m_frameList != nullptr) {
+        std::erase(*m_frameList, static_cast<IAnalysisFrame*>(this));
+        m_frameList = nullptr;
+    }
+    if (m_document != nullptr) {
+        if (auto* view = dynamic_cast<IDocumentView*>(widget())) {
+            m_document->RemoveView(view);
+        }
+    }
+}
+
+void CWndMDIChildStandard::closeEvent(QCloseEvent* event) {
+    QMdiSubWindow::closeEvent(event);
+    if (event->isAccepted()) {
+        // The frame leaves its kind's list before the close returns, not at its deletion.
+        Leave();
+    }
+}
+
+void CWndMDIChildStandard::moveEvent(QMoveEvent* event) {
+    QMdiSubWindow::moveEvent(event);
+    StorePosition();
+}
+
+void CWndMDIChildStandard::resizeEvent(QResizeEvent* event) {
+    QMdiSubWindow::resizeEvent(event);
+    StorePosition();
+}
