@@ -461,9 +461,12 @@ TEST_F(CView_DBTest, ActivationReachesTheFrameAndTheOtherViews) {
     harness.Doc().RemoveView(&other);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"Toolbar on", "RefillMainMenu", "Toolbar off",
                                                     "RefillMainMenu"}));
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].hint, ViewHint::ViewActivated);
-    EXPECT_EQ(log[0].sender, view.get());
+    // The document tells every view of the new delta curves first, then of the activation.
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].hint, ViewHint::DeltaCurvesRecomputed);
+    EXPECT_EQ(log[0].sender, nullptr);
+    EXPECT_EQ(log[1].hint, ViewHint::ViewActivated);
+    EXPECT_EQ(log[1].sender, view.get());
 }
 
 TEST_F(CView_DBTest, TheCloseMarkOfATabReachesTheView) {
