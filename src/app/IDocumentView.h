@@ -20,6 +20,8 @@ public:
     virtual ~IDocumentView() = default;
     // One hint of the document; sender is the view that caused it, or none.
     virtual void OnUpdate(IDocumentView* sender, ViewHint hint, const HintPayload& payload) = 0;
+    // Once, when its frame first shows with the document open; by default a plain redraw.
+    virtual void OnInitialUpdate() { OnUpdate(nullptr, ViewHint::Redraw, {}); }
     // The frame the view lives in; none for the panel views (not owned).
     [[nodiscard]] virtual IAnalysisFrame* GetAnalysisFrame() const { return nullptr; }
     [[nodiscard]] virtual DocumentPanel GetPanel() const { return DocumentPanel::None; }

@@ -100,6 +100,8 @@ void CAnalyzerApp::OpenStartDocument() {
     if (m_docTemplate == nullptr || m_mainFrame == nullptr) {
         return;
     }
+    // The test named on the command line is in the tests database before the browser shows it.
+    RegisterCommandLineFile();
     (void)m_docTemplate->OpenDocumentFile(GetDocumentPath(), m_mainFrame->GetMdiArea(),
                                           m_profile.get());
 }

@@ -50,7 +50,7 @@ CAnalyzerDoc* CDocTemplate::OpenDocumentFile(const std::string& path, QMdiArea* 
     frame->setWindowTitle(QString::fromStdString(std::filesystem::path(path).filename().string()));
     frame->show();
     if (auto* view = dynamic_cast<IDocumentView*>(frame->widget())) {
-        view->OnUpdate(nullptr, ViewHint::Redraw, {});
+        view->OnInitialUpdate();
     }
     return m_document.get();
 }

@@ -138,7 +138,9 @@ bool CListCtrl::SetColumnWidth(int column, int width) {
                 widest = std::max(widest, metrics.horizontalAdvance(text));
             }
         }
-        if (width == LVSCW_AUTOSIZE_USEHEADER) {
+        // An empty list sized to its content keeps its header readable: a new user's first
+        // list would otherwise show a row of bare column edges.
+        if (width == LVSCW_AUTOSIZE_USEHEADER || GetItemCount() == 0) {
             widest = std::max(widest, metrics.horizontalAdvance(m_model->Column(column).text));
         }
         width = widest + kTextMargin;

@@ -102,7 +102,7 @@ public:
     static void SetBrowserObserver(std::function<void(CView_DB*)> observer);
 
     // The start-up steps, once the view has its frame.
-    void OnInitialUpdate();
+    void OnInitialUpdate() override;
 
     // --- Document side -------------------------------------------------------------------
     void OnUpdate(IDocumentView* sender, ViewHint hint, const HintPayload& payload) override;

@@ -463,3 +463,16 @@ TEST_F(CListCtrlTest, GridLinesEdgeEveryCell) {
     EXPECT_EQ(listtest::PixelAt(*list, after, bottomRight), ::GetSysColor(COLOR_BTNFACE));
     EXPECT_EQ(listtest::PixelAt(*list, after, inside), window);
 }
+
+TEST(CListCtrlColumns, SizedToContentEmptyListKeepsItsHeaderReadable) {
+    QWidget parent;
+    auto* list = new CListCtrl(&parent);
+    list->InsertColumn(0, QStringLiteral("Championship"), LVCFMT_LEFT, 150);
+    const int header = list->fontMetrics().horizontalAdvance(QStringLiteral("Championship"));
+    ASSERT_TRUE(list->SetColumnWidth(0, LVSCW_AUTOSIZE));
+    EXPECT_GE(list->GetColumnWidth(0), header);
+    // With rows, the content alone decides, as it always did.
+    list->InsertItem(0, QStringLiteral("A"));
+    ASSERT_TRUE(list->SetColumnWidth(0, LVSCW_AUTOSIZE));
+    EXPECT_LT(list->GetColumnWidth(0), header);
+}
