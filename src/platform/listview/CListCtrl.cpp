@@ -141,7 +141,10 @@ bool CListCtrl::SetColumnWidth(int column, int width) {
         // An empty list sized to its content keeps its header readable: a new user's first
         // list would otherwise show a row of bare column edges.
         if (width == LVSCW_AUTOSIZE_USEHEADER || GetItemCount() == 0) {
-            widest = std::max(widest, metrics.horizontalAdvance(m_model->Column(column).text));
+            // Measured in the header's own font, which may be wider than the rows'.
+            const QFontMetrics headerMetrics(m_header != nullptr ? m_header->font() : font());
+            widest =
+                std::max(widest, headerMetrics.horizontalAdvance(m_model->Column(column).text));
         }
         width = widest + kTextMargin;
         if (column == 0 && m_smallImages != nullptr)
