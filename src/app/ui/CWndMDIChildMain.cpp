@@ -1,11 +1,14 @@
 #include "app/ui/CWndMDIChildMain.h"
 
+#include "app/ui/CMainFrame.h"
 #include "app/ui/LayoutWindowPlacement.h"
 #include "platform/gdi/ResourceImages.h"
 #include "platform/ui/CCreateContext.h"
+#include "platform/ui/MainWindow.h"
 #include "profile/IFinestra.h"
 #include "profile/ILayout.h"
 #include "profile/IProfile.h"
+#include "testdb/ui/CView_DB.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -15,6 +18,35 @@ CWndMDIChildMain::CWndMDIChildMain(IProfile* profile) : m_profile(profile) {
     m_iconId = kIconId;
     if (const HICON icon = platform::LoadIconResource(kIconId)) {
         setWindowIcon(icon->icon);
+    }
+    connect(this, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates before, Qt::WindowStates now) {
+                if (((before ^ now) & Qt::WindowActive) == 0) {
+                    return;
+                }
+                if (auto* browser = dynamic_cast<CView_DB*>(widget())) {
+                    browser->OnActivateView((now & Qt::WindowActive) != 0);
+                }
+            });
+}
+
+void CWndMDIChildMain::ActivateFrame() {
+    show();
+    if (m_mdi != nullptr) {
+        m_mdi->setActiveSubWindow(this);
+    }
+}
+
+void CWndMDIChildMain::SetViewToolbarDatabase(bool active) {
+    if (auto* mainFrame = dynamic_cast<CMainFrame*>(platform::GetMainWindow())) {
+        mainFrame->SetViewToolbarDatabase(active);
+    }
+}
+
+void CWndMDIChildMain::RefillMainMenu(bool /*childMaximized*/) {
+    // The menus refill themselves as they open; the bar's titles are filled now.
+    if (auto* mainFrame = dynamic_cast<CMainFrame*>(platform::GetMainWindow())) {
+        mainFrame->FillMenuTexts();
     }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // The tests browser's frame in the MDI area: placed from the current layout's tests-browser
 // window, storing its position back when it moves and when it goes; it cannot be closed, so it
-// stays for the whole run. Owned by the MDI area.
+// stays for the whole run. Owned by the MDI area. It is the tests browser's host, and tells the
+// browser when it becomes the active child and when it stops being it.
 
 #include "app/ui/CStringheToolTip.h"
 #include "platform/Rect.h"
+#include "testdb/ui/ITestsBrowserHost.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -16,7 +18,7 @@ class IFinestra;
 class IProfile;
 class QMdiArea;
 
-class CWndMDIChildMain : public QMdiSubWindow, public CStringheToolTip {
+class CWndMDIChildMain : public QMdiSubWindow, public CStringheToolTip, public ITestsBrowserHost {
     Q_OBJECT
 public:
     static constexpr unsigned kStyle = 0x40CF0000;
@@ -30,7 +32,14 @@ public:
     // MDI area at the stored position. The frame is then owned by the area.
     void LoadFrame(QMdiArea* mdi, CCreateContext& context);
     // The stored position as the frame's normal rectangle, not moved back inside the area.
-    void ApplyLayoutPosition();
+    void ApplyLayoutPosition() override;
+
+    void ActivateFrame() override;
+    void ShowFrameMaximized() override { showMaximized(); }
+    // Both go to the main frame, when there is one.
+    void SetViewToolbarDatabase(bool active) override;
+    void RefillMainMenu(bool childMaximized) override;
+    [[nodiscard]] bool IsChildMaximized() const override { return isMaximized(); }
     [[nodiscard]] bool MayClose() const { return m_mayClose != 0; }
     [[nodiscard]] int GetBigIconId() const { return m_iconId; }
 

@@ -18,6 +18,9 @@
 #include "profile/ILayout.h"
 #include "profile/IPosizione.h"
 #include "profile/IProfile.h"
+#include "testdb/ui/BrowserViewClass.h"
+#include "testdb/ui/CView_DB.h"
+#include "controls/CXListCtrl.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -29,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -238,6 +242,34 @@ TEST_F(AnalysisFrames, StartUpOpensTheDocumentWithTheBrowserFrameInTheMdiArea) {
     EXPECT_TRUE(frame->isVisible());
     ASSERT_NE(frame->widget(), nullptr); // the empty view until the browser registers its own
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("vek.tlx"));
+    (void)application->ExitInstance();
+}
+
+TEST_F(AnalysisFrames, TheRegisteredBrowserIsInitialisedAndHearsItsFramesActivation) {
+    testdb::RegisterBrowserViewClass();
+    auto application = Start();
+    CWndMDIChildMain* frame = application->GetDocTemplate()->GetFrame();
+    ASSERT_NE(frame, nullptr);
+    auto* browser = dynamic_cast<CView_DB*>(frame->widget());
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(CView_DB::GetBrowser(), browser);
+    // The first update sized the empty list's columns, to their headers.
+    CXListCtrl* list = browser->GetTestList();
+    ASSERT_EQ(list->GetColumnCount(), CView_DB::kTestListColumnCount);
+    EXPECT_GT(list->GetColumnWidth(0), 20);
+
+    RecordingWidgetView other(nullptr, application->GetDocument());
+    QMdiArea* area = application->GetMainFrame()->GetMdiArea();
+    auto* second = area->addSubWindow(new QWidget);
+    second->show();
+    area->setActiveSubWindow(second);
+    other.hints.clear();
+    area->setActiveSubWindow(frame);
+    // Coming back to the front, the browser tells the other views it is the active one.
+    EXPECT_NE(std::find(other.hints.begin(), other.hints.end(),
+                        static_cast<int>(ViewHint::ViewActivated)),
+              other.hints.end());
+    delete second;
     (void)application->ExitInstance();
 }
 
