@@ -76,6 +76,9 @@ CAnalyzerApp::~CAnalyzerApp() {
     m_unitsManager.reset();
     m_mathEngine.reset();
     m_sensorsDatabase.reset();
+    // Left open only when the run ended without ExitInstance; nothing is saved then.
+    DestroyTestDatabase(m_testDatabase);
+    m_testDatabase = nullptr;
     if (s_analyzerApp == this) {
         s_analyzerApp = nullptr;
     }

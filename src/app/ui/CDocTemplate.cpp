@@ -63,9 +63,10 @@ void CDocTemplate::CloseDocument() {
         // Frames closed before or just now are deleted later; their views talk to the document
         // as they go, so they go while it still exists.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_document.reset();
     }
-    // The browser's frame cannot be closed by the user; it goes with its document.
+    // The browser's frame cannot be closed by the user; it goes with its document, before it:
+    // its view leaves the document as it goes.
     delete m_frame->frame.data();
     m_frame->frame = nullptr;
+    m_document.reset();
 }

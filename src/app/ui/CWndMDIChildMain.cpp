@@ -51,6 +51,9 @@ void CWndMDIChildMain::RefillMainMenu(bool /*childMaximized*/) {
 }
 
 CWndMDIChildMain::~CWndMDIChildMain() {
+    // The sub-window's own destructor reports the lost activation, when this frame is no
+    // longer the browser's host.
+    disconnect(this, &QMdiSubWindow::windowStateChanged, this, nullptr);
     IFinestra* window = LayoutWindow();
     if (window == nullptr || !m_placed) {
         return;

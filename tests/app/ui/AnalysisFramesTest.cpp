@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -258,18 +259,19 @@ TEST_F(AnalysisFrames, TheRegisteredBrowserIsInitialisedAndHearsItsFramesActivat
     ASSERT_EQ(list->GetColumnCount(), CView_DB::kTestListColumnCount);
     EXPECT_GT(list->GetColumnWidth(0), 20);
 
-    RecordingWidgetView other(nullptr, application->GetDocument());
+    auto other = std::make_unique<RecordingWidgetView>(nullptr, application->GetDocument());
     QMdiArea* area = application->GetMainFrame()->GetMdiArea();
     auto* second = area->addSubWindow(new QWidget);
     second->show();
     area->setActiveSubWindow(second);
-    other.hints.clear();
+    other->hints.clear();
     area->setActiveSubWindow(frame);
     // Coming back to the front, the browser tells the other views it is the active one.
-    EXPECT_NE(std::find(other.hints.begin(), other.hints.end(),
+    EXPECT_NE(std::find(other->hints.begin(), other->hints.end(),
                         static_cast<int>(ViewHint::ViewActivated)),
-              other.hints.end());
+              other->hints.end());
     delete second;
+    other.reset(); // it leaves the document before the document goes
     (void)application->ExitInstance();
 }
 
