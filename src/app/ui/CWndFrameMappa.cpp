@@ -43,16 +43,13 @@ bool CWndFrameMappa::LoadFrame(int layoutWindowType, CCreateContext& context,
     if (context.m_pNewViewClass == nullptr || m_profile == nullptr) {
         return false;
     }
-    context.m_pCurrentFrame = this;
-    QWidget* view = context.m_pNewViewClass->CreateView(this, &context);
-    if (view == nullptr) {
+    const std::optional<app::SFrameContents> contents =
+        app::MakeFrameContents(*this, *m_profile, layoutWindowType, context);
+    if (!contents) {
         return false;
     }
-    m_window = m_profile->OpenWindow(layoutWindowType);
-    if (m_window == nullptr) {
-        delete view;
-        return false;
-    }
+    QWidget* view = contents->view;
+    m_window = contents->window;
     m_view = view;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -29,16 +29,13 @@ bool CWndMDIChildStandard::LoadFrame(QMdiArea* mdi, int layoutWindowType, CCreat
     if (context.m_pNewViewClass == nullptr || m_profile == nullptr || mdi == nullptr) {
         return false;
     }
-    context.m_pCurrentFrame = this;
-    QWidget* view = context.m_pNewViewClass->CreateView(this, &context);
-    if (view == nullptr) {
+    const std::optional<app::SFrameContents> contents =
+        app::MakeFrameContents(*this, *m_profile, layoutWindowType, context);
+    if (!contents) {
         return false;
     }
-    m_window = m_profile->OpenWindow(layoutWindowType);
-    if (m_window == nullptr) {
-        delete view;
-        return false;
-    }
+    QWidget* view = contents->view;
+    m_window = contents->window;
     m_window->SetIndexRange(tileIndex, tileCount);
     setWidget(view);
     m_mdi = mdi;

@@ -1,7 +1,9 @@
 #include "app/ui/LayoutWindowPlacement.h"
 
+#include "platform/ui/CCreateContext.h"
 #include "profile/IFinestra.h"
 #include "profile/IPosizione.h"
+#include "profile/IProfile.h"
 
 #include <QMdiArea>
 #include <QWidget>
@@ -51,6 +53,21 @@ CRect PlaceInMdiArea(IFinestra* window, const CRect& area) {
         return area;
     }
     return MoveInside(RestorePosition(*stored, area, kChildFrameMinimumSize), area);
+}
+
+std::optional<SFrameContents> MakeFrameContents(QWidget& frame, IProfile& profile,
+                                                int layoutWindowType, CCreateContext& context) {
+    context.m_pCurrentFrame = &frame;
+    QWidget* view = context.m_pNewViewClass->CreateView(&frame, &context);
+    if (view == nullptr) {
+        return std::nullopt;
+    }
+    IFinestra* window = profile.OpenWindow(layoutWindowType);
+    if (window == nullptr) {
+        delete view;
+        return std::nullopt;
+    }
+    return SFrameContents{view, window};
 }
 
 } // namespace app

@@ -7,7 +7,9 @@
 
 #include <optional>
 
+class CCreateContext;
 class IFinestra;
+class IProfile;
 class QMdiArea;
 class QWidget;
 
@@ -29,5 +31,15 @@ void WriteStoredPosition(IFinestra* window, const CRect& frame, const CRect& ref
 // Where a child frame of the MDI area stands: restored against the area, then moved back
 // inside it. Without a stored position it fills the area.
 [[nodiscard]] CRect PlaceInMdiArea(IFinestra* window, const CRect& area);
+
+// What an analysis frame holds once made: its view (a child of the frame) and its layout window.
+struct SFrameContents {
+    QWidget* view = nullptr;
+    IFinestra* window = nullptr;
+};
+// Makes the context's view inside frame, then opens the profile's layout window of that type;
+// none, and no view left behind, when either fails.
+[[nodiscard]] std::optional<SFrameContents>
+MakeFrameContents(QWidget& frame, IProfile& profile, int layoutWindowType, CCreateContext& context);
 
 } // namespace app

@@ -3,6 +3,7 @@
 #include "data/CTLX.h"
 #include "base/XFile_RQB.h"
 #include "platform/TextEncoding.h"
+#include "platform/odbc/OdbcTableRecordset.h"
 #include "testdb/IDBFileTLX.h"
 #include "testdb/XRSCodes.h"
 
@@ -15,21 +16,11 @@
 
 namespace {
 
-// Seconds since 1970 of a test's date and time read as local time; 0 when it names no time.
+// Seconds since 1970 of a test's date and time read as local time, as the tests table reads its
+// dates back; 0 when it names no time.
 std::int64_t LocalSeconds(const CTLX::STestDateTime& date) {
-    if (date == CTLX::STestDateTime{}) {
-        return 0;
-    }
-    std::tm local{};
-    local.tm_year = date.year - 1900;
-    local.tm_mon = date.month - 1;
-    local.tm_mday = date.day;
-    local.tm_hour = date.hour;
-    local.tm_min = date.minute;
-    local.tm_sec = date.second;
-    local.tm_isdst = -1;
-    const std::time_t seconds = std::mktime(&local);
-    return seconds == static_cast<std::time_t>(-1) ? 0 : static_cast<std::int64_t>(seconds);
+    return platform::odbc::LocalTimeFromTimestamp(
+        {date.year, date.month, date.day, date.hour, date.minute, date.second});
 }
 
 constexpr std::size_t kNameCharacters = 39;
