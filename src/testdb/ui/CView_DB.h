@@ -11,7 +11,9 @@
 #include "testdb/BrowserLayout.h"
 #include "testdb/ListSort.h"
 #include "testdb/SelectionCriteria.h"
+#include "testdb/TestImport.h"
 #include "testdb/TestListRow.h"
+#include "testdb/ui/LookupTables.h"
 
 #include <QWidget>
 
@@ -20,8 +22,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+namespace platform::odbc {
+struct OdbcError;
+}
 
 class CAnalyzerDoc;
 class CListCtrl;
@@ -152,7 +160,9 @@ public:
     virtual void CloseTestOfSelectedTab() {}
     virtual void OnOpenTest() {}
     virtual void OnCloseSelectedTests() {}
-    virtual void OnImportTests() {}
+    // The import command: chosen test files registered with the values of the properties
+    // dialog, copied into the data folder first when they come from a drive that is not fixed.
+    virtual void OnImportTests();
     virtual void OnRemoveTests() {}
     virtual void OnExportTests() {}
     virtual void OnTestProperties() {}
@@ -163,6 +173,23 @@ public:
     virtual void FillLapList(CTLX* /*test*/) {}
     virtual void UpdateLapImages(CTLX* /*test*/) {}
     virtual void VerificaFileToOpen(int /*mode*/) {}
+
+    // Records an opened test with the properties dialog's values (its tests row inserted, its
+    // texts set, the file saved with its backup) and shows what failed: the database write
+    // through ShowDbWriteError, the save through the test's error text. True when the row was inserted.
+    [[nodiscard]] bool RecordImportedTest(CTLX& test, const testdb::STestProperties& values);
+    // "MSG_DB_WRITE_ERROR" with the recordset's last error: a write the user asked for failed.
+    void ShowDbWriteError(const platform::odbc::OdbcError& error);
+    // The system's text of an errno value, with the information icon.
+    void ShowLastSystemError(int systemError);
+    // The suffixes of a test's companion files (see testdb/TestImport.h).
+    [[nodiscard]] static std::span<const std::string_view> GetCompanionSuffixes();
+    // The test file and its existing companions; a failure of the test file's copy is shown
+    // when report is set. False when the test file was not copied.
+    bool CopyTestWithCompanions(const std::string& source, const std::string& target,
+                                bool failIfExists, bool report);
+    // What opening a test file needs from the application.
+    [[nodiscard]] testdb::STestFileServices TestFileServices() const;
 
     // Controls by id (tests and the frame side).
     [[nodiscard]] CXListCtrl* GetTestList() const { return m_testList; }
@@ -180,6 +207,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // One chosen file of an import; recorded receives its path when it was recorded.
+    void ImportTestFile(const std::string& path, std::vector<std::string>& recorded);
+    // The file to register: the chosen one, or its copy in the data folder; empty after a
+    // failure that was shown.
+    [[nodiscard]] std::string PlaceImportedFile(const std::string& path);
+    void FinishImport(const std::vector<std::string>& recorded);
+    void SizeTestColumns();
     void CreateControls();
     void CreateDatabasePage();
     void CreateLapPage();
