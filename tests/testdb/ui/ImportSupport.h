@@ -1,0 +1,56 @@
+#pragma once
+// What the import, properties and lookup-editor tests share: small test files made by the
+// fixture writer, a tests database in the harness's program folder, and an answerer for the
+// modal dialogs that a command opens.
+
+#include "support/app/DocumentHarness.h"
+#include "testdb/IDBFileTLX.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QDialog;
+
+namespace importtest {
+
+struct STestTexts {
+    std::string vehicle = "Kart";
+    std::string driver = "Ann";
+    std::string track = "Monza";
+    std::string championship = "Cup";
+    std::string testName = "Morning";
+    std::string notes = "dry";
+    std::string secondNotes;
+    std::uint32_t testTypeCode = 1;
+    bool championshipNeverWritten = false;
+};
+
+// A version-600 test of two channels and three laps whose best lap is lap 7 of run 2 (9 s),
+// written to path (folders made).
+void WriteTestFile(const std::string& path, const STestTexts& texts = {});
+
+// Answers each modal dialog that opens with the next action, in order; the action closes it.
+class ModalAnswerer : public QObject {
+public:
+    using Action = std::function<void(QDialog& dialog)>;
+    ModalAnswerer();
+    void Add(Action action) { m_actions.push_back(std::move(action)); }
+    [[nodiscard]] int Answered() const { return m_answered; }
+
+private:
+    void Poll();
+    QTimer m_timer;
+    std::deque<Action> m_actions;
+    QDialog* m_current = nullptr;
+    int m_answered = 0;
+};
+
+// Rows of a query on the harness's tests database, each column as text.
+std::vector<std::vector<std::string>> Rows(const std::string& folder, const std::string& sql);
+
+} // namespace importtest
