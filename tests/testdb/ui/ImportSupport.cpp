@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 
 namespace importtest {
@@ -88,13 +89,19 @@ void ModalAnswerer::Poll() {
         return;
     }
     m_current = dialog;
-    Action action = std::move(m_actions.front());
+    auto action = std::make_shared<Action>(std::move(m_actions.front()));
     m_actions.pop_front();
     ++m_answered;
-    action(*dialog);
-    if (QApplication::activeModalWidget() != dialog) {
-        m_current = nullptr; // closed: the next dialog may reuse its address
-    }
+    // Run outside the timer's event, so that a dialog the action opens is answered too.
+    QMetaObject::invokeMethod(
+        this,
+        [this, action, dialog] {
+            (*action)(*dialog);
+            if (m_current == dialog) {
+                m_current = nullptr; // closed by now: the next dialog may reuse its address
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 std::vector<std::vector<std::string>> Rows(const std::string& folder, const std::string& sql) {
