@@ -5,6 +5,7 @@
 #include "platform/TextEncoding.h"
 #include "platform/odbc/OdbcTableRecordset.h"
 #include "testdb/IDBFileTLX.h"
+#include "testdb/TestImport.h"
 #include "testdb/XRSCodes.h"
 
 #include <array>
@@ -25,7 +26,6 @@ std::int64_t LocalSeconds(const CTLX::STestDateTime& date) {
 
 constexpr std::size_t kNameCharacters = 39;
 constexpr const char* kNoName = "None";
-constexpr std::int64_t kRunFactor = 1000000;
 
 bool FileExists(const std::string& path) {
     std::error_code error;
@@ -235,8 +235,7 @@ void SplitTestPath(const std::string& path, std::string& folder, std::string& fi
 }
 
 std::int32_t BestLapCode(std::int64_t run, std::int64_t lap) {
-    const auto code = static_cast<std::uint64_t>(run * kRunFactor + lap);
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(code & 0xFFFFFFFFU));
+    return testdb::BestLapCode(run, lap); // imported and registered tests store it alike
 }
 
 bool RegisterTest(const SRegistrationServices& services, const std::string& path,
