@@ -72,6 +72,11 @@ public:
     [[nodiscard]] bool OnSaveDocument(const std::string& path) override;
     void OnCloseDocument() override;
     void DeleteContents() override;
+    // Asks about the modified tests before the program closes; true when the close may go on.
+    [[nodiscard]] bool SaveModifiedTestsBeforeClose();
+    // The print previews open now; the main window refuses to close while there is any.
+    [[nodiscard]] int GetPrintPreviewCount() const { return m_printPreviewCount; }
+    void SetPrintPreviewCount(int count) { m_printPreviewCount = count < 0 ? 0 : count; }
 
     // --- Hints ---------------------------------------------------------------------------------
     // Every view but the sender receives the hint before this returns; the payload is read only
@@ -260,6 +265,7 @@ private:
     std::unique_ptr<CVEKGestioneMappa> m_mapManager;
     std::int32_t m_animationTimerId = 0;
     std::int32_t m_animationRunning = 0;
+    std::int32_t m_printPreviewCount = 0;
     std::uint8_t m_deltaRequested = 0;
     float m_cursorFraction = 0.0F;
     IProfile* m_profile = nullptr;

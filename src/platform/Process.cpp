@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -27,8 +28,10 @@ struct Prepared {
     std::string path;
     std::vector<std::string> args;
     std::vector<char*> argv;
+    std::string folder; // empty: the caller's working folder
 
-    explicit Prepared(const std::vector<std::string>& a) : args(a) {
+    explicit Prepared(const std::vector<std::string>& a, std::string workingFolder = {})
+        : args(a), folder(std::move(workingFolder)) {
         if (!args.empty()) {
             path = FindExecutable(args[0]);
         }
@@ -58,7 +61,10 @@ void CloseFd(int& fd) {
     ::signal(SIGCHLD, SIG_DFL);
     // Descriptors this process left inheritable are not the program's business.
     ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
-    ::execve(p.path.c_str(), p.argv.data(), environ);
+    // A working folder that cannot be entered fails the start like a missing program.
+    if (p.folder.empty() || ::chdir(p.folder.c_str()) == 0) {
+        ::execve(p.path.c_str(), p.argv.data(), environ);
+    }
     const int err = errno;
     [[maybe_unused]] const ssize_t n = ::write(errorFd, &err, sizeof err);
     ::_exit(127);
@@ -212,8 +218,8 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, int timeoutMs, bo
     return result;
 }
 
-bool StartDetached(const std::vector<std::string>& argv) {
-    const Prepared p(argv);
+bool StartDetached(const std::vector<std::string>& argv, const std::string& workingFolder) {
+    const Prepared p(argv, workingFolder);
     if (p.path.empty()) {
         return false;
     }

@@ -24,7 +24,9 @@ struct ProcessResult {
 ProcessResult RunProcess(const std::vector<std::string>& argv, int timeoutMs, bool captureOutput);
 
 // Starts argv[0] in a session of its own, with its standard streams on /dev/null, and does not
-// wait for it (it is not a child of this process). True when the program was executed.
-[[nodiscard]] bool StartDetached(const std::vector<std::string>& argv);
+// wait for it (it is not a child of this process). With a working folder the program runs
+// there; a folder that cannot be entered fails the start. True when the program was executed.
+[[nodiscard]] bool StartDetached(const std::vector<std::string>& argv,
+                                 const std::string& workingFolder = {});
 
 } // namespace platform

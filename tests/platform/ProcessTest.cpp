@@ -81,4 +81,22 @@ TEST(Process, StartDetachedDoesNotWaitAndPassesArgumentsExactly) {
     EXPECT_FALSE(platform::StartDetached({}));
 }
 
+TEST(Process, StartDetachedRunsInTheGivenFolderAndFailsWhenItCannotBeEntered) {
+    TempDir dir;
+    const std::string script = dir.File("where.sh");
+    WriteBytes(script, "#!/bin/sh\npwd > \"$1.tmp\" && mv \"$1.tmp\" \"$1\"\n");
+    ::chmod(script.c_str(), 0755);
+    const std::string record = dir.File("where");
+    std::filesystem::create_directories(dir.File("work folder"));
+    EXPECT_TRUE(platform::StartDetached({script, record}, dir.File("work folder")));
+    for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(ReadBytes(record),
+              std::filesystem::canonical(dir.File("work folder")).string() + "\n");
+    // A regular file where the folder should be.
+    WriteBytes(dir.File("plain"), "x");
+    EXPECT_FALSE(platform::StartDetached({script, record}, dir.File("plain")));
+}
+
 } // namespace

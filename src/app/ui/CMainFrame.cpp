@@ -46,6 +46,8 @@ CMainFrame::CMainFrame(std::string webAddress)
     m_advancedText =
         lang::Text("ADVANCED", app::kMenuTable, "ID_VIEW_SUSPENSIONANALYSIS_XTOOLBAR_ADVANCED");
     SetUpRouting();
+    SetUpFrameCommands();
+    WatchApplicationState();
     SetMessageHandler(this, WM_TIMER, [this](const CWindowMessageEvent& message) {
         return OnTimerMessage(message);
     });
@@ -86,8 +88,13 @@ bool CMainFrame::LoadFrame(CAnalyzerApp* application) {
             application->SetJapaneseFontFlag();
         }
         app::BuildMainMenuBar(menuBar(), *m_router);
+        SetUpViewMenuItems();
+        // Qt tells of each popup about to show, not of the menu bar opening: every popup adapts
+        // the whole bar.
         for (QAction* popup : menuBar()->actions()) {
-            connect(popup->menu(), &QMenu::aboutToShow, this, [this] { FillMenuTexts(); });
+            connect(popup->menu(), &QMenu::aboutToShow, this, [this] { AdaptMenus(); });
+            connect(popup->menu(), &QMenu::hovered, this,
+                    [this](QAction* action) { OnMenuHovered(action); });
         }
         FillMenuTexts();
         m_menusFilled = 1;
@@ -159,20 +166,6 @@ void CMainFrame::SizeBarsFromProfile(CAnalyzerApp* application) {
     }
 }
 
-void CMainFrame::SetViewToolbarDatabase(bool active) {
-    if (!active || m_toolBar == nullptr) {
-        return;
-    }
-    app::LoadToolbarSet(m_toolBar, app::ToolbarSet128(), *m_router);
-    for (QAction* action : m_toolBar->actions()) {
-        std::string tip;
-        if (GetCommandTooltip(platform::CommandIdOf(action), tip)) {
-            action->setToolTip(QString::fromStdString(tip));
-        }
-    }
-    m_toolBar->show();
-}
-
 void CMainFrame::FillMenuTexts() {
     // English first, so that a language without some texts does not keep the old language's.
     const auto& popups = app::MainMenuPopups();
@@ -190,6 +183,12 @@ void CMainFrame::FillMenuTexts() {
     }
     (void)__LANG_FillMenuU(1, menuBar(), 0, app::kPopupTable, 10);
     (void)__LANG_FillMenuI(1, menuBar(), app::kMenuTable, 10);
+    // The View popup's own items take the texts of their commands.
+    for (QAction* item : {m_suspensionItem.data(), m_setupItem.data()}) {
+        if (item != nullptr) {
+            item->setText(m_router->Action(platform::CommandIdOf(item))->text());
+        }
+    }
     menuBar()->update();
 }
 

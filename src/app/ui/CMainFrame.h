@@ -8,6 +8,7 @@
 #include "app/IDocumentHost.h"
 #include "app/ui/CStringheToolTip.h"
 #include "app/ui/CXMDIFrameWnd.h"
+#include "app/ui/ViewToolbars.h"
 #include "controls/CControlBar_View.h"
 #include "controls/ITabWorkspaceHost.h"
 #include "platform/ui/CommandRouting.h"
@@ -19,8 +20,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+class QAction;
+class QMenu;
 class CAnalyzerApp;
 class CAnalyzerDoc;
 class COXTabClientWnd;
@@ -63,8 +67,75 @@ public:
     [[nodiscard]] bool WasManagementBarVisible() const;
     void RememberManagementBarVisibility() override;
 
-    // The tests browser's toolbar set: when active, loaded into the main toolbar and shown.
-    void SetViewToolbarDatabase(bool active);
+    // The views' toolbar sets: when active, the set is loaded into the main toolbar and shown;
+    // a deactivation leaves the toolbar as it is.
+    void SetViewToolbarDatabase(bool active) { SetViewToolbar(app::ViewToolbar::Database, active); }
+    void SetViewToolbarTimeDist(bool active) { SetViewToolbar(app::ViewToolbar::TimeDist, active); }
+    void SetViewToolbarFrequency(bool active) {
+        SetViewToolbar(app::ViewToolbar::Frequency, active);
+    }
+    void SetViewToolbarHistogram(bool active) {
+        SetViewToolbar(app::ViewToolbar::Histogram, active);
+    }
+    void SetViewToolbarXY(bool active) { SetViewToolbar(app::ViewToolbar::XY, active); }
+    void SetViewToolbarSplitMap(bool active) { SetViewToolbar(app::ViewToolbar::SplitMap, active); }
+    void SetViewToolbarSplitTimes(bool active) {
+        SetViewToolbar(app::ViewToolbar::SplitTimes, active);
+    }
+    void SetViewToolbarChannelReport(bool active) {
+        SetViewToolbar(app::ViewToolbar::ChannelReport, active);
+    }
+    void SetViewToolbarTrackReport(bool active) {
+        SetViewToolbar(app::ViewToolbar::TrackReport, active);
+    }
+    void SetViewToolbarLapReplay(bool active) {
+        SetViewToolbar(app::ViewToolbar::LapReplay, active);
+    }
+    void SetViewToolbarCarSetup(bool active) { SetViewToolbar(app::ViewToolbar::CarSetup, active); }
+    void SetViewToolbarVehicleAnalysis(bool active) {
+        SetViewToolbar(app::ViewToolbar::VehicleAnalysis, active);
+    }
+    void SetViewToolbarDashboard(bool active) {
+        SetViewToolbar(app::ViewToolbar::Dashboard, active);
+    }
+    void SetViewToolbarSuspension(bool active) {
+        SetViewToolbar(app::ViewToolbar::Suspension, active);
+    }
+    void SetViewToolbarMovie(bool active) { SetViewToolbar(app::ViewToolbar::Movie, active); }
+    void SetViewToolbarGps3D(bool active) { SetViewToolbar(app::ViewToolbar::Gps3D, active); }
+    void SetViewToolbar(app::ViewToolbar set, bool active);
+
+    // Menu adaptation, run before any popup of the menu bar shows: the items follow the
+    // vehicle type and the document. Menu select: hovering Suspension analysis offers the
+    // popup of its modes when the profile shows all settings.
+    void AdaptMenus();
+    void OnMenuHovered(QAction* action);
+    // The View popup's own Suspension analysis and Setup analysis items and the modes' popup.
+    [[nodiscard]] QAction* GetSuspensionItem() const { return m_suspensionItem; }
+    [[nodiscard]] QAction* GetSetupItem() const { return m_setupItem; }
+    [[nodiscard]] QAction* GetSuspensionPopupAction() const;
+
+    // Application activation and minimise or restore: the track map closes while the program
+    // is in the background or minimised and comes back with it.
+    void OnActivateApp(bool active);
+    void OnMinimiseOrRestore(bool minimised);
+
+    // The logger-setup program, brought to the front or started with the parameter ("",
+    // "download", "recoverdat").
+    void LaunchLoggerSetup(const std::string& parameter);
+    // The maker's pages opened in the browser, with the message of a failure.
+    enum class WebPage : int { Contact = 0, Newsletter = 1, Logo = 2 };
+    void OpenWebPage(WebPage page);
+
+    // File dialogs for profile export and import over (description, extension) pairs: true on
+    // OK, with path the chosen file and folder its folder with a trailing "/".
+    using FileTypes = std::vector<std::pair<std::string, std::string>>;
+    [[nodiscard]] bool ShowProfileSaveDialog(std::string& path, std::string& folder,
+                                             const FileTypes& types);
+    [[nodiscard]] bool ShowProfileOpenDialog(std::string& path, std::string& folder,
+                                             const FileTypes& types);
+    // "desc (*.ext)|*.ext|" for each pair and a closing "|".
+    [[nodiscard]] static std::string MakeFileFilter(const FileTypes& types);
 
     // Set by the document when a test is loaded or the last one unloaded.
     void SetTestsLoaded(bool loaded) override { m_testsLoaded = loaded ? 1 : 0; }
@@ -100,15 +171,19 @@ public:
     // --- IDocumentHost: what the frame does for the document --------------------------------
     void SetDocument(CAnalyzerDoc* document) override;
     [[nodiscard]] CAnalyzerDoc* GetDocument() const { return m_doc; }
-    // The suspension popup comes with the menu adaptation.
-    void RemoveSuspensionMenu() override {}
+    // Hides the suspension popup and the Suspension analysis item of the View popup.
+    void RemoveSuspensionMenu() override;
     void SetBarToggleEnabled(bool enabled) override { EnableBarToggle(enabled); }
-    // The saved bar state comes with the frame's bar-state handling: nothing is saved yet.
+    // The sizing bars keep their sizes in the frame's state.
     void LoadSizingBarsState(const std::string&) override {}
     void SaveSizingBarsState(const std::string&) override {}
-    bool CheckBarState(const std::string&) override { return false; }
-    void LoadBarState(const std::string&) override {}
-    void SaveBarState(const std::string&) override {}
+    // The main window's state (docks, sizes, visibility, toolbar) with the list of its bar ids,
+    // in the INI file's section of that name. Check: true only when every listed id (modulo
+    // 0x10000) is a bar of the frame. Load restores a state that passes the check and parses;
+    // anything else leaves the docking as it is.
+    [[nodiscard]] bool CheckBarState(const std::string& name) override;
+    void LoadBarState(const std::string& name) override;
+    void SaveBarState(const std::string& name) override;
     // Nothing to reset until the panels register their views.
     void ResetPanelsForDocument(CAnalyzerDoc*) override {}
     void TakeBackPanelView(IDocumentView*) override {}
@@ -141,6 +216,9 @@ public:
 
 protected:
     void OnClientResized() override { RecalcLayout(); }
+    // Refused while a print preview is open; otherwise the document saves what is modified.
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     bool CreateToolBar();
@@ -154,6 +232,16 @@ private:
     void SetUpDocumentCommands();
     [[nodiscard]] LRESULT OnTimerMessage(const CWindowMessageEvent& message);
     [[nodiscard]] CRect ClientRectForTiles(int& verticalBarsWidth, int& horizontalBarsHeight) const;
+    void SetUpFrameCommands();
+    void WatchApplicationState();
+    void SetUpViewMenuItems();
+    void AdaptViewMenu(QMenu* view);
+    void ShowSuspensionPopup();
+    [[nodiscard]] QAction* MakeMenuItem(unsigned id);
+    [[nodiscard]] bool ShowProfileDialog(bool save, std::string& path, std::string& folder,
+                                         const FileTypes& types);
+    [[nodiscard]] std::string IniPath() const;
+    [[nodiscard]] bool IsBarOfFrame(unsigned id) const;
 
     CAnalyzerApp* m_application = nullptr;
     QPointer<QWidget> m_managementView;
@@ -176,4 +264,6 @@ private:
     std::unique_ptr<platform::CCmdTarget> m_docCommands;
     MultiviewRunner m_multiviewRunner;
     CRect m_trackMapWorkArea;
+    QPointer<QAction> m_suspensionItem;
+    QPointer<QAction> m_setupItem;
 };

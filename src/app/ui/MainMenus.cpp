@@ -50,6 +50,7 @@ const std::vector<platform::SCommandInfo>& MainCommands() {
         {33522, "ID_CARBURAZIONE_ANALYSIS", "Carburation analysis", ""},
         {33523, "ID_GG_ANALYSIS", "G-G acceleration", ""},
         {33246, "ID_VIEW_SUSPENSIONANALYSIS", "Suspension analysis", "Shift+F5"},
+        {32799, "ID_VIS_SETUP", "Setup analysis", ""},
         {33526, "ID_VIEW_SUSPENSIONANALYSIS_XTOOLBAR_BASIC", "BASIC", ""},
         {33527, "ID_VIEW_SUSPENSIONANALYSIS_XTOOLBAR_ADVANCED", "ADVANCED", ""},
         {32921, "ID_OPTIONS_GRAPH_OVLPD", "Overlapped graphs", ""},

@@ -150,7 +150,8 @@ TEST_F(AnalyzerAppTest, MenusAndTooltipsComeFromTheCurrentLanguage) {
     EXPECT_EQ(platform::CommandIdOf(channelsReport), 32908u);
     EXPECT_EQ(channelsReport->text(), "Kanalbericht");
     EXPECT_EQ(channelsReport->shortcut(), QKeySequence("Ctrl+F4"));
-    QMenu* suspension = view->actions().last()->menu();
+    // The popup of the suspension modes waits right under Channels report.
+    QMenu* suspension = view->actions().at(12)->menu();
     ASSERT_NE(suspension, nullptr);
     EXPECT_EQ(IdsOf(suspension->actions()), (std::vector<unsigned>{33526, 33527}));
 
