@@ -1,0 +1,24 @@
+#pragma once
+// The time-compare kernel: the reference lap of a set, one smoothed difference curve against it,
+// and the curve point of a cursor fraction. Plain spans, no Qt.
+
+#include <cstddef>
+#include <span>
+
+namespace app {
+
+inline constexpr std::size_t kDeltaCurvePoints = 2000;
+
+// The index of the smallest duration, the lowest on ties; -1 for none.
+[[nodiscard]] int PickDeltaReference(std::span<const float> durations);
+
+// out[k] = time[k] - reference[k], then in place for k = 0 .. n - 5 the five values from k are
+// averaged into out[k + 2], so that each average already uses the two before it. The three spans
+// have one size, at least 5 for the averaging to run.
+void BuildDeltaCurve(std::span<const float> time, std::span<const float> reference,
+                     std::span<float> out);
+
+// The point of a cursor fraction: the integer part of c x (points - 1), within the curve.
+[[nodiscard]] std::size_t DeltaCurveIndex(float c);
+
+} // namespace app
