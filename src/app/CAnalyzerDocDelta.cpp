@@ -8,6 +8,7 @@
 #include "data/PlotState.h"
 #include "profile/ILayout.h"
 
+#include <span>
 #include <stdexcept>
 
 namespace {
@@ -59,29 +60,35 @@ void CAnalyzerDoc::ComputeDeltaCurves() {
         (void)segment->BuildTimeBase(static_cast<std::uint32_t>(app::kDeltaCurvePoints));
     }
     const auto reference = static_cast<std::size_t>(PickReference(shown));
-    m_deltaMin = 1e10F;
-    m_deltaMax = -1e10F;
-    m_deltaCurves.reserve(shown.size());
+    m_deltaCurves.assign(shown.size(), std::vector<float>(app::kDeltaCurvePoints, 0.0F));
+    std::vector<std::span<float>> gaps;
+    gaps.reserve(shown.size());
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        std::vector<float> curve(app::kDeltaCurvePoints, 0.0F);
+        if (i != reference) {
+            app::FillDeltaDifference(shown[i]->GetTimeBase(), shown[reference]->GetTimeBase(),
+                                     m_deltaCurves[i]);
+            gaps.emplace_back(m_deltaCurves[i]);
+        }
+    }
+    app::SmoothDeltaCurves(gaps);
+    float low = 1e10F;
+    float high = -1e10F;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
         std::string name = shown[i]->GetShortLabel();
         float atCursor = 0.0F;
         if (i == reference) {
             name += " [" + m_textReference + "]";
         } else {
-            app::BuildDeltaCurve(shown[i]->GetTimeBase(), shown[reference]->GetTimeBase(), curve);
-            for (const float value : curve) {
-                m_deltaMax = std::max(m_deltaMax, value);
-                m_deltaMin = std::min(m_deltaMin, value);
-            }
-            atCursor = curve[at];
+            app::ExtendDeltaRange(m_deltaCurves[i], low, high);
+            atCursor = m_deltaCurves[i][at];
             name += " [" + m_textGap + "]";
         }
-        m_deltaCurves.push_back(std::move(curve));
         m_deltaAtCursor.push_back(atCursor);
         m_deltaFromReference.push_back(0.0F);
         m_deltaCurveNames.push_back(std::move(name));
     }
+    m_deltaMin = low;
+    m_deltaMax = high;
     m_deltaCurvesValid = 1;
 }
 

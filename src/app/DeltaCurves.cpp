@@ -1,6 +1,7 @@
 #include "app/DeltaCurves.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace app {
@@ -15,18 +16,60 @@ int PickDeltaReference(std::span<const float> durations) {
     return best;
 }
 
-void BuildDeltaCurve(std::span<const float> time, std::span<const float> reference,
-                     std::span<float> out) {
+void FillDeltaDifference(std::span<const float> time, std::span<const float> reference,
+                         std::span<float> out) {
     const std::size_t n = std::min({time.size(), reference.size(), out.size()});
     for (std::size_t k = 0; k < n; ++k) {
         out[k] = time[k] - reference[k];
     }
-    if (n < 5) {
-        return;
+}
+
+void SmoothDeltaCurves(std::span<const std::span<float>> curves) {
+    std::size_t longest = 0;
+    for (const std::span<float> curve : curves) {
+        longest = std::max(longest, curve.size());
     }
-    for (std::size_t k = 0; k + 4 < n; ++k) {
-        const float sum = out[k] + out[k + 1] + out[k + 2] + out[k + 3] + out[k + 4];
-        out[k + 2] = static_cast<float>(sum / 5.0);
+    for (std::size_t k = 0; k + 4 < longest; ++k) {
+        for (const std::span<float> curve : curves) {
+            if (k + 4 >= curve.size()) {
+                continue;
+            }
+            float* v = curve.data() + k;
+            const float sum = v[0] + v[1] + v[2] + v[3] + v[4];
+            v[2] = static_cast<float>(sum / 5.0);
+        }
+    }
+}
+
+void BuildDeltaCurve(std::span<const float> time, std::span<const float> reference,
+                     std::span<float> out) {
+    FillDeltaDifference(time, reference, out);
+    const std::span<float> one[] = {out};
+    SmoothDeltaCurves(one);
+}
+
+void ExtendDeltaRange(std::span<const float> curve, float& low, float& high) {
+    // Eight running extremes side by side, so that the comparisons do not wait on each other.
+    constexpr std::size_t kLanes = 8;
+    std::array<float, kLanes> lo{};
+    std::array<float, kLanes> hi{};
+    lo.fill(low);
+    hi.fill(high);
+    std::size_t k = 0;
+    for (; k + kLanes <= curve.size(); k += kLanes) {
+        for (std::size_t j = 0; j < kLanes; ++j) {
+            const float v = curve[k + j];
+            lo[j] = v < lo[j] ? v : lo[j];
+            hi[j] = v > hi[j] ? v : hi[j];
+        }
+    }
+    for (; k < curve.size(); ++k) {
+        lo[0] = curve[k] < lo[0] ? curve[k] : lo[0];
+        hi[0] = curve[k] > hi[0] ? curve[k] : hi[0];
+    }
+    for (std::size_t j = 0; j < kLanes; ++j) {
+        low = lo[j] < low ? lo[j] : low;
+        high = hi[j] > high ? hi[j] : high;
     }
 }
 

@@ -73,4 +73,19 @@ TEST(DeltaCurves, TheCursorPointIsTheIntegerPartWithinTheCurve) {
     }
 }
 
+TEST(DeltaCurves, TheRangeWidensToEveryValue) {
+    // Extremes in the middle of the lanes and in the tail past the last full group of eight.
+    std::vector<float> curve(2003, 0.25F);
+    curve[13] = -1.5F;
+    curve[2001] = 2.0F;
+    float low = 1e10F;
+    float high = -1e10F;
+    app::ExtendDeltaRange(curve, low, high);
+    EXPECT_FLOAT_EQ(low, -1.5F);
+    EXPECT_FLOAT_EQ(high, 2.0F);
+    app::ExtendDeltaRange(std::vector<float>{0.5F}, low, high);
+    EXPECT_FLOAT_EQ(low, -1.5F);
+    EXPECT_FLOAT_EQ(high, 2.0F);
+}
+
 } // namespace
