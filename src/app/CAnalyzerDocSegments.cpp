@@ -471,14 +471,14 @@ void CAnalyzerDoc::ToggleSnap() {
 
 void CAnalyzerDoc::SetTimeDistanceMode(int mode) {
     data::SPlotState& state = data::PlotState();
-    if (mode == state.PlotBase) {
+    const int base = mode == 0 ? 0 : 1;
+    if (base == state.PlotBase) {
         return;
     }
     if (EndDeltaModeIfOn()) {
         return;
     }
     const ShownSegmentList& shown = Shown();
-    const int base = mode == 0 ? 0 : 1;
     if (shown.size() > 1 && SnapOn()) {
         const auto count = static_cast<double>(shown.size());
         double visibleSum = 0.0;

@@ -60,6 +60,7 @@ public:
 
 void CAnalyzerApp::InstallKeyFilter() {
     QCoreApplication* application = QCoreApplication::instance();
+    m_browserLink = std::make_unique<CBrowserLink>();
     if (application == nullptr) {
         return;
     }
@@ -70,9 +71,6 @@ void CAnalyzerApp::InstallKeyFilter() {
 ITestsBrowserLink* CAnalyzerApp::GetTestsBrowserLink() const {
     if (CView_DB::GetBrowser() == nullptr) {
         return nullptr;
-    }
-    if (m_browserLink == nullptr) {
-        const_cast<CAnalyzerApp*>(this)->m_browserLink = std::make_unique<CBrowserLink>();
     }
     return m_browserLink.get();
 }
