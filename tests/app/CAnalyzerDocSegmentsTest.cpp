@@ -195,6 +195,23 @@ TEST_F(DocSegments, HomeAfterRightPressesGoesBackAndASecondHomeSendsNothing) {
     EXPECT_TRUE(log.hints.empty());
 }
 
+TEST_F(DocSegments, ACursorAtADistanceFollowsTheFirstLapInTimeBase) {
+    // Time base over the common 90 s: 3000 m into lap 0 is 30 s, a third of the axis; lap 1
+    // takes the same fraction. In distance base (common 7500 m) each lap puts 3000 m itself.
+    Show({0, 1}, 0, 0);
+    doc->SetCursorAtDistance(3000.0F);
+    EXPECT_NEAR(Seg(0).GetCursor(), 1.0F / 3.0F, 1e-4);
+    EXPECT_FLOAT_EQ(Seg(1).GetCursor(), Seg(0).GetCursor());
+    EXPECT_FLOAT_EQ(doc->GetCursorFraction(), Seg(1).GetCursor());
+    EXPECT_EQ(log.Numbers(), (std::vector<int>{1}));
+
+    data::PlotState().ShownSegments.clear();
+    Show({0, 1}, 0, 1);
+    doc->SetCursorAtDistance(3000.0F);
+    EXPECT_NEAR(Seg(0).GetCursor(), 0.4F, 1e-4);
+    EXPECT_NEAR(Seg(1).GetCursor(), 0.4F, 1e-4);
+}
+
 TEST_F(DocSegments, ACursorPastAZoomedWindowScrollsTheWindowsAtTheirWidth) {
     struct Case {
         const char* what;
