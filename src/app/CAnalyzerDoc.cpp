@@ -152,18 +152,6 @@ void CAnalyzerDoc::DeleteContents() {
     }
 }
 
-void CAnalyzerDoc::ComputeDeltaCurves() {
-    ClearDeltaCurves();
-}
-
-void CAnalyzerDoc::ClearDeltaCurves() {
-    m_deltaCurves.clear();
-    m_deltaAtCursor.clear();
-    m_deltaFromReference.clear();
-    m_deltaCurveNames.clear();
-    m_deltaCurvesValid = 0;
-}
-
 void CAnalyzerDoc::EndDrag() {
     m_dragStartPoint.reset();
     m_dragRect.reset();

@@ -9,6 +9,7 @@
 #include "app/IAnalyzerApp.h"
 #include "app/IDocumentHost.h"
 #include "app/SWindowKindSlot.h"
+#include "app/ViewHint.h"
 
 #include "platform/Rect.h"
 
@@ -167,6 +168,72 @@ public:
     // Frees the drag copies and forgets the dragged segment.
     void EndDrag();
 
+    // --- Shown segments, cursor, zoom and plot base --------------------------------------------
+    // While delta mode is on, ZoomIn, ZoomOut, ToggleSnap, SetTimeDistanceMode, SetSegmentLap,
+    // SetCursorAtDistance and OnToggleDelta only end it (hint 5 without payload).
+    void RebuildSegmentList();
+    void UpdateAxisExtent(CTLXTratto* segment = nullptr);
+    void SetCursorFraction(float fraction);
+    void SetCursorPosition(float fraction);
+    void BuildCursorInfo(SCursorInfo& info, float fraction) const;
+    void GetCursorInfo(SCursorInfo& info) const;
+    // Answers the last segment's new fraction (the document's fraction without segments).
+    float StepCursorForward(float step);
+    void StepCursorBack(float step);
+    void SetCursorAtDistance(float distance);
+    // Qt key codes: Page Up/Down, Left, Right, Home, End, Up, Down; others do nothing.
+    void HandleNavigationKey(int key);
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomToAnchor(float fraction);
+    void SetZoomAnchor(float fraction);
+    void OnZoomEnable();
+    void OnZoomOneLap();
+    void ToggleSnap();
+    // 0 time, 1 distance.
+    void SetTimeDistanceMode(int mode);
+    void OnTimeDistanceMode();
+    // Negative back, positive forward.
+    void PanSegments(int direction);
+    void SetSegmentLap(CTLXTratto* segment, int lapIndex, std::uint8_t allowDuplicate);
+    void MoveSegmentStartToTime(CTLXTratto* segment, std::uint32_t timeMs);
+    void MoveSegmentStartToDistance(CTLXTratto* segment, float distance);
+    void OnToggleDelta();
+    [[nodiscard]] bool IsDeltaRequested() const { return m_deltaRequested != 0; }
+
+    // --- Delta readouts ----------------------------------------------------------------------
+    void StoreDeltaAnchor();
+    void UpdateDeltaReadouts();
+    [[nodiscard]] float GetDeltaMin() const { return m_deltaMin; }
+    [[nodiscard]] float GetDeltaMax() const { return m_deltaMax; }
+    [[nodiscard]] float GetDeltaReferenceFraction() const { return m_deltaReferenceFraction; }
+    // Throw std::out_of_range past the curves.
+    [[nodiscard]] float GetDeltaAtCursor(int index) const;
+    [[nodiscard]] float GetDeltaFromReference(int index) const;
+    [[nodiscard]] const std::string& GetDeltaCurveName(int index) const;
+
+    // --- Document commands -------------------------------------------------------------------
+    // The ids of the segment, arrangement and load-test commands, and of those with only an
+    // update handler here.
+    [[nodiscard]] static const std::vector<unsigned>& DocumentCommands();
+    [[nodiscard]] static const std::vector<unsigned>& DocumentStateCommands();
+    // False for an id that is none of DocumentCommands.
+    bool RunDocumentCommand(unsigned commandId);
+    // None for an id that is none of DocumentStateCommands.
+    [[nodiscard]] std::optional<SCommandState> GetDocumentCommandState(unsigned commandId);
+    void NotifyBarsToggled();
+    void SelectBrowserTab(int index);
+    // -1 without a tests browser.
+    [[nodiscard]] int GetBrowserTab() const;
+    // Empty without a tests browser.
+    [[nodiscard]] bool GetBrowserSelectionFilter(std::string& filter) const;
+
+    // --- Layouts -----------------------------------------------------------------------------
+    void LoadLayout(ILayout* layout);
+    // A Qt key code of '1' to '8'.
+    void SelectLayoutByKey(int key);
+    void OpenLayoutWindows(bool measuresGraphOnly);
+
     // --- Window kinds ----------------------------------------------------------------------------
     [[nodiscard]] SWindowKindSlot& GetWindowKindSlot(WindowKind kind);
     [[nodiscard]] const SWindowKindSlot& GetWindowKindSlot(WindowKind kind) const;
@@ -227,6 +294,17 @@ private:
     void BroadcastClosingViews(IDocumentView* sender, ViewHint hint, const HintPayload& payload);
     void ForgetFrame(IAnalysisFrame* frame);
     [[nodiscard]] bool AnyFrameOpen(std::initializer_list<WindowKind> kinds) const;
+    // Segment and delta helpers.
+    [[nodiscard]] bool EndDeltaModeIfOn();
+    void RefreshLapRanges();
+    void SendPlotCursor(int cursorId);
+    void AutoScroll(float& x);
+    [[nodiscard]] bool AnySegmentAtWidest() const;
+    void SetArrangement(int arrangement);
+    [[nodiscard]] SCommandState GetArrangementState(int arrangement);
+    void OpenLayoutWindow(IFinestra* window);
+    [[nodiscard]] bool DeltaComputationWanted() const;
+    [[nodiscard]] bool DeltaReadoutsWanted() const;
 
     IAnalyzerApp& m_app;
     IDocumentHost& m_host;
@@ -256,8 +334,8 @@ private:
     std::uint8_t m_dragAllSegments = 0;
     std::optional<CRect> m_dragRect;
     std::vector<std::vector<float>> m_deltaCurves;
-    std::vector<std::vector<float>> m_deltaAtCursor;
-    std::vector<std::vector<float>> m_deltaFromReference;
+    std::vector<float> m_deltaAtCursor;
+    std::vector<float> m_deltaFromReference;
     float m_deltaReferenceFraction = 0.0F;
     std::vector<std::string> m_deltaCurveNames;
     std::string m_textReference;
@@ -270,4 +348,6 @@ private:
     float m_cursorFraction = 0.0F;
     IProfile* m_profile = nullptr;
     ILayout* m_layout = nullptr;
+    // Odd after the first Time/Distance Mode command: the cursor goes to 0.49, else 0.51.
+    int m_timeDistanceToggles = 0;
 };

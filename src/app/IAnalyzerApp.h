@@ -21,6 +21,8 @@ struct STeamTexts {
     std::string logoPath;
 };
 
+class ITestsBrowserLink;
+
 class IAnalyzerApp {
 public:
     virtual ~IAnalyzerApp() = default;
@@ -51,4 +53,7 @@ public:
     // The tests browser's timers (ids 10, 12, 20): start or restart with a period, stop.
     virtual void SetTestsBrowserTimer(int timerId, int periodMs) = 0;
     virtual void KillTestsBrowserTimer(int timerId) = 0;
+
+    // The tests browser view, none while it does not exist (not owned).
+    [[nodiscard]] virtual ITestsBrowserLink* GetTestsBrowserLink() const { return nullptr; }
 };

@@ -23,6 +23,8 @@
 #include "profile/IProfile.h"
 #include "testdb/IDBFileTLX.h"
 
+#include <QObject>
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -107,6 +109,15 @@ void CAnalyzerApp::SetUpCommands() {
     AddCommand(app::kPreferencesCommand, [this] { OnPreferences(); });
     AddCommand(app::kLanguageCommand, [this] { OnLanguage(); });
     AddCommand(app::kVehicleCommand, [this] { OnVehicle(); });
+    // The unit, language and vehicle choices must not change under loaded tests.
+    for (const unsigned id :
+         {app::kPreferencesCommand, app::kLanguageCommand, app::kVehicleCommand}) {
+        AddUpdate(id, [this](platform::CCmdUI& ui) {
+            const CAnalyzerDoc* document = GetDocument();
+            ui.Enable(document == nullptr || document->GetTestCount() == 0);
+        });
+    }
+    InstallKeyFilter();
     AddCommand(app::kAboutCommand, [this] {
         if (m_mainFrame != nullptr) {
             m_mainFrame->EnableBarToggle(false);

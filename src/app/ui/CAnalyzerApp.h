@@ -5,6 +5,7 @@
 // application-wide commands (preferences, language, vehicle, About, exit) end their route here.
 
 #include "app/IAnalyzerApp.h"
+#include "app/ITestsBrowserLink.h"
 #include "app/ui/CXWinApp.h"
 #include "platform/ui/CommandRouting.h"
 
@@ -20,6 +21,7 @@ class CAnalyzerDoc;
 class CDBSensori;
 class CDocTemplate;
 class QCursor;
+class QKeyEvent;
 class QObject;
 class CDialogBasePreferences;
 class CDlg_SW_Comportamento;
@@ -153,6 +155,13 @@ public:
     // before start-up made them.
     [[nodiscard]] std::vector<CDialogBasePreferences*> GetSetupPages() const;
 
+    // The application's key handling before any window sees a key release, while the tests
+    // browser exists with its document: Space toggles the Management bar (with Ctrl the Test
+    // laps bar) and goes on; Ctrl with a digit selects a layout and is consumed (true).
+    [[nodiscard]] bool PreTranslateMessage(const QKeyEvent& event);
+    // The tests browser while it exists.
+    [[nodiscard]] ITestsBrowserLink* GetTestsBrowserLink() const override;
+
     // The tests browser sets itself when made and clears itself when gone (not owned).
     void SetTestsBrowser(CView_DB* browser) { m_testsBrowser = browser; }
     [[nodiscard]] CView_DB* GetTestsBrowser() const { return m_testsBrowser; }
@@ -213,6 +222,7 @@ private:
     void SaveAndDeleteProfile();
     void ShowError(const std::string& text);
     void SetUpCommands();
+    void InstallKeyFilter();
     void CreateDocTemplate();
     void OpenStartDocument();
     [[nodiscard]] std::vector<std::string> Arguments() const;
@@ -239,6 +249,9 @@ private:
     bool m_started = false;
     bool m_handedOver = false;
     bool m_unitSwitchDone = false;
+    // The key pre-translation's filter on the application, and the browser's link.
+    std::unique_ptr<QObject> m_keyFilter;
+    std::unique_ptr<ITestsBrowserLink> m_browserLink;
 };
 
 namespace app {

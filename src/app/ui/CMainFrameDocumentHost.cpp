@@ -71,6 +71,21 @@ void CMainFrame::SetUpDocumentCommands() {
     for (const unsigned id : kStateOnlyCommands) {
         m_docCommands->AddUpdate(id, update(id));
     }
+    for (const unsigned id : CAnalyzerDoc::DocumentCommands()) {
+        m_docCommands->AddCommand(id, [this, id] {
+            if (m_doc != nullptr) {
+                (void)m_doc->RunDocumentCommand(id);
+            }
+        });
+    }
+    for (const unsigned id : CAnalyzerDoc::DocumentStateCommands()) {
+        m_docCommands->AddUpdate(id, [this, id](platform::CCmdUI& ui) {
+            const std::optional<SCommandState> state =
+                m_doc != nullptr ? m_doc->GetDocumentCommandState(id) : std::nullopt;
+            ui.Enable(state && state->enabled);
+            ui.SetCheck(state && state->checked);
+        });
+    }
 }
 
 int CMainFrame::GetLoadedTestCount() {

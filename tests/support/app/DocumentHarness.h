@@ -50,8 +50,10 @@ public:
     std::string GetPrintLogoName() const override { return "logo_600_dpi.jpg"; }
     void SetTestsBrowserTimer(int timerId, int periodMs) override;
     void KillTestsBrowserTimer(int timerId) override;
+    ITestsBrowserLink* GetTestsBrowserLink() const override { return testsBrowser; }
 
     int multipleViews = 0;
+    ITestsBrowserLink* testsBrowser = nullptr; // not owned
     bool disableNotMarker = false;
     bool enableFilters = true;
     STeamTexts team;

@@ -1,0 +1,287 @@
+// The document's own commands besides the window kinds: zoom, snap, plot base and delta, the
+// graph arrangements and load test, their update handlers, the forwarding to the tests browser
+// and the layout switching and opening.
+
+#include "app/CAnalyzerDoc.h"
+
+#include "app/ITestsBrowserLink.h"
+#include "data/PlotState.h"
+#include "profile/IFinestra.h"
+#include "profile/ILayout.h"
+#include "profile/IProfile.h"
+
+#include <QtCore/qnamespace.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr unsigned kCmdZoomEnable = 32897;
+constexpr unsigned kCmdZoomOneLap = 32898;
+constexpr unsigned kCmdZoomOut = 33337;
+constexpr unsigned kCmdZoomIn = 33339;
+constexpr unsigned kCmdSnap = 33374;
+constexpr unsigned kCmdTimeDistance = 33373;
+constexpr unsigned kCmdToggleDelta = 33393;
+constexpr unsigned kCmdLoadTest = 32906;
+constexpr unsigned kCmdOverlapped = 32921;
+constexpr unsigned kCmdTiled = 32922;
+constexpr unsigned kCmdMixed = 32923;
+
+// The stored arrangement values of the three commands.
+enum class Arrangement : int { Tiled = 0, Overlapped = 1, Mixed = 2 };
+
+constexpr unsigned kCommandsNeedingTest[] = {32786, 32823, 32859, 32867, 32900, 32902, 33507};
+
+constexpr const char* kWorkingLayoutName = "VEK_default_layout";
+constexpr int kMeasuresGraphType = 1;
+constexpr int kSuspensionType = 12;
+constexpr int kTrackMapType = 16;
+
+std::optional<Arrangement> ArrangementOf(unsigned commandId) {
+    switch (commandId) {
+    case kCmdOverlapped:
+        return Arrangement::Overlapped;
+    case kCmdTiled:
+        return Arrangement::Tiled;
+    case kCmdMixed:
+        return Arrangement::Mixed;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+const std::vector<unsigned>& CAnalyzerDoc::DocumentCommands() {
+    static const std::vector<unsigned> ids{
+        kCmdZoomEnable,  kCmdZoomOneLap, kCmdZoomOut,    kCmdZoomIn, kCmdSnap, kCmdTimeDistance,
+        kCmdToggleDelta, kCmdLoadTest,   kCmdOverlapped, kCmdTiled,  kCmdMixed};
+    return ids;
+}
+
+const std::vector<unsigned>& CAnalyzerDoc::DocumentStateCommands() {
+    static const std::vector<unsigned> ids = [] {
+        std::vector<unsigned> all(std::begin(kCommandsNeedingTest), std::end(kCommandsNeedingTest));
+        all.insert(all.end(), {kCmdSnap, kCmdToggleDelta, kCmdOverlapped, kCmdTiled, kCmdMixed});
+        return all;
+    }();
+    return ids;
+}
+
+bool CAnalyzerDoc::RunDocumentCommand(unsigned commandId) {
+    if (const std::optional<Arrangement> arrangement = ArrangementOf(commandId)) {
+        SetArrangement(static_cast<int>(*arrangement));
+        return true;
+    }
+    switch (commandId) {
+    case kCmdZoomEnable:
+        OnZoomEnable();
+        return true;
+    case kCmdZoomOneLap:
+        OnZoomOneLap();
+        return true;
+    case kCmdZoomOut:
+        ZoomOut();
+        return true;
+    case kCmdZoomIn:
+        ZoomIn();
+        return true;
+    case kCmdSnap:
+        ToggleSnap();
+        return true;
+    case kCmdTimeDistance:
+        OnTimeDistanceMode();
+        return true;
+    case kCmdToggleDelta:
+        OnToggleDelta();
+        return true;
+    case kCmdLoadTest:
+        SendViewHint(nullptr, ViewHint::ShowTestLoader);
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<SCommandState> CAnalyzerDoc::GetDocumentCommandState(unsigned commandId) {
+    if (const std::optional<Arrangement> arrangement = ArrangementOf(commandId)) {
+        return GetArrangementState(static_cast<int>(*arrangement));
+    }
+    const data::SPlotState& state = data::PlotState();
+    switch (commandId) {
+    case kCmdSnap:
+        return SCommandState{true, state.SnapMode != 0};
+    case kCmdToggleDelta:
+        return SCommandState{true, state.CursorAnimationFlag == 1 || m_deltaRequested != 0};
+    default:
+        break;
+    }
+    if (std::find(std::begin(kCommandsNeedingTest), std::end(kCommandsNeedingTest), commandId) !=
+        std::end(kCommandsNeedingTest)) {
+        return SCommandState{!m_tests.empty(), false};
+    }
+    return std::nullopt;
+}
+
+// --- Arrangements ---------------------------------------------------------------------------
+
+void CAnalyzerDoc::SetArrangement(int arrangement) {
+    m_layout = m_profile != nullptr ? m_profile->GetCurrentLayout() : nullptr;
+    IFinestra* window = m_layout != nullptr ? m_layout->GetCurrentWindow() : nullptr;
+    if (window == nullptr) {
+        return;
+    }
+    int value = arrangement;
+    (void)window->SetArrangement(value);
+    SendViewHint(nullptr, ViewHint::ArrangementChanged, window);
+}
+
+SCommandState CAnalyzerDoc::GetArrangementState(int arrangement) {
+    m_layout = m_profile != nullptr ? m_profile->GetCurrentLayout() : nullptr;
+    IFinestra* window = m_layout != nullptr ? m_layout->GetCurrentWindow() : nullptr;
+    if (window == nullptr || window->GetWindowType() < 1 || window->GetWindowType() > 4) {
+        return SCommandState{false, false};
+    }
+    return SCommandState{true, window->GetArrangement() == arrangement};
+}
+
+// --- Side bars and the tests browser --------------------------------------------------------
+
+void CAnalyzerDoc::NotifyBarsToggled() {
+    SendViewHint(nullptr, ViewHint::SideBarsToggled);
+}
+
+void CAnalyzerDoc::SelectBrowserTab(int index) {
+    if (ITestsBrowserLink* browser = m_app.GetTestsBrowserLink(); browser != nullptr) {
+        browser->SelectTab(index);
+    }
+}
+
+int CAnalyzerDoc::GetBrowserTab() const {
+    const ITestsBrowserLink* browser = m_app.GetTestsBrowserLink();
+    return browser != nullptr ? browser->GetSelectedTab() : -1;
+}
+
+bool CAnalyzerDoc::GetBrowserSelectionFilter(std::string& filter) const {
+    const ITestsBrowserLink* browser = m_app.GetTestsBrowserLink();
+    filter = browser != nullptr ? browser->GetSelectionFilter() : std::string();
+    return browser != nullptr;
+}
+
+// --- Layouts --------------------------------------------------------------------------------
+
+void CAnalyzerDoc::LoadLayout(ILayout* layout) {
+    if (m_profile == nullptr || layout == nullptr) {
+        return;
+    }
+    CloseAllAnalysisWindows();
+    ILayout* oldWorking = m_profile->GetCurrentLayout();
+    ILayout* copy = m_profile->DuplicateLayout(layout, nullptr);
+    if (copy == nullptr) {
+        return;
+    }
+    m_profile->SetCurrentLayout(copy);
+    m_layout = copy;
+    copy->SetName(kWorkingLayoutName);
+    if (oldWorking != nullptr && oldWorking != copy) {
+        (void)m_profile->RemoveLayout(oldWorking);
+    }
+    OpenLayoutWindows(false);
+}
+
+void CAnalyzerDoc::SelectLayoutByKey(int key) {
+    if (key < Qt::Key_1 || key > Qt::Key_8 || m_profile == nullptr) {
+        return;
+    }
+    const int n = key - Qt::Key_0;
+    if (m_profile->GetLayoutCount() < n) {
+        return;
+    }
+    std::vector<ILayout*> layouts;
+    m_profile->GetLayouts(layouts);
+    if (layouts.empty()) {
+        return;
+    }
+    const ILayout* current = m_profile->GetCurrentLayout();
+    int counted = 0;
+    for (ILayout* layout : layouts) {
+        if (layout != current && ++counted == n) {
+            LoadLayout(layout);
+            return;
+        }
+    }
+    LoadLayout(layouts.back());
+}
+
+void CAnalyzerDoc::OpenLayoutWindows(bool measuresGraphOnly) {
+    SendViewHint(nullptr, ViewHint::LayoutWindowsOpening);
+    m_layout = m_profile != nullptr ? m_profile->GetCurrentLayout() : nullptr;
+    if (m_layout == nullptr) {
+        SendViewHint(nullptr, ViewHint::LayoutWindowsOpened);
+        return;
+    }
+    ILayout* layout = m_layout;
+    if (layout->GetSnapMode() != data::PlotState().SnapMode) {
+        ToggleSnap();
+    }
+    if (layout->GetPlotBase() != data::PlotState().PlotBase) {
+        SetTimeDistanceMode(layout->GetPlotBase());
+    }
+    if (!m_tests.empty()) {
+        std::vector<IFinestra*> windows;
+        layout->GetWindows(windows);
+        if (measuresGraphOnly) {
+            const auto first = std::find_if(windows.begin(), windows.end(), [](IFinestra* w) {
+                return w->GetWindowType() == kMeasuresGraphType;
+            });
+            if (first == windows.end() || !(*first)->IsShown()) {
+                GetWindowKindSlot(WindowKind::MeasuresGraph).viewMode =
+                    static_cast<ViewMode>(std::clamp(m_profile->GetShowSettingModality(), 0, 2));
+                (void)OpenAnalysisFrame(WindowKind::MeasuresGraph, kMeasuresGraphType,
+                                        AnalysisFrameClass::Standard, "CView_MisTimeDist", -1, -1);
+            }
+        } else {
+            for (IFinestra* window : windows) {
+                if (window->IsToBeShown() && !window->IsShown()) {
+                    OpenLayoutWindow(window);
+                }
+            }
+        }
+    }
+    m_profile->EnsureWindowsShowMeasures(layout);
+    SendViewHint(nullptr, ViewHint::LayoutWindowsOpened);
+}
+
+void CAnalyzerDoc::OpenLayoutWindow(IFinestra* window) {
+    const int type = window->GetWindowType();
+    const auto mode = static_cast<ViewMode>(std::clamp(m_profile->GetShowSettingModality(), 0, 2));
+    if (type == kTrackMapType) {
+        OpenTrackMapFrame();
+        return;
+    }
+    if (type == kSuspensionType) {
+        const int vehicle = m_app.GetVehicleType();
+        if (vehicle != 1 && vehicle != 2) {
+            return;
+        }
+        // With every mode offered, the layout window keeps its own; the suspension settings
+        // come with the suspension views, so the slot keeps the mode it has.
+        SWindowKindSlot& slot = GetWindowKindSlot(WindowKind::Suspension);
+        if (mode != ViewMode::All) {
+            slot.viewMode = mode;
+        }
+        (void)OpenAnalysisFrame(
+            WindowKind::Suspension, kSuspensionType, AnalysisFrameClass::Standard,
+            vehicle == 1 ? "CView_SospensioniAuto" : "CView_SospensioniMoto", -1, -1);
+        return;
+    }
+    for (const SWindowKindCommand& command : WindowKindCommands()) {
+        if (command.layoutWindowType == type && command.viewClass[0] != '\0') {
+            GetWindowKindSlot(command.kind).viewMode = mode;
+            (void)OpenAnalysisFrame(command.kind, type, AnalysisFrameClass::Standard,
+                                    command.viewClass, -1, -1);
+            return;
+        }
+    }
+}

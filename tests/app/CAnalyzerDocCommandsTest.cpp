@@ -1,0 +1,296 @@
+// The document's own commands and their update handlers, the forwarding to the tests browser,
+// and switching and opening layouts, with a host that makes frames as the window system does.
+
+#include "app/CAnalyzerDoc.h"
+
+#include "app/DocumentGlobals.h"
+#include "app/ITestsBrowserLink.h"
+#include "data/CTLX.h"
+#include "data/PlotState.h"
+#include "profile/IFinestra.h"
+#include "profile/ILayout.h"
+#include "profile/IProfile.h"
+#include "support/app/DocumentHarness.h"
+
+#include <QtCore/qnamespace.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::RecordingView;
+using testsupport::SReceivedHint;
+
+// A frame that marks its layout window shown and, closing, leaves its kind's list and tells
+// the profile, as the real frames do.
+class LayoutFrame : public IAnalysisFrame {
+public:
+    LayoutFrame(IProfile& profile, IFinestra* window, std::vector<std::string>& log,
+                std::string viewClass)
+        : m_profile(profile), m_window(window), m_log(log), m_viewClass(std::move(viewClass)) {}
+    void Close() override {
+        m_log.push_back("Close " + m_viewClass);
+        if (m_list != nullptr) {
+            std::erase(*m_list, this);
+        }
+        (void)m_profile.CloseWindow(m_window);
+    }
+    void Activate() override {}
+    void Restore() override {}
+    bool IsActive() const override { return false; }
+    bool IsTrackMapFrame() const override { return false; }
+    IFinestra* GetLayoutWindow() const override { return m_window; }
+    void SetFrameList(std::vector<IAnalysisFrame*>* list) override { m_list = list; }
+
+private:
+    IProfile& m_profile;
+    IFinestra* m_window;
+    std::vector<std::string>& m_log;
+    std::string m_viewClass;
+    std::vector<IAnalysisFrame*>* m_list = nullptr;
+};
+
+class LayoutHost : public testsupport::RecordingHost {
+public:
+    IAnalysisFrame* CreateAnalysisFrame(AnalysisFrameClass, int layoutWindowType,
+                                        const std::string& viewClass, int, int) override {
+        opened.push_back("Open " + viewClass);
+        frames.push_back(std::make_unique<LayoutFrame>(
+            *profile, profile->OpenWindow(layoutWindowType), opened, viewClass));
+        return frames.back().get();
+    }
+    IProfile* profile = nullptr;
+    std::vector<std::string> opened;
+    std::vector<std::unique_ptr<LayoutFrame>> frames;
+};
+
+class FakeBrowser : public ITestsBrowserLink {
+public:
+    void SelectTab(int index) override { tab = index; }
+    int GetSelectedTab() const override { return tab; }
+    std::string GetSelectionFilter() const override { return "Circuit = 'Imola'"; }
+    int tab = 0;
+};
+
+class DocCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data::ResetPlotState();
+        app::ResetDocumentGlobals();
+        profile = h.app.GetProfile();
+        host.profile = profile;
+        doc = std::make_unique<CAnalyzerDoc>(h.app, host);
+        for (int kind = 0; kind < kWindowKindCount; ++kind) {
+            doc->GetWindowKindSlot(static_cast<WindowKind>(kind)).available = 1;
+        }
+        doc->AddView(&view);
+    }
+    void TearDown() override {
+        doc.reset();
+        data::ResetPlotState();
+        app::ResetDocumentGlobals();
+    }
+    // A layout after the current one, named, with windows of the types to be shown (not open),
+    // and its snap mode as a mark of which layout was loaded.
+    ILayout* AddLayout(const std::string& name, std::initializer_list<int> types, int mark) {
+        ILayout* current = profile->GetCurrentLayout();
+        ILayout* layout = profile->CreateLayout(nullptr);
+        layout->SetName(name);
+        (void)layout->SetSnapMode(mark);
+        profile->SetCurrentLayout(layout);
+        profile->SetForgetClosedWindows(false);
+        for (const int type : types) {
+            (void)profile->CloseWindow(profile->OpenWindow(type));
+        }
+        profile->SetForgetClosedWindows(true);
+        profile->SetCurrentLayout(current);
+        return layout;
+    }
+    std::vector<std::string> LayoutNames() const {
+        std::vector<std::string> names;
+        profile->GetLayoutNames(names);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    void LoadTest() { (void)doc->AppendLoadedTest(h.MakeTest(doc->GetFreeTestId(), "A", "a.tlx")); }
+    std::vector<int> Hints() const {
+        std::vector<int> out;
+        for (const SReceivedHint& r : received) {
+            out.push_back(static_cast<int>(r.hint));
+        }
+        return out;
+    }
+
+    testsupport::DocumentHarness h;
+    LayoutHost host;
+    IProfile* profile = nullptr;
+    std::unique_ptr<CAnalyzerDoc> doc;
+    std::vector<SReceivedHint> received;
+    RecordingView view{"browser", received};
+};
+
+TEST_F(DocCommands, LoadTestAndTheSpaceKeyReachTheViews) {
+    EXPECT_TRUE(doc->RunDocumentCommand(32906));
+    EXPECT_EQ(Hints(), (std::vector<int>{7, 23}));
+    received.clear();
+    doc->NotifyBarsToggled();
+    EXPECT_EQ(Hints(), (std::vector<int>{7, 33}));
+    EXPECT_FALSE(doc->RunDocumentCommand(32811));
+}
+
+TEST_F(DocCommands, ArrangementsFollowTheCurrentWindowOfTheCurrentLayout) {
+    ILayout* layout = profile->GetCurrentLayout();
+    IFinestra* gps = profile->OpenWindow(5);
+    layout->SetCurrentWindow(gps);
+    for (const unsigned id : {32921U, 32922U, 32923U}) {
+        const std::optional<SCommandState> state = doc->GetDocumentCommandState(id);
+        ASSERT_TRUE(state.has_value());
+        EXPECT_FALSE(state->enabled) << id;
+        EXPECT_FALSE(state->checked) << id;
+    }
+    IFinestra* graph = profile->OpenWindow(1);
+    layout->SetCurrentWindow(graph);
+    int mixed = 2;
+    (void)graph->SetArrangement(mixed);
+    const std::pair<unsigned, bool> checks[] = {{32921, false}, {32922, false}, {32923, true}};
+    for (const auto& [id, checked] : checks) {
+        const std::optional<SCommandState> state = doc->GetDocumentCommandState(id);
+        EXPECT_TRUE(state->enabled) << id;
+        EXPECT_EQ(state->checked, checked) << id;
+    }
+    EXPECT_TRUE(doc->RunDocumentCommand(32921));
+    EXPECT_EQ(graph->GetArrangement(), 1);
+    ASSERT_EQ(Hints(), (std::vector<int>{7, 17}));
+    EXPECT_EQ(std::get<IFinestra*>(received[1].payload), graph);
+    EXPECT_TRUE(doc->GetDocumentCommandState(32921)->checked);
+}
+
+TEST_F(DocCommands, CommandsOnTestsAreEnabledOnlyWithATestLoaded) {
+    const auto enabled = [&] {
+        std::vector<bool> out;
+        for (const unsigned id : {32786U, 32823U, 32859U, 32867U, 32900U, 32902U, 33507U}) {
+            out.push_back(doc->GetDocumentCommandState(id)->enabled);
+        }
+        return out;
+    };
+    EXPECT_EQ(enabled(), std::vector<bool>(7, false));
+    std::unique_ptr<CTLX> test = h.MakeTest(doc->GetFreeTestId(), "A", "a.tlx");
+    CTLX* loaded = doc->AppendLoadedTest(std::move(test));
+    EXPECT_EQ(enabled(), std::vector<bool>(7, true));
+    (void)doc->RemoveLoadedTest(loaded);
+    EXPECT_EQ(enabled(), std::vector<bool>(7, false));
+}
+
+TEST_F(DocCommands, SnapAndDeltaChecksFollowTheDocument) {
+    EXPECT_FALSE(doc->GetDocumentCommandState(33374)->checked);
+    EXPECT_TRUE(doc->RunDocumentCommand(33374));
+    EXPECT_TRUE(doc->GetDocumentCommandState(33374)->checked);
+    EXPECT_FALSE(doc->GetDocumentCommandState(33393)->checked);
+    EXPECT_TRUE(doc->RunDocumentCommand(33393));
+    EXPECT_TRUE(doc->GetDocumentCommandState(33393)->checked);
+    EXPECT_FALSE(doc->GetDocumentCommandState(32811).has_value());
+}
+
+TEST_F(DocCommands, TheBrowserIsReachedThroughTheApplication) {
+    std::string filter = "stale";
+    EXPECT_EQ(doc->GetBrowserTab(), -1);
+    EXPECT_FALSE(doc->GetBrowserSelectionFilter(filter));
+    EXPECT_EQ(filter, "");
+    doc->SelectBrowserTab(1); // nothing to reach
+
+    FakeBrowser browser;
+    h.app.testsBrowser = &browser;
+    doc->SelectBrowserTab(1);
+    EXPECT_EQ(browser.tab, 1);
+    EXPECT_EQ(doc->GetBrowserTab(), 1);
+    EXPECT_TRUE(doc->GetBrowserSelectionFilter(filter));
+    EXPECT_EQ(filter, "Circuit = 'Imola'");
+    h.app.testsBrowser = nullptr;
+}
+
+// --- Layouts ------------------------------------------------------------------------------------
+
+TEST_F(DocCommands, DigitKeysLoadTheLayoutsAroundTheCurrentOne) {
+    (void)AddLayout("Qualifying", {3}, 0);
+    (void)AddLayout("Race", {4}, 1);
+    ASSERT_EQ(profile->GetLayoutCount(), 3);
+    struct Step {
+        int key;
+        int wantMark; // the snap mode of the layout loaded
+    };
+    // Key 3: the walk that skips the working copy ends at the second: the last layout of the
+    // list is loaded, the working copy of Race.
+    const Step steps[] = {{Qt::Key_1, 0}, {Qt::Key_2, 1}, {Qt::Key_3, 1},
+                          {Qt::Key_4, 1}, {Qt::Key_9, 1}, {Qt::Key_0, 1}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.key - Qt::Key_0);
+        received.clear();
+        doc->SelectLayoutByKey(step.key);
+        const bool loads = step.key >= Qt::Key_1 && step.key <= Qt::Key_3;
+        EXPECT_EQ(std::count_if(received.begin(), received.end(),
+                                [](const SReceivedHint& r) {
+                                    return r.hint == ViewHint::LayoutWindowsOpened;
+                                }),
+                  loads ? 1 : 0);
+        EXPECT_EQ(profile->GetCurrentLayout()->GetSnapMode(), step.wantMark);
+        EXPECT_EQ(profile->GetCurrentLayout()->GetName(), "VEK_default_layout");
+        EXPECT_EQ(LayoutNames(),
+                  (std::vector<std::string>{"Qualifying", "Race", "VEK_default_layout"}));
+    }
+}
+
+TEST_F(DocCommands, LoadingALayoutClosesTheWindowsAndOpensItsOwn) {
+    LoadTest();
+    ILayout* saved = AddLayout("Setup", {3, 4, 12}, 0);
+    (void)doc->OpenAnalysisFrame(WindowKind::GGAcceleration, 18, AnalysisFrameClass::Standard,
+                                 "CView_GG", -1, -1);
+    ASSERT_EQ(doc->GetWindowKindSlot(WindowKind::GGAcceleration).openFrames.size(), 1U);
+    host.opened.clear();
+    received.clear();
+    doc->LoadLayout(saved);
+    EXPECT_EQ(host.opened,
+              (std::vector<std::string>{"Close CView_GG", "Open CView_MisXY",
+                                        "Open CView_MisIstogramma", "Open CView_SospensioniAuto"}));
+    EXPECT_TRUE(doc->GetWindowKindSlot(WindowKind::GGAcceleration).openFrames.empty());
+    EXPECT_EQ(LayoutNames(), (std::vector<std::string>{"Setup", "VEK_default_layout"}));
+    EXPECT_EQ(doc->GetLayout(), profile->GetCurrentLayout());
+    ASSERT_FALSE(received.empty());
+    EXPECT_EQ(received[1].hint, ViewHint::LayoutWindowsOpening);
+    EXPECT_EQ(received.back().hint, ViewHint::LayoutWindowsOpened);
+}
+
+TEST_F(DocCommands, ASuspensionWindowIsNotOpenedForAKart) {
+    LoadTest();
+    h.app.vehicleType = 0;
+    ILayout* saved = AddLayout("Kart", {12, 3}, 0);
+    doc->LoadLayout(saved);
+    EXPECT_EQ(host.opened, (std::vector<std::string>{"Open CView_MisXY"}));
+}
+
+TEST_F(DocCommands, TheMeasuresGraphOnlyFlagOpensOneMeasuresGraph) {
+    ILayout* saved = AddLayout("No graph", {3}, 0);
+    doc->LoadLayout(saved);
+    EXPECT_TRUE(host.opened.empty()); // no test loaded: no window opens
+    LoadTest();
+    doc->OpenLayoutWindows(true);
+    EXPECT_EQ(host.opened, (std::vector<std::string>{"Open CView_MisTimeDist"}));
+    host.opened.clear();
+    doc->OpenLayoutWindows(true); // one is shown now
+    EXPECT_TRUE(host.opened.empty());
+}
+
+TEST_F(DocCommands, OpeningALayoutBringsSnapAndPlotBaseInLine) {
+    ILayout* layout = profile->GetCurrentLayout();
+    (void)layout->SetSnapMode(1);
+    (void)layout->SetPlotBase(0);
+    doc->OpenLayoutWindows(false);
+    EXPECT_EQ(data::PlotState().SnapMode, 1);
+    EXPECT_EQ(data::PlotState().PlotBase, 0);
+}
+
+} // namespace
