@@ -50,14 +50,15 @@ public:
     // first failure.
     [[nodiscard]] bool ExecuteScript(std::string_view script, OdbcError* error = nullptr);
 
-    // The same statements run through ones kept prepared by their SQL text, so that a
-    // statement run many times is compiled once; every run rebinds the parameters. The result
-    // is fetched whole and the cursor closed before the call returns, so that no lock stays on
-    // the database file. ExecuteCached without parameters runs as Execute does. Errors are
-    // those of a fresh prepared statement; one that fails is
-    // dropped and prepared afresh on its next run. The kept statements go on Close, on a move,
-    // and before any CREATE, ALTER, DROP, ATTACH, DETACH or VACUUM this connection runs; at
-    // most kMaxCachedStatements are kept, the least recently used going first.
+    // Execute, and a query's rows, through statements kept prepared by their SQL text, so that
+    // a statement run many times is compiled once; every run rebinds the parameters. The rows
+    // are fetched whole and the cursor closed before the call returns, so that no lock stays
+    // on the database file. ExecuteCached without parameters, or of a schema change, runs as
+    // Execute does; SelectCached refuses a schema change. Errors are those of a fresh prepared
+    // statement; one that fails is dropped and prepared afresh on its next run. The kept
+    // statements go on Close, on a move, and before any schema change (IsSchemaChange) this
+    // connection runs; at most kMaxCachedStatements are kept, the least recently used going
+    // first.
     [[nodiscard]] bool ExecuteCached(std::string_view sql, std::span<const OdbcValue> params,
                                      OdbcError* error = nullptr, int64_t* rowsAffected = nullptr);
     [[nodiscard]] bool SelectCached(std::string_view sql, std::span<const OdbcValue> params,
