@@ -371,23 +371,31 @@ StoreResult OdbcTableRecordset::StoreAdd(OdbcError* error) {
 }
 
 bool OdbcTableRecordset::ReadBackAdded(OdbcError* error) {
-    if (!m_connection->LastInsertRowId(m_lastAddedKey, error))
-        return false;
     const auto key = static_cast<std::size_t>(m_description.keyColumn);
-    m_buffer[key] = m_lastAddedKey;
     m_lastAddedCode = 0;
-    if (m_mode == Mode::AddWithCode && m_codeColumn >= 0) {
-        const auto code = static_cast<std::size_t>(m_codeColumn);
-        const std::string sql = "SELECT " + m_description.columns[code].name + " FROM " +
-                                m_description.table + " WHERE " + m_description.columns[key].name +
-                                " = ?";
-        const OdbcValue keyValue = m_lastAddedKey;
-        std::vector<Row> rows;
-        if (!m_connection->SelectCached(sql, std::span(&keyValue, 1), rows, error))
+    if (m_mode != Mode::AddWithCode || m_codeColumn < 0) {
+        if (!m_connection->LastInsertRowId(m_lastAddedKey, error))
             return false;
-        m_lastAddedCode = rows.empty() || rows.front().empty() ? 0 : AsInt64(rows.front()[0]);
-        m_buffer[code] = m_lastAddedCode;
+        m_buffer[key] = m_lastAddedKey;
+        return true;
     }
+    // The key and the code the statement gave, in one query.
+    const auto code = static_cast<std::size_t>(m_codeColumn);
+    const std::string& keyName = m_description.columns[key].name;
+    const std::string sql = "SELECT " + keyName + ", " + m_description.columns[code].name +
+                            " FROM " + m_description.table + " WHERE " + keyName +
+                            " = last_insert_rowid()";
+    std::vector<Row> rows;
+    if (!m_connection->SelectCached(sql, {}, rows, error))
+        return false;
+    if (rows.empty() || rows.front().size() < 2) {
+        detail::FillOwnError(error, "SQLFetch", "HY000", "No last inserted row");
+        return false;
+    }
+    m_lastAddedKey = AsInt64(rows.front()[0]);
+    m_lastAddedCode = AsInt64(rows.front()[1]);
+    m_buffer[key] = m_lastAddedKey;
+    m_buffer[code] = m_lastAddedCode;
     return true;
 }
 
