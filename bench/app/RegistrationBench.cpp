@@ -183,15 +183,18 @@ void BM_PlainWalk(benchmark::State& state) {
 
 using benchsupport::Fastest;
 
+// One pass each is short and the machine is shared: the fastest of five is the steady figure.
+constexpr int kRegistrationRepetitions = 5;
+
 BENCHMARK(BM_RegisterTests)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->Repetitions(3)
+    ->Repetitions(kRegistrationRepetitions)
     ->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_OpenTests)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->Repetitions(3)
+    ->Repetitions(kRegistrationRepetitions)
     ->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_SearchWalk)
     ->Unit(benchmark::kMillisecond)

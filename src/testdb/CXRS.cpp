@@ -163,7 +163,7 @@ int CXRS::InsertWithNextCode(int codeColumn, const std::function<void()>& copyFi
         return ToInt(XRSResult::OpenFailed);
     }
     // An empty selection: the addition needs the open set, not its rows.
-    if (!m_set.Open(*m_connection, "0", {}, {}, &m_lastError))
+    if (!m_set.OpenEmpty(*m_connection, &m_lastError))
         return ToInt(XRSResult::OpenFailed);
     m_set.AddNewWithNextCode(codeColumn);
     copyFields();

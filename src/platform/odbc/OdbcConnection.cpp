@@ -8,6 +8,8 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -32,7 +34,40 @@ std::string ConnectionValue(std::string_view connectionString, std::string_view 
     return {};
 }
 
+// The first word of a statement, without leading blanks.
+std::string_view FirstWord(std::string_view sql) {
+    sql = platform::TrimBlanks(sql);
+    return sql.substr(0, sql.find_first_of(" \t\r\n("));
+}
+
+bool IsRowChange(std::string_view sql) {
+    const std::string_view word = FirstWord(sql);
+    for (const std::string_view change : {"INSERT", "UPDATE", "DELETE", "REPLACE"}) {
+        if (platform::EqualsNoCase(word, change))
+            return true;
+    }
+    return false;
+}
+
+// The SQLite driver compiles an INSERT, UPDATE or DELETE afresh on every run and keeps only
+// statements that may give rows prepared; an empty WITH clause in front, which changes nothing
+// of what the statement does, makes it one of those. Such a statement counts no rows for
+// SQLRowCount, so its count is asked of SQLite (changes()).
+constexpr std::string_view kKeptRowChangePrefix = "WITH kept_statement_(unused) AS (SELECT 1) ";
+
 } // namespace
+
+struct OdbcConnection::StatementCache {
+    struct Entry {
+        std::string sql;
+        std::unique_ptr<OdbcStatement> statement;
+        std::uint64_t lastUse = 0;
+    };
+    std::vector<Entry> entries;
+    std::uint64_t clock = 0;
+};
+
+OdbcConnection::OdbcConnection() = default;
 
 OdbcConnection::~OdbcConnection() {
     Close();
@@ -40,11 +75,15 @@ OdbcConnection::~OdbcConnection() {
 
 OdbcConnection::OdbcConnection(OdbcConnection&& other) noexcept
     : m_env(std::exchange(other.m_env, nullptr)), m_dbc(std::exchange(other.m_dbc, nullptr)),
-      m_readOnly(std::exchange(other.m_readOnly, false)) {}
+      m_readOnly(std::exchange(other.m_readOnly, false)) {
+    // Kept statements point at the connection object they were made for.
+    other.ReleaseCachedStatements();
+}
 
 OdbcConnection& OdbcConnection::operator=(OdbcConnection&& other) noexcept {
     if (this != &other) {
         Close();
+        other.ReleaseCachedStatements();
         m_env = std::exchange(other.m_env, nullptr);
         m_dbc = std::exchange(other.m_dbc, nullptr);
         m_readOnly = std::exchange(other.m_readOnly, false);
@@ -116,6 +155,8 @@ bool OdbcConnection::Open(const std::string& connectionString, OpenMode mode, Od
 }
 
 void OdbcConnection::Close() {
+    // Statement handles go before the connection that owns them.
+    ReleaseCachedStatements();
     if (m_dbc) {
         SQLDisconnect(m_dbc);
         SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
@@ -140,6 +181,102 @@ bool OdbcConnection::Execute(std::string_view sql, std::span<const OdbcValue> pa
     if (rowsAffected)
         *rowsAffected = statement.RowsAffected();
     return true;
+}
+
+OdbcStatement* OdbcConnection::CachedStatement(std::string_view sql, OdbcError* error) {
+    if (!m_cache)
+        m_cache = std::make_unique<StatementCache>();
+    std::vector<StatementCache::Entry>& entries = m_cache->entries;
+    const std::uint64_t now = ++m_cache->clock;
+    for (StatementCache::Entry& entry : entries) {
+        if (entry.sql == sql) {
+            entry.lastUse = now;
+            return entry.statement.get();
+        }
+    }
+    auto statement = std::make_unique<OdbcStatement>(*this);
+    if (!statement->Prepare(sql, error))
+        return nullptr;
+    if (entries.size() >= kMaxCachedStatements) {
+        const auto oldest =
+            std::min_element(entries.begin(), entries.end(),
+                             [](const auto& a, const auto& b) { return a.lastUse < b.lastUse; });
+        entries.erase(oldest);
+    }
+    entries.push_back({std::string(sql), std::move(statement), now});
+    return entries.back().statement.get();
+}
+
+void OdbcConnection::DropCachedStatement(const OdbcStatement* statement) {
+    if (m_cache)
+        std::erase_if(m_cache->entries, [&](const StatementCache::Entry& entry) {
+            return entry.statement.get() == statement;
+        });
+}
+
+bool OdbcConnection::ExecuteCached(std::string_view sql, std::span<const OdbcValue> params,
+                                   OdbcError* error, int64_t* rowsAffected) {
+    // Without parameters nothing is rebound: it runs directly, as Execute runs it.
+    if (params.empty() || IsSchemaChange(sql))
+        return Execute(sql, params, error, rowsAffected);
+    const bool rowChange = IsRowChange(sql);
+    const std::string text =
+        rowChange ? std::string(kKeptRowChangePrefix).append(sql) : std::string(sql);
+    OdbcStatement* statement = CachedStatement(text, error);
+    if (!statement)
+        return false;
+    if (!statement->Execute(params, error)) {
+        // Prepared afresh next time: nothing of a failed run is carried over.
+        DropCachedStatement(statement);
+        return false;
+    }
+    const int64_t counted = rowChange ? 0 : statement->RowsAffected();
+    statement->CloseCursor();
+    if (!rowsAffected)
+        return true;
+    if (!rowChange) {
+        *rowsAffected = counted;
+        return true;
+    }
+    std::vector<std::vector<OdbcValue>> rows;
+    if (!SelectCached("SELECT changes()", {}, rows, error))
+        return false;
+    *rowsAffected = rows.empty() || rows.front().empty() ? 0 : AsInt64(rows.front().front());
+    return true;
+}
+
+bool OdbcConnection::SelectCached(std::string_view sql, std::span<const OdbcValue> params,
+                                  std::vector<std::vector<OdbcValue>>& rows, OdbcError* error) {
+    rows.clear();
+    if (IsSchemaChange(sql)) {
+        detail::FillOwnError(error, "SQLPrepare", "HY000", "Not a query");
+        return false;
+    }
+    OdbcStatement* statement = CachedStatement(sql, error);
+    if (!statement)
+        return false;
+    bool ok = statement->Execute(params, error);
+    for (bool hasRow = ok; ok && hasRow;) {
+        ok = statement->Fetch(hasRow, error);
+        if (ok && hasRow)
+            rows.push_back(statement->Row());
+    }
+    if (!ok) {
+        rows.clear();
+        DropCachedStatement(statement);
+        return false;
+    }
+    statement->CloseCursor();
+    return true;
+}
+
+std::size_t OdbcConnection::CachedStatementCount() const {
+    return m_cache ? m_cache->entries.size() : 0;
+}
+
+void OdbcConnection::ReleaseCachedStatements() {
+    if (m_cache)
+        m_cache->entries.clear();
 }
 
 bool OdbcConnection::ExecuteScript(std::string_view script, OdbcError* error) {
@@ -225,16 +362,19 @@ bool OdbcConnection::ListTables(std::vector<std::string>& names, OdbcError* erro
 
 bool OdbcConnection::LastInsertRowId(int64_t& rowId, OdbcError* error) {
     rowId = 0;
-    OdbcStatement statement(*this);
-    bool hasRow = false;
-    if (!statement.ExecuteDirect("SELECT last_insert_rowid()", error) ||
-        !statement.Fetch(hasRow, error))
+    if (!IsOpen()) {
+        detail::FillOwnError(error, "SQLExecDirect", "08003", "Connection not open");
         return false;
-    if (!hasRow) {
+    }
+    // Asked after every addition: kept prepared.
+    std::vector<std::vector<OdbcValue>> rows;
+    if (!SelectCached("SELECT last_insert_rowid()", {}, rows, error))
+        return false;
+    if (rows.empty() || rows.front().empty()) {
         detail::FillOwnError(error, "SQLFetch", "HY000", "No last inserted row");
         return false;
     }
-    rowId = AsInt64(statement.Value(0));
+    rowId = AsInt64(rows.front().front());
     return true;
 }
 
@@ -246,6 +386,16 @@ std::string OdbcConnection::DbmsName() const {
     if (!SQL_SUCCEEDED(SQLGetInfo(m_dbc, SQL_DBMS_NAME, name, sizeof name, &length)))
         return {};
     return reinterpret_cast<const char*>(name);
+}
+
+bool IsSchemaChange(std::string_view sql) {
+    const std::string_view word = FirstWord(sql);
+    for (const std::string_view change :
+         {"CREATE", "ALTER", "DROP", "ATTACH", "DETACH", "VACUUM"}) {
+        if (platform::EqualsNoCase(word, change))
+            return true;
+    }
+    return false;
 }
 
 std::vector<std::string> SplitSqlScript(std::string_view script) {

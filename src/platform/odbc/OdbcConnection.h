@@ -5,7 +5,9 @@
 #include "platform/odbc/OdbcError.h"
 #include "platform/odbc/OdbcValue.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,9 +22,11 @@ enum class OpenMode {
     ReadOnly,
 };
 
+class OdbcStatement;
+
 class OdbcConnection {
 public:
-    OdbcConnection() = default;
+    OdbcConnection();
     ~OdbcConnection();
     OdbcConnection(OdbcConnection&& other) noexcept;
     OdbcConnection& operator=(OdbcConnection&& other) noexcept;
@@ -46,6 +50,24 @@ public:
     // first failure.
     [[nodiscard]] bool ExecuteScript(std::string_view script, OdbcError* error = nullptr);
 
+    // Execute, and a query's rows, through statements kept prepared by their SQL text, so that
+    // a statement run many times is compiled once; every run rebinds the parameters. The rows
+    // are fetched whole and the cursor closed before the call returns, so that no lock stays
+    // on the database file. ExecuteCached without parameters, or of a schema change, runs as
+    // Execute does; SelectCached refuses a schema change. Errors are those of a fresh prepared
+    // statement; one that fails is dropped and prepared afresh on its next run. The kept
+    // statements go on Close, on a move, and before any schema change (IsSchemaChange) this
+    // connection runs; at most kMaxCachedStatements are kept, the least recently used going
+    // first.
+    [[nodiscard]] bool ExecuteCached(std::string_view sql, std::span<const OdbcValue> params,
+                                     OdbcError* error = nullptr, int64_t* rowsAffected = nullptr);
+    [[nodiscard]] bool SelectCached(std::string_view sql, std::span<const OdbcValue> params,
+                                    std::vector<std::vector<OdbcValue>>& rows,
+                                    OdbcError* error = nullptr);
+    [[nodiscard]] std::size_t CachedStatementCount() const;
+    void ReleaseCachedStatements();
+    static constexpr std::size_t kMaxCachedStatements = 32;
+
     [[nodiscard]] bool BeginTransaction(OdbcError* error = nullptr);
     [[nodiscard]] bool Commit(OdbcError* error = nullptr);
     [[nodiscard]] bool Rollback(OdbcError* error = nullptr);
@@ -63,12 +85,22 @@ public:
     void* NativeHandle() const { return m_dbc; }
 
 private:
+    struct StatementCache;
+
     [[nodiscard]] bool EndTransaction(bool commit, OdbcError* error);
+    // The kept statement of that text, prepared first when new; null with the error filled.
+    [[nodiscard]] OdbcStatement* CachedStatement(std::string_view sql, OdbcError* error);
+    void DropCachedStatement(const OdbcStatement* statement);
 
     void* m_env = nullptr;
     void* m_dbc = nullptr;
     bool m_readOnly = false;
+    std::unique_ptr<StatementCache> m_cache;
 };
+
+// True for the statements after which kept prepared statements must not be reused: CREATE,
+// ALTER, DROP, ATTACH, DETACH, VACUUM (first word, any case, after blanks).
+[[nodiscard]] bool IsSchemaChange(std::string_view sql);
 
 // Splits a script into statements at ';' outside quotes and comments; blank ones are dropped.
 [[nodiscard]] std::vector<std::string> SplitSqlScript(std::string_view script);

@@ -97,6 +97,8 @@ bool OdbcStatement::AllocateHandle(const char* step, OdbcError* error) {
 }
 
 bool OdbcStatement::Prepare(std::string_view sql, OdbcError* error) {
+    if (IsSchemaChange(sql))
+        m_connection->ReleaseCachedStatements();
     if (!AllocateHandle("SQLPrepare", error))
         return false;
     if (detail::InjectedFailure("SQLPrepare", error))
@@ -175,6 +177,8 @@ bool OdbcStatement::Execute(std::span<const OdbcValue> params, OdbcError* error)
 }
 
 bool OdbcStatement::ExecuteDirect(std::string_view sql, OdbcError* error) {
+    if (IsSchemaChange(sql))
+        m_connection->ReleaseCachedStatements();
     m_params.clear();
     if (!AllocateHandle("SQLExecDirect", error))
         return false;

@@ -97,15 +97,15 @@ bool OdbcTableRecordset::Open(OdbcConnection& connection, std::string_view filte
         sql += order;
     }
     std::vector<Row> rows;
-    {
+    if (!params.empty()) {
+        // Lookups by value repeat with other values: their statement is kept prepared.
+        if (!connection.SelectCached(sql, params, rows, error))
+            return false;
+    } else {
         // The statement is closed at the end of this block, before anything else runs.
         OdbcStatement statement(connection);
-        if (params.empty()) {
-            if (!statement.ExecuteDirect(sql, error))
-                return false;
-        } else if (!statement.Prepare(sql, error) || !statement.Execute(params, error)) {
+        if (!statement.ExecuteDirect(sql, error))
             return false;
-        }
         for (;;) {
             bool hasRow = false;
             if (!statement.Fetch(hasRow, error))
@@ -116,6 +116,19 @@ bool OdbcTableRecordset::Open(OdbcConnection& connection, std::string_view filte
         }
     }
     m_rows = std::move(rows);
+    m_pos = 0;
+    m_connection = &connection;
+    return true;
+}
+
+bool OdbcTableRecordset::OpenEmpty(OdbcConnection& connection, OdbcError* error) {
+    Close();
+    // Run all the same, so that a missing table or column fails here as Open fails.
+    const std::string sql = "SELECT " + SelectList() + " FROM " + m_description.table + " WHERE 0";
+    std::vector<Row> rows;
+    if (!connection.SelectCached(sql, {}, rows, error))
+        return false;
+    m_rows.clear();
     m_pos = 0;
     m_connection = &connection;
     return true;
@@ -297,7 +310,7 @@ StoreResult OdbcTableRecordset::StoreEdit(OdbcError* error) {
     sql += " WHERE " + m_description.columns[key].name + " = ?";
     params.push_back(m_buffer[key]);
     int64_t touched = 0;
-    if (!m_connection->Execute(sql, params, error, &touched))
+    if (!m_connection->ExecuteCached(sql, params, error, &touched))
         return StoreResult::Failed;
     if (touched == 0) {
         detail::FillOwnError(error, "SQLExecute", "01001",
@@ -311,6 +324,10 @@ StoreResult OdbcTableRecordset::StoreEdit(OdbcError* error) {
 StoreResult OdbcTableRecordset::StoreAdd(OdbcError* error) {
     const auto key = static_cast<std::size_t>(m_description.keyColumn);
     const bool withCode = m_mode == Mode::AddWithCode && m_codeColumn >= 0;
+    // A subquery of MAX alone, which SQLite answers from the code's index without a scan.
+    const auto HighestCode = [&](const std::string& code) {
+        return "(SELECT MAX(" + code + ") FROM " + m_description.table + ")";
+    };
     std::string names;
     std::string values;
     std::vector<OdbcValue> params;
@@ -318,7 +335,7 @@ StoreResult OdbcTableRecordset::StoreAdd(OdbcError* error) {
         const std::string& code =
             m_description.columns[static_cast<std::size_t>(m_codeColumn)].name;
         names = code;
-        values = "MAX(0, IFNULL(MAX(" + code + "), 0)) + 1";
+        values = "MAX(0, IFNULL(" + HighestCode(code) + ", 0)) + 1";
     }
     for (std::size_t c = 0; c < m_description.columns.size(); ++c) {
         if (c == key || (withCode && c == static_cast<std::size_t>(m_codeColumn)))
@@ -337,13 +354,12 @@ StoreResult OdbcTableRecordset::StoreAdd(OdbcError* error) {
             m_description.columns[static_cast<std::size_t>(m_codeColumn)].name;
         // One statement reads the highest code and adds the row, so that no other writer can
         // come between; with no code left it inserts nothing.
-        sql += "SELECT " + values + " FROM " + m_description.table + " HAVING IFNULL(MAX(" + code +
-               "), 0) < 2147483647";
+        sql += "SELECT " + values + " WHERE IFNULL(" + HighestCode(code) + ", 0) < 2147483647";
     } else {
         sql += "VALUES (" + values + ")";
     }
     int64_t touched = 0;
-    if (!m_connection->Execute(sql, params, error, &touched))
+    if (!m_connection->ExecuteCached(sql, params, error, &touched))
         return StoreResult::Failed;
     if (touched == 0) {
         detail::FillOwnError(error, "SQLExecute", "22003", "No code is left in the table");
@@ -355,25 +371,31 @@ StoreResult OdbcTableRecordset::StoreAdd(OdbcError* error) {
 }
 
 bool OdbcTableRecordset::ReadBackAdded(OdbcError* error) {
-    if (!m_connection->LastInsertRowId(m_lastAddedKey, error))
-        return false;
     const auto key = static_cast<std::size_t>(m_description.keyColumn);
-    m_buffer[key] = m_lastAddedKey;
     m_lastAddedCode = 0;
-    if (m_mode == Mode::AddWithCode && m_codeColumn >= 0) {
-        const auto code = static_cast<std::size_t>(m_codeColumn);
-        OdbcStatement statement(*m_connection);
-        const std::string sql = "SELECT " + m_description.columns[code].name + " FROM " +
-                                m_description.table + " WHERE " + m_description.columns[key].name +
-                                " = ?";
-        const OdbcValue keyValue = m_lastAddedKey;
-        bool hasRow = false;
-        if (!statement.Prepare(sql, error) || !statement.Execute(std::span(&keyValue, 1), error) ||
-            !statement.Fetch(hasRow, error))
+    if (m_mode != Mode::AddWithCode || m_codeColumn < 0) {
+        if (!m_connection->LastInsertRowId(m_lastAddedKey, error))
             return false;
-        m_lastAddedCode = AsInt64(statement.Value(0));
-        m_buffer[code] = m_lastAddedCode;
+        m_buffer[key] = m_lastAddedKey;
+        return true;
     }
+    // The key and the code the statement gave, in one query.
+    const auto code = static_cast<std::size_t>(m_codeColumn);
+    const std::string& keyName = m_description.columns[key].name;
+    const std::string sql = "SELECT " + keyName + ", " + m_description.columns[code].name +
+                            " FROM " + m_description.table + " WHERE " + keyName +
+                            " = last_insert_rowid()";
+    std::vector<Row> rows;
+    if (!m_connection->SelectCached(sql, {}, rows, error))
+        return false;
+    if (rows.empty() || rows.front().size() < 2) {
+        detail::FillOwnError(error, "SQLFetch", "HY000", "No last inserted row");
+        return false;
+    }
+    m_lastAddedKey = AsInt64(rows.front()[0]);
+    m_lastAddedCode = AsInt64(rows.front()[1]);
+    m_buffer[key] = m_lastAddedKey;
+    m_buffer[code] = m_lastAddedCode;
     return true;
 }
 
@@ -386,7 +408,7 @@ bool OdbcTableRecordset::Delete(OdbcError* error) {
     const std::string sql =
         "DELETE FROM " + m_description.table + " WHERE " + m_description.columns[key].name + " = ?";
     const OdbcValue keyValue = m_rows[static_cast<std::size_t>(m_pos)][key];
-    if (!m_connection->Execute(sql, std::span(&keyValue, 1), error))
+    if (!m_connection->ExecuteCached(sql, std::span(&keyValue, 1), error))
         return false;
     m_deletedCurrent = true;
     return true;

@@ -68,6 +68,9 @@ public:
     [[nodiscard]] bool Open(OdbcConnection& connection, std::string_view filter,
                             std::span<const OdbcValue> params, std::string_view order,
                             OdbcError* error = nullptr);
+    // Opens with no rows, as Open with the filter "0" does, for an addition: its statement is
+    // kept prepared on the connection.
+    [[nodiscard]] bool OpenEmpty(OdbcConnection& connection, OdbcError* error = nullptr);
     void Close();
     [[nodiscard]] bool IsOpen() const { return m_connection != nullptr; }
 
