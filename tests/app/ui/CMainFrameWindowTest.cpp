@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -265,13 +266,15 @@ TEST_F(MainFrameWindow, TheTrackMapClosesInTheBackgroundAndWhenMinimisedAndComes
     frame.OnActivateApp(false);
     EXPECT_TRUE(maps.empty());
     EXPECT_TRUE(frame.GetMapClosedByDeactivation());
-    HintView listener(nullptr, doc);
+    // The listener goes before the application's exit deletes the document.
+    auto listener = std::make_unique<HintView>(nullptr, doc);
     frame.OnActivateApp(true);
     ASSERT_EQ(maps.size(), 1U);
     EXPECT_FALSE(frame.GetMapClosedByDeactivation());
-    EXPECT_NE(std::find(listener.hints.begin(), listener.hints.end(),
+    EXPECT_NE(std::find(listener->hints.begin(), listener->hints.end(),
                         static_cast<int>(ViewHint::ApplicationActivated)),
-              listener.hints.end());
+              listener->hints.end());
+    listener.reset();
 
     frame.show();
     frame.setWindowState(Qt::WindowMinimized);
