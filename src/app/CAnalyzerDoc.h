@@ -325,6 +325,20 @@ public:
     void SetChannelColorForSegment(IMisura* measure, CTLXTratto* segment, COLORREF colour,
                                    IFinestra* window);
 
+    // --- Profile file and layout commands ---------------------------------------------------------
+    // 33508, 33509: a failure shows the profile's message and changes nothing.
+    void OnImportProfile();
+    void OnExportProfile();
+    // 33490, 33492, 33491, 33493, each sending hint 32.
+    void OnSaveProfile();
+    void OnLoadProfile();
+    void OnRemoveProfile();
+    void OnRenameProfile();
+    // 33491 and 33492: enabled with more than one layout.
+    [[nodiscard]] SCommandState GetProfileCommandState() const;
+    // The export name with ".xml" appended unless it ends so (any letter case).
+    [[nodiscard]] static std::string WithProfileExtension(const std::string& name);
+
     // --- Layout chosen in the profiles list ------------------------------------------------------
     // None when no row is chosen; the main frame clears it whenever its menu opens.
     [[nodiscard]] ILayout* GetChosenLayout() const { return m_chosenLayout; }
@@ -456,6 +470,13 @@ private:
     static constexpr ChannelStatistic kRange = ChannelStatistic::Range;
     static constexpr ChannelStatistic kStateChanges = ChannelStatistic::StateChanges;
     static constexpr ChannelStatistic kReference = ChannelStatistic::Reference;
+    [[nodiscard]] std::optional<SProfilesDialogAnswer>
+    RunProfilesDialog(ProfilesDialogMode mode, const std::string& name, ILayout* preselected);
+    // The layout chosen in the profiles list, else the dialog's choice.
+    [[nodiscard]] ILayout* ChooseLayoutFor(ProfilesDialogMode mode);
+    bool RunProfileOrAnimationCommand(unsigned commandId);
+    // Clears the profiles list's choice when it is that layout.
+    void RemoveProfileLayout(ILayout* layout);
     // Chart mouse, animation and the profiles list's choice.
     [[nodiscard]] IMoviePlayback* FindMoviePlayback() const;
     void StartAnimationTimer();
