@@ -339,6 +339,15 @@ public:
     // The export name with ".xml" appended unless it ends so (any letter case).
     [[nodiscard]] static std::string WithProfileExtension(const std::string& name);
 
+    // --- Print header ----------------------------------------------------------------------------
+    // Fills the print helper for a page (device units of the printing mode, a y-up page with its
+    // bottom above its top included): areas, the layout's print colours, team texts, then the
+    // test list, legend and header lines. Without a test every loaded test the view shows.
+    CVEKUtilityStampa& PreparePrintHeader(const CRect& page, CTLX* test, IFinestra* window,
+                                          IDocumentView* view);
+    void FillPrintTestInfo(CVEKUtilityStampa& print, CTLX* test, IFinestra* window,
+                           IDocumentView* view);
+
     // --- Layout chosen in the profiles list ------------------------------------------------------
     // None when no row is chosen; the main frame clears it whenever its menu opens.
     [[nodiscard]] ILayout* GetChosenLayout() const { return m_chosenLayout; }
@@ -477,6 +486,8 @@ private:
     bool RunProfileOrAnimationCommand(unsigned commandId);
     // Clears the profiles list's choice when it is that layout.
     void RemoveProfileLayout(ILayout* layout);
+    void FillPrintLegend(CVEKUtilityStampa& print, IFinestra& window, IDocumentView* view);
+    void FillPrintMapLines(CVEKUtilityStampa& print);
     // Chart mouse, animation and the profiles list's choice.
     [[nodiscard]] IMoviePlayback* FindMoviePlayback() const;
     void StartAnimationTimer();
