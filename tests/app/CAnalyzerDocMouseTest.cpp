@@ -5,6 +5,7 @@
 
 #include "app/CAnalyzerDoc.h"
 
+#include "app/CGLAnalysisDataMng.h"
 #include "app/DocumentGlobals.h"
 #include "app/ITestsBrowserLink.h"
 #include "charts/CPlotArea.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -367,6 +369,20 @@ TEST_F(DocMouse, ALegendSwatchOpensTheSegmentsColourAndNothingElse) {
     EXPECT_EQ(log.Count(ViewHint::CursorMoved), 0);
     EXPECT_EQ(log.Count(ViewHint::ChannelAttributesChanged), 1);
     EXPECT_TRUE(h.host.barToggleEnabled);
+    const auto refreshes = [this] {
+        const std::vector<std::string>& calls = doc->GetScene3D().GetCallLog();
+        return std::count(calls.begin(), calls.end(), "RefreshLegendColour");
+    };
+    // The 3D legend follows only for a test with GPS data; a cancelled dialog changes nothing.
+    EXPECT_EQ(refreshes(), 0);
+    m_test->SetGpsValid(1);
+    h.host.colourAnswer = 0x00654321;
+    doc->OnChartMouseDown(kLeft, CPoint(530, 25), dc, area); // first swatch, first plot
+    EXPECT_EQ(refreshes(), 1);
+    EXPECT_EQ(h.app.GetProfile()->GetCurrentLayout()->GetTrattoColour(Seg(0).GetId()), 0x00654321U);
+    h.host.colourAnswer.reset();
+    EXPECT_EQ(doc->PickSegmentColor(&Seg(1)), 0x00123456U);
+    EXPECT_EQ(refreshes(), 1);
 }
 
 } // namespace
