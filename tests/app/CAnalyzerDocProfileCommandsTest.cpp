@@ -305,6 +305,28 @@ TEST_F(DocChannels, MixedPositionsWrapBothWaysWithHint25) {
     EXPECT_EQ(log.Count(ViewHint::ChannelMixedPositionChanged), 7U);
 }
 
+TEST_F(DocChannels, OwnScaleGoesToTheFlagOfTheWindowsArrangementWithHint24) {
+    IFinestra* graph = profile->OpenWindow(1);
+    ASSERT_NE(graph, nullptr);
+    (void)doc->SetMeasureShown(rpm, graph, true);
+    struct Case {
+        int arrangement;
+        bool overlapped, mixed;
+    };
+    const Case cases[] = {{0, false, false}, {1, true, false}, {2, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arrangement);
+        rpm->SetOwnScaleOverlapped(graph, false);
+        rpm->SetOwnScaleMixed(graph, false);
+        int arrangement = c.arrangement;
+        (void)graph->SetArrangement(arrangement);
+        (void)doc->ToggleMeasureScale(rpm, graph, true);
+        EXPECT_EQ(rpm->GetOwnScaleOverlapped(graph), c.overlapped);
+        EXPECT_EQ(rpm->GetOwnScaleMixed(graph), c.mixed);
+    }
+    EXPECT_EQ(log.Count(ViewHint::ChannelOwnScaleChanged), 3U);
+}
+
 TEST_F(DocChannels, ColoursComeFromTheDialogWithTheToggleBlocked) {
     h.host.colourAnswer.reset();
     EXPECT_EQ(doc->PickChannelColor(rpm, nullptr, report), 0x00FFFFFFU);
