@@ -24,17 +24,22 @@
 #include <string_view>
 #include <vector>
 
+class CDC;
 class CGLAnalysisDataMng;
 class CGLDisplayContext;
 class CGLGUIContext_Analysis;
+class CPlotArea;
 class CDocumentGpsData;
 class CTLX;
 class CTLXTratto;
 class CVEKGestioneMappa;
 class CVEKUtilityStampa;
 class IDocumentGpsData;
+class IDocumentView;
 class IFinestra;
 class ILayout;
+class IMisura;
+class IMoviePlayback;
 class IProfile;
 class ITestTabStrip;
 
@@ -56,6 +61,22 @@ struct SWindowKindCommand {
 // The kind commands in the order of the kinds 1 to 18; the reopen timer of kind k runs entry
 // k - 1.
 [[nodiscard]] const std::array<SWindowKindCommand, 18>& WindowKindCommands();
+
+// The statistics a channel can show per window; the first ten also have a report flag.
+enum class ChannelStatistic : int {
+    Min = 1,
+    TimeOfMin = 2,
+    DistOfMin = 3,
+    Avg = 4,
+    Max = 5,
+    TimeOfMax = 6,
+    DistOfMax = 7,
+    Integral = 8,
+    ModuleIntegral = 9,
+    Range = 10,
+    StateChanges = 11,
+    Reference = 12,
+};
 
 class CAnalyzerDoc : public CDocument {
 public:
@@ -234,6 +255,104 @@ public:
     void SelectLayoutByKey(int key);
     void OpenLayoutWindows(bool measuresGraphOnly);
 
+    // --- Chart mouse and animation ---------------------------------------------------------------
+    // Points are in device units of dc; the plot area answers the hit tests of its last
+    // rendering. Key flags: 1 left button down, 8 Ctrl down.
+    void OnChartMouseDown(unsigned keyFlags, CPoint point, const CDC& dc, const CPlotArea& area);
+    void OnChartMouseMove(unsigned keyFlags, CPoint point, const CDC& dc, const CPlotArea& area);
+    void OnChartMouseUp(const CDC& dc, CPoint point, const CPlotArea& area);
+    // For the views that draw their own plots: the point and rectangle in the same units.
+    void BeginCursorDrag(CPoint point, const CRect& plot);
+    void DragCursorTo(int x, int y);
+    void EndCursorDrag(int x, int y);
+    void EndCursorDragState() { EndDrag(); }
+    // Command 32891 (F12): ends an active delta mode, else toggles the animation.
+    void OnAnimation();
+    void ToggleAnimation();
+    // One tick of the tests browser's timer 4660.
+    void OnAnimationTimer();
+    [[nodiscard]] bool IsAnimationRunning() const { return m_animationRunning != 0; }
+    [[nodiscard]] int GetAnimationTimerId() const { return m_animationTimerId; }
+
+    // --- Channel attributes ----------------------------------------------------------------------
+    // Each answers what the profile answers; hint 26, 24 and 25 from no sender.
+    bool SetMeasureShown(IMisura* measure, IFinestra* window, bool flag);
+    // The own-scale flag of the window's arrangement (none for tiled).
+    bool ToggleMeasureScale(IMisura* measure, IFinestra* window, bool flag);
+    // The new position, 0 to 5, wrapping both ways.
+    int StepMeasureMixedPosition(IMisura* measure, IFinestra* window, bool up);
+    // The stored flag of a statistic (saved with the profile), hint 26 from no sender.
+    void SetStatisticShown(ChannelStatistic statistic, IFinestra* window, bool flag,
+                           IMisura* measure);
+    // The report flag of a statistic (kept while the program runs), hint 26 from the view.
+    // False (nothing done) for the statistics the report has none of.
+    bool SetStatisticShownInView(ChannelStatistic statistic, IFinestra* window, bool flag,
+                                 IMisura* measure, IDocumentView* view);
+    void SetShowMin(IFinestra* w, bool f, IMisura* m) { SetStatisticShown(kMin, w, f, m); }
+    void SetShowTimeOfMin(IFinestra* w, bool f, IMisura* m) {
+        SetStatisticShown(kTimeMin, w, f, m);
+    }
+    void SetShowDistOfMin(IFinestra* w, bool f, IMisura* m) {
+        SetStatisticShown(kDistMin, w, f, m);
+    }
+    void SetShowAvg(IFinestra* w, bool f, IMisura* m) { SetStatisticShown(kAvg, w, f, m); }
+    void SetShowMax(IFinestra* w, bool f, IMisura* m) { SetStatisticShown(kMax, w, f, m); }
+    void SetShowTimeOfMax(IFinestra* w, bool f, IMisura* m) {
+        SetStatisticShown(kTimeMax, w, f, m);
+    }
+    void SetShowDistOfMax(IFinestra* w, bool f, IMisura* m) {
+        SetStatisticShown(kDistMax, w, f, m);
+    }
+    void SetShowIntegral(IFinestra* w, bool f, IMisura* m) {
+        SetStatisticShown(kIntegral, w, f, m);
+    }
+    void SetShowModuleIntegral(IFinestra* w, bool f, IMisura* m) {
+        SetStatisticShown(kModuleIntegral, w, f, m);
+    }
+    void SetShowRange(IFinestra* w, bool f, IMisura* m) { SetStatisticShown(kRange, w, f, m); }
+    void SetShowStateChanges(IFinestra* w, bool f, IMisura* m) {
+        SetStatisticShown(kStateChanges, w, f, m);
+    }
+    void SetShowReference(IFinestra* w, bool f, IMisura* m) {
+        SetStatisticShown(kReference, w, f, m);
+    }
+    // The colour dialog (fully open) with the bar toggle blocked; the colour set, or the start
+    // colour when cancelled. Without a segment the channel takes it for every shown segment.
+    COLORREF PickChannelColor(IMisura* measure, CTLXTratto* segment, IFinestra* window);
+    // The current layout's colour of the segment's id.
+    COLORREF PickSegmentColor(CTLXTratto* segment);
+    // No hint; nothing without a segment.
+    void SetChannelColorForSegment(IMisura* measure, CTLXTratto* segment, COLORREF colour,
+                                   IFinestra* window);
+
+    // --- Profile file and layout commands ---------------------------------------------------------
+    // 33508, 33509: a failure shows the profile's message and changes nothing.
+    void OnImportProfile();
+    void OnExportProfile();
+    // 33490, 33492, 33491, 33493, each sending hint 32.
+    void OnSaveProfile();
+    void OnLoadProfile();
+    void OnRemoveProfile();
+    void OnRenameProfile();
+    // 33491 and 33492: enabled with more than one layout.
+    [[nodiscard]] SCommandState GetProfileCommandState() const;
+    // The export name with ".xml" appended unless it ends so (any letter case).
+    [[nodiscard]] static std::string WithProfileExtension(const std::string& name);
+
+    // --- Print header ----------------------------------------------------------------------------
+    // Fills the print helper for a page (device units of the printing mode, a y-up page with its
+    // bottom above its top included): areas, the layout's print colours, team texts, then the
+    // test list, legend and header lines. Without a test every loaded test the view shows.
+    CVEKUtilityStampa& PreparePrintHeader(const CRect& page, CTLX* test, IFinestra* window,
+                                          IDocumentView* view);
+    void FillPrintTestInfo(CVEKUtilityStampa& print, CTLX* test, IFinestra* window,
+                           IDocumentView* view);
+
+    // --- Layout chosen in the profiles list ------------------------------------------------------
+    // None when no row is chosen; the main frame clears it whenever its menu opens.
+    [[nodiscard]] ILayout* GetChosenLayout() const { return m_chosenLayout; }
+    void SetChosenLayout(ILayout* layout) { m_chosenLayout = layout; }
+
     // --- Window kinds ----------------------------------------------------------------------------
     [[nodiscard]] SWindowKindSlot& GetWindowKindSlot(WindowKind kind);
     [[nodiscard]] const SWindowKindSlot& GetWindowKindSlot(WindowKind kind) const;
@@ -348,6 +467,31 @@ private:
     float m_cursorFraction = 0.0F;
     IProfile* m_profile = nullptr;
     ILayout* m_layout = nullptr;
+    static constexpr ChannelStatistic kMin = ChannelStatistic::Min;
+    static constexpr ChannelStatistic kTimeMin = ChannelStatistic::TimeOfMin;
+    static constexpr ChannelStatistic kDistMin = ChannelStatistic::DistOfMin;
+    static constexpr ChannelStatistic kAvg = ChannelStatistic::Avg;
+    static constexpr ChannelStatistic kMax = ChannelStatistic::Max;
+    static constexpr ChannelStatistic kTimeMax = ChannelStatistic::TimeOfMax;
+    static constexpr ChannelStatistic kDistMax = ChannelStatistic::DistOfMax;
+    static constexpr ChannelStatistic kIntegral = ChannelStatistic::Integral;
+    static constexpr ChannelStatistic kModuleIntegral = ChannelStatistic::ModuleIntegral;
+    static constexpr ChannelStatistic kRange = ChannelStatistic::Range;
+    static constexpr ChannelStatistic kStateChanges = ChannelStatistic::StateChanges;
+    static constexpr ChannelStatistic kReference = ChannelStatistic::Reference;
+    [[nodiscard]] std::optional<SProfilesDialogAnswer>
+    RunProfilesDialog(ProfilesDialogMode mode, const std::string& name, ILayout* preselected);
+    // The layout chosen in the profiles list, else the dialog's choice.
+    [[nodiscard]] ILayout* ChooseLayoutFor(ProfilesDialogMode mode);
+    bool RunProfileOrAnimationCommand(unsigned commandId);
+    // Clears the profiles list's choice when it is that layout.
+    void RemoveProfileLayout(ILayout* layout);
+    void FillPrintLegend(CVEKUtilityStampa& print, IFinestra& window, IDocumentView* view);
+    void FillPrintMapLines(CVEKUtilityStampa& print);
+    // Chart mouse, animation and the profiles list's choice.
+    [[nodiscard]] IMoviePlayback* FindMoviePlayback() const;
+    void StartAnimationTimer();
+    ILayout* m_chosenLayout = nullptr;
     // Odd after the first Time/Distance Mode command: the cursor goes to 0.49, else 0.51.
     int m_timeDistanceToggles = 0;
 };

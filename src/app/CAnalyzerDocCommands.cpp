@@ -27,6 +27,13 @@ constexpr unsigned kCmdLoadTest = 32906;
 constexpr unsigned kCmdOverlapped = 32921;
 constexpr unsigned kCmdTiled = 32922;
 constexpr unsigned kCmdMixed = 32923;
+constexpr unsigned kCmdAnimation = 32891;
+constexpr unsigned kCmdSaveLayout = 33490;
+constexpr unsigned kCmdRemoveLayout = 33491;
+constexpr unsigned kCmdLoadLayout = 33492;
+constexpr unsigned kCmdRenameLayout = 33493;
+constexpr unsigned kCmdImportProfile = 33508;
+constexpr unsigned kCmdExportProfile = 33509;
 
 // The stored arrangement values of the three commands.
 enum class Arrangement : int { Tiled = 0, Overlapped = 1, Mixed = 2 };
@@ -55,15 +62,18 @@ std::optional<Arrangement> ArrangementOf(unsigned commandId) {
 
 const std::vector<unsigned>& CAnalyzerDoc::DocumentCommands() {
     static const std::vector<unsigned> ids{
-        kCmdZoomEnable,  kCmdZoomOneLap, kCmdZoomOut,    kCmdZoomIn, kCmdSnap, kCmdTimeDistance,
-        kCmdToggleDelta, kCmdLoadTest,   kCmdOverlapped, kCmdTiled,  kCmdMixed};
+        kCmdZoomEnable,   kCmdZoomOneLap,    kCmdZoomOut,      kCmdZoomIn,       kCmdSnap,
+        kCmdTimeDistance, kCmdToggleDelta,   kCmdLoadTest,     kCmdOverlapped,   kCmdTiled,
+        kCmdMixed,        kCmdAnimation,     kCmdSaveLayout,   kCmdRemoveLayout, kCmdLoadLayout,
+        kCmdRenameLayout, kCmdImportProfile, kCmdExportProfile};
     return ids;
 }
 
 const std::vector<unsigned>& CAnalyzerDoc::DocumentStateCommands() {
     static const std::vector<unsigned> ids = [] {
         std::vector<unsigned> all(std::begin(kCommandsNeedingTest), std::end(kCommandsNeedingTest));
-        all.insert(all.end(), {kCmdSnap, kCmdToggleDelta, kCmdOverlapped, kCmdTiled, kCmdMixed});
+        all.insert(all.end(), {kCmdSnap, kCmdToggleDelta, kCmdOverlapped, kCmdTiled, kCmdMixed,
+                               kCmdRemoveLayout, kCmdLoadLayout});
         return all;
     }();
     return ids;
@@ -100,6 +110,34 @@ bool CAnalyzerDoc::RunDocumentCommand(unsigned commandId) {
         SendViewHint(nullptr, ViewHint::ShowTestLoader);
         return true;
     default:
+        return RunProfileOrAnimationCommand(commandId);
+    }
+}
+
+bool CAnalyzerDoc::RunProfileOrAnimationCommand(unsigned commandId) {
+    switch (commandId) {
+    case kCmdAnimation:
+        OnAnimation();
+        return true;
+    case kCmdSaveLayout:
+        OnSaveProfile();
+        return true;
+    case kCmdRemoveLayout:
+        OnRemoveProfile();
+        return true;
+    case kCmdLoadLayout:
+        OnLoadProfile();
+        return true;
+    case kCmdRenameLayout:
+        OnRenameProfile();
+        return true;
+    case kCmdImportProfile:
+        OnImportProfile();
+        return true;
+    case kCmdExportProfile:
+        OnExportProfile();
+        return true;
+    default:
         return false;
     }
 }
@@ -114,6 +152,9 @@ std::optional<SCommandState> CAnalyzerDoc::GetDocumentCommandState(unsigned comm
         return SCommandState{true, state.SnapMode != 0};
     case kCmdToggleDelta:
         return SCommandState{true, state.CursorAnimationFlag == 1 || m_deltaRequested != 0};
+    case kCmdRemoveLayout:
+    case kCmdLoadLayout:
+        return GetProfileCommandState();
     default:
         break;
     }

@@ -9,12 +9,14 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CAnalyzerDoc;
 class CTLX;
 class IAnalysisFrame;
 class IDocumentView;
+class ILayout;
 
 // The frame classes the document asks its host to make.
 enum class AnalysisFrameClass : int { Standard = 0, TrackMap = 1 };
@@ -25,6 +27,15 @@ struct SMultiviewAnswer {
     MultiviewChoice choice = MultiviewChoice::Activate;
     IAnalysisFrame* frame = nullptr;
 };
+
+// The profiles dialog: its modes (the stored numbers) and its answer on OK.
+enum class ProfilesDialogMode : int { New = 0, Load = 1, Remove = 2, Rename = 3 };
+struct SProfilesDialogAnswer {
+    ILayout* layout = nullptr; // the chosen layout, none when no row was chosen
+    std::string name;
+};
+// (description, extension) pairs of a file dialog.
+using ProfileFileTypes = std::vector<std::pair<std::string, std::string>>;
 
 // The five screen colours of the map-creation dialog.
 using MapCreationColours = std::array<COLORREF, 5>;
@@ -95,6 +106,24 @@ public:
     virtual bool StartReopenTimer(int /*timerId*/, int /*delayMs*/) { return false; }
     // The popup of the suspension modes at the mouse; the chosen command routes back.
     virtual void ShowSuspensionModeMenu(bool /*basicChecked*/, bool /*advancedChecked*/) {}
+
+    // --- Profile file and layout dialogs (the hosts without them answer "cancelled") ---------
+    // The profile file's save (or open) dialog over (description, extension) pairs, starting
+    // with the name in the folder; true on OK, with path the chosen file and folder its folder
+    // with a trailing "/".
+    [[nodiscard]] virtual bool ShowProfileFileDialog(bool /*save*/, std::string& /*path*/,
+                                                     std::string& /*folder*/,
+                                                     const ProfileFileTypes& /*types*/) {
+        return false;
+    }
+    // The profiles dialog over the profile's layouts, the excluded (current) layout left out
+    // of the list; none when cancelled.
+    [[nodiscard]] virtual std::optional<SProfilesDialogAnswer>
+    RunProfilesDialog(ProfilesDialogMode /*mode*/, const std::vector<ILayout*>& /*layouts*/,
+                      const std::string& /*name*/, ILayout* /*excluded*/,
+                      ILayout* /*preselected*/) {
+        return std::nullopt;
+    }
 };
 
 class NullDocumentHost : public IDocumentHost {

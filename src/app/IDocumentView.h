@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class CTLX;
 class IAnalysisFrame;
 class IFinestra;
 class IMoviePlayback;
@@ -27,6 +28,12 @@ public:
     [[nodiscard]] virtual DocumentPanel GetPanel() const { return DocumentPanel::None; }
     // The view's movie playback, none for every view but the movie view (not owned).
     [[nodiscard]] virtual IMoviePlayback* GetMoviePlayback() const { return nullptr; }
+    // Whether the view shows the test, and with a channel name that channel of it; the
+    // analysis views answer, every other view shows none.
+    [[nodiscard]] virtual bool IsTestShown(const CTLX* /*test*/,
+                                           const std::string* /*channelName*/) const {
+        return false;
+    }
 };
 
 class IAnalysisFrame {

@@ -54,6 +54,16 @@ public:
         const CView_DB* browser = CView_DB::GetBrowser();
         return browser != nullptr ? browser->GetSelectionFilter() : std::string();
     }
+    void SetBrowserTimer(int timerId, int periodMs) override {
+        if (CView_DB* browser = CView_DB::GetBrowser(); browser != nullptr) {
+            browser->SetDocumentTimer(timerId, periodMs);
+        }
+    }
+    void KillBrowserTimer(int timerId) override {
+        if (CView_DB* browser = CView_DB::GetBrowser(); browser != nullptr) {
+            browser->KillDocumentTimer(timerId);
+        }
+    }
 };
 
 } // namespace

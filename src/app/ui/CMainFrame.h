@@ -206,6 +206,11 @@ public:
     RunMultiviewDialog(const std::vector<IAnalysisFrame*>& frames) override;
     bool StartReopenTimer(int timerId, int delayMs) override;
     void ShowSuspensionModeMenu(bool basicChecked, bool advancedChecked) override;
+    bool ShowProfileFileDialog(bool save, std::string& path, std::string& folder,
+                               const ProfileFileTypes& types) override;
+    std::optional<SProfilesDialogAnswer>
+    RunProfilesDialog(ProfilesDialogMode mode, const std::vector<ILayout*>& layouts,
+                      const std::string& name, ILayout* excluded, ILayout* preselected) override;
 
     // The multiview dialog's run, so that tests answer it; none restores the real dialog.
     using MultiviewRunner =

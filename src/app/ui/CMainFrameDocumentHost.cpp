@@ -3,6 +3,8 @@
 
 #include "app/ui/CMainFrame.h"
 
+#include "profile/ui/CDlg_Profiles.h"
+
 #include "app/CAnalyzerDoc.h"
 #include "app/ui/CDlg_Multiview.h"
 #include "app/ui/CWndFrameMappa.h"
@@ -198,6 +200,23 @@ CMainFrame::RunMultiviewDialog(const std::vector<IAnalysisFrame*>& frames) {
         return std::nullopt;
     }
     return SMultiviewAnswer{dialog.GetChoice(), dialog.GetChosenFrame()};
+}
+
+bool CMainFrame::ShowProfileFileDialog(bool save, std::string& path, std::string& folder,
+                                       const ProfileFileTypes& types) {
+    return save ? ShowProfileSaveDialog(path, folder, types)
+                : ShowProfileOpenDialog(path, folder, types);
+}
+
+std::optional<SProfilesDialogAnswer>
+CMainFrame::RunProfilesDialog(ProfilesDialogMode mode, const std::vector<ILayout*>& layouts,
+                              const std::string& name, ILayout* excluded, ILayout* preselected) {
+    CDlg_Profiles dialog(static_cast<CDlg_Profiles::Mode>(static_cast<int>(mode)), layouts, name,
+                         excluded, preselected, this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return SProfilesDialogAnswer{dialog.GetChosenLayout(), dialog.GetName()};
 }
 
 bool CMainFrame::StartReopenTimer(int timerId, int delayMs) {

@@ -116,7 +116,11 @@ void CMainFrame::AdaptMenus() {
             continue;
         }
         if (Holds(popup, kPrintCommand)) {
-            // The layout chosen in the profiles list is the profile commands' own.
+            // The layout chosen in the profiles list is the profile commands' own: a choice
+            // left from before the menu opened would be acted on unseen.
+            if (m_doc != nullptr) {
+                m_doc->SetChosenLayout(nullptr);
+            }
             m_router->Action(kRecoverDownloadCommand)->setVisible(false);
         }
         if (Holds(popup, app::kChannelsReportCommand)) {

@@ -22,6 +22,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 CView_DB* s_browser = nullptr;
@@ -440,7 +442,19 @@ void CView_DB::OnActivateView(bool activate) {
     }
 }
 
+void CView_DB::SetDocumentTimer(int timerId, int periodMs) {
+    SetTimer(this, static_cast<UINT>(timerId), static_cast<UINT>(std::max(0, periodMs)));
+}
+
+void CView_DB::KillDocumentTimer(int timerId) {
+    KillTimer(this, static_cast<UINT>(timerId));
+}
+
 void CView_DB::OnTimer(int timerId) {
+    if (timerId == kAnimationTimerId) {
+        m_document.OnAnimationTimer();
+        return;
+    }
     switch (static_cast<BrowserTimer>(timerId)) {
     case BrowserTimer::SplitterCursor: {
         KillTimer(this, static_cast<UINT>(timerId));

@@ -120,6 +120,11 @@ public:
     [[nodiscard]] std::string BuildSelectionClause() const;
     // The frame calls it when the view is activated or deactivated.
     void OnActivateView(bool activate);
+    // A timer of this window for the document (the cursor animation's 4660); its ticks run
+    // the document's handler.
+    static constexpr int kAnimationTimerId = 4660;
+    void SetDocumentTimer(int timerId, int periodMs);
+    void KillDocumentTimer(int timerId);
 
     // --- Pages and layout ----------------------------------------------------------------
     void ShowPageForSelectedTab();

@@ -455,6 +455,28 @@ TEST_F(MainFrameWindow, ProfileDialogsGiveTheChosenPathAndItsFolder) {
     (void)application->ExitInstance();
 }
 
+TEST_F(MainFrameWindow, TheFileMenuForgetsTheChosenLayoutAndExportReachesTheFileChooser) {
+    auto application = Start();
+    CMainFrame& frame = *application->GetMainFrame();
+    CAnalyzerDoc& doc = *application->GetDocument();
+    IProfile& profile = *application->GetProfile();
+    doc.SetChosenLayout(profile.GetCurrentLayout());
+    emit Popup(frame, 0)->aboutToShow();
+    EXPECT_EQ(doc.GetChosenLayout(), nullptr);
+
+    const std::string target = folder.File("exported");
+    ui.fileAnswers.push_back({target});
+    ASSERT_TRUE(frame.GetRouter().Execute(33509));
+    ASSERT_EQ(ui.fileRequests.size(), 1U);
+    EXPECT_FALSE(ui.fileRequests[0].open);
+    EXPECT_EQ(ui.fileRequests[0].initialName, "ExportedProfiles.xml");
+    EXPECT_EQ(ui.fileRequests[0].filter, "VEK Profiles file (*.xml)|*.xml||");
+    EXPECT_TRUE(std::filesystem::exists(target + ".xml"));
+    EXPECT_EQ(profile.GetFolderLastExportProfiles(), folder.File(""));
+    EXPECT_TRUE(ui.messages.empty()) << (ui.messages.empty() ? "" : ui.messages[0].text);
+    (void)application->ExitInstance();
+}
+
 TEST_F(MainFrameWindow, ClosingIsRefusedWhileAPrintPreviewIsOpen) {
     auto application = Start();
     CMainFrame& frame = *application->GetMainFrame();

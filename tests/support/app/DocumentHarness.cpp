@@ -143,6 +143,27 @@ std::optional<COLORREF> RecordingHost::ChooseColour(COLORREF) {
     return colourAnswer;
 }
 
+bool RecordingHost::ShowProfileFileDialog(bool save, std::string& path, std::string& folder,
+                                          const ProfileFileTypes& types) {
+    Log(std::string("ProfileFile ") + (save ? "save " : "open ") + path + " " + folder +
+        (barToggleEnabled ? " (toggle on)" : " (toggle blocked)"));
+    profileFileTypes = types;
+    if (!profileFileAnswer) {
+        return false;
+    }
+    path = *profileFileAnswer;
+    const std::size_t slash = path.find_last_of('/');
+    folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    return true;
+}
+
+std::optional<SProfilesDialogAnswer>
+RecordingHost::RunProfilesDialog(ProfilesDialogMode mode, const std::vector<ILayout*>& layouts,
+                                 const std::string& name, ILayout* excluded, ILayout* preselected) {
+    profilesRuns.push_back({mode, layouts, name, excluded, preselected, !barToggleEnabled});
+    return profilesAnswer;
+}
+
 void RecordingFrame::Close() {
     calls.emplace_back("Close");
     if (onClose) {

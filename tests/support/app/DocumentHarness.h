@@ -97,8 +97,29 @@ public:
                                          const MapCreationColours& colours) override;
     void RunMapManager(CAnalyzerDoc* document) override;
     std::optional<COLORREF> ChooseColour(COLORREF initial) override;
+    // Logged as "ProfileFile save|open <name> <folder>" with the toggle state; answers
+    // profileFileAnswer (its folder with a trailing "/"), none: cancelled.
+    bool ShowProfileFileDialog(bool save, std::string& path, std::string& folder,
+                               const ProfileFileTypes& types) override;
+    // Recorded in profilesRuns; answers profilesAnswer.
+    std::optional<SProfilesDialogAnswer>
+    RunProfilesDialog(ProfilesDialogMode mode, const std::vector<ILayout*>& layouts,
+                      const std::string& name, ILayout* excluded, ILayout* preselected) override;
 
     void Log(std::string line) { calls.push_back(std::move(line)); }
+
+    struct SProfilesRun {
+        ProfilesDialogMode mode = ProfilesDialogMode::New;
+        std::vector<ILayout*> layouts;
+        std::string name;
+        ILayout* excluded = nullptr;
+        ILayout* preselected = nullptr;
+        bool toggleBlocked = false;
+    };
+    std::optional<std::string> profileFileAnswer;
+    ProfileFileTypes profileFileTypes;
+    std::optional<SProfilesDialogAnswer> profilesAnswer;
+    std::vector<SProfilesRun> profilesRuns;
 
     std::vector<std::string> calls;
     std::vector<platform::UserMessage> messages;

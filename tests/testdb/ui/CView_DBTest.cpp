@@ -21,6 +21,7 @@
 #include "testdb/IDBFileTLX.h"
 #include "testdb/ui/BrowserViewClass.h"
 #include "testdb/ui/ITestsBrowserHost.h"
+#include "app/ITestsBrowserLink.h"
 #include "platform/ui/CCreateContext.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -175,6 +177,7 @@ protected:
     IDBFileTLX* database = nullptr;
     RecordingHost host;
     std::unique_ptr<RecordingBrowser> view;
+    std::vector<testsupport::SReceivedHint> received;
 };
 
 TEST_F(CView_DBTest, ListsEveryTestNewestFirstWithItsTexts) {
@@ -544,6 +547,39 @@ TEST_F(CView_DBTest, TextsComeFromTheFormsLanguageTable) {
     __LANG_Quit_ALL();
     lang::SetDialogFiller(nullptr);
     lang::ResetForTests();
+}
+
+// The document's animation timer lives on the browser's window: each tick runs the document's
+// step and starts the timer again; the Animation command stops it.
+TEST_F(CView_DBTest, TheAnimationTimerTicksTheDocumentUntilItStops) {
+    class ViewLink : public ITestsBrowserLink {
+    public:
+        explicit ViewLink(CView_DB& view) : m_view(view) {}
+        void SelectTab(int) override {}
+        int GetSelectedTab() const override { return 0; }
+        std::string GetSelectionFilter() const override { return {}; }
+        void SetBrowserTimer(int id, int ms) override { m_view.SetDocumentTimer(id, ms); }
+        void KillBrowserTimer(int id) override { m_view.KillDocumentTimer(id); }
+
+    private:
+        CView_DB& m_view;
+    };
+    MakeView();
+    ViewLink link(*view);
+    harness.app.testsBrowser = &link;
+    testsupport::RecordingView hints("hints", received);
+    harness.Doc().AddView(&hints);
+    harness.Doc().ToggleAnimation();
+    ASSERT_TRUE(platform::IsTimerSet(view.get(), CView_DB::kAnimationTimerId));
+    received.clear();
+    ASSERT_TRUE(platform::FireTimerForTests(view.get(), CView_DB::kAnimationTimerId));
+    EXPECT_TRUE(std::any_of(received.begin(), received.end(),
+                            [](const auto& r) { return r.hint == ViewHint::CursorMoved; }));
+    EXPECT_TRUE(platform::IsTimerSet(view.get(), CView_DB::kAnimationTimerId));
+    harness.Doc().ToggleAnimation();
+    EXPECT_FALSE(platform::IsTimerSet(view.get(), CView_DB::kAnimationTimerId));
+    harness.Doc().RemoveView(&hints);
+    harness.app.testsBrowser = nullptr;
 }
 
 } // namespace

@@ -1,0 +1,342 @@
+// The profile file and layout commands and the channel attributes through the document, over
+// the harness's real profile (<program folder>/PROFILES/Analysis.xml) and a host whose dialogs
+// answer from its fields.
+
+#include "app/CAnalyzerDoc.h"
+
+#include "profile/IFinestra.h"
+#include "profile/ILayout.h"
+#include "profile/IMisura.h"
+#include "profile/IProfile.h"
+#include "profile/ISalvaDati.h"
+#include "support/app/DocumentHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr unsigned kSave = 33490;
+constexpr unsigned kRemove = 33491;
+constexpr unsigned kLoad = 33492;
+constexpr unsigned kRename = 33493;
+constexpr unsigned kImport = 33508;
+constexpr unsigned kExport = 33509;
+
+class HintLog : public IDocumentView {
+public:
+    void OnUpdate(IDocumentView* sender, ViewHint hint, const HintPayload&) override {
+        hints.push_back(static_cast<int>(hint));
+        senders.push_back(sender);
+    }
+    // The hints of one number, with their senders (other hints such a change brings along,
+    // as the delta curves' recomputation, are left out).
+    [[nodiscard]] std::vector<IDocumentView*> SendersOf(ViewHint hint) const {
+        std::vector<IDocumentView*> out;
+        for (std::size_t i = 0; i < hints.size(); ++i) {
+            if (hints[i] == static_cast<int>(hint)) {
+                out.push_back(senders[i]);
+            }
+        }
+        return out;
+    }
+    [[nodiscard]] std::size_t Count(ViewHint hint) const { return SendersOf(hint).size(); }
+    std::vector<int> hints;
+    std::vector<IDocumentView*> senders;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class DocProfile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        doc = &h.MakeDocument();
+        doc->AddView(&log);
+        profile = h.app.GetProfile();
+        std::filesystem::create_directories(Folder() + "/DATA");
+    }
+    std::string Folder() const { return h.folder.Path(); }
+    std::vector<ILayout*> Layouts() const {
+        std::vector<ILayout*> layouts;
+        profile->GetLayouts(layouts);
+        return layouts;
+    }
+    // Two named layouts after the working one.
+    void AddTwoLayouts() {
+        profile->CreateLayout(nullptr)->SetName("Dry");
+        profile->CreateLayout(nullptr)->SetName("Wet");
+        log.hints.clear();
+    }
+    ILayout* Named(const std::string& name) const {
+        for (ILayout* layout : Layouts()) {
+            if (layout->GetName() == name) {
+                return layout;
+            }
+        }
+        return nullptr;
+    }
+    [[nodiscard]] bool Restarted() const {
+        return std::any_of(
+            h.host.messages.begin(), h.host.messages.end(),
+            [](const platform::UserMessage& m) { return m.key == "MSG_RESTART_PROFILE"; });
+    }
+
+    testsupport::DocumentHarness h;
+    CAnalyzerDoc* doc = nullptr;
+    IProfile* profile = nullptr;
+    HintLog log;
+};
+
+TEST(ProfileExportName, XmlIsAppendedUnlessTheNameEndsInItInAnyCase) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"prof", "prof.xml"}, {"prof.XML", "prof.XML"}, {"prof.txt", "prof.txt.xml"},
+        {"a", "a.xml"},       {"...", "....xml"},       {".xml", ".xml"},
+        {"x.Xml", "x.Xml"},   {"xml", "xml.xml"},
+    };
+    for (const auto& [name, want] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(CAnalyzerDoc::WithProfileExtension(name), want);
+    }
+}
+
+TEST_F(DocProfile, ExportSavesTheProfileAndCopiesItUnderTheXmlName) {
+    h.host.profileFileAnswer = Folder() + "/DATA/mine";
+    ASSERT_TRUE(doc->RunDocumentCommand(kExport));
+    ASSERT_TRUE(std::filesystem::exists(Folder() + "/DATA/mine.xml"));
+    EXPECT_EQ(ReadFile(Folder() + "/DATA/mine.xml"), ReadFile(Folder() + "/PROFILES/Analysis.xml"));
+    EXPECT_EQ(profile->GetFolderLastExportProfiles(), Folder() + "/DATA/");
+    EXPECT_TRUE(h.host.messages.empty());
+    ASSERT_FALSE(h.host.calls.empty());
+    EXPECT_EQ(h.host.calls.back().rfind("ProfileFile save ExportedProfiles.xml ", 0), 0U);
+    EXPECT_EQ(h.host.profileFileTypes, (ProfileFileTypes{{"VEK Profiles file", "xml"}}));
+
+    // The next dialog starts in the folder of the last export.
+    h.host.profileFileAnswer.reset();
+    ASSERT_TRUE(doc->RunDocumentCommand(kImport));
+    EXPECT_EQ(h.host.calls.back(), "ProfileFile open  " + Folder() + "/DATA/ (toggle on)");
+    EXPECT_TRUE(h.host.messages.empty());
+}
+
+TEST_F(DocProfile, ImportTakesTheFileForTheNextStartAndAsksForARestart) {
+    const std::string source = Folder() + "/DATA/other.xml";
+    std::ofstream(source) << "<profile/>";
+    h.host.profileFileAnswer = source;
+    ASSERT_TRUE(doc->RunDocumentCommand(kImport));
+    EXPECT_EQ(ReadFile(Folder() + "/PROFILES/Analysis.ToBeImported"), "<profile/>");
+    ASSERT_EQ(h.host.messages.size(), 1U);
+    EXPECT_EQ(h.host.messages[0].table, "MSG_TABLE");
+    EXPECT_EQ(h.host.messages[0].text, "Please restart.");
+    EXPECT_EQ(h.host.messages[0].icon, platform::MessageIcon::Warning);
+    EXPECT_TRUE(Restarted());
+}
+
+TEST_F(DocProfile, RefusedImportsAndExportsShowTheProfilesMessageAndNoRestart) {
+    std::ofstream(Folder() + "/DATA/plain") << "a file";
+    struct Case {
+        unsigned command;
+        std::string path;
+    };
+    const Case cases[] = {{kImport, Folder() + "/DATA"},
+                          {kExport, Folder() + "/DATA/plain/out.xml"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        h.host.messages.clear();
+        h.host.profileFileAnswer = c.path;
+        ASSERT_TRUE(doc->RunDocumentCommand(c.command));
+        ASSERT_EQ(h.host.messages.size(), 1U);
+        EXPECT_NE(h.host.messages[0].text.find("Impossible to copy"), std::string::npos);
+        EXPECT_FALSE(Restarted());
+    }
+    EXPECT_FALSE(std::filesystem::exists(Folder() + "/PROFILES/Analysis.ToBeImported"));
+    EXPECT_EQ(ReadFile(Folder() + "/DATA/plain"), "a file");
+}
+
+TEST_F(DocProfile, SavingOverALayoutPutsTheCopyInItsPlaceUnderTheTypedName) {
+    AddTwoLayouts();
+    ILayout* dry = Named("Dry");
+    std::string proposed;
+    profile->MakeUniqueLayoutName(proposed);
+    h.host.profilesAnswer = SProfilesDialogAnswer{dry, "Slicks"};
+    const std::vector<ILayout*> before = Layouts();
+    const auto at = std::find(before.begin(), before.end(), dry) - before.begin();
+    ASSERT_TRUE(doc->RunDocumentCommand(kSave));
+
+    ASSERT_EQ(h.host.profilesRuns.size(), 1U);
+    const auto& run = h.host.profilesRuns[0];
+    EXPECT_EQ(run.mode, ProfilesDialogMode::New);
+    EXPECT_EQ(run.name, proposed);
+    EXPECT_EQ(run.excluded, profile->GetCurrentLayout());
+    EXPECT_TRUE(run.toggleBlocked);
+    EXPECT_TRUE(h.host.barToggleEnabled);
+    const std::vector<ILayout*> after = Layouts();
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after[static_cast<std::size_t>(at)]->GetName(), "Slicks");
+    EXPECT_EQ(Named("Dry"), nullptr);
+    EXPECT_EQ(log.Count(ViewHint::LayoutListChanged), 1U);
+
+    // Saved as new: appended.
+    h.host.profilesAnswer = SProfilesDialogAnswer{nullptr, "Inter"};
+    ASSERT_TRUE(doc->RunDocumentCommand(kSave));
+    EXPECT_EQ(Layouts().back()->GetName(), "Inter");
+    EXPECT_EQ(Layouts().size(), before.size() + 1);
+}
+
+TEST_F(DocProfile, LayoutCommandsActOnTheProfilesListChoiceElseTheDialogs) {
+    AddTwoLayouts();
+    EXPECT_TRUE(doc->GetDocumentCommandState(kRemove)->enabled);
+    EXPECT_TRUE(doc->GetDocumentCommandState(kLoad)->enabled);
+
+    // Rename: the chosen layout is preselected and its name proposed.
+    doc->SetChosenLayout(Named("Wet"));
+    h.host.profilesAnswer = SProfilesDialogAnswer{Named("Wet"), "Rain"};
+    ASSERT_TRUE(doc->RunDocumentCommand(kRename));
+    EXPECT_EQ(h.host.profilesRuns.back().mode, ProfilesDialogMode::Rename);
+    EXPECT_EQ(h.host.profilesRuns.back().name, "Wet");
+    EXPECT_EQ(h.host.profilesRuns.back().preselected, Named("Rain"));
+    ASSERT_NE(Named("Rain"), nullptr);
+
+    // Remove with a choice: no dialog, and the choice goes with the layout.
+    const std::size_t runs = h.host.profilesRuns.size();
+    ASSERT_TRUE(doc->RunDocumentCommand(kRemove));
+    EXPECT_EQ(h.host.profilesRuns.size(), runs);
+    EXPECT_EQ(Named("Rain"), nullptr);
+    EXPECT_EQ(doc->GetChosenLayout(), nullptr);
+
+    // Without a choice the dialog of the mode decides; cancelled, nothing changes.
+    const std::size_t count = Layouts().size();
+    h.host.profilesAnswer.reset();
+    ASSERT_TRUE(doc->RunDocumentCommand(kRemove));
+    EXPECT_EQ(h.host.profilesRuns.back().mode, ProfilesDialogMode::Remove);
+    EXPECT_EQ(Layouts().size(), count);
+    h.host.profilesAnswer = SProfilesDialogAnswer{Named("Dry"), ""};
+    ASSERT_TRUE(doc->RunDocumentCommand(kRemove));
+    EXPECT_EQ(Named("Dry"), nullptr);
+    EXPECT_EQ(log.Count(ViewHint::LayoutListChanged), 3U);
+
+    // One layout left: remove and load are off, and remove does nothing.
+    ASSERT_EQ(profile->GetLayoutCount(), 1);
+    EXPECT_FALSE(doc->GetDocumentCommandState(kRemove)->enabled);
+    EXPECT_FALSE(doc->GetDocumentCommandState(kLoad)->enabled);
+    h.host.profilesAnswer = SProfilesDialogAnswer{profile->GetCurrentLayout(), ""};
+    ASSERT_TRUE(doc->RunDocumentCommand(kRemove));
+    EXPECT_EQ(profile->GetLayoutCount(), 1);
+}
+
+TEST_F(DocProfile, LoadingTheChosenLayoutMakesAWorkingCopyOfIt) {
+    AddTwoLayouts();
+    doc->SetChosenLayout(Named("Dry"));
+    ASSERT_TRUE(doc->RunDocumentCommand(kLoad));
+    EXPECT_TRUE(h.host.profilesRuns.empty());
+    EXPECT_EQ(profile->GetCurrentLayout()->GetName(), "VEK_default_layout");
+    EXPECT_NE(Named("Dry"), nullptr);
+    EXPECT_EQ(log.Count(ViewHint::LayoutListChanged), 1U);
+}
+
+// --- Channel attributes -------------------------------------------------------------------
+
+class DocChannels : public DocProfile {
+protected:
+    void SetUp() override {
+        DocProfile::SetUp();
+        profile->AddMeasure("Rpm", SChiaveBase{5, 0}, 0.0F, 50.0F, 1, false, 0.0F, false, 0.0F,
+                            "rpm", false);
+        rpm = profile->FindMeasure("Rpm");
+        ASSERT_NE(rpm, nullptr);
+        report = profile->OpenWindow(10);
+        ASSERT_NE(report, nullptr);
+        ASSERT_TRUE(doc->SetMeasureShown(rpm, report, true) || rpm->IsShown(report));
+        log.hints.clear();
+        log.senders.clear();
+    }
+    std::string SavedProfile() {
+        EXPECT_TRUE(profile->Save("", nullptr, nullptr));
+        return ReadFile(Folder() + "/PROFILES/Analysis.xml");
+    }
+    IMisura* rpm = nullptr;
+    IFinestra* report = nullptr;
+};
+
+TEST_F(DocChannels, AReportFlagIsNotSavedAndTheStoredFlagIs) {
+    HintLog reportView;
+    ASSERT_TRUE(
+        doc->SetStatisticShownInView(ChannelStatistic::Min, report, true, rpm, &reportView));
+    EXPECT_TRUE(rpm->GetWantMinHeader(report));
+    EXPECT_FALSE(rpm->GetWantMin(report));
+    EXPECT_EQ(log.SendersOf(ViewHint::ChannelAttributesChanged),
+              (std::vector<IDocumentView*>{&reportView}));
+    EXPECT_NE(SavedProfile().find("<WantMin>0</WantMin>"), std::string::npos);
+
+    doc->SetShowMin(report, true, rpm);
+    EXPECT_EQ(log.SendersOf(ViewHint::ChannelAttributesChanged).back(), nullptr);
+    EXPECT_NE(SavedProfile().find("<WantMin>1</WantMin>"), std::string::npos);
+
+    doc->SetShowStateChanges(report, true, rpm);
+    doc->SetShowReference(report, true, rpm);
+    EXPECT_TRUE(rpm->GetWantCambioStato(report));
+    EXPECT_TRUE(rpm->GetMostraRif(report));
+    EXPECT_EQ(log.Count(ViewHint::ChannelAttributesChanged), 4U);
+    // The report has no flag of these two.
+    EXPECT_FALSE(
+        doc->SetStatisticShownInView(ChannelStatistic::Reference, report, true, rpm, &reportView));
+}
+
+TEST_F(DocChannels, MixedPositionsWrapBothWaysWithHint25) {
+    IFinestra* graph = profile->OpenWindow(1);
+    ASSERT_NE(graph, nullptr);
+    (void)doc->SetMeasureShown(rpm, graph, true);
+    const int start = rpm->GetMixedPosition(graph);
+    int position = start;
+    for (int i = 0; i < 6 - start; ++i) {
+        position = doc->StepMeasureMixedPosition(rpm, graph, true);
+    }
+    EXPECT_EQ(position, 0);
+    EXPECT_EQ(doc->StepMeasureMixedPosition(rpm, graph, false), 5);
+    EXPECT_EQ(log.Count(ViewHint::ChannelMixedPositionChanged), 7U);
+}
+
+TEST_F(DocChannels, OwnScaleGoesToTheFlagOfTheWindowsArrangementWithHint24) {
+    IFinestra* graph = profile->OpenWindow(1);
+    ASSERT_NE(graph, nullptr);
+    (void)doc->SetMeasureShown(rpm, graph, true);
+    struct Case {
+        int arrangement;
+        bool overlapped, mixed;
+    };
+    const Case cases[] = {{0, false, false}, {1, true, false}, {2, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arrangement);
+        rpm->SetOwnScaleOverlapped(graph, false);
+        rpm->SetOwnScaleMixed(graph, false);
+        int arrangement = c.arrangement;
+        (void)graph->SetArrangement(arrangement);
+        (void)doc->ToggleMeasureScale(rpm, graph, true);
+        EXPECT_EQ(rpm->GetOwnScaleOverlapped(graph), c.overlapped);
+        EXPECT_EQ(rpm->GetOwnScaleMixed(graph), c.mixed);
+    }
+    EXPECT_EQ(log.Count(ViewHint::ChannelOwnScaleChanged), 3U);
+}
+
+TEST_F(DocChannels, ColoursComeFromTheDialogWithTheToggleBlocked) {
+    h.host.colourAnswer.reset();
+    EXPECT_EQ(doc->PickChannelColor(rpm, nullptr, report), 0x00FFFFFFU);
+    EXPECT_EQ(std::vector<std::string>(h.host.calls.end() - 3, h.host.calls.end()),
+              (std::vector<std::string>{"SetBarToggleEnabled 0", "ChooseColour (toggle blocked)",
+                                        "SetBarToggleEnabled 1"}));
+    EXPECT_EQ(log.Count(ViewHint::ChannelAttributesChanged), 0U);
+    h.host.colourAnswer = 0x00010203;
+    EXPECT_EQ(doc->PickChannelColor(rpm, nullptr, report), 0x00010203U);
+    EXPECT_EQ(log.Count(ViewHint::ChannelAttributesChanged), 1U);
+}
+
+} // namespace
