@@ -27,6 +27,8 @@ constexpr unsigned kCmdLoadTest = 32906;
 constexpr unsigned kCmdOverlapped = 32921;
 constexpr unsigned kCmdTiled = 32922;
 constexpr unsigned kCmdMixed = 32923;
+constexpr unsigned kCmdNewMap = 32786;
+constexpr unsigned kCmdMapManager = 32787;
 
 // The stored arrangement values of the three commands.
 enum class Arrangement : int { Tiled = 0, Overlapped = 1, Mixed = 2 };
@@ -55,8 +57,9 @@ std::optional<Arrangement> ArrangementOf(unsigned commandId) {
 
 const std::vector<unsigned>& CAnalyzerDoc::DocumentCommands() {
     static const std::vector<unsigned> ids{
-        kCmdZoomEnable,  kCmdZoomOneLap, kCmdZoomOut,    kCmdZoomIn, kCmdSnap, kCmdTimeDistance,
-        kCmdToggleDelta, kCmdLoadTest,   kCmdOverlapped, kCmdTiled,  kCmdMixed};
+        kCmdZoomEnable,   kCmdZoomOneLap,  kCmdZoomOut,   kCmdZoomIn,     kCmdSnap,
+        kCmdTimeDistance, kCmdToggleDelta, kCmdLoadTest,  kCmdOverlapped, kCmdTiled,
+        kCmdMixed,        kCmdNewMap,      kCmdMapManager};
     return ids;
 }
 
@@ -98,6 +101,12 @@ bool CAnalyzerDoc::RunDocumentCommand(unsigned commandId) {
         return true;
     case kCmdLoadTest:
         SendViewHint(nullptr, ViewHint::ShowTestLoader);
+        return true;
+    case kCmdNewMap:
+        OnNewMap();
+        return true;
+    case kCmdMapManager:
+        RunMapManager();
         return true;
     default:
         return false;
