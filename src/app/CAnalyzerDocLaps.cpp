@@ -54,8 +54,11 @@ std::string TestErrorText(int code) {
     return lang::Text(text, table, key);
 }
 
+// A line break before the line unless the text is still empty.
 void AppendLine(std::string& text, const std::string& line) {
-    text.push_back('\n');
+    if (!text.empty()) {
+        text.push_back('\n');
+    }
     text.append(line);
 }
 
