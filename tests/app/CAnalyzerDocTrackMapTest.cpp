@@ -7,6 +7,7 @@
 #include "app/DocumentGlobals.h"
 #include "channels/CUnitPreferences.h"
 #include "data/CTLX.h"
+#include "data/CTLXTratto.h"
 #include "data/PlotState.h"
 #include "profile/IFinestra.h"
 #include "profile/ILayout.h"
@@ -320,4 +321,37 @@ TEST_F(DocTrackMap, ThreeDChannelValueAndText) {
     CTLX* without = testsupport::LoadLapsTest(h, "b.tlx", other);
     doc->Format3DChannelValue(text, without->GetSlotNumber(), 1000);
     EXPECT_EQ(text, "");
+}
+
+TEST_F(DocTrackMap, LapAtReportPositionPutsTheCursorOverTheLapOrTheMap) {
+    struct Case {
+        int base;
+        bool map;
+        float timeS, distance, cursor;
+    };
+    // Lap 1 lasts 61 s and is 6100 m long; the map is 100 m.
+    const Case cases[] = {
+        {0, false, 30.5F, 0.0F, 0.5F},
+        {1, false, 0.0F, 1525.0F, 0.25F}, // without a map: over the lap's visible length
+        {1, true, 0.0F, 75.0F, 0.75F},
+    };
+    CTLX* test = Load("a.tlx");
+    for (const Case& c : cases) {
+        SCOPED_TRACE("base " + std::to_string(c.base) + " map " + std::to_string(c.map));
+        data::PlotState().PlotBase = c.base;
+        if (c.map) {
+            ASSERT_EQ(doc->LoadTrackMap("imola.mp"), 1);
+        } else {
+            doc->UnloadTrackMap();
+        }
+        (void)doc->ShowLap(test, 0, 0);
+        doc->ShowLapAtPosition(test, 1, c.timeS, c.distance, 1);
+        ASSERT_EQ(doc->GetSegmentCount(), 1);
+        EXPECT_EQ(doc->GetSegment(0)->GetFirstLap(), 1);
+        EXPECT_NEAR(doc->GetSegment(0)->GetCursor(), c.cursor, 1e-5);
+    }
+    // Nothing with snap on.
+    data::PlotState().SnapMode = 1;
+    doc->ShowLapAtPosition(test, 0, 1.0F, 0.0F, 1);
+    EXPECT_EQ(doc->GetSegment(0)->GetFirstLap(), 1);
 }
