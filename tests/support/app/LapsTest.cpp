@@ -32,6 +32,11 @@ std::unique_ptr<CTLX> MakeLapsTest(DocumentHarness& h, int id, const std::string
     speed.rateCode = 2;
     speed.raw.assign(total / 100 + 1, 36);
     f.channels = {speed};
+    for (int c = 1; c <= spec.extraChannels; ++c) {
+        FixtureChannel extra = speed;
+        extra.name = spec.channelName + " " + std::to_string(c);
+        f.channels.push_back(std::move(extra));
+    }
     f.runs.resize(1);
     FillDerivedFields(f);
     const std::string folderPath = h.folder.Path() + "/DATA";

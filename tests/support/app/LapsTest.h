@@ -19,6 +19,8 @@ struct SLapsTest {
     std::vector<std::uint32_t> lapsMs;
     bool distanceTable = true;
     std::string channelName = "Speed";
+    // Further channels "<channelName> 1", "<channelName> 2", ... of the same samples.
+    int extraChannels = 0;
 };
 
 // Written as <program folder>/DATA/<fileName> and opened with the harness application's
