@@ -8,6 +8,7 @@
 #include "app/CDocument.h"
 #include "app/IAnalyzerApp.h"
 #include "app/IDocumentHost.h"
+#include "app/SLapRebuildParam.h"
 #include "app/SWindowKindSlot.h"
 #include "app/ViewHint.h"
 
@@ -352,6 +353,46 @@ public:
     // None when no row is chosen; the main frame clears it whenever its menu opens.
     [[nodiscard]] ILayout* GetChosenLayout() const { return m_chosenLayout; }
     void SetChosenLayout(ILayout* layout) { m_chosenLayout = layout; }
+    // --- Laps, track map and window availability -----------------------------------------------
+    // While delta mode is on, ShowLap, HideLap, ShowAllLaps and ShowBestLapOnly only end it.
+    // The new segment, or none (no test, no such lap).
+    CTLXTratto* ShowLap(CTLX* test, int lapIndex, std::uint8_t notify);
+    // Refused for the test's only segment, so a loaded test always shows one.
+    void HideLap(CTLX* test, int segmentId, std::uint8_t notify);
+    void SetLapEnabled(CTLX* test, int lapIndex, bool enable, std::uint8_t notify);
+    void ShowAllLaps(CTLX* test);
+    // The best lap's new segment; the segments shown before are hidden.
+    CTLXTratto* ShowBestLapOnly(CTLX* test);
+    // Merges the test into one lap and splits it again after the new laps (each split at its
+    // duration from the lap start), labelling every lap from the list, and writes the test once.
+    // A list it cannot apply is refused before anything changes. False with the text for the
+    // user in error.
+    [[nodiscard]] bool ResplitLaps(std::string& error, CTLX* test,
+                                   const std::vector<SLapRebuildParam>& newLaps);
+    // timeS in seconds from the lap start; distance in the user's unit. Nothing with snap on.
+    void ShowLapAtPosition(CTLX* test, int lapIndex, float timeS, float distance,
+                           std::uint8_t hideOthers);
+    [[nodiscard]] bool IsColorPerLap() const;
+    void SetColorPerLap(bool flag);
+    // The laps panel's popup commands 33514 and 33515 on its test; false for other ids.
+    bool RunLapsPanelCommand(unsigned commandId, CTLX* test);
+    // The map length in the user's unit (0 without a map); lengths, when given, gets the parts'.
+    float GetTrackMapSegmentLengths(std::vector<float>* lengths) const;
+    // 1 when the map loaded, else the map computer's result.
+    int LoadTrackMap(const std::string& mapName);
+    void UnloadTrackMap();
+    void ReloadTrackMap() { UnloadTrackMap(); }
+    // The rows updated; 0 without loaded tests, a test, a tests database or its row.
+    int StoreMapNameInDatabase(const std::string& mapName, CTLX* test);
+    void OnNewMap();
+    void RunMapManager();
+    void UpdateAvailableWindowKinds();
+    // The current layout's 3D colour channel (none without one); value is the channel's value
+    // at timeMs in the test with that id number, 0 when that test or channel is missing.
+    IMisura* Get3DChannelValue(double& value, int testId, std::uint32_t timeMs) const;
+    // The value, a blank and the unit; empty without a 3D channel, the test or its channel.
+    void Format3DChannelValue(std::string& text, int testId, std::uint32_t timeMs) const;
+    void ApplyHistogramMode(int mode);
 
     // --- Window kinds ----------------------------------------------------------------------------
     [[nodiscard]] SWindowKindSlot& GetWindowKindSlot(WindowKind kind);
@@ -424,6 +465,12 @@ private:
     void OpenLayoutWindow(IFinestra* window);
     [[nodiscard]] bool DeltaComputationWanted() const;
     [[nodiscard]] bool DeltaReadoutsWanted() const;
+    // Lap helpers.
+    void ApplyMeasureColours();
+    // The index of the first new lap a re-split cannot apply; -1 when all can.
+    [[nodiscard]] static int FindUnusableNewLap(const CTLX& test,
+                                                const std::vector<SLapRebuildParam>& laps);
+    static void LabelLap(CTLX& test, int lap, const SLapRebuildParam& from);
 
     IAnalyzerApp& m_app;
     IDocumentHost& m_host;

@@ -34,6 +34,8 @@ constexpr unsigned kCmdLoadLayout = 33492;
 constexpr unsigned kCmdRenameLayout = 33493;
 constexpr unsigned kCmdImportProfile = 33508;
 constexpr unsigned kCmdExportProfile = 33509;
+constexpr unsigned kCmdNewMap = 32786;
+constexpr unsigned kCmdMapManager = 32787;
 
 // The stored arrangement values of the three commands.
 enum class Arrangement : int { Tiled = 0, Overlapped = 1, Mixed = 2 };
@@ -62,10 +64,10 @@ std::optional<Arrangement> ArrangementOf(unsigned commandId) {
 
 const std::vector<unsigned>& CAnalyzerDoc::DocumentCommands() {
     static const std::vector<unsigned> ids{
-        kCmdZoomEnable,   kCmdZoomOneLap,    kCmdZoomOut,      kCmdZoomIn,       kCmdSnap,
-        kCmdTimeDistance, kCmdToggleDelta,   kCmdLoadTest,     kCmdOverlapped,   kCmdTiled,
-        kCmdMixed,        kCmdAnimation,     kCmdSaveLayout,   kCmdRemoveLayout, kCmdLoadLayout,
-        kCmdRenameLayout, kCmdImportProfile, kCmdExportProfile};
+        kCmdZoomEnable,   kCmdZoomOneLap,    kCmdZoomOut,       kCmdZoomIn,       kCmdSnap,
+        kCmdTimeDistance, kCmdToggleDelta,   kCmdLoadTest,      kCmdOverlapped,   kCmdTiled,
+        kCmdMixed,        kCmdAnimation,     kCmdSaveLayout,    kCmdRemoveLayout, kCmdLoadLayout,
+        kCmdRenameLayout, kCmdImportProfile, kCmdExportProfile, kCmdNewMap,       kCmdMapManager};
     return ids;
 }
 
@@ -108,6 +110,12 @@ bool CAnalyzerDoc::RunDocumentCommand(unsigned commandId) {
         return true;
     case kCmdLoadTest:
         SendViewHint(nullptr, ViewHint::ShowTestLoader);
+        return true;
+    case kCmdNewMap:
+        OnNewMap();
+        return true;
+    case kCmdMapManager:
+        RunMapManager();
         return true;
     default:
         return RunProfileOrAnimationCommand(commandId);

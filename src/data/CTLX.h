@@ -518,6 +518,25 @@ public:
     // Merges the lap with the next one and writes the test back. False with error 12 for fewer
     // than two laps or a lap that is not followed by another; 11 as for InsertLap.
     [[nodiscard]] bool UnisciGiroAlSuccessivo(int lap, int& error);
+    // While one lives, InsertLap and UnisciGiroAlSuccessivo keep their edits in memory (the test
+    // marked modified) instead of writing the test back, so that a run of edits is written once
+    // or not at all. Nested deferrals defer to the outermost. Ending it without Commit writes
+    // nothing.
+    class SWriteBackDeferral {
+    public:
+        explicit SWriteBackDeferral(CTLX& test);
+        ~SWriteBackDeferral();
+        SWriteBackDeferral(const SWriteBackDeferral&) = delete;
+        SWriteBackDeferral& operator=(const SWriteBackDeferral&) = delete;
+        // Ends the deferral; when it was the outermost and an edit was deferred, writes the test
+        // back with its backup. False with error 11 (the edits kept, the test marked modified)
+        // when that write fails.
+        [[nodiscard]] bool Commit(int& error);
+
+    private:
+        CTLX* m_test;
+        bool m_active = true;
+    };
     // The track map of the test: reference length and the map split lines from the sector
     // lengths, in track order. Not stored in the test file, so the test is not modified.
     void SetMapSplits(std::string_view mapName, float referenceLength,
@@ -714,6 +733,9 @@ private:
     std::vector<float> m_lapProfile;
     // Edit state, names and the logger's texts.
     std::int32_t m_modified = 0;
+    // Open write-back deferrals, and whether a lap edit was held back by one.
+    int m_writeBackDeferrals = 0;
+    bool m_writeBackPending = false;
     std::uint8_t m_fileOpen = 0;
     std::uint8_t m_gpsValid = 0;
     std::string m_folderName;

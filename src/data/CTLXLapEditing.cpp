@@ -221,7 +221,12 @@ bool CTLX::FinishLapTableEdit(int& error) {
     m_header.SetStoredLength(static_cast<std::uint32_t>(
         std::min<std::uint64_t>(ComputeStoredLength(), std::numeric_limits<std::uint32_t>::max())));
     int saveError = Code(TlxError::Ok);
-    const bool saved = SaveWithBackup(saveError, -1) != 0;
+    const bool deferred = m_writeBackDeferrals > 0;
+    const bool saved = deferred || SaveWithBackup(saveError, -1) != 0;
+    if (deferred) {
+        m_writeBackPending = true;
+        m_modified = 1;
+    }
     const int channels = std::min(GetChannelCount(), TableChannels());
     for (int n = std::max<int>(m_header.GetAcquiredCount(), 0); n < channels; ++n) {
         (void)BuildChannelSamples(n, 0); // a failed conversion keeps zero samples
@@ -237,6 +242,35 @@ bool CTLX::FinishLapTableEdit(int& error) {
         error = saveError != Code(TlxError::Ok) ? saveError : Code(TlxError::ErrorWriting);
         return false;
     }
+    return true;
+}
+
+CTLX::SWriteBackDeferral::SWriteBackDeferral(CTLX& test) : m_test(&test) {
+    ++m_test->m_writeBackDeferrals;
+}
+
+CTLX::SWriteBackDeferral::~SWriteBackDeferral() {
+    if (m_active) {
+        --m_test->m_writeBackDeferrals;
+    }
+}
+
+bool CTLX::SWriteBackDeferral::Commit(int& error) {
+    error = Code(TlxError::Ok);
+    if (!m_active) {
+        return true;
+    }
+    m_active = false;
+    if (--m_test->m_writeBackDeferrals > 0 || !m_test->m_writeBackPending) {
+        return true;
+    }
+    int saveError = Code(TlxError::Ok);
+    if (m_test->SaveWithBackup(saveError, -1) == 0) {
+        m_test->m_modified = 1;
+        error = saveError != Code(TlxError::Ok) ? saveError : Code(TlxError::ErrorWriting);
+        return false;
+    }
+    m_test->m_writeBackPending = false;
     return true;
 }
 

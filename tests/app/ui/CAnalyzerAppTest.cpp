@@ -259,9 +259,11 @@ TEST_F(AnalyzerAppTest, CommandsOpenTheirDialogsThroughTheRoute) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     QTest::keyClick(frame, Qt::Key_F6, Qt::ShiftModifier);
     EXPECT_EQ(dialogs.opened.back(), "preferences");
-    // Nobody handles the map manager yet: it is disabled and does not run.
-    EXPECT_FALSE(router.Update(32787).enabled);
-    EXPECT_FALSE(router.Execute(32787));
+    // The map manager routes to the document, whose frame has no map-manager dialog yet:
+    // the command runs and nothing opens.
+    EXPECT_TRUE(router.Update(32787).enabled);
+    EXPECT_TRUE(router.Execute(32787));
+    EXPECT_EQ(dialogs.opened.back(), "preferences");
     (void)application->ExitInstance();
 }
 

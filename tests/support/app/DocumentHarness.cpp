@@ -130,12 +130,12 @@ std::optional<SLapTimeParts> RecordingHost::EditLapTime(const SLapTimeParts&) {
 
 std::optional<std::string> RecordingHost::CreateMap(CTLX*, int, const std::string& mapName,
                                                     const MapCreationColours&) {
-    Log("CreateMap " + mapName);
-    return std::nullopt;
+    Log("CreateMap '" + mapName + "'" + (barToggleEnabled ? " (toggle on)" : " (toggle blocked)"));
+    return mapAnswer;
 }
 
 void RecordingHost::RunMapManager(CAnalyzerDoc*) {
-    Log("RunMapManager");
+    Log(std::string("RunMapManager") + (barToggleEnabled ? " (toggle on)" : " (toggle blocked)"));
 }
 
 std::optional<COLORREF> RecordingHost::ChooseColour(COLORREF) {

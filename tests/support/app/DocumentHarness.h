@@ -39,7 +39,7 @@ public:
     CUnitsManager* GetUnitsManager() const override { return &m_unitsManager; }
     CMatematica* GetMathEngine() const override { return m_math.get(); }
     CDBSensori* GetSensorsDatabase() const override { return &m_sensors; }
-    IDBFileTLX* GetTestsDatabase() const override { return nullptr; }
+    IDBFileTLX* GetTestsDatabase() const override { return testsDatabase; }
     int GetMultipleViewsSetting() const override { return multipleViews; }
     bool GetDisableNotMarkerLaps() const override { return disableNotMarker; }
     bool GetEnableChannelFilters() const override { return enableFilters; }
@@ -54,6 +54,7 @@ public:
 
     int multipleViews = 0;
     ITestsBrowserLink* testsBrowser = nullptr; // not owned
+    IDBFileTLX* testsDatabase = nullptr;       // not owned
     bool disableNotMarker = false;
     bool enableFilters = true;
     STeamTexts team;
@@ -130,6 +131,8 @@ public:
     std::vector<IDocumentView*> panelsTakenBack;
     CTLX* chosenTest = nullptr;
     std::optional<COLORREF> colourAnswer;
+    // The map name the map-creation dialog answers; none: cancelled.
+    std::optional<std::string> mapAnswer;
 };
 
 // A frame that records what was asked of it; closing it runs onClose (a view detaching).
