@@ -10,6 +10,7 @@
 #include "platform/DriveType.h"
 #include "platform/ui/UiServices.h"
 #include "testdb/TestFiles.h"
+#include "testdb/TestImport.h"
 #include "testdb/ui/BrowserMessages.h"
 
 #include <cerrno>
@@ -79,8 +80,15 @@ void CView_DB::ExportOneTest(const SSelectedTest& test) {
         return;
     }
     // The chooser has asked before replacing a file.
-    const platform::ScopedWaitCursor wait;
-    (void)CopyTestWithCompanions(test.Path(), chosen.front(), false, true);
+    int systemError = 0;
+    bool copied = false;
+    {
+        const platform::ScopedWaitCursor wait;
+        copied = testdb::CopyTestWithCompanions(test.Path(), chosen.front(), false, systemError);
+    }
+    if (!copied) {
+        ShowLastSystemError(systemError);
+    }
 }
 
 void CView_DB::ExportSeveralTests(const std::vector<SSelectedTest>& tests, std::time_t when) {
@@ -98,10 +106,16 @@ void CView_DB::ExportSeveralTests(const std::vector<SSelectedTest>& tests, std::
         ShowLastSystemError(error);
         return;
     }
-    {
-        const platform::ScopedWaitCursor wait;
-        for (const SSelectedTest& test : tests) {
-            (void)CopyTestWithCompanions(test.Path(), subfolder + "/" + test.fileName, true, true);
+    for (const SSelectedTest& test : tests) {
+        int systemError = 0;
+        bool copied = false;
+        {
+            const platform::ScopedWaitCursor wait;
+            copied = testdb::CopyTestWithCompanions(test.Path(), subfolder + "/" + test.fileName,
+                                                    true, systemError);
+        }
+        if (!copied) {
+            ShowLastSystemError(systemError);
         }
     }
     testdb::ShowBrowserMessage(

@@ -160,6 +160,7 @@ TEST_F(BrowserCommandsTest, ExportOfSeveralTestsGoesIntoOneDatedSubfolder) {
         EXPECT_EQ(messages[i], std::strerror(EEXIST));
     }
     EXPECT_EQ(testsupport::ReadBytes(sub + "/two.tlx"), "kept");
+    EXPECT_EQ(ui.waitCursorDepth, 0); // gone before each message
 }
 
 TEST_F(BrowserCommandsTest, ASubfolderThatCannotBeMadeShowsTheSystemError) {
