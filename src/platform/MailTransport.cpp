@@ -16,16 +16,20 @@ constexpr int kSyntaxError = 1;
 constexpr int kFileMissing = 2;
 constexpr int kToolMissing = 3;
 
-// Every byte but letters, digits and "-._~@/" as %XX. xdg-email hands its own arguments through
+// Every byte but letters, digits and "-._~@/" as %XX, line breaks as %0D%0A. xdg-email hands its own arguments through
 // the shell's echo, which rewrites backslash sequences, so every value travels inside the link
 // already encoded and reaches the mail program byte for byte.
 std::string PercentEncode(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size() * 3);
-    for (const char ch : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
         const auto byte = static_cast<unsigned char>(ch);
-        if (std::isalnum(byte) != 0 && byte < 0x80) {
+        if (ch == '\n' || (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+            out += "%0D%0A"; // a mailto link's line break, as xdg-email writes it
+            i += ch == '\r' ? 1 : 0;
+        } else if (std::isalnum(byte) != 0 && byte < 0x80) {
             out += ch;
         } else if (std::string_view("-._~@/").find(ch) != std::string_view::npos) {
             out += ch;

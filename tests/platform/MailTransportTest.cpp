@@ -30,7 +30,7 @@ TEST(XdgEmailTransport, ArgumentVector) {
     EXPECT_EQ(transport.Arguments(mail),
               (Strings{"xdg-email", "--utf8",
                        "mailto:a@x.org,b@y.org?cc=c@x.org&cc=d@x.org&bcc=e@x.org"
-                       "&subject=Laps%20%26%20times%3B%20%24%28id%29&body=line%201%0Aline%202"
+                       "&subject=Laps%20%26%20times%3B%20%24%28id%29&body=line%201%0D%0Aline%202"
                        "&attach=/t/run%201.tlx&attach=/t/run2.tlx"}));
 
     platform::MailRequest bare;
@@ -116,7 +116,8 @@ TEST(XdgEmailTransport, TheMailProgramGetsEveryValueByteForByte) {
     ASSERT_EQ(transport.Send(mail), 0);
     const std::string link = ReadBytes(mailer + ".link");
     EXPECT_EQ(link.rfind("mailto:support@example.com?", 0), 0u) << link;
-    EXPECT_EQ(LinkField(link, "body"), mail.body + "|");
+    // Line breaks travel as CR LF; the typed backslashes stay as they are.
+    EXPECT_EQ(LinkField(link, "body"), "Files:\r\n" + attachment + R"(\n typed: \n \t \\ \c end|)");
     EXPECT_EQ(LinkField(link, "subject"), mail.subject + "|");
     EXPECT_EQ(LinkField(link, "attach"), std::filesystem::canonical(attachment).string() + "|");
 }
