@@ -31,10 +31,12 @@ public:
     [[nodiscard]] virtual int Send(const MailRequest& mail) = 0;
 };
 
-// xdg-email --utf8 [--cc a]... [--bcc a]... [--subject s] [--body b] [--attach f]... addresses.
-// Its exit code is the error code (0 success; 1 bad arguments, 2 a missing attachment, 3 no
-// mail program, 4 the mail program failed). It waits for xdg-email, which returns when the mail
-// program has taken the mail.
+// xdg-email --utf8 "mailto:to,...?cc=..&bcc=..&subject=..&body=..&attach=..": every value goes
+// percent-encoded inside the link, as xdg-email would build it, because xdg-email passes its
+// own options through the shell's echo, which changes backslash sequences. Its exit code is the
+// error code (0 success; 1 bad arguments, 2 a missing attachment, 3 no mail program, 4 the mail
+// program failed). Send waits for xdg-email, which returns when the mail program has taken the
+// mail: callers on the UI thread run it on another thread.
 class XdgEmailTransport : public IMailTransport {
 public:
     explicit XdgEmailTransport(std::string program = "xdg-email");
@@ -43,8 +45,8 @@ public:
     int Logoff() override;
     [[nodiscard]] int Send(const MailRequest& mail) override;
 
-    // The argument vector of Send (argv[0] included). Empty when the mail cannot be expressed:
-    // an address that xdg-email would read as an option.
+    // The argument vector of Send (argv[0] included), attachments as given. Empty when the mail
+    // cannot be expressed: an address that begins with "-".
     [[nodiscard]] std::vector<std::string> Arguments(const MailRequest& mail) const;
 
 private:

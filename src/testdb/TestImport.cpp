@@ -45,6 +45,10 @@ std::string CompanionPath(const std::string& testPath, std::string_view suffix) 
 bool CopyFileSafely(const std::string& source, const std::string& target, bool failIfExists,
                     int& systemError) {
     systemError = 0;
+    std::error_code sameError;
+    if (std::filesystem::equivalent(source, target, sameError) && !sameError) {
+        return true; // copying a file onto itself would only risk it
+    }
     if (failIfExists && Exists(target)) {
         systemError = EEXIST;
         return false;

@@ -22,7 +22,8 @@ namespace testdb {
 
 // Copies one file through a temporary file beside the target, keeping its modification time.
 // failIfExists: a target that exists (or appears meanwhile) is left alone and the copy fails.
-// systemError receives errno of the failure (EEXIST for an existing target).
+// systemError receives errno of the failure (EEXIST for an existing target). A target that is
+// the source itself is left alone and counts as copied.
 [[nodiscard]] bool CopyFileSafely(const std::string& source, const std::string& target,
                                   bool failIfExists, int& systemError);
 // The test file, then each companion of the source that exists, under the target's companion

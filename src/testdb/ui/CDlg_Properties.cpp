@@ -220,10 +220,27 @@ void CDlg_Properties::LoadValues(CTLX& test) {
     m_values.testTypeCode = static_cast<std::int32_t>(info.GetTestTypeCode());
 }
 
+void CDlg_Properties::ApplyStartCodes() {
+    if (m_startTestType >= 0) {
+        m_values.testTypeCode = m_startTestType;
+    }
+    if (m_startChampionship < 0 || m_database == nullptr) {
+        return;
+    }
+    for (const testdb::SLookupLine& line :
+         testdb::ReadLookupLines(*m_database, LookupKind::Championships)) {
+        if (line.code == m_startChampionship) {
+            m_values.championship = line.name;
+            return;
+        }
+    }
+}
+
 int CDlg_Properties::DoModal(CTLX* test) {
     if (test != nullptr && test->IsFileOpen()) {
         m_test = test;
         LoadValues(*test);
+        ApplyStartCodes();
     } else if (m_test == nullptr) {
         (void)platform::UiServices().ShowMessage(
             this, "It's impossible to modify test properties: the file is closed.", "",

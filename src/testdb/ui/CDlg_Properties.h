@@ -49,6 +49,12 @@ public:
     // before) the refusal is shown and -1 returned; else the dialog's result (IDOK, IDCANCEL).
     virtual int DoModal(CTLX* test);
     int DoModal() override { return DoModal(nullptr); }
+    // The test type and championship to start from in place of the test's own (a registered
+    // test's row); a negative code keeps the test's value.
+    void SetStartCodes(std::int32_t testTypeCode, std::int32_t championshipCode) {
+        m_startTestType = testTypeCode;
+        m_startChampionship = championshipCode;
+    }
 
     // The values after OK (also the loaded ones before).
     [[nodiscard]] const testdb::STestProperties& GetValues() const { return m_values; }
@@ -64,6 +70,7 @@ protected:
 private:
     void BuildControls();
     void LoadValues(CTLX& test);
+    void ApplyStartCodes();
     void FillLookupList(testdb::LookupKind kind);
     void FillTestTypes();
     // Adds the dialog's text to its table when missing and selects its line.
@@ -88,4 +95,6 @@ private:
     QPushButton* m_ok = nullptr;
     bool m_commentsModified = false;
     bool m_nameModified = false;
+    std::int32_t m_startTestType = -1;
+    std::int32_t m_startChampionship = -1;
 };

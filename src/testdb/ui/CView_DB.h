@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -168,12 +169,12 @@ public:
     // The import command: chosen test files registered with the values of the properties
     // dialog, copied into the data folder first when they come from a drive that is not fixed.
     virtual void OnImportTests();
-    virtual void OnRemoveTests() {}
-    virtual void OnExportTests() {}
-    virtual void OnTestProperties() {}
-    virtual void OnSendTestsByMail() {}
-    virtual void OnOpenTestFolder() {}
-    virtual void OnImportNetKar() {}
+    virtual void OnRemoveTests();
+    virtual void OnExportTests();
+    virtual void OnTestProperties();
+    virtual void OnSendTestsByMail();
+    virtual void OnOpenTestFolder();
+    virtual void OnImportNetKar();
     virtual void OnUnloadCollectedTests() {}
     virtual void FillLapList(CTLX* /*test*/) {}
     virtual void UpdateLapImages(CTLX* /*test*/) {}
@@ -280,4 +281,46 @@ private:
     int m_lapPageShown = 0;
     bool m_active = false;
     bool m_initialised = false;
+
+    // --- Export, removal, properties, mail and the simulator import ------------------------
+public:
+    // The selected rows leave the tests table, after the removal dialog when ask is set, with
+    // their files when the dialog says so. The list is filled again.
+    void RemoveSelectedTests(bool ask);
+    // Deletes the test file and the files kept beside it (testdb::DeleteTestFiles) and shows a
+    // failure with the test's path: 0 done, -1 not done.
+    int DeleteTestFiles(const std::string& folder, const std::string& fileName);
+    // The clock that names an export's subfolder; the current time when empty (tests fix it).
+    void SetExportClockForTests(std::function<std::time_t()> clock) {
+        m_exportClock = std::move(clock);
+    }
+    // True while a mail handed to the mail program off the UI thread has not come back.
+    [[nodiscard]] bool IsMailPending() const { return m_mailsPending > 0; }
+
+private:
+    struct SSelectedTest {
+        std::int32_t code = 0;
+        std::string folder; // with its trailing separator
+        std::string fileName;
+        [[nodiscard]] std::string Path() const { return folder + fileName; }
+    };
+    [[nodiscard]] std::vector<SSelectedTest> SelectedTests() const;
+    void ExportOneTest(const SSelectedTest& test);
+    void ExportSeveralTests(const std::vector<SSelectedTest>& tests, std::time_t when);
+    // The missing-file question of a row; true when the file exists.
+    bool CheckTestFileExists(const SSelectedTest& test);
+    // The properties of a registered test written to its row, its file and its loaded copy.
+    void WriteTestProperties(const STestRow& before, CTLX& test,
+                             const testdb::STestProperties& values);
+    void RebuildAfterPropertiesChange();
+    // The result of a mail hand-over, back on the UI thread: the mail link when it failed.
+    void OnMailHandedOver(bool failed, const std::string& to, const std::string& subject,
+                          const std::vector<std::string>& attachments);
+    // The NetKar import's checks and dialogs; empty paths when the command ends.
+    [[nodiscard]] std::string ChooseTelemetryFile();
+    [[nodiscard]] std::string ChooseConvertedTestFile(const std::string& telemetryPath);
+    void ConvertAndRegisterTelemetry(const std::string& telemetryPath, const std::string& testPath);
+
+    std::function<std::time_t()> m_exportClock;
+    int m_mailsPending = 0;
 };

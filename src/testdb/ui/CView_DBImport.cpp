@@ -16,6 +16,7 @@
 #include "profile/IProfile.h"
 #include "testdb/IDBFileTLX.h"
 #include "testdb/XRSCodes.h"
+#include "testdb/ui/BrowserMessages.h"
 #include "testdb/ui/CDlg_Properties.h"
 
 #include <QCheckBox>
@@ -29,28 +30,18 @@ namespace {
 constexpr const char* kAppMessages = "APP_MESSAGES";
 
 std::string Lang(const char* key, const char* table, const char* text) {
-    return _LANG_String_Get(1, nullptr, text, table, key, 10);
+    return testdb::BrowserText(key, table, text);
 }
 
 void Show(QWidget* owner, const std::string& text,
           platform::MessageIcon icon = platform::MessageIcon::Warning) {
-    (void)platform::UiServices().ShowMessage(owner, text, "", icon, platform::MessageButtons::Ok);
+    testdb::ShowBrowserMessage(owner, text, icon);
 }
 
-std::string TestErrorText(int code) {
-    std::string text;
-    std::string key;
-    std::string table;
-    CTLX::GetErrorMessageTexts(code, text, key, table);
-    return _LANG_String_Get(1, nullptr, text.c_str(), table.c_str(), key.c_str(), 10);
-}
+using testdb::TestErrorText;
 
-// Folder with its trailing separator and the file name.
 void SplitPath(const std::string& path, std::string& folder, std::string& name) {
-    const std::size_t separator = path.find_last_of("/\\");
-    const std::size_t split = separator == std::string::npos ? 0 : separator + 1;
-    folder = path.substr(0, split);
-    name = path.substr(split);
+    testdb::SplitTestPath(path, folder, name);
 }
 
 } // namespace
