@@ -17,6 +17,7 @@
 #include "profile/ILayout.h"
 #include "profile/IProfile.h"
 #include "support/HandBuiltTest.h"
+#include "support/app/LapsTest.h"
 #include "support/app/DocumentHarness.h"
 
 #include <gtest/gtest.h>
@@ -82,22 +83,6 @@ private:
     IAnalysisFrame* m_frame;
 };
 
-testsupport::HandTest FourLaps() {
-    testsupport::HandTest t;
-    t.testName = "Imola";
-    testsupport::HandChannel level;
-    level.name = "Level";
-    level.samples.assign(27400, 1.0F);
-    t.channels = {level};
-    t.laps = {{90000, 1, 1}, {60000, 2, 1}, {62000, 3, 1}, {61500, 4, 1}};
-    t.runs = {{1}};
-    t.distanceTable.resize(273500 / 100 + 2);
-    for (std::size_t k = 0; k < t.distanceTable.size(); ++k) {
-        t.distanceTable[k] = 10.0F * static_cast<float>(k);
-    }
-    return t;
-}
-
 // x of a fraction of the graphs.
 int At(float fraction) {
     return 100 + static_cast<int>(400.0F * fraction);
@@ -112,7 +97,7 @@ protected:
         data::ResetSegmentSettings();
         app::ResetDocumentGlobals();
         m_test = std::make_unique<CTLX>(nullptr, nullptr, nullptr, nullptr, 0);
-        ASSERT_TRUE(testsupport::FillTest(*m_test, FourLaps()));
+        ASSERT_TRUE(testsupport::FillTest(*m_test, testsupport::FourLapHandTest()));
         m_test->RebuildLapDistances(true);
         m_list = std::make_unique<CTLXTrattoList>(*m_test, nullptr);
         doc = &h.MakeDocument();

@@ -66,4 +66,20 @@ CTLX* LoadLapsTest(DocumentHarness& h, const std::string& fileName, const SLapsT
     return doc.AppendLoadedTest(MakeLapsTest(h, doc.GetFreeTestId(), fileName, spec));
 }
 
+HandTest FourLapHandTest() {
+    HandTest t;
+    t.testName = "Imola";
+    HandChannel level;
+    level.name = "Level";
+    level.samples.assign(27400, 1.0F);
+    t.channels = {level};
+    t.laps = {{90000, 1, 1}, {60000, 2, 1}, {62000, 3, 1}, {61500, 4, 1}};
+    t.runs = {{1}};
+    t.distanceTable.resize(273500 / 100 + 2);
+    for (std::size_t k = 0; k < t.distanceTable.size(); ++k) {
+        t.distanceTable[k] = 10.0F * static_cast<float>(k);
+    }
+    return t;
+}
+
 } // namespace testsupport

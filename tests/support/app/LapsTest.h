@@ -3,6 +3,8 @@
 // laps in sequence, and a straight-line distance table of 100 m/s (10 m per 100 ms entry), so
 // that every time and distance below is worked out by hand.
 
+#include "support/HandBuiltTest.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,5 +31,9 @@ struct SLapsTest {
 MakeLapsTest(DocumentHarness& h, int id, const std::string& fileName, const SLapsTest& spec);
 // MakeLapsTest with the document's free id, appended to the document.
 CTLX* LoadLapsTest(DocumentHarness& h, const std::string& fileName, const SLapsTest& spec);
+
+// In memory: laps of 90, 60, 62 and 61.5 s in one run, one channel "Level" reading 1, and the
+// same 100 m/s distance table.
+[[nodiscard]] HandTest FourLapHandTest();
 
 } // namespace testsupport

@@ -123,23 +123,12 @@ protected:
         }
     }
 
-    std::vector<std::string> Messages() const {
-        std::vector<std::string> texts;
-        for (const auto& m : ui.messages) {
-            texts.push_back(m.text);
-        }
-        return texts;
-    }
+    std::vector<std::string> Messages() const { return importtest::MessageTexts(ui); }
     std::vector<std::vector<std::string>> Rows(const std::string& sql) const {
         return importtest::Rows(harness.folder.Path(), sql);
     }
     std::unique_ptr<CTLX> Reopen(const std::string& path) {
-        auto test =
-            std::make_unique<CTLX>(harness.app.GetVehicleTypeSetting(), harness.app.GetProfile(),
-                                   harness.app.GetUnitsManager(), harness.app.GetMathEngine(), -1);
-        int error = 0;
-        EXPECT_EQ(test->Open(path, 1, 1, 0, error, nullptr, -1), 1) << path << " error " << error;
-        return test;
+        return importtest::Reopen(harness, path);
     }
 
     testsupport::DocumentHarness harness;

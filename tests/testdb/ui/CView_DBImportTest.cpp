@@ -96,23 +96,12 @@ protected:
         ui.fileAnswers.push_back(paths);
         view->OnImportTests();
     }
-    std::vector<std::string> Messages() const {
-        std::vector<std::string> texts;
-        for (const auto& m : ui.messages) {
-            texts.push_back(m.text);
-        }
-        return texts;
-    }
+    std::vector<std::string> Messages() const { return importtest::MessageTexts(ui); }
     std::size_t TestRows() const {
         return Rows(harness.folder.Path(), "SELECT CODICE_PROVA FROM TAB_PROVE").size();
     }
     std::unique_ptr<CTLX> Reopen(const std::string& path) {
-        auto test =
-            std::make_unique<CTLX>(harness.app.GetVehicleTypeSetting(), harness.app.GetProfile(),
-                                   harness.app.GetUnitsManager(), harness.app.GetMathEngine(), -1);
-        int error = 0;
-        EXPECT_EQ(test->Open(path, 1, 1, 0, error, nullptr, -1), 1) << path << " error " << error;
-        return test;
+        return importtest::Reopen(harness, path);
     }
 
     testsupport::DocumentHarness harness;

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDialog>
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -126,6 +128,23 @@ std::vector<std::vector<std::string>> Rows(const std::string& folder, const std:
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+std::unique_ptr<CTLX> Reopen(testsupport::DocumentHarness& harness, const std::string& path) {
+    auto test =
+        std::make_unique<CTLX>(harness.app.GetVehicleTypeSetting(), harness.app.GetProfile(),
+                               harness.app.GetUnitsManager(), harness.app.GetMathEngine(), -1);
+    int error = 0;
+    EXPECT_EQ(test->Open(path, 1, 1, 0, error, nullptr, -1), 1) << path << " error " << error;
+    return test;
+}
+
+std::vector<std::string> MessageTexts(const testsupport::FakeUiServices& ui) {
+    std::vector<std::string> texts;
+    for (const auto& m : ui.messages) {
+        texts.push_back(m.text);
+    }
+    return texts;
 }
 
 } // namespace importtest

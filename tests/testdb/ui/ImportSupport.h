@@ -3,7 +3,10 @@
 // fixture writer, a tests database in the harness's program folder, and an answerer for the
 // modal dialogs that a command opens.
 
+// The test object first: it has a member named like a Qt keyword.
+#include "data/CTLX.h"
 #include "support/app/DocumentHarness.h"
+#include "support/FakeUiServices.h"
 #include "testdb/IDBFileTLX.h"
 
 #include <QObject>
@@ -11,6 +14,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,5 +56,12 @@ private:
 
 // Rows of a query on the harness's tests database, each column as text.
 std::vector<std::vector<std::string>> Rows(const std::string& folder, const std::string& sql);
+
+// The test at path opened again with the harness application's services; a failure to open is
+// a test failure.
+std::unique_ptr<CTLX> Reopen(testsupport::DocumentHarness& harness, const std::string& path);
+
+// The texts of the messages the fake showed, in order.
+std::vector<std::string> MessageTexts(const testsupport::FakeUiServices& ui);
 
 } // namespace importtest
