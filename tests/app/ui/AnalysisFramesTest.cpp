@@ -1,4 +1,5 @@
 #include "AnalyzerAppFixture.h"
+#include "RecordingWidgetView.h"
 
 #include "app/CAnalyzerDoc.h"
 #include "app/CDocument.h"
@@ -41,37 +42,12 @@ namespace {
 
 using testsupport::AnalyzerAppTest;
 
-// A view registered under a kind's class name: it attaches itself to the document of its
-// creation context and records the hints it gets.
-class RecordingWidgetView : public QWidget, public IDocumentView {
-public:
-    RecordingWidgetView(QWidget* frame, CDocument* document)
-        : QWidget(frame), m_document(document) {
-        if (m_document != nullptr) {
-            m_document->AddView(this);
-        }
-    }
-    ~RecordingWidgetView() override {
-        if (m_document != nullptr) {
-            m_document->RemoveView(this);
-        }
-    }
-    void OnUpdate(IDocumentView*, ViewHint hint, const HintPayload&) override {
-        hints.push_back(static_cast<int>(hint));
-    }
-    std::vector<int> hints;
+using testsupport::RecordingWidgetView;
 
-private:
-    CDocument* m_document;
-};
-
-QWidget* MakeRecordingView(QWidget* frame, CCreateContext* context) {
-    return new RecordingWidgetView(frame, context != nullptr ? context->m_pCurrentDoc : nullptr);
-}
-
-const CRuntimeClass kGraphView{"CView_MisTimeDist", &MakeRecordingView};
-const CRuntimeClass kMapView{"CView_Mappa", &MakeRecordingView};
-const CRuntimeClass kCarSuspensionView{"CView_SospensioniAuto", &MakeRecordingView};
+const CRuntimeClass kGraphView{"CView_MisTimeDist", &testsupport::MakeRecordingWidgetView};
+const CRuntimeClass kMapView{"CView_Mappa", &testsupport::MakeRecordingWidgetView};
+const CRuntimeClass kCarSuspensionView{"CView_SospensioniAuto",
+                                       &testsupport::MakeRecordingWidgetView};
 
 class RegisteredViews {
 public:

@@ -3,6 +3,7 @@
 // the maker's web pages, the saved bar state, the profile file dialogs and the refused close.
 
 #include "AnalyzerAppFixture.h"
+#include "RecordingWidgetView.h"
 #include "ChildProcess.h"
 
 #include "app/CAnalyzerDoc.h"
@@ -36,33 +37,11 @@ namespace {
 
 using testsupport::AnalyzerAppTest;
 
-class HintView : public QWidget, public IDocumentView {
-public:
-    HintView(QWidget* frame, CDocument* document) : QWidget(frame), m_document(document) {
-        if (m_document != nullptr) {
-            m_document->AddView(this);
-        }
-    }
-    ~HintView() override {
-        if (m_document != nullptr) {
-            m_document->RemoveView(this);
-        }
-    }
-    void OnUpdate(IDocumentView*, ViewHint hint, const HintPayload&) override {
-        hints.push_back(static_cast<int>(hint));
-    }
-    std::vector<int> hints;
+using HintView = testsupport::RecordingWidgetView;
 
-private:
-    CDocument* m_document;
-};
-
-QWidget* MakeHintView(QWidget* frame, CCreateContext* context) {
-    return new HintView(frame, context != nullptr ? context->m_pCurrentDoc : nullptr);
-}
-
-const CRuntimeClass kMapView{"CView_Mappa", &MakeHintView};
-const CRuntimeClass kCarSuspensionView{"CView_SospensioniAuto", &MakeHintView};
+const CRuntimeClass kMapView{"CView_Mappa", &testsupport::MakeRecordingWidgetView};
+const CRuntimeClass kCarSuspensionView{"CView_SospensioniAuto",
+                                       &testsupport::MakeRecordingWidgetView};
 
 class RegisteredViews {
 public:
