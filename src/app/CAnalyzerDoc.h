@@ -171,6 +171,23 @@ public:
     // save, no hint.
     std::unique_ptr<CTLX> RemoveLoadedTest(CTLX* test);
 
+    // --- Loading and unloading tests ---------------------------------------------------------
+    // 1 when the test at path was loaded (notify 1 sends hint 15), 0 otherwise.
+    int LoadTest(const std::string& path, std::uint8_t notify);
+    // False when the test stays loaded (its changes could not be saved and the user kept it).
+    bool UnloadTest(CTLX* test);
+    // Command 32823.
+    void OnUnloadTest();
+    // Unloads the test, then loads its path again.
+    void ReloadTest(CTLX* test, std::uint8_t notify);
+    // The GPS step of a load: the track from the test's cache, else from its raw GPS file.
+    void LoadTestGps(CTLX* test);
+    // Sets the test's GPS-valid flag when its track holds samples; else, when asked, says so.
+    void CheckTestGps(CTLX* test, std::uint8_t showMessage);
+    // 0 when no test is given.
+    int SaveTestAndUpdateDatabase(CTLX* test);
+    void DisableNonMarkerLaps(CTLX* test);
+
     // --- Shown segments --------------------------------------------------------------------------
     [[nodiscard]] int GetSegmentCount() const;
     // Throws std::out_of_range outside 0..count-1.
