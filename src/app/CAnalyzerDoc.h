@@ -188,6 +188,14 @@ public:
     int SaveTestAndUpdateDatabase(CTLX* test);
     void DisableNonMarkerLaps(CTLX* test);
 
+    // --- Lap edits that reload the test ---------------------------------------------------------
+    // Both write the test back at once and reload it (hint 15, and hint 10 after a split); a
+    // failure shows the test's own error text and leaves the laps as the test left them. The
+    // test pointer is not valid afterwards when the edit succeeded.
+    void MergeLapWithNext(CTLX* test, int lapIndex);
+    // The lap-time dialog bounded by the lap's duration; Cancel or a time of 0 changes nothing.
+    void InsertLapAtTime(CTLX* test, int lapIndex);
+
     // --- Shown segments --------------------------------------------------------------------------
     [[nodiscard]] int GetSegmentCount() const;
     // Throws std::out_of_range outside 0..count-1.

@@ -40,11 +40,13 @@ using ProfileFileTypes = std::vector<std::pair<std::string, std::string>>;
 // The five screen colours of the map-creation dialog.
 using MapCreationColours = std::array<COLORREF, 5>;
 
-// A lap time as the lap-time dialog edits it.
+// A lap time as the lap-time dialog edits it; maximumMs bounds what the user may enter (0: no
+// bound), the dialog answers it unchanged.
 struct SLapTimeParts {
     int minutes = 0;
     int seconds = 0;
     int milliseconds = 0;
+    int maximumMs = 0;
 };
 
 class IDocumentHost {

@@ -123,9 +123,10 @@ CTLX* RecordingHost::ChooseTest(const std::string& title) {
     return chosenTest;
 }
 
-std::optional<SLapTimeParts> RecordingHost::EditLapTime(const SLapTimeParts&) {
-    Log("EditLapTime");
-    return std::nullopt;
+std::optional<SLapTimeParts> RecordingHost::EditLapTime(const SLapTimeParts& lapTime) {
+    Log(std::string("EditLapTime") + (barToggleEnabled ? " (toggle on)" : " (toggle blocked)"));
+    lapTimeRequests.push_back(lapTime);
+    return lapTimeAnswer;
 }
 
 std::optional<std::string> RecordingHost::CreateMap(CTLX*, int, const std::string& mapName,

@@ -133,6 +133,9 @@ public:
     std::optional<COLORREF> colourAnswer;
     // The map name the map-creation dialog answers; none: cancelled.
     std::optional<std::string> mapAnswer;
+    // What the lap-time dialog was opened with, and what it answers; none: cancelled.
+    std::vector<SLapTimeParts> lapTimeRequests;
+    std::optional<SLapTimeParts> lapTimeAnswer;
 };
 
 // A frame that records what was asked of it; closing it runs onClose (a view detaching).

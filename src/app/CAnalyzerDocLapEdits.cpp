@@ -1,0 +1,77 @@
+// The lap edits that change the test's lap table and so reload the test: merging a lap with the
+// next and splitting a lap at a time the user enters.
+
+#include "app/CAnalyzerDoc.h"
+
+#include "data/CTLX.h"
+#include "data/TlxErrors.h"
+
+#include <cstdint>
+
+namespace {
+
+// The test's own error text for code, in an OK box.
+platform::UserMessage TestErrorMessage(int code) {
+    platform::UserMessage message;
+    CTLX::GetErrorMessageTexts(code, message.text, message.key, message.table);
+    message.icon = platform::MessageIcon::Warning;
+    message.buttons = platform::MessageButtons::Ok;
+    return message;
+}
+
+bool IsLapOf(const CTLX& test, int lapIndex) {
+    return lapIndex >= 0 && static_cast<std::size_t>(lapIndex) < test.GetLapRecords().size();
+}
+
+} // namespace
+
+void CAnalyzerDoc::MergeLapWithNext(CTLX* test, int lapIndex) {
+    if (test == nullptr || !IsTestLoaded(test)) {
+        return;
+    }
+    int error = data::Code(data::TlxError::Ok);
+    if (!test->UnisciGiroAlSuccessivo(lapIndex, error)) {
+        (void)m_host.ShowMessage(TestErrorMessage(error));
+        return;
+    }
+    if (error != data::Code(data::TlxError::Ok)) {
+        // The merge stands in memory but not on disk: say so; the reload then asks before the
+        // unsaved edit could be lost.
+        (void)m_host.ShowMessage(TestErrorMessage(error));
+    }
+    ReloadTest(test, 1);
+}
+
+void CAnalyzerDoc::InsertLapAtTime(CTLX* test, int lapIndex) {
+    if (test == nullptr || !IsTestLoaded(test) || !IsLapOf(*test, lapIndex)) {
+        return;
+    }
+    SLapTimeParts request;
+    request.maximumMs =
+        static_cast<int>(test->GetLapRecords()[static_cast<std::size_t>(lapIndex)].GetDurationMs());
+    const std::optional<SLapTimeParts> answer = RunWithBarToggleBlocked(
+        [&request](IDocumentHost& host) { return host.EditLapTime(request); });
+    if (!answer) {
+        return;
+    }
+    const std::int64_t timeMs = static_cast<std::int64_t>(answer->minutes) * 60000 +
+                                static_cast<std::int64_t>(answer->seconds) * 1000 +
+                                answer->milliseconds;
+    if (timeMs <= 0 || timeMs > UINT32_MAX) {
+        return;
+    }
+    int error = data::Code(data::TlxError::Ok);
+    if (!test->InsertLap(lapIndex, static_cast<std::uint32_t>(timeMs), error)) {
+        // A time at the lap's end is refused without a code of its own: the edit failed all
+        // the same, so the user reads why rather than an empty "no error".
+        (void)m_host.ShowMessage(TestErrorMessage(error != data::Code(data::TlxError::Ok)
+                                                      ? error
+                                                      : data::Code(data::TlxError::ModifyingLaps)));
+        return;
+    }
+    if (error != data::Code(data::TlxError::Ok)) {
+        (void)m_host.ShowMessage(TestErrorMessage(error));
+    }
+    ReloadTest(test, 1);
+    SendViewHint(nullptr, ViewHint::TestLapsChanged);
+}
