@@ -22,6 +22,7 @@
 #include "platform/ui/UiServices.h"
 #include "profile/IProfile.h"
 #include "testdb/IDBFileTLX.h"
+#include "testdb/ui/CView_DB.h"
 
 #include <QObject>
 
@@ -148,8 +149,9 @@ void CAnalyzerApp::OnPreferences() {
     if (m_mainFrame != nullptr) {
         m_mainFrame->EnableBarToggle(true);
     }
-    // On OK the tests browser applies its option of loading all new tests once it has one.
-    (void)accepted;
+    if (CView_DB* browser = CView_DB::GetBrowser(); accepted && browser != nullptr) {
+        browser->ApplyLoadAllNewOption();
+    }
 }
 
 void CAnalyzerApp::OnLanguage() {

@@ -22,6 +22,7 @@
 #include "platform/ui/MainWindow.h"
 #include "profile/CProfile.h"
 #include "testdb/IDBFileTLX.h"
+#include "testdb/ui/CView_DB.h"
 
 #include <QCoreApplication>
 
@@ -187,6 +188,16 @@ bool CAnalyzerApp::InitInstance() {
     TakeCommandLineFile();
     ShowSplashScreen(false);
     OpenStartDocument();
+    if (CView_DB* browser = CView_DB::GetBrowser(); browser != nullptr) {
+        browser->SetHandOverServices({[this](const std::string& path, std::int64_t* date) {
+                                          return RegisterTestInDatabase(path, date);
+                                      },
+                                      [this](const std::string& path, std::int64_t& date) {
+                                          return GetRegisteredTestDate(path, date);
+                                      },
+                                      {}});
+        browser->ApplyLoadAllNewOption();
+    }
     for (const Participant& participant : m_startParticipants) {
         participant(*this);
     }

@@ -229,7 +229,7 @@ void CView_DB::OnInitialUpdate() {
     if (layout != nullptr && layout->GetChildWndMaximized() && m_host != nullptr) {
         m_host->ShowFrameMaximized();
     }
-    SetTimer(this, static_cast<UINT>(BrowserTimer::HandOver), 1000);
+    StartHandOverTimer(1000);
     if (m_document.GetTestCount() > 0) {
         RebuildTabs();
     }
@@ -473,8 +473,7 @@ void CView_DB::OnTimer(int timerId) {
         SetTimer(this, static_cast<UINT>(timerId), 200);
         break;
     case BrowserTimer::HandOver:
-        KillTimer(this, static_cast<UINT>(timerId));
-        SetTimer(this, static_cast<UINT>(timerId), 1000);
+        OnHandOverTimer();
         break;
     }
 }

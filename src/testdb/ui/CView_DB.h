@@ -164,8 +164,6 @@ public:
     // The operations that opening, import, export and lap editing give the browser; here
     // they do nothing.
     virtual void CloseTestOfSelectedTab() {}
-    virtual void OnOpenTest() {}
-    virtual void OnCloseSelectedTests() {}
     // The import command: chosen test files registered with the values of the properties
     // dialog, copied into the data folder first when they come from a drive that is not fixed.
     virtual void OnImportTests();
@@ -178,7 +176,6 @@ public:
     virtual void OnUnloadCollectedTests() {}
     virtual void FillLapList(CTLX* /*test*/) {}
     virtual void UpdateLapImages(CTLX* /*test*/) {}
-    virtual void VerificaFileToOpen(int /*mode*/) {}
 
     // Records an opened test with the properties dialog's values (its tests row inserted, its
     // texts set, the file saved with its backup) and shows what failed: the database write
@@ -323,4 +320,50 @@ private:
 
     std::function<std::time_t()> m_exportClock;
     int m_mailsPending = 0;
+
+    // --- Opening tests and hand-over batches ----------------------------------------------
+public:
+    // How many of a hand-over batch are loaded: every new test, or only the newest one once the
+    // batch holds five or more (the stored numbers).
+    enum class NewTestLoadMode : std::uint8_t { All = 0, NewestOnly = 10 };
+    // What taking in handed-over tests needs from the application.
+    struct SHandOverServices {
+        // True only when a new tests row was inserted; date, when given, then receives the
+        // test's date and time in seconds since 1970 read as local time. Empty: nothing is
+        // registered.
+        std::function<bool(const std::string& path, std::int64_t* date)> registerTest;
+        // 1 with the date (as above) when the file is registered, else 0.
+        std::function<int(const std::string& path, std::int64_t& date)> registeredDate;
+        // Appends the paths other instances handed over and deletes their files; how many
+        // were appended. Empty: the hand-over files of the program folder.
+        std::function<int(std::vector<std::string>& files)> takeQueuedFiles;
+    };
+    void SetHandOverServices(SHandOverServices services) { m_handOver = std::move(services); }
+
+    // The selected rows loaded, each through hint 15: a missing file offers to delete its row,
+    // a test already loaded is refused with a message.
+    virtual void OnOpenTest();
+    // The selected rows' loaded tests unloaded; the database page shown.
+    virtual void OnCloseSelectedTests();
+    // The logger-setup program's list of tests to open: every listed test that exists is
+    // registered, the list deleted, then at most maximumCount loaded newest first (or all of
+    // them when every new test is to be loaded).
+    virtual void VerificaFileToOpen(int maximumCount);
+    // Takes the profile's "load all new tests" option into the load mode.
+    void ApplyLoadAllNewOption();
+    [[nodiscard]] NewTestLoadMode GetNewTestLoadMode() const { return m_newTestLoadMode; }
+    // The period timer 20 was last started with, in ms.
+    [[nodiscard]] int GetHandOverPeriodMs() const { return m_handOverPeriodMs; }
+
+private:
+    void OnHandOverTimer();
+    void StartHandOverTimer(int periodMs);
+    void LoadHandOverBatch(const std::vector<std::string>& batch);
+    // Loads the test with notify unless the document holds it already; true when it loaded.
+    bool LoadTestOnce(const std::string& path);
+
+    SHandOverServices m_handOver;
+    std::vector<std::string> m_queuedFiles;
+    NewTestLoadMode m_newTestLoadMode = NewTestLoadMode::NewestOnly;
+    int m_handOverPeriodMs = 0;
 };

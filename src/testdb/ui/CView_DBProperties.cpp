@@ -25,7 +25,8 @@ bool CView_DB::CheckTestFileExists(const SSelectedTest& test) {
         "", platform::MessageIcon::Question, platform::MessageButtons::YesNo);
     IRSDbProve* rows = m_database != nullptr ? m_database->GetRSDbProve() : nullptr;
     if (answer == platform::MessageAnswer::Yes && rows != nullptr) {
-        if (rows->Delete(&test.code) == ToInt(XRSResult::NoRow)) {
+        const int deleted = rows->Delete(&test.code);
+        if (deleted == ToInt(XRSResult::NoRow) || deleted == ToInt(XRSResult::OpenFailed)) {
             ShowDbWriteError(rows->GetLastDbError());
         }
         FillTestList();

@@ -36,7 +36,7 @@ void WriteTestFile(const std::string& path, const STestTexts& texts) {
     testsupport::TlxFixture f;
     f.header.version = 600;
     f.header.fileName = std::filesystem::path(path).filename().string();
-    f.header.dateText = "14-06-25 10:32:05";
+    f.header.dateText = texts.dateText;
     f.header.speedReference = 1;
     f.info.vehicle = texts.vehicle;
     f.info.driver = texts.driver;

@@ -32,6 +32,8 @@ struct STestTexts {
     std::string secondNotes;
     std::uint32_t testTypeCode = 1;
     bool championshipNeverWritten = false;
+    // dd-mm-yy hh:mm:ss; years from 90 on are of the 1900s.
+    std::string dateText = "14-06-25 10:32:05";
 };
 
 // A version-600 test of two channels and three laps whose best lap is lap 7 of run 2 (9 s),
