@@ -190,9 +190,10 @@ public:
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     platform::MessageAnswer ShowMessage(const platform::UserMessage& message) override;
+    // The lap-time dialog bounded by the request's maximum, with the bar toggle blocked.
+    std::optional<SLapTimeParts> EditLapTime(const SLapTimeParts& lapTime) override;
     // Until their dialogs exist these answer "cancelled".
     CTLX* ChooseTest(const std::string&) override { return nullptr; }
-    std::optional<SLapTimeParts> EditLapTime(const SLapTimeParts&) override { return std::nullopt; }
     std::optional<std::string> CreateMap(CTLX*, int, const std::string&,
                                          const MapCreationColours&) override {
         return std::nullopt;

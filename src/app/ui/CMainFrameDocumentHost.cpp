@@ -7,6 +7,7 @@
 
 #include "app/CAnalyzerDoc.h"
 #include "app/ui/CDlg_Multiview.h"
+#include "app/ui/CDlg_TempoGiro.h"
 #include "app/ui/CWndFrameMappa.h"
 #include "app/ui/CWndMDIChildStandard.h"
 #include "controls/COXTabClientWnd.h"
@@ -126,6 +127,21 @@ std::optional<COLORREF> CMainFrame::ChooseColour(COLORREF initial) {
         return std::nullopt;
     }
     return static_cast<COLORREF>(*colour);
+}
+
+std::optional<SLapTimeParts> CMainFrame::EditLapTime(const SLapTimeParts& lapTime) {
+    EnableBarToggle(false);
+    CDlg_TempoGiro dialog(lapTime.maximumMs, this, true, 0);
+    const int answer = dialog.DoModal();
+    EnableBarToggle(true);
+    if (answer != IDOK) {
+        return std::nullopt;
+    }
+    SLapTimeParts parts = lapTime;
+    parts.minutes = dialog.GetMinutes();
+    parts.seconds = dialog.GetSeconds();
+    parts.milliseconds = dialog.GetMilliseconds();
+    return parts;
 }
 
 CRect CMainFrame::ClientRectForTiles(int& verticalBarsWidth, int& horizontalBarsHeight) const {
