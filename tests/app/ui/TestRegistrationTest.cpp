@@ -2,17 +2,26 @@
 // with plain SQL; the registered date; the installer's examples and the queued tests; the
 // first-run search's question; the examples dialog.
 
+// The test object comes first: its members use a name that Qt defines as a macro.
+#include "data/CTLX.h"
+
 #include "AnalyzerAppFixture.h"
 
+#include "app/CAnalyzerDoc.h"
 #include "app/CHandOverFileList.h"
+#include "app/HandOverFiles.h"
 #include "app/CUserFolderTestSearch.h"
 #include "app/ui/CDlg_AddFileAtStartup.h"
 #include "app/ui/TestRegistration.h"
 #include "platform/FileIo.h"
 #include "platform/IniFile.h"
+#include "platform/gdi/WindowTimers.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcRecordset.h"
+#include "profile/IProfile.h"
 #include "support/TlxFixture.h"
+#include "testdb/ui/BrowserViewClass.h"
+#include "testdb/ui/CView_DB.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -524,4 +533,34 @@ TEST_F(TestRegistrationTest, ExamplesDialogSelectsEveryLineAndAnswersTheChosenOn
         EXPECT_EQ(dialog.GetSelectedPositions(), c.positions);
         EXPECT_EQ(dialog.windowTitle(), "Select EXAMPLE to be imported");
     }
+}
+
+TEST_F(TestRegistrationTest, TheBrowserTakesHandedOverTestsThroughTheApplicationsRegistration) {
+    testdb::RegisterBrowserViewClass();
+    auto application = Start();
+    CView_DB* browser = CView_DB::GetBrowser();
+    ASSERT_NE(browser, nullptr);
+    // The start-up applied the option: off, so a large batch loads its newest test only.
+    EXPECT_EQ(browser->GetNewTestLoadMode(), CView_DB::NewTestLoadMode::NewestOnly);
+
+    const std::string path = WriteTest("DATA/handed/over.tlx", {.testName = "Handed over"});
+    ASSERT_TRUE(app::QueueFileForRunningInstance(folder.Path(), path));
+    ASSERT_TRUE(platform::FireTimerForTests(browser, 20)); // arrived
+    ASSERT_TRUE(platform::FireTimerForTests(browser, 20)); // quiet: the batch is taken
+    ASSERT_EQ(RowOf(path).size(), 1u);
+    EXPECT_EQ(RowOf(path)[0][0], "Handed over");
+    CAnalyzerDoc* document = application->GetDocument();
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(document->GetTestCount(), 1);
+    EXPECT_EQ(document->GetTest(0)->GetFullPath(), path);
+
+    // OK of the preferences applies the option again; Cancel leaves the mode.
+    application->GetProfile()->SetLoadAllNewTlxDoubleClicked(1);
+    dialogs.preferencesAnswer = false;
+    application->OnPreferences();
+    EXPECT_EQ(browser->GetNewTestLoadMode(), CView_DB::NewTestLoadMode::NewestOnly);
+    dialogs.preferencesAnswer = true;
+    application->OnPreferences();
+    EXPECT_EQ(browser->GetNewTestLoadMode(), CView_DB::NewTestLoadMode::All);
+    (void)application->ExitInstance();
 }
