@@ -359,6 +359,8 @@ private:
     void OnHandOverTimer();
     void StartHandOverTimer(int periodMs);
     void LoadHandOverBatch(const std::vector<std::string>& batch);
+    // The listed tests that exist, loaded after the load mode.
+    void LoadListedTests(const std::vector<std::string>& kept, int maximumCount);
     // Loads the test with notify unless the document holds it already; true when it loaded.
     bool LoadTestOnce(const std::string& path);
 

@@ -31,6 +31,12 @@ std::int64_t ReferenceDate() {
     return static_cast<std::int64_t>(std::mktime(&t));
 }
 
+// A listed test with its registered date (0 when it has none).
+struct FileData {
+    std::int64_t date = 0;
+    std::string path;
+};
+
 bool IsUsablePath(const std::string& path) {
     return !path.empty() && CVEKGestioneUtility::FileExists(path);
 }
@@ -109,35 +115,35 @@ void CView_DB::VerificaFileToOpen(int maximumCount) {
         }
     }
     (void)lists.DeleteOpenList();
-    if (m_newTestLoadMode == NewTestLoadMode::NewestOnly) {
-        struct SFileData {
-            std::int64_t date = 0;
-            std::string path;
-        };
-        std::vector<SFileData> files;
-        for (const std::string& path : kept) {
-            if (static_cast<int>(files.size()) >= maximumCount) {
-                break;
-            }
-            SFileData file{0, path};
-            if (m_handOver.registeredDate && m_handOver.registeredDate(path, file.date) != 1) {
-                file.date = 0;
-            }
-            // Newest first; an entry goes after every entry of the same date.
-            const auto at = std::find_if(files.begin(), files.end(),
-                                         [&](const SFileData& f) { return f.date < file.date; });
-            files.insert(at, std::move(file));
-        }
-        for (const SFileData& file : files) {
-            (void)LoadTestOnce(file.path);
-        }
-    } else {
-        for (const std::string& path : kept) {
-            (void)LoadTestOnce(path);
-        }
-    }
+    LoadListedTests(kept, maximumCount);
     if (count >= 1) {
         FillTestList();
         update();
+    }
+}
+
+void CView_DB::LoadListedTests(const std::vector<std::string>& kept, int maximumCount) {
+    if (m_newTestLoadMode == NewTestLoadMode::All) {
+        for (const std::string& path : kept) {
+            (void)LoadTestOnce(path);
+        }
+        return;
+    }
+    std::vector<FileData> files;
+    for (const std::string& path : kept) {
+        if (static_cast<int>(files.size()) >= maximumCount) {
+            break;
+        }
+        FileData file{0, path};
+        if (!m_handOver.registeredDate || m_handOver.registeredDate(path, file.date) != 1) {
+            file.date = 0;
+        }
+        // Newest first; an entry goes after every entry of the same date.
+        const auto at = std::find_if(files.begin(), files.end(),
+                                     [&](const FileData& f) { return f.date < file.date; });
+        files.insert(at, std::move(file));
+    }
+    for (const FileData& file : files) {
+        (void)LoadTestOnce(file.path);
     }
 }
