@@ -74,6 +74,10 @@ protected:
         harness.Doc().SendViewHint(nullptr, ViewHint::TestLoaded);
         return test;
     }
+    void DropView() {
+        harness.Doc().RemoveView(view.get());
+        view.reset();
+    }
     void Refill() { harness.Doc().SendViewHint(nullptr, ViewHint::TestLapsChanged); }
 
     CXListCtrl& Laps() const { return *view->GetLapList(); }
@@ -164,6 +168,45 @@ TEST_F(CView_DBLapsTest, TheTabShowsEveryLapWithItsTexts) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Laps().GetItemData(i), static_cast<DWORD_PTR>(i));
     }
+}
+
+TEST_F(CView_DBLapsTest, TheStoredOrderIsAppliedAndTheFirstFillSizesTheColumns) {
+    // The browser stores its columns when it goes: the one of the fixture goes first.
+    DropView();
+    IProfile& profile = *harness.app.GetProfile();
+    profile.SetOrdineColonneTLX({2, 0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+    profile.SetLarghezzaColonneTLX(std::vector<std::int32_t>(12, 150));
+    MakeView();
+    Load(kThreeLaps);
+    std::vector<int> order(12);
+    ASSERT_TRUE(Laps().GetColumnOrderArray(order.data(), 12));
+    EXPECT_EQ(order, (std::vector<int>{2, 0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    const int idxWidth = Laps().GetColumnWidth(0);
+    EXPECT_LT(idxWidth, 150);
+    // Sized once: a later fill keeps what the user made of the widths.
+    Laps().SetColumnWidth(0, 90);
+    Refill();
+    EXPECT_EQ(Laps().GetColumnWidth(0), 90);
+    // The browser stores the widths and the order as they are at its end.
+    DropView();
+    std::vector<std::int32_t> stored;
+    profile.GetLarghezzaColonneTLX(stored);
+    ASSERT_EQ(stored.size(), 12u);
+    EXPECT_EQ(stored[0], 90);
+    profile.GetOrdineColonneTLX(stored);
+    EXPECT_EQ(stored, (std::vector<std::int32_t>{2, 0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+}
+
+TEST_F(CView_DBLapsTest, ARunWithoutALoadedTestKeepsTheStoredLapOrder) {
+    DropView();
+    IProfile& profile = *harness.app.GetProfile();
+    const std::vector<std::int32_t> order{11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
+    profile.SetOrdineColonneTLX(order);
+    MakeView();
+    DropView();
+    std::vector<std::int32_t> stored;
+    profile.GetOrdineColonneTLX(stored);
+    EXPECT_EQ(stored, order);
 }
 
 TEST_F(CView_DBLapsTest, RunsAndLapsAreNumberedAsTheUserCountsThem) {
