@@ -630,6 +630,8 @@ TEST_F(CView_DBLapsTest, TheRowsShowTheirTextsAndIcons) {
     (void)harness.Doc().ShowLap(test, 2, 1);
     harness.Doc().SetLapEnabled(test, 2, false, 1);
     ASSERT_EQ(Images(), (std::vector<int>{1, 2, 3}));
+    // The whole page painted, the tab strip with it.
+    listtest::Settle();
     CRecordingDC dc(CSize(1000, 400));
     Laps().DrawItems(&dc, Laps().GetClientRect());
     std::vector<std::string> texts;
