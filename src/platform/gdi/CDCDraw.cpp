@@ -254,7 +254,10 @@ void CDC::RasterLine(QPoint from, QPoint to, bool continueStyle) {
     const int sy = dy < 0 ? -1 : 1;
     const int steps = std::max(adx, ady);
 
-    const QRect box = QRect(from, to).normalized();
+    // Both end points inside the box: QRect::normalized() of a reversed corner pair drops one
+    // row or column, which let a line that starts just outside the image skip the clip test.
+    const QRect box(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
+                    QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y())));
     NoteDrawn(box);
     const bool inside = m_clipIsRect && m_clipBounds.contains(box);
     if (!inside && !m_clip.boundingRect().intersects(box.adjusted(-1, -1, 1, 1))) {

@@ -169,11 +169,14 @@ void CView_DB::InstallMessageHandlers() {
         return LRESULT{0};
     });
     SetMessageHandler(this, WM_NOTIFY, [this](const CWindowMessageEvent& message) {
+        const auto* header = reinterpret_cast<const NMHDR*>(message.lParam);
+        if (header == nullptr) {
+            return LRESULT{0};
+        }
         if (static_cast<int>(message.wParam) == static_cast<int>(BrowserControl::TestList)) {
-            const auto* header = reinterpret_cast<const NMHDR*>(message.lParam);
-            if (header != nullptr) {
-                OnTestListNotify(header->code, header);
-            }
+            OnTestListNotify(header->code, header);
+        } else if (static_cast<int>(message.wParam) == static_cast<int>(BrowserControl::LapList)) {
+            OnLapListNotify(header->code, header);
         }
         return LRESULT{0};
     });
@@ -259,6 +262,8 @@ void CView_DB::resizeEvent(QResizeEvent* event) {
 }
 
 void CView_DB::LayoutControls() {
+    SetEnableMode(testdb::EnableButtonMode::Disable);
+    SetHideMode(testdb::HideButtonMode::Hide);
     const testdb::SBrowserLayout layout =
         testdb::LayoutBrowserControls(CRect(0, 0, width(), height()), m_splitterPosition);
     m_tabStrip->setGeometry(ToQRect(layout.tabStrip));
@@ -470,6 +475,7 @@ void CView_DB::OnTimer(int timerId) {
     case BrowserTimer::Availability:
         KillTimer(this, static_cast<UINT>(timerId));
         ApplyDatabaseAvailability();
+        ApplyLapAvailability();
         SetTimer(this, static_cast<UINT>(timerId), 200);
         break;
     case BrowserTimer::HandOver:

@@ -13,6 +13,7 @@
 #include "testdb/SelectionCriteria.h"
 #include "testdb/TestImport.h"
 #include "testdb/TestListRow.h"
+#include "testdb/ui/CView_DBLapRules.h"
 #include "testdb/ui/LookupTables.h"
 
 #include <QWidget>
@@ -161,9 +162,8 @@ public:
     // A command of a button, a context menu or the main menu; false for an id it does not know.
     bool OnCommand(int commandId);
 
-    // The operations that opening, import, export and lap editing give the browser; here
-    // they do nothing.
-    virtual void CloseTestOfSelectedTab() {}
+    // The operations that opening, import, export and lap editing give the browser.
+    virtual void CloseTestOfSelectedTab();
     // The import command: chosen test files registered with the values of the properties
     // dialog, copied into the data folder first when they come from a drive that is not fixed.
     virtual void OnImportTests();
@@ -174,8 +174,8 @@ public:
     virtual void OnOpenTestFolder();
     virtual void OnImportNetKar();
     virtual void OnUnloadCollectedTests() {}
-    virtual void FillLapList(CTLX* /*test*/) {}
-    virtual void UpdateLapImages(CTLX* /*test*/) {}
+    virtual void FillLapList(CTLX* test);
+    virtual void UpdateLapImages(CTLX* test);
 
     // Records an opened test with the properties dialog's values (its tests row inserted, its
     // texts set, the file saved with its backup) and shows what failed: the database write
@@ -368,4 +368,59 @@ private:
     std::vector<std::string> m_queuedFiles;
     NewTestLoadMode m_newTestLoadMode = NewTestLoadMode::NewestOnly;
     int m_handOverPeriodMs = 0;
+
+    // --- Lap page --------------------------------------------------------------------------------
+public:
+    // The text of column 3: empty for an incomplete lap or a reference of 0, "Reference" for
+    // the reference time, else the lap time in percent of it.
+    [[nodiscard]] std::string FormatPercentOnReference(CTLX* test, int lapIndex,
+                                                       std::uint32_t referenceMs) const;
+    // Commands on the selected laps of the lap list; each does nothing without a test on the
+    // selected tab.
+    void OnEnableLaps();
+    void OnDisableLaps();
+    void OnShowLaps();
+    void OnHideLaps();
+    void OnMergeLap();
+    void OnInsertLap();
+    void OnManageLapSplit();
+    void OnAdvancedInfo();
+    void OnViewOnlyEnabledLaps();
+    void OnExportLapsToExcel();
+    // Timer 12's work on the lap page: the buttons follow the selected laps.
+    void ApplyLapAvailability();
+    // The lap context menu at a screen point; clickedRow is the row under the click (-1: none).
+    void ShowLapListMenu(CPoint screenPoint, int clickedRow);
+    void OnLapListDoubleClick(int row);
+    void OnLapListColumnClick(int column);
+    [[nodiscard]] CXListCtrl* GetLapList() const { return m_lapList; }
+    [[nodiscard]] testdb::SLapSelection CurrentLapSelection(int clickedRow = -1) const;
+
+    // The GPS lap-split dialog and the test-information dialog live elsewhere; the application
+    // sets the runners at start-up. The split runner answers IDOK when the laps were computed.
+    using LapSplitDialogRunner = std::function<int(CAnalyzerDoc&, CTLX&, QWidget* owner)>;
+    using TestInfoDialogRunner = std::function<void(CAnalyzerDoc&, CTLX&, QWidget* owner)>;
+    static void SetLapSplitDialogRunner(LapSplitDialogRunner runner);
+    static void SetTestInfoDialogRunner(TestInfoDialogRunner runner);
+
+private:
+    // Lap page commands by id; false for an id that is not one.
+    bool OnLapCommand(int commandId);
+    void OnLapListNotify(unsigned code, const void* payload);
+    [[nodiscard]] CTLX* TestOfSelectedTab() const;
+    // The lap indexes of the selected rows, in list order.
+    [[nodiscard]] std::vector<int> SelectedLaps() const;
+    [[nodiscard]] bool LapHasShownSegment(CTLX& test, int lapIndex, int* segmentId) const;
+    [[nodiscard]] int TestSegmentCount(CTLX& test) const;
+    void SetLapRow(CTLX& test, int row, int lapIndex, const std::string& number,
+                   std::uint32_t startMs, std::uint32_t referenceMs);
+    void SetLapRowImage(int row, testdb::LapImage image);
+    void SetEnableMode(testdb::EnableButtonMode mode);
+    void SetHideMode(testdb::HideButtonMode mode);
+    void SetSelectedLapsEnabled(bool enable);
+    [[nodiscard]] std::string BuildLapExport(CTLX& test) const;
+
+    testdb::HideButtonMode m_hideMode = testdb::HideButtonMode::Hide;
+    testdb::EnableButtonMode m_enableMode = testdb::EnableButtonMode::Enable;
+    int m_firstLapFillDone = 0;
 };

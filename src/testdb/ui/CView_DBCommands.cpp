@@ -350,14 +350,11 @@ bool CView_DB::OnCommand(int commandId) {
     case 1490:
         OnUseSelectionCriteria();
         return true;
-    case 1495:
-        m_onlyEnabledLaps = Button(BrowserControl::OnlyEnabledLaps)->isChecked() ? 1 : 0;
-        if (m_profile != nullptr) {
-            m_profile->SetMostraSoloAbilitati(m_onlyEnabledLaps);
-        }
-        return true;
     default:
         break;
+    }
+    if (OnLapCommand(commandId)) {
+        return true;
     }
     for (const testdb::SCriterionInfo& info : testdb::kCriteria) {
         if (info.buttonId == commandId) {

@@ -108,8 +108,8 @@ void CView_DB::CreateColumns() {
 }
 
 void CView_DB::ReadBackColumns(bool withOrders) {
-    const auto read = [withOrders](CListCtrl& list, std::vector<int>& widths,
-                                   std::vector<int>& order, int count) {
+    const auto read = [](CListCtrl& list, std::vector<int>& widths, std::vector<int>& order,
+                         int count, bool withOrders) {
         if (list.GetColumnCount() != count) {
             return;
         }
@@ -122,8 +122,11 @@ void CView_DB::ReadBackColumns(bool withOrders) {
             (void)list.GetColumnOrderArray(order.data(), count);
         }
     };
-    read(*m_testList, m_testWidths, m_testOrder, kTestListColumnCount);
-    read(*m_lapList, m_lapWidths, m_lapOrder, kLapListColumnCount);
+    read(*m_testList, m_testWidths, m_testOrder, kTestListColumnCount, withOrders);
+    // Until the lap list is first filled its natural order stands for the stored one, which
+    // that fill still has to apply (and which a run without a loaded test must keep).
+    read(*m_lapList, m_lapWidths, m_lapOrder, kLapListColumnCount,
+         withOrders && m_firstLapFillDone != 0);
 }
 
 void CView_DB::WriteStoredColumns() {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -56,6 +57,34 @@ TEST(CDCLines, LineToLeavesItsEndPixelUndrawn) {
         const int steps = std::max(std::abs(c.to.x - c.from.x), std::abs(c.to.y - c.from.y));
         EXPECT_EQ(CountNot(image, kWhite), steps);
     }
+}
+
+TEST(CDCLines, ALineFromJustOutsideTheImageWritesOnlyItsPixels) {
+    // The image is the first rows of a larger buffer: a pixel written past its end shows there.
+    constexpr int kWidth = 16;
+    constexpr int kHeight = 8;
+    std::vector<std::uint32_t> buffer(static_cast<std::size_t>(kWidth) * (kHeight + 2),
+                                      0xFFFFFFFFu);
+    QImage image(reinterpret_cast<uchar*>(buffer.data()), kWidth, kHeight, kWidth * 4,
+                 QImage::Format_RGB32);
+    {
+        CImageDC dc(image);
+        dc.SelectStockObject(BLACK_PEN);
+        // From the row below the last one up, and from the column right of the last one left.
+        dc.MoveTo(3, kHeight);
+        dc.LineTo(3, 1);
+        dc.MoveTo(kWidth, 5);
+        dc.LineTo(8, 5);
+    }
+    for (std::size_t i = static_cast<std::size_t>(kWidth) * kHeight; i < buffer.size(); ++i) {
+        EXPECT_EQ(buffer[i], 0xFFFFFFFFu) << "pixel " << i - kWidth * kHeight << " past the end";
+    }
+    EXPECT_EQ(PixelAt(image, 3, kHeight - 1), RGB(0, 0, 0));
+    EXPECT_EQ(PixelAt(image, 3, 2), RGB(0, 0, 0));
+    EXPECT_EQ(PixelAt(image, kWidth - 1, 5), RGB(0, 0, 0));
+    EXPECT_EQ(PixelAt(image, 9, 5), RGB(0, 0, 0));
+    // The pixel past the end of row 5 is the first of row 6.
+    EXPECT_EQ(PixelAt(image, 0, 6), RGB(255, 255, 255));
 }
 
 TEST(CDCLines, ZeroLengthLineAndPolylineFollowTheEndRule) {
