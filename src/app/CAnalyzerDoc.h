@@ -482,6 +482,20 @@ private:
     void OpenLayoutWindow(IFinestra* window);
     [[nodiscard]] bool DeltaComputationWanted() const;
     [[nodiscard]] bool DeltaReadoutsWanted() const;
+    // Load and unload helpers.
+    [[nodiscard]] bool IsFileAlreadyLoaded(const std::string& path) const;
+    [[nodiscard]] std::unique_ptr<CTLX> OpenTestForLoad(const std::string& path);
+    // The track code of the test's row, none without a row (or without a database).
+    [[nodiscard]] std::optional<std::int32_t> ReadTestRowIntoTest(CTLX& test);
+    // True when the row was found and updated.
+    bool WriteTestToRow(const CTLX& test, bool withTrackCode);
+    void GiveTrackMapToTest(CTLX& test, std::optional<std::int32_t> trackCode);
+    void AssignSensorFunctions(CTLX& test);
+    void RegisterMeasures(const CTLX& test);
+    void FinishFirstOrLaterLoad();
+    // Saves a modified test; false when its save failed (the user has been told why).
+    [[nodiscard]] bool SaveTestIfModified(CTLX& test);
+    void ShowTestError(int code);
     // Lap helpers.
     void ApplyMeasureColours();
     // The index of the first new lap a re-split cannot apply; -1 when all can.
