@@ -163,7 +163,9 @@ int CAnalyzerDoc::SaveTestAndUpdateDatabase(CTLX* test) {
     int error = 0;
     const bool saved = test->SaveWithBackup(error, -1) != 0;
     m_host.EndWaitCursor();
-    if (!saved) {
+    if (saved) {
+        test->SetModified(0);
+    } else {
         ShowTestError(error);
     }
     (void)WriteTestToRow(*test, true);

@@ -38,8 +38,11 @@ bool CAnalyzerDoc::SaveTestIfModified(CTLX& test) {
     m_host.EndWaitCursor();
     if (!saved) {
         ShowTestError(error);
+        return false;
     }
-    return saved;
+    // The file holds the changes now: a later unload or close has nothing to write.
+    test.SetModified(0);
+    return true;
 }
 
 bool CAnalyzerDoc::UnloadTest(CTLX* test) {
