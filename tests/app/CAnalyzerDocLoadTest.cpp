@@ -204,6 +204,52 @@ TEST_F(DocLoad, TheChannelsAreRegisteredWithTheProfileAndReleasedAtUnload) {
     EXPECT_EQ(std::find(after.begin(), after.end(), measure), after.end());
 }
 
+TEST_F(DocLoad, SensorFunctionsComeFromTheTableOfTheChannelsOrigin) {
+    // The delivered sensors database: logger 48 channel 5 with sensor 17 is (17, 5); expansion
+    // channel 0 with sensor 17 is (6, 0); ECU channel 0 with sensor 68 is (36, 0); sensor 17
+    // without a configured row keeps the library's (100, 0); without a model code sensor 0 is
+    // (5, 0).
+    struct Case {
+        const char* what;
+        std::uint32_t model;
+        std::uint8_t number;
+        std::int16_t sensor;
+        int function;
+        int position;
+    };
+    const std::vector<Case> cases = {
+        {"logger channel", 48, 5, 17, 17, 5},
+        {"first expansion channel", 48, 32, 17, 6, 0},
+        {"expansion channel without a row", 48, 95, 17, 100, 0},
+        {"first ECU channel", 48, 96, 68, 36, 0},
+        {"ECU channel without a row", 48, 120, 17, 100, 0},
+        {"no model code", 0, 5, 0, 5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SLoadTestSpec spec;
+        spec.loggerModel = c.model;
+        testsupport::FixtureChannel channel;
+        channel.name = "Probe";
+        channel.sensorCode = c.sensor;
+        channel.origin = c.number;
+        spec.extraChannels = {channel};
+        const std::string path = testsupport::WriteLoadTest(h, "f.tlx", spec);
+        ASSERT_EQ(doc->LoadTest(path, 0), 1);
+        CTLX* test = doc->GetTest(0);
+        const int n = test->FindChannelByName("Probe");
+        ASSERT_GE(n, 0);
+        const TlxChannelExtra& extra = test->GetChannelExtras()[static_cast<std::size_t>(n)];
+        EXPECT_EQ(extra.GetSensorFunction(), c.function);
+        EXPECT_EQ(extra.GetSensorPosition(), c.position);
+        EXPECT_EQ(test->GetExtension().GetFunctionsAssigned(), 1);
+        // The measure is keyed by what was assigned.
+        IMisura* measure = h.app.GetProfile()->FindMeasure("Probe");
+        ASSERT_NE(measure, nullptr);
+        ASSERT_TRUE(doc->UnloadTest(test));
+    }
+}
+
 TEST_F(DocLoad, LapsNotFromALapMarkerAreDisabledWhenTheOptionIsOn) {
     SLoadTestSpec spec;
     // Kind 2 closes no lap marker: the out lap and a lap ended by the stop.

@@ -11,6 +11,8 @@
 #include "support/app/DocumentHarness.h"
 #include "support/app/LoadTestSupport.h"
 #include "testdb/CDBFileTLX.h"
+#include "testdb/IRSDb.h"
+#include "testdb/TestDbRows.h"
 #include "trackmap/CVEKGestioneMappa.h"
 
 #include <gtest/gtest.h>
@@ -232,6 +234,31 @@ TEST_F(DocUnload, TheUnloadCommandAsksWhichTestWhenThereAreSeveral) {
     ASSERT_TRUE(doc->RunDocumentCommand(32823));
     ASSERT_EQ(doc->GetTestCount(), 1);
     EXPECT_EQ(doc->GetTest(0), a);
+}
+
+TEST_F(DocUnload, SavingWithTheDatabaseWritesTheRowAndTheTrackCodeOfTheTrackName) {
+    auto database = testsupport::OpenLoadDatabase(
+        h, {testsupport::TestRowSql({1, "Row", "a.tlx", Data(), 0, 0, 0, "Row comment", ""}),
+            testsupport::LookupRowSql("TAB_PISTE", 9, "Mugello")});
+    CTLX* test = Load("a.tlx", "A");
+    ASSERT_NE(test, nullptr);
+    test->GetTestInfo().SetTrack("Mugello");
+    test->GetTestInfo().SetNotes("Wet");
+    test->SetModified(1);
+
+    EXPECT_EQ(doc->SaveTestAndUpdateDatabase(test), 1);
+    EXPECT_EQ(doc->SaveTestAndUpdateDatabase(nullptr), 0);
+
+    STestRow row;
+    row.fileName = "a.tlx";
+    row.folder = Data();
+    ASSERT_EQ(database->GetRSDbProve()->Query(&row, -5, nullptr), 1);
+    EXPECT_EQ(row.trackCode, 9);
+    EXPECT_EQ(row.comment, "Wet");
+    EXPECT_EQ(row.testName, "A");
+    EXPECT_EQ(test->GetModified(), 0);
+    EXPECT_EQ(h.host.waitCursorDepth, 0);
+    h.app.testsDatabase = nullptr;
 }
 
 TEST_F(DocUnload, ReloadingLoadsThePathAgainAfterTheUnload) {
