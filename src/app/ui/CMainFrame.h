@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+class CDialog;
 class QAction;
 class QMenu;
 class CAnalyzerApp;
@@ -191,7 +192,8 @@ public:
     void EndWaitCursor() override;
     platform::MessageAnswer ShowMessage(const platform::UserMessage& message) override;
     // Until their dialogs exist these answer "cancelled".
-    CTLX* ChooseTest(const std::string&) override { return nullptr; }
+    // CDlg_ScegliProva over the document's tests; none when cancelled or without a document.
+    CTLX* ChooseTest(const std::string& title) override;
     std::optional<SLapTimeParts> EditLapTime(const SLapTimeParts&) override { return std::nullopt; }
     std::optional<std::string> CreateMap(CTLX*, int, const std::string&,
                                          const MapCreationColours&) override {
@@ -216,6 +218,9 @@ public:
     using MultiviewRunner =
         std::function<std::optional<SMultiviewAnswer>(const std::vector<IAnalysisFrame*>&)>;
     void SetMultiviewRunnerForTests(MultiviewRunner runner) { m_multiviewRunner = runner; }
+    // Called with each test-choice dialog before it runs, so that tests drive it.
+    using DialogHook = std::function<void(CDialog&)>;
+    void SetTestChoiceHookForTests(DialogHook hook) { m_testChoiceHook = std::move(hook); }
     // The work area the track map is placed against; empty: the primary screen's.
     void SetTrackMapWorkAreaForTests(const CRect& area) { m_trackMapWorkArea = area; }
 
@@ -265,6 +270,7 @@ private:
     std::string m_advancedText;
     platform::CCommandRouter* m_router = nullptr;
     CAnalyzerDoc* m_doc = nullptr;
+    DialogHook m_testChoiceHook;
     // The document's commands on the route, while a document is set.
     std::unique_ptr<platform::CCmdTarget> m_docCommands;
     MultiviewRunner m_multiviewRunner;
