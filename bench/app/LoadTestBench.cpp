@@ -11,7 +11,6 @@
 #include "app/DocumentGlobals.h"
 #include "data/CTLX.h"
 #include "data/PlotState.h"
-#include "platform/FileIo.h"
 #include "support/BenchMain.h"
 #include "support/TlxFixture.h"
 #include "support/app/DocumentHarness.h"
@@ -149,10 +148,8 @@ void LoadTest(benchmark::State& state, SLoadFixture& f, bool disableNotMarker) {
         state.ResumeTiming();
         f.Load();
     }
-    state.PauseTiming();
     f.Clear();
     f.harness.app.disableNotMarker = false;
-    state.ResumeTiming();
 }
 
 void BM_Open1kHz(benchmark::State& state) {
@@ -199,14 +196,17 @@ void BM_UnloadModified(benchmark::State& state) {
     }
 }
 
-// One atomic write of the file's bytes beside it, as a save writes them.
+// One plain write of the file's bytes beside it: open, write, close.
 void BM_PlainWrite(benchmark::State& state) {
     SLoadFixture& f = Hour1kHz();
     f.Clear();
     const std::string bytes = testsupport::ReadFileBytes(f.path);
     const std::string copy = f.path + ".copy";
     for (auto _ : state) {
-        if (!platform::WriteFileAtomic(copy, bytes)) {
+        std::ofstream out(copy, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
             state.SkipWithError("the write failed");
         }
     }
@@ -236,6 +236,9 @@ LOAD_BENCH(BM_PlainWrite);
 int main(int argc, char** argv) {
     benchsupport::CBenchProgramFolder programFolder;
     benchsupport::CRecordingReporter reporter;
+    // The hour-long files are written before anything is timed.
+    (void)Hour1kHz();
+    (void)Hour400();
     if (!benchsupport::RunBenchmarks(argc, argv, reporter)) {
         return 1;
     }

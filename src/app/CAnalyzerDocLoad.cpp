@@ -15,8 +15,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -249,10 +251,12 @@ void CAnalyzerDoc::DisableNonMarkerLaps(CTLX* test) {
         return;
     }
     const int laps = static_cast<int>(test->GetLapRecords().size());
+    std::vector<int> notFromMarker;
     for (int lap = 0; lap < laps; ++lap) {
         if (!test->IsLapComplete(lap)) {
-            // Refused for the last enabled lap, which stays.
-            (void)test->EnableLap(lap, false);
+            notFromMarker.push_back(lap);
         }
     }
+    // One pass: the last enabled lap stays enabled.
+    (void)test->DisableLaps(notFromMarker);
 }

@@ -271,6 +271,15 @@ TEST_F(DocLoad, LapsNotFromALapMarkerAreDisabledWhenTheOptionIsOn) {
         doc->GetTest(0)->SetModified(0);
         ASSERT_TRUE(doc->UnloadTest(doc->GetTest(0)));
     }
+    // When no lap comes from a marker the last one disabled stays enabled.
+    spec.laps = {{1, 1, 70000, 2}, {1, 2, 60000, 2}, {1, 3, 61000, 2}};
+    ASSERT_EQ(doc->LoadTest(testsupport::WriteLoadTest(h, "b.tlx", spec), 0), 1);
+    const auto& laps = doc->GetTest(0)->GetLapRecords();
+    EXPECT_EQ(std::count_if(laps.begin(), laps.end(),
+                            [](const TlxLapRecord& l) { return l.GetEnabled() != 0; }),
+              1);
+    EXPECT_NE(laps[2].GetEnabled(), 0);
+    EXPECT_EQ(data::PlotState().ShownSegments.size(), 1U);
 }
 
 TEST_F(DocLoad, TheSameFileTwiceGivesTheMessageUnderAnyPathSpelling) {
