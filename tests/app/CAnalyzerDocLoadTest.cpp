@@ -195,6 +195,22 @@ TEST_F(DocLoad, TheChannelsAreRegisteredWithTheProfileAndReleasedAtUnload) {
 
     IMisura* measure = profile->FindMeasure("Oil");
     ASSERT_NE(measure, nullptr);
+    const int n = doc->GetTest(0)->FindChannelByName("Oil");
+    ASSERT_GE(n, 0);
+    const std::string unit = doc->GetTest(0)->GetChannelUnitText(n);
+    // The record's scale floats: minimum and maximum value, then the two alarms.
+    EXPECT_FLOAT_EQ(measure->GetMinValue(unit), 1.5F);
+    EXPECT_FLOAT_EQ(measure->GetMaxValue(unit), 9.0F);
+    EXPECT_FLOAT_EQ(measure->GetMinAlarm(unit), 2.0F);
+    EXPECT_FLOAT_EQ(measure->GetMaxAlarm(unit), 8.0F);
+    // Bits 0 and 4 of the record's flag word.
+    EXPECT_TRUE(measure->GetMinAlarmEnabled());
+    EXPECT_TRUE(measure->GetMaxAlarmEnabled());
+    std::vector<SChiaveBase> keys;
+    measure->GetKeys(keys);
+    ASSERT_FALSE(keys.empty());
+    const TlxChannelExtra& extra = doc->GetTest(0)->GetChannelExtras()[static_cast<std::size_t>(n)];
+    EXPECT_EQ(keys.back(), (SChiaveBase{extra.GetSensorFunction(), extra.GetSensorPosition()}));
     const std::vector<IMisura*>& active = profile->GetActiveMeasures();
     EXPECT_NE(std::find(active.begin(), active.end(), measure), active.end());
     EXPECT_NE(profile->FindMeasure("Speed"), nullptr);
