@@ -14,6 +14,9 @@
 #include "profile/IProfile.h"
 #include "trackmap/CVEKGestioneMappa.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace {
 
 template <typename T> void DestroyOwned(std::unique_ptr<T>& object, const char* event) {
@@ -113,6 +116,10 @@ bool CAnalyzerDoc::OnNewDocument() {
 bool CAnalyzerDoc::OnOpenDocument(const std::string& path) {
     SetPathName(path);
     m_host.SetDocument(this);
+    std::error_code error;
+    if (!path.empty() && std::filesystem::is_regular_file(path, error)) {
+        (void)LoadTest(path, 0);
+    }
     if (LoadBarState()) {
         m_host.RememberManagementBarVisibility();
     }
@@ -146,9 +153,16 @@ void CAnalyzerDoc::OnCloseDocument() {
 }
 
 void CAnalyzerDoc::DeleteContents() {
+    UnloadTrackMap();
     m_mapManager->ClearMap();
     while (!m_tests.empty()) {
-        (void)RemoveLoadedTest(m_tests.front().get());
+        CTLX* first = m_tests.front().get();
+        if (!UnloadTest(first)) {
+            // The user kept a test whose save failed, but the document empties now: it leaves
+            // unsaved rather than looping on the same question.
+            first->SetModified(0);
+            (void)UnloadTest(first);
+        }
     }
 }
 

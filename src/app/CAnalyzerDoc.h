@@ -190,8 +190,9 @@ public:
 
     // --- Lap edits that reload the test ---------------------------------------------------------
     // Both write the test back at once and reload it (hint 15, and hint 10 after a split); a
-    // failure shows the test's own error text and leaves the laps as the test left them. The
-    // test pointer is not valid afterwards when the edit succeeded.
+    // failure shows the test's own error text and leaves the laps as the test left them; an edit
+    // that stands in memory but not on disk is reloaded too, through the unload's question. The
+    // test pointer is not valid afterwards when the test was reloaded.
     void MergeLapWithNext(CTLX* test, int lapIndex);
     // The lap-time dialog bounded by the lap's duration; Cancel or a time of 0 changes nothing.
     void InsertLapAtTime(CTLX* test, int lapIndex);
@@ -490,6 +491,22 @@ private:
     void OpenLayoutWindow(IFinestra* window);
     [[nodiscard]] bool DeltaComputationWanted() const;
     [[nodiscard]] bool DeltaReadoutsWanted() const;
+    // Load and unload helpers.
+    [[nodiscard]] bool IsFileAlreadyLoaded(const std::string& path) const;
+    [[nodiscard]] std::unique_ptr<CTLX> OpenTestForLoad(const std::string& path);
+    // The track code of the test's row, none without a row (or without a database).
+    [[nodiscard]] std::optional<std::int32_t> ReadTestRowIntoTest(CTLX& test);
+    // True when the row was found and updated.
+    bool WriteTestToRow(const CTLX& test, bool withTrackCode);
+    void GiveTrackMapToTest(CTLX& test, std::optional<std::int32_t> trackCode);
+    void AssignSensorFunctions(CTLX& test);
+    void RegisterMeasures(const CTLX& test);
+    void FinishFirstOrLaterLoad();
+    // Saves a modified test; false when its save failed (the user has been told why).
+    [[nodiscard]] bool SaveTestIfModified(CTLX& test);
+    // A lap edit that stands in memory but failed to reach the file: reload (which asks first).
+    void ReloadAfterUnsavedLapEdit(CTLX* test);
+    void ShowTestError(int code);
     // Lap helpers.
     void ApplyMeasureColours();
     // The index of the first new lap a re-split cannot apply; -1 when all can.

@@ -36,6 +36,7 @@ constexpr unsigned kCmdImportProfile = 33508;
 constexpr unsigned kCmdExportProfile = 33509;
 constexpr unsigned kCmdNewMap = 32786;
 constexpr unsigned kCmdMapManager = 32787;
+constexpr unsigned kCmdUnloadTest = 32823;
 
 // The stored arrangement values of the three commands.
 enum class Arrangement : int { Tiled = 0, Overlapped = 1, Mixed = 2 };
@@ -67,7 +68,8 @@ const std::vector<unsigned>& CAnalyzerDoc::DocumentCommands() {
         kCmdZoomEnable,   kCmdZoomOneLap,    kCmdZoomOut,       kCmdZoomIn,       kCmdSnap,
         kCmdTimeDistance, kCmdToggleDelta,   kCmdLoadTest,      kCmdOverlapped,   kCmdTiled,
         kCmdMixed,        kCmdAnimation,     kCmdSaveLayout,    kCmdRemoveLayout, kCmdLoadLayout,
-        kCmdRenameLayout, kCmdImportProfile, kCmdExportProfile, kCmdNewMap,       kCmdMapManager};
+        kCmdRenameLayout, kCmdImportProfile, kCmdExportProfile, kCmdNewMap,       kCmdMapManager,
+        kCmdUnloadTest};
     return ids;
 }
 
@@ -116,6 +118,9 @@ bool CAnalyzerDoc::RunDocumentCommand(unsigned commandId) {
         return true;
     case kCmdMapManager:
         RunMapManager();
+        return true;
+    case kCmdUnloadTest:
+        OnUnloadTest();
         return true;
     default:
         return RunProfileOrAnimationCommand(commandId);

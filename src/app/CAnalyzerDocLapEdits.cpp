@@ -32,14 +32,21 @@ void CAnalyzerDoc::MergeLapWithNext(CTLX* test, int lapIndex) {
     int error = data::Code(data::TlxError::Ok);
     if (!test->UnisciGiroAlSuccessivo(lapIndex, error)) {
         (void)m_host.ShowMessage(TestErrorMessage(error));
+        if (error != data::Code(data::TlxError::ModifyingLaps) && test->GetModified() != 0) {
+            ReloadAfterUnsavedLapEdit(test);
+        }
         return;
     }
-    if (error != data::Code(data::TlxError::Ok)) {
-        // The merge stands in memory but not on disk: say so; the reload then asks before the
-        // unsaved edit could be lost.
-        (void)m_host.ShowMessage(TestErrorMessage(error));
-    }
     ReloadTest(test, 1);
+}
+
+void CAnalyzerDoc::ReloadAfterUnsavedLapEdit(CTLX* test) {
+    // The edit stands in memory but not on disk: the reload's unload asks before it could be
+    // lost; kept, the views still follow the new laps.
+    ReloadTest(test, 1);
+    if (IsTestLoaded(test)) {
+        SendViewHint(nullptr, ViewHint::TestLapsChanged);
+    }
 }
 
 void CAnalyzerDoc::InsertLapAtTime(CTLX* test, int lapIndex) {
@@ -67,10 +74,11 @@ void CAnalyzerDoc::InsertLapAtTime(CTLX* test, int lapIndex) {
         (void)m_host.ShowMessage(TestErrorMessage(error != data::Code(data::TlxError::Ok)
                                                       ? error
                                                       : data::Code(data::TlxError::ModifyingLaps)));
+        if (error != data::Code(data::TlxError::Ok) &&
+            error != data::Code(data::TlxError::ModifyingLaps) && test->GetModified() != 0) {
+            ReloadAfterUnsavedLapEdit(test);
+        }
         return;
-    }
-    if (error != data::Code(data::TlxError::Ok)) {
-        (void)m_host.ShowMessage(TestErrorMessage(error));
     }
     ReloadTest(test, 1);
     SendViewHint(nullptr, ViewHint::TestLapsChanged);

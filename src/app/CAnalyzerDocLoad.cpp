@@ -1,57 +1,262 @@
-// Loading and unloading tests.
+// Loading a test into the document: open, GPS, tests-database row, track map, sensor functions,
+// measures, automatic lap disabling, the best lap shown and, for the first test, the layout's
+// windows.
 
 #include "app/CAnalyzerDoc.h"
 
+#include "channels/CDBSensori.h"
 #include "data/CTLX.h"
+#include "data/CTLXMisura.h"
+#include "data/CTLXMisuraList.h"
+#include "data/CTLXImporter.h"
+#include "platform/lang/LanguageLibrary.h"
 #include "profile/IProfile.h"
+#include "profile/ISalvaDati.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <charconv>
 #include <memory>
+#include <vector>
 
-// A plain load: open, append, show the best lap. The full load replaces it.
-int CAnalyzerDoc::LoadTest(const std::string& path, std::uint8_t notify) {
+namespace {
+
+constexpr const char* kAppMessages = "APP_MESSAGES";
+constexpr std::uint8_t kOriginCalculated = 0xFF;
+constexpr std::uint8_t kOriginImported = 0xFE;
+constexpr std::uint8_t kOriginGps = 0xFD;
+
+// The sensors database's tables, in its own numbering.
+enum class SensorSource : std::int32_t { Logger = 1, Expansion = 2, Ecu = 3, None = 4 };
+
+// The host's wait cursor for the life of the object.
+class ScopedHostWaitCursor {
+public:
+    explicit ScopedHostWaitCursor(IDocumentHost& host) : m_host(&host) {
+        m_host->BeginWaitCursor();
+    }
+    ~ScopedHostWaitCursor() { End(); }
+    ScopedHostWaitCursor(const ScopedHostWaitCursor&) = delete;
+    ScopedHostWaitCursor& operator=(const ScopedHostWaitCursor&) = delete;
+    void End() {
+        if (m_host != nullptr) {
+            m_host->EndWaitCursor();
+            m_host = nullptr;
+        }
+    }
+
+private:
+    IDocumentHost* m_host;
+};
+
+// Device and inode: the same file under another spelling of its path (a link, "./", "//").
+struct SFileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    friend bool operator==(const SFileIdentity&, const SFileIdentity&) = default;
+};
+
+std::optional<SFileIdentity> IdentityOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return std::nullopt;
+    }
+    return SFileIdentity{st.st_dev, st.st_ino};
+}
+
+// The decimals of a "%.Nf" value format; 0 for any other format.
+int DecimalsOf(const std::string& format) {
+    const std::size_t point = format.find('.');
+    int decimals = 0;
+    if (point != std::string::npos) {
+        const char* first = format.data() + point + 1;
+        (void)std::from_chars(first, format.data() + format.size(), decimals);
+    }
+    return decimals;
+}
+
+} // namespace
+
+bool CAnalyzerDoc::IsFileAlreadyLoaded(const std::string& path) const {
+    const std::optional<SFileIdentity> wanted = IdentityOf(path);
+    for (const std::unique_ptr<CTLX>& test : m_tests) {
+        const std::string loaded = test->GetFullPath();
+        if (loaded == path) {
+            return true;
+        }
+        if (wanted && IdentityOf(loaded) == wanted) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CAnalyzerDoc::ShowTestError(int code) {
+    std::string text;
+    std::string key;
+    std::string table;
+    CTLX::GetErrorMessageTexts(code, text, key, table);
+    (void)m_host.ShowMessage(
+        {key, table, text, platform::MessageIcon::Warning, platform::MessageButtons::Ok, ""});
+}
+
+std::unique_ptr<CTLX> CAnalyzerDoc::OpenTestForLoad(const std::string& path) {
     auto test =
         std::make_unique<CTLX>(m_app.GetVehicleTypeSetting(), m_app.GetProfile(),
                                m_app.GetUnitsManager(), m_app.GetMathEngine(), GetFreeTestId());
+    test->SetApplyFilters(m_app.GetEnableChannelFilters());
     int error = -1;
-    if (test->Open(path, 1, 0, 0, error, m_app.GetVehicleTypeSetting()) == 0) {
+    if (test->Open(path, 1, 0, 0, error, m_app.GetVehicleTypeSetting(), -1) == 0) {
+        // A half-read test is dropped unsaved: saving it would write it over the user's file.
+        ShowTestError(error);
+        return nullptr;
+    }
+    return test;
+}
+
+int CAnalyzerDoc::LoadTest(const std::string& path, std::uint8_t notify) {
+    ScopedHostWaitCursor wait(m_host);
+    if (IsFileAlreadyLoaded(path)) {
+        std::string text =
+            lang::Text("File %s was already opened.", kAppMessages, "ID_MSGAPP_FILE_ALREADYOPEN");
+        // The path goes in place of the marker, never into a format.
+        if (const std::size_t marker = text.find("%s"); marker != std::string::npos) {
+            text.replace(marker, 2, path);
+        }
+        wait.End();
+        (void)m_host.ShowMessage(
+            {"", "", text, platform::MessageIcon::Warning, platform::MessageButtons::Ok, ""});
         return 0;
     }
-    CTLX* loaded = AppendLoadedTest(std::move(test));
-    LoadTestGps(loaded);
-    (void)ShowBestLapOnly(loaded);
-    if (notify == 1) {
-        SendViewHint(nullptr, ViewHint::TestLoaded);
+    std::unique_ptr<CTLX> opened = OpenTestForLoad(path);
+    if (!opened) {
+        return 0;
     }
+    CTLX* test = AppendLoadedTest(std::move(opened));
+    RebuildSegmentList();
+    try {
+        LoadTestGps(test);
+    } catch (...) {
+        // GPS data is optional: the test loads without it.
+    }
+    const std::optional<std::int32_t> trackCode = ReadTestRowIntoTest(*test);
+    m_host.SetTestsLoaded(true);
+    wait.End();
+    GiveTrackMapToTest(*test, trackCode);
+    UpdateAvailableWindowKinds();
+    // What the load computes (functions) is made again at every load: it is no user change.
+    const std::int32_t modified = test->GetModified();
+    AssignSensorFunctions(*test);
+    test->SetModified(modified);
+    RegisterMeasures(*test);
+    DisableNonMarkerLaps(test);
+    // Under delta mode ShowLap would only end it and the test would show no segment.
+    (void)EndDeltaModeIfOn();
+    (void)ShowLap(test, test->FindBestLapIndex(true), 0);
+    if (notify == 1) {
+        SendViewHint(nullptr, ViewHint::TestLoaded, test);
+    }
+    FinishFirstOrLaterLoad();
     return 1;
 }
 
-bool CAnalyzerDoc::UnloadTest(CTLX* test) {
-    if (test == nullptr || !IsTestLoaded(test)) {
-        return true;
+void CAnalyzerDoc::FinishFirstOrLaterLoad() {
+    bool allDistance = true;
+    for (const std::unique_ptr<CTLX>& loaded : m_tests) {
+        allDistance = allDistance && loaded->HasDistanceTable();
     }
-    std::unique_ptr<CTLX> owned = RemoveLoadedTest(test);
-    SendViewHint(nullptr, ViewHint::TestUnloaded);
-    return true;
+    if (!allDistance) {
+        SetTimeDistanceMode(0);
+    }
+    if (m_tests.size() == 1) {
+        SetCursorFraction(0.5F);
+        IProfile* profile = m_app.GetProfile();
+        OpenLayoutWindows(profile != nullptr && profile->GetOpenTlxOnlyWithMeasureView() != 0);
+    }
+    ActivateFirstFrameOfKind(WindowKind::MeasuresGraph);
 }
 
-void CAnalyzerDoc::OnUnloadTest() {
-    if (GetTestCount() == 1) {
-        (void)UnloadTest(GetTest(0));
-    }
-}
-
-void CAnalyzerDoc::ReloadTest(CTLX* test, std::uint8_t notify) {
-    if (test == nullptr) {
+void CAnalyzerDoc::AssignSensorFunctions(CTLX& test) {
+    CTLXMisuraList* channels = test.GetChannelList();
+    if (test.GetExtension().GetFunctionsAssigned() != 0 || channels == nullptr) {
         return;
     }
-    const std::string path = test->GetFullPath();
-    if (UnloadTest(test)) {
-        (void)LoadTest(path, notify);
+    CDBSensori* sensors = m_app.GetSensorsDatabase();
+    const auto model = static_cast<std::int32_t>(test.GetLoggerInfo().GetModelCode());
+    const std::vector<TlxChannelRecord>& records = test.GetChannelRecords();
+    const int count = std::min(channels->GetCount(), static_cast<int>(records.size()));
+    for (int n = 0; n < count; ++n) {
+        const TlxChannelRecord& record = records[static_cast<std::size_t>(n)];
+        const std::uint8_t origin = record.GetOrigin();
+        std::int32_t function = 0;
+        std::int32_t position = 0;
+        if (origin == kOriginCalculated) {
+            (void)CTLX::GetCalcChannelFunctionPosition(record.GetDerivedKind(), function, position);
+        } else if (origin == kOriginImported) {
+            (void)GetImportChannelFunctionPosition(function, position, record.GetName());
+        } else if (origin == kOriginGps) {
+            (void)CTLX::GetGpsChannelFunctionPosition(record.GetGpsKind(), function, position);
+        } else if (sensors != nullptr) {
+            const std::int16_t sensor = record.GetSensorCode();
+            if (model == 0) {
+                sensors->GetChannelSensorFunction(function, position, sensor, "", -1, -1,
+                                                  static_cast<std::int32_t>(SensorSource::None));
+            } else if (origin < 24) {
+                sensors->GetChannelSensorFunction(function, position, sensor, "", origin, model,
+                                                  static_cast<std::int32_t>(SensorSource::Logger));
+            } else if (origin < 96) {
+                sensors->GetChannelSensorFunction(
+                    function, position, sensor, "", static_cast<std::int16_t>(origin - 32), -1,
+                    static_cast<std::int32_t>(SensorSource::Expansion));
+            } else {
+                sensors->GetChannelSensorFunction(function, position, sensor, "",
+                                                  static_cast<std::int16_t>(origin - 96), -1,
+                                                  static_cast<std::int32_t>(SensorSource::Ecu));
+            }
+        }
+        CTLXMisura* channel = channels->GetAt(n);
+        if (channel != nullptr) {
+            (void)channel->SetSensorFunction(function);
+            (void)channel->SetSensorPosition(position);
+        }
     }
 }
 
-int CAnalyzerDoc::SaveTestAndUpdateDatabase(CTLX* test) {
-    return test != nullptr ? 1 : 0;
+void CAnalyzerDoc::RegisterMeasures(const CTLX& test) {
+    IProfile* profile = m_app.GetProfile();
+    CTLXMisuraList* channels = test.GetChannelList();
+    if (profile == nullptr || channels == nullptr) {
+        return;
+    }
+    const std::vector<TlxChannelRecord>& records = test.GetChannelRecords();
+    const int count = std::min(channels->GetCount(), static_cast<int>(records.size()));
+    for (int n = 0; n < count; ++n) {
+        const CTLXMisura* channel = channels->GetAt(n);
+        if (channel == nullptr) {
+            continue;
+        }
+        const TlxChannelRecord& record = records[static_cast<std::size_t>(n)];
+        const std::uint32_t flags = record.GetWord42();
+        const SChiaveBase key{channel->GetSensorFunction(), channel->GetSensorPosition()};
+        profile->AddMeasure(channel->GetName(), key, record.GetRangeLow(), record.GetRangeHigh(),
+                            DecimalsOf(channel->GetValueFormat()), (flags & 0x01U) != 0,
+                            record.GetRange3(), (flags & 0x10U) != 0, record.GetRange4(),
+                            channel->GetUnitText(), false);
+    }
 }
 
-void CAnalyzerDoc::DisableNonMarkerLaps(CTLX*) {}
+void CAnalyzerDoc::DisableNonMarkerLaps(CTLX* test) {
+    if (test == nullptr || !m_app.GetDisableNotMarkerLaps()) {
+        return;
+    }
+    const int laps = static_cast<int>(test->GetLapRecords().size());
+    std::vector<int> notFromMarker;
+    for (int lap = 0; lap < laps; ++lap) {
+        if (!test->IsLapComplete(lap)) {
+            notFromMarker.push_back(lap);
+        }
+    }
+    // One pass: the last enabled lap stays enabled.
+    (void)test->DisableLaps(notFromMarker);
+}

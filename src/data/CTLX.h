@@ -510,6 +510,9 @@ public:
     // --- Lap editing ----------------------------------------------------------------------------
     // False for a lap outside the table, and when disabling would leave no lap enabled.
     [[nodiscard]] bool EnableLap(int lap, bool enable);
+    // EnableLap(lap, false) for each lap of the list in order, with the lap distances rebuilt
+    // once; the number of laps disabled.
+    int DisableLaps(std::span<const int> laps);
     // Splits the lap at timeMs from its start and writes the test back. False with error 0 for a
     // time of 0 or not below the lap's duration; 12 for a lap outside the table, a lap count
     // that cannot grow or tables that cannot be had (the test unchanged); 11 when the write-back

@@ -77,6 +77,37 @@ bool CTLX::EnableLap(int lap, bool enable) {
     return done;
 }
 
+int CTLX::DisableLaps(std::span<const int> laps) {
+    const int count = std::min<int>(m_header.GetLapCount(), static_cast<int>(m_laps.size()));
+    auto enabled = std::count_if(m_laps.begin(), m_laps.begin() + std::max(count, 0),
+                                 [](const TlxLapRecord& l) { return l.GetEnabled() != 0; });
+    int disabled = 0;
+    bool best = false;
+    for (const int lap : laps) {
+        if (lap < 0 || lap >= count || enabled <= 1) {
+            continue;
+        }
+        TlxLapRecord& r = m_laps[static_cast<std::size_t>(lap)];
+        if (r.GetEnabled() == 0) {
+            continue;
+        }
+        r.SetEnabled(0);
+        --enabled;
+        ++disabled;
+        best = best || (r.GetLapNumber() == m_header.GetBestLapNumber() &&
+                        r.GetRunNumber() == m_header.GetBestLapRun());
+    }
+    if (disabled == 0) {
+        return 0;
+    }
+    m_modified = 1;
+    if (best) {
+        PickBestLap();
+    }
+    RebuildLapDistances(false);
+    return disabled;
+}
+
 bool CTLX::InsertLap(int lap, std::uint32_t timeMs, int& error) {
     error = Code(TlxError::Ok);
     const int count = m_header.GetLapCount();

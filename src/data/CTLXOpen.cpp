@@ -340,9 +340,15 @@ int CTLX::OpenFrom(CTlxByteSource& file, const std::string& path, bool onDisk, i
     }
     PickBestLap();
     RebuildLapDistances(true);
+    // The math set and the logger's calculated channels are computed again at every opening:
+    // they are no change of the user's, so they leave the modified flag as the reading left it.
+    std::int32_t modified = m_modified;
     ApplyMathDefinitions();
+    m_modified = modified;
     RefreshLaps();
+    modified = m_modified;
     AddLoggerCalculatedChannels();
+    m_modified = modified;
     return 1;
 }
 

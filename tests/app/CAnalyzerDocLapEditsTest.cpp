@@ -153,8 +153,9 @@ TEST_F(DocLapEdits, EditsThatChangeNothingLeaveTheTestLoadedAsItWas) {
 }
 
 TEST_F(DocLapEdits, AMergeWhoseWriteBackFailsAsksBeforeTheReloadCanLoseIt) {
-    // Needs the unload that asks about a test it could not save.
-    GTEST_SKIP() << "needs the unload question";
+    const std::vector<std::uint32_t> original = OnDisk();
+    // No to every question: the unload of the reload is refused.
+    h.host.messageAnswers.assign(4, platform::MessageAnswer::No);
     platform::SetWriteFaultHookForTests([this](const std::string& p) { return p == path; });
     doc->MergeLapWithNext(test, 2);
     platform::SetWriteFaultHookForTests(nullptr);
@@ -165,9 +166,11 @@ TEST_F(DocLapEdits, AMergeWhoseWriteBackFailsAsksBeforeTheReloadCanLoseIt) {
                             [](const platform::UserMessage& m) {
                                 return m.buttons == platform::MessageButtons::YesNo;
                             }));
-    // Kept by the answer, the test still holds the merge, marked for saving.
-    if (doc->GetTestCount() == 1 && doc->GetTest(0) == test) {
-        EXPECT_EQ(Durations(*test), (std::vector<std::uint32_t>{90000, 60000, 123500}));
-        EXPECT_EQ(test->GetModified(), 1);
-    }
+    // Kept by the answer, the test still holds the merge, marked for saving; the file is as it
+    // was.
+    ASSERT_EQ(doc->GetTestCount(), 1);
+    ASSERT_EQ(doc->GetTest(0), test);
+    EXPECT_EQ(Durations(*test), (std::vector<std::uint32_t>{90000, 60000, 123500}));
+    EXPECT_EQ(test->GetModified(), 1);
+    EXPECT_EQ(OnDisk(), original);
 }

@@ -199,9 +199,11 @@ TEST_F(AnalyzerDoc, ClosingClosesTrackMapFramesAndHandsThePanelsBack) {
     doc.OnCloseDocument();
 
     const std::string bars = "QZ2Analysis.BarState";
+    // The last test's unload tells the frame that no test is loaded.
     EXPECT_EQ(h.host.calls, (std::vector<std::string>{"SaveSizingBarsState " + bars,
                                                       "SaveBarState " + bars, "TakeBackPanelView",
-                                                      "TakeBackPanelView", "SetDocument none"}));
+                                                      "TakeBackPanelView", "SetTestsLoaded 0",
+                                                      "RemoveSuspensionMenu", "SetDocument none"}));
     EXPECT_EQ(mapFrame.calls, (std::vector<std::string>{"Restore", "Close"}));
     EXPECT_EQ(h.host.panelsTakenBack, (std::vector<IDocumentView*>{&management, &history}));
     EXPECT_EQ(graphFrame.calls, (std::vector<std::string>{"Close"}));

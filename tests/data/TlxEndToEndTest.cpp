@@ -371,7 +371,8 @@ TEST(EndToEndKart, LoggerModelsAddTheirCalculatedChannels) {
             EXPECT_EQ(t.GetChannelRecords()[static_cast<std::size_t>(file) + i].GetName(),
                       c.added[i]);
         }
-        EXPECT_EQ(t.GetModified(), 1);
+        // Computed at every opening, the channels are no change to save.
+        EXPECT_EQ(t.GetModified(), 0);
         if (c.model == 48) {
             // The engine speed over the shaft speed, sample by sample.
             const std::vector<float> rpm = Samples(t, t.FindChannelByName("RPM"));

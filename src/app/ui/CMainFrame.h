@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+class CDialog;
 class QAction;
 class QMenu;
 class CAnalyzerApp;
@@ -192,8 +193,9 @@ public:
     platform::MessageAnswer ShowMessage(const platform::UserMessage& message) override;
     // The lap-time dialog bounded by the request's maximum, with the bar toggle blocked.
     std::optional<SLapTimeParts> EditLapTime(const SLapTimeParts& lapTime) override;
-    // Until their dialogs exist these answer "cancelled".
-    CTLX* ChooseTest(const std::string&) override { return nullptr; }
+    // CDlg_ScegliProva over the document's tests; none when cancelled or without a document.
+    CTLX* ChooseTest(const std::string& title) override;
+    // Until its dialog exists this answers "cancelled".
     std::optional<std::string> CreateMap(CTLX*, int, const std::string&,
                                          const MapCreationColours&) override {
         return std::nullopt;
@@ -217,6 +219,9 @@ public:
     using MultiviewRunner =
         std::function<std::optional<SMultiviewAnswer>(const std::vector<IAnalysisFrame*>&)>;
     void SetMultiviewRunnerForTests(MultiviewRunner runner) { m_multiviewRunner = runner; }
+    // Called with each test-choice dialog before it runs, so that tests drive it.
+    using DialogHook = std::function<void(CDialog&)>;
+    void SetTestChoiceHookForTests(DialogHook hook) { m_testChoiceHook = std::move(hook); }
     // The work area the track map is placed against; empty: the primary screen's.
     void SetTrackMapWorkAreaForTests(const CRect& area) { m_trackMapWorkArea = area; }
 
@@ -266,6 +271,7 @@ private:
     std::string m_advancedText;
     platform::CCommandRouter* m_router = nullptr;
     CAnalyzerDoc* m_doc = nullptr;
+    DialogHook m_testChoiceHook;
     // The document's commands on the route, while a document is set.
     std::unique_ptr<platform::CCmdTarget> m_docCommands;
     MultiviewRunner m_multiviewRunner;

@@ -8,6 +8,7 @@
 #include "app/CAnalyzerDoc.h"
 #include "app/ui/CDlg_Multiview.h"
 #include "app/ui/CDlg_TempoGiro.h"
+#include "app/ui/CDlg_ScegliProva.h"
 #include "app/ui/CWndFrameMappa.h"
 #include "app/ui/CWndMDIChildStandard.h"
 #include "controls/COXTabClientWnd.h"
@@ -216,6 +217,21 @@ CMainFrame::RunMultiviewDialog(const std::vector<IAnalysisFrame*>& frames) {
         return std::nullopt;
     }
     return SMultiviewAnswer{dialog.GetChoice(), dialog.GetChosenFrame()};
+}
+
+CTLX* CMainFrame::ChooseTest(const std::string& title) {
+    if (m_doc == nullptr) {
+        return nullptr;
+    }
+    CDlg_ScegliProva dialog(*m_doc, title, this);
+    if (m_testChoiceHook) {
+        m_testChoiceHook(dialog);
+    }
+    const bool wasEnabled = IsBarToggleEnabled();
+    EnableBarToggle(false);
+    const int result = dialog.DoModal();
+    EnableBarToggle(wasEnabled);
+    return result == IDOK ? dialog.GetChosenTest() : nullptr;
 }
 
 bool CMainFrame::ShowProfileFileDialog(bool save, std::string& path, std::string& folder,

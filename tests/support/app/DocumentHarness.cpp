@@ -115,7 +115,12 @@ void RecordingHost::EndWaitCursor() {
 platform::MessageAnswer RecordingHost::ShowMessage(const platform::UserMessage& message) {
     messages.push_back(message);
     Log("ShowMessage " + message.text);
-    return platform::MessageAnswer::Ok;
+    if (messageAnswers.empty()) {
+        return platform::MessageAnswer::Ok;
+    }
+    const platform::MessageAnswer answer = messageAnswers.front();
+    messageAnswers.erase(messageAnswers.begin());
+    return answer;
 }
 
 CTLX* RecordingHost::ChooseTest(const std::string& title) {

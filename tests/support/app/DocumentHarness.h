@@ -124,6 +124,8 @@ public:
 
     std::vector<std::string> calls;
     std::vector<platform::UserMessage> messages;
+    // The answers of the next messages in order; Ok once they are used up.
+    std::vector<platform::MessageAnswer> messageAnswers;
     bool savedBarStateExists = false;
     bool barToggleEnabled = true;
     int waitCursorDepth = 0;

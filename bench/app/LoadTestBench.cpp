@@ -1,0 +1,262 @@
+// Loading and unloading a test through the document, each beside its reference in the same run:
+//  LoadTest of a one-hour 100-channel 1 kHz version-600 test (default math set, a tests-database
+//  row, a registered map, 10 recording views) against CTLX::Open of the same file with the same
+//  services; the document's own steps (the load less the open) at most 100 ms, and 150 ms for a
+//  400-channel 100 Hz hour; with DisableNotMarker on and 30 laps to disable at most 1.1 x the
+//  load with it off. UnloadTest of the unmodified test at most 20 ms; of a modified one at most
+//  1.5 x one plain write of the file's bytes.
+// The GPS step is not part of these figures.
+
+#include "app/CAnalyzerDoc.h"
+#include "app/DocumentGlobals.h"
+#include "data/CTLX.h"
+#include "data/PlotState.h"
+#include "support/BenchMain.h"
+#include "support/TlxFixture.h"
+#include "support/app/DocumentHarness.h"
+#include "support/app/LoadTestSupport.h"
+#include "testdb/CDBFileTLX.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kHourS = 3600;
+constexpr int kLaps = 60;
+constexpr int kViews = 10;
+
+// An hour in 60 laps of 60 s, every other lap of kind 2 (not closed by a lap marker); a moving
+// speed channel first, then ramps of the generic sensor.
+testsupport::TlxFixture HourTest(const std::string& fileName, int channels, std::uint16_t rateCode,
+                                 std::uint32_t hz) {
+    testsupport::TlxFixture f;
+    f.header.version = 600;
+    f.header.fileName = fileName;
+    f.info.testName = "Hour";
+    const std::size_t samples = static_cast<std::size_t>(kHourS) * hz;
+    for (int c = 0; c < channels; ++c) {
+        testsupport::FixtureChannel ch;
+        ch.name = c == 0 ? std::string("Speed") : std::string("Ch ");
+        if (c > 0) {
+            ch.name += std::to_string(c);
+        }
+        ch.sensorCode = c == 0 ? 1 : 0;
+        ch.category = c == 0 ? 3 : 0;
+        ch.rateCode = rateCode;
+        ch.origin = static_cast<std::uint8_t>(c % 120);
+        ch.raw.resize(samples);
+        for (std::size_t i = 0; i < samples; ++i) {
+            ch.raw[i] = c == 0 ? 36 : static_cast<std::uint16_t>((i + c) % 4096);
+        }
+        f.channels.push_back(std::move(ch));
+    }
+    for (int lap = 0; lap < kLaps; ++lap) {
+        testsupport::FixtureLap l;
+        l.number = static_cast<std::int16_t>(lap + 1);
+        l.duration = kHourS * 1000 / kLaps;
+        l.kind = lap % 2 == 0 ? 2 : 0;
+        f.laps.push_back(l);
+    }
+    f.runs.resize(1);
+    testsupport::FillDerivedFields(f);
+    return f;
+}
+
+struct SLoadFixture {
+    SLoadFixture(const std::string& fileName, int channels, std::uint16_t rateCode,
+                 std::uint32_t hz) {
+        data::ResetPlotState();
+        app::ResetDocumentGlobals();
+        testsupport::WriteTrackMap(harness.folder.Path(), "imola.mp");
+        const std::string folder = harness.folder.Path() + "/DATA";
+        std::filesystem::create_directories(folder);
+        path = folder + "/" + fileName;
+        testsupport::SaveTlx(testsupport::WriteTlx(HourTest(fileName, channels, rateCode, hz)),
+                             path);
+        database = testsupport::OpenLoadDatabase(
+            harness,
+            {testsupport::TestRowSql({1, "Hour", fileName, folder + "/", 3, 0, 0, "", "imola.mp"}),
+             testsupport::LookupRowSql("TAB_PISTE", 3, "Imola")});
+        doc = &harness.MakeDocument();
+        for (int v = 0; v < kViews; ++v) {
+            std::string name = "v";
+            name += std::to_string(v);
+            views.push_back(std::make_unique<testsupport::RecordingView>(name, hints));
+            doc->AddView(views.back().get());
+        }
+    }
+    // Unloads whatever is loaded without saving it, so that each load starts from nothing.
+    void Clear() {
+        while (doc->GetTestCount() > 0) {
+            doc->GetTest(0)->SetModified(0);
+            (void)doc->UnloadTest(doc->GetTest(0));
+        }
+        hints.clear();
+    }
+    void Load() {
+        if (doc->LoadTest(path, 1) != 1) {
+            std::fprintf(stderr, "the test did not load\n");
+        }
+        hints.clear();
+    }
+
+    testsupport::DocumentHarness harness;
+    std::unique_ptr<CDBFileTLX> database;
+    std::vector<testsupport::SReceivedHint> hints;
+    std::vector<std::unique_ptr<testsupport::RecordingView>> views;
+    CAnalyzerDoc* doc = nullptr;
+    std::string path;
+};
+
+SLoadFixture& Hour1kHz() {
+    static SLoadFixture fixture("hour1k.tlx", 100, 8, 1000);
+    return fixture;
+}
+
+SLoadFixture& Hour400() {
+    static SLoadFixture fixture("hour400.tlx", 400, 5, 100);
+    return fixture;
+}
+
+void OpenReference(benchmark::State& state, SLoadFixture& f) {
+    f.Clear();
+    for (auto _ : state) {
+        CTLX test(f.harness.app.GetVehicleTypeSetting(), f.harness.app.GetProfile(),
+                  f.harness.app.GetUnitsManager(), f.harness.app.GetMathEngine(), 0);
+        int error = -1;
+        if (test.Open(f.path, 1, 0, 0, error, f.harness.app.GetVehicleTypeSetting()) == 0) {
+            state.SkipWithError("the test did not open");
+        }
+        state.PauseTiming();
+        test.SetModified(0);
+        state.ResumeTiming();
+    }
+}
+
+void LoadTest(benchmark::State& state, SLoadFixture& f, bool disableNotMarker) {
+    f.harness.app.disableNotMarker = disableNotMarker;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.Clear();
+        state.ResumeTiming();
+        f.Load();
+    }
+    f.Clear();
+    f.harness.app.disableNotMarker = false;
+}
+
+void BM_Open1kHz(benchmark::State& state) {
+    OpenReference(state, Hour1kHz());
+}
+void BM_LoadTest1kHz(benchmark::State& state) {
+    LoadTest(state, Hour1kHz(), false);
+}
+void BM_LoadTest1kHzDisableNotMarker(benchmark::State& state) {
+    LoadTest(state, Hour1kHz(), true);
+}
+void BM_Open400(benchmark::State& state) {
+    OpenReference(state, Hour400());
+}
+void BM_LoadTest400(benchmark::State& state) {
+    LoadTest(state, Hour400(), false);
+}
+
+void BM_UnloadUnmodified(benchmark::State& state) {
+    SLoadFixture& f = Hour1kHz();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.Clear();
+        f.Load();
+        state.ResumeTiming();
+        if (!f.doc->UnloadTest(f.doc->GetTest(0))) {
+            state.SkipWithError("the test stayed loaded");
+        }
+    }
+}
+
+void BM_UnloadModified(benchmark::State& state) {
+    SLoadFixture& f = Hour1kHz();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.Clear();
+        f.Load();
+        f.doc->GetTest(0)->GetTestInfo().SetNotes("changed");
+        f.doc->GetTest(0)->SetModified(1);
+        state.ResumeTiming();
+        if (!f.doc->UnloadTest(f.doc->GetTest(0))) {
+            state.SkipWithError("the test stayed loaded");
+        }
+    }
+}
+
+// One plain write of the file's bytes beside it: open, write, close.
+void BM_PlainWrite(benchmark::State& state) {
+    SLoadFixture& f = Hour1kHz();
+    f.Clear();
+    const std::string bytes = testsupport::ReadFileBytes(f.path);
+    const std::string copy = f.path + ".copy";
+    for (auto _ : state) {
+        std::ofstream out(copy, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            state.SkipWithError("the write failed");
+        }
+    }
+    std::filesystem::remove(copy);
+}
+
+using benchsupport::Fastest;
+
+#define LOAD_BENCH(name)                                                                           \
+    BENCHMARK(name)                                                                                \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->Iterations(1)                                                                            \
+        ->Repetitions(3)                                                                           \
+        ->ComputeStatistics("min", Fastest)
+
+LOAD_BENCH(BM_Open1kHz);
+LOAD_BENCH(BM_LoadTest1kHz);
+LOAD_BENCH(BM_LoadTest1kHzDisableNotMarker);
+LOAD_BENCH(BM_Open400);
+LOAD_BENCH(BM_LoadTest400);
+LOAD_BENCH(BM_UnloadUnmodified);
+LOAD_BENCH(BM_UnloadModified);
+LOAD_BENCH(BM_PlainWrite);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchsupport::CBenchProgramFolder programFolder;
+    benchsupport::CRecordingReporter reporter;
+    // The hour-long files are written before anything is timed.
+    (void)Hour1kHz();
+    (void)Hour400();
+    if (!benchsupport::RunBenchmarks(argc, argv, reporter)) {
+        return 1;
+    }
+    std::printf("\n");
+    (void)benchsupport::ReportTimes(
+        reporter, {{"BM_LoadTest1kHz", "BM_Open1kHz", 1.2, 1500, "min"},
+                   {"BM_LoadTest1kHzDisableNotMarker", "BM_LoadTest1kHz", 1.1, 0, "min"},
+                   {"BM_UnloadUnmodified", "", 0, 20, "min"},
+                   {"BM_UnloadModified", "BM_PlainWrite", 1.5, 0, "min"}});
+    // The document's own steps: the load less the open of the same file.
+    const auto own = [&](const char* load, const char* open, double limitMs, const char* what) {
+        const double l = reporter.Ms(load, "min");
+        const double o = reporter.Ms(open, "min");
+        if (l >= 0 && o >= 0) {
+            (void)benchsupport::Report({what, l - o, "ms", limitMs, true, "", 0, 0, true});
+        }
+    };
+    own("BM_LoadTest1kHz", "BM_Open1kHz", 100, "document steps, 100 ch 1 kHz");
+    own("BM_LoadTest400", "BM_Open400", 150, "document steps, 400 ch 100 Hz");
+    return 0;
+}

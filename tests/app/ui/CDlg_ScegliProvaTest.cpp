@@ -1,0 +1,138 @@
+// The test-choice dialog run by the main frame for the document, driven by real mouse events
+// offscreen: its rows, its first row selected, OK with a row, Cancel, and OK without tests.
+
+// Before any Qt header: the test model names a member "slots".
+#include "data/CTLX.h"
+
+#include "AnalyzerAppFixture.h"
+#include "app/CAnalyzerDoc.h"
+#include "app/ui/CAnalyzerApp.h"
+#include "app/ui/CDlg_ScegliProva.h"
+#include "app/ui/CMainFrame.h"
+#include "support/TlxFixture.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace {
+
+// A test of one 10 Hz speed channel and two laps, written from the byte layout.
+std::string WriteTest(const std::string& folder, const std::string& fileName,
+                      const std::string& testName) {
+    testsupport::TlxFixture f;
+    f.header.fileName = fileName;
+    f.info.testName = testName;
+    testsupport::FixtureChannel speed;
+    speed.name = "Speed";
+    speed.sensorCode = 1;
+    speed.category = 3;
+    speed.rateCode = 2;
+    speed.raw.assign(1201, 36);
+    f.channels = {speed};
+    f.laps.resize(2);
+    f.laps[0].duration = 60000;
+    f.laps[1].duration = 60000;
+    f.laps[1].number = 2;
+    f.runs.resize(1);
+    testsupport::FillDerivedFields(f);
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/" + fileName;
+    testsupport::SaveTlx(testsupport::WriteTlx(f), path);
+    return path;
+}
+
+void Click(QWidget* widget) {
+    ASSERT_NE(widget, nullptr);
+    QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+void ClickRow(QListWidget* list, int row) {
+    const QRect rect = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+using TestChoice = testsupport::AnalyzerAppTest;
+
+TEST_F(TestChoice, TheDialogListsTheLoadedTestsAndAnswersTheChosenOne) {
+    auto application = Start();
+    CAnalyzerDoc* doc = application->GetDocument();
+    CMainFrame* frame = application->GetMainFrame();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(frame, nullptr);
+    std::function<void(CDialog&)> drive;
+    frame->SetTestChoiceHookForTests(
+        [&](CDialog& dialog) { QTimer::singleShot(0, &dialog, [&] { drive(dialog); }); });
+
+    // Without tests the list is empty and OK does nothing; Cancel answers none.
+    bool stayedOpen = false;
+    drive = [&](CDialog& dialog) {
+        auto* list = qobject_cast<QListWidget*>(dialog.GetDlgItem(CDlg_ScegliProva::kList));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->count(), 0);
+        Click(dialog.GetDlgItem(IDOK));
+        stayedOpen = dialog.isVisible();
+        Click(dialog.GetDlgItem(IDCANCEL));
+    };
+    EXPECT_EQ(frame->ChooseTest("Confirm test to close"), nullptr);
+    EXPECT_TRUE(stayedOpen);
+
+    const std::string data = folder.Path() + "/DATA";
+    ASSERT_EQ(doc->LoadTest(WriteTest(data, "a.tlx", "Morning"), 0), 1);
+    ASSERT_EQ(doc->LoadTest(WriteTest(data, "b.tlx", "Afternoon"), 0), 1);
+    struct Case {
+        const char* what;
+        int clickedRow; // -1: none
+        int button;
+        CTLX* answer;
+    };
+    const std::vector<Case> cases = {
+        {"OK on the first row", -1, IDOK, doc->GetTest(0)},
+        {"the second row clicked", 1, IDOK, doc->GetTest(1)},
+        {"Cancel", 1, IDCANCEL, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool ran = false;
+        drive = [&](CDialog& dialog) {
+            auto* list = qobject_cast<QListWidget*>(dialog.GetDlgItem(CDlg_ScegliProva::kList));
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(list->count(), 2);
+            EXPECT_EQ(list->item(0)->text().toStdString(), data + "/Morning");
+            EXPECT_EQ(list->item(1)->text().toStdString(), data + "/Afternoon");
+            EXPECT_EQ(list->currentRow(), 0);
+            EXPECT_EQ(dialog.windowTitle().toStdString(), "Confirm test to close");
+            EXPECT_FALSE(frame->IsBarToggleEnabled());
+            if (c.clickedRow >= 0) {
+                ClickRow(list, c.clickedRow);
+            }
+            ran = true;
+            Click(dialog.GetDlgItem(c.button));
+        };
+        EXPECT_EQ(frame->ChooseTest("Confirm test to close"), c.answer);
+        EXPECT_TRUE(ran);
+        EXPECT_TRUE(frame->IsBarToggleEnabled());
+    }
+
+    // The unload command through the dialog: Cancel keeps both, the second row unloads it.
+    for (const int button : {IDCANCEL, IDOK}) {
+        drive = [&](CDialog& dialog) {
+            auto* list = qobject_cast<QListWidget*>(dialog.GetDlgItem(CDlg_ScegliProva::kList));
+            ClickRow(list, 1);
+            Click(dialog.GetDlgItem(button));
+        };
+        ASSERT_TRUE(doc->RunDocumentCommand(32823));
+    }
+    ASSERT_EQ(doc->GetTestCount(), 1);
+    EXPECT_EQ(doc->GetTest(0)->GetTestName(), "Morning");
+    (void)application->ExitInstance();
+}
+
+} // namespace
