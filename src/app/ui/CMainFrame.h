@@ -190,6 +190,7 @@ public:
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     platform::MessageAnswer ShowMessage(const platform::UserMessage& message) override;
+    std::unique_ptr<platform::IProgressWindow> StartProgressWindow() override;
     // Until their dialogs exist these answer "cancelled".
     CTLX* ChooseTest(const std::string&) override { return nullptr; }
     std::optional<SLapTimeParts> EditLapTime(const SLapTimeParts&) override { return std::nullopt; }

@@ -13,6 +13,7 @@
 #include "platform/gdi/WindowMessages.h"
 #include "platform/gdi/WindowTimers.h"
 #include "platform/ui/CCreateContext.h"
+#include "platform/ui/QtProgressWindow.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/UserMessageBox.h"
 
@@ -112,6 +113,10 @@ void CMainFrame::BeginWaitCursor() {
 
 void CMainFrame::EndWaitCursor() {
     platform::UiServices().EndWaitCursor();
+}
+
+std::unique_ptr<platform::IProgressWindow> CMainFrame::StartProgressWindow() {
+    return platform::StartProgressWindow(this);
 }
 
 platform::MessageAnswer CMainFrame::ShowMessage(const platform::UserMessage& message) {
