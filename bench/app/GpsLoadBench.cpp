@@ -270,6 +270,24 @@ double MeasureLoad(testsupport::DocumentHarness& h, const SFiles& files, QWidget
     return s;
 }
 
+// The GPS step alone, on a test opened and appended beforehand: what the step adds beside the
+// GPS parts, apart from the rest of the load.
+double MeasureGpsStep(testsupport::DocumentHarness& h, const SFiles& files, QWidget* main) {
+    FreshCopy(files);
+    CBenchHost host(main);
+    CAnalyzerDoc doc(h.app, host);
+    CTLX* test = doc.AppendLoadedTest(OpenTest(h, files.test));
+    const auto t = Clock::now();
+    doc.LoadTestGps(test);
+    const double s = SecondsSince(t);
+    if (test->GetGpsValid() != 1 || test->GetExtension().GetGpsChannelCount() != 8) {
+        std::printf("the GPS step did not give the track and its channels\n");
+        std::exit(1);
+    }
+    (void)doc.UnloadTest(test);
+    return s;
+}
+
 // --- Child processes: one open or one load alone, for its peak memory -------------------------
 
 // The process's peak resident size in kB (VmHWM), -1 when unknown.
@@ -379,6 +397,7 @@ int main(int argc, char** argv) {
     SParts best;
     double bestSum = 1e30;
     double bestLoad = 1e30;
+    double bestStep = 1e30;
     double repaintShare = 0;
     int repaints = 0;
     for (int r = 0; r < kRepeats; ++r) {
@@ -389,6 +408,7 @@ int main(int argc, char** argv) {
         }
         CTimedProgressWindow::s_repaintS = 0;
         CTimedProgressWindow::s_repaints = 0;
+        bestStep = std::min(bestStep, MeasureGpsStep(h, files, &main));
         const double load = MeasureLoad(h, files, &main);
         if (load < bestLoad) {
             bestLoad = load;
@@ -408,6 +428,13 @@ int main(int argc, char** argv) {
     load.referenceValue = bestSum * 1e3;
     load.maxRatio = 1.1;
     bool ok = benchsupport::Report(load);
+    benchsupport::SCheck step;
+    step.what = "its GPS step alone";
+    step.value = bestStep * 1e3;
+    step.unit = "ms";
+    step.reference = "its GPS parts";
+    step.referenceValue = (bestSum - best.open) * 1e3;
+    ok = benchsupport::Report(step) && ok;
     char what[64];
     std::snprintf(what, sizeof what, "progress repaints (%d)", repaints);
     benchsupport::SCheck repaint;

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -140,10 +141,14 @@ TEST_F(DocGps, ACacheGivesTheTrackWithoutProcessingOrNewChannels) {
 
 TEST_F(DocGps, OnlyARawRecordingGivesANewCacheTheGpsChannelsAndTheProgressWindow) {
     testsupport::WriteSideFile(path, "rrk", testsupport::GpsSessionRrk());
+    const auto start = std::chrono::steady_clock::now();
     CTLX* test = Load();
+    const auto elapsed = std::chrono::steady_clock::now() - start;
     ASSERT_NE(test, nullptr);
 
     EXPECT_EQ(h.host.progressCalls, kProgressCalls);
+    EXPECT_LE(h.host.progressRepaints, elapsed / std::chrono::milliseconds(50) + 1)
+        << "repainted at most every 50 ms";
     EXPECT_EQ(test->GetGpsValid(), 1);
     EXPECT_TRUE(HasTrack(test));
     EXPECT_TRUE(h.host.messages.empty());
