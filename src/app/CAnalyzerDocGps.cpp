@@ -60,12 +60,12 @@ bool ReadIntoBuffer(const std::string& path, CVEKStreamBuffer& buffer) {
 
 // The progress window of the raw-file processing: started on demand, hidden when the work ends
 // or, at the latest, when the step is left by an exception.
-class SGpsProgress {
+class CGpsProgress {
 public:
-    explicit SGpsProgress(IDocumentHost& host) : m_host(host) {}
-    ~SGpsProgress() { Finish(); }
-    SGpsProgress(const SGpsProgress&) = delete;
-    SGpsProgress& operator=(const SGpsProgress&) = delete;
+    explicit CGpsProgress(IDocumentHost& host) : m_host(host) {}
+    ~CGpsProgress() { Finish(); }
+    CGpsProgress(const CGpsProgress&) = delete;
+    CGpsProgress& operator=(const CGpsProgress&) = delete;
 
     void Start() {
         m_window = m_host.StartProgressWindow();
@@ -209,7 +209,7 @@ void CAnalyzerDoc::LoadTestGps(CTLX* test) {
     }
     const auto code = static_cast<std::uint16_t>(test->GetSlotNumber());
     CGPSTrackDataMng& gps = m_gpsData->GetManager();
-    SGpsProgress progress(m_host);
+    CGpsProgress progress(m_host);
     try {
         const CacheResult cache = LoadCache(gps, *m_gpsData, SideFilePath(*test, "gpk"), code);
         if (cache == CacheResult::Loaded) {
