@@ -389,8 +389,9 @@ TEST_F(DocGps, CheckTestGpsSetsTheFlagOrSaysTheTrackIsInvalid) {
             EXPECT_EQ(m.buttons, platform::MessageButtons::Ok);
         }
     }
+    h.host.messages.clear();
     doc->CheckTestGps(nullptr, 1);
-    EXPECT_TRUE(h.host.messages.size() <= 1);
+    EXPECT_TRUE(h.host.messages.empty()) << "no test, nothing to say";
 }
 
 TEST_F(DocGps, ARecordingWithoutFixesSaysTheTrackIsInvalid) {
