@@ -222,6 +222,7 @@ public:
     void ProgressShow() override {
         m_shownAt = Clock::now();
         m_window.ProgressShow();
+        s_showS = SecondsSince(m_shownAt);
     }
     void ProgressHide(int flag) override {
         m_window.ProgressHide(flag);
@@ -235,6 +236,7 @@ public:
     }
 
     static inline double s_repaintS = 0;
+    static inline double s_showS = 0; // making and showing the window
     static inline double s_shownS = 0;
     static inline int s_repaints = 0;
 
@@ -399,6 +401,7 @@ int main(int argc, char** argv) {
     double bestLoad = 1e30;
     double bestStep = 1e30;
     double repaintShare = 0;
+    double showS = 0;
     int repaints = 0;
     for (int r = 0; r < kRepeats; ++r) {
         const SParts p = MeasureParts(h, files);
@@ -414,6 +417,7 @@ int main(int argc, char** argv) {
             bestLoad = load;
             repaintShare = CTimedProgressWindow::s_repaintS / CTimedProgressWindow::s_shownS;
             repaints = CTimedProgressWindow::s_repaints;
+            showS = CTimedProgressWindow::s_showS;
         }
     }
     std::printf("parts (ms): open %.1f, parse %.1f, build %.1f, resample %.1f, GPS channels with "
@@ -443,6 +447,7 @@ int main(int argc, char** argv) {
     repaint.unit = "% of the build";
     repaint.limit = 2.0;
     ok = benchsupport::Report(repaint) && ok;
+    std::printf("progress window made and shown in %.1f ms\n", showS * 1e3);
 
     const double openPeak = ChildPeak(argv[0], "open", folder);
     const double loadPeak = ChildPeak(argv[0], "load", folder);
