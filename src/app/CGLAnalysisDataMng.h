@@ -36,7 +36,7 @@ public:
     bool AddLap(int testId, CTLXTratto* segment);
     // Removes the entries of that test and lap; true when one was there.
     bool RemoveLap(int testId, int lapIndex);
-    // Removes the test's entries and its GPS track.
+    // Removes the test's entries; its GPS track stays in the GPS data.
     void RemoveTest(int testId);
     void RebuildScene();
     void UpdateLapRanges(bool refreshLegend);

@@ -53,10 +53,9 @@ bool CGLAnalysisDataMng::RemoveLap(int testId, int lapIndex) {
 }
 
 void CGLAnalysisDataMng::RemoveTest(int testId) {
+    // Only the scene's objects go: the GPS data keeps the track until a later test with the same
+    // id number replaces it.
     std::erase_if(m_laps, [&](const SceneLapEntry& e) { return e.testId == testId; });
-    if (m_gpsData != nullptr) {
-        m_gpsData->RemoveTrack(testId);
-    }
     m_calls.emplace_back("RebuildAll");
 }
 

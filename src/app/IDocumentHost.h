@@ -4,9 +4,11 @@
 // implements it; NullDocumentHost answers "cancelled" and does nothing.
 
 #include "platform/ColorRef.h"
+#include "platform/ProgressWindow.h"
 #include "platform/UserMessage.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -78,6 +80,11 @@ public:
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
     virtual platform::MessageAnswer ShowMessage(const platform::UserMessage& message) = 0;
+    // The progress window over the main window, for long work on this thread; none without a
+    // main window.
+    [[nodiscard]] virtual std::unique_ptr<platform::IProgressWindow> StartProgressWindow() {
+        return nullptr;
+    }
 
     // Modal dialogs; the document blocks the bar toggle around each. None: cancelled.
     [[nodiscard]] virtual CTLX* ChooseTest(const std::string& title) = 0;

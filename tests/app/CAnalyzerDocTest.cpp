@@ -400,7 +400,7 @@ TEST_F(AnalyzerDoc, TheSceneKeepsLapsOfTestsWithGpsSamplesOnly) {
     EXPECT_TRUE(scene.RemoveLap(0, lap->GetFirstLap()));
     scene.RemoveTest(4);
     EXPECT_TRUE(scene.GetLapEntries().empty());
-    EXPECT_EQ(gps.ids, (std::set<int>{0}));
+    EXPECT_EQ(gps.ids, (std::set<int>{0, 4})) << "the GPS data keeps the track";
 
     scene.SetRunsAligned(false);
     EXPECT_EQ(scene.GetRunsAligned(), 0);

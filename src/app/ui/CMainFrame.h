@@ -191,6 +191,7 @@ public:
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     platform::MessageAnswer ShowMessage(const platform::UserMessage& message) override;
+    std::unique_ptr<platform::IProgressWindow> StartProgressWindow() override;
     // The lap-time dialog bounded by the request's maximum, with the bar toggle blocked.
     std::optional<SLapTimeParts> EditLapTime(const SLapTimeParts& lapTime) override;
     // CDlg_ScegliProva over the document's tests; none when cancelled or without a document.

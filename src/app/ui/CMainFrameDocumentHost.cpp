@@ -15,6 +15,7 @@
 #include "platform/gdi/WindowMessages.h"
 #include "platform/gdi/WindowTimers.h"
 #include "platform/ui/CCreateContext.h"
+#include "platform/ui/QtProgressWindow.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/UserMessageBox.h"
 
@@ -114,6 +115,10 @@ void CMainFrame::BeginWaitCursor() {
 
 void CMainFrame::EndWaitCursor() {
     platform::UiServices().EndWaitCursor();
+}
+
+std::unique_ptr<platform::IProgressWindow> CMainFrame::StartProgressWindow() {
+    return platform::StartProgressWindow(this);
 }
 
 platform::MessageAnswer CMainFrame::ShowMessage(const platform::UserMessage& message) {

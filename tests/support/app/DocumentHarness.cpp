@@ -2,6 +2,7 @@
 
 #include "data/CTLX.h"
 #include "profile/CProfile.h"
+#include "support/RecordingProgressWindow.h"
 #include "support/SensorsDb.h"
 #include "support/SessionGenerator.h"
 
@@ -168,6 +169,14 @@ RecordingHost::RunProfilesDialog(ProfilesDialogMode mode, const std::vector<ILay
                                  const std::string& name, ILayout* excluded, ILayout* preselected) {
     profilesRuns.push_back({mode, layouts, name, excluded, preselected, !barToggleEnabled});
     return profilesAnswer;
+}
+
+std::unique_ptr<platform::IProgressWindow> RecordingHost::StartProgressWindow() {
+    progressCalls.emplace_back("StartProgressWindow");
+    if (!mainWindow) {
+        return nullptr;
+    }
+    return std::make_unique<RecordingProgressWindow>(progressCalls, progressRepaints);
 }
 
 void RecordingFrame::Close() {

@@ -106,6 +106,9 @@ public:
     std::optional<SProfilesDialogAnswer>
     RunProfilesDialog(ProfilesDialogMode mode, const std::vector<ILayout*>& layouts,
                       const std::string& name, ILayout* excluded, ILayout* preselected) override;
+    // "StartProgressWindow" in progressCalls, then a window that records its calls there (its
+    // repaints in progressRepaints); none when mainWindow is false.
+    std::unique_ptr<platform::IProgressWindow> StartProgressWindow() override;
 
     void Log(std::string line) { calls.push_back(std::move(line)); }
 
@@ -126,6 +129,9 @@ public:
     std::vector<platform::UserMessage> messages;
     // The answers of the next messages in order; Ok once they are used up.
     std::vector<platform::MessageAnswer> messageAnswers;
+    bool mainWindow = true;
+    std::vector<std::string> progressCalls;
+    int progressRepaints = 0;
     bool savedBarStateExists = false;
     bool barToggleEnabled = true;
     int waitCursorDepth = 0;

@@ -1,0 +1,458 @@
+// The first load of a one-hour 100-channel test (version 600, 100 Hz by default) that has only
+// a one-hour 10 Hz raw GPS recording beside it: LoadTest with the Qt progress window over an
+// offscreen main window, against the sum of its parts measured in the same run (CTLX::Open,
+// ParseRrkBuffer, BuildTrackToGpkBuffer, ResampleToChannels, AddGpsChannels with its save, one
+// cache write); the progress window's repaints against the build's time; the peak memory of
+// the load beside the open's, each in a child process of its own.
+// Targets: the load at most 1.1 x the sum of its parts; repaints at most 2 % of the build.
+// Usage: bench_app_gpsload [channel rate in Hz: 100 (default) or 1000]
+
+#include "app/CAnalyzerDoc.h"
+#include "app/DocumentGlobals.h"
+#include "data/CTLX.h"
+#include "data/GpsSourceInfo.h"
+#include "data/PlotState.h"
+#include "gps/CGPSTrackDataMng.h"
+#include "gps/CVEKStreamBuffer.h"
+#include "platform/FileIo.h"
+#include "platform/ui/QtProgressWindow.h"
+#include "support/BenchReport.h"
+#include "support/GpsFixture.h"
+#include "support/GpsTrajectory.h"
+#include "support/TlxFixture.h"
+#include "support/app/DocumentHarness.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::uint32_t kDurationS = 3600;
+constexpr int kChannels = 100;
+constexpr int kRepeats = 3;
+constexpr double kPi = 3.14159265358979323846;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::uint16_t RateCode(int hz) {
+    return hz >= 1000 ? 8 : 5;
+}
+
+// A version-600 test of one wheel-speed channel and 99 dampers, with 60-second laps, written
+// channel by channel so that its samples are never held whole.
+bool WriteHourTest(const std::string& path, int hz) {
+    testsupport::TlxFixture f;
+    f.header.version = 600;
+    f.header.fileName = "gpsload.tlx";
+    f.header.dateText = "14-06-25 10:32:05";
+    f.header.loggerKind = 2;
+    f.header.firmwareWord = 0x00301200;
+    f.info.testName = "GPS load";
+    const std::uint64_t perChannel = static_cast<std::uint64_t>(hz) * kDurationS;
+    for (int i = 0; i < kChannels; ++i) {
+        testsupport::FixtureChannel c;
+        char name[16];
+        const int length = i == 0 ? std::snprintf(name, sizeof name, "Wheel")
+                                  : std::snprintf(name, sizeof name, "Damper %d", i);
+        c.name = std::string(name, static_cast<std::size_t>(std::max(length, 0)));
+        c.unit = std::string(1, 'u'); // GCC 12 misreads a short literal here (-Wrestrict)
+        c.sensorCode = static_cast<std::int16_t>(i == 0 ? 1 : 7);
+        c.category = i == 0 ? 3 : 1;
+        c.rateCode = RateCode(hz);
+        c.sampleCount = static_cast<std::uint32_t>(perChannel);
+        if (i != 0) {
+            c.params = {100.0F, 2.0F, 3000.0F, 0.0F, 0.0F};
+        }
+        f.channels.push_back(c);
+    }
+    for (std::uint32_t t = 0; t < kDurationS; t += 60) {
+        testsupport::FixtureLap lap;
+        lap.start = t * 1000;
+        lap.duration = 60000;
+        lap.number = static_cast<std::int16_t>(t / 60 + 1);
+        lap.kind = 1;
+        f.laps.push_back(lap);
+    }
+    testsupport::FixtureRun run;
+    run.number = 1;
+    f.runs.push_back(run);
+    testsupport::FillDerivedFields(f);
+    const std::uint64_t total = perChannel * kChannels;
+    f.header.rawDataSize = static_cast<std::uint32_t>(2 * total);
+    f.header.floatDataSize = static_cast<std::uint32_t>(4 * total);
+    f.header.speedReference = 0;
+    f.header.storedLength =
+        static_cast<std::uint32_t>(testsupport::WriteTlx(f).bytes.size() + 2 * total);
+    const testsupport::TlxImage image = testsupport::WriteTlx(f);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(image.bytes.data(), static_cast<std::streamsize>(image.bytes.size()));
+    std::vector<std::uint16_t> raw(perChannel);
+    for (int i = 0; i < kChannels; ++i) {
+        for (std::size_t k = 0; k < raw.size(); ++k) {
+            const double wave = 0.5 + 0.45 * std::sin(static_cast<double>(k) * 0.0007 + i);
+            raw[k] = static_cast<std::uint16_t>(200 + 3000 * wave);
+        }
+        out.write(reinterpret_cast<const char*>(raw.data()),
+                  static_cast<std::streamsize>(2 * raw.size()));
+    }
+    return static_cast<bool>(out);
+}
+
+// An hour of 10 Hz fixes on a 60-second circle, one run from the start of the test.
+std::string HourRrk() {
+    testsupport::GpsPathOptions o;
+    o.kind = testsupport::GpsPathKind::CircleRight;
+    o.speed = 20;
+    o.radius = 20 * 60.0 / (2 * kPi);
+    o.hz = 10;
+    o.startClockMs = 0;
+    o.durationS = kDurationS;
+    o.noisePositionM = 0.5;
+    o.noiseVelocityMS = 0.05;
+    testsupport::RrkRun run;
+    run.records = testsupport::SynthesiseGps(o).records;
+    return testsupport::WriteRrk({run});
+}
+
+struct SFiles {
+    std::string original; // the test as written, never loaded
+    std::string test;     // the copy each run loads
+    std::string rrk;
+    std::string gpk;
+};
+
+void FreshCopy(const SFiles& files) {
+    std::filesystem::copy_file(files.original, files.test,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(files.gpk);
+}
+
+std::unique_ptr<CTLX> OpenTest(testsupport::DocumentHarness& h, const std::string& path) {
+    auto test = std::make_unique<CTLX>(h.app.GetVehicleTypeSetting(), h.app.GetProfile(),
+                                       h.app.GetUnitsManager(), h.app.GetMathEngine(), 1);
+    int error = -1;
+    if (test->Open(path, 1, 0, 0, error, h.app.GetVehicleTypeSetting()) == 0) {
+        std::printf("open failed: %d\n", error);
+        std::exit(1);
+    }
+    return test;
+}
+
+struct SParts {
+    double open = 0, parse = 0, build = 0, resample = 0, addChannels = 0, cacheWrite = 0;
+    [[nodiscard]] double Sum() const {
+        return open + parse + build + resample + addChannels + cacheWrite;
+    }
+};
+
+// The load's parts one after the other, as the document runs them.
+SParts MeasureParts(testsupport::DocumentHarness& h, const SFiles& files) {
+    FreshCopy(files);
+    SParts p;
+    auto t = Clock::now();
+    std::unique_ptr<CTLX> test = OpenTest(h, files.test);
+    p.open = SecondsSince(t);
+    CGPSTrackDataMng gps;
+    std::string bytes;
+    (void)platform::ReadWholeFile(files.rrk, bytes);
+    CVEKStreamBuffer raw(0);
+    (void)raw.Append(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    t = Clock::now();
+    gps.ParseRrkBuffer(raw);
+    p.parse = SecondsSince(t);
+    std::vector<std::uint32_t> runStarts;
+    test->GetRunStartTimes(runStarts);
+    CVEKStreamBuffer out(5242880);
+    double offset = 0;
+    t = Clock::now();
+    gps.BuildTrackToGpkBuffer(out, 1, runStarts, offset, 1, 10.0F, 2.0F);
+    p.build = SecondsSince(t);
+    CTLX::SDurationInfo duration;
+    test->GetDurationInfo(duration);
+    GpsSourceInfo source{duration.kind, duration.longestTenths,
+                         static_cast<std::uint32_t>(duration.extensionValue)};
+    t = Clock::now();
+    const bool resampled = gps.ResampleToChannels(1, source, static_cast<float>(offset));
+    p.resample = SecondsSince(t);
+    t = Clock::now();
+    const bool added =
+        resampled && test->AddGpsChannels(source, gps.GetGpsChannelArrays(1), GpsChannelMode::All);
+    p.addChannels = SecondsSince(t);
+    t = Clock::now();
+    const bool written = platform::WriteFileAtomic(
+        files.gpk, {reinterpret_cast<const char*>(out.GetPointerAt(0)), out.GetSize()}, true);
+    p.cacheWrite = SecondsSince(t);
+    if (!added || !written) {
+        std::printf("parts failed: channels %d, cache %d\n", added, written);
+        std::exit(1);
+    }
+    return p;
+}
+
+// The Qt progress window, timing its repaints and the time it is shown.
+class CTimedProgressWindow : public platform::IProgressWindow {
+public:
+    explicit CTimedProgressWindow(QWidget* main) : m_window(main) {}
+    void ProgressSetText(const std::string& text, platform::ProgressTextField field) override {
+        m_window.ProgressSetText(text, field);
+    }
+    void Hide(int flag) override { m_window.Hide(flag); }
+    void ProgressShow() override {
+        m_shownAt = Clock::now();
+        m_window.ProgressShow();
+        s_showS = SecondsSince(m_shownAt);
+    }
+    void ProgressHide(int flag) override {
+        m_window.ProgressHide(flag);
+        s_shownS = SecondsSince(m_shownAt);
+    }
+    void Repaint(double fraction) override {
+        const auto t = Clock::now();
+        m_window.Repaint(fraction);
+        s_repaintS += SecondsSince(t);
+        ++s_repaints;
+    }
+
+    static inline double s_repaintS = 0;
+    static inline double s_showS = 0; // making and showing the window
+    static inline double s_shownS = 0;
+    static inline int s_repaints = 0;
+
+private:
+    platform::QtProgressWindow m_window;
+    Clock::time_point m_shownAt;
+};
+
+class CBenchHost : public testsupport::RecordingHost {
+public:
+    explicit CBenchHost(QWidget* main) : m_main(main) {}
+    std::unique_ptr<platform::IProgressWindow> StartProgressWindow() override {
+        return std::make_unique<CTimedProgressWindow>(m_main);
+    }
+
+private:
+    QWidget* m_main;
+};
+
+double MeasureLoad(testsupport::DocumentHarness& h, const SFiles& files, QWidget* main) {
+    FreshCopy(files);
+    CBenchHost host(main);
+    CAnalyzerDoc doc(h.app, host);
+    const auto t = Clock::now();
+    const int loaded = doc.LoadTest(files.test, 1);
+    const double s = SecondsSince(t);
+    if (loaded != 1 || doc.GetTestCount() != 1 || doc.GetTest(0)->GetGpsValid() != 1 ||
+        doc.GetTest(0)->GetExtension().GetGpsChannelCount() != 8) {
+        std::printf("the load did not give the GPS track and its channels\n");
+        std::exit(1);
+    }
+    (void)doc.UnloadTest(doc.GetTest(0));
+    return s;
+}
+
+// The GPS step alone, on a test opened and appended beforehand: what the step adds beside the
+// GPS parts, apart from the rest of the load.
+double MeasureGpsStep(testsupport::DocumentHarness& h, const SFiles& files, QWidget* main) {
+    FreshCopy(files);
+    CBenchHost host(main);
+    CAnalyzerDoc doc(h.app, host);
+    CTLX* test = doc.AppendLoadedTest(OpenTest(h, files.test));
+    const auto t = Clock::now();
+    doc.LoadTestGps(test);
+    const double s = SecondsSince(t);
+    if (test->GetGpsValid() != 1 || test->GetExtension().GetGpsChannelCount() != 8) {
+        std::printf("the GPS step did not give the track and its channels\n");
+        std::exit(1);
+    }
+    (void)doc.UnloadTest(test);
+    return s;
+}
+
+// --- Child processes: one open or one load alone, for its peak memory -------------------------
+
+// The process's peak resident size in kB (VmHWM), -1 when unknown.
+double OwnPeakKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::atof(line.c_str() + 6);
+        }
+    }
+    return -1;
+}
+
+int RunChild(const std::string& mode, const std::string& folder, int argc, char** argv) {
+    testsupport::DocumentHarness h;
+    const SFiles files{folder + "/original.tlx", folder + "/" + mode + ".tlx",
+                       folder + "/" + mode + ".rrk", folder + "/" + mode + ".gpk"};
+    std::filesystem::copy_file(folder + "/original.rrk", files.rrk,
+                               std::filesystem::copy_options::overwrite_existing);
+    if (mode == "open") {
+        FreshCopy(files);
+        (void)OpenTest(h, files.test);
+    } else {
+        QApplication app(argc, argv);
+        QWidget main;
+        main.resize(1024, 768);
+        main.show();
+        (void)MeasureLoad(h, files, &main);
+    }
+    std::filesystem::remove(files.test);
+    std::filesystem::remove(files.rrk);
+    std::filesystem::remove(files.gpk);
+    std::printf("peak %.0f\n", OwnPeakKb());
+    return 0;
+}
+
+// This program run as a child in that mode; its peak resident bytes, negative on failure. The
+// child reports its own high-water mark: the spawn's rusage would count the parent's pages.
+double ChildPeak(const char* self, const std::string& mode, const std::string& folder) {
+    int pipefd[2];
+    if (::pipe(pipefd) != 0) {
+        return -1;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipefd[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipefd[0]);
+    std::string selfArg = self;
+    std::string childArg = "--child";
+    std::string modeArg = mode;
+    std::string folderArg = folder;
+    char* argv[] = {selfArg.data(), childArg.data(), modeArg.data(), folderArg.data(), nullptr};
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipefd[1]);
+    std::string output;
+    char chunk[256];
+    ssize_t n = 0;
+    while (rc == 0 && (n = ::read(pipefd[0], chunk, sizeof chunk)) > 0) {
+        output.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(pipefd[0]);
+    int status = 0;
+    if (rc != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        return -1;
+    }
+    const std::size_t at = output.rfind("peak ");
+    return at == std::string::npos ? -1 : std::atof(output.c_str() + at + 5) * 1024.0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (argc >= 4 && std::string_view(argv[1]) == "--child") {
+        return RunChild(argv[2], argv[3], 1, argv);
+    }
+    const int hz = argc >= 2 && std::atoi(argv[1]) >= 1000 ? 1000 : 100;
+    app::ResetDocumentGlobals();
+    data::ResetPlotState();
+    testsupport::DocumentHarness h;
+    const std::string folder = h.folder.Path() + "/DATA";
+    std::filesystem::create_directories(folder);
+    const SFiles files{folder + "/original.tlx", folder + "/gpsload.tlx", folder + "/gpsload.rrk",
+                       folder + "/gpsload.gpk"};
+    if (!WriteHourTest(files.original, hz)) {
+        std::printf("cannot write the test\n");
+        return 1;
+    }
+    if (!platform::WriteFileAtomic(folder + "/original.rrk", HourRrk()) ||
+        !platform::CopyFileAtomic(folder + "/original.rrk", files.rrk)) {
+        std::printf("cannot write the raw GPS file\n");
+        return 1;
+    }
+    std::printf("test: %d channels x %d Hz x 1 h, %.0f MB; raw GPS %.1f MB\n", kChannels, hz,
+                static_cast<double>(std::filesystem::file_size(files.original)) / 1e6,
+                static_cast<double>(std::filesystem::file_size(files.rrk)) / 1e6);
+
+    QApplication qt(argc, argv);
+    QWidget main;
+    main.resize(1024, 768);
+    main.show();
+
+    SParts best;
+    double bestSum = 1e30;
+    double bestLoad = 1e30;
+    double bestStep = 1e30;
+    double repaintShare = 0;
+    double showS = 0;
+    int repaints = 0;
+    for (int r = 0; r < kRepeats; ++r) {
+        const SParts p = MeasureParts(h, files);
+        if (p.Sum() < bestSum) {
+            bestSum = p.Sum();
+            best = p;
+        }
+        CTimedProgressWindow::s_repaintS = 0;
+        CTimedProgressWindow::s_repaints = 0;
+        bestStep = std::min(bestStep, MeasureGpsStep(h, files, &main));
+        const double load = MeasureLoad(h, files, &main);
+        if (load < bestLoad) {
+            bestLoad = load;
+            repaintShare = CTimedProgressWindow::s_repaintS / CTimedProgressWindow::s_shownS;
+            repaints = CTimedProgressWindow::s_repaints;
+            showS = CTimedProgressWindow::s_showS;
+        }
+    }
+    std::printf("parts (ms): open %.1f, parse %.1f, build %.1f, resample %.1f, GPS channels with "
+                "save %.1f, cache write %.1f\n",
+                best.open * 1e3, best.parse * 1e3, best.build * 1e3, best.resample * 1e3,
+                best.addChannels * 1e3, best.cacheWrite * 1e3);
+    benchsupport::SCheck load;
+    load.what = "first load with only the raw GPS file";
+    load.value = bestLoad * 1e3;
+    load.unit = "ms";
+    load.reference = "the sum of its parts";
+    load.referenceValue = bestSum * 1e3;
+    load.maxRatio = 1.1;
+    bool ok = benchsupport::Report(load);
+    benchsupport::SCheck step;
+    step.what = "its GPS step alone";
+    step.value = bestStep * 1e3;
+    step.unit = "ms";
+    step.reference = "its GPS parts";
+    step.referenceValue = (bestSum - best.open) * 1e3;
+    ok = benchsupport::Report(step) && ok;
+    char what[64];
+    std::snprintf(what, sizeof what, "progress repaints (%d)", repaints);
+    benchsupport::SCheck repaint;
+    repaint.what = what;
+    repaint.value = repaintShare * 100;
+    repaint.unit = "% of the build";
+    repaint.limit = 2.0;
+    ok = benchsupport::Report(repaint) && ok;
+    std::printf("progress window made and shown in %.1f ms\n", showS * 1e3);
+
+    const double openPeak = ChildPeak(argv[0], "open", folder);
+    const double loadPeak = ChildPeak(argv[0], "load", folder);
+    std::printf("peak memory: load %.0f MB, open alone %.0f MB (+%.0f MB)\n", loadPeak / 1e6,
+                openPeak / 1e6, (loadPeak - openPeak) / 1e6);
+    ok = ok && openPeak > 0 && loadPeak > 0;
+    return ok ? 0 : 1;
+}

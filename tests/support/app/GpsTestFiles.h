@@ -1,0 +1,25 @@
+#pragma once
+// A generated kart session with its GPS side files for the document's GPS step: the test
+// without GPS channels (or with them), its raw GPS recording laid out by the .rrk writer from
+// the trajectory synthesiser (one run per run of the test, each on its own clock), and a
+// processed cache laid out by the .gpk writer from the same trajectory.
+
+#include <string>
+
+namespace testsupport {
+
+class DocumentHarness;
+
+// Writes the session's test (version 600) as <program folder>/DATA/<fileName>; the path.
+std::string WriteGpsSessionTest(DocumentHarness& h, const std::string& fileName,
+                                bool gpsChannels = false);
+// The bytes of the session's raw recording and of a cache of its track.
+[[nodiscard]] const std::string& GpsSessionRrk();
+[[nodiscard]] const std::string& GpsSessionGpk();
+
+// <test path> with its extension replaced ("gpk", "rrk").
+[[nodiscard]] std::string SidePath(const std::string& testPath, const std::string& extension);
+void WriteSideFile(const std::string& testPath, const std::string& extension,
+                   const std::string& bytes);
+
+} // namespace testsupport
