@@ -7,6 +7,8 @@
 // Targets: the load at most 1.1 x the sum of its parts; repaints at most 2 % of the build.
 // Usage: bench_app_gpsload [channel rate in Hz: 100 (default) or 1000]
 
+#include "PeakMemory.h"
+
 #include "app/CAnalyzerDoc.h"
 #include "app/DocumentGlobals.h"
 #include "data/CTLX.h"
@@ -21,10 +23,6 @@
 #include "support/GpsTrajectory.h"
 #include "support/TlxFixture.h"
 #include "support/app/DocumentHarness.h"
-
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QWidget>
@@ -41,8 +39,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -292,18 +288,6 @@ double MeasureGpsStep(testsupport::DocumentHarness& h, const SFiles& files, QWid
 
 // --- Child processes: one open or one load alone, for its peak memory -------------------------
 
-// The process's peak resident size in kB (VmHWM), -1 when unknown.
-double OwnPeakKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::atof(line.c_str() + 6);
-        }
-    }
-    return -1;
-}
-
 int RunChild(const std::string& mode, const std::string& folder, int argc, char** argv) {
     testsupport::DocumentHarness h;
     const SFiles files{folder + "/original.tlx", folder + "/" + mode + ".tlx",
@@ -323,44 +307,8 @@ int RunChild(const std::string& mode, const std::string& folder, int argc, char*
     std::filesystem::remove(files.test);
     std::filesystem::remove(files.rrk);
     std::filesystem::remove(files.gpk);
-    std::printf("peak %.0f\n", OwnPeakKb());
+    benchsupport::PrintOwnPeak();
     return 0;
-}
-
-// This program run as a child in that mode; its peak resident bytes, negative on failure. The
-// child reports its own high-water mark: the spawn's rusage would count the parent's pages.
-double ChildPeak(const char* self, const std::string& mode, const std::string& folder) {
-    int pipefd[2];
-    if (::pipe(pipefd) != 0) {
-        return -1;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipefd[1], 1);
-    posix_spawn_file_actions_addclose(&actions, pipefd[0]);
-    std::string selfArg = self;
-    std::string childArg = "--child";
-    std::string modeArg = mode;
-    std::string folderArg = folder;
-    char* argv[] = {selfArg.data(), childArg.data(), modeArg.data(), folderArg.data(), nullptr};
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipefd[1]);
-    std::string output;
-    char chunk[256];
-    ssize_t n = 0;
-    while (rc == 0 && (n = ::read(pipefd[0], chunk, sizeof chunk)) > 0) {
-        output.append(chunk, static_cast<std::size_t>(n));
-    }
-    ::close(pipefd[0]);
-    int status = 0;
-    if (rc != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
-        return -1;
-    }
-    const std::size_t at = output.rfind("peak ");
-    return at == std::string::npos ? -1 : std::atof(output.c_str() + at + 5) * 1024.0;
 }
 
 } // namespace
@@ -449,8 +397,8 @@ int main(int argc, char** argv) {
     ok = benchsupport::Report(repaint) && ok;
     std::printf("progress window made and shown in %.1f ms\n", showS * 1e3);
 
-    const double openPeak = ChildPeak(argv[0], "open", folder);
-    const double loadPeak = ChildPeak(argv[0], "load", folder);
+    const double openPeak = benchsupport::ChildPeak(argv[0], {"open", folder});
+    const double loadPeak = benchsupport::ChildPeak(argv[0], {"load", folder});
     std::printf("peak memory: load %.0f MB, open alone %.0f MB (+%.0f MB)\n", loadPeak / 1e6,
                 openPeak / 1e6, (loadPeak - openPeak) / 1e6);
     ok = ok && openPeak > 0 && loadPeak > 0;

@@ -1,19 +1,27 @@
 // Loading and unloading a test through the document, each beside its reference in the same run:
-//  LoadTest of a one-hour 100-channel 1 kHz version-600 test (default math set, a tests-database
-//  row, a registered map, 10 recording views) against CTLX::Open of the same file with the same
-//  services; the document's own steps (the load less the open) at most 100 ms, and 150 ms for a
-//  400-channel 100 Hz hour; with DisableNotMarker on and 30 laps to disable at most 1.1 x the
-//  load with it off. UnloadTest of the unmodified test at most 20 ms; of a modified one at most
-//  1.5 x one plain write of the file's bytes.
-// The GPS step is not part of these figures.
+//  LoadTest of a one-hour 100-channel 1 kHz version-600 test (default math set, a one-hour 10 Hz
+//  GPS cache beside it, a tests-database row, a registered map, 10 recording views) against
+//  CTLX::Open of the same file with the same services plus LoadGpkFile of the same cache: at
+//  most 1.2 x and 1.5 s; the document's own steps (the load less the open and the cache read)
+//  at most 100 ms, and 150 ms for a 400-channel 100 Hz hour with its own cache; with
+//  DisableNotMarker on and 30 laps to disable at most 1.1 x the load with it off. UnloadTest of
+//  the unmodified test at most 20 ms; of a modified one at most 1.5 x one plain write of the
+//  file's bytes. The peak memory of one load, in a child process, at most the peak of one open
+//  alone + 2 x the cache size + 32 MB.
+
+#include "PeakMemory.h"
 
 #include "app/CAnalyzerDoc.h"
 #include "app/DocumentGlobals.h"
 #include "data/CTLX.h"
 #include "data/PlotState.h"
+#include "gps/CGPSTrackDataMng.h"
 #include "support/BenchMain.h"
+#include "support/GpsTrajectory.h"
+#include "support/TempDir.h"
 #include "support/TlxFixture.h"
 #include "support/app/DocumentHarness.h"
+#include "support/app/GpsTestFiles.h"
 #include "support/app/LoadTestSupport.h"
 #include "testdb/CDBFileTLX.h"
 
@@ -24,6 +32,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -69,17 +78,47 @@ testsupport::TlxFixture HourTest(const std::string& fileName, int channels, std:
     return f;
 }
 
+// An hour of 10 Hz fixes around a circle driven in one lap's time, one run from the start of
+// the test, as the cache of its processed track.
+const std::string& HourGpk() {
+    static const std::string bytes = [] {
+        testsupport::GpsPathOptions o;
+        o.kind = testsupport::GpsPathKind::CircleRight;
+        o.speed = 20;
+        o.radius = 20 * (kHourS / kLaps) / (2 * 3.14159265358979323846);
+        o.hz = 10;
+        o.startClockMs = 0;
+        o.durationS = kHourS;
+        return testsupport::TrajectoryGpk(testsupport::SynthesiseGps(o));
+    }();
+    return bytes;
+}
+
+// The hour-long tests and their caches, written once into a folder of their own, so that a
+// child process loads the parent's files.
+const testsupport::TempDir& DataFolder() {
+    static const testsupport::TempDir folder;
+    return folder;
+}
+
+std::string WriteHourFiles(const std::string& fileName, int channels, std::uint16_t rateCode,
+                           std::uint32_t hz) {
+    const std::string path = DataFolder().File(fileName);
+    testsupport::SaveTlx(testsupport::WriteTlx(HourTest(fileName, channels, rateCode, hz)), path);
+    testsupport::WriteSideFile(path, "gpk", HourGpk());
+    return path;
+}
+
 struct SLoadFixture {
-    SLoadFixture(const std::string& fileName, int channels, std::uint16_t rateCode,
-                 std::uint32_t hz) {
+    // The document over the test at path, with its database row and the map of its track.
+    explicit SLoadFixture(std::string testPath)
+        : path(std::move(testPath)), gpk(testsupport::SidePath(path, "gpk")) {
         data::ResetPlotState();
         app::ResetDocumentGlobals();
         testsupport::WriteTrackMap(harness.folder.Path(), "imola.mp");
-        const std::string folder = harness.folder.Path() + "/DATA";
-        std::filesystem::create_directories(folder);
-        path = folder + "/" + fileName;
-        testsupport::SaveTlx(testsupport::WriteTlx(HourTest(fileName, channels, rateCode, hz)),
-                             path);
+        const std::filesystem::path file(path);
+        const std::string fileName = file.filename().string();
+        const std::string folder = file.parent_path().string();
         database = testsupport::OpenLoadDatabase(
             harness,
             {testsupport::TestRowSql({1, "Hour", fileName, folder + "/", 3, 0, 0, "", "imola.mp"}),
@@ -101,8 +140,9 @@ struct SLoadFixture {
         hints.clear();
     }
     void Load() {
-        if (doc->LoadTest(path, 1) != 1) {
-            std::fprintf(stderr, "the test did not load\n");
+        // The GPS-valid byte tells that the track came from the cache.
+        if (doc->LoadTest(path, 1) != 1 || doc->GetTest(0)->GetGpsValid() != 1) {
+            std::fprintf(stderr, "the test did not load with its GPS track\n");
         }
         hints.clear();
     }
@@ -113,29 +153,47 @@ struct SLoadFixture {
     std::vector<std::unique_ptr<testsupport::RecordingView>> views;
     CAnalyzerDoc* doc = nullptr;
     std::string path;
+    std::string gpk;
 };
 
 SLoadFixture& Hour1kHz() {
-    static SLoadFixture fixture("hour1k.tlx", 100, 8, 1000);
+    static SLoadFixture fixture(WriteHourFiles("hour1k.tlx", 100, 8, 1000));
     return fixture;
 }
 
 SLoadFixture& Hour400() {
-    static SLoadFixture fixture("hour400.tlx", 400, 5, 100);
+    static SLoadFixture fixture(WriteHourFiles("hour400.tlx", 400, 5, 100));
     return fixture;
 }
 
-void OpenReference(benchmark::State& state, SLoadFixture& f) {
+std::unique_ptr<CTLX> OpenTest(testsupport::DocumentHarness& h, const std::string& path) {
+    auto test = std::make_unique<CTLX>(h.app.GetVehicleTypeSetting(), h.app.GetProfile(),
+                                       h.app.GetUnitsManager(), h.app.GetMathEngine(), 1);
+    int error = -1;
+    if (test->Open(path, 1, 0, 0, error, h.app.GetVehicleTypeSetting()) == 0) {
+        return nullptr;
+    }
+    test->SetModified(0);
+    return test;
+}
+
+// The open alone, or the open and the cache read, as the load does them; the release of the
+// test and its track is left out, as the unload is left out of the load.
+void OpenReference(benchmark::State& state, SLoadFixture& f, bool withCache) {
     f.Clear();
     for (auto _ : state) {
-        CTLX test(f.harness.app.GetVehicleTypeSetting(), f.harness.app.GetProfile(),
-                  f.harness.app.GetUnitsManager(), f.harness.app.GetMathEngine(), 0);
-        int error = -1;
-        if (test.Open(f.path, 1, 0, 0, error, f.harness.app.GetVehicleTypeSetting()) == 0) {
+        std::unique_ptr<CTLX> test = OpenTest(f.harness, f.path);
+        if (!test) {
             state.SkipWithError("the test did not open");
+            break;
+        }
+        auto gps = std::make_unique<CGPSTrackDataMng>();
+        if (withCache) {
+            gps->LoadGpkFile(f.gpk, 1);
         }
         state.PauseTiming();
-        test.SetModified(0);
+        test.reset();
+        gps.reset();
         state.ResumeTiming();
     }
 }
@@ -153,7 +211,10 @@ void LoadTest(benchmark::State& state, SLoadFixture& f, bool disableNotMarker) {
 }
 
 void BM_Open1kHz(benchmark::State& state) {
-    OpenReference(state, Hour1kHz());
+    OpenReference(state, Hour1kHz(), false);
+}
+void BM_OpenAndCache1kHz(benchmark::State& state) {
+    OpenReference(state, Hour1kHz(), true);
 }
 void BM_LoadTest1kHz(benchmark::State& state) {
     LoadTest(state, Hour1kHz(), false);
@@ -161,8 +222,8 @@ void BM_LoadTest1kHz(benchmark::State& state) {
 void BM_LoadTest1kHzDisableNotMarker(benchmark::State& state) {
     LoadTest(state, Hour1kHz(), true);
 }
-void BM_Open400(benchmark::State& state) {
-    OpenReference(state, Hour400());
+void BM_OpenAndCache400(benchmark::State& state) {
+    OpenReference(state, Hour400(), true);
 }
 void BM_LoadTest400(benchmark::State& state) {
     LoadTest(state, Hour400(), false);
@@ -223,18 +284,57 @@ using benchsupport::Fastest;
         ->ComputeStatistics("min", Fastest)
 
 LOAD_BENCH(BM_Open1kHz);
+LOAD_BENCH(BM_OpenAndCache1kHz);
 LOAD_BENCH(BM_LoadTest1kHz);
 LOAD_BENCH(BM_LoadTest1kHzDisableNotMarker);
-LOAD_BENCH(BM_Open400);
+LOAD_BENCH(BM_OpenAndCache400);
 LOAD_BENCH(BM_LoadTest400);
 LOAD_BENCH(BM_UnloadUnmodified);
 LOAD_BENCH(BM_UnloadModified);
 LOAD_BENCH(BM_PlainWrite);
 
+// One open, or one load through the document, of the test at path, in this child process.
+int RunChild(std::string_view mode, const std::string& path) {
+    if (mode == "open") {
+        testsupport::DocumentHarness h;
+        return OpenTest(h, path) ? 0 : 1;
+    }
+    SLoadFixture f(path);
+    if (f.doc->LoadTest(path, 1) != 1 || f.doc->GetTest(0)->GetGpsValid() != 1) {
+        std::fprintf(stderr, "the test did not load with its GPS track\n");
+        return 1;
+    }
+    f.Clear();
+    return 0;
+}
+
+// The peak of one load beside the peak of one open, each in a child of its own.
+bool ReportPeaks(const char* self, const SLoadFixture& f) {
+    const double openPeak = benchsupport::ChildPeak(self, {"open", f.path});
+    const double loadPeak = benchsupport::ChildPeak(self, {"load", f.path});
+    const auto cache = static_cast<double>(std::filesystem::file_size(f.gpk));
+    if (openPeak <= 0 || loadPeak <= 0) {
+        std::printf("peak memory: a child failed\n");
+        return false;
+    }
+    std::printf("peak memory: open alone %.1f MB, cache %.1f MB\n", openPeak / 1e6, cache / 1e6);
+    benchsupport::SCheck peak;
+    peak.what = "peak memory of a load";
+    peak.value = loadPeak / 1e6;
+    peak.unit = "MB";
+    peak.limit = (openPeak + 2 * cache + 32 * 1024.0 * 1024.0) / 1e6;
+    return benchsupport::Report(peak);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     benchsupport::CBenchProgramFolder programFolder;
+    if (argc >= 4 && std::string_view(argv[1]) == "--child") {
+        const int rc = RunChild(argv[2], argv[3]);
+        benchsupport::PrintOwnPeak();
+        return rc;
+    }
     benchsupport::CRecordingReporter reporter;
     // The hour-long files are written before anything is timed.
     (void)Hour1kHz();
@@ -244,11 +344,11 @@ int main(int argc, char** argv) {
     }
     std::printf("\n");
     (void)benchsupport::ReportTimes(
-        reporter, {{"BM_LoadTest1kHz", "BM_Open1kHz", 1.2, 1500, "min"},
+        reporter, {{"BM_LoadTest1kHz", "BM_OpenAndCache1kHz", 1.2, 1500, "min"},
                    {"BM_LoadTest1kHzDisableNotMarker", "BM_LoadTest1kHz", 1.1, 0, "min"},
                    {"BM_UnloadUnmodified", "", 0, 20, "min"},
                    {"BM_UnloadModified", "BM_PlainWrite", 1.5, 0, "min"}});
-    // The document's own steps: the load less the open of the same file.
+    // The document's own steps: the load less the open and the cache read of the same files.
     const auto own = [&](const char* load, const char* open, double limitMs, const char* what) {
         const double l = reporter.Ms(load, "min");
         const double o = reporter.Ms(open, "min");
@@ -256,7 +356,8 @@ int main(int argc, char** argv) {
             (void)benchsupport::Report({what, l - o, "ms", limitMs, true, "", 0, 0, true});
         }
     };
-    own("BM_LoadTest1kHz", "BM_Open1kHz", 100, "document steps, 100 ch 1 kHz");
-    own("BM_LoadTest400", "BM_Open400", 150, "document steps, 400 ch 100 Hz");
+    own("BM_LoadTest1kHz", "BM_OpenAndCache1kHz", 100, "document steps, 100 ch 1 kHz");
+    own("BM_LoadTest400", "BM_OpenAndCache400", 150, "document steps, 400 ch 100 Hz");
+    (void)ReportPeaks(argv[0], Hour1kHz());
     return 0;
 }

@@ -94,39 +94,40 @@ const std::string& GpsSessionRrk() {
     return bytes;
 }
 
+std::string TrajectoryGpk(const GpsTrajectory& gps) {
+    GpkFile file;
+    file.originX = gps.originEcef[0];
+    file.originY = gps.originEcef[1];
+    file.originZ = gps.originEcef[2];
+    for (std::size_t i = 0; i < gps.truth.size(); ++i) {
+        const GpsTruth& t = gps.truth[i];
+        GpkSample s;
+        s.timeMs = static_cast<std::uint32_t>(std::lround(t.timeS * 1000.0));
+        s.gpsWeek = 2300;
+        s.iTOW = gps.records[i].iTOW;
+        s.gpsFix = 3;
+        s.posEast = t.east;
+        s.posNorth = t.north;
+        s.posUp = t.up;
+        s.posAcc = 1.0;
+        s.velEast = t.speed * std::sin(t.heading);
+        s.velNorth = t.speed * std::cos(t.heading);
+        s.speedAcc = 0.2;
+        s.speed = t.speed;
+        s.slope = t.grade;
+        s.distance = t.distance;
+        s.numSV = 9;
+        s.latAcc = t.latAcc / 9.80665;
+        s.lonAcc = t.lonAcc / 9.80665;
+        s.heading = t.heading;
+        s.gyro = t.yawRate;
+        file.samples.push_back(s);
+    }
+    return WriteGpk(file);
+}
+
 const std::string& GpsSessionGpk() {
-    static const std::string bytes = [] {
-        const GpsTrajectory& gps = Trajectory();
-        GpkFile file;
-        file.originX = gps.originEcef[0];
-        file.originY = gps.originEcef[1];
-        file.originZ = gps.originEcef[2];
-        for (std::size_t i = 0; i < gps.truth.size(); ++i) {
-            const GpsTruth& t = gps.truth[i];
-            GpkSample s;
-            s.timeMs = static_cast<std::uint32_t>(std::lround(t.timeS * 1000.0));
-            s.gpsWeek = 2300;
-            s.iTOW = gps.records[i].iTOW;
-            s.gpsFix = 3;
-            s.posEast = t.east;
-            s.posNorth = t.north;
-            s.posUp = t.up;
-            s.posAcc = 1.0;
-            s.velEast = t.speed * std::sin(t.heading);
-            s.velNorth = t.speed * std::cos(t.heading);
-            s.speedAcc = 0.2;
-            s.speed = t.speed;
-            s.slope = t.grade;
-            s.distance = t.distance;
-            s.numSV = 9;
-            s.latAcc = t.latAcc / 9.80665;
-            s.lonAcc = t.lonAcc / 9.80665;
-            s.heading = t.heading;
-            s.gyro = t.yawRate;
-            file.samples.push_back(s);
-        }
-        return WriteGpk(file);
-    }();
+    static const std::string bytes = TrajectoryGpk(Trajectory());
     return bytes;
 }
 

@@ -9,6 +9,7 @@
 namespace testsupport {
 
 class DocumentHarness;
+struct GpsTrajectory;
 
 // Writes the session's test (version 600) as <program folder>/DATA/<fileName>; the path.
 std::string WriteGpsSessionTest(DocumentHarness& h, const std::string& fileName,
@@ -16,6 +17,8 @@ std::string WriteGpsSessionTest(DocumentHarness& h, const std::string& fileName,
 // The bytes of the session's raw recording and of a cache of its track.
 [[nodiscard]] const std::string& GpsSessionRrk();
 [[nodiscard]] const std::string& GpsSessionGpk();
+// The bytes of a cache of the track the receiver drove, its samples from the trajectory's truth.
+[[nodiscard]] std::string TrajectoryGpk(const GpsTrajectory& gps);
 
 // <test path> with its extension replaced ("gpk", "rrk").
 [[nodiscard]] std::string SidePath(const std::string& testPath, const std::string& extension);
