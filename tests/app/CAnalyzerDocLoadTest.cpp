@@ -4,6 +4,7 @@
 // kart logger's calculated channels.
 
 #include "app/CAnalyzerDoc.h"
+#include "app/DocLoadFixture.h"
 
 #include "app/DocumentGlobals.h"
 #include "data/CTLX.h"
@@ -36,21 +37,8 @@ using testsupport::SLoadLap;
 using testsupport::SLoadRow;
 using testsupport::SLoadTestSpec;
 
-class DocLoad : public ::testing::Test {
+class DocLoad : public DocLoadFixture {
 protected:
-    void SetUp() override {
-        data::ResetPlotState();
-        app::ResetDocumentGlobals();
-        testsupport::WriteTrackMap(h.folder.Path(), "imola.mp");
-        doc = &h.MakeDocument();
-        doc->AddView(&view);
-    }
-    void TearDown() override {
-        h.DestroyDocument();
-        data::ResetPlotState();
-        app::ResetDocumentGlobals();
-    }
-    std::string Data() const { return h.folder.Path() + "/DATA/"; }
     std::vector<int> Hints() const {
         std::vector<int> hints;
         for (const testsupport::SReceivedHint& r : log) {
@@ -71,10 +59,6 @@ protected:
         return static_cast<int>(std::count(h.host.calls.begin(), h.host.calls.end(), what));
     }
 
-    testsupport::DocumentHarness h;
-    std::vector<testsupport::SReceivedHint> log;
-    testsupport::RecordingView view{"view", log};
-    CAnalyzerDoc* doc = nullptr;
     std::unique_ptr<CDBFileTLX> db;
 };
 

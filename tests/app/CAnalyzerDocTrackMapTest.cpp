@@ -15,6 +15,7 @@
 #include "profile/ISalvaDati.h"
 #include "support/TestsDb.h"
 #include "support/app/DocumentHarness.h"
+#include "support/app/LoadTestSupport.h"
 #include "support/app/LapsTest.h"
 #include "testdb/CDBFileTLX.h"
 #include "testdb/IRSDb.h"
@@ -33,30 +34,6 @@
 #include <vector>
 
 namespace {
-
-template <typename T> void Put(std::vector<char>& bytes, std::size_t at, T value) {
-    std::memcpy(bytes.data() + at, &value, sizeof value);
-}
-
-// The map file from its byte layout: record (name at 40, point count at 90, part count at 118,
-// parts of 6 bytes from 120), then the points.
-void WriteMap(const std::string& programFolder, const std::string& name) {
-    std::vector<char> bytes(746 + 100 * 8, 0);
-    std::memcpy(bytes.data() + 40, name.data(), std::min<std::size_t>(name.size(), 40));
-    Put<std::uint32_t>(bytes, 90, 100);
-    Put<std::uint16_t>(bytes, 118, 2);
-    Put<std::uint16_t>(bytes, 120, 0);
-    Put<std::uint16_t>(bytes, 122, 40);
-    Put<std::uint16_t>(bytes, 126, 40);
-    Put<std::uint16_t>(bytes, 128, 100);
-    for (std::size_t i = 0; i < 100; ++i) {
-        Put<float>(bytes, 746 + 8 * i, static_cast<float>(i));
-        Put<float>(bytes, 746 + 8 * i + 4, 0.0F);
-    }
-    std::filesystem::create_directories(programFolder + "/TRACKS");
-    std::ofstream(programFolder + "/TRACKS/" + name, std::ios::binary)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 std::set<int> Available(const CAnalyzerDoc& doc) {
     std::set<int> kinds;
@@ -88,7 +65,7 @@ protected:
     void SetUp() override {
         data::ResetPlotState();
         app::ResetDocumentGlobals();
-        WriteMap(h.folder.Path(), "imola.mp");
+        testsupport::WriteTrackMap(h.folder.Path(), "imola.mp");
         doc = &h.MakeDocument();
         doc->AddView(&log);
     }

@@ -3,6 +3,7 @@
 // the program.
 
 #include "app/CAnalyzerDoc.h"
+#include "app/DocLoadFixture.h"
 
 #include "app/DocumentGlobals.h"
 #include "data/CTLX.h"
@@ -25,21 +26,8 @@ namespace {
 
 using platform::MessageAnswer;
 
-class DocUnload : public ::testing::Test {
+class DocUnload : public DocLoadFixture {
 protected:
-    void SetUp() override {
-        data::ResetPlotState();
-        app::ResetDocumentGlobals();
-        testsupport::WriteTrackMap(h.folder.Path(), "imola.mp");
-        doc = &h.MakeDocument();
-        doc->AddView(&view);
-    }
-    void TearDown() override {
-        h.DestroyDocument();
-        data::ResetPlotState();
-        app::ResetDocumentGlobals();
-    }
-    std::string Data() const { return h.folder.Path() + "/DATA/"; }
     CTLX* Load(const std::string& fileName, const std::string& testName = "Load") {
         testsupport::SLoadTestSpec spec;
         spec.testName = testName;
@@ -64,11 +52,6 @@ protected:
         }
         return texts;
     }
-
-    testsupport::DocumentHarness h;
-    std::vector<testsupport::SReceivedHint> log;
-    testsupport::RecordingView view{"view", log};
-    CAnalyzerDoc* doc = nullptr;
 };
 
 std::string SaveErrorText() {

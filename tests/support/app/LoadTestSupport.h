@@ -44,6 +44,9 @@ std::string WriteLoadTest(DocumentHarness& h, const std::string& fileName,
 std::string WriteSessionTest(DocumentHarness& h, const std::string& fileName,
                              SessionVehicle vehicle, std::uint32_t loggerModel);
 
+// A track map of 100 points in two parts, from the map file's byte layout (name at 40, point
+// count at 90, part count at 118, parts of 6 bytes from 120, then the points), as
+// <program folder>/TRACKS/<name>.
 void WriteTrackMap(const std::string& programFolder, const std::string& name);
 
 struct SLoadRow {

@@ -1,0 +1,36 @@
+#pragma once
+// The document of the load and unload tests: a harness with a registered track map ("imola.mp")
+// and one recording view.
+
+#include "app/CAnalyzerDoc.h"
+#include "app/DocumentGlobals.h"
+#include "data/PlotState.h"
+#include "support/app/DocumentHarness.h"
+#include "support/app/LoadTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+class DocLoadFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data::ResetPlotState();
+        app::ResetDocumentGlobals();
+        testsupport::WriteTrackMap(h.folder.Path(), "imola.mp");
+        doc = &h.MakeDocument();
+        doc->AddView(&view);
+    }
+    void TearDown() override {
+        h.DestroyDocument();
+        data::ResetPlotState();
+        app::ResetDocumentGlobals();
+    }
+    std::string Data() const { return h.folder.Path() + "/DATA/"; }
+
+    testsupport::DocumentHarness h;
+    std::vector<testsupport::SReceivedHint> log;
+    testsupport::RecordingView view{"view", log};
+    CAnalyzerDoc* doc = nullptr;
+};
