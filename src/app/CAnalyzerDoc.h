@@ -506,6 +506,8 @@ private:
     [[nodiscard]] bool SaveTestIfModified(CTLX& test);
     // A lap edit that stands in memory but failed to reach the file: reload (which asks first).
     void ReloadAfterUnsavedLapEdit(CTLX* test);
+    // The test's best lap shown alone, as a load shows it (with the lap hints).
+    void ShowBestLapAsLoaded(CTLX& test);
     void ShowTestError(int code);
     // Lap helpers.
     void ApplyMeasureColours();

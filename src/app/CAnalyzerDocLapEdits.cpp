@@ -4,9 +4,12 @@
 #include "app/CAnalyzerDoc.h"
 
 #include "data/CTLX.h"
+#include "data/CTLXTratto.h"
+#include "data/CTLXTrattoList.h"
 #include "data/TlxErrors.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -45,7 +48,31 @@ void CAnalyzerDoc::ReloadAfterUnsavedLapEdit(CTLX* test) {
     // lost; kept, the views still follow the new laps.
     ReloadTest(test, 1);
     if (IsTestLoaded(test)) {
+        ShowBestLapAsLoaded(*test);
         SendViewHint(nullptr, ViewHint::TestLapsChanged);
+    }
+}
+
+void CAnalyzerDoc::ShowBestLapAsLoaded(CTLX& test) {
+    // The segments were cut from the old lap table and would now mark other laps than the best
+    // one the new table gives: as a load does, the best lap alone is shown.
+    if (test.GetSegmentList() == nullptr) {
+        return;
+    }
+    std::vector<int> previous;
+    const CTLXTrattoList& list = *test.GetSegmentList();
+    for (int i = 0; i < list.GetCount(); ++i) {
+        previous.push_back(list.GetAt(i)->GetId());
+    }
+    (void)EndDeltaModeIfOn();
+    if (ShowLap(&test, test.FindBestLapIndex(true), 1) == nullptr) {
+        return;
+    }
+    for (const int id : previous) {
+        HideLap(&test, id, 0);
+    }
+    if (!previous.empty()) {
+        SendViewHint(nullptr, ViewHint::LapHidden);
     }
 }
 

@@ -13,6 +13,8 @@ namespace {
 // Titles longer than this are cut before drawing.
 constexpr int kMaxTitleCharacters = 80;
 constexpr COLORREF kTitleColour = 0xFF0000; // blue
+// The larger height of the vertical titles' font.
+constexpr int kVerticalTitleHeight = 12;
 
 } // namespace
 
@@ -58,6 +60,34 @@ bool CXHeaderCtrl::Layout(HDLAYOUT* layout) {
         layout->prc->right += 2 * GetSystemMetrics(SM_CXBORDER);
     }
     return CHeaderCtrl::Layout(layout);
+}
+
+int CXHeaderCtrl::GetItemContentWidth(int index) const {
+    HDITEM item;
+    item.mask = HDI_TEXT | HDI_FORMAT | HDI_BITMAP | HDI_IMAGE;
+    if (!GetItem(index, &item))
+        return 0;
+    if (item.fmt & HDF_OWNERDRAW)
+        return CHeaderCtrl::GetItemContentWidth(index);
+    int width = 2 * m_spacing;
+    if (m_verticalText)
+        return width + kVerticalTitleHeight;
+    // The same parts as DrawItemContents lays out, measured as it draws them.
+    const CImageList* images = GetImageList();
+    if (item.iImage != 0 && images != nullptr && images->GetSafeHandle() != nullptr &&
+        m_imageWidth > 0) {
+        width += m_imageWidth + m_spacing;
+    }
+    if (!item.hbm.isNull())
+        width += item.hbm.width() + m_spacing;
+    item.pszText.truncate(kMaxTitleCharacters);
+    if (!item.pszText.isEmpty()) {
+        CDC measure;
+        CFont font = platform::WindowFontOrDefault(this);
+        measure.SelectObject(&font);
+        width += measure.GetTextExtent(item.pszText).cx;
+    }
+    return width;
 }
 
 void CXHeaderCtrl::OnPaint(CDC* dc) {
@@ -169,7 +199,7 @@ void CXHeaderCtrl::DrawVerticalTitle(CDC* dc, const QString& title, const CRect&
     logFont.lfWeight = FW_THIN;
     logFont.lfEscapement = 900;
     logFont.lfOrientation = 900;
-    logFont.lfHeight = 12;
+    logFont.lfHeight = kVerticalTitleHeight;
     CFont vertical;
     vertical.CreateFontIndirect(&logFont);
     CFont* previous = dc->SelectObject(&vertical);

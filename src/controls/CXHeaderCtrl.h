@@ -27,6 +27,9 @@ public:
 
     CImageList* SetImageList(CImageList* imageList) override;
     bool Layout(HDLAYOUT* layout) override;
+    // The spacing either side, the image and the bitmap with their spacing, and the title in the
+    // font the header paints with.
+    int GetItemContentWidth(int index) const override;
 
     // Paints the header into dc (logical coordinates as GetItemRect gives them), as the window
     // does.

@@ -104,6 +104,16 @@ int CXListCtrl::InsertItemEx(int index, const QString& text, COLORREF textColour
     return at;
 }
 
+bool CXListCtrl::SetItemImage(int item, int image) {
+    if (!CListCtrl::SetItemImage(item, image))
+        return false;
+    if (SXListCell* cell = GetCell(item, 0)) {
+        cell->image = image;
+        InvalidateCell(item, 0);
+    }
+    return true;
+}
+
 bool CXListCtrl::DeleteItem(int item) {
     if (item < 0 || item >= GetItemCount())
         return false;

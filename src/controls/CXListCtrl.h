@@ -97,6 +97,8 @@ public:
                      bool wholeRow);
     bool DeleteItem(int item) override;
     bool DeleteAllItems() override;
+    // The item's image is the image of its column 0 cell, which the list draws.
+    bool SetItemImage(int item, int image) override;
     bool SelectItem(int item);
     // True when every item changed.
     bool SelectAllItems(bool select);

@@ -7,6 +7,7 @@
 // The resource initialiser must be declared in the global namespace.
 static void RegisterProgramImages() {
     Q_INIT_RESOURCE(resources);
+    Q_INIT_RESOURCE(drawn);
 }
 
 namespace resources {

@@ -8,6 +8,7 @@
 #include "platform/gdi/CImageList.h"
 #include "platform/gdi/SystemLook.h"
 #include "platform/listview/ListCtrlTestSupport.h"
+#include "platform/ui/WindowFont.h"
 #include "support/MessageLog.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,48 @@ TEST_F(CXHeaderCtrlTest, LongTitleEndsInAnEllipsis) {
             leftOfCentre |= IsTitle(PixelAt(image, x, y));
     }
     EXPECT_TRUE(leftOfCentre);
+}
+
+TEST_F(CXHeaderCtrlTest, AColumnSizedToItsHeadingShowsTheWholeTitle) {
+    // Rows narrower than the titles; column 1 shows a header image before its title.
+    list->InsertItem(0, QStringLiteral("A"));
+    ASSERT_TRUE(list->SetHeaderCheckState(1, 2));
+    const auto titleInk = [this](int column) {
+        const QImage image = Render();
+        CRect item;
+        header()->GetItemRect(column, &item);
+        int ink = 0;
+        for (int y = item.top; y < item.bottom; ++y) {
+            for (int x = item.left; x < item.right; ++x)
+                ink += IsTitle(PixelAt(image, x, y)) ? 1 : 0;
+        }
+        return ink;
+    };
+    for (const int column : {0, 1}) {
+        SCOPED_TRACE(column);
+        HDITEM title;
+        title.mask = HDI_TEXT;
+        title.pszText =
+            column == 0 ? QStringLiteral("Test name") : QStringLiteral("Number of laps");
+        ASSERT_TRUE(header()->SetItem(column, &title));
+        ASSERT_TRUE(list->SetColumnWidth(column, LVSCW_AUTOSIZE_USEHEADER));
+        const int sized = list->GetColumnWidth(column);
+        listtest::Settle();
+        const int inkSized = titleInk(column);
+        // Given ample room, the title draws the same pixels: it was whole, not cut short.
+        ASSERT_TRUE(list->SetColumnWidth(column, sized + 40));
+        listtest::Settle();
+        EXPECT_GT(inkSized, 0);
+        EXPECT_EQ(inkSized, titleInk(column));
+        ASSERT_TRUE(list->SetColumnWidth(column, sized));
+        // And the column's width is the title's own width in the header's font with the
+        // spacing either side (and the image with its spacing).
+        CDC measure;
+        CFont font = platform::WindowFontOrDefault(header());
+        measure.SelectObject(&font);
+        const int text = measure.GetTextExtent(title.pszText).cx;
+        EXPECT_GE(sized, text + 2 * 6 + (column == 1 ? 16 + 6 : 0));
+    }
 }
 
 TEST_F(CXHeaderCtrlTest, SeparatorsAndFrame) {

@@ -97,6 +97,13 @@ int CHeaderCtrl::OrderToIndex(int order) const {
     return logicalIndex(order);
 }
 
+int CHeaderCtrl::GetItemContentWidth(int index) const {
+    if (index < 0 || index >= count())
+        return 0;
+    // The style's own measure of what it paints: margins, text and any sort indicator.
+    return sectionSizeFromContents(index).width();
+}
+
 CImageList* CHeaderCtrl::SetImageList(CImageList* imageList) {
     CImageList* previous = m_imageList;
     m_imageList = imageList;

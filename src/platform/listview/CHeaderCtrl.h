@@ -29,6 +29,9 @@ public:
     bool GetItemRect(int index, CRect* rect) const;
     // The index of the item shown at that position from the left, -1 when none.
     int OrderToIndex(int order) const;
+    // The width the item needs to show its whole contents (image, text, bitmap) with the
+    // padding the header draws them with; 0 for an index out of range.
+    virtual int GetItemContentWidth(int index) const;
 
     // The header's image list (not owned; it must outlive its use). Gives the previous one.
     virtual CImageList* SetImageList(CImageList* imageList);

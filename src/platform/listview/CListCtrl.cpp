@@ -125,34 +125,48 @@ int CListCtrl::GetColumnWidth(int column) const {
 bool CListCtrl::SetColumnWidth(int column, int width) {
     if (!m_model->IsColumn(column))
         return false;
+    SListColumn& entry = m_model->Column(column);
+    entry.autoSize = 0;
     if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER) {
-        const QFontMetrics metrics(font());
-        int widest = 0;
-        // Columns repeat their texts (names of a few lookups, one folder): each distinct text is
-        // measured once, which is what makes sizing a long list affordable.
-        QSet<QString> measured;
-        for (int i = 0; i < GetItemCount(); ++i) {
-            const QString& text = m_model->Item(i).Text(column);
-            if (!measured.contains(text)) {
-                measured.insert(text);
-                widest = std::max(widest, metrics.horizontalAdvance(text));
-            }
-        }
-        // An empty list sized to its content keeps its header readable: a new user's first
-        // list would otherwise show a row of bare column edges.
-        if (width == LVSCW_AUTOSIZE_USEHEADER || GetItemCount() == 0) {
-            // Measured in the header's own font, which may be wider than the rows'.
-            const QFontMetrics headerMetrics(m_header != nullptr ? m_header->font() : font());
-            widest =
-                std::max(widest, headerMetrics.horizontalAdvance(m_model->Column(column).text));
-        }
-        width = widest + kTextMargin;
-        if (column == 0 && m_smallImages != nullptr)
-            width += m_smallImages->GetImageSize().cx;
+        entry.autoSize = width;
+        width = ContentWidth(column, width == LVSCW_AUTOSIZE_USEHEADER || GetItemCount() == 0);
+        entry.autoSizedWidth = std::max(0, width);
     }
     m_header->resizeSection(column, std::max(0, width));
     ::InvalidateRect(viewport(), nullptr, true);
     return true;
+}
+
+int CListCtrl::ContentWidth(int column, bool withHeading) const {
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    // Columns repeat their texts (names of a few lookups, one folder): each distinct text is
+    // measured once, which is what makes sizing a long list affordable.
+    QSet<QString> measured;
+    for (int i = 0; i < GetItemCount(); ++i) {
+        const QString& text = m_model->Item(i).Text(column);
+        if (!measured.contains(text)) {
+            measured.insert(text);
+            widest = std::max(widest, metrics.horizontalAdvance(text));
+        }
+    }
+    int width = widest + kTextMargin;
+    if (column == 0 && m_smallImages != nullptr)
+        width += m_smallImages->GetImageSize().cx;
+    // An empty list sized to its content keeps its header readable too: a new user's first list
+    // would otherwise show a row of bare column edges. The header says what its item needs, in
+    // its own font and padding, which may be wider than the rows'.
+    if (withHeading && m_header != nullptr)
+        width = std::max(width, m_header->GetItemContentWidth(column));
+    return width;
+}
+
+void CListCtrl::RefitContentSizedColumns() {
+    for (int column = 0; column < m_model->ColumnCount(); ++column) {
+        const SListColumn& entry = m_model->Column(column);
+        if (entry.autoSize != 0 && entry.autoSizedWidth == m_header->sectionSize(column))
+            (void)SetColumnWidth(column, entry.autoSize);
+    }
 }
 
 int CListCtrl::GetColumnFormat(int column) const {

@@ -51,8 +51,13 @@ public:
     bool GetColumnOrderArray(int* order, int count) const;
     // False, with nothing changed, unless order holds every column index once.
     bool SetColumnOrderArray(int count, const int* order);
-    // LVSCW_AUTOSIZE fits the texts, LVSCW_AUTOSIZE_USEHEADER the texts and the heading.
+    // LVSCW_AUTOSIZE fits the texts, LVSCW_AUTOSIZE_USEHEADER the texts and the whole heading
+    // as the header draws it.
     bool SetColumnWidth(int column, int width);
+    // Sizes again, the same way, every column that still has the width it was sized to its
+    // content with (a column the user or the owner gave another width keeps it): for owners
+    // that fill the list again with other texts.
+    void RefitContentSizedColumns();
     // The column's format (LVCFMT_*), 0 for a column out of range.
     int GetColumnFormat(int column) const;
     CHeaderCtrl* GetHeaderCtrl() const { return m_header; }
@@ -71,7 +76,7 @@ public:
     DWORD_PTR GetItemData(int item) const;
     bool SetItemData(int item, DWORD_PTR data);
     int GetItemImage(int item) const;
-    bool SetItemImage(int item, int image);
+    virtual bool SetItemImage(int item, int image);
     // Exchanges two whole items: texts, parameter, image, selection and focus; false when
     // either is out of range.
     bool SwapItems(int first, int second);
@@ -235,6 +240,18 @@ private:
     int ColumnLeft(int column) const;
     int ItemTop(int item) const;
     int TotalColumnWidth() const;
+    // The width that shows every row's text of the column (and its whole heading).
+    int ContentWidth(int column, bool withHeading) const;
+    // The phases of DrawItems: one row (its item step, its cells in display order, the focus
+    // frame), one cell (the selection colours, its sub-item step, the default drawing).
+    void DrawItem(NMLVCUSTOMDRAW& draw, LRESULT paint, int item, const CRect& clip);
+    void DrawSubItem(NMLVCUSTOMDRAW& draw, LRESULT itemResult, int item, int column,
+                     const CRect& cell, COLORREF text, COLORREF back);
+    // CDIS_SELECTED and CDIS_FOCUS of the item.
+    UINT ItemDrawState(int item) const;
+    // A selected item's colours: highlight with the focus, button face when the selection shows
+    // always, unchanged otherwise; only column 0 without full-row select.
+    void ApplySelectionColours(int item, int column, COLORREF& text, COLORREF& back) const;
     void ShowToolTip(QHelpEvent* event);
     void AdjustIndexesForInsert(int item);
     void AdjustIndexesForRemove(int item);

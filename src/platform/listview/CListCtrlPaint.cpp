@@ -77,69 +77,80 @@ void CListCtrl::DrawItems(CDC* dc, const CRect& clip) {
     const int top = ItemTop(0);
     const int first = std::max(0, (clip.top - top) / m_itemHeight);
     const int last = std::min(count - 1, (clip.bottom - 1 - top) / m_itemHeight);
-    const COLORREF windowText = GetSysColor(COLOR_WINDOWTEXT);
-    const COLORREF window = GetSysColor(COLOR_WINDOW);
-    const bool fullRow = (m_exStyle & LVS_EX_FULLROWSELECT) != 0;
+    for (int item = first; item <= last; ++item)
+        DrawItem(draw, paint, item, clip);
+}
 
-    for (int item = first; item <= last; ++item) {
-        CRect bounds;
-        GetItemRect(item, &bounds, LVIR_BOUNDS);
-        const bool selected = m_model->Item(item).selected;
-        const UINT state = (selected ? CDIS_SELECTED : 0) | (item == m_focusItem ? CDIS_FOCUS : 0);
-        LRESULT itemResult = CDRF_DODEFAULT;
-        if (paint & CDRF_NOTIFYITEMDRAW) {
-            draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
-            draw.nmcd.dwItemSpec = static_cast<DWORD_PTR>(item);
-            draw.nmcd.uItemState = state;
-            draw.nmcd.lItemlParam = m_model->Item(item).param;
-            draw.nmcd.rc = bounds;
-            draw.iSubItem = 0;
-            draw.clrText = windowText;
-            draw.clrTextBk = window;
-            itemResult = OnCustomDraw(&draw);
-        }
+UINT CListCtrl::ItemDrawState(int item) const {
+    return (m_model->Item(item).selected ? CDIS_SELECTED : 0) |
+           (item == m_focusItem ? CDIS_FOCUS : 0);
+}
+
+void CListCtrl::DrawItem(NMLVCUSTOMDRAW& draw, LRESULT paint, int item, const CRect& clip) {
+    CRect bounds;
+    GetItemRect(item, &bounds, LVIR_BOUNDS);
+    COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+    COLORREF back = GetSysColor(COLOR_WINDOW);
+    LRESULT itemResult = CDRF_DODEFAULT;
+    if (paint & CDRF_NOTIFYITEMDRAW) {
+        draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
+        draw.nmcd.dwItemSpec = static_cast<DWORD_PTR>(item);
+        draw.nmcd.uItemState = ItemDrawState(item);
+        draw.nmcd.lItemlParam = m_model->Item(item).param;
+        draw.nmcd.rc = bounds;
+        draw.iSubItem = 0;
+        draw.clrText = text;
+        draw.clrTextBk = back;
+        itemResult = OnCustomDraw(&draw);
         if (itemResult & CDRF_SKIPDEFAULT)
+            return;
+        text = draw.clrText;
+        back = draw.clrTextBk;
+    }
+    for (int order = 0; order < m_header->count(); ++order) {
+        const int column = m_header->logicalIndex(order);
+        const int left = ColumnLeft(column);
+        const CRect cell(left, bounds.top, left + m_header->sectionSize(column), bounds.bottom);
+        if (cell.right <= clip.left || cell.left >= clip.right || cell.IsRectEmpty())
             continue;
-        const COLORREF itemText = (paint & CDRF_NOTIFYITEMDRAW) ? draw.clrText : windowText;
-        const COLORREF itemBack = (paint & CDRF_NOTIFYITEMDRAW) ? draw.clrTextBk : window;
+        DrawSubItem(draw, itemResult, item, column, cell, text, back);
+    }
+    if (item == m_focusItem && m_hasFocus) {
+        CRect focus;
+        GetItemRect(item, &focus, LVIR_SELECTBOUNDS);
+        draw.nmcd.hdc->DrawFocusRect(focus);
+    }
+}
 
-        for (int order = 0; order < m_header->count(); ++order) {
-            const int column = m_header->logicalIndex(order);
-            const int left = ColumnLeft(column);
-            const CRect cell(left, bounds.top, left + m_header->sectionSize(column), bounds.bottom);
-            if (cell.right <= clip.left || cell.left >= clip.right || cell.IsRectEmpty())
-                continue;
-            COLORREF text = itemText;
-            COLORREF back = itemBack;
-            if (selected && (fullRow || column == 0)) {
-                if (m_hasFocus) {
-                    text = GetSysColor(COLOR_HIGHLIGHTTEXT);
-                    back = GetSysColor(COLOR_HIGHLIGHT);
-                } else if (m_style & LVS_SHOWSELALWAYS) {
-                    text = windowText;
-                    back = GetSysColor(COLOR_BTNFACE);
-                }
-            }
-            if (itemResult & CDRF_NOTIFYSUBITEMDRAW) {
-                draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
-                draw.nmcd.dwItemSpec = static_cast<DWORD_PTR>(item);
-                draw.nmcd.uItemState = state;
-                draw.nmcd.rc = cell;
-                draw.iSubItem = column;
-                draw.clrText = text;
-                draw.clrTextBk = back;
-                if (OnCustomDraw(&draw) & CDRF_SKIPDEFAULT)
-                    continue;
-                text = draw.clrText;
-                back = draw.clrTextBk;
-            }
-            DrawDefaultSubItem(dc, item, column, cell, text, back);
-        }
-        if (item == m_focusItem && m_hasFocus) {
-            CRect focus;
-            GetItemRect(item, &focus, LVIR_SELECTBOUNDS);
-            dc->DrawFocusRect(focus);
-        }
+void CListCtrl::DrawSubItem(NMLVCUSTOMDRAW& draw, LRESULT itemResult, int item, int column,
+                            const CRect& cell, COLORREF text, COLORREF back) {
+    ApplySelectionColours(item, column, text, back);
+    if (itemResult & CDRF_NOTIFYSUBITEMDRAW) {
+        draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
+        draw.nmcd.dwItemSpec = static_cast<DWORD_PTR>(item);
+        draw.nmcd.uItemState = ItemDrawState(item);
+        draw.nmcd.rc = cell;
+        draw.iSubItem = column;
+        draw.clrText = text;
+        draw.clrTextBk = back;
+        if (OnCustomDraw(&draw) & CDRF_SKIPDEFAULT)
+            return;
+        text = draw.clrText;
+        back = draw.clrTextBk;
+    }
+    DrawDefaultSubItem(draw.nmcd.hdc, item, column, cell, text, back);
+}
+
+void CListCtrl::ApplySelectionColours(int item, int column, COLORREF& text, COLORREF& back) const {
+    const bool fullRow = (m_exStyle & LVS_EX_FULLROWSELECT) != 0;
+    if (!m_model->Item(item).selected || !(fullRow || column == 0))
+        return;
+    if (m_hasFocus) {
+        text = GetSysColor(COLOR_HIGHLIGHTTEXT);
+        back = GetSysColor(COLOR_HIGHLIGHT);
+    } else if (m_style & LVS_SHOWSELALWAYS) {
+        text = GetSysColor(COLOR_WINDOWTEXT);
+        back = GetSysColor(COLOR_BTNFACE);
     }
 }
 

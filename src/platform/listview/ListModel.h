@@ -26,6 +26,10 @@ struct SListColumn {
     int image = 0;     // header image index
     QImage bitmap;     // header bitmap, null for none
     LPARAM lParam = 0; // header item parameter
+    // How the list last sized the column to its content (LVSCW_AUTOSIZE or _USEHEADER, 0 for a
+    // width given outright) and the width that gave.
+    int autoSize = 0;
+    int autoSizedWidth = -1;
 };
 
 struct SListItem {

@@ -1,7 +1,10 @@
 #pragma once
 // A tree control with root items only: each item has a text, an image of the control's image
 // list and an item parameter. A click or right click tells the parent through WM_NOTIFY
-// (NM_CLICK, NM_RCLICK); the point of the last click stays readable for the handler.
+// (NM_CLICK, NM_RCLICK); the point of the last click stays readable for the handler. A click
+// selects the item under it; the arrow, page, Home and End keys move the selection, which is
+// kept in view. When the items do not fit, a vertical scroll bar appears at the right and the
+// wheel scrolls the rows.
 //
 // Thread: the user-interface thread.
 
@@ -15,6 +18,7 @@
 #include <vector>
 
 class CImageList;
+class QScrollBar;
 
 // An item is its position among the root items; -1 is none.
 using HTREEITEM = int;
@@ -39,16 +43,39 @@ public:
     [[nodiscard]] int GetItemImage(HTREEITEM item) const;
     [[nodiscard]] std::intptr_t GetItemData(HTREEITEM item) const;
     bool SetItemImage(HTREEITEM item, int image);
-    // The item whose row holds the client point; TVI_NONE beside the rows.
+    // The item whose row holds the client point; TVI_NONE beside the rows and over the scroll
+    // bar.
     [[nodiscard]] HTREEITEM HitTest(CPoint point) const;
     // The client point of the last press of a mouse button.
     [[nodiscard]] CPoint GetLastClickPoint() const { return m_lastClick; }
     [[nodiscard]] int GetItemHeight() const;
     void EnableWindow(bool enabled) { setEnabled(enabled); }
 
+    // --- Selection and scrolling ---------------------------------------------------------
+    // TVI_NONE when nothing is selected.
+    [[nodiscard]] HTREEITEM GetSelectedItem() const { return m_selected; }
+    // Selects the item (TVI_NONE clears the selection) and scrolls it into view; false for an
+    // item out of range.
+    bool SelectItem(HTREEITEM item);
+    // Scrolls the fewest rows that bring the whole row of the item into view.
+    bool EnsureVisible(HTREEITEM item);
+    // The item shown in the top row, TVI_NONE when empty.
+    [[nodiscard]] HTREEITEM GetFirstVisibleItem() const;
+    // How many whole rows the control shows.
+    [[nodiscard]] int GetVisibleCount() const;
+    // The row of the item in client coordinates (the text part when textOnly); false when the
+    // item is out of range or scrolled out of view.
+    bool GetItemRect(HTREEITEM item, CRect* rect, bool textOnly) const;
+    // The vertical scroll bar (shown only while the items do not fit).
+    [[nodiscard]] QScrollBar* GetScrollBar() const { return m_scrollBar; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct SItem {
@@ -57,8 +84,17 @@ private:
         std::intptr_t data = 0;
     };
     [[nodiscard]] bool IsItem(HTREEITEM item) const { return item >= 0 && item < GetCount(); }
+    // The width the rows take: the client width less the scroll bar when it is shown.
+    [[nodiscard]] int RowsWidth() const;
+    [[nodiscard]] int TextLeft() const;
+    void UpdateScrollBar();
+    void ScrollTo(int top);
 
     std::vector<SItem> m_items;
     CImageList* m_images = nullptr;
     CPoint m_lastClick;
+    QScrollBar* m_scrollBar = nullptr;
+    int m_top = 0; // the item in the top row
+    HTREEITEM m_selected = TVI_NONE;
+    int m_wheelRemainder = 0; // eighths of a degree not yet scrolled
 };

@@ -221,9 +221,7 @@ void CView_DB::OnInitialUpdate() {
     }
     FetchTestTypeNames();
     FillTestList();
-    for (int c = 0; c < kTestListColumnCount; ++c) {
-        m_testList->SetColumnWidth(c, LVSCW_AUTOSIZE);
-    }
+    SizeTestColumns();
     ReadBackColumns();
     Button(BrowserControl::ManageLapSplit)->setEnabled(false);
     SetTimer(this, static_cast<UINT>(BrowserTimer::SplitterCursor), 100);
@@ -403,6 +401,11 @@ void CView_DB::OnUpdate(IDocumentView* /*sender*/, ViewHint hint, const HintPayl
         UpdateLapImages(m_document.GetTestOfSelectedTab(CXTabCtrlStrip(*m_tabStrip), 1));
         break;
     case ViewHint::TestLoaded:
+        RebuildTabs();
+        UpdateLoadedImages();
+        // A load writes the test's row (a lap edit reloads its test): the list shows it.
+        RefreshLoadedTestRows();
+        break;
     case ViewHint::TestUnloaded:
     case ViewHint::MathChannelsChanged:
         RebuildTabs();

@@ -139,6 +139,9 @@ public:
     // paths, when given, receives the full path of every row.
     void FillTestList(std::vector<std::string>* paths = nullptr);
     void UpdateLoadedImages();
+    // The rows of the loaded tests read again from the tests table (a load writes its test's
+    // row), their columns sized to the content refitted.
+    void RefreshLoadedTestRows();
     void SortListByColumn(CListCtrl& list, int column, bool ascending, testdb::SortKeyKind kind,
                           int first = 0, int last = -1);
     void EnableCriteriaControls();
@@ -237,6 +240,7 @@ private:
     // Makes the list hold count rows before a fill.
     void PrepareTestRows(int count);
     void SetTestRow(int item, const STestRow& row, const testdb::STestListLookups& lookups);
+    [[nodiscard]] testdb::STestListLookups ReadTestListLookups() const;
     void ApplyStoredOrder(CListCtrl& list, const std::vector<int>& order, int count);
     [[nodiscard]] std::vector<int64_t> SelectedTestCodes() const;
     [[nodiscard]] bool IsRowLoaded(int row) const;

@@ -211,8 +211,9 @@ void CView_DB::ImportTestFile(const std::string& path, std::vector<std::string>&
 }
 
 void CView_DB::SizeTestColumns() {
+    // With their headings, so that every column header stays readable.
     for (int column = 0; column < kTestListColumnCount; ++column) {
-        (void)m_testList->SetColumnWidth(column, LVSCW_AUTOSIZE);
+        (void)m_testList->SetColumnWidth(column, LVSCW_AUTOSIZE_USEHEADER);
     }
 }
 

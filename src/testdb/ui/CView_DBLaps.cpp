@@ -177,11 +177,6 @@ std::vector<int> CView_DB::SelectedLaps() const {
 
 void CView_DB::SetLapRowImage(int row, LapImage image) {
     (void)m_lapList->SetItemImage(row, static_cast<int>(image));
-    // The extended list draws the image its first cell carries.
-    if (SXListCell* cell = m_lapList->GetCell(row, 0)) {
-        cell->image = static_cast<int>(image);
-        m_lapList->InvalidateCell(row, 0);
-    }
 }
 
 void CView_DB::SetEnableMode(EnableButtonMode mode) {
@@ -250,6 +245,10 @@ void CView_DB::FillLapList(CTLX* test) {
             m_lapList->SetColumnWidth(c, LVSCW_AUTOSIZE_USEHEADER);
         }
         ReadBackColumns();
+    } else {
+        // The columns the first fill sized follow the new texts (a merged lap's longer cause)
+        // unless the user has given them a width of their own.
+        m_lapList->RefitContentSizedColumns();
     }
 }
 

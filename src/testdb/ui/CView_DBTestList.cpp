@@ -14,6 +14,7 @@
 #include <QCheckBox>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace {
@@ -175,12 +176,7 @@ void CView_DB::FillTestList(std::vector<std::string>* paths) {
         m_testList->DeleteAllItems();
         return;
     }
-    testdb::STestListLookups lookups;
-    (void)m_database->GetRSDbVeicoli()->LoadAll(&lookups.vehicles);
-    (void)m_database->GetRSDbPiloti()->LoadAll(&lookups.drivers);
-    (void)m_database->GetRSDbCampionati()->LoadAll(&lookups.championships);
-    (void)m_database->GetRSDbPiste()->LoadAll(&lookups.tracks);
-    lookups.testTypeNames = m_testTypeNames;
+    const testdb::STestListLookups lookups = ReadTestListLookups();
     PrepareTestRows(static_cast<int>(rows.size()));
     const std::set<int64_t> keep(selectedBefore.begin(), selectedBefore.end());
     for (std::size_t k = 0; k < rows.size(); ++k) {
@@ -195,10 +191,48 @@ void CView_DB::FillTestList(std::vector<std::string>* paths) {
             paths->push_back(rows[k].folder + rows[k].fileName);
         }
     }
-    for (int c = 0; c < kTestListColumnCount; ++c) {
-        m_testList->SetColumnWidth(c, m_testList->GetColumnWidth(c));
-    }
+    // Columns sized to their content follow the new texts; the others keep their widths.
+    m_testList->RefitContentSizedColumns();
+    m_testList->GetHeaderCtrl()->viewport()->update();
     ApplyStoredOrder(*m_testList, m_testOrder, kTestListColumnCount);
+}
+
+testdb::STestListLookups CView_DB::ReadTestListLookups() const {
+    testdb::STestListLookups lookups;
+    (void)m_database->GetRSDbVeicoli()->LoadAll(&lookups.vehicles);
+    (void)m_database->GetRSDbPiloti()->LoadAll(&lookups.drivers);
+    (void)m_database->GetRSDbCampionati()->LoadAll(&lookups.championships);
+    (void)m_database->GetRSDbPiste()->LoadAll(&lookups.tracks);
+    lookups.testTypeNames = m_testTypeNames;
+    return lookups;
+}
+
+void CView_DB::RefreshLoadedTestRows() {
+    IRSDbProve* tests = m_database != nullptr ? m_database->GetRSDbProve() : nullptr;
+    if (tests == nullptr) {
+        return;
+    }
+    std::optional<testdb::STestListLookups> lookups;
+    bool refreshed = false;
+    for (int i = 0; i < m_testList->GetItemCount(); ++i) {
+        if (!IsRowLoaded(i)) {
+            continue;
+        }
+        STestRow row;
+        row.code = static_cast<int32_t>(m_testList->GetItemData(i));
+        if (tests->Query(&row, static_cast<int>(XRSRequest::ByTestCode), nullptr) !=
+            ToInt(XRSResult::Done)) {
+            continue;
+        }
+        if (!lookups) {
+            lookups = ReadTestListLookups();
+        }
+        SetTestRow(i, row, *lookups);
+        refreshed = true;
+    }
+    if (refreshed) {
+        m_testList->RefitContentSizedColumns();
+    }
 }
 
 void CView_DB::PrepareTestRows(int count) {

@@ -464,6 +464,77 @@ TEST_F(CListCtrlTest, GridLinesEdgeEveryCell) {
     EXPECT_EQ(listtest::PixelAt(*list, after, inside), window);
 }
 
+namespace {
+
+// The dark pixels of a header section, its frame left out: the drawn heading.
+int HeadingInk(CHeaderCtrl& header, int column) {
+    const QImage image = header.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    CRect item;
+    header.GetItemRect(column, &item);
+    int ink = 0;
+    for (int y = item.top + 3; y < item.bottom - 3; ++y) {
+        for (int x = item.left + 2; x < item.right - 2; ++x)
+            ink += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    }
+    return ink;
+}
+
+} // namespace
+
+TEST(CListCtrlColumns, SizedWithItsHeadingAColumnShowsTheWholeHeading) {
+    QWidget parent;
+    parent.resize(600, 200);
+    auto* list = new CListCtrl(&parent);
+    list->setGeometry(0, 0, 600, 200);
+    list->InsertColumn(0, QStringLiteral("Test name"), LVCFMT_LEFT, 30);
+    list->InsertColumn(1, QStringLiteral("Best laptime"), LVCFMT_RIGHT, 30);
+    list->InsertItem(0, QStringLiteral("A"));
+    list->SetItemText(0, 1, QStringLiteral("1"));
+    parent.show();
+    listtest::Settle();
+    for (const int column : {0, 1}) {
+        SCOPED_TRACE(column);
+        ASSERT_TRUE(list->SetColumnWidth(column, LVSCW_AUTOSIZE_USEHEADER));
+        const int sized = list->GetColumnWidth(column);
+        listtest::Settle();
+        const int inkSized = HeadingInk(*list->GetHeaderCtrl(), column);
+        ASSERT_TRUE(list->SetColumnWidth(column, sized + 200));
+        listtest::Settle();
+        EXPECT_GT(inkSized, 0);
+        EXPECT_EQ(inkSized, HeadingInk(*list->GetHeaderCtrl(), column));
+    }
+}
+
+TEST(CListCtrlColumns, ColumnsSizedToTheirContentFollowNewTextsUntilGivenAWidth) {
+    QWidget parent;
+    auto* list = new CListCtrl(&parent);
+    list->InsertColumn(0, QStringLiteral("Lap cause"), LVCFMT_RIGHT, 150);
+    list->InsertColumn(1, QStringLiteral("Idx"), LVCFMT_RIGHT, 150);
+    list->InsertColumn(2, QStringLiteral("Lap time"), LVCFMT_RIGHT, 150);
+    list->InsertItem(0, QStringLiteral("(Lap marker)"));
+    list->SetItemText(0, 1, QStringLiteral("1"));
+    for (const int column : {0, 1})
+        ASSERT_TRUE(list->SetColumnWidth(column, LVSCW_AUTOSIZE_USEHEADER));
+    const int markerWidth = list->GetColumnWidth(0);
+    const int idxWidth = list->GetColumnWidth(1);
+    // The user narrows column 1; column 2 never was sized to its content.
+    ASSERT_TRUE(list->SetColumnWidth(1, idxWidth - 5));
+
+    const QString merged = QStringLiteral("(Computed merging two laps)");
+    list->SetItemText(0, 0, merged);
+    list->SetItemText(0, 1, QStringLiteral("10000"));
+    list->SetItemText(0, 2, QStringLiteral("01.30.000"));
+    list->RefitContentSizedColumns();
+    EXPECT_GT(list->GetColumnWidth(0), markerWidth);
+    EXPECT_GE(list->GetColumnWidth(0), list->fontMetrics().horizontalAdvance(merged));
+    EXPECT_EQ(list->GetColumnWidth(1), idxWidth - 5);
+    EXPECT_EQ(list->GetColumnWidth(2), 150);
+    // Shorter texts again: the column narrows with them.
+    list->SetItemText(0, 0, QStringLiteral("(Lap marker)"));
+    list->RefitContentSizedColumns();
+    EXPECT_EQ(list->GetColumnWidth(0), markerWidth);
+}
+
 TEST(CListCtrlColumns, SizedToContentEmptyListKeepsItsHeaderReadable) {
     QWidget parent;
     auto* list = new CListCtrl(&parent);

@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <memory>
 #include <vector>
@@ -134,6 +137,71 @@ TEST_F(CDlg_SelCriterioTest, RightClickOffersOnlyTheOtherStateAndCancelDropsTheC
     Press(IDCANCEL);
     EXPECT_EQ(dialog->result(), IDCANCEL);
     EXPECT_EQ(dialog->GetSelectedCount(), 0);
+}
+
+// The pixels of a colour in the image part of a line (left of the text).
+int ImagePixels(CTreeCtrl& tree, int line, QRgb colour) {
+    const QImage shot = tree.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int h = tree.GetItemHeight();
+    int n = 0;
+    for (int y = line * h; y < (line + 1) * h; ++y) {
+        for (int x = 0; x < 19; ++x)
+            n += shot.pixel(x, y) == colour ? 1 : 0;
+    }
+    return n;
+}
+
+// The colours of bitmap 147's criteria images: the tick, and the bullet of a vehicle.
+constexpr QRgb kTick = qRgb(0x00, 0x80, 0x00);
+constexpr QRgb kVehicleBullet = qRgb(0x20, 0x60, 0xC0);
+
+TEST_F(CDlg_SelCriterioTest, AClickedLineShowsItsTickAndTheOthersTheirBullet) {
+    Open({});
+    CTreeCtrl& tree = *dialog->GetTree();
+    for (int line = 0; line < 4; ++line) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(ImagePixels(tree, line, kTick), 0);
+        EXPECT_GT(ImagePixels(tree, line, kVehicleBullet), 20);
+    }
+    ClickLine(1); // Beta: both lines of code 12 take the tick
+    for (const int line : {1, 2}) {
+        SCOPED_TRACE(line);
+        EXPECT_GT(ImagePixels(tree, line, kTick), 15);
+    }
+    for (const int line : {0, 3}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(ImagePixels(tree, line, kTick), 0);
+    }
+    // Untick: the mark goes again.
+    ClickLine(1);
+    EXPECT_EQ(ImagePixels(tree, 1, kTick), 0);
+}
+
+TEST_F(CDlg_SelCriterioTest, EveryTestTypeCanBeReachedAndTicked) {
+    dialog = std::make_unique<CDlg_SelCriterio>(CriterionKind::TestType, 0, nullptr, database);
+    dialog->show();
+    CTreeCtrl& tree = *dialog->GetTree();
+    ASSERT_EQ(tree.GetCount(), 21);
+    ASSERT_LT(tree.GetVisibleCount(), 21);
+    EXPECT_TRUE(tree.GetScrollBar()->isVisible());
+    CRect row;
+    EXPECT_FALSE(tree.GetItemRect(20, &row, false));
+    // The last type comes into view with End, and a click on its row ticks it.
+    tree.setFocus();
+    QTest::keyClick(&tree, Qt::Key_End);
+    ASSERT_TRUE(tree.GetItemRect(20, &row, false));
+    QTest::mouseClick(&tree, Qt::LeftButton, {}, QPoint(30, row.CenterPoint().y));
+    EXPECT_TRUE(dialog->IsTicked(20));
+    EXPECT_GT(ImagePixels(tree, row.top / tree.GetItemHeight(), kTick), 15);
+    // The wheel brings the first types back.
+    const QPointF at(30, 10);
+    QWheelEvent wheel(at, tree.mapToGlobal(at), QPoint(), QPoint(0, 1200), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&tree, &wheel);
+    EXPECT_EQ(tree.GetFirstVisibleItem(), 0);
+    Press(IDOK);
+    EXPECT_EQ(dialog->GetFilter(), "CODICE_TIPOPROVA = 20");
+    EXPECT_EQ(dialog->GetSelectedCodes(), (std::vector<int32_t>{20}));
 }
 
 } // namespace

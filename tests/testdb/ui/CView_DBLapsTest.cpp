@@ -474,6 +474,73 @@ TEST_F(CView_DBLapsTest, MergeAndInsertTakeExactlyOneLap) {
     EXPECT_EQ(lapCount(), 3);
 }
 
+TEST_F(CView_DBLapsTest, AMergeRefreshesTheTestsRowAndTheColumnsSizedToTheirContent) {
+    // A registered test of four laps, loaded as the user loads it.
+    harness.app.testsDatabase = database;
+    testsupport::SLapsTest spec;
+    spec.testName = "Merged";
+    spec.lapsMs = {60000, 61000, 62000, 63000};
+    STestRow row;
+    {
+        const std::unique_ptr<CTLX> made =
+            testsupport::MakeLapsTest(harness, 1, "merged.tlx", spec);
+        row.testName = "Merged";
+        row.fileName = made->GetFileName();
+        row.folder = made->GetFolderPath();
+        row.lapCount = 4;
+    }
+    ASSERT_EQ(database->GetRSDbProve()->Insert(&row), 1);
+    view->FillTestList();
+    ASSERT_EQ(harness.Doc().LoadTest(row.folder + row.fileName, 1), 1);
+    CXListCtrl& tests = *view->GetTestList();
+    ASSERT_EQ(tests.GetItemCount(), 1);
+    EXPECT_EQ(tests.GetItemText(0, 2).toStdString(), "4");
+    ASSERT_EQ(Column(5), (Strings{"(Lap marker)", "(Lap marker)", "(Lap marker)", "(Lap marker)"}));
+    const int causeWidth = Laps().GetColumnWidth(5);
+    // The user narrows the split column: it keeps what they made of it.
+    Laps().SetColumnWidth(6, 40);
+
+    SelectRows({1});
+    Tick();
+    LapButton(BrowserControl::MergeLap)->click();
+    ASSERT_EQ(harness.Doc().GetTestCount(), 1);
+    // The tests table and the list agree on the new lap count without a refill.
+    EXPECT_EQ(tests.GetItemText(0, 2).toStdString(), "3");
+    EXPECT_EQ(Rows("SELECT NUMERO_GIRI_PROVA FROM TAB_PROVE"),
+              (std::vector<std::vector<std::string>>{{"3"}}));
+    // The merged lap's cause is shown whole: its column grew to it.
+    const QString merged = QStringLiteral("(Computed merging two laps)");
+    ASSERT_EQ(Laps().GetItemText(1, 5), merged);
+    EXPECT_GT(Laps().GetColumnWidth(5), causeWidth);
+    EXPECT_GE(Laps().GetColumnWidth(5), Laps().fontMetrics().horizontalAdvance(merged) + 6);
+    EXPECT_EQ(Laps().GetColumnWidth(6), 40);
+}
+
+TEST_F(CView_DBLapsTest, AMergeKeptInMemoryShowsAndReferencesTheSameBestLap) {
+    testsupport::SLapsTest spec;
+    spec.lapsMs = {90000, 60000, 62000, 61500};
+    const std::string path = testsupport::MakeLapsTest(harness, 1, "kept.tlx", spec)->GetFullPath();
+    ASSERT_EQ(harness.Doc().LoadTest(path, 1), 1);
+    CTLX* test = harness.Doc().GetTest(0);
+    // Loaded, the 60 s lap is the best: the one shown, and the reference.
+    EXPECT_EQ(Images(), (std::vector<int>{2, 1, 2, 2}));
+    EXPECT_EQ(Column(3)[1], "Reference");
+
+    // The first two laps merged; the file cannot take it and the test is kept as it stands.
+    harness.host.messageAnswers.assign(4, platform::MessageAnswer::No);
+    platform::SetWriteFaultHookForTests([path](const std::string& p) { return p == path; });
+    SelectRows({0});
+    Tick();
+    LapButton(BrowserControl::MergeLap)->click();
+    platform::SetWriteFaultHookForTests(nullptr);
+    ASSERT_EQ(harness.Doc().GetTest(0), test);
+    ASSERT_EQ(Column(2), (Strings{"02.30.000", "01.02.000", "01.01.500"}));
+    // The 61.5 s lap is the best of the new laps: shown alone, and the reference.
+    EXPECT_EQ(ShownLaps(*test), (std::vector<int>{2}));
+    EXPECT_EQ(Images(), (std::vector<int>{2, 2, 1}));
+    EXPECT_EQ(Column(3), (Strings{"243.90 %", "100.81 %", "Reference"}));
+}
+
 TEST_F(CView_DBLapsTest, DoubleClickActsByTheRowImage) {
     CTLX* test = Load({60000, 61000, 62000, 63000});
     (void)harness.Doc().ShowLap(test, 0, 0);

@@ -8,6 +8,7 @@
 #include "controls/CXListCtrl.h"
 #include "controls/CXTabCtrl.h"
 #include "platform/gdi/WindowTimers.h"
+#include "platform/listview/ListCtrlTestSupport.h"
 #include "platform/ui/CPopupMenu.h"
 #include "platform/ui/CTreeCtrl.h"
 #include "profile/IFinestra.h"
@@ -28,11 +29,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -255,6 +258,26 @@ TEST_F(CView_DBTest, CriteriaNarrowTheListAndHoldAtTheNextStart) {
     EXPECT_TRUE(view->GetCriterionTree(CriterionKind::Vehicle)->isEnabled());
 }
 
+TEST_F(CView_DBTest, ACriteriaTreeWithMoreChoicesThanRowsScrollsToTheLast) {
+    Profile().SetUsaCriteriSelezione(1);
+    MakeView();
+    std::vector<int32_t> every(21);
+    std::iota(every.begin(), every.end(), 0);
+    view->answer = CView_DB::SCriterionChoice{every, ""};
+    view->OnSelectCriterion(CriterionKind::TestType);
+    CTreeCtrl* tree = view->GetCriterionTree(CriterionKind::TestType);
+    ASSERT_EQ(tree->GetCount(), 21);
+    ASSERT_LT(tree->GetVisibleCount(), 21);
+    EXPECT_TRUE(tree->GetScrollBar()->isVisible());
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_End);
+    EXPECT_EQ(tree->GetSelectedItem(), 20);
+    CRect row;
+    ASSERT_TRUE(tree->GetItemRect(20, &row, false));
+    EXPECT_LE(row.bottom, tree->height());
+    EXPECT_EQ(tree->HitTest(CPoint(20, row.CenterPoint().y)), 20);
+}
+
 TEST_F(CView_DBTest, AVehicleDeletedFromItsTableLeavesTheTree) {
     Profile().SetCriteriVehicle({5});
     Profile().SetUsaCriteriSelezione(1);
@@ -315,6 +338,41 @@ TEST_F(CView_DBTest, LoadingShowsTheTabAndTheMarkAndUnloadingTakesThemAway) {
     EXPECT_EQ(tabs->GetItemCount(), 1);
     EXPECT_EQ(tabs->GetCurSel(), 0);
     EXPECT_EQ(view->GetTestList()->GetItemImage(RowOf("Loaded")), 21);
+}
+
+TEST_F(CView_DBTest, TheFirstCellShowsTheLoadedMarkOfItsTest) {
+    MakeView();
+    LoadRegisteredTest(9, "Loaded");
+    view->FillTestList();
+    harness.Doc().SendViewHint(nullptr, ViewHint::TestLoaded);
+    view->SelectTab(0);
+    CXListCtrl& list = *view->GetTestList();
+    list.SetItemState(-1, 0, LVIS_SELECTED);
+    listtest::Settle();
+    const QImage image = listtest::Render(list);
+    // The pixels of a colour where the row's image is drawn, before its name.
+    const auto count = [&](int row, COLORREF colour) {
+        CRect cell;
+        list.GetSubItemRect(row, 0, LVIR_BOUNDS, cell);
+        int n = 0;
+        for (int y = cell.top; y < cell.bottom; ++y) {
+            for (int x = cell.left; x < cell.left + 24; ++x)
+                n += listtest::PixelAt(list, image, CPoint(x, y)) == colour ? 1 : 0;
+        }
+        return n;
+    };
+    // Bitmap 147: image 20 a green page, image 21 a pale one with a grey edge.
+    const COLORREF loadedFill = RGB(0x1E, 0x9E, 0x32);
+    const COLORREF notLoadedFill = RGB(0xE0, 0xE0, 0xE0);
+    const COLORREF notLoadedEdge = RGB(0x80, 0x80, 0x80);
+    EXPECT_GT(count(RowOf("Loaded"), loadedFill), 40);
+    EXPECT_EQ(count(RowOf("Loaded"), notLoadedFill), 0);
+    for (const char* name : {"Newest", "Middle", "Oldest"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(count(RowOf(name), loadedFill), 0);
+        EXPECT_GT(count(RowOf(name), notLoadedFill), 40);
+        EXPECT_GT(count(RowOf(name), notLoadedEdge), 20);
+    }
 }
 
 TEST_F(CView_DBTest, ButtonsAndContextMenuFollowTheSelectionAfterATimerTick) {
