@@ -7,6 +7,8 @@
 // The resource initialiser must be declared in the global namespace.
 static void RegisterProgramImages() {
     Q_INIT_RESOURCE(resources);
+    // The main toolbar's pictures, drawn at build time.
+    Q_INIT_RESOURCE(toolbar_pictures);
 }
 
 namespace resources {
