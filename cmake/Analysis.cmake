@@ -17,6 +17,10 @@
 #       program <name> in bin/ (or OUTPUT_DIR under the build folder).
 #   analysis_fuzzer(<name> SOURCES ... [DEPS ...] [LIBS ...])
 #       libFuzzer program fuzz_<name>; only with ANALYSIS_FUZZ, in a clang build of its own.
+#   analysis_drawn_resources(<library> <name> TOOL <program>)
+#       pictures drawn at build time and compiled into the library: the program (an
+#       analysis_executable) is run as `<program> <folder> <name>` and writes its pictures and
+#       <name>.qrc into <folder>; the library registers them with Q_INIT_RESOURCE(<name>).
 
 include_guard(GLOBAL)
 
@@ -209,4 +213,26 @@ function(analysis_fuzzer name)
         OUTPUT_DIR tests/fuzz)
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+endfunction()
+
+function(analysis_drawn_resources library name)
+    cmake_parse_arguments(ARG "" "TOOL" "" ${ARGN})
+    if(NOT ARG_TOOL)
+        message(FATAL_ERROR "analysis_drawn_resources(${library} ${name}): TOOL is missing")
+    endif()
+    _analysis_full_name(target ${library})
+    set(folder ${CMAKE_CURRENT_BINARY_DIR}/${name})
+    set(source ${CMAKE_CURRENT_BINARY_DIR}/qrc_${name}.cpp)
+    # The program is a target: its name stands for its file, and a change of its code draws
+    # the pictures again.
+    add_custom_command(
+        OUTPUT ${source}
+        COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+            $<TARGET_FILE:${ARG_TOOL}> ${folder} ${name}
+        COMMAND Qt6::rcc --name ${name} --output ${source} ${folder}/${name}.qrc
+        DEPENDS ${ARG_TOOL}
+        COMMENT "Drawing the pictures of ${name}"
+        VERBATIM)
+    set_source_files_properties(${source} PROPERTIES SKIP_AUTOGEN ON)
+    target_sources(${target} PRIVATE ${source})
 endfunction()

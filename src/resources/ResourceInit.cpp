@@ -8,6 +8,8 @@
 static void RegisterProgramImages() {
     Q_INIT_RESOURCE(resources);
     Q_INIT_RESOURCE(drawn);
+    // The main toolbar's pictures, drawn at build time.
+    Q_INIT_RESOURCE(toolbar_pictures);
 }
 
 namespace resources {

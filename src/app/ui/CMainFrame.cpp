@@ -110,7 +110,9 @@ bool CMainFrame::CreateToolBar() {
     toolBar->setWindowTitle(
         QString::fromStdString(lang::Text("QZ Analysis", "APP_MESSAGES", "ID_ANALISITITLE2")));
     toolBar->setAllowedAreas(Qt::AllToolBarAreas);
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Pictures, with the texts as tooltips; a command without a picture shows its text.
+    toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    toolBar->setIconSize(QSize(kToolBarPictureSize, kToolBarPictureSize));
     addToolBar(Qt::TopToolBarArea, toolBar);
     m_toolBar = toolBar;
     m_router->WatchToolBar(toolBar);

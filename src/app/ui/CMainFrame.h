@@ -39,6 +39,8 @@ class CMainFrame : public CXMDIFrameWnd,
     Q_OBJECT
 public:
     static constexpr unsigned kToolBarId = 59392;
+    // The main toolbar's pictures, in device-independent pixels.
+    static constexpr int kToolBarPictureSize = 16;
     static constexpr unsigned kManagementBarId = 59425;
     static constexpr unsigned kTestLapsBarId = 59427;
     static constexpr unsigned kBarStyle = 0x50002800;

@@ -1,5 +1,7 @@
 #include "app/ui/MainMenus.h"
 
+#include "platform/gdi/ResourceImages.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -121,6 +123,19 @@ void AddItems(QMenu* menu, const std::vector<unsigned>& items, platform::CComman
     }
 }
 
+// The button shows the command's picture, the menus keep their texts alone; a command without a
+// picture shows its text on the button.
+QAction* WithPicture(QAction* action) {
+    if (action->icon().isNull()) {
+        const QIcon picture = platform::LoadToolbarPicture(platform::CommandIdOf(action));
+        if (!picture.isNull()) {
+            action->setIcon(picture);
+            action->setIconVisibleInMenu(false);
+        }
+    }
+    return action;
+}
+
 } // namespace
 
 void BuildMainMenuBar(QMenuBar* bar, platform::CCommandRouter& router) {
@@ -146,7 +161,7 @@ void LoadToolbarSet(QToolBar* toolBar, const std::vector<unsigned>& set,
         if (id == kSeparator) {
             toolBar->addSeparator();
         } else {
-            toolBar->addAction(router.Action(id));
+            toolBar->addAction(WithPicture(router.Action(id)));
         }
     }
     router.RefreshActions(toolBar->actions());

@@ -43,7 +43,7 @@ inline constexpr const char* kSuspensionPopupTitle = "Suspension analysis";
 
 // Fills the menu bar with the popups over the router's actions.
 void BuildMainMenuBar(QMenuBar* bar, platform::CCommandRouter& router);
-// Replaces the toolbar's buttons by a set of ids.
+// Replaces the toolbar's buttons by a set of ids; each command shows its toolbar picture there.
 void LoadToolbarSet(QToolBar* toolBar, const std::vector<unsigned>& set,
                     platform::CCommandRouter& router);
 

@@ -35,6 +35,23 @@ QImage LoadBitmapResource(UINT resourceId) {
     return QImage(QStringLiteral(":/bitmaps/%1").arg(resourceId));
 }
 
+QIcon LoadToolbarPicture(UINT commandId) {
+    static QHash<UINT, QIcon> cache;
+    auto it = cache.constFind(commandId);
+    if (it != cache.constEnd())
+        return *it;
+    resources::InitResources();
+    QIcon icon;
+    for (const int size : {16, 32}) {
+        const QImage image(QStringLiteral(":/toolbar/%1/%2").arg(size).arg(commandId));
+        // From the image, for the same reason as LoadIconResource's.
+        if (!image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    }
+    cache.insert(commandId, icon);
+    return icon;
+}
+
 HICON IconFromQIcon(const QIcon& icon) {
     if (icon.isNull())
         return {};

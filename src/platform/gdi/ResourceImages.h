@@ -1,7 +1,7 @@
 #pragma once
-// Icons and bitmaps of the program by resource id, read from the program's own images in the Qt
-// resource system (":/icons/<id>" and ":/bitmaps/<id>"). An icon handle shares the icon; a null
-// handle means "no icon".
+// Icons and bitmaps of the program by resource id, and toolbar pictures by command id, read from
+// the program's own images in the Qt resource system (":/icons/<id>", ":/bitmaps/<id>" and
+// ":/toolbar/<size>/<id>"). An icon handle shares the icon; a null handle means "no icon".
 
 #include "platform/gdi/GdiTypes.h"
 
@@ -24,5 +24,9 @@ HICON LoadIconResource(UINT resourceId);
 QImage LoadBitmapResource(UINT resourceId);
 // An icon handle over any Qt icon (a window's icon); null for a null icon.
 HICON IconFromQIcon(const QIcon& icon);
+
+// The toolbar picture of a command (":/toolbar/<size>/<id>"): 16 pixels, and 32 for screens of
+// double density. A null icon when the command has no picture. Loaded once and shared.
+[[nodiscard]] QIcon LoadToolbarPicture(UINT commandId);
 
 } // namespace platform

@@ -1,0 +1,77 @@
+// The build step that draws the main toolbar's pictures and the resource file that compiles them
+// into the program: <folder>/<size>/<id>.png for 16 and 32 pixels and <folder>/<name>.qrc, which
+// addresses each as ":/toolbar/<size>/<command id>".
+// Usage: toolbar_pictures <output folder> <resource name>
+
+#include "ToolbarPictures.h"
+
+#include "platform/FileIo.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace {
+
+constexpr int kSizes[] = {16, 32};
+
+[[nodiscard]] bool WritePng(const QImage& image, const std::string& path) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        return false;
+    }
+    return platform::WriteFileAtomic(
+        path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+// Draws every picture at one size into <folder>/<size>/ and adds its lines to the resource file.
+[[nodiscard]] bool DrawAtSize(const std::filesystem::path& folder, int size, std::string& qrc) {
+    const std::string sub = std::to_string(size);
+    std::error_code error;
+    std::filesystem::create_directories(folder / sub, error);
+    if (error) {
+        std::fprintf(stderr, "cannot make the folder %s: %s\n", (folder / sub).c_str(),
+                     error.message().c_str());
+        return false;
+    }
+    for (const pictures::SToolbarPicture& picture : pictures::ToolbarPictures()) {
+        const std::string name = sub + "/" + std::to_string(picture.commandId);
+        const std::filesystem::path path = folder / (name + ".png");
+        if (!WritePng(pictures::DrawToolbarPicture(picture, size), path.string())) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            return false;
+        }
+        qrc += "        <file alias=\"" + name + "\">" + name + ".png</file>\n";
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: toolbar_pictures <output folder> <resource name>\n");
+        return 2;
+    }
+    const std::filesystem::path folder(argv[1]);
+    std::string qrc = "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n"
+                      "    <qresource prefix=\"/toolbar\">\n";
+    for (const int size : kSizes) {
+        if (!DrawAtSize(folder, size, qrc)) {
+            return 1;
+        }
+    }
+    qrc += "    </qresource>\n</RCC>\n";
+    const std::filesystem::path qrcPath = folder / (std::string(argv[2]) + ".qrc");
+    if (!platform::WriteFileAtomic(qrcPath.string(), qrc)) {
+        std::fprintf(stderr, "cannot write %s\n", qrcPath.c_str());
+        return 1;
+    }
+    return 0;
+}
