@@ -203,6 +203,38 @@ TEST(TlxSave, DownloadOfVersion500MovesToTheFirstBlockAboveTheRecords) {
     EXPECT_EQ(saved.substr(131072), f.download);
 }
 
+TEST(TlxSave, NotesOfAHundredAndNinetyNineCharactersAreSavedWhole) {
+    // 199 characters and the end byte: the bytes the fixture writer lays out for them, and the
+    // notes read back whole; a longer text keeps its first 199. Old versions are saved as 451.
+    std::string notes;
+    for (int i = 0; i < 205; ++i) {
+        notes.push_back(static_cast<char>('a' + i % 26));
+    }
+    notes.replace(100, 1, "\xC2\xB0"); // one Windows-1252 byte in the file
+    const std::string kept = notes.substr(0, 200); // the degree sign is two bytes here
+    for (const std::uint16_t v : {std::uint16_t{320}, std::uint16_t{451}, std::uint16_t{550},
+                                  std::uint16_t{600}}) {
+        for (const int loadSamples : {1, 0}) {
+            SCOPED_TRACE(testing::Message() << v << (loadSamples == 0 ? " header only" : ""));
+            Folder folder;
+            const std::string path = folder.Write("t.tlx", WriteTlx(SmallFixture(v)));
+            std::unique_ptr<CTLX> t = folder.NewTest();
+            int error = 0;
+            ASSERT_EQ(t->Open(path, loadSamples, 0, 0, error), 1) << error;
+            t->GetTestInfo().SetNotes(notes);
+            ASSERT_EQ(t->SaveWithBackup(error, -1), 1) << error;
+            std::unique_ptr<CTLX> again = folder.NewTest();
+            ASSERT_EQ(again->Open(path, 1, 0, 0, error), 1) << error;
+            EXPECT_EQ(again->GetTestInfo().GetNotes(), kept);
+            if (v != 320) {
+                TlxFixture expected = SmallFixture(v);
+                expected.info.notes = kept.substr(0, 100) + "\xB0" + kept.substr(102);
+                EXPECT_TRUE(ReadBytes(path) == WriteTlx(expected).bytes);
+            }
+        }
+    }
+}
+
 TEST(TlxSave, OldVersionsBecomeVersion451OnDiskAtTheirFirstOpening) {
     for (const std::uint16_t v : {std::uint16_t{100}, std::uint16_t{200}, std::uint16_t{320}}) {
         SCOPED_TRACE(v);
