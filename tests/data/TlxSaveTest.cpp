@@ -8,6 +8,7 @@
 #include "platform/FileIo.h"
 #include "support/DownloadWriter.h"
 #include "support/SessionGenerator.h"
+#include "support/WriterChild.h"
 
 #include <gtest/gtest.h>
 
@@ -458,4 +459,107 @@ TEST(TlxSave, SavedFilesCarryTheirOwnLength) {
     EXPECT_EQ(saved.substr(at), f.download);
     std::unique_ptr<CTLX> again = folder.NewTest();
     EXPECT_EQ(again->Open(path, 1, 0, 0, error), 1) << error;
+}
+
+TEST(TlxSave, AFailedSaveNamesTheFileAndTheSystemsReason) {
+    struct Case {
+        std::uint16_t version;
+        int loadSamples;
+        platform::WriteStage stage;
+        const char* reason;
+    };
+    using platform::WriteStage;
+    // clang-format off
+    const Case cases[] = {
+        {600, 1, WriteStage::Create, "No space left on device"},
+        {600, 1, WriteStage::Write, "No space left on device"},
+        {600, 1, WriteStage::Flush, "Input/output error"},
+        {600, 1, WriteStage::Rename, "Input/output error"},
+        {451, 1, WriteStage::Write, "No space left on device"},
+        {550, 1, WriteStage::Flush, "Input/output error"},
+        {500, 1, WriteStage::Rename, "Input/output error"},
+        {600, 0, WriteStage::Write, "No space left on device"},
+        {451, 0, WriteStage::Create, "No space left on device"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.version << " stage " << static_cast<int>(c.stage)
+                                        << (c.loadSamples == 0 ? " header only" : ""));
+        Folder folder;
+        const TlxImage img =
+            c.version == 500 ? WriteTlx(Version500(0, 3)) : WriteTlx(SmallFixture(c.version));
+        const std::string path = folder.Write("t.tlx", img);
+        std::unique_ptr<CTLX> t = folder.NewTest();
+        int error = 0;
+        ASSERT_EQ(t->Open(path, c.loadSamples, 0, 0, error), 1) << error;
+        {
+            platform::ScopedWriteStageFault fault(
+                [&](const std::string& p, WriteStage s) { return p == path && s == c.stage; });
+            EXPECT_EQ(t->SaveWithBackup(error, -1), 0);
+        }
+        EXPECT_EQ(error, Code(TlxError::ErrorWriting));
+        EXPECT_EQ(t->GetWriteFailure().Describe(), path + ": " + c.reason);
+        EXPECT_EQ(t->ErrorMessageText(error, "Error writing file."),
+                  "Error writing file.\n" + path + ": " + c.reason);
+        EXPECT_TRUE(ReadBytes(path) == img.bytes);
+        // Only a failed write adds the line; a save that goes through clears it.
+        EXPECT_EQ(t->ErrorMessageText(Code(TlxError::ModifyingLaps), "Error modifying laps."),
+                  "Error modifying laps.");
+        ASSERT_EQ(t->SaveWithBackup(error, -1), 1);
+        EXPECT_FALSE(t->GetWriteFailure().Failed());
+        EXPECT_EQ(t->ErrorMessageText(Code(TlxError::ErrorWriting), "Error writing file."),
+                  "Error writing file.");
+    }
+    // Failures of the file system itself: a folder that is a file, and a version-550 test whose
+    // file (from which it copies its trailing data) has gone.
+    Folder folder;
+    std::unique_ptr<CTLX> t = folder.NewTest();
+    int error = 0;
+    ASSERT_EQ(t->Open(folder.Write("t.tlx", WriteTlx(SmallFixture(600))), 1, 0, 0, error), 1);
+    folder.Write("plain", std::string("x"));
+    t->SetFilePath(folder.Dir().File("plain") + "/t.tlx");
+    ASSERT_EQ(t->SaveWithBackup(error, -1), 0);
+    EXPECT_EQ(t->ErrorMessageText(error, "Error writing file."),
+              "Error writing file.\n" + folder.Dir().File("plain") + "/t.tlx: Not a directory");
+    const std::string old = folder.Write("old.tlx", WriteTlx(SmallFixture(550)));
+    std::unique_ptr<CTLX> gone = folder.NewTest();
+    ASSERT_EQ(gone->Open(old, 1, 0, 0, error), 1);
+    std::filesystem::remove(old);
+    ASSERT_EQ(gone->SaveWithBackup(error, -1), 0);
+    EXPECT_EQ(gone->ErrorMessageText(error, "Error writing file."),
+              "Error writing file.\n" + old + ": No such file or directory");
+}
+
+TEST(TlxSave, ASaveRemovesWhatAKilledSaveLeftAndKeepsALiveWritersFile) {
+    Folder folder;
+    const TlxImage img = WriteTlx(SmallFixture(600));
+    const std::string path = folder.Write("t.tlx", img);
+    const std::string other = folder.Write("other.tlx", img);
+    // Saves killed half-way, of this test and of another in its folder, and a save of a third
+    // still writing in another process.
+    testsupport::WriterChild killed(path);
+    testsupport::WriterChild killedOther(other);
+    testsupport::WriterChild alive(folder.Dir().File("third.tlx"));
+    ASSERT_TRUE(killed.Started()) << killed.Output();
+    ASSERT_TRUE(killedOther.Started()) << killedOther.Output();
+    ASSERT_TRUE(alive.Started()) << alive.Output();
+    killed.Kill();
+    killedOther.Kill();
+    const std::vector<std::string> left = testsupport::TemporaryFilesIn(folder.Dir().Path());
+    ASSERT_EQ(left.size(), 3U);
+    std::vector<std::string> aliveOnly;
+    for (const std::string& name : left) {
+        if (name.rfind(".third.tlx.tmp", 0) == 0) {
+            aliveOnly.push_back(name);
+        }
+    }
+    ASSERT_EQ(aliveOnly.size(), 1U);
+
+    std::unique_ptr<CTLX> t = folder.NewTest();
+    int error = 0;
+    ASSERT_EQ(t->Open(path, 1, 0, 0, error), 1) << error;
+    ASSERT_EQ(t->SaveWithBackup(error, -1), 1) << error;
+    EXPECT_EQ(testsupport::TemporaryFilesIn(folder.Dir().Path()), aliveOnly);
+    EXPECT_TRUE(ReadBytes(path) == img.bytes);
+    EXPECT_TRUE(ReadBytes(other) == img.bytes);
 }
