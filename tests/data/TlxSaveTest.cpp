@@ -462,53 +462,55 @@ TEST(TlxSave, SavedFilesCarryTheirOwnLength) {
 }
 
 TEST(TlxSave, AFailedSaveNamesTheFileAndTheSystemsReason) {
-    struct Case {
-        std::uint16_t version;
-        int loadSamples;
-        platform::WriteStage stage;
-        const char* reason;
-    };
+    // Every layout written, in full and header only, failing at each step of the atomic write:
+    // the file stays byte for byte, no temporary file is left, and the message names the file
+    // and the reason.
     using platform::WriteStage;
-    // clang-format off
-    const Case cases[] = {
-        {600, 1, WriteStage::Create, "No space left on device"},
-        {600, 1, WriteStage::Write, "No space left on device"},
-        {600, 1, WriteStage::Flush, "Input/output error"},
-        {600, 1, WriteStage::Rename, "Input/output error"},
-        {451, 1, WriteStage::Write, "No space left on device"},
-        {550, 1, WriteStage::Flush, "Input/output error"},
-        {500, 1, WriteStage::Rename, "Input/output error"},
-        {600, 0, WriteStage::Write, "No space left on device"},
-        {451, 0, WriteStage::Create, "No space left on device"},
-    };
-    // clang-format on
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.version << " stage " << static_cast<int>(c.stage)
-                                        << (c.loadSamples == 0 ? " header only" : ""));
-        Folder folder;
-        const TlxImage img =
-            c.version == 500 ? WriteTlx(Version500(0, 3)) : WriteTlx(SmallFixture(c.version));
-        const std::string path = folder.Write("t.tlx", img);
-        std::unique_ptr<CTLX> t = folder.NewTest();
-        int error = 0;
-        ASSERT_EQ(t->Open(path, c.loadSamples, 0, 0, error), 1) << error;
-        {
-            platform::ScopedWriteStageFault fault(
-                [&](const std::string& p, WriteStage s) { return p == path && s == c.stage; });
-            EXPECT_EQ(t->SaveWithBackup(error, -1), 0);
+    const struct {
+        WriteStage stage;
+        const char* reason;
+    } stages[] = {{WriteStage::Create, "No space left on device"},
+                  {WriteStage::Write, "No space left on device"},
+                  {WriteStage::Flush, "Input/output error"},
+                  {WriteStage::Rename, "Input/output error"}};
+    for (const std::uint16_t version :
+         {std::uint16_t{600}, std::uint16_t{451}, std::uint16_t{550}, std::uint16_t{500}}) {
+        for (const int loadSamples : {1, 0}) {
+            for (const auto& c : stages) {
+                SCOPED_TRACE(testing::Message()
+                             << version << " stage " << static_cast<int>(c.stage)
+                             << (loadSamples == 0 ? " header only" : ""));
+                Folder folder;
+                const TlxImage img = version == 500 ? WriteTlx(Version500(0, 3))
+                                                    : WriteTlx(SmallFixture(version));
+                const std::string path = folder.Write("t.tlx", img);
+                std::unique_ptr<CTLX> t = folder.NewTest();
+                int error = 0;
+                ASSERT_EQ(t->Open(path, loadSamples, 0, 0, error), 1) << error;
+                const std::vector<std::string> before = FolderNames(folder.Dir().Path());
+                {
+                    platform::ScopedWriteStageFault fault([&](const std::string& p, WriteStage s) {
+                        return p == path && s == c.stage;
+                    });
+                    EXPECT_EQ(t->SaveWithBackup(error, -1), 0);
+                }
+                EXPECT_EQ(error, Code(TlxError::ErrorWriting));
+                EXPECT_EQ(t->GetWriteFailure().Describe(), path + ": " + c.reason);
+                EXPECT_EQ(t->ErrorMessageText(error, "Error writing file."),
+                          "Error writing file.\n" + path + ": " + c.reason);
+                EXPECT_TRUE(ReadBytes(path) == img.bytes);
+                EXPECT_EQ(FolderNames(folder.Dir().Path()), before);
+                // Only a failed write adds the line; a save that goes through clears it.
+                EXPECT_EQ(t->ErrorMessageText(Code(TlxError::ModifyingLaps),
+                                              "Error modifying laps."),
+                          "Error modifying laps.");
+                ASSERT_EQ(t->SaveWithBackup(error, -1), 1);
+                EXPECT_FALSE(t->GetWriteFailure().Failed());
+                EXPECT_EQ(t->ErrorMessageText(Code(TlxError::ErrorWriting), "Error writing file."),
+                          "Error writing file.");
+                EXPECT_TRUE(ReadBytes(path) == img.bytes);
+            }
         }
-        EXPECT_EQ(error, Code(TlxError::ErrorWriting));
-        EXPECT_EQ(t->GetWriteFailure().Describe(), path + ": " + c.reason);
-        EXPECT_EQ(t->ErrorMessageText(error, "Error writing file."),
-                  "Error writing file.\n" + path + ": " + c.reason);
-        EXPECT_TRUE(ReadBytes(path) == img.bytes);
-        // Only a failed write adds the line; a save that goes through clears it.
-        EXPECT_EQ(t->ErrorMessageText(Code(TlxError::ModifyingLaps), "Error modifying laps."),
-                  "Error modifying laps.");
-        ASSERT_EQ(t->SaveWithBackup(error, -1), 1);
-        EXPECT_FALSE(t->GetWriteFailure().Failed());
-        EXPECT_EQ(t->ErrorMessageText(Code(TlxError::ErrorWriting), "Error writing file."),
-                  "Error writing file.");
     }
     // Failures of the file system itself: a folder that is a file, and a version-550 test whose
     // file (from which it copies its trailing data) has gone.
