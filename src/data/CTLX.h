@@ -679,7 +679,10 @@ private:
     struct SChannelTables;
     bool PlanGpsChannels(const GpsSourceInfo& source, const GpsChannelArrays& arrays,
                          GpsChannelMode mode, SGpsPlan& plan) const;
+    // Room for the tables with the GPS channels; false (the test untouched) without memory.
     bool BuildGpsTables(const SGpsPlan& plan, SChannelTables& tables) const;
+    // Moves the logger channels' samples into the room made (the test's blocks are empty then).
+    void MoveSamplesIntoGpsTables(const SGpsPlan& plan, SChannelTables& tables) noexcept;
     void InstallGpsTables(const SGpsPlan& plan, SChannelTables& tables,
                           const GpsSourceInfo& source);
     void ChooseSpeedReferenceAfterGps(const SGpsPlan& plan, int oldReference);
