@@ -479,8 +479,7 @@ void FillInfoAndRun(CTLX& test, const uint8_t* header, const std::string& testNa
 
 // The records, then the raw samples of every kept channel; the target is replaced only when
 // everything was written.
-bool WriteTest(const CTLX& test, const std::string& outputPath,
-               platform::WriteFailure& failure) {
+bool WriteTest(const CTLX& test, const std::string& outputPath, platform::WriteFailure& failure) {
     platform::AtomicFileWriter out;
     if (!out.Open(outputPath)) {
         failure = out.Failure();

@@ -90,7 +90,8 @@ bool IsUniquePart(std::string_view text) {
         return false;
     }
     for (const char c : text) {
-        const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool alnum =
+            (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
         if (!alnum) {
             return false;
         }
@@ -101,8 +102,7 @@ bool IsUniquePart(std::string_view text) {
 // ".<target>.tmp<pid>-XXXXXX" or ".<target>.tmpXXXXXX"; nothing for any other name.
 std::optional<STempName> ParseTempName(std::string_view name) {
     const std::size_t marker = name.rfind(kTempMarker);
-    if (name.size() < 2 || name.front() != '.' || marker == std::string_view::npos ||
-        marker < 2) {
+    if (name.size() < 2 || name.front() != '.' || marker == std::string_view::npos || marker < 2) {
         return std::nullopt;
     }
     STempName parsed;

@@ -564,10 +564,10 @@ bool CProfile::Import(const std::string& source, std::string* message, int* code
     const std::string pending = stem + "ToBeImported";
     platform::WriteFailure failure;
     if (stem.empty() || !platform::CopyFileAtomic(source, pending, true, &failure)) {
-        Report(message, code,
-               platform::WithWriteFailure("Impossible to copy " + source + " to " + pending,
-                                          failure),
-               FileError::CopyFailed);
+        Report(
+            message, code,
+            platform::WithWriteFailure("Impossible to copy " + source + " to " + pending, failure),
+            FileError::CopyFailed);
         return false;
     }
     Report(message, code, "success", FileError::None);

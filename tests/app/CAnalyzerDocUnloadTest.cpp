@@ -148,10 +148,10 @@ TEST_F(DocUnload, ClosingAsksAboutATestWhoseSaveFailed) {
     EXPECT_FALSE(doc->SaveModifiedTestsBeforeClose());
     EXPECT_EQ(saved->GetModified(), 0);
     EXPECT_EQ(failing->GetModified(), 1);
-    EXPECT_EQ(Messages(),
-              (std::vector<std::string>{SaveErrorText(failingPath), "The changes to " + failingPath +
-                                                             " could not be saved. Close anyway "
-                                                             "and lose them?"}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{SaveErrorText(failingPath),
+                                                    "The changes to " + failingPath +
+                                                        " could not be saved. Close anyway "
+                                                        "and lose them?"}));
     EXPECT_EQ(doc->GetTestCount(), 2);
 
     // Yes gives the changes up: the document then empties without asking again.

@@ -211,10 +211,10 @@ TEST(TlxSave, NotesOfAHundredAndNinetyNineCharactersAreSavedWhole) {
     for (int i = 0; i < 205; ++i) {
         notes.push_back(static_cast<char>('a' + i % 26));
     }
-    notes.replace(100, 1, "\xC2\xB0"); // one Windows-1252 byte in the file
+    notes.replace(100, 1, "\xC2\xB0");             // one Windows-1252 byte in the file
     const std::string kept = notes.substr(0, 200); // the degree sign is two bytes here
-    for (const std::uint16_t v : {std::uint16_t{320}, std::uint16_t{451}, std::uint16_t{550},
-                                  std::uint16_t{600}}) {
+    for (const std::uint16_t v :
+         {std::uint16_t{320}, std::uint16_t{451}, std::uint16_t{550}, std::uint16_t{600}}) {
         for (const int loadSamples : {1, 0}) {
             SCOPED_TRACE(testing::Message() << v << (loadSamples == 0 ? " header only" : ""));
             Folder folder;
@@ -477,12 +477,11 @@ TEST(TlxSave, AFailedSaveNamesTheFileAndTheSystemsReason) {
          {std::uint16_t{600}, std::uint16_t{451}, std::uint16_t{550}, std::uint16_t{500}}) {
         for (const int loadSamples : {1, 0}) {
             for (const auto& c : stages) {
-                SCOPED_TRACE(testing::Message()
-                             << version << " stage " << static_cast<int>(c.stage)
-                             << (loadSamples == 0 ? " header only" : ""));
+                SCOPED_TRACE(testing::Message() << version << " stage " << static_cast<int>(c.stage)
+                                                << (loadSamples == 0 ? " header only" : ""));
                 Folder folder;
-                const TlxImage img = version == 500 ? WriteTlx(Version500(0, 3))
-                                                    : WriteTlx(SmallFixture(version));
+                const TlxImage img =
+                    version == 500 ? WriteTlx(Version500(0, 3)) : WriteTlx(SmallFixture(version));
                 const std::string path = folder.Write("t.tlx", img);
                 std::unique_ptr<CTLX> t = folder.NewTest();
                 int error = 0;
@@ -501,9 +500,9 @@ TEST(TlxSave, AFailedSaveNamesTheFileAndTheSystemsReason) {
                 EXPECT_TRUE(ReadBytes(path) == img.bytes);
                 EXPECT_EQ(FolderNames(folder.Dir().Path()), before);
                 // Only a failed write adds the line; a save that goes through clears it.
-                EXPECT_EQ(t->ErrorMessageText(Code(TlxError::ModifyingLaps),
-                                              "Error modifying laps."),
-                          "Error modifying laps.");
+                EXPECT_EQ(
+                    t->ErrorMessageText(Code(TlxError::ModifyingLaps), "Error modifying laps."),
+                    "Error modifying laps.");
                 ASSERT_EQ(t->SaveWithBackup(error, -1), 1);
                 EXPECT_FALSE(t->GetWriteFailure().Failed());
                 EXPECT_EQ(t->ErrorMessageText(Code(TlxError::ErrorWriting), "Error writing file."),

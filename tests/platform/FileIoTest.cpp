@@ -160,7 +160,8 @@ TEST(FileIo, AFailedWriteNamesTheFileAndTheSystemsReason) {
     testsupport::WriteBytes(dir.File("plain"), "x");
     std::filesystem::create_directory(dir.File("folder"));
     const auto stageFault = [&](WriteStage stage) {
-        return [&path, stage](const std::string& p, WriteStage s) { return p == path && s == stage; };
+        return
+            [&path, stage](const std::string& p, WriteStage s) { return p == path && s == stage; };
     };
     struct Case {
         const char* what;
@@ -168,44 +169,58 @@ TEST(FileIo, AFailedWriteNamesTheFileAndTheSystemsReason) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"no inode", [&](WriteFailure& f) {
+        {"no inode",
+         [&](WriteFailure& f) {
              ScopedWriteStageFault fault(stageFault(WriteStage::Create));
              return WriteFileAtomic(path, "new", true, &f);
-         }, path + ": No space left on device"},
-        {"no space", [&](WriteFailure& f) {
+         },
+         path + ": No space left on device"},
+        {"no space",
+         [&](WriteFailure& f) {
              ScopedWriteStageFault fault(stageFault(WriteStage::Write));
              return CopyFileAtomic(source, path, false, &f);
-         }, path + ": No space left on device"},
-        {"flush", [&](WriteFailure& f) {
+         },
+         path + ": No space left on device"},
+        {"flush",
+         [&](WriteFailure& f) {
              ScopedWriteStageFault fault(stageFault(WriteStage::Flush));
              return WriteFileAtomic(path, "new", true, &f);
-         }, path + ": Input/output error"},
-        {"rename", [&](WriteFailure& f) {
+         },
+         path + ": Input/output error"},
+        {"rename",
+         [&](WriteFailure& f) {
              ScopedWriteStageFault fault(stageFault(WriteStage::Rename));
              return WriteFileAtomic(path, "new", false, &f);
-         }, path + ": Input/output error"},
-        {"full disk at commit", [&](WriteFailure& f) {
+         },
+         path + ": Input/output error"},
+        {"full disk at commit",
+         [&](WriteFailure& f) {
              ScopedWriteFault fault([&](const std::string& p) { return p == path; });
              return WriteFileAtomic(path, "new", true, &f);
-         }, path + ": No space left on device"},
-        {"folder is a file", [&](WriteFailure& f) {
+         },
+         path + ": No space left on device"},
+        {"folder is a file",
+         [&](WriteFailure& f) {
              return WriteFileAtomic(dir.File("plain/inner.ini"), "new", true, &f);
-         }, dir.File("plain/inner.ini") + ": Not a directory"},
-        {"missing folder", [&](WriteFailure& f) {
+         },
+         dir.File("plain/inner.ini") + ": Not a directory"},
+        {"missing folder",
+         [&](WriteFailure& f) {
              return WriteFileAtomic(dir.File("missing/inner.ini"), "new", true, &f);
-         }, dir.File("missing/inner.ini") + ": No such file or directory"},
-        {"target is a folder", [&](WriteFailure& f) {
-             return WriteFileAtomic(dir.File("folder"), "new", true, &f);
-         }, dir.File("folder") + ": Is a directory"},
-        {"missing source", [&](WriteFailure& f) {
-             return CopyFileAtomic(dir.File("nothing.ini"), path, true, &f);
-         }, dir.File("nothing.ini") + ": No such file or directory"},
-        {"source is a folder", [&](WriteFailure& f) {
-             return CopyFileAtomic(dir.File("folder"), path, true, &f);
-         }, dir.File("folder") + ": Is a directory"},
-        {"target exists", [&](WriteFailure& f) {
-             return CopyFileAtomicIfMissing(source, path, &f);
-         }, path + ": File exists"},
+         },
+         dir.File("missing/inner.ini") + ": No such file or directory"},
+        {"target is a folder",
+         [&](WriteFailure& f) { return WriteFileAtomic(dir.File("folder"), "new", true, &f); },
+         dir.File("folder") + ": Is a directory"},
+        {"missing source",
+         [&](WriteFailure& f) { return CopyFileAtomic(dir.File("nothing.ini"), path, true, &f); },
+         dir.File("nothing.ini") + ": No such file or directory"},
+        {"source is a folder",
+         [&](WriteFailure& f) { return CopyFileAtomic(dir.File("folder"), path, true, &f); },
+         dir.File("folder") + ": Is a directory"},
+        {"target exists",
+         [&](WriteFailure& f) { return CopyFileAtomicIfMissing(source, path, &f); },
+         path + ": File exists"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

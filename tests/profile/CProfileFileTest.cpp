@@ -656,8 +656,8 @@ TEST(CProfileFile, ImportAndExportRefuseWhatTheyCannotCopy) {
         int code = 0;
         EXPECT_FALSE(profile.Import(source, &message, &code));
         EXPECT_EQ(code, 13);
-        EXPECT_EQ(message,
-                  "Impossible to copy " + source + " to " + pending + "\n" + source + ": " + reason);
+        EXPECT_EQ(message, "Impossible to copy " + source + " to " + pending + "\n" + source +
+                               ": " + reason);
         EXPECT_EQ(ReadBytes(pending), "waiting");
     }
     const std::string notAFolder = dir.File("plain");

@@ -23,7 +23,8 @@ WriterChild::WriterChild(const std::string& target) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    const std::string program = std::string(ANALYSIS_TEST_BINARY_DIR) + "/tests/atomic_writer_child";
+    const std::string program =
+        std::string(ANALYSIS_TEST_BINARY_DIR) + "/tests/atomic_writer_child";
     std::string targetArgument = target;
     char* argv[] = {const_cast<char*>(program.c_str()), targetArgument.data(), nullptr};
     const int spawned = ::posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, environ);

@@ -73,8 +73,8 @@ NetError Refused(int code, std::string text) {
 
 // The local file could not be written: its name and the system's reason.
 NetError WriteRefused(const platform::AtomicFileWriter& writer) {
-    return Refused(CURLE_WRITE_ERROR,
-                   platform::WithWriteFailure("The local file cannot be written", writer.Failure()));
+    return Refused(CURLE_WRITE_ERROR, platform::WithWriteFailure("The local file cannot be written",
+                                                                 writer.Failure()));
 }
 
 // Each path segment percent-encoded, so that blanks and '#' reach the server as they are.

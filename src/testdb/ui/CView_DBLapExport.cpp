@@ -13,7 +13,6 @@
 #include "platform/ui/UserMessageBox.h"
 #include "testdb/ui/BrowserMessages.h"
 
-
 std::string CView_DB::BuildLapExport(CTLX& test) const {
     std::string text = Text("MSG_RUN_N", "Run n.") + '\t' + Text("MSG_LAP_N", "Lap n.") + '\t' +
                        Text("MSG_LAP_TIME", "Lap time") + '\t' + Text("MSG_LAP_TIME", "Lap time") +

@@ -161,9 +161,9 @@ TEST_F(BrowserCommandsTest, ExportOfSeveralTestsGoesIntoOneDatedSubfolder) {
     std::vector<std::string> refusals(messages.begin(), messages.begin() + 3);
     std::sort(refusals.begin(), refusals.end());
     const std::string exists = std::string(": ") + std::strerror(EEXIST);
-    EXPECT_EQ(refusals, (std::vector<std::string>{sub + "/one.tlx" + exists,
-                                                  sub + "/three.tlx" + exists,
-                                                  sub + "/two.tlx" + exists}));
+    EXPECT_EQ(refusals,
+              (std::vector<std::string>{sub + "/one.tlx" + exists, sub + "/three.tlx" + exists,
+                                        sub + "/two.tlx" + exists}));
     EXPECT_EQ(testsupport::ReadBytes(sub + "/two.tlx"), "kept");
     EXPECT_EQ(ui.waitCursorDepth, 0); // gone before each message
 }
