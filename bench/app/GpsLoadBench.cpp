@@ -3,8 +3,11 @@
 // offscreen main window, against the sum of its parts measured in the same run (CTLX::Open,
 // ParseRrkBuffer, BuildTrackToGpkBuffer, ResampleToChannels, AddGpsChannels with its save, one
 // cache write); the progress window's repaints against the build's time; the peak memory of
-// the load beside the open's, each in a child process of its own.
-// Targets: the load at most 1.1 x the sum of its parts; repaints at most 2 % of the build.
+// the load beside the open's, each in a child process of its own; the streamed save of the test
+// against a plain atomic write of its bytes and against the image save (the file built whole in
+// memory, then written).
+// Targets: the load at most 1.1 x the sum of its parts; repaints at most 2 % of the build; the
+// load's peak memory at most 1.1 x the open's; the save at most 1.1 x the plain write.
 // Usage: bench_app_gpsload [channel rate in Hz: 100 (default) or 1000]
 
 #include "PeakMemory.h"
@@ -39,6 +42,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -286,6 +291,60 @@ double MeasureGpsStep(testsupport::DocumentHarness& h, const SFiles& files, QWid
     return s;
 }
 
+// --- The save of the test ---------------------------------------------------------------------
+
+struct SSaveTimes {
+    double streamed = 1e30; // CTLX::SaveWithBackup
+    double plain = 1e30;    // the same bytes, already in memory, in one atomic synced write
+    double image = 1e30;    // the bytes gathered into one image first, then that write
+};
+
+SSaveTimes MeasureSave(testsupport::DocumentHarness& h, const SFiles& files) {
+    SSaveTimes best;
+    const std::string copy = files.test + ".plain";
+    std::string bytes; // the file as written, the same size as the save's
+    if (!platform::ReadWholeFile(files.original, bytes)) {
+        std::exit(1);
+    }
+    for (int r = 0; r < kRepeats; ++r) {
+        FreshCopy(files);
+        std::unique_ptr<CTLX> test = OpenTest(h, files.test);
+        // Each write starts with nothing of the others left to flush.
+        ::sync();
+        auto t = Clock::now();
+        if (!platform::WriteFileAtomic(copy, bytes, true)) {
+            std::exit(1);
+        }
+        best.plain = std::min(best.plain, SecondsSince(t));
+        std::filesystem::remove(copy);
+        ::sync();
+        int error = 0;
+        t = Clock::now();
+        if (test->SaveWithBackup(error, -1) != 1) {
+            std::printf("save failed: %d\n", error);
+            std::exit(1);
+        }
+        best.streamed = std::min(best.streamed, SecondsSince(t));
+        // The image: the records as the file holds them, then the raw block copied after them.
+        const RawBlock& raw = test->GetRawBlock();
+        const std::size_t records = bytes.size() - 2 * raw.size();
+        ::sync();
+        t = Clock::now();
+        {
+            std::string image;
+            image.reserve(records + 2 * raw.size());
+            image.append(bytes, 0, records);
+            image.append(reinterpret_cast<const char*>(raw.data()), 2 * raw.size());
+            if (!platform::WriteFileAtomic(copy, image, true)) {
+                std::exit(1);
+            }
+        }
+        best.image = std::min(best.image, SecondsSince(t));
+        std::filesystem::remove(copy);
+    }
+    return best;
+}
+
 // --- Child processes: one open or one load alone, for its peak memory -------------------------
 
 int RunChild(const std::string& mode, const std::string& folder, int argc, char** argv) {
@@ -397,10 +456,31 @@ int main(int argc, char** argv) {
     ok = benchsupport::Report(repaint) && ok;
     std::printf("progress window made and shown in %.1f ms\n", showS * 1e3);
 
+    const SSaveTimes save = MeasureSave(h, files);
+    benchsupport::SCheck saved;
+    saved.what = "streamed save of the test";
+    saved.value = save.streamed * 1e3;
+    saved.unit = "ms";
+    saved.reference = "a plain atomic write of its bytes";
+    saved.referenceValue = save.plain * 1e3;
+    saved.maxRatio = 1.1;
+    ok = benchsupport::Report(saved) && ok;
+    benchsupport::SCheck imageSave = saved;
+    imageSave.reference = "the image save (built whole, then written)";
+    imageSave.referenceValue = save.image * 1e3;
+    imageSave.maxRatio = 0;
+    ok = benchsupport::Report(imageSave) && ok;
+
     const double openPeak = benchsupport::ChildPeak(argv[0], {"open", folder});
     const double loadPeak = benchsupport::ChildPeak(argv[0], {"load", folder});
-    std::printf("peak memory: load %.0f MB, open alone %.0f MB (+%.0f MB)\n", loadPeak / 1e6,
-                openPeak / 1e6, (loadPeak - openPeak) / 1e6);
+    benchsupport::SCheck peak;
+    peak.what = "peak memory of the load";
+    peak.value = loadPeak / 1e6;
+    peak.unit = "MB";
+    peak.reference = "the open alone";
+    peak.referenceValue = openPeak / 1e6;
+    peak.maxRatio = 1.1;
+    ok = benchsupport::Report(peak) && ok;
     ok = ok && openPeak > 0 && loadPeak > 0;
     return ok ? 0 : 1;
 }

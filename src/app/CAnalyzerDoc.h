@@ -508,7 +508,10 @@ private:
     void ReloadAfterUnsavedLapEdit(CTLX* test);
     // The test's best lap shown alone, as a load shows it (with the lap hints).
     void ShowBestLapAsLoaded(CTLX& test);
-    void ShowTestError(int code);
+    // The test's error text for code in an OK box; with the test, a failed save also names the
+    // file and the system's reason.
+    void ShowTestError(int code, const CTLX* test = nullptr);
+    [[nodiscard]] static platform::UserMessage TestErrorMessage(int code, const CTLX* test);
     // Lap helpers.
     void ApplyMeasureColours();
     // The index of the first new lap a re-split cannot apply; -1 when all can.

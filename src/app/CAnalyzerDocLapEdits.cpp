@@ -13,15 +13,6 @@
 
 namespace {
 
-// The test's own error text for code, in an OK box.
-platform::UserMessage TestErrorMessage(int code) {
-    platform::UserMessage message;
-    CTLX::GetErrorMessageTexts(code, message.text, message.key, message.table);
-    message.icon = platform::MessageIcon::Warning;
-    message.buttons = platform::MessageButtons::Ok;
-    return message;
-}
-
 bool IsLapOf(const CTLX& test, int lapIndex) {
     return lapIndex >= 0 && static_cast<std::size_t>(lapIndex) < test.GetLapRecords().size();
 }
@@ -34,7 +25,7 @@ void CAnalyzerDoc::MergeLapWithNext(CTLX* test, int lapIndex) {
     }
     int error = data::Code(data::TlxError::Ok);
     if (!test->UnisciGiroAlSuccessivo(lapIndex, error)) {
-        (void)m_host.ShowMessage(TestErrorMessage(error));
+        (void)m_host.ShowMessage(TestErrorMessage(error, test));
         if (error != data::Code(data::TlxError::ModifyingLaps) && test->GetModified() != 0) {
             ReloadAfterUnsavedLapEdit(test);
         }
@@ -100,7 +91,8 @@ void CAnalyzerDoc::InsertLapAtTime(CTLX* test, int lapIndex) {
         // the same, so the user reads why rather than an empty "no error".
         (void)m_host.ShowMessage(TestErrorMessage(error != data::Code(data::TlxError::Ok)
                                                       ? error
-                                                      : data::Code(data::TlxError::ModifyingLaps)));
+                                                      : data::Code(data::TlxError::ModifyingLaps),
+                                                  test));
         if (error != data::Code(data::TlxError::Ok) &&
             error != data::Code(data::TlxError::ModifyingLaps) && test->GetModified() != 0) {
             ReloadAfterUnsavedLapEdit(test);

@@ -46,12 +46,14 @@ std::string WithNumber(const std::string& text, int n) {
     return out;
 }
 
-std::string TestErrorText(int code) {
+// With the test, a failed save also names the file and the system's reason.
+std::string TestErrorText(int code, const CTLX* test = nullptr) {
     std::string text;
     std::string key;
     std::string table;
     CTLX::GetErrorMessageTexts(code, text, key, table);
-    return lang::Text(text, table, key);
+    std::string translated = lang::Text(text, table, key);
+    return test != nullptr ? test->ErrorMessageText(code, std::move(translated)) : translated;
 }
 
 // A line break before the line unless the text is still empty.
@@ -317,7 +319,7 @@ bool CAnalyzerDoc::ResplitLaps(std::string& error, CTLX* test,
         ok = deferral.Commit(code);
     }
     if (!ok) {
-        AppendLine(error, TestErrorText(code));
+        AppendLine(error, TestErrorText(code, test));
     }
     return ok;
 }

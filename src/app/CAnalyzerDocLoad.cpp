@@ -9,6 +9,7 @@
 #include "data/CTLXMisura.h"
 #include "data/CTLXMisuraList.h"
 #include "data/CTLXImporter.h"
+#include "platform/FileIo.h"
 #include "platform/lang/LanguageLibrary.h"
 #include "profile/IProfile.h"
 #include "profile/ISalvaDati.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -92,13 +94,24 @@ bool CAnalyzerDoc::IsFileAlreadyLoaded(const std::string& path) const {
     return false;
 }
 
-void CAnalyzerDoc::ShowTestError(int code) {
-    std::string text;
-    std::string key;
-    std::string table;
-    CTLX::GetErrorMessageTexts(code, text, key, table);
-    (void)m_host.ShowMessage(
-        {key, table, text, platform::MessageIcon::Warning, platform::MessageButtons::Ok, ""});
+platform::UserMessage CAnalyzerDoc::TestErrorMessage(int code, const CTLX* test) {
+    platform::UserMessage message;
+    CTLX::GetErrorMessageTexts(code, message.text, message.key, message.table);
+    message.icon = platform::MessageIcon::Warning;
+    message.buttons = platform::MessageButtons::Ok;
+    if (test != nullptr) {
+        const std::string translated = lang::Text(message.text, message.table, message.key);
+        std::string text = test->ErrorMessageText(code, translated);
+        if (text != translated) {
+            // Translated here, so that the file and the reason follow the user's text.
+            message = {"", "", std::move(text), message.icon, message.buttons, ""};
+        }
+    }
+    return message;
+}
+
+void CAnalyzerDoc::ShowTestError(int code, const CTLX* test) {
+    (void)m_host.ShowMessage(TestErrorMessage(code, test));
 }
 
 std::unique_ptr<CTLX> CAnalyzerDoc::OpenTestForLoad(const std::string& path) {
@@ -106,10 +119,14 @@ std::unique_ptr<CTLX> CAnalyzerDoc::OpenTestForLoad(const std::string& path) {
         std::make_unique<CTLX>(m_app.GetVehicleTypeSetting(), m_app.GetProfile(),
                                m_app.GetUnitsManager(), m_app.GetMathEngine(), GetFreeTestId());
     test->SetApplyFilters(m_app.GetEnableChannelFilters());
+    // Loading opens the test's folder: what a save killed half-way left there goes first, so
+    // that the copies and conversions of the opening have its room.
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    (void)platform::RemoveStaleTemporaryFiles(folder.empty() ? "." : folder);
     int error = -1;
     if (test->Open(path, 1, 0, 0, error, m_app.GetVehicleTypeSetting(), -1) == 0) {
         // A half-read test is dropped unsaved: saving it would write it over the user's file.
-        ShowTestError(error);
+        ShowTestError(error, test.get());
         return nullptr;
     }
     return test;

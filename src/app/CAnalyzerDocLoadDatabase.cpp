@@ -166,7 +166,7 @@ int CAnalyzerDoc::SaveTestAndUpdateDatabase(CTLX* test) {
     if (saved) {
         test->SetModified(0);
     } else {
-        ShowTestError(error);
+        ShowTestError(error, test);
     }
     (void)WriteTestToRow(*test, true);
     return saved ? 1 : 0;

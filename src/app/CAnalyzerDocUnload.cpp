@@ -37,7 +37,7 @@ bool CAnalyzerDoc::SaveTestIfModified(CTLX& test) {
     const bool saved = test.SaveWithBackup(error, -1) != 0;
     m_host.EndWaitCursor();
     if (!saved) {
-        ShowTestError(error);
+        ShowTestError(error, &test);
         return false;
     }
     // The file holds the changes now: a later unload or close has nothing to write.

@@ -12,6 +12,7 @@
 #include "data/TlxBlocks.h"
 #include "data/TlxByteSource.h"
 #include "data/TlxTables.h"
+#include "platform/FileIo.h"
 #include "platform/ZeroedAllocator.h"
 
 #include <cstddef>
@@ -306,6 +307,9 @@ public:
     // Key, table and English text of an error code; unknown codes give the last entry's.
     static void GetErrorMessageTexts(int code, std::string& text, std::string& key,
                                      std::string& table);
+    // The message of code as the user reads it, from its text in the user's language: a failed
+    // save (code 11) adds the file and the system's reason on a line of their own.
+    [[nodiscard]] std::string ErrorMessageText(int code, std::string translated) const;
     // Body readers over the whole file; recordsOnly reads no samples. dropped: derived channel
     // records left out (version 400 only). 1 or 0 with the code in error.
     [[nodiscard]] int ReadVersion600(data::CTlxByteSource& file, int& dropped, int recordsOnly,
@@ -335,6 +339,9 @@ public:
     // Writes the test over its file in the layout of its version (targetVersion 600 converts it
     // first, -1 keeps it). The file is replaced in one step: on failure (code 11) it is untouched.
     [[nodiscard]] int SaveWithBackup(int& error, int targetVersion = -1);
+    // Why the last save failed (code 11): the file and the system's reason; unset once a save
+    // goes through.
+    [[nodiscard]] const platform::WriteFailure& GetWriteFailure() const { return m_writeFailure; }
     [[nodiscard]] int ConvertToVersion600();
     [[nodiscard]] int WriteVersion600(const std::string& path, int& error);
     [[nodiscard]] int WriteVersion550(const std::string& path, int& error);
@@ -551,6 +558,10 @@ public:
     // (laps unchanged).
     [[nodiscard]] bool ShiftLapMarkersByDistance(float distance, int& error);
 
+protected:
+    // A write made for the test by a derived class (the importer's output) failed.
+    void NoteWriteFailure(platform::WriteFailure failure) { m_writeFailure = std::move(failure); }
+
 private:
     // The results of one kind of split table, as SSplitResults shows them.
     struct SSplitTable {
@@ -668,7 +679,10 @@ private:
     struct SChannelTables;
     bool PlanGpsChannels(const GpsSourceInfo& source, const GpsChannelArrays& arrays,
                          GpsChannelMode mode, SGpsPlan& plan) const;
+    // Room for the tables with the GPS channels; false (the test untouched) without memory.
     bool BuildGpsTables(const SGpsPlan& plan, SChannelTables& tables) const;
+    // Moves the logger channels' samples into the room made (the test's blocks are empty then).
+    void MoveSamplesIntoGpsTables(const SGpsPlan& plan, SChannelTables& tables) noexcept;
     void InstallGpsTables(const SGpsPlan& plan, SChannelTables& tables,
                           const GpsSourceInfo& source);
     void ChooseSpeedReferenceAfterGps(const SGpsPlan& plan, int oldReference);
@@ -736,6 +750,7 @@ private:
     std::vector<float> m_lapProfile;
     // Edit state, names and the logger's texts.
     std::int32_t m_modified = 0;
+    platform::WriteFailure m_writeFailure;
     // Open write-back deferrals, and whether a lap edit was held back by one.
     int m_writeBackDeferrals = 0;
     bool m_writeBackPending = false;

@@ -229,6 +229,7 @@ bool CTLX::AddGpsChannelsInPlace(const GpsSourceInfo& source, GpsChannelArrays& 
     if (!PlanGpsChannels(source, arrays, mode, plan) || !BuildGpsTables(plan, tables)) {
         return false;
     }
+    MoveSamplesIntoGpsTables(plan, tables);
     AppendGpsRawSamples(plan.kinds, arrays, plan.m, tables.raw);
     const int oldReference = GetSpeedReferenceChannel();
     InstallGpsTables(plan, tables, source);
@@ -315,26 +316,30 @@ bool CTLX::BuildGpsTables(const SGpsPlan& plan, SChannelTables& tables) const {
                              m_channelExtras.end());
         tables.timing.insert(tables.timing.end(), m_timing.begin() + at, m_timing.end());
 
-        const std::size_t keepRaw = std::min<std::size_t>(plan.acquiredSamples, m_rawBlock.size());
+        // Only room for now: the samples move in once nothing can fail any more.
         tables.raw.reserve(static_cast<std::size_t>(plan.rawSize / 2));
-        tables.raw.insert(tables.raw.end(), m_rawBlock.begin(),
-                          m_rawBlock.begin() + static_cast<std::ptrdiff_t>(keepRaw));
-        tables.raw.resize(static_cast<std::size_t>(plan.acquiredSamples), 0);
-
-        // The logger channels keep the samples they were built with (building them again gives
-        // the same values); the GPS and derived channels are built afterwards.
-        const std::size_t keepFloat =
-            std::min<std::size_t>(plan.acquiredSamples, m_floatBlock.size());
         tables.floats.reserve(static_cast<std::size_t>(plan.floatSize / 4));
-        tables.floats.insert(tables.floats.end(), m_floatBlock.begin(),
-                             m_floatBlock.begin() + static_cast<std::ptrdiff_t>(keepFloat));
-        tables.floats.resize(static_cast<std::size_t>(plan.floatSize / 4), 0.0F);
     } catch (const std::bad_alloc&) {
         return false;
     } catch (const std::length_error&) {
         return false;
     }
     return true;
+}
+
+void CTLX::MoveSamplesIntoGpsTables(const SGpsPlan& plan, SChannelTables& tables) noexcept {
+    // The blocks of an hour-long test take gigabytes: moved in stretches that give the old
+    // block's pages back as they go, the move holds little more than the new blocks, never the
+    // old and the new both whole. The test's own blocks are empty until the new ones are
+    // installed; nothing reads them meanwhile.
+    const auto acquired = static_cast<std::size_t>(plan.acquiredSamples);
+    platform::MoveIntoAndFree(m_rawBlock, acquired, tables.raw);
+    tables.raw.resize(acquired, 0); // within the room reserved: a short block is padded
+    // The logger channels keep the samples they were built with (building them again gives the
+    // same values); the GPS and derived channels are built afterwards.
+    platform::MoveIntoAndFree(m_floatBlock, acquired, tables.floats);
+    // Fresh room reads zero already: the built-later part costs no pass here.
+    tables.floats.resize(static_cast<std::size_t>(plan.floatSize / 4));
 }
 
 void CTLX::InstallGpsTables(const SGpsPlan& plan, SChannelTables& tables,

@@ -479,9 +479,10 @@ void FillInfoAndRun(CTLX& test, const uint8_t* header, const std::string& testNa
 
 // The records, then the raw samples of every kept channel; the target is replaced only when
 // everything was written.
-bool WriteTest(const CTLX& test, const std::string& outputPath) {
+bool WriteTest(const CTLX& test, const std::string& outputPath, platform::WriteFailure& failure) {
     platform::AtomicFileWriter out;
     if (!out.Open(outputPath)) {
+        failure = out.Failure();
         return false;
     }
     bool ok = true;
@@ -505,6 +506,7 @@ bool WriteTest(const CTLX& test, const std::string& outputPath) {
     const RawBlock& rawBlock = test.GetRawBlock();
     ok = ok && out.Write(rawBlock.data(), 2 * rawBlock.size());
     if (!ok || !out.Commit(true)) {
+        failure = out.Failure();
         out.Abort();
         return false;
     }
@@ -591,6 +593,7 @@ bool CTLXImporter::Convert(const std::string& inputPath, const std::string& outp
                            CVehicleTypeSetting* vehicleTypeSetting) {
     errorFlag = 0;
     m_importError = 0;
+    NoteWriteFailure({});
     FreeData();
     // The tables are sized by the input: memory running out refuses it like any bad count.
     try {
@@ -634,7 +637,9 @@ bool CTLXImporter::Convert(const std::string& inputPath, const std::string& outp
             return Refuse(Code(TlxError::ImportCannotOpen), errorFlag);
         }
         FillInfoAndRun(*this, header, testName, now, vehicleTypeSetting);
-        if (!WriteTest(*this, outputPath)) {
+        platform::WriteFailure failure;
+        if (!WriteTest(*this, outputPath, failure)) {
+            NoteWriteFailure(std::move(failure));
             return Refuse(Code(TlxError::ErrorWriting), errorFlag);
         }
     } catch (const std::bad_alloc&) {

@@ -156,6 +156,13 @@ void CTLX::GetErrorMessageTexts(int code, std::string& text, std::string& key, s
     table = std::string(entries[i].table);
 }
 
+std::string CTLX::ErrorMessageText(int code, std::string translated) const {
+    if (code != Code(TlxError::ErrorWriting)) {
+        return translated;
+    }
+    return platform::WithWriteFailure(std::move(translated), m_writeFailure);
+}
+
 void CTLX::ResetForOpen() {
     m_firmwareText.clear();
     m_loggerIdText.clear();

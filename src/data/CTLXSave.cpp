@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 #include <new>
 #include <span>
@@ -23,14 +24,23 @@ namespace {
 
 constexpr std::uint64_t kU32Max = std::numeric_limits<std::uint32_t>::max();
 
+// A save refused before any system call failed: the file with the reason that fits.
+void NoteRefusal(platform::WriteFailure& failure, const std::string& path, int errorNumber) {
+    failure.path = path;
+    failure.errorNumber = errorNumber;
+}
+
 // Collects the small records in memory and hands them in large writes to the replacement of the
-// file, which only Finish puts in the file's place.
+// file, which only Finish puts in the file's place. Why a write failed goes to the failure given.
 class CBlockSink {
 public:
-    CBlockSink() { m_buffer.reserve(kFlushAt); }
+    explicit CBlockSink(platform::WriteFailure& failure) : m_failure(failure) {
+        m_buffer.reserve(kFlushAt);
+    }
 
     bool Open(const std::string& path, int& error) {
         if (!m_writer.Open(path)) {
+            m_failure = m_writer.Failure();
             error = Code(TlxError::ErrorWriting);
             return false;
         }
@@ -40,6 +50,7 @@ public:
     bool Finish(int& error) {
         Flush();
         if (!m_ok || !m_writer.Commit(true)) {
+            m_failure = m_writer.Failure();
             m_writer.Abort();
             error = Code(TlxError::ErrorWriting);
             return false;
@@ -91,10 +102,16 @@ public:
         }
         m_position += n;
     }
-    void CopyFrom(CTlxByteSource& source, std::uint64_t offset, std::uint64_t n) {
+    // sourcePath names the source when reading it fails.
+    void CopyFrom(CTlxByteSource& source, const std::string& sourcePath, std::uint64_t offset,
+                  std::uint64_t n) {
         Flush();
+        errno = 0;
         if (m_ok && !CopyRange(source, offset, n, m_writer)) {
             m_ok = false;
+            if (!m_writer.Failure().Failed()) {
+                m_writer.NoteFailure(sourcePath, errno); // the read failed, not the write
+            }
         }
         m_position += n;
     }
@@ -107,6 +124,7 @@ public:
 
 private:
     static constexpr std::size_t kFlushAt = std::size_t{1} << 20;
+    platform::WriteFailure& m_failure;
     platform::AtomicFileWriter m_writer;
     std::vector<std::uint8_t> m_buffer;
     std::uint64_t m_position = 0;
@@ -122,8 +140,16 @@ void WriteRawBlock(CBlockSink& sink, const RawBlock& raw, std::uint32_t bytes) {
 
 // The file as it is now, from which a save copies the bytes from `keepFrom` on.
 bool OpenCurrentFile(CTlxFileSource& old, const std::string& path, std::uint64_t keepFrom,
-                     int& error) {
-    if (!old.Open(path) || keepFrom > old.Size()) {
+                     int& error, platform::WriteFailure& failure) {
+    errno = 0;
+    if (!old.Open(path)) {
+        NoteRefusal(failure, path, errno != 0 ? errno : EIO);
+        error = Code(TlxError::ErrorWriting);
+        return false;
+    }
+    if (keepFrom > old.Size()) {
+        // Shorter than when it was opened: another program changed it.
+        NoteRefusal(failure, path, ENODATA);
         error = Code(TlxError::ErrorWriting);
         return false;
     }
@@ -141,10 +167,11 @@ struct SPlacedSamples {
 // the sample blocks each at its offset, and the logger data of the file as it is now (from `from`
 // to its end) at `at`.
 bool WriteFile500(const std::string& path, const CTLX& t, std::span<const SPlacedSamples> blocks,
-                  CTlxFileSource& old, std::uint64_t from, std::uint64_t at, int& error) {
+                  CTlxFileSource& old, std::uint64_t from, std::uint64_t at, int& error,
+                  platform::WriteFailure& failure) {
     TlxHeaderExtension extension = t.GetExtension();
     extension.SetDownloadOffset(static_cast<std::uint32_t>(at));
-    CBlockSink sink;
+    CBlockSink sink(failure);
     if (!sink.Open(path, error)) {
         return false;
     }
@@ -164,7 +191,7 @@ bool WriteFile500(const std::string& path, const CTLX& t, std::span<const SPlace
         sink.Direct(b.samples.data(), b.samples.size() * 2);
     }
     sink.PadTo(at);
-    sink.CopyFrom(old, from, old.Size() - from);
+    sink.CopyFrom(old, path, from, old.Size() - from);
     return sink.Finish(error);
 }
 
@@ -174,6 +201,7 @@ bool WriteFile500(const std::string& path, const CTLX& t, std::span<const SPlace
 // even when a change of the tables left the stored length behind.
 bool CTLX::StoreWrittenLength(std::uint64_t length, int& error) {
     if (length > kU32Max) {
+        NoteRefusal(m_writeFailure, GetFullPath(), EFBIG); // the length field has 32 bits
         error = Code(TlxError::ErrorWriting);
         return false;
     }
@@ -199,8 +227,11 @@ int CTLX::SaveWithBackup(int& error, int targetVersion) {
     // running out of memory puts them back and leaves the file as it was.
     const TlxFileHeader header = m_header;
     const TlxHeaderExtension extension = m_extension;
+    m_writeFailure = {};
     try {
         error = Code(TlxError::Ok);
+        // What a save of this folder killed half-way left goes before this one needs the room.
+        (void)platform::RemoveStaleTemporaryFiles(m_folderPath.empty() ? "." : m_folderPath);
         if (m_loadSamples == 0) {
             return SaveHeaderBlocks(error);
         }
@@ -208,6 +239,12 @@ int CTLX::SaveWithBackup(int& error, int targetVersion) {
     } catch (const std::bad_alloc&) {
         m_header = header;
         m_extension = extension;
+        m_writeFailure.errorNumber = ENOMEM;
+        try {
+            m_writeFailure.path = GetFullPath();
+        } catch (const std::bad_alloc&) {
+            // Not even the name fits: the reason alone tells.
+        }
         error = Code(TlxError::ErrorWriting);
         return 0;
     }
@@ -270,6 +307,7 @@ int CTLX::WriteVersion600(const std::string& path, int& error) {
     PickBestLap();
     if (!TablesMatchCounts(true) || m_runs.size() != m_extension.GetRunCount() ||
         m_ccRecords.size() != m_extension.GetCcCount()) {
+        NoteRefusal(m_writeFailure, path, EINVAL); // the tables do not hold what the header counts
         error = Code(TlxError::ErrorWriting);
         return 0;
     }
@@ -279,7 +317,7 @@ int CTLX::WriteVersion600(const std::string& path, int& error) {
                             error)) {
         return 0;
     }
-    CBlockSink sink;
+    CBlockSink sink(m_writeFailure);
     if (!sink.Open(path, error)) {
         return 0;
     }
@@ -304,14 +342,17 @@ int CTLX::WriteVersion600(const std::string& path, int& error) {
 
 int CTLX::WritePlain(const std::string& path, int& error) {
     PickBestLap();
-    if (!TablesMatchCounts(false) ||
-        !StoreWrittenLength(kPlainRecordsOffset + TlxChannelRecord::kSize * m_channels.size() +
-                                TlxLapRecord::kSize * m_laps.size() + m_header.GetRawDataSize(),
-                            error)) {
+    if (!TablesMatchCounts(false)) {
+        NoteRefusal(m_writeFailure, path, EINVAL);
         error = Code(TlxError::ErrorWriting);
         return 0;
     }
-    CBlockSink sink;
+    if (!StoreWrittenLength(kPlainRecordsOffset + TlxChannelRecord::kSize * m_channels.size() +
+                                TlxLapRecord::kSize * m_laps.size() + m_header.GetRawDataSize(),
+                            error)) {
+        return 0;
+    }
+    CBlockSink sink(m_writeFailure);
     if (!sink.Open(path, error)) {
         return 0;
     }
@@ -330,22 +371,22 @@ int CTLX::WritePlain(const std::string& path, int& error) {
 int CTLX::WriteVersion500(const std::string& path, int& error) {
     PickBestLap();
     if (!TablesMatchCounts(true)) {
+        NoteRefusal(m_writeFailure, path, EINVAL);
         error = Code(TlxError::ErrorWriting);
         return 0;
     }
     // The logger download is copied from the file as it is now.
     CTlxFileSource old;
-    if (!OpenCurrentFile(old, path, m_loggerDataOffset, error)) {
+    if (!OpenCurrentFile(old, path, m_loggerDataOffset, error, m_writeFailure)) {
         return 0;
     }
     const std::uint64_t downloadSize = old.Size() - m_loggerDataOffset;
     const std::uint64_t records = RecordsSize500(m_channels.size(), m_laps.size());
     const std::uint64_t b = NextBlockAbove(records);
-    if (b > kU32Max || !StoreWrittenLength(b + downloadSize, error)) {
-        error = Code(TlxError::ErrorWriting);
+    if (!StoreWrittenLength(b + downloadSize, error)) {
         return 0;
     }
-    if (!WriteFile500(path, *this, {}, old, m_loggerDataOffset, b, error)) {
+    if (!WriteFile500(path, *this, {}, old, m_loggerDataOffset, b, error, m_writeFailure)) {
         return 0;
     }
     m_extension.SetDownloadOffset(static_cast<std::uint32_t>(b));
@@ -357,11 +398,12 @@ int CTLX::WriteVersion500(const std::string& path, int& error) {
 int CTLX::WriteVersion550(const std::string& path, int& error) {
     PickBestLap();
     if (!TablesMatchCounts(true) || m_channels.size() < 2) {
+        NoteRefusal(m_writeFailure, path, EINVAL);
         error = Code(TlxError::ErrorWriting);
         return 0;
     }
     CTlxFileSource old;
-    if (!OpenCurrentFile(old, path, m_loggerDataOffset, error)) {
+    if (!OpenCurrentFile(old, path, m_loggerDataOffset, error, m_writeFailure)) {
         return 0;
     }
     const std::uint64_t trailerSize = old.Size() - m_loggerDataOffset;
@@ -369,6 +411,7 @@ int CTLX::WriteVersion550(const std::string& path, int& error) {
     std::span<std::uint16_t> c0 = GetChannelRawSamples(0);
     std::span<std::uint16_t> c1 = GetChannelRawSamples(1);
     if (c0.size() >= 32768 || c1.size() >= 32768) {
+        NoteRefusal(m_writeFailure, path, EFBIG); // a block of this layout holds fewer samples
         error = Code(TlxError::ErrorWriting);
         return 0;
     }
@@ -376,12 +419,11 @@ int CTLX::WriteVersion550(const std::string& path, int& error) {
     const std::uint64_t b0 = NextBlockAbove(records);
     const std::uint64_t b1 = NextBlockAbove(b0 + 2 * c0.size());
     const std::uint64_t b2 = NextBlockAbove(b1 + 2 * c1.size());
-    if (b2 > kU32Max || !StoreWrittenLength(b2 + trailerSize, error)) {
-        error = Code(TlxError::ErrorWriting);
+    if (!StoreWrittenLength(b2 + trailerSize, error)) {
         return 0;
     }
     const SPlacedSamples blocks[] = {{b0, c0}, {b1, c1}};
-    if (!WriteFile500(path, *this, blocks, old, m_loggerDataOffset, b2, error)) {
+    if (!WriteFile500(path, *this, blocks, old, m_loggerDataOffset, b2, error, m_writeFailure)) {
         return 0;
     }
     m_extension.SetDownloadOffset(static_cast<std::uint32_t>(b2));
@@ -398,10 +440,10 @@ int CTLX::SaveHeaderBlocks(int& error) {
                                : v < 600 ? kRecords500Offset
                                          : kFixed600;
     CTlxFileSource old;
-    if (!OpenCurrentFile(old, path, area, error)) {
+    if (!OpenCurrentFile(old, path, area, error, m_writeFailure)) {
         return 0;
     }
-    CBlockSink sink;
+    CBlockSink sink(m_writeFailure);
     if (!sink.Open(path, error)) {
         return 0;
     }
@@ -417,7 +459,7 @@ int CTLX::SaveHeaderBlocks(int& error) {
         sink.Record(TlxTag::PP, m_testInfo);
         sink.Record(TlxTag::II, m_loggerInfo);
     }
-    sink.CopyFrom(old, area, old.Size() - area);
+    sink.CopyFrom(old, path, area, old.Size() - area);
     if (!sink.Finish(error)) {
         return 0;
     }

@@ -29,7 +29,7 @@
 // 234 32 x 20-byte entries (u32, u32, u16, u32, u32, u16)
 //
 // TlxTestInfo, 360 + 664 bytes: char[40] vehicle 0, track 40, driver 80, test name 120,
-//   notes 160 of the first part; second part (block offset 360 +): char[40] championship 0,
+//   char[200] notes 160 (199 characters and the end byte) of the first part; second part (block offset 360 +): char[40] championship 0,
 //   char[256] text 40, char[300] second notes 296, u32 test-type code 596; a second-part text
 //   whose first byte is 0xCC was never written. The rest of both parts is carried.
 // TlxLoggerInfo, 128 bytes: 4 u32 logger model code.
@@ -253,6 +253,9 @@ public:
     static constexpr std::size_t kFirstPartSize = 360;
     static constexpr std::size_t kSecondPartSize = 664;
     static constexpr std::size_t kTextWidth = 40;
+    // The notes fill the rest of the first part.
+    static constexpr std::size_t kNotesOffset = 160;
+    static constexpr std::size_t kNotesWidth = kFirstPartSize - kNotesOffset;
 
     std::uint8_t* FirstPart() { return Data(); }
     const std::uint8_t* FirstPart() const { return Data(); }
@@ -268,8 +271,10 @@ public:
     void SetDriver(std::string_view v) { SetText<80, 40, false>(v); }
     std::string GetTestName() const { return Text<120, 40>(); }
     void SetTestName(std::string_view v) { SetText<120, 40, false>(v); }
-    std::string GetNotes() const { return Text<160, 40>(); }
-    void SetNotes(std::string_view v) { SetText<160, 40, false>(v); }
+    // Up to 199 characters written, so the end byte always follows; a file from elsewhere that
+    // fills all 200 bytes reads whole.
+    std::string GetNotes() const { return Text<kNotesOffset, kNotesWidth>(); }
+    void SetNotes(std::string_view v) { SetText<kNotesOffset, kNotesWidth>(v); }
 
     // Second part: zero-terminated texts. The getters answer the bytes as stored, so callers
     // that care about a never-written field ask IsNeverWritten first.

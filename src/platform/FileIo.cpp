@@ -3,8 +3,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
+#include <signal.h>
+#include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -48,7 +55,161 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+std::string NameOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// strerror_r comes in two forms: the GNU one answers the text, the POSIX one fills the buffer.
+[[maybe_unused]] std::string ErrorTextOf(const char* text, const char*) {
+    return text;
+}
+[[maybe_unused]] std::string ErrorTextOf(int result, const char* buffer) {
+    return result == 0 ? buffer : std::string();
+}
+
+// --- Temporary files of the writers -----------------------------------------------------------
+
+constexpr std::string_view kTempMarker = ".tmp";
+constexpr std::size_t kUniqueLength = 6; // what mkstemp puts in place of XXXXXX
+// A file whose lock nobody holds, named after a process that is alive, is kept this long after
+// its last write: its writer may be between making the file and locking it (or the number went
+// to another process, which only the time tells).
+constexpr std::time_t kUnlockedGraceS = 60;
+// Files of the earlier form (".<name>.tmpXXXXXX") name no process and carry no lock; one that
+// nobody wrote for this long has no writer left.
+constexpr std::time_t kUnnamedStaleS = 600;
+
+struct STempName {
+    std::string target;
+    pid_t pid = 0; // 0: the earlier form
+};
+
+bool IsUniquePart(std::string_view text) {
+    if (text.size() != kUniqueLength) {
+        return false;
+    }
+    for (const char c : text) {
+        const bool alnum =
+            (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!alnum) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// ".<target>.tmp<pid>-XXXXXX" or ".<target>.tmpXXXXXX"; nothing for any other name.
+std::optional<STempName> ParseTempName(std::string_view name) {
+    const std::size_t marker = name.rfind(kTempMarker);
+    if (name.size() < 2 || name.front() != '.' || marker == std::string_view::npos || marker < 2) {
+        return std::nullopt;
+    }
+    STempName parsed;
+    parsed.target = std::string(name.substr(1, marker - 1));
+    const std::string_view rest = name.substr(marker + kTempMarker.size());
+    if (IsUniquePart(rest)) {
+        return parsed;
+    }
+    const std::size_t dash = rest.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash > 9 ||
+        !IsUniquePart(rest.substr(dash + 1))) {
+        return std::nullopt;
+    }
+    long pid = 0;
+    for (const char c : rest.substr(0, dash)) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        pid = pid * 10 + (c - '0');
+    }
+    if (pid <= 0) {
+        return std::nullopt;
+    }
+    parsed.pid = static_cast<pid_t>(pid);
+    return parsed;
+}
+
+bool ProcessIsAlive(pid_t pid) {
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+// Whether the temporary file open on fd has no writer left.
+bool HasNoWriter(int fd, const STempName& name) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        return false;
+    }
+    const std::time_t age = std::time(nullptr) - st.st_mtime;
+    if (name.pid == 0) {
+        return age >= kUnnamedStaleS;
+    }
+    // A writer holds its file's lock from its first moment to its last.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        // Held: the writer is alive. Not supported here: only a gone process tells.
+        return errno != EWOULDBLOCK && !ProcessIsAlive(name.pid);
+    }
+    return !ProcessIsAlive(name.pid) || age >= kUnlockedGraceS;
+}
+
+// Removes the stale temporary files in folder, of one target's name or (empty) of any.
+std::size_t RemoveStaleTemporaries(const std::string& folder, const std::string& targetName) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return 0;
+    }
+    const int dirFd = ::dirfd(dir);
+    std::size_t removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::optional<STempName> name = ParseTempName(entry->d_name);
+        if (!name || (!targetName.empty() && name->target != targetName)) {
+            continue;
+        }
+        const int fd =
+            ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        // Removed while the lock is held, so no writer can be given the file meanwhile.
+        if (HasNoWriter(fd, *name) && ::unlinkat(dirFd, entry->d_name, 0) == 0) {
+            ++removed;
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
+    return removed;
+}
+
 } // namespace
+
+std::string SystemErrorText(int errorNumber) {
+    char buffer[256] = "";
+    std::string text = ErrorTextOf(::strerror_r(errorNumber, buffer, sizeof buffer), buffer);
+    return text.empty() ? "Error " + std::to_string(errorNumber) : text;
+}
+
+std::string WriteFailure::Reason() const {
+    return Failed() ? SystemErrorText(errorNumber) : std::string();
+}
+
+std::string WriteFailure::Describe() const {
+    if (!Failed()) {
+        return {};
+    }
+    return path.empty() ? Reason() : path + ": " + Reason();
+}
+
+std::string WithWriteFailure(std::string text, const WriteFailure& failure) {
+    if (failure.Failed()) {
+        text += '\n';
+        text += failure.Describe();
+    }
+    return text;
+}
+
+std::size_t RemoveStaleTemporaryFiles(const std::string& folder) {
+    return RemoveStaleTemporaries(folder, std::string());
+}
 
 void SetWriteFaultHookForTests(std::function<bool(const std::string& path)> hook) {
     std::lock_guard lock(HookMutex());
@@ -91,8 +252,12 @@ int OpenRegularFile(const std::string& path, std::uint64_t& size) {
         return -1;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool statted = ::fstat(fd, &st) == 0;
+    if (!statted || !S_ISREG(st.st_mode)) {
+        // errno tells why, for callers that name the reason.
+        const int reason = !statted ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         ::close(fd);
+        errno = reason;
         return -1;
     }
     size = static_cast<std::uint64_t>(st.st_size);
@@ -136,23 +301,55 @@ AtomicFileWriter::~AtomicFileWriter() {
     Abort();
 }
 
+bool AtomicFileWriter::Fail(int errorNumber) {
+    m_failed = true;
+    if (m_failure.errorNumber == 0) {
+        m_failure.errorNumber = errorNumber != 0 ? errorNumber : EIO;
+    }
+    return false;
+}
+
+void AtomicFileWriter::NoteFailure(const std::string& path, int errorNumber) {
+    if (m_failure.errorNumber == 0) {
+        m_failure.path = path;
+    }
+    (void)Fail(errorNumber);
+}
+
+void AtomicFileWriter::CloseLock() {
+    if (m_lockFd >= 0) {
+        ::close(m_lockFd);
+        m_lockFd = -1;
+    }
+}
+
 bool AtomicFileWriter::Open(const std::string& targetPath) {
     Abort();
     m_target = targetPath;
     m_failed = false;
+    m_failure = WriteFailure{targetPath, 0}; // no allocation once a step fails
     const std::string folder = FolderOf(targetPath);
-    const auto slash = targetPath.find_last_of('/');
-    const std::string name = slash == std::string::npos ? targetPath : targetPath.substr(slash + 1);
-    std::string pattern = (folder == "/" ? std::string() : folder) + "/." + name + ".tmpXXXXXX";
+    const std::string name = NameOf(targetPath);
+    // What a killed writer of this file left goes first, so its room is free for this one.
+    (void)RemoveStaleTemporaries(folder, name);
+    std::string pattern = (folder == "/" ? std::string() : folder) + "/." + name +
+                          std::string(kTempMarker) + std::to_string(::getpid()) + "-XXXXXX";
     if (StageFails(targetPath, WriteStage::Create)) {
-        return false;
+        return Fail(ENOSPC);
     }
-    m_fd = ::mkstemp(pattern.data());
+    m_fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (m_fd < 0) {
-        return false;
+        return Fail(errno);
     }
-    ::fcntl(m_fd, F_SETFD, FD_CLOEXEC);
     m_temp = std::move(pattern); // no allocation once the file exists: Abort must find it
+    // Locked at once and until the file is renamed or removed: the sign that its writer lives.
+    // A cleaner holds the lock only for a moment, so the wait is short.
+    int locked = -1;
+    while ((locked = ::flock(m_fd, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    if (locked == 0) {
+        m_lockFd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    }
     struct stat st {};
     mode_t mode = 0644;
     if (::stat(targetPath.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
@@ -171,8 +368,7 @@ bool AtomicFileWriter::Write(const void* data, std::size_t size) {
         return false;
     }
     if (StageFails(m_target, WriteStage::Write)) {
-        m_failed = true;
-        return false;
+        return Fail(ENOSPC);
     }
     const auto* p = static_cast<const char*>(data);
     while (size > 0) {
@@ -181,8 +377,7 @@ bool AtomicFileWriter::Write(const void* data, std::size_t size) {
             if (errno == EINTR) {
                 continue;
             }
-            m_failed = true;
-            return false;
+            return Fail(errno);
         }
         p += n;
         size -= static_cast<std::size_t>(n);
@@ -204,34 +399,39 @@ bool AtomicFileWriter::Finish(bool sync, bool replace) {
     }
     // Everything that allocates comes before the rename, so that nothing fails after it.
     const std::string folder = sync ? FolderOf(m_target) : std::string();
-    bool ok = !m_failed && !HookSaysFail(m_target) && !StageFails(m_target, WriteStage::Flush);
-    if (ok && sync && ::fsync(m_fd) != 0) {
-        ok = false;
+    bool ok = !m_failed;
+    if (ok && HookSaysFail(m_target)) {
+        ok = Fail(ENOSPC);
     }
-    if (::close(m_fd) != 0) {
-        ok = false;
+    if (ok && StageFails(m_target, WriteStage::Flush)) {
+        ok = Fail(EIO);
+    }
+    if (ok && sync && ::fsync(m_fd) != 0) {
+        ok = Fail(errno);
+    }
+    if (::close(m_fd) != 0 && ok) {
+        ok = Fail(errno);
     }
     m_fd = -1;
     if (ok && StageFails(m_target, WriteStage::Rename)) {
-        ok = false;
+        ok = Fail(EIO);
     }
     if (ok && replace && ::rename(m_temp.c_str(), m_target.c_str()) != 0) {
-        ok = false;
+        ok = Fail(errno);
     }
     // A hard link fails with EEXIST instead of replacing a file that appeared meanwhile; the
     // temporary name then goes.
     if (ok && !replace && ::link(m_temp.c_str(), m_target.c_str()) != 0) {
-        ok = false;
+        ok = Fail(errno);
     }
-    if (ok && !replace) {
+    if (!ok || !replace) {
         ::unlink(m_temp.c_str());
-    }
-    if (!ok) {
-        ::unlink(m_temp.c_str());
-        m_temp.clear();
-        return false;
     }
     m_temp.clear();
+    CloseLock();
+    if (!ok) {
+        return false;
+    }
     if (sync) {
         const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir >= 0) {
@@ -251,6 +451,7 @@ void AtomicFileWriter::Abort() {
         ::unlink(m_temp.c_str());
         m_temp.clear();
     }
+    CloseLock();
 }
 
 namespace {
@@ -258,8 +459,10 @@ namespace {
 // Streams a regular file into a writer that is open on the target; the caller commits.
 bool CopyInto(const std::string& source, AtomicFileWriter& writer) {
     std::uint64_t size = 0;
+    errno = 0;
     const int fd = OpenRegularFile(source, size);
     if (fd < 0) {
+        writer.NoteFailure(source, errno);
         return false;
     }
     bool ok = true;
@@ -268,6 +471,9 @@ bool CopyInto(const std::string& source, AtomicFileWriter& writer) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) {
             continue;
+        }
+        if (n < 0) {
+            writer.NoteFailure(source, errno);
         }
         if (n <= 0) {
             ok = n == 0;
@@ -279,35 +485,39 @@ bool CopyInto(const std::string& source, AtomicFileWriter& writer) {
     return ok;
 }
 
+bool CopyWith(const std::string& source, const std::string& target, bool sync, bool replace,
+              WriteFailure* failure) {
+    AtomicFileWriter writer;
+    bool ok = writer.Open(target) && CopyInto(source, writer);
+    if (ok) {
+        ok = replace ? writer.Commit(sync) : writer.CommitIfMissing(sync);
+    }
+    if (!ok && failure != nullptr) {
+        *failure = writer.Failure();
+    }
+    return ok;
+}
+
 } // namespace
 
-bool CopyFileAtomic(const std::string& source, const std::string& target, bool sync) {
-    AtomicFileWriter writer;
-    if (!writer.Open(target) || !CopyInto(source, writer)) {
-        writer.Abort();
-        return false;
-    }
-    return writer.Commit(sync);
+bool CopyFileAtomic(const std::string& source, const std::string& target, bool sync,
+                    WriteFailure* failure) {
+    return CopyWith(source, target, sync, true, failure);
 }
 
-bool CopyFileAtomicIfMissing(const std::string& source, const std::string& target) {
-    AtomicFileWriter writer;
-    if (!writer.Open(target) || !CopyInto(source, writer)) {
-        writer.Abort();
-        return false;
-    }
-    return writer.CommitIfMissing(true);
+bool CopyFileAtomicIfMissing(const std::string& source, const std::string& target,
+                             WriteFailure* failure) {
+    return CopyWith(source, target, true, false, failure);
 }
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes, bool sync) {
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, bool sync,
+                     WriteFailure* failure) {
     AtomicFileWriter writer;
-    if (!writer.Open(path)) {
-        return false;
+    const bool ok = writer.Open(path) && writer.Write(bytes) && writer.Commit(sync);
+    if (!ok && failure != nullptr) {
+        *failure = writer.Failure();
     }
-    if (!writer.Write(bytes)) {
-        return false;
-    }
-    return writer.Commit(sync);
+    return ok;
 }
 
 } // namespace platform

@@ -1,6 +1,9 @@
 #pragma once
 // Whole-file reads and atomic writes: a file is written to a temporary file in the same folder,
 // flushed and renamed over the target, so an existing file is never lost to a failed write.
+// The temporary file is hidden, named after its target and the writing process
+// (".<name>.tmp<pid>-XXXXXX"), and locked (flock) while its writer lives, so that one left by a
+// killed writer can be told from one being written and removed.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,8 +15,28 @@ namespace platform {
 
 [[nodiscard]] bool ReadWholeFile(const std::string& path, std::string& out);
 
+// Why a write failed: the file and the system's reason.
+struct WriteFailure {
+    std::string path;    // the file being written (a copy's source when reading it failed)
+    int errorNumber = 0; // errno of the failing step; 0 while nothing failed
+
+    [[nodiscard]] bool Failed() const { return errorNumber != 0; }
+    // The system's text for errorNumber ("No space left on device").
+    [[nodiscard]] std::string Reason() const;
+    // "<path>: <reason>" (the reason alone without a path), the line that a message names the
+    // failure by; empty while nothing failed.
+    [[nodiscard]] std::string Describe() const;
+};
+
+// The system's text for an errno value (thread-safe).
+[[nodiscard]] std::string SystemErrorText(int errorNumber);
+
+// text, then the failure's line on a line of its own; text alone while nothing failed.
+[[nodiscard]] std::string WithWriteFailure(std::string text, const WriteFailure& failure);
+
 // Opens a regular file for reading (close-on-exec) and gives its size; -1 when it cannot be
-// opened or is not a regular file. The caller closes the descriptor.
+// opened or is not a regular file (errno then EISDIR for a folder, EINVAL for another kind).
+// The caller closes the descriptor.
 [[nodiscard]] int OpenRegularFile(const std::string& path, std::uint64_t& size);
 
 // Streams a replacement of one file. Nothing reaches the target until Commit succeeds; an
@@ -34,31 +57,49 @@ public:
     [[nodiscard]] bool CommitIfMissing(bool sync = false);
     void Abort();
     [[nodiscard]] bool IsOpen() const { return m_fd >= 0; }
+    // The first step that failed since Open (the target's path and errno).
+    [[nodiscard]] const WriteFailure& Failure() const { return m_failure; }
+    // Notes a failure found by the caller (a source that could not be read), unless one is
+    // noted already.
+    void NoteFailure(const std::string& path, int errorNumber);
 
 private:
     [[nodiscard]] bool Finish(bool sync, bool replace);
+    [[nodiscard]] bool Fail(int errorNumber);
+    void CloseLock();
 
     std::string m_target;
     std::string m_temp;
+    WriteFailure m_failure;
     int m_fd = -1;
+    int m_lockFd = -1; // holds the temporary file's lock until it is renamed or removed
     bool m_failed = false;
 };
 
+// failure, when given, receives why the write failed.
 [[nodiscard]] bool WriteFileAtomic(const std::string& path, std::string_view bytes,
-                                   bool sync = false);
+                                   bool sync = false, WriteFailure* failure = nullptr);
 
 // Copies a regular file atomically over target (the same rules as WriteFileAtomic). False when
 // source is missing or not a regular file (a folder, a FIFO) or the copy fails; target is then
 // untouched.
 [[nodiscard]] bool CopyFileAtomic(const std::string& source, const std::string& target,
-                                  bool sync = false);
+                                  bool sync = false, WriteFailure* failure = nullptr);
 
 // The same copy, flushed, that never replaces a target: false when target exists already, also
 // when another program puts it there during the copy.
-[[nodiscard]] bool CopyFileAtomicIfMissing(const std::string& source, const std::string& target);
+[[nodiscard]] bool CopyFileAtomicIfMissing(const std::string& source, const std::string& target,
+                                           WriteFailure* failure = nullptr);
+
+// Removes the temporary files that atomic writers left in folder when they were killed half-way:
+// those whose writing process is gone, or whose lock nobody holds any more a while after they
+// were last written (the process number was given to another process). A file whose writer is
+// alive, in this process or another, is never removed. Opening a writer does this for the
+// temporary files of its own target. Gives the number of files removed.
+std::size_t RemoveStaleTemporaryFiles(const std::string& folder);
 
 // Test seam: when set, a write to a path for which the hook answers true fails at Commit, as a
-// full disk would; the target stays untouched.
+// full disk would (ENOSPC); the target stays untouched.
 void SetWriteFaultHookForTests(std::function<bool(const std::string& path)> hook);
 
 // The steps of an atomic write, as a staged fault hook sees them: making the temporary file,
@@ -66,8 +107,8 @@ void SetWriteFaultHookForTests(std::function<bool(const std::string& path)> hook
 enum class WriteStage { Create, Write, Flush, Rename };
 
 // Test seam: when set, the step of a write to a path for which the hook answers true fails as
-// the system call would (no space, no inode, an I/O error); the target stays untouched and the
-// temporary file is removed.
+// the system call would: Create and Write with ENOSPC (no inode, no space), Flush and Rename
+// with EIO; the target stays untouched and the temporary file is removed.
 using WriteStageFaultHook = std::function<bool(const std::string& path, WriteStage stage)>;
 
 // Sets the staged hook for its life and puts the one before back.

@@ -3,7 +3,9 @@
 #include <sys/mman.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace platform {
@@ -29,7 +31,31 @@ constexpr std::size_t kMappedBlockBytes = std::size_t{4} << 20;
 
 std::atomic<ZeroedAllocationFaultHook> s_faultHook{nullptr};
 
+// Stretches of whole huge pages, so that giving them back splits none.
+constexpr std::size_t kGiveBackStretch = std::size_t{32} << 20;
+
 } // namespace
+
+void CopyGivingBackSource(void* destination, void* source, std::size_t bytes,
+                          std::size_t blockBytes) noexcept {
+    auto* to = static_cast<char*>(destination);
+    auto* from = static_cast<char*>(source);
+    if (blockBytes < kMappedBlockBytes || bytes < kGiveBackStretch) {
+        if (bytes > 0) {
+            std::memcpy(to, from, bytes);
+        }
+        return;
+    }
+    // A mapped block starts on a page: every stretch but the last is whole pages.
+    for (std::size_t done = 0; done < bytes;) {
+        const std::size_t n = std::min(kGiveBackStretch, bytes - done);
+        std::memcpy(to + done, from + done, n);
+        if (n == kGiveBackStretch) {
+            (void)::madvise(from + done, n, MADV_DONTNEED);
+        }
+        done += n;
+    }
+}
 
 void SetZeroedAllocationFaultHookForTests(ZeroedAllocationFaultHook hook) noexcept {
     s_faultHook.store(hook, std::memory_order_relaxed);

@@ -9,6 +9,7 @@
 // the memory. Growing a vector inside capacity it used before does not zero the elements it gets
 // back; give them a value (resize(n, 0), assign) wherever that can happen.
 
+#include <algorithm>
 #include <cstddef>
 #include <new>
 #include <type_traits>
@@ -48,5 +49,25 @@ public:
 };
 
 template <class T> using ZeroedVector = std::vector<T, ZeroedAllocator<T>>;
+
+// Copies bytes from source to destination in stretches; when source is the start of a block of
+// blockBytes that the zeroed allocator mapped on its own, each stretch's pages go back to the
+// system once copied (source then reads zero there). For a source nothing reads again.
+void CopyGivingBackSource(void* destination, void* source, std::size_t bytes,
+                          std::size_t blockBytes) noexcept;
+
+// Appends the first count elements of from (all when fewer) to to, which must have room for
+// them already (reserve), and frees from: moving a block of gigabytes into a larger one holds
+// little more than the larger one, never both whole. Nothing is allocated, so nothing throws.
+template <class T>
+void MoveIntoAndFree(ZeroedVector<T>& from, std::size_t count, ZeroedVector<T>& to) noexcept {
+    count = std::min(count, from.size());
+    count = std::min(count, to.capacity() - to.size());
+    const std::size_t at = to.size();
+    to.resize(at + count); // within the capacity: no allocation, nothing written
+    CopyGivingBackSource(to.data() + at, from.data(), count * sizeof(T),
+                         from.capacity() * sizeof(T));
+    ZeroedVector<T>().swap(from);
+}
 
 } // namespace platform

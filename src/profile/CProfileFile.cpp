@@ -414,8 +414,10 @@ bool CProfile::Save(const std::string& path, std::string* message, int* code) {
     WriteContent(*doc);
     std::string formatted;
     doc->FormatDocText(formatted);
-    if (!platform::WriteFileAtomic(target, FileBytes(formatted), true)) {
-        Report(message, code, "Impossible to write file " + target, FileError::WriteFailed);
+    platform::WriteFailure failure;
+    if (!platform::WriteFileAtomic(target, FileBytes(formatted), true, &failure)) {
+        Report(message, code, "Impossible to write file " + target + ": " + failure.Reason(),
+               FileError::WriteFailed);
         return false;
     }
     return true;
@@ -560,9 +562,12 @@ void CProfile::WriteLists(IMarkup& markup) const {
 bool CProfile::Import(const std::string& source, std::string* message, int* code) {
     const std::string stem = Stem(m_filePath);
     const std::string pending = stem + "ToBeImported";
-    if (stem.empty() || !platform::CopyFileAtomic(source, pending, true)) {
-        Report(message, code, "Impossible to copy " + source + " to " + pending,
-               FileError::CopyFailed);
+    platform::WriteFailure failure;
+    if (stem.empty() || !platform::CopyFileAtomic(source, pending, true, &failure)) {
+        Report(
+            message, code,
+            platform::WithWriteFailure("Impossible to copy " + source + " to " + pending, failure),
+            FileError::CopyFailed);
         return false;
     }
     Report(message, code, "success", FileError::None);
@@ -570,8 +575,11 @@ bool CProfile::Import(const std::string& source, std::string* message, int* code
 }
 
 bool CProfile::Export(const std::string& destination, std::string* message, int* code) {
-    if (!platform::CopyFileAtomic(m_filePath, destination, true)) {
-        Report(message, code, "Impossible to copy " + m_filePath + " to " + destination,
+    platform::WriteFailure failure;
+    if (!platform::CopyFileAtomic(m_filePath, destination, true, &failure)) {
+        Report(message, code,
+               platform::WithWriteFailure("Impossible to copy " + m_filePath + " to " + destination,
+                                          failure),
                FileError::CopyFailed);
         return false;
     }

@@ -27,10 +27,6 @@ bool Exists(const std::string& path) {
     return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
-int ErrnoOr(int fallback) {
-    return errno != 0 ? errno : fallback;
-}
-
 } // namespace
 
 std::span<const std::string_view> CompanionSuffixes() {
@@ -43,20 +39,14 @@ std::string CompanionPath(const std::string& testPath, std::string_view suffix) 
 }
 
 bool CopyFileSafely(const std::string& source, const std::string& target, bool failIfExists,
-                    int& systemError) {
-    systemError = 0;
+                    platform::WriteFailure& failure) {
+    failure = {};
     std::error_code sameError;
     if (std::filesystem::equivalent(source, target, sameError) && !sameError) {
         return true; // copying a file onto itself would only risk it
     }
     if (failIfExists && Exists(target)) {
-        systemError = EEXIST;
-        return false;
-    }
-    errno = 0;
-    std::string bytes;
-    if (!platform::ReadWholeFile(source, bytes)) {
-        systemError = ErrnoOr(EIO);
+        failure = {target, EEXIST};
         return false;
     }
     std::error_code error;
@@ -64,18 +54,14 @@ bool CopyFileSafely(const std::string& source, const std::string& target, bool f
     if (!parent.empty()) {
         std::filesystem::create_directories(parent, error);
         if (error) {
-            systemError = error.value();
+            failure = {parent.string(), error.value()};
             return false;
         }
     }
-    errno = 0;
-    platform::AtomicFileWriter writer;
-    if (!writer.Open(target) || !writer.Write(bytes)) {
-        systemError = ErrnoOr(EIO);
-        return false;
-    }
-    if (!(failIfExists ? writer.CommitIfMissing(true) : writer.Commit(true))) {
-        systemError = Exists(target) && failIfExists ? EEXIST : ErrnoOr(EIO);
+    // Streamed: a test of gigabytes is never held whole.
+    const bool copied = failIfExists ? platform::CopyFileAtomicIfMissing(source, target, &failure)
+                                     : platform::CopyFileAtomic(source, target, true, &failure);
+    if (!copied) {
         return false;
     }
     const auto time = std::filesystem::last_write_time(source, error);
@@ -86,15 +72,15 @@ bool CopyFileSafely(const std::string& source, const std::string& target, bool f
 }
 
 bool CopyTestWithCompanions(const std::string& source, const std::string& target, bool failIfExists,
-                            int& systemError) {
-    if (!CopyFileSafely(source, target, failIfExists, systemError)) {
+                            platform::WriteFailure& failure) {
+    if (!CopyFileSafely(source, target, failIfExists, failure)) {
         return false;
     }
     for (const std::string_view suffix : kCompanionSuffixes) {
         const std::string companion = CompanionPath(source, suffix);
         std::error_code error;
         if (std::filesystem::is_regular_file(companion, error)) {
-            int ignored = 0;
+            platform::WriteFailure ignored;
             (void)CopyFileSafely(companion, CompanionPath(target, suffix), failIfExists, ignored);
         }
     }

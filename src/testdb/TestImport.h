@@ -3,6 +3,7 @@
 // test, copies that never overwrite, the place of a copy in the data folder, and the recording
 // of an imported test (its tests row and its information texts) from the values the user gave.
 
+#include "platform/FileIo.h"
 #include "testdb/TestDbRows.h"
 
 #include <cstdint>
@@ -20,17 +21,17 @@ namespace testdb {
 // The test's path without its last four characters (the extension with its dot), "." and suffix.
 [[nodiscard]] std::string CompanionPath(const std::string& testPath, std::string_view suffix);
 
-// Copies one file through a temporary file beside the target, keeping its modification time.
-// failIfExists: a target that exists (or appears meanwhile) is left alone and the copy fails.
-// systemError receives errno of the failure (EEXIST for an existing target). A target that is
-// the source itself is left alone and counts as copied.
+// Copies one file through a temporary file beside the target, in pieces, keeping its
+// modification time. failIfExists: a target that exists (or appears meanwhile) is left alone
+// and the copy fails. failure receives the file that failed and errno (EEXIST for an existing
+// target). A target that is the source itself is left alone and counts as copied.
 [[nodiscard]] bool CopyFileSafely(const std::string& source, const std::string& target,
-                                  bool failIfExists, int& systemError);
+                                  bool failIfExists, platform::WriteFailure& failure);
 // The test file, then each companion of the source that exists, under the target's companion
-// names with the same overwrite rule. False (with errno) only when the test file was not
+// names with the same overwrite rule. False (with the failure) only when the test file was not
 // copied; companion failures are not reported.
 [[nodiscard]] bool CopyTestWithCompanions(const std::string& source, const std::string& target,
-                                          bool failIfExists, int& systemError);
+                                          bool failIfExists, platform::WriteFailure& failure);
 
 enum class ImportTargetResult : int {
     Ready = 0,            // target names a place where nothing exists yet

@@ -160,7 +160,8 @@ TEST_F(DocLapEdits, AMergeWhoseWriteBackFailsAsksBeforeTheReloadCanLoseIt) {
     doc->MergeLapWithNext(test, 2);
     platform::SetWriteFaultHookForTests(nullptr);
     ASSERT_FALSE(h.host.messages.empty());
-    EXPECT_EQ(h.host.messages.front().text, "Error writing file.");
+    EXPECT_EQ(h.host.messages.front().text,
+              "Error writing file.\n" + path + ": No space left on device");
     // The unload asked before it could drop the unsaved merge.
     EXPECT_TRUE(std::any_of(h.host.messages.begin(), h.host.messages.end(),
                             [](const platform::UserMessage& m) {

@@ -303,7 +303,7 @@ TEST_F(DocLaps, ResplitRefusesWhatItCannotApplyAndLeavesTheFile) {
         platform::SetWriteFaultHookForTests([&](const std::string& p) { return p == path; });
         std::string error;
         EXPECT_FALSE(doc->ResplitLaps(error, test, {{50000, 1, 1, 0}, {130000, 1, 2, 0}}));
-        EXPECT_EQ(error, "Error writing file.");
+        EXPECT_EQ(error, "Error writing file.\n" + path + ": No space left on device");
         EXPECT_EQ(FileBytes(*test), before);
         EXPECT_EQ(test->GetModified(), 1);
     }

@@ -14,6 +14,7 @@
 #include "profile/IMisura.h"
 #include "profile/IProfile.h"
 #include "support/TlxFixture.h"
+#include "support/WriterChild.h"
 #include "support/app/DocumentHarness.h"
 #include "support/app/LoadTestSupport.h"
 #include "testdb/CDBFileTLX.h"
@@ -384,3 +385,18 @@ TEST_F(DocLoad, AKartTestTheUserDidNotChangeIsNeitherSavedNorAskedAbout) {
 }
 
 } // namespace
+
+TEST_F(DocLoad, LoadingATestClearsItsFolderOfWhatKilledSavesLeft) {
+    const std::string path = testsupport::WriteLoadTest(h, "a.tlx", TwoRunSpec());
+    // A save of another test of the folder killed half-way, and one still writing.
+    testsupport::WriterChild killed(Data() + "b.tlx");
+    testsupport::WriterChild alive(Data() + "c.tlx");
+    ASSERT_TRUE(killed.Started()) << killed.Output();
+    ASSERT_TRUE(alive.Started()) << alive.Output();
+    killed.Kill();
+    ASSERT_EQ(testsupport::TemporaryFilesIn(Data()).size(), 2U);
+    ASSERT_EQ(doc->LoadTest(path, 1), 1);
+    const std::vector<std::string> left = testsupport::TemporaryFilesIn(Data());
+    ASSERT_EQ(left.size(), 1U);
+    EXPECT_EQ(left[0].rfind(".c.tlx.tmp", 0), 0U) << left[0];
+}

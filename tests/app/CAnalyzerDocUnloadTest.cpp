@@ -54,12 +54,13 @@ protected:
     }
 };
 
-std::string SaveErrorText() {
+// What the user reads of a save that the disk refused: the test's text, the file and the reason.
+std::string SaveErrorText(const std::string& path) {
     std::string text;
     std::string key;
     std::string table;
     CTLX::GetErrorMessageTexts(11, text, key, table);
-    return text;
+    return text + "\n" + path + ": No space left on device";
 }
 
 TEST_F(DocUnload, AModifiedTestIsSavedAndReopensWithItsChanges) {
@@ -105,7 +106,7 @@ TEST_F(DocUnload, AFailedSaveKeepsTheFileAndAsksBeforeTheChangesAreLost) {
         }
         EXPECT_EQ(testsupport::ReadFileBytes(path), before);
         ASSERT_EQ(h.host.messages.size(), 2U);
-        EXPECT_EQ(h.host.messages[0].text, SaveErrorText());
+        EXPECT_EQ(h.host.messages[0].text, SaveErrorText(path));
         EXPECT_EQ(h.host.messages[1].text, "The changes to " + path +
                                                " could not be saved. Unload the test anyway "
                                                "and lose them?");
@@ -147,10 +148,10 @@ TEST_F(DocUnload, ClosingAsksAboutATestWhoseSaveFailed) {
     EXPECT_FALSE(doc->SaveModifiedTestsBeforeClose());
     EXPECT_EQ(saved->GetModified(), 0);
     EXPECT_EQ(failing->GetModified(), 1);
-    EXPECT_EQ(Messages(),
-              (std::vector<std::string>{SaveErrorText(), "The changes to " + failingPath +
-                                                             " could not be saved. Close anyway "
-                                                             "and lose them?"}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{SaveErrorText(failingPath),
+                                                    "The changes to " + failingPath +
+                                                        " could not be saved. Close anyway "
+                                                        "and lose them?"}));
     EXPECT_EQ(doc->GetTestCount(), 2);
 
     // Yes gives the changes up: the document then empties without asking again.

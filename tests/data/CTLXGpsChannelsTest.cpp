@@ -98,6 +98,12 @@ TEST(CTLXGpsChannels, EncodesEveryKindIntoItsRecordAndRawSamples) {
     ASSERT_TRUE(t);
     ASSERT_TRUE(t->AppendMathChannel(Definition("Twice", "RPM * 2"), false, 0));
     const std::vector<float> twice = Samples(*t, 3);
+    std::vector<std::vector<std::uint16_t>> loggerRaw;
+    std::vector<std::vector<float>> loggerFloats;
+    for (int n = 0; n < 3; ++n) {
+        loggerRaw.push_back(Raw(*t, n));
+        loggerFloats.push_back(Samples(*t, n));
+    }
     const std::uint32_t rawSize = t->GetHeader().GetRawDataSize();
     const std::uint32_t floatSize = t->GetHeader().GetFloatDataSize();
 
@@ -183,6 +189,11 @@ TEST(CTLXGpsChannels, EncodesEveryKindIntoItsRecordAndRawSamples) {
     EXPECT_EQ(t->GetExtension().GetGpsChannelCount(), 8);
     EXPECT_EQ(t->GetExtension().GetGpsValue(), 77U);
     EXPECT_EQ(t->GetModified(), 1);
+    // The logger channels moved into the new blocks with their samples.
+    for (int n = 0; n < 3; ++n) {
+        EXPECT_EQ(Raw(*t, n), loggerRaw[static_cast<std::size_t>(n)]) << n;
+        EXPECT_EQ(Samples(*t, n), loggerFloats[static_cast<std::size_t>(n)]) << n;
+    }
     // The derived channel follows the GPS ones, built again the same.
     EXPECT_EQ(Record(*t, 11).GetName(), "Twice");
     EXPECT_EQ(Samples(*t, 11), twice);

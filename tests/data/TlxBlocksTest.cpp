@@ -206,7 +206,7 @@ TEST(TlxBlocks, ExtensionInfoAndLoggerFieldsAtTheirOffsets) {
         Text("track", 40, 40, &I::GetTrack, &I::SetTrack, true),
         Text("driver", 80, 40, &I::GetDriver, &I::SetDriver, true),
         Text("test name", 120, 40, &I::GetTestName, &I::SetTestName, true),
-        Text("notes", 160, 40, &I::GetNotes, &I::SetNotes, true),
+        Text("notes", 160, 200, &I::GetNotes, &I::SetNotes, false),
         Text("championship", 360, 40, &I::GetChampionship, &I::SetChampionship, false),
         Text("second text", 400, 256, &I::GetSecondPartText, &I::SetSecondPartText, false),
         Text("second notes", 656, 300, &I::GetSecondNotes, &I::SetSecondNotes, false),

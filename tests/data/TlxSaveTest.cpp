@@ -8,6 +8,7 @@
 #include "platform/FileIo.h"
 #include "support/DownloadWriter.h"
 #include "support/SessionGenerator.h"
+#include "support/WriterChild.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +202,38 @@ TEST(TlxSave, DownloadOfVersion500MovesToTheFirstBlockAboveTheRecords) {
     const std::string saved = ReadBytes(path);
     EXPECT_EQ(ReadLeU32(saved, 150), 131072U); // records end on 65536: the next block
     EXPECT_EQ(saved.substr(131072), f.download);
+}
+
+TEST(TlxSave, NotesOfAHundredAndNinetyNineCharactersAreSavedWhole) {
+    // 199 characters and the end byte: the bytes the fixture writer lays out for them, and the
+    // notes read back whole; a longer text keeps its first 199. Old versions are saved as 451.
+    std::string notes;
+    for (int i = 0; i < 205; ++i) {
+        notes.push_back(static_cast<char>('a' + i % 26));
+    }
+    notes.replace(100, 1, "\xC2\xB0");             // one Windows-1252 byte in the file
+    const std::string kept = notes.substr(0, 200); // the degree sign is two bytes here
+    for (const std::uint16_t v :
+         {std::uint16_t{320}, std::uint16_t{451}, std::uint16_t{550}, std::uint16_t{600}}) {
+        for (const int loadSamples : {1, 0}) {
+            SCOPED_TRACE(testing::Message() << v << (loadSamples == 0 ? " header only" : ""));
+            Folder folder;
+            const std::string path = folder.Write("t.tlx", WriteTlx(SmallFixture(v)));
+            std::unique_ptr<CTLX> t = folder.NewTest();
+            int error = 0;
+            ASSERT_EQ(t->Open(path, loadSamples, 0, 0, error), 1) << error;
+            t->GetTestInfo().SetNotes(notes);
+            ASSERT_EQ(t->SaveWithBackup(error, -1), 1) << error;
+            std::unique_ptr<CTLX> again = folder.NewTest();
+            ASSERT_EQ(again->Open(path, 1, 0, 0, error), 1) << error;
+            EXPECT_EQ(again->GetTestInfo().GetNotes(), kept);
+            if (v != 320) {
+                TlxFixture expected = SmallFixture(v);
+                expected.info.notes = kept.substr(0, 100) + "\xB0" + kept.substr(102);
+                EXPECT_TRUE(ReadBytes(path) == WriteTlx(expected).bytes);
+            }
+        }
+    }
 }
 
 TEST(TlxSave, OldVersionsBecomeVersion451OnDiskAtTheirFirstOpening) {
@@ -426,4 +459,108 @@ TEST(TlxSave, SavedFilesCarryTheirOwnLength) {
     EXPECT_EQ(saved.substr(at), f.download);
     std::unique_ptr<CTLX> again = folder.NewTest();
     EXPECT_EQ(again->Open(path, 1, 0, 0, error), 1) << error;
+}
+
+TEST(TlxSave, AFailedSaveNamesTheFileAndTheSystemsReason) {
+    // Every layout written, in full and header only, failing at each step of the atomic write:
+    // the file stays byte for byte, no temporary file is left, and the message names the file
+    // and the reason.
+    using platform::WriteStage;
+    const struct {
+        WriteStage stage;
+        const char* reason;
+    } stages[] = {{WriteStage::Create, "No space left on device"},
+                  {WriteStage::Write, "No space left on device"},
+                  {WriteStage::Flush, "Input/output error"},
+                  {WriteStage::Rename, "Input/output error"}};
+    for (const std::uint16_t version :
+         {std::uint16_t{600}, std::uint16_t{451}, std::uint16_t{550}, std::uint16_t{500}}) {
+        for (const int loadSamples : {1, 0}) {
+            for (const auto& c : stages) {
+                SCOPED_TRACE(testing::Message() << version << " stage " << static_cast<int>(c.stage)
+                                                << (loadSamples == 0 ? " header only" : ""));
+                Folder folder;
+                const TlxImage img =
+                    version == 500 ? WriteTlx(Version500(0, 3)) : WriteTlx(SmallFixture(version));
+                const std::string path = folder.Write("t.tlx", img);
+                std::unique_ptr<CTLX> t = folder.NewTest();
+                int error = 0;
+                ASSERT_EQ(t->Open(path, loadSamples, 0, 0, error), 1) << error;
+                const std::vector<std::string> before = FolderNames(folder.Dir().Path());
+                {
+                    platform::ScopedWriteStageFault fault([&](const std::string& p, WriteStage s) {
+                        return p == path && s == c.stage;
+                    });
+                    EXPECT_EQ(t->SaveWithBackup(error, -1), 0);
+                }
+                EXPECT_EQ(error, Code(TlxError::ErrorWriting));
+                EXPECT_EQ(t->GetWriteFailure().Describe(), path + ": " + c.reason);
+                EXPECT_EQ(t->ErrorMessageText(error, "Error writing file."),
+                          "Error writing file.\n" + path + ": " + c.reason);
+                EXPECT_TRUE(ReadBytes(path) == img.bytes);
+                EXPECT_EQ(FolderNames(folder.Dir().Path()), before);
+                // Only a failed write adds the line; a save that goes through clears it.
+                EXPECT_EQ(
+                    t->ErrorMessageText(Code(TlxError::ModifyingLaps), "Error modifying laps."),
+                    "Error modifying laps.");
+                ASSERT_EQ(t->SaveWithBackup(error, -1), 1);
+                EXPECT_FALSE(t->GetWriteFailure().Failed());
+                EXPECT_EQ(t->ErrorMessageText(Code(TlxError::ErrorWriting), "Error writing file."),
+                          "Error writing file.");
+                EXPECT_TRUE(ReadBytes(path) == img.bytes);
+            }
+        }
+    }
+    // Failures of the file system itself: a folder that is a file, and a version-550 test whose
+    // file (from which it copies its trailing data) has gone.
+    Folder folder;
+    std::unique_ptr<CTLX> t = folder.NewTest();
+    int error = 0;
+    ASSERT_EQ(t->Open(folder.Write("t.tlx", WriteTlx(SmallFixture(600))), 1, 0, 0, error), 1);
+    folder.Write("plain", std::string("x"));
+    t->SetFilePath(folder.Dir().File("plain") + "/t.tlx");
+    ASSERT_EQ(t->SaveWithBackup(error, -1), 0);
+    EXPECT_EQ(t->ErrorMessageText(error, "Error writing file."),
+              "Error writing file.\n" + folder.Dir().File("plain") + "/t.tlx: Not a directory");
+    const std::string old = folder.Write("old.tlx", WriteTlx(SmallFixture(550)));
+    std::unique_ptr<CTLX> gone = folder.NewTest();
+    ASSERT_EQ(gone->Open(old, 1, 0, 0, error), 1);
+    std::filesystem::remove(old);
+    ASSERT_EQ(gone->SaveWithBackup(error, -1), 0);
+    EXPECT_EQ(gone->ErrorMessageText(error, "Error writing file."),
+              "Error writing file.\n" + old + ": No such file or directory");
+}
+
+TEST(TlxSave, ASaveRemovesWhatAKilledSaveLeftAndKeepsALiveWritersFile) {
+    Folder folder;
+    const TlxImage img = WriteTlx(SmallFixture(600));
+    const std::string path = folder.Write("t.tlx", img);
+    const std::string other = folder.Write("other.tlx", img);
+    // Saves killed half-way, of this test and of another in its folder, and a save of a third
+    // still writing in another process.
+    testsupport::WriterChild killed(path);
+    testsupport::WriterChild killedOther(other);
+    testsupport::WriterChild alive(folder.Dir().File("third.tlx"));
+    ASSERT_TRUE(killed.Started()) << killed.Output();
+    ASSERT_TRUE(killedOther.Started()) << killedOther.Output();
+    ASSERT_TRUE(alive.Started()) << alive.Output();
+    killed.Kill();
+    killedOther.Kill();
+    const std::vector<std::string> left = testsupport::TemporaryFilesIn(folder.Dir().Path());
+    ASSERT_EQ(left.size(), 3U);
+    std::vector<std::string> aliveOnly;
+    for (const std::string& name : left) {
+        if (name.rfind(".third.tlx.tmp", 0) == 0) {
+            aliveOnly.push_back(name);
+        }
+    }
+    ASSERT_EQ(aliveOnly.size(), 1U);
+
+    std::unique_ptr<CTLX> t = folder.NewTest();
+    int error = 0;
+    ASSERT_EQ(t->Open(path, 1, 0, 0, error), 1) << error;
+    ASSERT_EQ(t->SaveWithBackup(error, -1), 1) << error;
+    EXPECT_EQ(testsupport::TemporaryFilesIn(folder.Dir().Path()), aliveOnly);
+    EXPECT_TRUE(ReadBytes(path) == img.bytes);
+    EXPECT_TRUE(ReadBytes(other) == img.bytes);
 }

@@ -1,10 +1,22 @@
 #include "platform/FileIo.h"
 
 #include "support/TempDir.h"
+#include "support/WriterChild.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
 
 using namespace platform;
 using testsupport::TempDir;
@@ -17,6 +29,28 @@ int CountEntries(const std::string& folder) {
         ++n;
     }
     return n;
+}
+
+// The number of a process that has ended (started and reaped).
+pid_t EndedProcess() {
+    pid_t pid = -1;
+    char program[] = "/bin/true";
+    char* argv[] = {program, nullptr};
+    if (::posix_spawn(&pid, program, nullptr, nullptr, argv, environ) != 0) {
+        return -1;
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return pid;
+}
+
+// Sets a file's last write secondsAgo in the past.
+void Age(const std::string& path, int secondsAgo) {
+    struct timespec times[2];
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= secondsAgo;
+    times[1] = times[0];
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
 } // namespace
@@ -115,4 +149,199 @@ TEST(FileIo, ReadingAFolderOrMissingFileFails) {
     EXPECT_FALSE(ReadWholeFile(dir.Path(), out));
     EXPECT_FALSE(ReadWholeFile(dir.File("missing"), out));
     EXPECT_EQ(out, "unchanged");
+}
+
+TEST(FileIo, AFailedWriteNamesTheFileAndTheSystemsReason) {
+    TempDir dir;
+    const std::string path = dir.File("keep.ini");
+    const std::string source = dir.File("source.ini");
+    testsupport::WriteBytes(path, "old bytes");
+    testsupport::WriteBytes(source, "copied bytes");
+    testsupport::WriteBytes(dir.File("plain"), "x");
+    std::filesystem::create_directory(dir.File("folder"));
+    const auto stageFault = [&](WriteStage stage) {
+        return
+            [&path, stage](const std::string& p, WriteStage s) { return p == path && s == stage; };
+    };
+    struct Case {
+        const char* what;
+        std::function<bool(WriteFailure&)> write;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"no inode",
+         [&](WriteFailure& f) {
+             ScopedWriteStageFault fault(stageFault(WriteStage::Create));
+             return WriteFileAtomic(path, "new", true, &f);
+         },
+         path + ": No space left on device"},
+        {"no space",
+         [&](WriteFailure& f) {
+             ScopedWriteStageFault fault(stageFault(WriteStage::Write));
+             return CopyFileAtomic(source, path, false, &f);
+         },
+         path + ": No space left on device"},
+        {"flush",
+         [&](WriteFailure& f) {
+             ScopedWriteStageFault fault(stageFault(WriteStage::Flush));
+             return WriteFileAtomic(path, "new", true, &f);
+         },
+         path + ": Input/output error"},
+        {"rename",
+         [&](WriteFailure& f) {
+             ScopedWriteStageFault fault(stageFault(WriteStage::Rename));
+             return WriteFileAtomic(path, "new", false, &f);
+         },
+         path + ": Input/output error"},
+        {"full disk at commit",
+         [&](WriteFailure& f) {
+             ScopedWriteFault fault([&](const std::string& p) { return p == path; });
+             return WriteFileAtomic(path, "new", true, &f);
+         },
+         path + ": No space left on device"},
+        {"folder is a file",
+         [&](WriteFailure& f) {
+             return WriteFileAtomic(dir.File("plain/inner.ini"), "new", true, &f);
+         },
+         dir.File("plain/inner.ini") + ": Not a directory"},
+        {"missing folder",
+         [&](WriteFailure& f) {
+             return WriteFileAtomic(dir.File("missing/inner.ini"), "new", true, &f);
+         },
+         dir.File("missing/inner.ini") + ": No such file or directory"},
+        {"target is a folder",
+         [&](WriteFailure& f) { return WriteFileAtomic(dir.File("folder"), "new", true, &f); },
+         dir.File("folder") + ": Is a directory"},
+        {"missing source",
+         [&](WriteFailure& f) { return CopyFileAtomic(dir.File("nothing.ini"), path, true, &f); },
+         dir.File("nothing.ini") + ": No such file or directory"},
+        {"source is a folder",
+         [&](WriteFailure& f) { return CopyFileAtomic(dir.File("folder"), path, true, &f); },
+         dir.File("folder") + ": Is a directory"},
+        {"target exists",
+         [&](WriteFailure& f) { return CopyFileAtomicIfMissing(source, path, &f); },
+         path + ": File exists"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFailure failure;
+        ASSERT_FALSE(c.write(failure));
+        EXPECT_TRUE(failure.Failed());
+        EXPECT_EQ(failure.Describe(), c.expected);
+        EXPECT_EQ(WithWriteFailure("Error writing file.", failure),
+                  "Error writing file.\n" + c.expected);
+        EXPECT_EQ(testsupport::ReadBytes(path), "old bytes");
+        EXPECT_TRUE(testsupport::TemporaryFilesIn(dir.Path()).empty());
+    }
+    // A write that goes through leaves nothing to tell.
+    WriteFailure none;
+    ASSERT_TRUE(WriteFileAtomic(path, "new bytes", true, &none));
+    EXPECT_FALSE(none.Failed());
+    EXPECT_EQ(WithWriteFailure("Saved.", none), "Saved.");
+    // The writer keeps the first failure: later steps fail for the same reason.
+    AtomicFileWriter writer;
+    ASSERT_TRUE(writer.Open(path));
+    {
+        ScopedWriteStageFault fault(stageFault(WriteStage::Write));
+        EXPECT_FALSE(writer.Write("a"));
+    }
+    EXPECT_FALSE(writer.Write("b"));
+    EXPECT_FALSE(writer.Commit(true));
+    EXPECT_EQ(writer.Failure().Describe(), path + ": No space left on device");
+    EXPECT_EQ(SystemErrorText(ENOENT), "No such file or directory");
+}
+
+TEST(FileIo, ATemporaryFileOfAKilledWriterGoesAtTheNextSaveAndALiveOnesStays) {
+    TempDir dir;
+    const std::string path = dir.File("run.tlx");
+    testsupport::WriteBytes(path, "old bytes");
+    testsupport::WriterChild child(path);
+    ASSERT_TRUE(child.Started()) << child.Output();
+    const std::vector<std::string> left = testsupport::TemporaryFilesIn(dir.Path());
+    ASSERT_EQ(left.size(), 1U);
+    EXPECT_EQ(left[0].rfind(".run.tlx.tmp", 0), 0U) << left[0];
+    // Alive in another process: kept by a save of the same file and by the folder's clean-up,
+    // even once it was not written for long.
+    Age(dir.File(left[0]), 3600);
+    ASSERT_TRUE(WriteFileAtomic(path, "saved while it writes", true));
+    EXPECT_EQ(RemoveStaleTemporaryFiles(dir.Path()), 0U);
+    EXPECT_EQ(testsupport::TemporaryFilesIn(dir.Path()), left);
+    // Killed half-way: its file stays behind until the next save of that file.
+    child.Kill();
+    EXPECT_EQ(testsupport::TemporaryFilesIn(dir.Path()), left);
+    ASSERT_TRUE(WriteFileAtomic(path, "saved again", true));
+    EXPECT_TRUE(testsupport::TemporaryFilesIn(dir.Path()).empty());
+    EXPECT_EQ(testsupport::ReadBytes(path), "saved again");
+
+    // One of another file goes when the folder is cleaned, not by this file's save.
+    testsupport::WriterChild other(dir.File("other.tlx"));
+    ASSERT_TRUE(other.Started()) << other.Output();
+    other.Kill();
+    ASSERT_TRUE(WriteFileAtomic(path, "third", true));
+    EXPECT_EQ(testsupport::TemporaryFilesIn(dir.Path()).size(), 1U);
+    EXPECT_EQ(RemoveStaleTemporaryFiles(dir.Path()), 1U);
+    EXPECT_TRUE(testsupport::TemporaryFilesIn(dir.Path()).empty());
+    EXPECT_EQ(testsupport::ReadBytes(path), "third");
+}
+
+TEST(FileIo, AWriterOfThisProcessKeepsItsTemporaryFileAndCommits) {
+    TempDir dir;
+    const std::string path = dir.File("a.txt");
+    AtomicFileWriter first;
+    ASSERT_TRUE(first.Open(path));
+    ASSERT_TRUE(first.Write("first writer"));
+    const std::vector<std::string> temp = testsupport::TemporaryFilesIn(dir.Path());
+    ASSERT_EQ(temp.size(), 1U);
+    Age(dir.File(temp[0]), 3600); // its lock, not its age, tells that it is alive
+    ASSERT_TRUE(WriteFileAtomic(path, "second writer", true));
+    EXPECT_EQ(RemoveStaleTemporaryFiles(dir.Path()), 0U);
+    EXPECT_EQ(testsupport::TemporaryFilesIn(dir.Path()), temp);
+    ASSERT_TRUE(first.Commit(true));
+    EXPECT_EQ(testsupport::ReadBytes(path), "first writer");
+    EXPECT_TRUE(testsupport::TemporaryFilesIn(dir.Path()).empty());
+}
+
+TEST(FileIo, UnlockedTemporaryFilesGoByTheirProcessAndTheirAge) {
+    // Files made here carry no lock: as a killed writer's, or a writer's between making its
+    // file and locking it, or one of the earlier form that named no process.
+    const pid_t ended = EndedProcess();
+    ASSERT_GT(ended, 0);
+    const std::string own = std::to_string(::getpid());
+    const std::string gone = std::to_string(ended);
+    struct Case {
+        std::string name;
+        int ageS;
+        bool removed;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {".t.txt.tmp" + gone + "-a1B2c3", 0, true},      // its process ended
+        {".t.txt.tmp" + own + "-a1B2c3", 0, false},      // alive, maybe not locked yet
+        {".t.txt.tmp" + own + "-a1B2c3", 120, true},     // unlocked for long: the number was reused
+        {".t.txt.tmpA1b2C3", 0, false},                  // earlier form, recently written
+        {".t.txt.tmpA1b2C3", 3600, true},                // earlier form, long left
+        {".my.tmp.file.tmp" + gone + "-zzzzzz", 0, true}, // ".tmp" in the target's name
+        {"t.txt.tmp" + gone + "-a1B2c3", 3600, false},   // not hidden
+        {".t.txt.tmp" + gone + "-a1B2", 3600, false},    // not mkstemp's six characters
+        {".t.txt.tmp" + gone + "a1B2c3", 3600, false},   // no dash after the process
+        {".t.txt.tmpx" + gone + "-a1B2c3", 3600, false}, // not a process number
+        {".t.txt.tmp", 3600, false},
+        {".tmp" + gone + "-a1B2c3", 3600, false},        // no target
+        {".t.txt", 3600, false},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + " " + std::to_string(c.ageS) + " s");
+        TempDir dir;
+        testsupport::WriteBytes(dir.File(c.name), "left");
+        Age(dir.File(c.name), c.ageS);
+        EXPECT_EQ(RemoveStaleTemporaryFiles(dir.Path()), c.removed ? 1U : 0U);
+        EXPECT_EQ(std::filesystem::exists(dir.File(c.name)), !c.removed);
+    }
+    // Only regular files: a folder of such a name stays.
+    TempDir dir;
+    std::filesystem::create_directory(dir.File(".t.txt.tmp" + gone + "-a1B2c3"));
+    EXPECT_EQ(RemoveStaleTemporaryFiles(dir.Path()), 0U);
+    EXPECT_TRUE(std::filesystem::exists(dir.File(".t.txt.tmp" + gone + "-a1B2c3")));
+    EXPECT_EQ(RemoveStaleTemporaryFiles(dir.File("missing")), 0U);
 }

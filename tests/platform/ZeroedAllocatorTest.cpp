@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <limits>
 #include <new>
+#include <string>
 
 using platform::ZeroedVector;
 
@@ -41,4 +43,64 @@ TEST(ZeroedAllocator, RefusesSizesNoMemoryHolds) {
     ZeroedVector<float> v;
     EXPECT_THROW(v.resize(std::size_t{1} << 58), std::bad_alloc);
     EXPECT_TRUE(v.empty());
+}
+
+namespace {
+
+// A line of /proc/self/status in kB ("VmRSS", "VmHWM").
+long StatusKb(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0) {
+            return std::stol(line.substr(field.size() + 1));
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST(ZeroedAllocator, MovingIntoALargerBlockKeepsTheValuesAndNeverHoldsBothWhole) {
+    // A heap block and a mapped one of 128 MiB (given back in stretches as it is copied).
+    for (const std::size_t n : {std::size_t{1000}, std::size_t{64} << 20}) {
+        SCOPED_TRACE(n);
+        ZeroedVector<std::uint16_t> from(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            from[i] = static_cast<std::uint16_t>(i * 40503U >> 3);
+        }
+        ZeroedVector<std::uint16_t> to;
+        to.reserve(n + 100);
+        to.push_back(9);
+        bool peakReset = false;
+        if (n > 1000) {
+            std::ofstream clear("/proc/self/clear_refs"); // "5" starts the peak afresh
+            clear << "5" << std::flush;
+            peakReset = static_cast<bool>(clear);
+        }
+        const long before = StatusKb("VmRSS");
+        platform::MoveIntoAndFree(from, n - 10, to);
+        const long peak = StatusKb("VmHWM");
+        EXPECT_TRUE(from.empty());
+        EXPECT_EQ(from.capacity(), 0U);
+        ASSERT_EQ(to.size(), n - 9);
+        EXPECT_EQ(to[0], 9);
+        bool same = true;
+        for (std::size_t i = 0; i + 10 < n; ++i) {
+            same = same && to[i + 1] == static_cast<std::uint16_t>(i * 40503U >> 3);
+        }
+        EXPECT_TRUE(same);
+        if (peakReset) {
+            // Holding both whole would add the block's 128 MiB; one stretch of 32 MiB is in
+            // flight at a time.
+            EXPECT_LT(peak - before, 64L * 1024) << before << " kB before, peak " << peak;
+        }
+        // A count beyond the room left takes only what fits.
+        ZeroedVector<float> a(50, 1.0F);
+        ZeroedVector<float> b;
+        b.reserve(20);
+        platform::MoveIntoAndFree(a, 50, b);
+        EXPECT_EQ(b.size(), 20U);
+        EXPECT_TRUE(a.empty());
+    }
 }

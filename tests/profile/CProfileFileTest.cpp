@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 
 using testsupport::ReadBytes;
 using testsupport::TempDir;
@@ -299,7 +300,7 @@ TEST(CProfileFile, FailuresAreReportedWithTheirCodesAndNothingIsLost) {
     int code = 0;
     EXPECT_FALSE(profile.Save(folderPath, &message, &code));
     EXPECT_EQ(code, 12);
-    EXPECT_EQ(message, "Impossible to write file " + folderPath);
+    EXPECT_EQ(message, "Impossible to write file " + folderPath + ": Is a directory");
     code = 0;
     EXPECT_FALSE(profile.Save("", &message, &code));
     EXPECT_EQ(code, 12);
@@ -326,7 +327,10 @@ TEST(CProfileFile, FailuresAreReportedWithTheirCodesAndNothingIsLost) {
         code = 0;
         EXPECT_FALSE(profile.Save(path, &message, &code));
         EXPECT_EQ(code, 12);
-        EXPECT_EQ(message, "Impossible to write file " + path);
+        const bool noSpace =
+            stage == platform::WriteStage::Create || stage == platform::WriteStage::Write;
+        EXPECT_EQ(message, "Impossible to write file " + path + ": " +
+                               (noSpace ? "No space left on device" : "Input/output error"));
         EXPECT_EQ(ReadBytes(path), "old bytes");
         files = 0;
         for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path())) {
@@ -363,7 +367,8 @@ TEST(CProfileFile, ImportWaitsForTheNextLoadAndExportCopies) {
     EXPECT_FALSE(profile.Import(dir.File("missing.xml"), &message, &code));
     EXPECT_EQ(code, 13);
     EXPECT_EQ(message, "Impossible to copy " + dir.File("missing.xml") + " to " +
-                           dir.File("Analysis.ToBeImported"));
+                           dir.File("Analysis.ToBeImported") + "\n" + dir.File("missing.xml") +
+                           ": No such file or directory");
     EXPECT_FALSE(profile.Import(dir.Path(), &message, &code)); // a folder
     EXPECT_EQ(code, 13);
 
@@ -641,13 +646,18 @@ TEST(CProfileFile, ImportAndExportRefuseWhatTheyCannotCopy) {
     CProfile profile(nullptr, nullptr);
     ASSERT_TRUE(profile.Load(path, nullptr, nullptr));
     WriteBytes(pending, "waiting"); // an import made earlier, waiting for the next start
-    for (const std::string& source : {folder, dir.File("missing.xml"), fifo}) {
+    const std::pair<std::string, const char*> sources[] = {
+        {folder, "Is a directory"},
+        {dir.File("missing.xml"), "No such file or directory"},
+        {fifo, "Invalid argument"}};
+    for (const auto& [source, reason] : sources) {
         SCOPED_TRACE(source);
         std::string message;
         int code = 0;
         EXPECT_FALSE(profile.Import(source, &message, &code));
         EXPECT_EQ(code, 13);
-        EXPECT_EQ(message, "Impossible to copy " + source + " to " + pending);
+        EXPECT_EQ(message, "Impossible to copy " + source + " to " + pending + "\n" + source +
+                               ": " + reason);
         EXPECT_EQ(ReadBytes(pending), "waiting");
     }
     const std::string notAFolder = dir.File("plain");
@@ -656,6 +666,7 @@ TEST(CProfileFile, ImportAndExportRefuseWhatTheyCannotCopy) {
     int code = 0;
     EXPECT_FALSE(profile.Export(notAFolder + "/Exported.xml", &message, &code));
     EXPECT_EQ(code, 13);
-    EXPECT_EQ(message, "Impossible to copy " + path + " to " + notAFolder + "/Exported.xml");
+    EXPECT_EQ(message, "Impossible to copy " + path + " to " + notAFolder + "/Exported.xml\n" +
+                           notAFolder + "/Exported.xml: Not a directory");
     EXPECT_EQ(ReadBytes(notAFolder), "x");
 }

@@ -69,6 +69,7 @@ constexpr std::size_t kInfoDriver = 80;
 constexpr std::size_t kInfoTestName = 120;
 constexpr std::size_t kInfoNotes = 160;
 constexpr std::size_t kInfoTextWidth = 40;
+constexpr std::size_t kInfoNotesWidth = 200; // the rest of the first part
 constexpr std::size_t kInfoChampionship = 0;
 constexpr std::size_t kInfoSecondText = 40;
 constexpr std::size_t kInfoSecondTextWidth = 256;
@@ -327,7 +328,7 @@ Block MakeInfoFirst(const TlxFixture& f) {
     b.Text(kInfoTrack, kInfoTextWidth, f.info.track);
     b.Text(kInfoDriver, kInfoTextWidth, f.info.driver);
     b.Text(kInfoTestName, kInfoTextWidth, f.info.testName);
-    b.Text(kInfoNotes, kInfoTextWidth, f.info.notes);
+    b.Text(kInfoNotes, kInfoNotesWidth, f.info.notes);
     b.Patch(f.info.patchFirst);
     return b;
 }

@@ -143,7 +143,7 @@ struct FixtureTestInfo {
     std::string track;
     std::string driver;
     std::string testName;
-    std::string notes;
+    std::string notes; // 200 bytes at 160; the four texts before it 40 bytes each
     // Second part: championship 40 bytes at 0, a text of 256 at 40, notes of 300 at 296, the
     // test-type code at 596. The patch is applied after them (0xCC at 0: never written).
     std::string championship;

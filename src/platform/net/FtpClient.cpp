@@ -64,11 +64,17 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
     return lines;
 }
 
-NetError Refused(int code, const char* text) {
+NetError Refused(int code, std::string text) {
     NetError error;
     error.code = code;
-    error.text = text;
+    error.text = std::move(text);
     return error;
+}
+
+// The local file could not be written: its name and the system's reason.
+NetError WriteRefused(const platform::AtomicFileWriter& writer) {
+    return Refused(CURLE_WRITE_ERROR, platform::WithWriteFailure("The local file cannot be written",
+                                                                 writer.Failure()));
 }
 
 // Each path segment percent-encoded, so that blanks and '#' reach the server as they are.
@@ -165,18 +171,21 @@ NetError FtpConnection::Get(const std::string& remotePath, const std::string& lo
     FileSink sink;
     sink.abort = m_abort;
     if (!sink.writer.Open(localPath)) {
-        return Refused(CURLE_WRITE_ERROR, "The local file cannot be written");
+        return WriteRefused(sink.writer);
     }
     Prepare(BaseAddress() + encoded);
     curl_easy_setopt(m_curl->Get(), CURLOPT_WRITEFUNCTION, &WriteFile);
     curl_easy_setopt(m_curl->Get(), CURLOPT_WRITEDATA, &sink);
     NetError error = m_curl->Perform();
     if (error.Failed()) {
+        if (sink.writer.Failure().Failed()) {
+            error = WriteRefused(sink.writer); // libcurl's text names neither file nor reason
+        }
         sink.writer.Abort();
         return error;
     }
     if (!sink.writer.Commit()) {
-        return Refused(CURLE_WRITE_ERROR, "The local file cannot be written");
+        return WriteRefused(sink.writer);
     }
     return error;
 }

@@ -16,12 +16,14 @@ void ShowBrowserMessage(QWidget* owner, const std::string& text, platform::Messa
     (void)platform::UiServices().ShowMessage(owner, text, "", icon, platform::MessageButtons::Ok);
 }
 
-std::string TestErrorText(int code) {
+std::string TestErrorText(int code, const CTLX* test) {
     std::string text;
     std::string key;
     std::string table;
     CTLX::GetErrorMessageTexts(code, text, key, table);
-    return _LANG_String_Get(1, nullptr, text.c_str(), table.c_str(), key.c_str(), 10);
+    std::string translated =
+        _LANG_String_Get(1, nullptr, text.c_str(), table.c_str(), key.c_str(), 10);
+    return test != nullptr ? test->ErrorMessageText(code, std::move(translated)) : translated;
 }
 
 void SplitTestPath(const std::string& path, std::string& folder, std::string& name) {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+class CTLX;
 class QWidget;
 
 namespace testdb {
@@ -15,8 +16,9 @@ namespace testdb {
 // A message box with OK.
 void ShowBrowserMessage(QWidget* owner, const std::string& text,
                         platform::MessageIcon icon = platform::MessageIcon::Warning);
-// The language text of a test file's error code (data/TlxErrors.h).
-[[nodiscard]] std::string TestErrorText(int code);
+// The language text of a test file's error code (data/TlxErrors.h); with the test, a failed
+// save also names the file and the system's reason.
+[[nodiscard]] std::string TestErrorText(int code, const CTLX* test = nullptr);
 // The folder with its trailing separator ("/" or "\\") and the file name.
 void SplitTestPath(const std::string& path, std::string& folder, std::string& name);
 

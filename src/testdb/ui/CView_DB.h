@@ -186,8 +186,9 @@ public:
     [[nodiscard]] bool RecordImportedTest(CTLX& test, const testdb::STestProperties& values);
     // "MSG_DB_WRITE_ERROR" with the recordset's last error: a write the user asked for failed.
     void ShowDbWriteError(const platform::odbc::OdbcError& error);
-    // The system's text of an errno value, with the information icon.
-    void ShowLastSystemError(int systemError);
+    // The system's text of an errno value, with the information icon; with a path, the file or
+    // folder it failed on before it.
+    void ShowLastSystemError(int systemError, const std::string& path = {});
     // The suffixes of a test's companion files (see testdb/TestImport.h).
     [[nodiscard]] static std::span<const std::string_view> GetCompanionSuffixes();
     // The test file and its existing companions; a failure of the test file's copy is shown

@@ -8,6 +8,7 @@
 #include "base/CVEKGestioneUtility.h"
 #include "controls/CXListCtrl.h"
 #include "platform/DriveType.h"
+#include "platform/FileIo.h"
 #include "platform/ui/UiServices.h"
 #include "testdb/TestFiles.h"
 #include "testdb/TestImport.h"
@@ -80,14 +81,14 @@ void CView_DB::ExportOneTest(const SSelectedTest& test) {
         return;
     }
     // The chooser has asked before replacing a file.
-    int systemError = 0;
+    platform::WriteFailure failure;
     bool copied = false;
     {
         const platform::ScopedWaitCursor wait;
-        copied = testdb::CopyTestWithCompanions(test.Path(), chosen.front(), false, systemError);
+        copied = testdb::CopyTestWithCompanions(test.Path(), chosen.front(), false, failure);
     }
     if (!copied) {
-        ShowLastSystemError(systemError);
+        ShowLastSystemError(failure.errorNumber, failure.path);
     }
 }
 
@@ -103,19 +104,19 @@ void CView_DB::ExportSeveralTests(const std::vector<SSelectedTest>& tests, std::
     const std::string name = testdb::ExportSubfolderName(when);
     const std::string subfolder = folder + "/" + name;
     if (const int error = MakeSubfolder(subfolder); error != 0) {
-        ShowLastSystemError(error);
+        ShowLastSystemError(error, subfolder);
         return;
     }
     for (const SSelectedTest& test : tests) {
-        int systemError = 0;
+        platform::WriteFailure failure;
         bool copied = false;
         {
             const platform::ScopedWaitCursor wait;
             copied = testdb::CopyTestWithCompanions(test.Path(), subfolder + "/" + test.fileName,
-                                                    true, systemError);
+                                                    true, failure);
         }
         if (!copied) {
-            ShowLastSystemError(systemError);
+            ShowLastSystemError(failure.errorNumber, failure.path);
         }
     }
     testdb::ShowBrowserMessage(

@@ -10,6 +10,7 @@
 #include "base/XFile_RQB.h"
 #include "controls/CXListCtrl.h"
 #include "platform/DriveType.h"
+#include "platform/FileIo.h"
 #include "platform/lang/LanguageLibrary.h"
 #include "platform/odbc/OdbcError.h"
 #include "platform/ui/UiServices.h"
@@ -56,8 +57,9 @@ testdb::STestFileServices CView_DB::TestFileServices() const {
             app.GetMathEngine()};
 }
 
-void CView_DB::ShowLastSystemError(int systemError) {
-    Show(this, std::strerror(systemError), platform::MessageIcon::Information);
+void CView_DB::ShowLastSystemError(int systemError, const std::string& path) {
+    const platform::WriteFailure failure{path, systemError};
+    Show(this, failure.Describe(), platform::MessageIcon::Information);
 }
 
 void CView_DB::ShowDbWriteError(const platform::odbc::OdbcError& error) {
@@ -75,12 +77,12 @@ void CView_DB::ShowDbWriteError(const platform::odbc::OdbcError& error) {
 
 bool CView_DB::CopyTestWithCompanions(const std::string& source, const std::string& target,
                                       bool failIfExists, bool report) {
-    int systemError = 0;
-    if (testdb::CopyTestWithCompanions(source, target, failIfExists, systemError)) {
+    platform::WriteFailure failure;
+    if (testdb::CopyTestWithCompanions(source, target, failIfExists, failure)) {
         return true;
     }
     if (report) {
-        ShowLastSystemError(systemError);
+        ShowLastSystemError(failure.errorNumber, failure.path);
     }
     return false;
 }
@@ -95,7 +97,7 @@ bool CView_DB::RecordImportedTest(CTLX& test, const testdb::STestProperties& val
         ShowDbWriteError(m_database->GetRSDbProve()->GetLastDbError());
     }
     if (!result.saved) {
-        Show(this, TestErrorText(result.saveError));
+        Show(this, TestErrorText(result.saveError, &test));
     }
     return inserted;
 }
@@ -151,12 +153,12 @@ std::string CView_DB::PlaceImportedFile(const std::string& path) {
         const std::string data = CVEKGestioneUtility::GetDataSubfolder("");
         exhausted = testdb::ChooseImportTarget(data, name, target) ==
                     testdb::ImportTargetResult::CounterExhausted;
-        int systemError = 0;
+        platform::WriteFailure failure;
         // The companions travel with it, so that its GPS data and settings are not lost.
-        copied = !exhausted && testdb::CopyTestWithCompanions(path, target, true, systemError);
+        copied = !exhausted && testdb::CopyTestWithCompanions(path, target, true, failure);
     }
     if (exhausted) {
-        ShowLastSystemError(EEXIST); // the last name tried already existed
+        ShowLastSystemError(EEXIST, target); // the last name tried already existed
         return {};
     }
     if (!copied) {
@@ -199,7 +201,7 @@ void CView_DB::ImportTestFile(const std::string& path, std::vector<std::string>&
         opened = test.Open(imported, 1, 1, 0, error, services.vehicleType, -1);
     }
     if (opened == 0) {
-        Show(this, TestErrorText(error));
+        Show(this, TestErrorText(error, &test));
         return;
     }
     CDlg_Properties dialog(m_database, m_document.GetTestCount() == 0, &test, services, window());

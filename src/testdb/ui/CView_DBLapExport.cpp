@@ -13,8 +13,6 @@
 #include "platform/ui/UserMessageBox.h"
 #include "testdb/ui/BrowserMessages.h"
 
-#include <cerrno>
-
 std::string CView_DB::BuildLapExport(CTLX& test) const {
     std::string text = Text("MSG_RUN_N", "Run n.") + '\t' + Text("MSG_LAP_N", "Lap n.") + '\t' +
                        Text("MSG_LAP_TIME", "Lap time") + '\t' + Text("MSG_LAP_TIME", "Lap time") +
@@ -50,11 +48,10 @@ void CView_DB::OnExportLapsToExcel() {
     }
     const std::string& path = chosen.front();
     // A temporary file renamed over the target: a failed write leaves an existing file whole.
-    errno = 0;
-    if (platform::WriteFileAtomic(path, BuildLapExport(*test))) {
+    platform::WriteFailure failure;
+    if (platform::WriteFileAtomic(path, BuildLapExport(*test), false, &failure)) {
         return;
     }
-    const int systemError = errno != 0 ? errno : EIO;
     std::string message =
         testdb::BrowserText("MSGAPP_ERROR_OPENING", "MSG_TABLE", "Error opening file %s");
     if (const std::size_t at = message.find("%s"); at != std::string::npos) {
@@ -62,8 +59,10 @@ void CView_DB::OnExportLapsToExcel() {
     } else {
         message += ' ' + path;
     }
-    (void)platform::ShowUserMessage(this, CVEKGestioneUtility::ShowFileException(
-                                              message,
-                                              platform::FileException::FromErrno(systemError, path),
-                                              "OnBnClickedBtnMainXls"));
+    platform::UserMessage warning = CVEKGestioneUtility::ShowFileException(
+        message, platform::FileException::FromErrno(failure.errorNumber, path),
+        "OnBnClickedBtnMainXls");
+    // The cause's class says little: the system's own reason follows.
+    warning.text = platform::WithWriteFailure(std::move(warning.text), failure);
+    (void)platform::ShowUserMessage(this, warning);
 }

@@ -102,14 +102,15 @@ void CView_DB::ConvertAndRegisterTelemetry(const std::string& telemetryPath,
                                          services.vehicleType);
         }
         if (!converted) {
-            testdb::ShowBrowserMessage(this, testdb::TestErrorText(importer.GetImportErrorCode()));
+            testdb::ShowBrowserMessage(
+                this, testdb::TestErrorText(importer.GetImportErrorCode(), &importer));
             return;
         }
     }
     CTLX test(services.vehicleType, services.profile, services.unitsManager, services.math, -1);
     int error = 0;
     if (test.Open(testPath, 1, 1, 0, error, services.vehicleType, -1) == 0) {
-        testdb::ShowBrowserMessage(this, testdb::TestErrorText(error));
+        testdb::ShowBrowserMessage(this, testdb::TestErrorText(error, &test));
         return;
     }
     CDlg_Properties dialog(m_database, m_document.GetTestCount() == 0, &test, services, window());

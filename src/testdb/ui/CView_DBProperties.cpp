@@ -51,7 +51,7 @@ void CView_DB::OnTestProperties() {
     CTLX test(services.vehicleType, services.profile, services.unitsManager, services.math, -1);
     int error = 0;
     if (test.Open(tests.front().Path(), 1, 1, 0, error, services.vehicleType, -1) == 0) {
-        testdb::ShowBrowserMessage(this, testdb::TestErrorText(error));
+        testdb::ShowBrowserMessage(this, testdb::TestErrorText(error, &test));
         return;
     }
     CDlg_Properties dialog(m_database, m_document.GetTestCount() == 0, &test, services, window());
@@ -91,7 +91,7 @@ void CView_DB::WriteTestProperties(const STestRow& before, CTLX& test,
     testdb::ApplyProperties(test, values);
     int saveError = 0;
     if (test.SaveWithBackup(saveError) == 0) {
-        testdb::ShowBrowserMessage(this, testdb::TestErrorText(saveError));
+        testdb::ShowBrowserMessage(this, testdb::TestErrorText(saveError, &test));
         return;
     }
     CTLX* loaded = nullptr;

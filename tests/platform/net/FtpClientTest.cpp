@@ -1,5 +1,6 @@
 #include "platform/net/FtpClient.h"
 
+#include "platform/FileIo.h"
 #include "support/TempDir.h"
 #include "support/net/NetTestServers.h"
 
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -140,3 +142,34 @@ TEST_F(FtpClientTest, AbortFlagStopsATransfer) {
 }
 
 } // namespace
+
+TEST_F(FtpClientTest, ALocalFileThatCannotBeWrittenIsNamedWithItsReason) {
+    testsupport::WriteBytes(m_local.File("plain"), "x");
+    const std::string target = m_local.File("keep.txt");
+    testsupport::WriteBytes(target, "old");
+    struct Case {
+        const char* what;
+        std::string path;
+        std::optional<platform::WriteStage> stage;
+        std::string line; // the failure's line under the text
+    };
+    const Case cases[] = {
+        {"folder is a file", m_local.File("plain/new.txt"), std::nullopt,
+         m_local.File("plain/new.txt") + ": Not a directory"},
+        {"disk full during the transfer", target, platform::WriteStage::Write,
+         target + ": No space left on device"},
+        {"rename", target, platform::WriteStage::Rename, target + ": Input/output error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        net::FtpConnection ftp;
+        ASSERT_FALSE(ftp.Connect(Settings()).Failed());
+        platform::ScopedWriteStageFault fault([&](const std::string& p, platform::WriteStage s) {
+            return c.stage && p == c.path && s == *c.stage;
+        });
+        const net::NetError error = ftp.Get("/updates/commands.txt", c.path);
+        EXPECT_EQ(error.code, 23); // CURLE_WRITE_ERROR
+        EXPECT_EQ(error.text, "The local file cannot be written\n" + c.line);
+        EXPECT_EQ(testsupport::ReadBytes(target), "old");
+    }
+}

@@ -6,10 +6,13 @@
 #include "platform/gdi/WindowTimers.h"
 #include "support/FakeUiServices.h"
 #include "support/TestsDb.h"
+#include "testdb/TestImport.h"
 #include "testdb/ui/CDlg_ModifTabDB.h"
 #include "testdb/ui/CDlg_Properties.h"
 
 #include <gtest/gtest.h>
+
+#include <QTest>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -240,6 +243,44 @@ TEST_F(CDlg_PropertiesTest, CancelAsksOnlyWhenTheNameOrTheCommentsChanged) {
         }
         ui.answers.clear();
     }
+}
+
+TEST_F(CDlg_PropertiesTest, CommentsOfAHundredAndNinetyNineCharactersSurviveSaveAndReopen) {
+    // Typed to the edit's limit and beyond: the 199 characters it keeps are saved into the test
+    // file and read back whole, and the dialog shows them all again.
+    QString typed;
+    for (int i = 0; i < 205; ++i) {
+        typed.append(QChar(static_cast<char16_t>(i % 10 == 9 ? ' ' : 'a' + i % 26)));
+    }
+    typed[150] = QChar(u'\u00B0'); // a degree sign: one byte in the file
+    const QString kept = typed.left(CDlg_Properties::kCommentsLength);
+    auto test = OpenTest();
+    const std::string path = test->GetFullPath();
+    {
+        CDlg_Properties dialog(database, true, test.get(), Services());
+        const int result = Run(dialog, nullptr, [&](CDlg_Properties& d) {
+            auto* comments = Item<QPlainTextEdit>(d, CDlg_Properties::kCommentsEdit);
+            comments->selectAll();
+            QTest::keyClicks(comments, typed);
+            EXPECT_EQ(comments->toPlainText(), kept);
+            Click(d, IDOK);
+        });
+        ASSERT_EQ(result, IDOK);
+        EXPECT_EQ(dialog.GetValues().comments, kept.toStdString());
+        testdb::ApplyProperties(*test, dialog.GetValues());
+    }
+    int error = 0;
+    ASSERT_EQ(test->SaveWithBackup(error), 1) << error;
+    test.reset();
+
+    std::unique_ptr<CTLX> again = importtest::Reopen(harness, path);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetTestInfo().GetNotes(), kept.toStdString());
+    CDlg_Properties dialog(database, true, again.get(), Services());
+    (void)Run(dialog, nullptr, [&](CDlg_Properties& d) {
+        EXPECT_EQ(Item<QPlainTextEdit>(d, CDlg_Properties::kCommentsEdit)->toPlainText(), kept);
+        Click(d, IDCANCEL);
+    });
 }
 
 TEST_F(CDlg_PropertiesTest, ListsSortAsTheEditorsSoPositionsAgree) {

@@ -632,6 +632,9 @@ TEST_F(CView_DBLapsTest, AnExportThatCannotBeWrittenSaysSoAndKeepsTheOldFile) {
     EXPECT_EQ(text.rfind("Error opening file " + bad + "\n\n", 0), 0u) << text;
     EXPECT_NE(text.find("VEK Function: OnBnClickedBtnMainXls\nVEK File: " + bad), std::string::npos)
         << text;
+    // The system's own reason closes it.
+    const std::string reason = "\n" + bad + ": Not a directory";
+    EXPECT_EQ(text.substr(text.size() - std::min(text.size(), reason.size())), reason) << text;
     EXPECT_EQ(ui.messages[0].icon, platform::MessageIcon::Warning);
     EXPECT_FALSE(std::filesystem::exists(bad));
 
@@ -641,6 +644,8 @@ TEST_F(CView_DBLapsTest, AnExportThatCannotBeWrittenSaysSoAndKeepsTheOldFile) {
     ui.fileAnswers.push_back({existing});
     LapButton(BrowserControl::ExportToExcel)->click();
     EXPECT_EQ(ui.messages.size(), 2u);
+    const std::string full = "\n" + existing + ": No space left on device";
+    EXPECT_NE(ui.messages.back().text.find(full), std::string::npos) << ui.messages.back().text;
     EXPECT_EQ(ReadAll(existing), "old lap times");
 }
 

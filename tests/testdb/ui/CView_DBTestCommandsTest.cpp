@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -156,9 +157,13 @@ TEST_F(BrowserCommandsTest, ExportOfSeveralTestsGoesIntoOneDatedSubfolder) {
     view->OnExportTests();
     const auto messages = Messages();
     ASSERT_EQ(messages.size(), 4u); // each test refused, then the closing message
-    for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(messages[i], std::strerror(EEXIST));
-    }
+    // Each refusal names the copy that exists and the system's reason.
+    std::vector<std::string> refusals(messages.begin(), messages.begin() + 3);
+    std::sort(refusals.begin(), refusals.end());
+    const std::string exists = std::string(": ") + std::strerror(EEXIST);
+    EXPECT_EQ(refusals,
+              (std::vector<std::string>{sub + "/one.tlx" + exists, sub + "/three.tlx" + exists,
+                                        sub + "/two.tlx" + exists}));
     EXPECT_EQ(testsupport::ReadBytes(sub + "/two.tlx"), "kept");
     EXPECT_EQ(ui.waitCursorDepth, 0); // gone before each message
 }
@@ -175,7 +180,8 @@ TEST_F(BrowserCommandsTest, ASubfolderThatCannotBeMadeShowsTheSystemError) {
     ui.folderAnswer = out;
     view->OnExportTests();
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, std::strerror(EEXIST));
+    EXPECT_EQ(ui.messages[0].text,
+              out + "/VEK_2024_05_01_14_30_05: " + std::string(std::strerror(EEXIST)));
     EXPECT_EQ(ui.messages[0].icon, platform::MessageIcon::Information);
 
     // No folder chosen: nothing at all.
