@@ -479,6 +479,8 @@ private:
     void Broadcast(IDocumentView* sender, ViewHint hint, const HintPayload& payload);
     void BroadcastClosingViews(IDocumentView* sender, ViewHint hint, const HintPayload& payload);
     void ForgetFrame(IAnalysisFrame* frame);
+    // Clears the availability of the kinds whose view class the host cannot make.
+    void DropKindsWithoutView();
     [[nodiscard]] bool AnyFrameOpen(std::initializer_list<WindowKind> kinds) const;
     // Segment and delta helpers.
     [[nodiscard]] bool EndDeltaModeIfOn();

@@ -97,6 +97,10 @@ public:
     virtual void RunMapManager(CAnalyzerDoc* document) = 0;
     [[nodiscard]] virtual std::optional<COLORREF> ChooseColour(COLORREF initial) = 0;
 
+    // --- What the host can offer: the document enables its commands after it ---------------
+    // True when a view of that class name is registered, so that a frame can show it.
+    [[nodiscard]] virtual bool IsViewClassRegistered(const std::string& viewClass) const = 0;
+
     // --- Analysis frames (the hosts that make no frames keep these answers) -----------------
     // A frame of the class for the current layout's window of that type, its view made by the
     // view class's registered name, with the tile (index, count); none when the view class is
@@ -162,4 +166,5 @@ public:
     }
     void RunMapManager(CAnalyzerDoc*) override {}
     std::optional<COLORREF> ChooseColour(COLORREF) override { return std::nullopt; }
+    bool IsViewClassRegistered(const std::string&) const override { return false; }
 };

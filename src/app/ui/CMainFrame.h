@@ -203,6 +203,7 @@ public:
     }
     void RunMapManager(CAnalyzerDoc*) override {}
     std::optional<COLORREF> ChooseColour(COLORREF initial) override;
+    bool IsViewClassRegistered(const std::string& viewClass) const override;
     IAnalysisFrame* CreateAnalysisFrame(AnalysisFrameClass frameClass, int layoutWindowType,
                                         const std::string& viewClass, int tileIndex,
                                         int tileCount) override;

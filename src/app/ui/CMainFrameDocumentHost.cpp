@@ -93,6 +93,10 @@ void CMainFrame::SetUpDocumentCommands() {
     }
 }
 
+bool CMainFrame::IsViewClassRegistered(const std::string& viewClass) const {
+    return platform::FindRuntimeClass(viewClass.c_str()) != nullptr;
+}
+
 int CMainFrame::GetLoadedTestCount() {
     return m_doc != nullptr ? m_doc->GetTestCount() : 0;
 }

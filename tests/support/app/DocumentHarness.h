@@ -98,6 +98,8 @@ public:
                                          const MapCreationColours& colours) override;
     void RunMapManager(CAnalyzerDoc* document) override;
     std::optional<COLORREF> ChooseColour(COLORREF initial) override;
+    // Every view class is there unless a test names it missing.
+    bool IsViewClassRegistered(const std::string& viewClass) const override;
     // Logged as "ProfileFile save|open <name> <folder>" with the toggle state; answers
     // profileFileAnswer (its folder with a trailing "/"), none: cancelled.
     bool ShowProfileFileDialog(bool save, std::string& path, std::string& folder,
@@ -124,6 +126,8 @@ public:
     ProfileFileTypes profileFileTypes;
     std::optional<SProfilesDialogAnswer> profilesAnswer;
     std::vector<SProfilesRun> profilesRuns;
+
+    std::vector<std::string> missingViewClasses;
 
     std::vector<std::string> calls;
     std::vector<platform::UserMessage> messages;
