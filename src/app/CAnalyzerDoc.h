@@ -26,6 +26,7 @@
 #include <vector>
 
 class CDC;
+class CDocumentationCommands;
 class CGLAnalysisDataMng;
 class CGLDisplayContext;
 class CGLGUIContext_Analysis;
@@ -275,6 +276,14 @@ public:
     [[nodiscard]] int GetBrowserTab() const;
     // Empty without a tests browser.
     [[nodiscard]] bool GetBrowserSelectionFilter(std::string& filter) const;
+
+    // --- Manual and documentation check (32809, F1, 33517) -------------------------------------
+    // Both commands exist only when the host gives their windows' side.
+    [[nodiscard]] bool IsDocumentationCheckRunning() const;
+    void OnDocumentationCheckDone(bool openManual);
+    // The program closes: a running check asks nothing more, and the box or download dialog it
+    // shows ends as its Cancel (or No) would; its worker is joined when the document goes.
+    void EndDocumentationCheck();
 
     // --- Layouts -----------------------------------------------------------------------------
     void LoadLayout(ILayout* layout);
@@ -583,6 +592,7 @@ private:
     [[nodiscard]] IMoviePlayback* FindMoviePlayback() const;
     void StartAnimationTimer();
     ILayout* m_chosenLayout = nullptr;
+    std::unique_ptr<CDocumentationCommands> m_documentation;
     // Odd after the first Time/Distance Mode command: the cursor goes to 0.49, else 0.51.
     int m_timeDistanceToggles = 0;
 };

@@ -189,5 +189,8 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    if (m_doc != nullptr) {
+        m_doc->EndDocumentationCheck();
+    }
     CXMDIFrameWnd::closeEvent(event);
 }

@@ -100,6 +100,7 @@ public:
     std::optional<COLORREF> ChooseColour(COLORREF initial) override;
     // Every view class is there unless a test names it missing.
     bool IsViewClassRegistered(const std::string& viewClass) const override;
+    IDocumentationUi* GetDocumentationUi() override { return documentationUi; }
     // Logged as "ProfileFile save|open <name> <folder>" with the toggle state; answers
     // profileFileAnswer (its folder with a trailing "/"), none: cancelled.
     bool ShowProfileFileDialog(bool save, std::string& path, std::string& folder,
@@ -128,6 +129,7 @@ public:
     std::vector<SProfilesRun> profilesRuns;
 
     std::vector<std::string> missingViewClasses;
+    IDocumentationUi* documentationUi = nullptr; // not owned
 
     std::vector<std::string> calls;
     std::vector<platform::UserMessage> messages;
