@@ -1,7 +1,8 @@
 #pragma once
 // What the document's manual and documentation-check commands need from the windows: message
-// boxes, the HTTP download dialog, the finished notice to a window and their closing at exit. The ui tier implements
-// it; tests answer it. Every call comes on the user-interface thread.
+// boxes, the HTTP download dialog, the finished notice to a window and the closing of what the
+// check shows at exit. The ui tier implements it; tests answer it. Every call comes on the
+// user-interface thread.
 
 #include "platform/UserMessage.h"
 #include "platform/WindowHandle.h"

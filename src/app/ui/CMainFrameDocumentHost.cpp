@@ -21,8 +21,8 @@
 #include "platform/ui/UserMessageBox.h"
 
 #include <QCursor>
-#include <QGuiApplication>
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>

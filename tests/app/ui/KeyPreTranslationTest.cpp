@@ -172,14 +172,21 @@ TEST_F(KeyPreTranslation, OnlyTheMainWindowsOwnWindowsTakeItsKeys) {
         std::function<void()> type;
         bool toggles;
     };
+    const auto typeSpace = [](QWidget& target) { TypeInto(target, Qt::Key_Space); };
+    // While a window of its own is shown, the browser is sent the key straight.
+    const auto spaceWhileShown = [&](QWidget& shown) {
+        shown.show();
+        (void)Type(Qt::Key_Space, {});
+        shown.hide();
+    };
     // clang-format off
     const Case cases[] = {
-        {"the tests browser", [&] { TypeInto(*browser, Qt::Key_Space); }, true},
-        {"a text field of a dialog", [&] { TypeInto(*dialogField, Qt::Key_Space); dialog.hide(); }, false},
-        {"a text field of the main window", [&] { TypeInto(*browserField, Qt::Key_Space); }, false},
-        {"a window of another owner", [&] { TypeInto(elsewhere, Qt::Key_Space); elsewhere.hide(); }, false},
-        {"while a modal dialog is open", [&] { modal.show(); (void)Type(Qt::Key_Space, {}); modal.hide(); }, false},
-        {"while a menu is open", [&] { menu.popup(QPoint(0, 0)); (void)Type(Qt::Key_Space, {}); menu.hide(); }, false},
+        {"the tests browser", [&] { typeSpace(*browser); }, true},
+        {"a text field of a dialog", [&] { typeSpace(*dialogField); dialog.hide(); }, false},
+        {"a text field of the main window", [&] { typeSpace(*browserField); }, false},
+        {"a window of another owner", [&] { typeSpace(elsewhere); elsewhere.hide(); }, false},
+        {"while a modal dialog is open", [&] { spaceWhileShown(modal); }, false},
+        {"while a menu is open", [&] { spaceWhileShown(menu); }, false},
     };
     // clang-format on
     for (const Case& c : cases) {
