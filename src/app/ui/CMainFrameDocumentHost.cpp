@@ -6,6 +6,7 @@
 #include "profile/ui/CDlg_Profiles.h"
 
 #include "app/CAnalyzerDoc.h"
+#include "app/help/CDocumentationCommands.h"
 #include "app/help/ui/CQtDocumentationUi.h"
 #include "app/ui/CDlg_Multiview.h"
 #include "app/ui/CDlg_TempoGiro.h"
@@ -107,11 +108,16 @@ void CMainFrame::SetUpDocumentCommands() {
         });
     }
     for (const unsigned id : CAnalyzerDoc::DocumentStateCommands()) {
-        m_docCommands->AddUpdate(id, [this, id](platform::CCmdUI& ui) {
+        // The manual's items never carry a check mark: they show as plain items.
+        const bool plain = id == CDocumentationCommands::kManualCommand ||
+                           id == CDocumentationCommands::kCheckDocumentationCommand;
+        m_docCommands->AddUpdate(id, [this, id, plain](platform::CCmdUI& ui) {
             const std::optional<SCommandState> state =
                 m_doc != nullptr ? m_doc->GetDocumentCommandState(id) : std::nullopt;
             ui.Enable(state && state->enabled);
-            ui.SetCheck(state && state->checked);
+            if (!plain) {
+                ui.SetCheck(state && state->checked);
+            }
         });
     }
 }

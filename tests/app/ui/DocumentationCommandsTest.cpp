@@ -107,6 +107,7 @@ TEST_F(DocumentationInTheProgram, F1WithoutAManualOffersTheDownloadFetchesItAndO
         frame.GetRouter().RefreshActions(help->actions());
         ASSERT_NE(Item(*help, id), nullptr);
         EXPECT_TRUE(Item(*help, id)->isEnabled());
+        EXPECT_FALSE(Item(*help, id)->isCheckable());
     }
     ASSERT_FALSE(std::filesystem::exists(Manual()));
 
