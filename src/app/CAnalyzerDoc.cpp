@@ -7,6 +7,7 @@
 #include "app/DocumentGpsData.h"
 #include "app/OwnedObjectLog.h"
 #include "app/TestDate.h"
+#include "app/help/CDocumentationCommands.h"
 #include "data/CTLX.h"
 #include "data/PlotState.h"
 #include "platform/lang/LanguageLibrary.h"
@@ -45,6 +46,9 @@ CAnalyzerDoc::CAnalyzerDoc(IAnalyzerApp& app, IDocumentHost& host) : m_app(app),
     }
     FetchTexts();
     CreateOwnedObjects();
+    if (IDocumentationUi* ui = m_host.GetDocumentationUi(); ui != nullptr) {
+        m_documentation = std::make_unique<CDocumentationCommands>(*ui);
+    }
     for (const WindowKind kind :
          {WindowKind::MeasuresGraph, WindowKind::XYPlot, WindowKind::Histogram,
           WindowKind::ChannelsReport, WindowKind::Suspension}) {
@@ -75,6 +79,8 @@ void CAnalyzerDoc::CreateOwnedObjects() {
 }
 
 CAnalyzerDoc::~CAnalyzerDoc() {
+    // A running documentation check is cancelled and its worker ended first.
+    m_documentation.reset();
     EndDrag();
     ClearDeltaCurves();
     // DeleteContents has normally emptied the list; the shown segments must not outlive tests.

@@ -26,6 +26,7 @@
 #include <vector>
 
 class CDC;
+class CDocumentationCommands;
 class CGLAnalysisDataMng;
 class CGLDisplayContext;
 class CGLGUIContext_Analysis;
@@ -276,6 +277,14 @@ public:
     // Empty without a tests browser.
     [[nodiscard]] bool GetBrowserSelectionFilter(std::string& filter) const;
 
+    // --- Manual and documentation check (32809, F1, 33517) -------------------------------------
+    // Both commands exist only when the host gives their windows' side.
+    [[nodiscard]] bool IsDocumentationCheckRunning() const;
+    void OnDocumentationCheckDone(bool openManual);
+    // The program closes: a running check asks nothing more, and the box or download dialog it
+    // shows ends as its Cancel (or No) would; its worker is joined when the document goes.
+    void EndDocumentationCheck();
+
     // --- Layouts -----------------------------------------------------------------------------
     void LoadLayout(ILayout* layout);
     // A Qt key code of '1' to '8'.
@@ -479,6 +488,8 @@ private:
     void Broadcast(IDocumentView* sender, ViewHint hint, const HintPayload& payload);
     void BroadcastClosingViews(IDocumentView* sender, ViewHint hint, const HintPayload& payload);
     void ForgetFrame(IAnalysisFrame* frame);
+    // Clears the availability of the kinds whose view class the host cannot make.
+    void DropKindsWithoutView();
     [[nodiscard]] bool AnyFrameOpen(std::initializer_list<WindowKind> kinds) const;
     // Segment and delta helpers.
     [[nodiscard]] bool EndDeltaModeIfOn();
@@ -586,6 +597,7 @@ private:
     [[nodiscard]] IMoviePlayback* FindMoviePlayback() const;
     void StartAnimationTimer();
     ILayout* m_chosenLayout = nullptr;
+    std::unique_ptr<CDocumentationCommands> m_documentation;
     // Odd after the first Time/Distance Mode command: the cursor goes to 0.49, else 0.51.
     int m_timeDistanceToggles = 0;
 };

@@ -1,10 +1,11 @@
 // The document's own commands besides the window kinds: zoom, snap, plot base and delta, the
-// graph arrangements and load test, their update handlers, the forwarding to the tests browser
-// and the layout switching and opening.
+// graph arrangements and load test, the manual and documentation check, their update handlers,
+// the forwarding to the tests browser and the layout switching and opening.
 
 #include "app/CAnalyzerDoc.h"
 
 #include "app/ITestsBrowserLink.h"
+#include "app/help/CDocumentationCommands.h"
 #include "data/PlotState.h"
 #include "profile/IFinestra.h"
 #include "profile/ILayout.h"
@@ -37,6 +38,8 @@ constexpr unsigned kCmdExportProfile = 33509;
 constexpr unsigned kCmdNewMap = 32786;
 constexpr unsigned kCmdMapManager = 32787;
 constexpr unsigned kCmdUnloadTest = 32823;
+constexpr unsigned kCmdManual = CDocumentationCommands::kManualCommand;
+constexpr unsigned kCmdCheckDocumentation = CDocumentationCommands::kCheckDocumentationCommand;
 
 // The stored arrangement values of the three commands.
 enum class Arrangement : int { Tiled = 0, Overlapped = 1, Mixed = 2 };
@@ -64,20 +67,23 @@ std::optional<Arrangement> ArrangementOf(unsigned commandId) {
 } // namespace
 
 const std::vector<unsigned>& CAnalyzerDoc::DocumentCommands() {
+    // clang-format off
     static const std::vector<unsigned> ids{
         kCmdZoomEnable,   kCmdZoomOneLap,    kCmdZoomOut,       kCmdZoomIn,       kCmdSnap,
         kCmdTimeDistance, kCmdToggleDelta,   kCmdLoadTest,      kCmdOverlapped,   kCmdTiled,
         kCmdMixed,        kCmdAnimation,     kCmdSaveLayout,    kCmdRemoveLayout, kCmdLoadLayout,
         kCmdRenameLayout, kCmdImportProfile, kCmdExportProfile, kCmdNewMap,       kCmdMapManager,
-        kCmdUnloadTest};
+        kCmdUnloadTest,   kCmdManual,        kCmdCheckDocumentation};
+    // clang-format on
     return ids;
 }
 
 const std::vector<unsigned>& CAnalyzerDoc::DocumentStateCommands() {
     static const std::vector<unsigned> ids = [] {
         std::vector<unsigned> all(std::begin(kCommandsNeedingTest), std::end(kCommandsNeedingTest));
-        all.insert(all.end(), {kCmdSnap, kCmdToggleDelta, kCmdOverlapped, kCmdTiled, kCmdMixed,
-                               kCmdRemoveLayout, kCmdLoadLayout});
+        all.insert(all.end(),
+                   {kCmdSnap, kCmdToggleDelta, kCmdOverlapped, kCmdTiled, kCmdMixed,
+                    kCmdRemoveLayout, kCmdLoadLayout, kCmdManual, kCmdCheckDocumentation});
         return all;
     }();
     return ids;
@@ -121,6 +127,16 @@ bool CAnalyzerDoc::RunDocumentCommand(unsigned commandId) {
         return true;
     case kCmdUnloadTest:
         OnUnloadTest();
+        return true;
+    case kCmdManual:
+        if (m_documentation) {
+            m_documentation->OnManual();
+        }
+        return true;
+    case kCmdCheckDocumentation:
+        if (m_documentation) {
+            m_documentation->OnCheckDocumentationOnline();
+        }
         return true;
     default:
         return RunProfileOrAnimationCommand(commandId);
@@ -168,6 +184,9 @@ std::optional<SCommandState> CAnalyzerDoc::GetDocumentCommandState(unsigned comm
     case kCmdRemoveLayout:
     case kCmdLoadLayout:
         return GetProfileCommandState();
+    case kCmdManual:
+    case kCmdCheckDocumentation:
+        return SCommandState{m_documentation != nullptr, false};
     default:
         break;
     }
@@ -221,6 +240,24 @@ bool CAnalyzerDoc::GetBrowserSelectionFilter(std::string& filter) const {
     const ITestsBrowserLink* browser = m_app.GetTestsBrowserLink();
     filter = browser != nullptr ? browser->GetSelectionFilter() : std::string();
     return browser != nullptr;
+}
+
+// --- Manual and documentation check ---------------------------------------------------------
+
+bool CAnalyzerDoc::IsDocumentationCheckRunning() const {
+    return m_documentation && m_documentation->IsDocumentationCheckRunning();
+}
+
+void CAnalyzerDoc::OnDocumentationCheckDone(bool openManual) {
+    if (m_documentation) {
+        m_documentation->OnDocumentationCheckDone(openManual);
+    }
+}
+
+void CAnalyzerDoc::EndDocumentationCheck() {
+    if (m_documentation) {
+        m_documentation->EndCheck();
+    }
 }
 
 // --- Layouts --------------------------------------------------------------------------------

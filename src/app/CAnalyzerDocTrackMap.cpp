@@ -177,6 +177,7 @@ void CAnalyzerDoc::UpdateAvailableWindowKinds() {
     if (distance && gps) {
         allow({GpsData});
     }
+    DropKindsWithoutView();
 }
 
 // --- 3D colour channel and histogram ------------------------------------------------------------

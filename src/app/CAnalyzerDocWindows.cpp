@@ -205,6 +205,22 @@ void CAnalyzerDoc::AddViewToClose(IDocumentView* view) {
     }
 }
 
+void CAnalyzerDoc::DropKindsWithoutView() {
+    // A kind is offered only where a frame could show it: its command would do nothing else.
+    const int vehicle = m_app.GetVehicleType();
+    for (const SWindowKindCommand& command : WindowKindCommands()) {
+        std::string viewClass = command.viewClass;
+        if (command.kind == WindowKind::TrackMap) {
+            viewClass = kTrackMapViewClass;
+        } else if (command.kind == WindowKind::Suspension) {
+            viewClass = vehicle == 2 ? "CView_SospensioniMoto" : "CView_SospensioniAuto";
+        }
+        if (!m_host.IsViewClassRegistered(viewClass)) {
+            GetWindowKindSlot(command.kind).available = 0;
+        }
+    }
+}
+
 void CAnalyzerDoc::ForgetFrame(IAnalysisFrame* frame) {
     for (SWindowKindSlot& slot : m_windowKinds) {
         std::erase(slot.openFrames, frame);

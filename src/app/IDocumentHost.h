@@ -18,6 +18,7 @@ class CAnalyzerDoc;
 class CTLX;
 class IAnalysisFrame;
 class IDocumentView;
+class IDocumentationUi;
 class ILayout;
 
 // The frame classes the document asks its host to make.
@@ -97,6 +98,13 @@ public:
     virtual void RunMapManager(CAnalyzerDoc* document) = 0;
     [[nodiscard]] virtual std::optional<COLORREF> ChooseColour(COLORREF initial) = 0;
 
+    // --- What the host can offer: the document enables its commands after it ---------------
+    // True when a view of that class name is registered, so that a frame can show it.
+    [[nodiscard]] virtual bool IsViewClassRegistered(const std::string& viewClass) const = 0;
+    // The windows' side of the manual and documentation-check commands (not owned; it outlives
+    // the document); none: the document offers neither command.
+    [[nodiscard]] virtual IDocumentationUi* GetDocumentationUi() = 0;
+
     // --- Analysis frames (the hosts that make no frames keep these answers) -----------------
     // A frame of the class for the current layout's window of that type, its view made by the
     // view class's registered name, with the tile (index, count); none when the view class is
@@ -162,4 +170,6 @@ public:
     }
     void RunMapManager(CAnalyzerDoc*) override {}
     std::optional<COLORREF> ChooseColour(COLORREF) override { return std::nullopt; }
+    bool IsViewClassRegistered(const std::string&) const override { return false; }
+    IDocumentationUi* GetDocumentationUi() override { return nullptr; }
 };

@@ -5,6 +5,7 @@
 
 #include "app/DocumentGlobals.h"
 #include "app/ITestsBrowserLink.h"
+#include "app/help/IDocumentationUi.h"
 #include "data/CTLX.h"
 #include "data/PlotState.h"
 #include "profile/IFinestra.h"
@@ -75,6 +76,21 @@ public:
     int GetSelectedTab() const override { return tab; }
     std::string GetSelectionFilter() const override { return "Circuit = 'Imola'"; }
     int tab = 0;
+};
+
+// The windows' side of the manual: records the boxes and answers No.
+class RecordingDocumentationUi : public IDocumentationUi {
+public:
+    platform::MessageAnswer ShowMessage(const std::string& text,
+                                        platform::MessageButtons) override {
+        boxes.push_back(text);
+        return platform::MessageAnswer::No;
+    }
+    bool RunHttpDownload(const std::string&, const std::string&) override { return false; }
+    void PostThreadFinished(platform::WindowHandle) override {}
+    void DocumentationCheckChanged(bool) override {}
+    void CloseCheckWindows() override {}
+    std::vector<std::string> boxes;
 };
 
 class DocCommands : public ::testing::Test {
@@ -184,6 +200,32 @@ TEST_F(DocCommands, CommandsOnTestsAreEnabledOnlyWithATestLoaded) {
     EXPECT_EQ(enabled(), std::vector<bool>(7, true));
     (void)doc->RemoveLoadedTest(loaded);
     EXPECT_EQ(enabled(), std::vector<bool>(7, false));
+}
+
+TEST_F(DocCommands, TheManualCommandsNeedTheirWindowsFromTheHost) {
+    const auto enabled = [&] {
+        return std::vector<bool>{doc->GetDocumentCommandState(32809)->enabled,
+                                 doc->GetDocumentCommandState(33517)->enabled};
+    };
+    // The harness's host gives no windows for them: neither is offered, and F1 does nothing.
+    EXPECT_EQ(enabled(), (std::vector<bool>{false, false}));
+    EXPECT_TRUE(doc->RunDocumentCommand(32809));
+    EXPECT_FALSE(doc->IsDocumentationCheckRunning());
+
+    // With them, F1 finds no manual and offers the download (answered No).
+    RecordingDocumentationUi documentation;
+    host.documentationUi = &documentation;
+    doc->RemoveView(&view);
+    doc = std::make_unique<CAnalyzerDoc>(h.app, host);
+    EXPECT_EQ(enabled(), (std::vector<bool>{true, true}));
+    EXPECT_TRUE(doc->RunDocumentCommand(32809));
+    EXPECT_EQ(documentation.boxes,
+              std::vector<std::string>{
+                  "No VEK help files are installed. Do you want to download them from VEK "
+                  "website?"});
+    EXPECT_FALSE(doc->IsDocumentationCheckRunning());
+    doc.reset();
+    host.documentationUi = nullptr;
 }
 
 TEST_F(DocCommands, SnapAndDeltaChecksFollowTheDocument) {

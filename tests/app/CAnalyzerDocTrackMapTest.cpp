@@ -153,6 +153,44 @@ TEST_F(DocTrackMap, AvailabilityFollowsVehicleDistanceMapAndGps) {
     }
 }
 
+TEST_F(DocTrackMap, AKindWhoseViewClassIsNotRegisteredIsNotOffered) {
+    struct Case {
+        int vehicle;
+        std::vector<std::string> missing;
+        std::set<int> gone;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {1, {}, {}},
+        {1, {"CView_MisTimeDist"}, {1}},
+        {1, {"CView_Mappa", "CView_GG"}, {7, 18}},
+        {1, {"CView_SospensioniMoto"}, {}},
+        {2, {"CView_SospensioniMoto"}, {15}},
+        {1, {"CView_SospensioniAuto", "CView_AssettoAuto"}, {12, 15}},
+    };
+    // clang-format on
+    (void)Load("a.tlx", true, true);
+    ASSERT_EQ(doc->LoadTrackMap("imola.mp"), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.vehicle) + " " + std::to_string(c.missing.size()));
+        h.app.vehicleType = c.vehicle;
+        h.host.missingViewClasses = c.missing;
+        doc->UpdateAvailableWindowKinds();
+        h.host.missingViewClasses.clear();
+        std::set<int> expected = c.vehicle == 1 ? With(kChannelKinds, {5, 7, 8, 12, 14, 15, 16})
+                                                : With(kChannelKinds, {5, 7, 8, 14, 15, 16});
+        for (const int kind : c.gone) {
+            expected.erase(kind);
+        }
+        EXPECT_EQ(Available(*doc), expected);
+        for (const SWindowKindCommand& command : WindowKindCommands()) {
+            const bool offered = expected.contains(static_cast<int>(command.kind));
+            EXPECT_EQ(doc->GetWindowCommandState(command.commandId)->enabled, offered)
+                << command.commandId;
+        }
+    }
+}
+
 TEST_F(DocTrackMap, ATestWithoutDistanceTableTakesTheMapKindsAway) {
     h.app.vehicleType = 1;
     (void)Load("a.tlx", true, true);

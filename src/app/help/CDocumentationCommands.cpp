@@ -39,6 +39,16 @@ CDocumentationCommands::~CDocumentationCommands() {
     }
 }
 
+void CDocumentationCommands::EndCheck() {
+    if (!m_docChecker) {
+        return;
+    }
+    m_docChecker->Cancel();
+    m_uiThread.Cancel();
+    // A box or dialog already open holds the worker until it ends.
+    m_ui.CloseCheckWindows();
+}
+
 void CDocumentationCommands::OnManual() {
     ManualResult result = OpenManual(__DLL_HLP_Get(10));
     if (result == ManualResult::ViewerFailed || result == ManualResult::NoManual) {

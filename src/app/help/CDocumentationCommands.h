@@ -23,7 +23,8 @@ public:
 
     // ui is not owned and outlives this object; settingsPath empty: the program's INI file.
     explicit CDocumentationCommands(IDocumentationUi& ui, std::string settingsPath = {});
-    // Quitting during a check: its transfer is cancelled and its worker ended first.
+    // Quitting during a check: its transfer is cancelled and its worker ended first. EndCheck
+    // must have closed what the check showed when a box or dialog of it may still be open.
     ~CDocumentationCommands() override;
     CDocumentationCommands(const CDocumentationCommands&) = delete;
     CDocumentationCommands& operator=(const CDocumentationCommands&) = delete;
@@ -36,6 +37,9 @@ public:
     // manual opens.
     void OnDocumentationCheckDone(bool openManual);
     [[nodiscard]] bool IsDocumentationCheckRunning() const { return m_docChecker != nullptr; }
+    // The program closes: the check asks nothing more, its transfer stops and the box or dialog
+    // it shows is closed as if cancelled, so that its worker ends soon without the user.
+    void EndCheck();
 
 private:
     platform::MessageAnswer ShowCheckMessage(const std::string& text,

@@ -1,7 +1,8 @@
 #pragma once
 // What the document's manual and documentation-check commands need from the windows: message
-// boxes, the HTTP download dialog and the finished notice to a window. The ui tier implements
-// it; tests answer it. Every call comes on the user-interface thread.
+// boxes, the HTTP download dialog, the finished notice to a window and the closing of what the
+// check shows at exit. The ui tier implements it; tests answer it. Every call comes on the
+// user-interface thread.
 
 #include "platform/UserMessage.h"
 #include "platform/WindowHandle.h"
@@ -20,4 +21,7 @@ public:
     virtual void PostThreadFinished(platform::WindowHandle window) = 0;
     // The documentation check started or ended (the Help menu shows its item again).
     virtual void DocumentationCheckChanged(bool running) = 0;
+    // The program closes during a check: the message box or download dialog it shows now ends
+    // as its No (OK) or Cancel would end it; nothing when none is open.
+    virtual void CloseCheckWindows() = 0;
 };

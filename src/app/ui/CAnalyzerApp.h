@@ -157,8 +157,13 @@ public:
 
     // The application's key handling before any window sees a key release, while the tests
     // browser exists with its document: Space toggles the Management bar (with Ctrl the Test
-    // laps bar) and goes on; Ctrl with a digit selects a layout and is consumed (true).
-    [[nodiscard]] bool PreTranslateMessage(const QKeyEvent& event);
+    // laps bar) and goes on; Ctrl with a digit selects a layout and is consumed (true). Only
+    // for a key that IsMainWindowKey lets through.
+    [[nodiscard]] bool PreTranslateMessage(const QObject* receiver, const QKeyEvent& event);
+    // True when a key sent to receiver is the main window's (its bar toggle, layout keys and
+    // the views' navigation keys): receiver is a window of the main window (its views, panels
+    // and bars, floating or not), and no modal dialog, open menu or text field takes the key.
+    [[nodiscard]] bool IsMainWindowKey(const QObject* receiver) const;
     // The tests browser while it exists.
     [[nodiscard]] ITestsBrowserLink* GetTestsBrowserLink() const override;
 

@@ -8,13 +8,23 @@
 #include "app/ui/CMainFrame.h"
 #include "testdb/ui/CView_DB.h"
 
-#include <QCoreApplication>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 namespace {
 
-// Sees every key release of the application before its receiver. A release that a widget
-// leaves alone travels on to the parents through the filter again: it is handled once.
+// Sees every key release of the application before its receiver. The window system hands a key
+// to a window, which passes the same event on to its focus widget: that widget is the key's
+// receiver. A release that a widget leaves alone travels on to the parents through the filter
+// again: it is handled once.
 class CKeyFilter : public QObject {
 public:
     explicit CKeyFilter(CAnalyzerApp& application) : m_application(application) {}
@@ -23,13 +33,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress) {
             m_handled = nullptr;
-        } else if (event->type() == QEvent::KeyRelease && event != m_handled) {
+        } else if (event->type() == QEvent::KeyRelease && watched->isWidgetType()) {
+            if (event == m_handled) {
+                return false; // the same release on its way to a parent
+            }
             m_handled = event;
-            if (m_application.PreTranslateMessage(*static_cast<QKeyEvent*>(event))) {
+            if (m_application.PreTranslateMessage(watched, *static_cast<QKeyEvent*>(event))) {
                 return true;
             }
-        } else if (event->type() == QEvent::KeyRelease) {
-            return false; // the same release on its way to a parent
         }
         return QObject::eventFilter(watched, event);
     }
@@ -38,6 +49,18 @@ private:
     CAnalyzerApp& m_application;
     const QEvent* m_handled = nullptr;
 };
+
+// A field the user types into: it takes Space and digits as text.
+bool TakesTypedText(const QWidget& widget) {
+    if (qobject_cast<const QLineEdit*>(&widget) != nullptr ||
+        qobject_cast<const QTextEdit*>(&widget) != nullptr ||
+        qobject_cast<const QPlainTextEdit*>(&widget) != nullptr ||
+        qobject_cast<const QAbstractSpinBox*>(&widget) != nullptr) {
+        return true;
+    }
+    const auto* combo = qobject_cast<const QComboBox*>(&widget);
+    return combo != nullptr && combo->isEditable();
+}
 
 class CBrowserLink : public ITestsBrowserLink {
 public:
@@ -85,9 +108,31 @@ ITestsBrowserLink* CAnalyzerApp::GetTestsBrowserLink() const {
     return m_browserLink.get();
 }
 
-bool CAnalyzerApp::PreTranslateMessage(const QKeyEvent& event) {
+bool CAnalyzerApp::IsMainWindowKey(const QObject* receiver) const {
+    const auto* widget = qobject_cast<const QWidget*>(receiver);
+    if (widget == nullptr || m_mainFrame == nullptr ||
+        QApplication::activeModalWidget() != nullptr ||
+        QApplication::activePopupWidget() != nullptr || TakesTypedText(*widget)) {
+        return false;
+    }
+    // The main window's own windows lie below it; a dialog or menu it owns does not count.
+    for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+        if (w == m_mainFrame.get()) {
+            return true;
+        }
+        if (qobject_cast<const QDialog*>(w) != nullptr ||
+            qobject_cast<const QMenu*>(w) != nullptr ||
+            qobject_cast<const QMenuBar*>(w) != nullptr) {
+            return false;
+        }
+    }
+    return false;
+}
+
+bool CAnalyzerApp::PreTranslateMessage(const QObject* receiver, const QKeyEvent& event) {
     // X11 repeats releases while a key is held; Windows sends one at the end.
-    if (event.isAutoRepeat() || CView_DB::GetBrowser() == nullptr || m_mainFrame == nullptr) {
+    if (event.isAutoRepeat() || CView_DB::GetBrowser() == nullptr || m_mainFrame == nullptr ||
+        !IsMainWindowKey(receiver)) {
         return false;
     }
     CAnalyzerDoc* document = GetDocument();

@@ -2,6 +2,7 @@
 
 #include "app/AppConstants.h"
 #include "app/CVersioni.h"
+#include "app/help/ui/CQtDocumentationUi.h"
 #include "app/ui/CAnalyzerApp.h"
 #include "app/ui/MainMenus.h"
 #include "controls/CControlBar_View.h"
@@ -48,6 +49,7 @@ CMainFrame::CMainFrame(std::string webAddress)
     SetUpRouting();
     SetUpFrameCommands();
     WatchApplicationState();
+    SetUpDocumentation();
     SetMessageHandler(this, WM_TIMER, [this](const CWindowMessageEvent& message) {
         return OnTimerMessage(message);
     });
@@ -89,6 +91,7 @@ bool CMainFrame::LoadFrame(CAnalyzerApp* application) {
         }
         app::BuildMainMenuBar(menuBar(), *m_router);
         SetUpViewMenuItems();
+        SetUpHelpMenu();
         // Qt tells of each popup about to show, not of the menu bar opening: every popup adapts
         // the whole bar.
         for (QAction* popup : menuBar()->actions()) {

@@ -28,6 +28,7 @@ class QAction;
 class QMenu;
 class CAnalyzerApp;
 class CAnalyzerDoc;
+class CQtDocumentationUi;
 class COXTabClientWnd;
 class CWindowMessageEvent;
 
@@ -205,6 +206,9 @@ public:
     }
     void RunMapManager(CAnalyzerDoc*) override {}
     std::optional<COLORREF> ChooseColour(COLORREF initial) override;
+    bool IsViewClassRegistered(const std::string& viewClass) const override;
+    // Owned by the frame, over its Help menu; message boxes and the download dialog are its own.
+    IDocumentationUi* GetDocumentationUi() override;
     IAnalysisFrame* CreateAnalysisFrame(AnalysisFrameClass frameClass, int layoutWindowType,
                                         const std::string& viewClass, int tileIndex,
                                         int tileCount) override;
@@ -248,6 +252,10 @@ private:
     [[nodiscard]] CRect ClientRectForTiles(int& verticalBarsWidth, int& horizontalBarsHeight) const;
     void SetUpFrameCommands();
     void WatchApplicationState();
+    // The documentation commands' windows, and the end of a check when the program closes.
+    void SetUpDocumentation();
+    // The Help popup follows the documentation check.
+    void SetUpHelpMenu();
     void SetUpViewMenuItems();
     void AdaptViewMenu(QMenu* view);
     void ShowSuspensionPopup();
@@ -281,4 +289,5 @@ private:
     CRect m_trackMapWorkArea;
     QPointer<QAction> m_suspensionItem;
     QPointer<QAction> m_setupItem;
+    std::unique_ptr<CQtDocumentationUi> m_documentationUi;
 };

@@ -70,6 +70,15 @@ void CMainFrame::SetUpFrameCommands() {
             platform::ProgramFolder() + "/" + kWorkspaceFileName, GetMdiArea(),
             m_application->GetProfile());
     });
+    // The document's command (asked first) has no update of its own: it needs the tests browser
+    // to show the list; without a document the frame needs the template to open one.
+    AddUpdate(app::kLoadTestCommand, [this](platform::CCmdUI& ui) {
+        if (m_doc != nullptr) {
+            ui.Enable(m_application != nullptr && m_application->GetTestsBrowserLink() != nullptr);
+        } else {
+            ui.Enable(m_application != nullptr && m_application->GetDocTemplate() != nullptr);
+        }
+    });
     SetMessageHandler(this, CLogo::LogoClickMessage(), [this](const CWindowMessageEvent&) {
         OpenWebPage(WebPage::Logo);
         return LRESULT{0};
@@ -179,6 +188,9 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     if (m_doc != nullptr && !m_doc->SaveModifiedTestsBeforeClose()) {
         event->ignore();
         return;
+    }
+    if (m_doc != nullptr) {
+        m_doc->EndDocumentationCheck();
     }
     CXMDIFrameWnd::closeEvent(event);
 }

@@ -6,6 +6,8 @@
 #include "profile/ui/CDlg_Profiles.h"
 
 #include "app/CAnalyzerDoc.h"
+#include "app/help/CDocumentationCommands.h"
+#include "app/help/ui/CQtDocumentationUi.h"
 #include "app/ui/CDlg_Multiview.h"
 #include "app/ui/CDlg_TempoGiro.h"
 #include "app/ui/CDlg_ScegliProva.h"
@@ -21,11 +23,15 @@
 
 #include <QCursor>
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSessionManager>
 #include <QToolBar>
+
+#include <functional>
 
 namespace {
 
@@ -34,6 +40,24 @@ constexpr unsigned kSuspensionAdvancedCommand = 33527;
 
 // The commands whose enabled state and check marks the document answers besides the kinds'.
 constexpr unsigned kStateOnlyCommands[] = {32891, 32897, 32898};
+
+// Sees the application's quit request before the application asks its windows to close.
+class CQuitWatcher : public QObject {
+public:
+    CQuitWatcher(QObject* parent, std::function<void()> onQuit)
+        : QObject(parent), m_onQuit(std::move(onQuit)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
+            m_onQuit();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onQuit;
+};
 
 } // namespace
 
@@ -84,13 +108,40 @@ void CMainFrame::SetUpDocumentCommands() {
         });
     }
     for (const unsigned id : CAnalyzerDoc::DocumentStateCommands()) {
-        m_docCommands->AddUpdate(id, [this, id](platform::CCmdUI& ui) {
+        // The manual's items never carry a check mark: they show as plain items.
+        const bool plain = id == CDocumentationCommands::kManualCommand ||
+                           id == CDocumentationCommands::kCheckDocumentationCommand;
+        m_docCommands->AddUpdate(id, [this, id, plain](platform::CCmdUI& ui) {
             const std::optional<SCommandState> state =
                 m_doc != nullptr ? m_doc->GetDocumentCommandState(id) : std::nullopt;
             ui.Enable(state && state->enabled);
-            ui.SetCheck(state && state->checked);
+            if (!plain) {
+                ui.SetCheck(state && state->checked);
+            }
         });
     }
+}
+
+void CMainFrame::SetUpDocumentation() {
+    m_documentationUi = std::make_unique<CQtDocumentationUi>(this);
+    // The check's box or dialog would refuse the windows' closing that a quit or the session's
+    // end starts with: the check ends first, so that the program closes without waiting for it.
+    const auto endCheck = [this] {
+        if (m_doc != nullptr) {
+            m_doc->EndDocumentationCheck();
+        }
+    };
+    qApp->installEventFilter(new CQuitWatcher(this, endCheck));
+    connect(qApp, &QGuiApplication::commitDataRequest, this, endCheck);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, endCheck);
+}
+
+IDocumentationUi* CMainFrame::GetDocumentationUi() {
+    return m_documentationUi.get();
+}
+
+bool CMainFrame::IsViewClassRegistered(const std::string& viewClass) const {
+    return platform::FindRuntimeClass(viewClass.c_str()) != nullptr;
 }
 
 int CMainFrame::GetLoadedTestCount() {

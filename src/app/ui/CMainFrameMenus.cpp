@@ -4,6 +4,9 @@
 #include "app/ui/CMainFrame.h"
 
 #include "app/CAnalyzerDoc.h"
+#include "app/help/CDocumentationCommands.h"
+#include "app/help/ui/CQtDocumentationUi.h"
+#include "app/help/ui/HelpMenu.h"
 #include "app/ui/CAnalyzerApp.h"
 #include "app/ui/MainMenus.h"
 #include "profile/IProfile.h"
@@ -44,6 +47,16 @@ int PositionOf(const QMenu* menu, unsigned id) {
         }
     }
     return -1;
+}
+
+QMenu* HelpPopup(QMenuBar* bar) {
+    for (QAction* popup : bar->actions()) {
+        if (popup->menu() != nullptr &&
+            Holds(popup->menu(), CDocumentationCommands::kManualCommand)) {
+            return popup->menu();
+        }
+    }
+    return nullptr;
 }
 
 QMenu* ViewPopup(QMenuBar* bar) {
@@ -96,6 +109,10 @@ void CMainFrame::SetUpViewMenuItems() {
     AddUpdate(kSuspensionAdvancedCommand, modeUpdate(ViewMode::Advanced));
 }
 
+void CMainFrame::SetUpHelpMenu() {
+    m_documentationUi->SetHelpMenu(HelpPopup(menuBar()));
+}
+
 QAction* CMainFrame::GetSuspensionPopupAction() const {
     QMenu* view = ViewPopup(menuBar());
     if (view == nullptr) {
@@ -128,6 +145,9 @@ void CMainFrame::AdaptMenus() {
         }
         if (Holds(popup, kOverlappedCommand)) {
             m_router->Action(kSwitchGraphTypeCommand)->setVisible(false);
+        }
+        if (Holds(popup, CDocumentationCommands::kManualCommand)) {
+            AdaptHelpMenu(*popup, m_doc != nullptr && m_doc->IsDocumentationCheckRunning());
         }
     }
     FillMenuTexts();

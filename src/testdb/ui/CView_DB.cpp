@@ -101,7 +101,13 @@ CView_DB::~CView_DB() {
         ReadBackColumns();
         WriteStoredColumns();
     }
-    KillTimer(this, static_cast<UINT>(BrowserTimer::SplitterCursor));
+    // No tick may reach a view that is half gone; the document's animation timer lives on this
+    // window too.
+    for (const int id : {static_cast<int>(BrowserTimer::SplitterCursor),
+                         static_cast<int>(BrowserTimer::Availability),
+                         static_cast<int>(BrowserTimer::HandOver), kAnimationTimerId}) {
+        (void)KillTimer(this, static_cast<UINT>(id));
+    }
     m_document.RemoveView(this);
     if (s_browser == this) {
         s_browser = nullptr;
@@ -223,7 +229,7 @@ void CView_DB::OnInitialUpdate() {
     FillTestList();
     SizeTestColumns();
     ReadBackColumns();
-    Button(BrowserControl::ManageLapSplit)->setEnabled(false);
+    ApplyLapAvailability();
     SetTimer(this, static_cast<UINT>(BrowserTimer::SplitterCursor), 100);
     SetTimer(this, static_cast<UINT>(BrowserTimer::Availability), 200);
     ILayout* layout = m_profile != nullptr ? m_profile->GetCurrentLayout() : nullptr;

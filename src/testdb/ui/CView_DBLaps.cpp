@@ -332,7 +332,10 @@ testdb::SLapSelection CView_DB::CurrentLapSelection(int clickedRow) const {
 }
 
 void CView_DB::ApplyLapAvailability() {
+    // The dialogs that live elsewhere are offered only once their runners are set.
+    Button(BrowserControl::AdvancedInfo)->setEnabled(static_cast<bool>(TestInfoRunner()));
     if (TestOfSelectedTab() == nullptr) {
+        Button(BrowserControl::ManageLapSplit)->setEnabled(false);
         return;
     }
     const testdb::SLapButtons buttons = testdb::LapButtonsFor(CurrentLapSelection());
@@ -342,7 +345,8 @@ void CView_DB::ApplyLapAvailability() {
     if (buttons.hideMode) {
         SetHideMode(*buttons.hideMode);
     }
-    Button(BrowserControl::ManageLapSplit)->setEnabled(buttons.manageLapSplit);
+    Button(BrowserControl::ManageLapSplit)
+        ->setEnabled(buttons.manageLapSplit && static_cast<bool>(LapSplitRunner()));
     Button(BrowserControl::InsertLap)->setEnabled(buttons.insertLap);
     Button(BrowserControl::MergeLap)->setEnabled(buttons.mergeLap);
     Button(BrowserControl::EnableLap)->setEnabled(buttons.enableButton);

@@ -45,11 +45,13 @@ public:
     }
     void PostThreadFinished(platform::WindowHandle) override {}
     void DocumentationCheckChanged(bool running) override { changes.push_back(running); }
+    void CloseCheckWindows() override { ++closeRequests; }
 
     std::deque<MessageAnswer> answers;
     std::vector<std::string> messages;
     std::vector<std::string> downloads;
     std::vector<bool> changes;
+    int closeRequests = 0;
     bool onUiThread = true;
 };
 

@@ -7,10 +7,35 @@
 #include "platform/ui/MainWindow.h"
 #include "support/SensorsDb.h"
 #include "support/TestsDb.h"
+#include "support/TlxFixture.h"
 
 #include <filesystem>
 
 namespace testsupport {
+
+std::string WriteSpeedTest(const std::string& folder, const std::string& fileName,
+                           const std::string& testName) {
+    TlxFixture f;
+    f.header.fileName = fileName;
+    f.info.testName = testName;
+    FixtureChannel speed;
+    speed.name = "Speed";
+    speed.sensorCode = 1;
+    speed.category = 3;
+    speed.rateCode = 2;
+    speed.raw.assign(1201, 36);
+    f.channels = {speed};
+    f.laps.resize(2);
+    f.laps[0].duration = 60000;
+    f.laps[1].duration = 60000;
+    f.laps[1].number = 2;
+    f.runs.resize(1);
+    FillDerivedFields(f);
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/" + fileName;
+    SaveTlx(WriteTlx(f), path);
+    return path;
+}
 
 void RecordingDialogs::Record(const char* name) {
     m_log.opened.emplace_back(name);

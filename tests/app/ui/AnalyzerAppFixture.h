@@ -29,6 +29,11 @@ struct SDialogLog {
     std::optional<std::vector<int>> exampleAnswer;
 };
 
+// A test of one 10 Hz speed channel and two one-minute laps, written from the byte layout into
+// folder (made when missing); its path.
+std::string WriteSpeedTest(const std::string& folder, const std::string& fileName,
+                           const std::string& testName);
+
 class RecordingDialogs : public CAnalyzerApp::IDialogs {
 public:
     explicit RecordingDialogs(SDialogLog& log) : m_log(log) {}

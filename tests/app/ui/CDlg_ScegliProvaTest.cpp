@@ -9,7 +9,6 @@
 #include "app/ui/CAnalyzerApp.h"
 #include "app/ui/CDlg_ScegliProva.h"
 #include "app/ui/CMainFrame.h"
-#include "support/TlxFixture.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -18,36 +17,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 
 namespace {
-
-// A test of one 10 Hz speed channel and two laps, written from the byte layout.
-std::string WriteTest(const std::string& folder, const std::string& fileName,
-                      const std::string& testName) {
-    testsupport::TlxFixture f;
-    f.header.fileName = fileName;
-    f.info.testName = testName;
-    testsupport::FixtureChannel speed;
-    speed.name = "Speed";
-    speed.sensorCode = 1;
-    speed.category = 3;
-    speed.rateCode = 2;
-    speed.raw.assign(1201, 36);
-    f.channels = {speed};
-    f.laps.resize(2);
-    f.laps[0].duration = 60000;
-    f.laps[1].duration = 60000;
-    f.laps[1].number = 2;
-    f.runs.resize(1);
-    testsupport::FillDerivedFields(f);
-    std::filesystem::create_directories(folder);
-    const std::string path = folder + "/" + fileName;
-    testsupport::SaveTlx(testsupport::WriteTlx(f), path);
-    return path;
-}
 
 void Click(QWidget* widget) {
     ASSERT_NE(widget, nullptr);
@@ -85,8 +58,8 @@ TEST_F(TestChoice, TheDialogListsTheLoadedTestsAndAnswersTheChosenOne) {
     EXPECT_TRUE(stayedOpen);
 
     const std::string data = folder.Path() + "/DATA";
-    ASSERT_EQ(doc->LoadTest(WriteTest(data, "a.tlx", "Morning"), 0), 1);
-    ASSERT_EQ(doc->LoadTest(WriteTest(data, "b.tlx", "Afternoon"), 0), 1);
+    ASSERT_EQ(doc->LoadTest(testsupport::WriteSpeedTest(data, "a.tlx", "Morning"), 0), 1);
+    ASSERT_EQ(doc->LoadTest(testsupport::WriteSpeedTest(data, "b.tlx", "Afternoon"), 0), 1);
     struct Case {
         const char* what;
         int clickedRow; // -1: none

@@ -1,6 +1,7 @@
 // The main frame around the document: view toolbars, the menus that follow the vehicle and the
 // document, the track map while the program is in the background, the logger-setup program,
-// the maker's web pages, the saved bar state, the profile file dialogs and the refused close.
+// the maker's web pages, the saved bar state, the profile file dialogs, the refused close and
+// the commands offered only where something acts on them.
 
 #include "AnalyzerAppFixture.h"
 #include "RecordingWidgetView.h"
@@ -9,6 +10,7 @@
 #include "app/CAnalyzerDoc.h"
 #include "app/IDocumentView.h"
 #include "app/InstanceNames.h"
+#include "app/ui/CDocTemplate.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/MainMenus.h"
 #include "controls/CLogo.h"
@@ -18,13 +20,16 @@
 #include "platform/ui/CCreateContext.h"
 #include "profile/IProfile.h"
 #include "support/FakeShell.h"
+#include "testdb/ui/BrowserViewClass.h"
 
 #include <QAction>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QThread>
+#include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +44,7 @@ using testsupport::AnalyzerAppTest;
 
 using HintView = testsupport::RecordingWidgetView;
 
+const CRuntimeClass kGraphView{"CView_MisTimeDist", &testsupport::MakeRecordingWidgetView};
 const CRuntimeClass kMapView{"CView_Mappa", &testsupport::MakeRecordingWidgetView};
 const CRuntimeClass kCarSuspensionView{"CView_SospensioniAuto",
                                        &testsupport::MakeRecordingWidgetView};
@@ -470,3 +476,59 @@ TEST_F(MainFrameWindow, ClosingIsRefusedWhileAPrintPreviewIsOpen) {
     application->GetDocument()->SetPrintPreviewCount(0);
     (void)application->ExitInstance();
 }
+
+namespace {
+
+TEST_F(MainFrameWindow, AnAnalysisWindowIsOfferedOnlyOnceItsViewIsRegistered) {
+    platform::ClearRuntimeClassesForTests();
+    auto application = Start();
+    CAnalyzerDoc* doc = application->GetDocument();
+    CMainFrame& frame = *application->GetMainFrame();
+    ASSERT_EQ(doc->LoadTest(testsupport::WriteSpeedTest(folder.File("DATA"), "a.tlx", "Run"), 0),
+              1);
+    frame.showNormal();
+    QAction* channels = ButtonOf(frame.GetMainToolBar(), 32811);
+    ASSERT_NE(channels, nullptr);
+    auto* button = qobject_cast<QToolButton*>(frame.GetMainToolBar()->widgetForAction(channels));
+    ASSERT_NE(button, nullptr);
+    frame.GetRouter().RefreshToolBars();
+    EXPECT_FALSE(channels->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(button->isDown() || button->isChecked());
+    EXPECT_TRUE(doc->GetWindowKindSlot(WindowKind::MeasuresGraph).openFrames.empty());
+
+    platform::RegisterRuntimeClass(&kGraphView);
+    doc->UpdateAvailableWindowKinds();
+    frame.GetRouter().RefreshToolBars();
+    EXPECT_TRUE(channels->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(doc->GetWindowKindSlot(WindowKind::MeasuresGraph).openFrames.size(), 1U);
+    frame.GetRouter().RefreshToolBars();
+    EXPECT_TRUE(button->isChecked());
+    (void)application->ExitInstance();
+}
+
+TEST_F(MainFrameWindow, LoadTestIsOfferedOnlyWhereSomethingLoadsTests) {
+    const auto offered = [](CAnalyzerApp& application) {
+        return application.GetMainFrame()->GetRouter().Update(app::kLoadTestCommand).enabled;
+    };
+    platform::ClearRuntimeClassesForTests();
+    {
+        // No tests browser: the document has nothing to show the test list in.
+        auto application = Start();
+        EXPECT_FALSE(offered(*application));
+        (void)application->ExitInstance();
+    }
+    testdb::RegisterBrowserViewClass();
+    auto application = Start();
+    EXPECT_TRUE(offered(*application));
+    // Without a document the frame opens one.
+    application->GetDocTemplate()->CloseDocument();
+    ASSERT_EQ(application->GetDocument(), nullptr);
+    EXPECT_TRUE(offered(*application));
+    EXPECT_TRUE(application->GetMainFrame()->GetRouter().Execute(app::kLoadTestCommand));
+    EXPECT_NE(application->GetDocument(), nullptr);
+    (void)application->ExitInstance();
+}
+
+} // namespace

@@ -18,10 +18,15 @@
 #include "testdb/ui/CView_DB.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -137,6 +142,73 @@ TEST_F(KeyPreTranslation, CtrlDigitIsConsumedAndLoadsALayoutADigitAlonePasses) {
     EXPECT_EQ(profile->GetCurrentLayout()->GetName(), "VEK_default_layout");
     EXPECT_EQ(profile->GetLayoutCount(), 3);
     EXPECT_NE(std::find(counter.hints.begin(), counter.hints.end(), 31), counter.hints.end());
+}
+
+// Through the window system, as a user types: the key reaches the active window, which hands it
+// to its focus widget.
+void TypeInto(QWidget& widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* window = widget.window();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    widget.setFocus();
+    QTest::keyClick(window->windowHandle(), key, modifiers);
+}
+
+TEST_F(KeyPreTranslation, OnlyTheMainWindowsOwnWindowsTakeItsKeys) {
+    CView_DB* browser = CView_DB::GetBrowser();
+    frame->showNormal();
+    QDialog dialog(frame); // a dialog that leaves the bar toggle on
+    auto* dialogField = new QLineEdit(&dialog);
+    auto* browserField = new QLineEdit(browser);
+    browserField->show();
+    QWidget elsewhere; // not a window of the main window
+    QDialog modal(frame);
+    modal.setWindowModality(Qt::ApplicationModal);
+    QMenu menu;
+    menu.addAction(QStringLiteral("Item"));
+    struct Case {
+        const char* what;
+        std::function<void()> type;
+        bool toggles;
+    };
+    const auto typeSpace = [](QWidget& target) { TypeInto(target, Qt::Key_Space); };
+    // While a window of its own is shown, the browser is sent the key straight.
+    const auto spaceWhileShown = [&](QWidget& shown) {
+        shown.show();
+        (void)Type(Qt::Key_Space, {});
+        shown.hide();
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"the tests browser", [&] { typeSpace(*browser); }, true},
+        {"a text field of a dialog", [&] { typeSpace(*dialogField); dialog.hide(); }, false},
+        {"a text field of the main window", [&] { typeSpace(*browserField); }, false},
+        {"a window of another owner", [&] { typeSpace(elsewhere); elsewhere.hide(); }, false},
+        {"while a modal dialog is open", [&] { spaceWhileShown(modal); }, false},
+        {"while a menu is open", [&] { spaceWhileShown(menu); }, false},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool before = ManagementShown();
+        counter.hints.clear();
+        c.type();
+        EXPECT_EQ(ManagementShown() != before, c.toggles);
+        EXPECT_EQ(!counter.hints.empty(), c.toggles);
+    }
+    EXPECT_EQ(dialogField->text(), QStringLiteral(" "));
+    EXPECT_EQ(browserField->text(), QStringLiteral(" "));
+
+    // Ctrl with a digit typed into a field leaves the layout alone.
+    IProfile* profile = application->GetProfile();
+    ILayout* current = profile->GetCurrentLayout();
+    profile->CreateLayout(nullptr)->SetName("Other");
+    TypeInto(*dialogField, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(profile->GetCurrentLayout(), current);
+    dialog.hide();
+    TypeInto(*browser, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_NE(profile->GetCurrentLayout(), current);
 }
 
 TEST_F(KeyPreTranslation, UnitLanguageAndVehicleWaitForTheTestsToGo) {

@@ -6,6 +6,7 @@
 #include "support/SensorsDb.h"
 #include "support/SessionGenerator.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <variant>
@@ -143,6 +144,11 @@ std::optional<std::string> RecordingHost::CreateMap(CTLX*, int, const std::strin
 
 void RecordingHost::RunMapManager(CAnalyzerDoc*) {
     Log(std::string("RunMapManager") + (barToggleEnabled ? " (toggle on)" : " (toggle blocked)"));
+}
+
+bool RecordingHost::IsViewClassRegistered(const std::string& viewClass) const {
+    return std::find(missingViewClasses.begin(), missingViewClasses.end(), viewClass) ==
+           missingViewClasses.end();
 }
 
 std::optional<COLORREF> RecordingHost::ChooseColour(COLORREF) {

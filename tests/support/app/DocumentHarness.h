@@ -98,6 +98,9 @@ public:
                                          const MapCreationColours& colours) override;
     void RunMapManager(CAnalyzerDoc* document) override;
     std::optional<COLORREF> ChooseColour(COLORREF initial) override;
+    // Every view class is there unless a test names it missing.
+    bool IsViewClassRegistered(const std::string& viewClass) const override;
+    IDocumentationUi* GetDocumentationUi() override { return documentationUi; }
     // Logged as "ProfileFile save|open <name> <folder>" with the toggle state; answers
     // profileFileAnswer (its folder with a trailing "/"), none: cancelled.
     bool ShowProfileFileDialog(bool save, std::string& path, std::string& folder,
@@ -124,6 +127,9 @@ public:
     ProfileFileTypes profileFileTypes;
     std::optional<SProfilesDialogAnswer> profilesAnswer;
     std::vector<SProfilesRun> profilesRuns;
+
+    std::vector<std::string> missingViewClasses;
+    IDocumentationUi* documentationUi = nullptr; // not owned
 
     std::vector<std::string> calls;
     std::vector<platform::UserMessage> messages;

@@ -678,6 +678,23 @@ TEST_F(CView_DBLapsTest, TheDialogHooksReceiveTheDocumentAndTheTabsTest) {
     EXPECT_EQ(ui.messages[0].icon, platform::MessageIcon::Information);
 }
 
+TEST_F(CView_DBLapsTest, TheDialogButtonsAreOfferedOnlyWithTheirRunners) {
+    CTLX* test = Load(kThreeLaps);
+    test->SetGpsValid(1);
+    const auto offered = [&] {
+        Tick();
+        return std::vector<bool>{LapButton(BrowserControl::ManageLapSplit)->isEnabled(),
+                                 LapButton(BrowserControl::AdvancedInfo)->isEnabled()};
+    };
+    EXPECT_EQ(offered(), (std::vector<bool>{false, false}));
+    CView_DB::SetLapSplitDialogRunner([](CAnalyzerDoc&, CTLX&, QWidget*) { return IDCANCEL; });
+    EXPECT_EQ(offered(), (std::vector<bool>{true, false}));
+    CView_DB::SetTestInfoDialogRunner([](CAnalyzerDoc&, CTLX&, QWidget*) {});
+    EXPECT_EQ(offered(), (std::vector<bool>{true, true}));
+    CView_DB::SetLapSplitDialogRunner({});
+    EXPECT_EQ(offered(), (std::vector<bool>{false, true}));
+}
+
 TEST_F(CView_DBLapsTest, ClosingATestUnloadsItAndRebuildsTheTabs) {
     Load(kThreeLaps, "First");
     CTLX* second = Load(kThreeLaps, "Second");

@@ -33,6 +33,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -638,6 +639,36 @@ TEST_F(CView_DBTest, TheAnimationTimerTicksTheDocumentUntilItStops) {
     EXPECT_FALSE(platform::IsTimerSet(view.get(), CView_DB::kAnimationTimerId));
     harness.Doc().RemoveView(&hints);
     harness.app.testsBrowser = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CView_DBTest, ItsTimersAreStoppedBeforeItTellsItIsGone) {
+    constexpr std::array<UINT, 4> kTimers{10, 12, 20, CView_DB::kAnimationTimerId};
+    MakeView();
+    view->SetDocumentTimer(CView_DB::kAnimationTimerId, 100);
+    const QObject* const window = view.get();
+    for (const UINT id : kTimers) {
+        ASSERT_TRUE(platform::IsTimerSet(window, id)) << id;
+    }
+    std::vector<UINT> runningAtTheEnd;
+    CView_DB::SetBrowserObserver([&](CView_DB* browser) {
+        if (browser != nullptr) {
+            return;
+        }
+        // Still a whole window here: its timer table is among its children.
+        for (const UINT id : kTimers) {
+            if (platform::IsTimerSet(window, id)) {
+                runningAtTheEnd.push_back(id);
+            }
+        }
+    });
+    harness.Doc().RemoveView(view.get());
+    view.reset();
+    CView_DB::SetBrowserObserver({});
+    EXPECT_TRUE(runningAtTheEnd.empty());
 }
 
 } // namespace

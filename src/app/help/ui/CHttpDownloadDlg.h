@@ -59,6 +59,9 @@ public:
 
     // Cancel: while transferring, aborts (the dialog ends when the transfer stopped).
     void reject() override;
+    // The program closes: the dialog ends with Cancel now; a running transfer is told to stop
+    // and deletes its partial file, and the destructor waits for it.
+    void EndAtOnce();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -233,6 +233,15 @@ void CHttpDownloadDlg::reject() {
     QDialog::reject();
 }
 
+void CHttpDownloadDlg::EndAtOnce() {
+    KillTimer(this, kStartTimerId);
+    m_abort = true;
+    if (!m_transferring) {
+        m_writer.Abort();
+    }
+    QDialog::done(QDialog::Rejected);
+}
+
 void CHttpDownloadDlg::closeEvent(QCloseEvent* event) {
     if (m_transferring && !m_safeToClose) {
         event->ignore();

@@ -1,7 +1,7 @@
 #pragma once
 // The windows' side of the document's manual and documentation-check commands: message boxes
-// through the UI services, the HTTP download dialog, the finished notice, and the Help menu
-// told when the check starts and ends.
+// through the UI services, the HTTP download dialog, the finished notice, the Help menu told
+// when the check starts and ends, and the closing of what the check shows when the program ends.
 
 #include "app/help/IDocumentationUi.h"
 
@@ -22,6 +22,10 @@ public:
     bool RunHttpDownload(const std::string& address, const std::string& localFile) override;
     void PostThreadFinished(platform::WindowHandle window) override;
     void DocumentationCheckChanged(bool running) override;
+    // The boxes and dialogs opened by the running call, from the top down to what was open
+    // before it: each box closed as its close button would, the download dialog ended at once
+    // (its transfer told to stop).
+    void CloseCheckWindows() override;
 
     // The Help menu whose item 33517 follows the check (hidden while it runs).
     void SetHelpMenu(QMenu* help) { m_help = help; }
@@ -29,6 +33,12 @@ public:
     std::function<void(class CHttpDownloadDlg&)> beforeDownloadDialog;
 
 private:
+    // Marks a box or dialog call of the check while it runs.
+    class CCallScope;
+
     QPointer<QWidget> m_owner;
     QPointer<QMenu> m_help;
+    int m_callDepth = 0;
+    // The modal window open before the outermost running call, none when there was none.
+    QPointer<QWidget> m_modalBefore;
 };

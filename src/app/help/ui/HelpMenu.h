@@ -1,7 +1,7 @@
 #pragma once
 // The Help menu's rule for "Check for updated documentation online" (33517): hidden while a
-// documentation check runs, shown again afterwards. Menu items carry their command id as their
-// object name.
+// documentation check runs, shown again afterwards. The item is known by the command id it
+// carries (as the program's menus carry it) or by that id as its object name.
 
 class QMenu;
 
