@@ -47,6 +47,23 @@ TEST(ZeroedAllocator, RefusesSizesNoMemoryHolds) {
 
 namespace {
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZEROED_TEST_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ZEROED_TEST_ADDRESS_SANITIZER 1
+#endif
+
+#if defined(ZEROED_TEST_ADDRESS_SANITIZER)
+// Under the address sanitizer every block comes from calloc, so no pages are given back early,
+// and the sanitizer's shadow memory adds to every figure.
+constexpr bool kPeakIsMeaningful = false;
+#else
+constexpr bool kPeakIsMeaningful = true;
+#endif
+
 // A line of /proc/self/status in kB ("VmRSS", "VmHWM").
 long StatusKb(const std::string& field) {
     std::ifstream status("/proc/self/status");
@@ -73,7 +90,7 @@ TEST(ZeroedAllocator, MovingIntoALargerBlockKeepsTheValuesAndNeverHoldsBothWhole
         to.reserve(n + 100);
         to.push_back(9);
         bool peakReset = false;
-        if (n > 1000) {
+        if (kPeakIsMeaningful && n > 1000) {
             std::ofstream clear("/proc/self/clear_refs"); // "5" starts the peak afresh
             clear << "5" << std::flush;
             peakReset = static_cast<bool>(clear);
