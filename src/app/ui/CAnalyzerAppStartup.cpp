@@ -36,6 +36,24 @@ namespace {
 
 CAnalyzerApp::LanguageInit s_languageInit = nullptr;
 
+// The files the installation delivers into DATABASE. Start-up copies them into the program
+// folder; one still missing there means the installation lacks it, which the user is told in
+// plain words rather than through the database driver's state.
+std::string FirstMissingDatabaseFile(const std::string& folder) {
+    const std::string testDatabase = CAnalyzerApp::kTestDatabaseName;
+    const std::string sensorsDatabase = CDBSensori::kDefaultName;
+    for (const std::string& name :
+         {testDatabase + ".mdb", testDatabase + ".dsn", sensorsDatabase + ".mdb",
+          std::string(CDBSensori::kDsnFileName)}) {
+        const std::string path = folder + "/" + name;
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error)) {
+            return path;
+        }
+    }
+    return {};
+}
+
 void MakeFolder(const std::string& folder) {
     std::error_code error;
     // A folder that cannot be made is reported by the step that needs it.
@@ -91,6 +109,15 @@ bool CAnalyzerApp::OpenLanguage() {
 bool CAnalyzerApp::OpenDatabases() {
     const std::string folder = platform::ProgramFolder() + "/" + kDatabaseFolder;
     MakeFolder(folder);
+    if (const std::string missing = FirstMissingDatabaseFile(folder); !missing.empty()) {
+        std::string text = lang::Text("The installation is incomplete: %s is missing",
+                                      "APP_MESSAGES", "MSG_INSTALLATION_INCOMPLETE");
+        if (const std::size_t marker = text.find("%s"); marker != std::string::npos) {
+            text.replace(marker, 2, missing);
+        }
+        ShowError(text);
+        return false;
+    }
     std::string error;
     m_testDatabase = CreateTestDatabase(folder, kTestDatabaseName, error);
     if (m_testDatabase == nullptr) {

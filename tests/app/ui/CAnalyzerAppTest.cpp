@@ -105,6 +105,16 @@ TEST_F(AnalyzerAppTest, EachStartUpFailureShowsItsTextAndMakesNoWindow) {
         {"sensors database missing",
          [this] { std::filesystem::remove(folder.File("DATABASE/Configs_20800VEK.mdb")); }, "",
          "Configs_20800VEK"},
+        // Delivered files missing from the installation and the program folder alike.
+        {"tests database's DSN missing",
+         [this] { std::filesystem::remove(folder.File("DATABASE/TlxTest_DB_20000.dsn")); },
+         "The installation is incomplete: " + folder.File("DATABASE/TlxTest_DB_20000.dsn") +
+             " is missing",
+         ""},
+        {"sensors database's DSN missing",
+         [this] { std::filesystem::remove(folder.File("DATABASE/VEKDB.dsn")); },
+         "The installation is incomplete: " + folder.File("DATABASE/VEKDB.dsn") + " is missing",
+         ""},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
