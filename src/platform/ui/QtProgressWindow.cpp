@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QString>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <array>
 #include <cmath>
@@ -16,6 +18,8 @@ namespace platform {
 namespace {
 
 constexpr int kBarSteps = 1000;
+// How long the window is waited for at its show; a window manager maps it within milliseconds.
+constexpr int kExposeWaitMs = 500;
 constexpr std::array kFields = {ProgressTextField::Caption, ProgressTextField::Title,
                                 ProgressTextField::Detail, ProgressTextField::Status};
 
@@ -28,6 +32,22 @@ QString FieldName(ProgressTextField field) {
 void LetQtPaint() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
                                     QEventLoop::ExcludeSocketNotifiers);
+}
+
+// Qt drops the paints of a window that the window system has not exposed yet (under a window
+// manager, some milliseconds after the show), and the work that follows blocks the event loop:
+// left to itself the window would stay empty until the work's next report, for seconds when the
+// work reports rarely.
+void WaitUntilExposed(QWidget& window) {
+    QWindow* handle = window.windowHandle();
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.start(kExposeWaitMs); // wakes the wait below at the latest
+    while (handle != nullptr && !handle->isExposed() && deadline.isActive()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::ExcludeSocketNotifiers |
+                                        QEventLoop::WaitForMoreEvents);
+    }
 }
 
 } // namespace
@@ -91,6 +111,9 @@ void QtProgressWindow::ProgressShow() {
     }
     m_window->show();
     m_window->raise();
+    WaitUntilExposed(*m_window);
+    // Painted and handed to the window system now: the work starts right after this call.
+    m_window->repaint();
     LetQtPaint();
 }
 
@@ -109,6 +132,9 @@ void QtProgressWindow::Repaint(double fraction) {
         m_bar->setRange(0, kBarSteps);
         m_bar->setValue(static_cast<int>(std::lround(fraction * kBarSteps)));
     }
+    // A queued update would wait for the event loop; the whole window is painted at once, so
+    // that each report reaches the screen, whatever the window system asked for since the last.
+    m_window->repaint();
     LetQtPaint();
 }
 

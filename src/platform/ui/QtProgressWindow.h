@@ -25,9 +25,12 @@ public:
 
     void ProgressSetText(const std::string& text, ProgressTextField field) override;
     void Hide(int flag) override;
+    // Shows the window and returns once it is painted on the screen, waiting at most 500 ms for
+    // the window system to expose it.
     void ProgressShow() override;
     void ProgressHide(int flag) override;
-    // Sets the bar, then lets Qt paint: events other than user input and sockets run.
+    // Sets the bar and paints the whole window at once, then lets Qt work: events other than
+    // user input and sockets run.
     void Repaint(double fraction) override;
 
     // The window itself; null once its main window deleted it.
