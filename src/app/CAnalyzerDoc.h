@@ -45,10 +45,19 @@ class IMoviePlayback;
 class IProfile;
 class ITestTabStrip;
 
-// What an update handler shows of a command.
+// What an update handler shows of a command. Only a command with a check state shows a check
+// box, ticked or not; the others show as plain items.
 struct SCommandState {
     bool enabled = false;
     bool checked = false;
+    bool hasCheckState = false;
+
+    [[nodiscard]] static constexpr SCommandState Plain(bool enabled) {
+        return {enabled, false, false};
+    }
+    [[nodiscard]] static constexpr SCommandState WithCheck(bool enabled, bool checked) {
+        return {enabled, checked, true};
+    }
 };
 
 // One kind command: its id, kind, layout window type and view class ("" for the commands with

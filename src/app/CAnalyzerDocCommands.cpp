@@ -178,21 +178,22 @@ std::optional<SCommandState> CAnalyzerDoc::GetDocumentCommandState(unsigned comm
     const data::SPlotState& state = data::PlotState();
     switch (commandId) {
     case kCmdSnap:
-        return SCommandState{true, state.SnapMode != 0};
+        return SCommandState::WithCheck(true, state.SnapMode != 0);
     case kCmdToggleDelta:
-        return SCommandState{true, state.CursorAnimationFlag == 1 || m_deltaRequested != 0};
+        return SCommandState::WithCheck(true,
+                                        state.CursorAnimationFlag == 1 || m_deltaRequested != 0);
     case kCmdRemoveLayout:
     case kCmdLoadLayout:
         return GetProfileCommandState();
     case kCmdManual:
     case kCmdCheckDocumentation:
-        return SCommandState{m_documentation != nullptr, false};
+        return SCommandState::Plain(m_documentation != nullptr);
     default:
         break;
     }
     if (std::find(std::begin(kCommandsNeedingTest), std::end(kCommandsNeedingTest), commandId) !=
         std::end(kCommandsNeedingTest)) {
-        return SCommandState{!m_tests.empty(), false};
+        return SCommandState::Plain(!m_tests.empty());
     }
     return std::nullopt;
 }
@@ -214,9 +215,9 @@ SCommandState CAnalyzerDoc::GetArrangementState(int arrangement) {
     m_layout = m_profile != nullptr ? m_profile->GetCurrentLayout() : nullptr;
     IFinestra* window = m_layout != nullptr ? m_layout->GetCurrentWindow() : nullptr;
     if (window == nullptr || window->GetWindowType() < 1 || window->GetWindowType() > 4) {
-        return SCommandState{false, false};
+        return SCommandState::WithCheck(false, false);
     }
-    return SCommandState{true, window->GetArrangement() == arrangement};
+    return SCommandState::WithCheck(true, window->GetArrangement() == arrangement);
 }
 
 // --- Side bars and the tests browser --------------------------------------------------------

@@ -168,5 +168,5 @@ void CAnalyzerDoc::OnRenameProfile() {
 }
 
 SCommandState CAnalyzerDoc::GetProfileCommandState() const {
-    return SCommandState{m_profile != nullptr && m_profile->GetLayoutCount() > 1, false};
+    return SCommandState::Plain(m_profile != nullptr && m_profile->GetLayoutCount() > 1);
 }

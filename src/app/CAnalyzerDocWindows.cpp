@@ -452,14 +452,14 @@ std::optional<SCommandState> CAnalyzerDoc::GetWindowCommandState(unsigned comman
     switch (commandId) {
     case kCmdAnimation: {
         const bool open = AnyFrameOpen({MeasuresGraph, LapReplay, TrackReport, Dashboard, Movie});
-        return SCommandState{open, open && m_animationRunning != 0};
+        return SCommandState::WithCheck(open, open && m_animationRunning != 0);
     }
     case kCmdZoomEnable: {
         const bool open = AnyFrameOpen({MeasuresGraph, Suspension, EngineAnalysis});
-        return SCommandState{open, open && m_zoomMode != 0};
+        return SCommandState::WithCheck(open, open && m_zoomMode != 0);
     }
     case kCmdZoomOneLap:
-        return SCommandState{AnyFrameOpen({MeasuresGraph, Suspension, EngineAnalysis}), false};
+        return SCommandState::Plain(AnyFrameOpen({MeasuresGraph, Suspension, EngineAnalysis}));
     default:
         break;
     }
@@ -467,9 +467,9 @@ std::optional<SCommandState> CAnalyzerDoc::GetWindowCommandState(unsigned comman
         if (command.commandId == commandId) {
             const SWindowKindSlot& slot = GetWindowKindSlot(command.kind);
             if (slot.available == 0) {
-                return SCommandState{false, false};
+                return SCommandState::WithCheck(false, false);
             }
-            return SCommandState{true, !slot.openFrames.empty()};
+            return SCommandState::WithCheck(true, !slot.openFrames.empty());
         }
     }
     return std::nullopt;

@@ -24,11 +24,15 @@ struct SFileTypeResult {
 
 // Writes <data>/mime/packages/<package> and <data>/applications/<entry> for the program at
 // executablePath when they differ from what they should hold, then runs update-mime-database
-// and xdg-mime default (each only when it is found; a failure is not reported).
+// and xdg-mime default (each only when it is found; a failure is not reported). The entry starts
+// the program on this program's folder when that is not the default one, so that a test opened
+// from the desktop reaches the running program instead of starting one on the default folder.
 [[nodiscard]] SFileTypeResult RegisterTestFileType(const std::string& executablePath);
 
-// The two texts written (tests compare with them).
+// The two texts written (tests compare with them). programFolder: the folder the entry passes
+// with the program-folder option, empty for none (the default folder).
 [[nodiscard]] std::string MimePackageText();
-[[nodiscard]] std::string DesktopEntryText(const std::string& executablePath);
+[[nodiscard]] std::string DesktopEntryText(const std::string& executablePath,
+                                           const std::string& programFolder = {});
 
 } // namespace app

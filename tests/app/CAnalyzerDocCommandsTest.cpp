@@ -336,3 +336,39 @@ TEST_F(DocCommands, OpeningALayoutBringsSnapAndPlotBaseInLine) {
 }
 
 } // namespace
+
+TEST_F(DocCommands, OnlyCommandsThatCanBeTickedHaveACheckState) {
+    struct SCase {
+        unsigned id;
+        const char* name;
+        bool window; // answered by GetWindowCommandState
+        bool hasCheckState;
+    };
+    const SCase cases[] = {
+        {32823, "Unload test", false, false},
+        {32867, "Export to Excel", false, false},
+        {32786, "New map", false, false},
+        {33491, "Remove Profile", false, false},
+        {32809, "Manual", false, false},
+        {33517, "Check for updated documentation online", false, false},
+        {33374, "Snap ON/OFF", false, true},
+        {33393, "Delta ON/OFF", false, true},
+        // Disabled without a graph window, still with their check state.
+        {32921, "Overlapped graphs", false, true},
+        {32923, "Mixed graphs", false, true},
+        {32891, "Data animation", true, true},
+        {32897, "Zoom Enable", true, true},
+        {32898, "Zoom to 1 lap", true, false},
+        {32811, "Channels", true, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<SCommandState> state =
+            c.window ? doc->GetWindowCommandState(c.id) : doc->GetDocumentCommandState(c.id);
+        ASSERT_TRUE(state.has_value());
+        EXPECT_EQ(state->hasCheckState, c.hasCheckState);
+        if (!state->hasCheckState) {
+            EXPECT_FALSE(state->checked);
+        }
+    }
+}

@@ -6,7 +6,6 @@
 #include "profile/ui/CDlg_Profiles.h"
 
 #include "app/CAnalyzerDoc.h"
-#include "app/help/CDocumentationCommands.h"
 #include "app/help/ui/CQtDocumentationUi.h"
 #include "app/ui/CDlg_Multiview.h"
 #include "app/ui/CDlg_TempoGiro.h"
@@ -78,7 +77,9 @@ void CMainFrame::SetUpDocumentCommands() {
             const std::optional<SCommandState> state =
                 m_doc != nullptr ? m_doc->GetWindowCommandState(id) : std::nullopt;
             ui.Enable(state && state->enabled);
-            ui.SetCheck(state && state->checked);
+            if (state && state->hasCheckState) {
+                ui.SetCheck(state->checked);
+            }
         };
     };
     for (const SWindowKindCommand& command : WindowKindCommands()) {
@@ -108,15 +109,13 @@ void CMainFrame::SetUpDocumentCommands() {
         });
     }
     for (const unsigned id : CAnalyzerDoc::DocumentStateCommands()) {
-        // The manual's items never carry a check mark: they show as plain items.
-        const bool plain = id == CDocumentationCommands::kManualCommand ||
-                           id == CDocumentationCommands::kCheckDocumentationCommand;
-        m_docCommands->AddUpdate(id, [this, id, plain](platform::CCmdUI& ui) {
+        m_docCommands->AddUpdate(id, [this, id](platform::CCmdUI& ui) {
             const std::optional<SCommandState> state =
                 m_doc != nullptr ? m_doc->GetDocumentCommandState(id) : std::nullopt;
             ui.Enable(state && state->enabled);
-            if (!plain) {
-                ui.SetCheck(state && state->checked);
+            // A check box only where the command has a check state.
+            if (state && state->hasCheckState) {
+                ui.SetCheck(state->checked);
             }
         });
     }

@@ -249,8 +249,10 @@ std::string CXWinApp::AnswerOtherInstance(const std::string& request) {
 void CXWinApp::ActivateMainWindow() {
     if (QWidget* window = platform::GetMainWindow()) {
         if (window->isMinimized()) {
+            // Qt keeps the maximised and full-screen flags while a window is minimised: taking
+            // the minimised one away gives back the state it had (showNormal would drop them).
             window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-            window->showNormal();
+            window->show();
         }
         window->raise();
         window->activateWindow();

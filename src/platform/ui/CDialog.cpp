@@ -3,6 +3,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/lang/LanguageLibrary.h"
 #include "platform/ui/CRuntimeDlg.h"
+#include "platform/ui/DialogPlacement.h"
 #include "platform/ui/WidgetHandle.h"
 
 #include <QShowEvent>
@@ -105,8 +106,13 @@ void CDialog::OnCancel() {
 }
 
 void CDialog::showEvent(QShowEvent* event) {
+    const bool codePlaced = testAttribute(Qt::WA_Moved);
     EnsureInitialised();
+    // Qt places the dialog over its parent, even a hidden one, which sits in the screen's corner.
     QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        platform::PlaceOwnerlessDialog(*this, codePlaced);
+    }
 }
 
 void CDialog::EnsureInitialised() {

@@ -4,11 +4,11 @@
 #include "platform/gdi/SystemLook.h"
 #include "platform/ui/CPaintDC.h"
 #include "platform/ui/CStatic.h"
+#include "platform/ui/DialogPlacement.h"
 #include "platform/ui/WindowFont.h"
 
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
+#include <QShowEvent>
 
 #include <algorithm>
 #include <cctype>
@@ -177,13 +177,10 @@ bool CRuntimeDlg::Build(const std::string& caption, UINT style, UINT exStyle, co
     const CRect pixels = platform::MapDialogUnits(size, m_baseUnits);
     setFixedSize(pixels.Width(), pixels.Height());
     if ((style & DS_CENTER) != 0) {
-        const QWidget* over = parent != nullptr ? parent->window() : nullptr;
-        const QRect area = over != nullptr ? over->frameGeometry()
-                           : QGuiApplication::primaryScreen() != nullptr
-                               ? QGuiApplication::primaryScreen()->availableGeometry()
-                               : QRect();
-        if (!area.isNull())
-            move(area.center() - QPoint(pixels.Width() / 2, pixels.Height() / 2));
+        if (const QWidget* over = platform::ShownOwnerWindow(*this))
+            move(over->frameGeometry().center() - QPoint(pixels.Width() / 2, pixels.Height() / 2));
+        else
+            platform::CentreOnPrimaryScreen(*this);
     }
     m_built = true;
     DoDataExchange();
@@ -221,6 +218,14 @@ void CRuntimeDlg::OnCancel() {
 
 void CRuntimeDlg::EndDialog(int result) {
     done(result);
+}
+
+void CRuntimeDlg::showEvent(QShowEvent* event) {
+    const bool codePlaced = testAttribute(Qt::WA_Moved);
+    // Qt places the dialog over its parent, even a hidden one, which sits in the screen's corner.
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        platform::PlaceOwnerlessDialog(*this, codePlaced);
 }
 
 void CRuntimeDlg::reject() {

@@ -81,6 +81,7 @@ protected:
     virtual void OnPaint(CDC& dc) { (void)dc; }
 
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void reject() override;
 
 private:

@@ -23,6 +23,7 @@
 #include "testdb/ui/BrowserViewClass.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
@@ -505,6 +506,61 @@ TEST_F(MainFrameWindow, AnAnalysisWindowIsOfferedOnlyOnceItsViewIsRegistered) {
     EXPECT_EQ(doc->GetWindowKindSlot(WindowKind::MeasuresGraph).openFrames.size(), 1U);
     frame.GetRouter().RefreshToolBars();
     EXPECT_TRUE(button->isChecked());
+    (void)application->ExitInstance();
+}
+
+TEST_F(MainFrameWindow, OnlyCommandsWithACheckStateShowACheckBox) {
+    auto application = Start();
+    CMainFrame& frame = *application->GetMainFrame();
+    CAnalyzerDoc* doc = application->GetDocument();
+    frame.showNormal();
+    struct SCase {
+        const char* name;
+        int popup;
+        unsigned id;
+        bool checkable;
+    };
+    const SCase cases[] = {
+        {"Load test", 0, 32906, false},        {"Unload test", 0, 32823, false},
+        {"Export to Excel", 0, 32867, false},  {"Modify test channels", 1, 32902, false},
+        {"Snap ON/OFF", 1, 33374, true},       {"Delta ON/OFF", 1, 33393, true},
+        {"Overlapped graphs", 3, 32921, true}, {"Mixed graphs", 3, 32923, true},
+        {"Zoom Enable", 3, 32897, true},       {"Zoom to 1 lap", 3, 32898, false},
+        {"Data animation", 3, 32891, true},    {"Remove Profile", 4, 33491, false},
+        {"Manual", 6, 32809, false},
+    };
+    for (const bool loaded : {false, true}) {
+        SCOPED_TRACE(loaded ? "a test loaded" : "no test");
+        if (loaded) {
+            ASSERT_EQ(
+                doc->LoadTest(testsupport::WriteSpeedTest(folder.File("DATA"), "a.tlx", "Run"), 0),
+                1);
+        }
+        for (const SCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            // Opened as the user opens it, so that the update handlers have run.
+            QMenu* menu = Popup(frame, c.popup);
+            menu->popup(frame.mapToGlobal(QPoint(0, 0)));
+            QApplication::processEvents();
+            QAction* item = nullptr;
+            for (QAction* action : menu->actions()) {
+                if (platform::CommandIdOf(action) == c.id) {
+                    item = action;
+                }
+            }
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->isCheckable(), c.checkable);
+            menu->hide();
+        }
+        // The menu's items ran through the handlers: the test's commands follow the test.
+        EXPECT_EQ(frame.GetRouter().Update(32823).enabled, loaded);
+        // The toolbar's button of the same command is a plain button as well.
+        frame.GetRouter().RefreshToolBars();
+        QAction* unload = ButtonOf(frame.GetMainToolBar(), 32823);
+        ASSERT_NE(unload, nullptr);
+        EXPECT_FALSE(unload->isCheckable());
+        EXPECT_EQ(unload->isEnabled(), loaded);
+    }
     (void)application->ExitInstance();
 }
 

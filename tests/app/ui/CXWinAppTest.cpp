@@ -20,7 +20,9 @@
 #include "support/TempProgramFolder.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMainWindow>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +135,49 @@ TEST_F(XWinApp, RunningInstanceAnswersWithItsIdentityAndComesToTheFront) {
     EXPECT_EQ(activations, 1);
     EXPECT_FALSE(frame.isMinimized());
     platform::SetMainWindow(nullptr);
+}
+
+TEST_F(XWinApp, HandOverRestoresTheStateTheWindowHadBeforeItWasMinimised) {
+    const auto application = MakeApp();
+    ASSERT_TRUE(application->StartUp(kMutexNames, OwnIdentity()));
+    struct SCase {
+        const char* name;
+        Qt::WindowStates before;
+    };
+    const SCase cases[] = {
+        {"normal", Qt::WindowNoState},
+        {"maximised", Qt::WindowMaximized},
+        {"full screen", Qt::WindowFullScreen},
+    };
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMainWindow frame;
+        frame.setGeometry(100, 100, 300, 200);
+        platform::SetMainWindow(&frame);
+        frame.show();
+        frame.setWindowState(c.before);
+        QCoreApplication::processEvents();
+        frame.showMinimized();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(frame.isMinimized());
+
+        (void)AskFromOutside(SocketPath(), std::string(app::kActivateRequest));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(frame.isMinimized());
+        EXPECT_TRUE(frame.isVisible());
+        EXPECT_EQ(frame.windowState() & ~Qt::WindowActive, c.before);
+        // What the user sees: the whole screen, the work area, or the size it had.
+        if (c.before == Qt::WindowFullScreen) {
+            EXPECT_EQ(frame.frameGeometry(), screen);
+        } else if (c.before == Qt::WindowMaximized) {
+            EXPECT_EQ(frame.frameGeometry(), available);
+        } else {
+            EXPECT_EQ(frame.size(), QSize(300, 200));
+        }
+        platform::SetMainWindow(nullptr);
+    }
 }
 
 TEST_F(XWinApp, ObjectsFollowOneAnotherInOneProcess) {
