@@ -371,10 +371,12 @@ public:
                                    IFinestra* window);
 
     // --- Profile file and layout commands ---------------------------------------------------------
-    // 33508, 33509: a failure shows the profile's message and changes nothing.
+    // 33508, 33509: a failure shows the profile's message and changes nothing. A successful
+    // import writes the profile file at once.
     void OnImportProfile();
     void OnExportProfile();
-    // 33490, 33492, 33491, 33493, each sending hint 32.
+    // 33490, 33492, 33491, 33493, each sending hint 32. A layout saved, removed or renamed is
+    // written to the profile file at once, so that a crash does not lose it.
     void OnSaveProfile();
     void OnLoadProfile();
     void OnRemoveProfile();
@@ -598,8 +600,11 @@ private:
     // The layout chosen in the profiles list, else the dialog's choice.
     [[nodiscard]] ILayout* ChooseLayoutFor(ProfilesDialogMode mode);
     bool RunProfileOrAnimationCommand(unsigned commandId);
-    // Clears the profiles list's choice when it is that layout.
-    void RemoveProfileLayout(ILayout* layout);
+    // Clears the profiles list's choice when it is that layout; false when the layout stays
+    // (the profile's last one).
+    [[nodiscard]] bool RemoveProfileLayout(ILayout* layout);
+    // Writes the profile file now; a failure shows the profile's message.
+    void SaveConfirmedProfile();
     void FillPrintLegend(CVEKUtilityStampa& print, IFinestra& window, IDocumentView* view);
     void FillPrintMapLines(CVEKUtilityStampa& print);
     // Chart mouse, animation and the profiles list's choice.

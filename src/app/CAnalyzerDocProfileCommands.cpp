@@ -54,6 +54,8 @@ void CAnalyzerDoc::OnImportProfile() {
         (void)m_host.ShowMessage(ProfileMessage(message));
         return;
     }
+    // The file in use becomes the dated backup at the next start: it holds this run's state.
+    SaveConfirmedProfile();
     (void)m_host.ShowMessage({"MSG_RESTART_PROFILE", "MSG_TABLE", "Please restart.",
                               platform::MessageIcon::Warning, platform::MessageButtons::Ok, ""});
 }
@@ -89,14 +91,24 @@ std::optional<SProfilesDialogAnswer> CAnalyzerDoc::RunProfilesDialog(ProfilesDia
     });
 }
 
-void CAnalyzerDoc::RemoveProfileLayout(ILayout* layout) {
+bool CAnalyzerDoc::RemoveProfileLayout(ILayout* layout) {
     if (m_profile->GetLayoutCount() <= 1) {
-        return; // the profile keeps its last layout
+        return false; // the profile keeps its last layout
     }
     if (layout == m_chosenLayout) {
         m_chosenLayout = nullptr;
     }
     m_layout = m_profile->RemoveLayout(layout);
+    return true;
+}
+
+void CAnalyzerDoc::SaveConfirmedProfile() {
+    std::string message;
+    int code = 0;
+    if (!m_profile->Save("", &message, &code)) {
+        // The file keeps what it held; the user learns that the change is not in it yet.
+        (void)m_host.ShowMessage(ProfileMessage(message));
+    }
 }
 
 void CAnalyzerDoc::OnSaveProfile() {
@@ -115,10 +127,11 @@ void CAnalyzerDoc::OnSaveProfile() {
         return;
     }
     if (answer->layout != nullptr) {
-        RemoveProfileLayout(answer->layout);
+        (void)RemoveProfileLayout(answer->layout);
     }
     copy->SetName(answer->name);
     SendViewHint(nullptr, ViewHint::LayoutListChanged);
+    SaveConfirmedProfile();
 }
 
 ILayout* CAnalyzerDoc::ChooseLayoutFor(ProfilesDialogMode mode) {
@@ -149,8 +162,11 @@ void CAnalyzerDoc::OnRemoveProfile() {
     if (layout == nullptr) {
         return;
     }
-    RemoveProfileLayout(layout);
+    const bool removed = RemoveProfileLayout(layout);
     SendViewHint(nullptr, ViewHint::LayoutListChanged);
+    if (removed) {
+        SaveConfirmedProfile();
+    }
 }
 
 void CAnalyzerDoc::OnRenameProfile() {
@@ -165,6 +181,7 @@ void CAnalyzerDoc::OnRenameProfile() {
     }
     answer->layout->SetName(answer->name);
     SendViewHint(nullptr, ViewHint::LayoutListChanged);
+    SaveConfirmedProfile();
 }
 
 SCommandState CAnalyzerDoc::GetProfileCommandState() const {

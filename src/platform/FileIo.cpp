@@ -510,6 +510,30 @@ bool CopyFileAtomicIfMissing(const std::string& source, const std::string& targe
     return CopyWith(source, target, true, false, failure);
 }
 
+bool RenameFile(const std::string& from, const std::string& to, bool sync, WriteFailure* failure) {
+    const std::string folder = sync ? FolderOf(to) : std::string();
+    int errorNumber = 0;
+    if (StageFails(to, WriteStage::Rename)) {
+        errorNumber = EIO;
+    } else if (::rename(from.c_str(), to.c_str()) != 0) {
+        errorNumber = errno;
+    }
+    if (errorNumber != 0) {
+        if (failure != nullptr) {
+            *failure = WriteFailure{to, errorNumber};
+        }
+        return false;
+    }
+    if (sync) {
+        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+    }
+    return true;
+}
+
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, bool sync,
                      WriteFailure* failure) {
     AtomicFileWriter writer;

@@ -91,6 +91,12 @@ private:
 [[nodiscard]] bool CopyFileAtomicIfMissing(const std::string& source, const std::string& target,
                                            WriteFailure* failure = nullptr);
 
+// Renames from to to in one step, replacing a file there (both on one file system); sync:
+// fsync the folder of to afterwards, so that the new name survives a crash. The staged fault
+// hook sees to with WriteStage::Rename. failure, when given, receives to and the errno.
+[[nodiscard]] bool RenameFile(const std::string& from, const std::string& to, bool sync = false,
+                              WriteFailure* failure = nullptr);
+
 // Removes the temporary files that atomic writers left in folder when they were killed half-way:
 // those whose writing process is gone, or whose lock nobody holds any more a while after they
 // were last written (the process number was given to another process). A file whose writer is

@@ -609,11 +609,12 @@ std::string CProfile::MakeUnitKey(const std::string& unit) const {
 }
 
 std::unique_ptr<IProfile> CreateProfile(const std::string& path, CVehicleTypeSetting* vehicleType,
-                                        CUnitPreferences* unitPreferences) {
+                                        CUnitPreferences* unitPreferences, std::string* message,
+                                        int* code) {
     std::unique_ptr<CProfile> profile(new (std::nothrow) CProfile(vehicleType, unitPreferences));
     if (profile == nullptr) {
         return nullptr;
     }
-    (void)profile->Load(path, nullptr, nullptr); // a missing file leaves the constructed state
+    (void)profile->Load(path, message, code); // a missing file leaves the constructed state
     return profile;
 }

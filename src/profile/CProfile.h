@@ -231,7 +231,7 @@ public:
     [[nodiscard]] CLayout* FindOwnLayout(const ILayout* layout) const;
     [[nodiscard]] CMisura* FindOwnMeasure(const IMisura* measure) const;
     [[nodiscard]] const std::string& GetFilePath() const { return m_filePath; }
-    // The clock that dates the backup and unreadable-file names; tests fix it.
+    // The clock that dates the backup, imported and unreadable-file names; tests fix it.
     void SetClockForTests(std::function<std::time_t()> clock) { m_clock = std::move(clock); }
     [[nodiscard]] CVehicleTypeSetting* GetVehicleTypeSetting() const { return m_vehicleType; }
     [[nodiscard]] CUnitPreferences* GetUnitPreferences() const { return m_unitPreferences; }
@@ -265,7 +265,10 @@ private:
     void WriteBars(IMarkup& markup) const;
     void WriteOptions(IMarkup& markup) const;
     void WriteLists(IMarkup& markup) const;
-    // The pending import taken over the profile file, each step after the previous one.
+    // The pending import taken over the profile file, each step after the previous one: the
+    // pending file moved to its dated "_imported" name, the dated backup, the copy over the
+    // profile file. A failed step leaves the profile file as it was and puts the pending file
+    // back for the next start.
     [[nodiscard]] bool TakePendingImport(const std::string& path, std::string& failure);
     void KeepUnreadableFile(const std::string& path, std::string* message, int* code);
     void DestroyMeasures();
@@ -327,7 +330,9 @@ private:
 };
 
 // A profile read from path (a file that cannot be read leaves the constructed state); null
-// when memory runs out.
+// when memory runs out. message and code, when given, receive the load's report (as Load).
 [[nodiscard]] std::unique_ptr<IProfile> CreateProfile(const std::string& path,
                                                       CVehicleTypeSetting* vehicleType,
-                                                      CUnitPreferences* unitPreferences);
+                                                      CUnitPreferences* unitPreferences,
+                                                      std::string* message = nullptr,
+                                                      int* code = nullptr);

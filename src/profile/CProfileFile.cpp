@@ -13,7 +13,6 @@
 #include <ctime>
 #include <memory>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace kp = profile::keys::profile;
 
@@ -167,16 +166,25 @@ bool CProfile::TakePendingImport(const std::string& path, std::string& failure) 
         return true;
     }
     const std::string backup = stem + LocalTimeStamp(m_clock);
+    const std::string taken = backup + "_imported";
+    // Moved aside before anything is taken: a pending file left behind would be taken again at
+    // the next start, over everything saved in between.
+    platform::WriteFailure moveFailure;
+    if (!platform::RenameFile(pending, taken, true, &moveFailure)) {
+        failure = platform::WithWriteFailure("Impossible to rename " + pending + " to " + taken,
+                                             moveFailure);
+        return false;
+    }
     if (IsRegularFile(path) && !platform::CopyFileAtomic(path, backup, true)) {
         failure = "Impossible to copy " + path + " to " + backup;
-        return false;
-    }
-    if (!platform::CopyFileAtomic(pending, path, true)) {
+    } else if (!platform::CopyFileAtomic(taken, path, true)) {
         failure = "Impossible to copy " + pending + " to " + path;
-        return false;
+    } else {
+        return true;
     }
-    (void)::unlink(pending.c_str()); // a pending file left behind is taken again next time
-    return true;
+    // Nothing was taken: the file waits for the next start again.
+    (void)platform::RenameFile(taken, pending, true);
+    return false;
 }
 
 void CProfile::KeepUnreadableFile(const std::string& path, std::string* message, int* code) {

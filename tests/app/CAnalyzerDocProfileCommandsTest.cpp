@@ -4,6 +4,7 @@
 
 #include "app/CAnalyzerDoc.h"
 
+#include "platform/FileIo.h"
 #include "profile/IFinestra.h"
 #include "profile/ILayout.h"
 #include "profile/IMisura.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -241,6 +243,119 @@ TEST_F(DocProfile, LoadingTheChosenLayoutMakesAWorkingCopyOfIt) {
     EXPECT_EQ(profile->GetCurrentLayout()->GetName(), "VEK_default_layout");
     EXPECT_NE(Named("Dry"), nullptr);
     EXPECT_EQ(log.Count(ViewHint::LayoutListChanged), 1U);
+}
+
+TEST_F(DocProfile, EachConfirmedLayoutOrImportIsInTheFileAtOnce) {
+    AddTwoLayouts();
+    const std::string path = Folder() + "/PROFILES/Analysis.xml";
+    ASSERT_TRUE(profile->Save("", nullptr, nullptr));
+    const std::string source = Folder() + "/DATA/other.xml";
+    std::ofstream(source) << "<profile/>";
+    const auto holds = [&](const std::string& name) {
+        return ReadFile(path).find("<LayoutName>" + name + "</LayoutName>") != std::string::npos;
+    };
+    struct Case {
+        const char* what;
+        unsigned command;
+        std::function<void()> answer; // sets the dialogs' answers
+        const char* added;            // a layout name the file holds afterwards
+        const char* gone;             // one it no longer holds; null: none
+    };
+    const Case cases[] = {
+        {"save as new", kSave,
+         [&] {
+             h.host.profilesAnswer = SProfilesDialogAnswer{nullptr, "Inter"};
+         },
+         "Inter", nullptr},
+        {"save over a layout", kSave,
+         [&] {
+             h.host.profilesAnswer = SProfilesDialogAnswer{Named("Inter"), "Slicks"};
+         },
+         "Slicks", "Inter"},
+        {"rename", kRename,
+         [&] {
+             h.host.profilesAnswer = SProfilesDialogAnswer{Named("Wet"), "Rain"};
+         },
+         "Rain", "Wet"},
+        {"remove", kRemove,
+         [&] {
+             h.host.profilesAnswer = SProfilesDialogAnswer{Named("Dry"), ""};
+         },
+         "Rain", "Dry"},
+        // The change made before the import (a layout added) is in the file with it.
+        {"import", kImport,
+         [&] {
+             profile->CreateLayout(nullptr)->SetName("Added");
+             h.host.profileFileAnswer = source;
+         },
+         "Added", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.answer();
+        h.host.messages.clear();
+        ASSERT_TRUE(doc->RunDocumentCommand(c.command));
+        EXPECT_TRUE(holds(c.added));
+        if (c.gone != nullptr) {
+            EXPECT_FALSE(holds(c.gone));
+        }
+        EXPECT_EQ(h.host.messages.size(), c.command == kImport ? 1U : 0U);
+    }
+
+    // Cancelled dialogs change nothing and write nothing.
+    profile->CreateLayout(nullptr)->SetName("Unconfirmed");
+    h.host.profilesAnswer.reset();
+    h.host.profileFileAnswer.reset();
+    const std::string before = ReadFile(path);
+    for (const unsigned command : {kSave, kRename, kRemove, kImport}) {
+        SCOPED_TRACE(command);
+        ASSERT_TRUE(doc->RunDocumentCommand(command));
+        EXPECT_EQ(ReadFile(path), before);
+    }
+}
+
+TEST_F(DocProfile, AFailedSaveOfAConfirmedChangeShowsTheProfilesMessage) {
+    AddTwoLayouts();
+    const std::string path = Folder() + "/PROFILES/Analysis.xml";
+    ASSERT_TRUE(profile->Save("", nullptr, nullptr));
+    const std::string before = ReadFile(path);
+    const std::string source = Folder() + "/DATA/other.xml";
+    std::ofstream(source) << "<profile/>";
+    struct Case {
+        const char* what;
+        unsigned command;
+        std::function<void()> answer;
+    };
+    const Case cases[] = {
+        {"save", kSave,
+         [&] {
+             h.host.profilesAnswer = SProfilesDialogAnswer{nullptr, "Inter"};
+         }},
+        {"rename", kRename,
+         [&] {
+             h.host.profilesAnswer = SProfilesDialogAnswer{Named("Wet"), "Rain"};
+         }},
+        {"remove", kRemove,
+         [&] {
+             h.host.profilesAnswer = SProfilesDialogAnswer{Named("Dry"), ""};
+         }},
+        {"import", kImport, [&] { h.host.profileFileAnswer = source; }},
+    };
+    platform::ScopedWriteFault fault([&](const std::string& p) { return p == path; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.answer();
+        h.host.messages.clear();
+        ASSERT_TRUE(doc->RunDocumentCommand(c.command));
+        ASSERT_FALSE(h.host.messages.empty());
+        EXPECT_EQ(h.host.messages[0].text,
+                  "Impossible to write file " + path + ": No space left on device");
+        EXPECT_EQ(h.host.messages[0].icon, platform::MessageIcon::Warning);
+        EXPECT_EQ(h.host.messages[0].buttons, platform::MessageButtons::Ok);
+        // The import is made all the same and still asks for the restart.
+        EXPECT_EQ(h.host.messages.size(), c.command == kImport ? 2U : 1U);
+        EXPECT_EQ(ReadFile(path), before);
+    }
 }
 
 // --- Channel attributes -------------------------------------------------------------------

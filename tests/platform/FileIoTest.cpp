@@ -143,6 +143,50 @@ TEST(FileIo, AWriteOrCopyFailingAtAnyStepKeepsTheOldFileAndLeavesNoTemporary) {
     }
 }
 
+TEST(FileIo, ARenameMovesTheFileOverTheTargetOrLeavesBothAsTheyWere) {
+    TempDir dir;
+    const std::string from = dir.File("pending");
+    const std::string to = dir.File("taken");
+    testsupport::WriteBytes(dir.File("plain"), "x");
+    const struct {
+        const char* what;
+        std::string target;
+        bool seam;
+        const char* reason;
+    } failures[] = {
+        {"the seam", to, true, "Input/output error"},
+        {"a folder holds the name", dir.File("folder"), false, "Is a directory"},
+        {"a file where the folder should be", dir.File("plain") + "/taken", false,
+         "Not a directory"},
+    };
+    std::filesystem::create_directories(dir.File("folder") + "/inside");
+    testsupport::WriteBytes(from, "moved bytes");
+    testsupport::WriteBytes(to, "old bytes");
+    for (const auto& tc : failures) {
+        SCOPED_TRACE(tc.what);
+        ScopedWriteStageFault fault([&](const std::string& p, WriteStage s) {
+            return tc.seam && p == tc.target && s == WriteStage::Rename;
+        });
+        WriteFailure failure;
+        EXPECT_FALSE(RenameFile(from, tc.target, true, &failure));
+        EXPECT_EQ(failure.Describe(), tc.target + ": " + tc.reason);
+        EXPECT_EQ(testsupport::ReadBytes(from), "moved bytes");
+        EXPECT_EQ(testsupport::ReadBytes(to), "old bytes");
+    }
+    for (const bool sync : {false, true}) {
+        SCOPED_TRACE(sync ? "synced" : "not synced");
+        WriteFailure failure;
+        ASSERT_TRUE(RenameFile(from, to, sync, &failure));
+        EXPECT_FALSE(failure.Failed());
+        EXPECT_FALSE(std::filesystem::exists(from));
+        EXPECT_EQ(testsupport::ReadBytes(to), "moved bytes");
+        ASSERT_TRUE(RenameFile(to, from, sync));
+    }
+    WriteFailure failure;
+    EXPECT_FALSE(RenameFile(dir.File("missing"), to, false, &failure));
+    EXPECT_EQ(failure.errorNumber, ENOENT);
+}
+
 TEST(FileIo, ReadingAFolderOrMissingFileFails) {
     TempDir dir;
     std::string out = "unchanged";

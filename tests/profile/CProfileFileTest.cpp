@@ -12,11 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <utility>
+#include <vector>
 
 using testsupport::ReadBytes;
 using testsupport::TempDir;
@@ -463,6 +465,90 @@ TEST(CProfileFile, PendingImportIsTakenStepByStepAndRetriedAfterAFailure) {
         EXPECT_FALSE(std::filesystem::exists(pending));
         EXPECT_NE(next.FindMeasure("Imported"), nullptr);
         EXPECT_EQ(next.FindMeasure("Old"), nullptr);
+    }
+}
+
+namespace {
+
+// The names in a folder, sorted.
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+TEST(CProfileFile, PendingImportIsMovedAsideFirstAndTakenOnlyOnce) {
+    const std::string oldBytes = ProfileWithMeasure("Old");
+    const std::string importedBytes = ProfileWithMeasure("Imported");
+    const struct {
+        const char* what;
+        bool folderInTheWay; // else the seam fails the rename
+        const char* reason;
+    } cases[] = {
+        {"the rename fails", false, "Input/output error"},
+        {"a folder holds the dated name", true, "Is a directory"},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.what);
+        TempDir dir;
+        const std::string path = dir.File("Analysis.xml");
+        const std::string pending = dir.File("Analysis.ToBeImported");
+        const std::string taken = dir.File("Analysis.20260102_030405_imported");
+        WriteBytes(path, oldBytes);
+        WriteBytes(pending, importedBytes);
+        if (tc.folderInTheWay) {
+            std::filesystem::create_directories(taken + "/inside");
+        }
+        const std::vector<std::string> before = Names(dir.Path());
+
+        // First start: the pending file cannot be moved aside, so nothing is taken.
+        CProfile first(nullptr, nullptr);
+        first.SetClockForTests(FixedLocalTime);
+        std::string message;
+        int code = 0;
+        {
+            platform::ScopedWriteStageFault fault(
+                [&](const std::string& p, platform::WriteStage s) {
+                    return !tc.folderInTheWay && p == taken && s == platform::WriteStage::Rename;
+                });
+            EXPECT_FALSE(first.Load(path, &message, &code));
+        }
+        EXPECT_EQ(code, 13);
+        EXPECT_EQ(message, "Impossible to rename " + pending + " to " + taken + "\n" + taken +
+                               ": " + tc.reason);
+        EXPECT_EQ(ReadBytes(path), oldBytes);
+        EXPECT_EQ(ReadBytes(pending), importedBytes);
+        EXPECT_EQ(Names(dir.Path()), before); // no backup, no temporary file
+        EXPECT_NE(first.FindMeasure("Old"), nullptr);
+        if (tc.folderInTheWay) {
+            std::filesystem::remove_all(taken);
+        }
+
+        // Second start: the import is taken, its file kept under the dated name.
+        CProfile second(nullptr, nullptr);
+        second.SetClockForTests(FixedLocalTime);
+        ASSERT_TRUE(second.Load(path, &message, &code)) << message;
+        EXPECT_NE(second.FindMeasure("Imported"), nullptr);
+        EXPECT_FALSE(std::filesystem::exists(pending));
+        EXPECT_EQ(ReadBytes(taken), importedBytes);
+        EXPECT_EQ(ReadBytes(dir.File("Analysis.20260102_030405")), oldBytes);
+        Add(second, "SavedSince", {2, 0});
+        ASSERT_TRUE(second.Save("", &message, &code)) << message;
+        const std::string saved = ReadBytes(path);
+        const std::vector<std::string> afterImport = Names(dir.Path());
+
+        // Third start, a minute later: nothing is imported again, the saved profile stays.
+        CProfile third(nullptr, nullptr);
+        third.SetClockForTests([] { return FixedLocalTime() + 60; });
+        ASSERT_TRUE(third.Load(path, &message, &code)) << message;
+        EXPECT_NE(third.FindMeasure("SavedSince"), nullptr);
+        EXPECT_EQ(ReadBytes(path), saved);
+        EXPECT_EQ(Names(dir.Path()), afterImport);
     }
 }
 

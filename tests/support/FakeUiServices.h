@@ -16,6 +16,7 @@ public:
         std::string caption;
         platform::MessageIcon icon;
         platform::MessageButtons buttons;
+        QWidget* parent; // the window the box was shown over
     };
 
     // Set as the services in use for the object's life.
@@ -24,10 +25,10 @@ public:
     FakeUiServices(const FakeUiServices&) = delete;
     FakeUiServices& operator=(const FakeUiServices&) = delete;
 
-    platform::MessageAnswer ShowMessage(QWidget*, const std::string& text,
+    platform::MessageAnswer ShowMessage(QWidget* parent, const std::string& text,
                                         const std::string& caption, platform::MessageIcon icon,
                                         platform::MessageButtons buttons) override {
-        messages.push_back({text, caption, icon, buttons});
+        messages.push_back({text, caption, icon, buttons, parent});
         if (buttons == platform::MessageButtons::Ok) {
             return platform::MessageAnswer::Ok;
         }

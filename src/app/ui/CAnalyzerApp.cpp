@@ -149,7 +149,12 @@ void CAnalyzerApp::OnPreferences() {
     if (m_mainFrame != nullptr) {
         m_mainFrame->EnableBarToggle(true);
     }
-    if (CView_DB* browser = CView_DB::GetBrowser(); accepted && browser != nullptr) {
+    if (!accepted) {
+        return;
+    }
+    // The choices reach the file now, not only at a clean exit.
+    SaveProfile();
+    if (CView_DB* browser = CView_DB::GetBrowser(); browser != nullptr) {
         browser->ApplyLoadAllNewOption();
     }
 }
@@ -279,7 +284,7 @@ void CAnalyzerApp::ShowError(const std::string& text) {
                                              platform::MessageButtons::Ok);
 }
 
-void CAnalyzerApp::SaveAndDeleteProfile() {
+void CAnalyzerApp::SaveProfile() {
     if (m_profile == nullptr) {
         return;
     }
@@ -289,6 +294,10 @@ void CAnalyzerApp::SaveAndDeleteProfile() {
         // The old file is intact; the user learns that this run's changes are not in it.
         ShowError(message);
     }
+}
+
+void CAnalyzerApp::SaveAndDeleteProfile() {
+    SaveProfile();
     m_profile.reset();
 }
 

@@ -101,6 +101,7 @@ public:
     using LanguageInit = int (*)(unsigned bits);
     static void SetLanguageInitForTests(LanguageInit init);
 
+    // The setup dialog; on OK the profile file is written at once.
     void OnPreferences();
     void OnLanguage();
     void OnVehicle() { ShowSplashScreen(true); }
@@ -225,6 +226,8 @@ private:
     void TakeCommandLineFile();
     void ReleaseWithoutSaving();
     void SaveAndDeleteProfile();
+    // Writes the profile file now (a change the user confirmed); a failure shows its message.
+    void SaveProfile();
     void ShowError(const std::string& text);
     void SetUpCommands();
     void InstallKeyFilter();
@@ -250,6 +253,9 @@ private:
     std::vector<Participant> m_startParticipants;
     std::vector<Participant> m_exitParticipants;
     std::string m_commandLineFile;
+    // What the profile's reading had to tell (its file unreadable and kept aside, a pending
+    // import not taken), shown once the main window is up; empty when nothing.
+    std::string m_profileLoadMessage;
     bool m_languageOpen = false;
     bool m_started = false;
     bool m_handedOver = false;

@@ -31,6 +31,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -135,8 +136,15 @@ bool CAnalyzerApp::OpenDatabases() {
 void CAnalyzerApp::CreateProfileAndPages() {
     const std::string profiles = platform::ProgramFolder() + "/" + kProfilesFolder;
     MakeFolder(profiles);
+    std::string message;
+    int code = 0;
     m_profile = CreateProfile(profiles + "/" + kProfileFileName, &GetVehicleTypeSetting(),
-                              &GetUnitPreferences());
+                              &GetUnitPreferences(), &message, &code);
+    // A missing file is a first start and says nothing; these the user must learn of.
+    if (code == static_cast<int>(CProfile::FileError::Unreadable) ||
+        code == static_cast<int>(CProfile::FileError::CopyFailed)) {
+        m_profileLoadMessage = message;
+    }
     m_unitsPage = std::make_unique<CDlg_SW_Veicolo_e_Unimis>(GetUnitPreferences());
     m_unitsPage->SetTitle(lang::Text("Vehicle Type and Measure Units", "IDD_SW_VEIC_E_UNIMIS",
                                      "IDD_SW_VEIC_E_UNIMIS"));
@@ -227,6 +235,9 @@ bool CAnalyzerApp::InitInstance() {
     }
     for (const Participant& participant : m_startParticipants) {
         participant(*this);
+    }
+    if (!m_profileLoadMessage.empty()) {
+        ShowError(std::exchange(m_profileLoadMessage, std::string()));
     }
     m_started = true;
     return true;

@@ -49,8 +49,11 @@ int RecordingDialogs::SelectLanguage() {
     return m_log.languageAnswer;
 }
 
-bool RecordingDialogs::RunPreferences(CAnalyzerApp& /*application*/) {
+bool RecordingDialogs::RunPreferences(CAnalyzerApp& application) {
     Record("preferences");
+    if (m_log.preferencesChoice) {
+        m_log.preferencesChoice(application);
+    }
     return m_log.preferencesAnswer;
 }
 

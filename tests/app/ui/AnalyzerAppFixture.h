@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@ struct SDialogLog {
     std::vector<std::string> opened;
     std::vector<bool> barToggleOff;
     bool preferencesAnswer = true;
+    // What the user changes in the setup dialog before answering; none: nothing.
+    std::function<void(CAnalyzerApp&)> preferencesChoice;
     int languageAnswer = 0;
     // The lines of each example offer, and its answer (nothing: Cancel).
     std::vector<std::vector<std::string>> exampleLines;

@@ -1,6 +1,7 @@
 // The application's start-up and shut-down over a real program folder: the order of the
 // first-run dialogs and participants, the failures and their texts, the delivered files, the
-// run counter, the window size of the command line, the commands and the profile saved at exit.
+// run counter, the window size of the command line, the commands, the profile saved when the
+// setup dialog is confirmed and at exit, and what the profile's reading reports at start.
 
 #include "AnalyzerAppFixture.h"
 
@@ -10,6 +11,7 @@
 #include "controls/CXTabCtrl.h"
 #include "app/ui/MainMenus.h"
 #include "controls/CDlg_AboutRT.h"
+#include "platform/FileIo.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/gdi/WindowMessages.h"
@@ -28,8 +30,10 @@
 #include <QTimer>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <type_traits>
 
 namespace {
@@ -307,6 +311,118 @@ TEST_F(AnalyzerAppTest, FailedProfileSaveAtExitIsShownAndLeavesTheFolder) {
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].text.find("Analysis.xml"), std::string::npos) << ui.messages[0].text;
     EXPECT_TRUE(std::filesystem::is_directory(profile + "/inside"));
+}
+
+TEST_F(AnalyzerAppTest, ConfirmedPreferencesAreInTheProfileFileWithoutAnExit) {
+    const std::string profile = folder.File("PROFILES/Analysis.xml");
+    struct SCase {
+        const char* what;
+        const char* runCount; // "0": the first run's own setup dialog
+        bool accepted;
+    };
+    for (const SCase c :
+         {SCase{"first run, OK", "0", true}, SCase{"first run, Cancel", "0", false},
+          SCase{"later run, OK", "1", true}, SCase{"later run, Cancel", "1", false}}) {
+        SCOPED_TRACE(c.what);
+        SetRunCount(c.runCount);
+        std::filesystem::remove(profile);
+        dialogs = {};
+        dialogs.preferencesAnswer = c.accepted;
+        dialogs.preferencesChoice = [](CAnalyzerApp& application) {
+            application.GetProfile()->SetTeamName("Team Rossa");
+        };
+        auto application = Start();
+        if (std::string(c.runCount) != "0") {
+            EXPECT_TRUE(application->GetMainFrame()->GetRouter().Execute(app::kPreferencesCommand));
+        }
+        ASSERT_EQ(std::count(dialogs.opened.begin(), dialogs.opened.end(), "preferences"), 1);
+        const std::string bytes = ReadFile(profile);
+        EXPECT_EQ(bytes.find("<TeamName>Team Rossa</TeamName>") != std::string::npos, c.accepted);
+        if (c.accepted && std::string(c.runCount) == "0") {
+            // The first run's switch of an English user to imperial units is in it too.
+            EXPECT_NE(bytes.find("<UnitaMisuraV>1</UnitaMisuraV>"), std::string::npos);
+        }
+        EXPECT_TRUE(ui.messages.empty());
+        (void)application->ExitInstance();
+    }
+}
+
+TEST_F(AnalyzerAppTest, AFailedSaveOfConfirmedPreferencesIsShownAsTheExitsIs) {
+    auto application = Start();
+    const std::string profile = folder.File("PROFILES/Analysis.xml");
+    std::filesystem::remove(profile);
+    std::filesystem::create_directories(profile + "/inside");
+    ui.messages.clear();
+    EXPECT_TRUE(application->GetMainFrame()->GetRouter().Execute(app::kPreferencesCommand));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Impossible to write file " + profile + ": Is a directory");
+    EXPECT_EQ(ui.messages[0].parent, static_cast<QWidget*>(application->GetMainFrame()));
+    (void)application->ExitInstance();
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[1].text, ui.messages[0].text);
+    EXPECT_EQ(ui.messages[1].caption, ui.messages[0].caption);
+    EXPECT_EQ(ui.messages[1].icon, ui.messages[0].icon);
+    EXPECT_EQ(ui.messages[1].buttons, ui.messages[0].buttons);
+    EXPECT_TRUE(std::filesystem::is_directory(profile + "/inside"));
+}
+
+TEST_F(AnalyzerAppTest, AnUnreadableProfileIsKeptAsideAndSaidOnceTheMainWindowIsUp) {
+    const std::string profile = folder.File("PROFILES/Analysis.xml");
+    const std::string bytes = "this is not a profile <<<";
+    WriteFile(profile, bytes);
+    auto application = MakeApp();
+    std::optional<std::size_t> messagesAtStartEnd;
+    application->AddStartParticipant(
+        [&](CAnalyzerApp&) { messagesAtStartEnd = ui.messages.size(); });
+    ASSERT_TRUE(application->InitInstance());
+    EXPECT_EQ(messagesAtStartEnd, 0u);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const std::string& text = ui.messages[0].text;
+    const std::string lead = "File " + profile + " cannot be read; it was kept as ";
+    ASSERT_EQ(text.rfind(lead, 0), 0u) << text;
+    const std::string copy = text.substr(lead.size());
+    EXPECT_EQ(copy.rfind(folder.File("PROFILES/Analysis."), 0), 0u) << copy;
+    EXPECT_EQ(copy.substr(copy.size() - 11), "_unreadable");
+    EXPECT_EQ(ReadFile(copy), bytes);
+    ASSERT_NE(application->GetMainFrame(), nullptr);
+    EXPECT_EQ(ui.messages[0].parent, static_cast<QWidget*>(application->GetMainFrame()));
+    EXPECT_TRUE(application->GetMainFrame()->isVisible());
+    EXPECT_EQ(ui.messages[0].icon, platform::MessageIcon::Warning);
+    EXPECT_EQ(ui.messages[0].buttons, platform::MessageButtons::Ok);
+    (void)application->ExitInstance();
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ReadFile(copy), bytes);
+
+    // The file written at the exit reads: the next start says nothing.
+    ui.messages.clear();
+    application.reset();
+    application = Start();
+    EXPECT_TRUE(ui.messages.empty());
+    (void)application->ExitInstance();
+}
+
+TEST_F(AnalyzerAppTest, APendingImportThatCannotBeMovedAsideIsSaidAndWaits) {
+    const std::string profile = folder.File("PROFILES/Analysis.xml");
+    const std::string pending = folder.File("PROFILES/Analysis.ToBeImported");
+    (void)Start()->ExitInstance(); // a profile file of our own
+    const std::string bytes = ReadFile(profile);
+    ASSERT_FALSE(bytes.empty());
+    WriteFile(pending, "the profile to import");
+    const auto endsInImported = [](const std::string& path) {
+        return path.size() > 9 && path.compare(path.size() - 9, 9, "_imported") == 0;
+    };
+    platform::ScopedWriteStageFault fault([&](const std::string& path, platform::WriteStage s) {
+        return s == platform::WriteStage::Rename && endsInImported(path);
+    });
+    ui.messages.clear();
+    auto application = Start();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text.rfind("Impossible to rename " + pending + " to ", 0), 0u)
+        << ui.messages[0].text;
+    EXPECT_EQ(ui.messages[0].parent, static_cast<QWidget*>(application->GetMainFrame()));
+    EXPECT_EQ(ReadFile(profile), bytes);
+    EXPECT_EQ(ReadFile(pending), "the profile to import");
+    (void)application->ExitInstance();
 }
 
 TEST_F(AnalyzerAppTest, ProfileIsSavedAtExitAndExitParticipantsRunBeforeTheLanguageCloses) {
