@@ -211,6 +211,8 @@ function(analysis_fuzzer name)
     set(target fuzz_${name})
     analysis_executable(${target} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS} LIBS ${ARG_LIBS}
         OUTPUT_DIR tests/fuzz)
+    # The targets share a few helpers of their folder ("fuzz/...").
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
 endfunction()

@@ -60,13 +60,15 @@ std::string FieldValue(const char* field, std::size_t width) {
 
 void ReadSet(const std::string& path, std::vector<SCanaleMath>& channels,
              std::vector<SCostanteMath>& constants) {
+    // A name its field keeps nothing of (a zero byte first) ends the list as a missing name
+    // does: written back, the set would end there and lose every record after it.
     for (std::size_t n = 0;; ++n) {
         const std::string s = ChannelSection(n);
-        if (platform::IniReadString(path, s, "Name", "").empty()) {
-            break;
-        }
         SCanaleMath c = SCanaleMath::Zeroed();
         ReadField(path, s, "Name", c.m_name, sizeof c.m_name);
+        if (c.m_name[0] == '\0') {
+            break;
+        }
         ReadField(path, s, "Unit", c.m_unit, sizeof c.m_unit);
         c.m_channelClass = static_cast<int16_t>(ReadInt(path, s, "Cat. Sensor", 0));
         c.m_zeroScale = ReadFloat(path, s, "Zero", "0.0");
@@ -84,11 +86,11 @@ void ReadSet(const std::string& path, std::vector<SCanaleMath>& channels,
     }
     for (std::size_t n = 0;; ++n) {
         const std::string s = ConstantSection(n);
-        if (platform::IniReadString(path, s, "Name", "").empty()) {
-            break;
-        }
         SCostanteMath k;
         ReadField(path, s, "Name", k.m_name, sizeof k.m_name);
+        if (k.m_name[0] == '\0') {
+            break;
+        }
         k.m_value = ReadFloat(path, s, "Value", "0.0");
         constants.push_back(k);
     }

@@ -124,8 +124,9 @@ private:
     void Report(const char* key, const char* table, const char* text, const std::string& path);
     [[nodiscard]] int RefuseForMemory(int fd);
 
-    CUnitPreferences* m_unitPreferences;
-    IProfile* m_profile;
+    // Kept as the owner hands them over; reading a map needs neither.
+    [[maybe_unused]] CUnitPreferences* m_unitPreferences;
+    [[maybe_unused]] IProfile* m_profile;
     SCircuitoFile m_record;
     std::vector<SMapPoint> m_points;
     bool m_valid = false;

@@ -11,6 +11,8 @@
 #include <clocale>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 using testsupport::ReadBytes;
 using testsupport::TempDir;
@@ -232,6 +234,34 @@ TEST_F(MathSetFiles, ReaderFollowsPrivateProfileRules) {
     EXPECT_EQ(channels[1].m_fullScale, 12.5f);
     ASSERT_EQ(constants.size(), 1u); // an empty name ends the constants
     EXPECT_EQ(constants[0].m_value, 1.5f);
+}
+
+TEST_F(MathSetFiles, ANameItsFieldKeepsNothingOfEndsTheList) {
+    // A zero byte first: the value is not empty, but the fixed-width field holds no text, and a
+    // set written back with a nameless record would end there.
+    CMatematica engine(nullptr, m_dir.Path());
+    const std::string path = m_dir.File("zero.amc");
+    using namespace std::string_literals;
+    WriteBytes(path, "[Main]\nVersion=1\n"
+                     "[Math Channel 0]\nName=First\nFormula=1\n"
+                     "[Math Channel 1]\nName=\0hidden\nFormula=2\n"
+                     "[Math Channel 2]\nName=Third\nFormula=3\n"
+                     "[Math Constant 0]\nName=\0K\nValue=1\n"
+                     "[Math Constant 1]\nName=K1\nValue=2\n"s);
+    std::vector<SCanaleMath> channels;
+    std::vector<SCostanteMath> constants;
+    ASSERT_TRUE(engine.ImportMathChannelsFile(path, channels, constants));
+    ASSERT_EQ(channels.size(), 1u);
+    EXPECT_STREQ(channels[0].m_name, "First");
+    EXPECT_TRUE(constants.empty());
+
+    const std::string again = m_dir.File("again.amc");
+    ASSERT_TRUE(engine.ExportMathChannelsFile(again, channels, constants));
+    std::vector<SCanaleMath> readChannels;
+    std::vector<SCostanteMath> readConstants;
+    ASSERT_TRUE(engine.ImportMathChannelsFile(again, readChannels, readConstants));
+    EXPECT_EQ(readChannels.size(), channels.size());
+    EXPECT_EQ(readConstants.size(), constants.size());
 }
 
 TEST_F(MathSetFiles, ImportNeedsVersionOneOrMore) {

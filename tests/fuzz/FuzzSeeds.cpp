@@ -1,15 +1,31 @@
 // Writes the seed corpora of the fuzz targets from the test writers: one folder per target
 // under the folder given on the command line.
 
+#include "app/TestDate.h"
+#include "channels/CMatematica.h"
 #include "channels/CUnitPreferences.h"
 #include "channels/CUnitsManager.h"
+#include "channels/CVehicleTypeSetting.h"
 #include "data/CTLX.h"
+#include "platform/IniFile.h"
+#include "profile/CProfile.h"
+#include "profile/IFinestra.h"
+#include "profile/ILayout.h"
+#include "profile/IMisura.h"
+#include "profile/ISalvaDatiMisTimeDist.h"
 #include "support/DownloadWriter.h"
 #include "support/GpsFixture.h"
+#include "support/LanguageFiles.h"
 #include "support/NktWriter.h"
+#include "support/ProfileFileWriter.h"
+#include "support/TempDir.h"
 #include "support/TlxFixture.h"
+#include "support/TrackMapFile.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -235,6 +251,138 @@ void GpkSeeds(const std::filesystem::path& folder) {
     Save(folder, "six.gpk", testsupport::WriteGpk(f));
 }
 
+// A fresh profile as the program saves it, one with measures, windows and options set, and a
+// file in the Windows program's form (both its line forms).
+void ProfileSeeds(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    {
+        CProfile fresh(nullptr, nullptr);
+        (void)fresh.Save((folder / "fresh.xml").string(), nullptr, nullptr);
+    }
+    CVehicleTypeSetting vehicle(1, 0);
+    CUnitPreferences units;
+    CProfile profile(&vehicle, &units);
+    profile.AddMeasure("Speed", {19, 0}, -1.5F, 250.0F, 1, true, 2.0F, false, 240.0F, "km/h",
+                       false);
+    profile.AddMeasure("Rpm", {5, 2}, 0, 16000, 0, false, 0, true, 15000, "rpm", true);
+    IFinestra* graph = profile.OpenWindow(1);
+    graph->GetSettingsMisTimeDist()->Set3DChannel(profile.FindMeasure("Rpm"));
+    graph->SetWindowName("Team <A> & B");
+    profile.FindMeasure("Speed")->SetWantMed(graph, true);
+    ILayout* second = profile.DuplicateLayout(profile.GetCurrentLayout(), nullptr);
+    second->SetName("Second");
+    profile.SetCurrentLayout(second);
+    profile.SetTeamInfo("line one\nline two");
+    profile.SetCriteriTrack({3, 4});
+    (void)profile.SetBarDimVertCY(59420, 77);
+    profile.SetCboMis1LapReplay("Rpm");
+    (void)profile.Save((folder / "measures.xml").string(), nullptr, nullptr);
+
+    testsupport::ProfileDescription d;
+    d.measures = {{"Rpm", {{5, -1}}, {{"0003_0001_rpm", 0.0, 16000.0, 0, 0.0, 15000.0}}},
+                  {"Speed", {{19, -1}, {19, 1}}, {{"0003_0001_km/h", 0.0, 250.0, 1, 0.0, 240.0}}}};
+    testsupport::ProfileLayout layout;
+    layout.name = "Giro – veloce";
+    layout.used = true;
+    testsupport::ProfileWindow window;
+    window.type = 5;
+    window.settings = {{"D3_Channel", "", {{"MeasureName", "Rpm", {}}}}};
+    layout.windows = {window};
+    layout.segmentColours = {{1, 0x00112233U}};
+    layout.measures.resize(d.measures.size());
+    layout.measures[0].hasRecord = true;
+    layout.perWindow = {std::vector<testsupport::ProfileMeasureInWindow>(d.measures.size())};
+    layout.perWindow[0][1].hasRecord = true;
+    layout.perWindow[0][1].shown = true;
+    d.layouts = {layout};
+    d.bars = {{59420, {300, 210, 260, 190, 220, 230}}};
+    d.options.teamName = "Scuderia è°–€";
+    d.lists = {std::vector<int>{1, 2}, {3}, {}, {}, {}, {120, 80}, {1, 0}, {90}, {0}};
+    Save(folder, "windows.xml",
+         testsupport::WriteOriginalProfile(d, testsupport::ProfileFileForm::Windows));
+    Save(folder, "lf_only.xml",
+         testsupport::WriteOriginalProfile(d, testsupport::ProfileFileForm::LfOnlyUnindented));
+}
+
+// A map whose points the file holds, one shorter than its points, and a cut record.
+void TrackMapSeeds(const std::filesystem::path& folder) {
+    testsupport::MapFile f;
+    f.points = {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 1}, {0, 0}};
+    f.pointCount = static_cast<std::uint32_t>(f.points.size());
+    f.segments = {{0, 2, 0}, {2, 4, 1}, {4, 5, 2}};
+    Save(folder, "square.mp", f.Bytes());
+    f.pointCount = 10;
+    Save(folder, "short.mp", f.Bytes());
+    f.cutAt = 120;
+    Save(folder, "cut.mp", f.Bytes());
+}
+
+// Language files with tables, escaped line breaks and texts longer than a caller's buffer,
+// cut inside a character at its end.
+void LanguageSeeds(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    std::string longText;
+    while (longText.size() < 300) {
+        longText += "è°–€ abc ";
+    }
+    (void)testsupport::WriteLanguageFile(
+        folder.string(), "italiano.lng", 1, "Italiano", "ITA",
+        {{"IDD_DLG_FILTER", {{"CAPTION", "Filtro"}, {"IDC_OK", "Conferma\\nsubito"}}},
+         {"MSG_TABLE", {{"MSGAPP_INSUFF_TRY", longText}, {"EMPTY", ""}}}});
+    (void)testsupport::WriteLanguageFile(folder.string(), "english.lng", 0, "English", "",
+                                         {{"APP_MESSAGES", {{"ID_MSGAPP_127", "Map %s"}}}});
+}
+
+// The built-in set as the engine writes it, and a set of a few channels and constants.
+void MathSetSeeds(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    const testsupport::TempDir programFolder;
+    const CMatematica engine(nullptr, programFolder.Path());
+    std::vector<SCanaleMath> channels;
+    std::vector<SCostanteMath> constants;
+    engine.GetMathChannels(channels);
+    engine.GetConstants(constants);
+    (void)engine.ExportMathChannelsFile((folder / "builtin.amc").string(), channels, constants);
+    SCanaleMath c;
+    std::strcpy(c.m_name, "Ratio");
+    std::strcpy(c.m_formula, "if(Rpm > 0, Speed #1 / Rpm * K, 0)");
+    SCostanteMath k;
+    std::strcpy(k.m_name, "K");
+    k.m_value = 1000.5F;
+    (void)engine.ExportMathChannelsFile((folder / "small.amc").string(), {c}, {k});
+}
+
+// Lists of a few entries, written by the INI service as the programs that leave them do.
+void HandOverSeeds(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    platform::IniDocument list;
+    list.Set("GENERAL", "NFILES", "3");
+    for (int n = 0; n <= 3; ++n) {
+        const std::string number = std::to_string(n);
+        list.Set("GENERAL", "PATH_000" + number, "Examples\\");
+        list.Set("GENERAL", "NAME_000" + number, "run " + number + ".tlx");
+        list.Set("GENERAL", "NOTE_000" + number, "Example " + number);
+    }
+    (void)list.Save((folder / "three.kjs").string());
+    platform::IniDocument one;
+    one.Set("GENERAL", "NFILES", "1");
+    one.Set("GENERAL", "PATH_0001", "/data/tests/");
+    one.Set("GENERAL", "NAME_0001", "run 7.tlx");
+    (void)one.Save((folder / "one.kjs").string());
+}
+
+// Dates as the tests browser writes them, after the byte of their language.
+void TestDateSeeds(const std::filesystem::path& folder) {
+    const std::time_t times[] = {0, 1118745125, 1711846800, 4102444799};
+    for (const int language : {0, 1, 5}) {
+        for (std::size_t i = 0; i < std::size(times); ++i) {
+            Save(folder, "date" + std::to_string(language) + "_" + std::to_string(i),
+                 std::string(1, static_cast<char>(language)) +
+                     app::FormatTestDate(times[i], language));
+        }
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_seeds <corpus folder>\n");
@@ -246,5 +394,14 @@ int main(int argc, char** argv) {
     TlxSeeds(root / "tlx_open");
     RrkSeeds(root / "rrk_read");
     GpkSeeds(root / "gpk_read");
+    ProfileSeeds(root / "profile_load");
+    TrackMapSeeds(root / "trackmap_read");
+    LanguageSeeds(root / "language_file");
+    MathSetSeeds(root / "math_set_read");
+    HandOverSeeds(root / "handover_list");
+    // The date target reads its dates in UTC.
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    TestDateSeeds(root / "test_date_parse");
     return 0;
 }

@@ -3,48 +3,15 @@
 // live in a private temporary folder, removed at exit.
 
 #include "data/CTLXImporter.h"
+#include "fuzz/FuzzFolder.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
-namespace {
-
-struct Folder {
-    Folder() {
-        char pattern[] = "/tmp/nkt-fuzz-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) {
-            std::abort();
-        }
-        path = pattern;
-    }
-    ~Folder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string path;
-};
-
-Folder& TheFolder() {
-    static Folder folder;
-    return folder;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    const std::string input = TheFolder().path + "/telemetry_dump.nkt";
-    const std::string output = TheFolder().path + "/out.tlx";
-    std::FILE* f = std::fopen(input.c_str(), "wb");
-    if (f == nullptr) {
-        std::abort();
-    }
-    if (size > 0 && std::fwrite(data, 1, size, f) != size) {
-        std::abort();
-    }
-    std::fclose(f);
+    const std::string input = fuzz::TheFolder().Write("telemetry_dump.nkt", data, size);
+    const std::string output = fuzz::TheFolder().Path() + "/out.tlx";
     CTLXImporter importer(nullptr, nullptr, nullptr, nullptr, 0);
     importer.SetConversionTime(0);
     int flag = -1;
