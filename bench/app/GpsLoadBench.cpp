@@ -260,7 +260,7 @@ private:
 double MeasureLoad(testsupport::DocumentHarness& h, const SFiles& files, QWidget* main) {
     FreshCopy(files);
     CBenchHost host(main);
-    CAnalyzerDoc doc(h.app, host);
+    CAnalyzerDoc doc(h.app, host, host);
     const auto t = Clock::now();
     const int loaded = doc.LoadTest(files.test, 1);
     const double s = SecondsSince(t);
@@ -278,7 +278,7 @@ double MeasureLoad(testsupport::DocumentHarness& h, const SFiles& files, QWidget
 double MeasureGpsStep(testsupport::DocumentHarness& h, const SFiles& files, QWidget* main) {
     FreshCopy(files);
     CBenchHost host(main);
-    CAnalyzerDoc doc(h.app, host);
+    CAnalyzerDoc doc(h.app, host, host);
     CTLX* test = doc.AppendLoadedTest(OpenTest(h, files.test));
     const auto t = Clock::now();
     doc.LoadTestGps(test);

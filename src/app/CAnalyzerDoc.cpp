@@ -29,7 +29,8 @@ template <typename T> void DestroyOwned(std::unique_ptr<T>& object, const char* 
 
 } // namespace
 
-CAnalyzerDoc::CAnalyzerDoc(IAnalyzerApp& app, IDocumentHost& host) : m_app(app), m_host(host) {
+CAnalyzerDoc::CAnalyzerDoc(IAnalyzerApp& app, IDocumentHost& host, IDocumentDialogs& dialogs)
+    : m_app(app), m_host(host), m_dialogs(dialogs) {
     m_printHelper = std::make_unique<CVEKUtilityStampa>(m_app.GetPrintSettingsByte());
     app::LogOwnedObject("+CVEKUtilityStampa");
     m_mapManager =

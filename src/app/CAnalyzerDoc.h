@@ -2,14 +2,16 @@
 // The one workspace document of the run: the loaded tests (owned), the shown segments (the
 // plot state's list, not owned), the window-kind slots, the delta curves and mouse-drag state,
 // and the objects it owns for the whole run: print helper, track-map computer, GPS data, the
-// 3D scene and its two contexts. It reaches the application and the main frame through
-// interfaces; views only through hints.
+// 3D scene and its two contexts. It reaches the application, the main frame and the main
+// frame's dialogs through interfaces; views only through hints.
 
 #include "app/CDocument.h"
 #include "app/IAnalyzerApp.h"
+#include "app/IDocumentDialogs.h"
 #include "app/IDocumentHost.h"
 #include "app/SLapRebuildParam.h"
 #include "app/SWindowKindSlot.h"
+#include "app/ScopedBarToggleBlock.h"
 #include "app/ViewHint.h"
 
 #include "platform/Rect.h"
@@ -94,8 +96,8 @@ public:
     // The name the docked bars keep their state under.
     static constexpr const char* kBarStateName = "QZ2Analysis.BarState";
 
-    // Neither is owned; both outlive the document.
-    CAnalyzerDoc(IAnalyzerApp& app, IDocumentHost& host);
+    // None is owned; all outlive the document.
+    CAnalyzerDoc(IAnalyzerApp& app, IDocumentHost& host, IDocumentDialogs& dialogs);
     ~CAnalyzerDoc() override;
 
     // --- Life cycle ----------------------------------------------------------------------------
@@ -455,13 +457,15 @@ public:
     [[nodiscard]] CGLDisplayContext& GetDisplayContext() const { return *m_glDisplayContext; }
     [[nodiscard]] IAnalyzerApp& GetApp() const { return m_app; }
     [[nodiscard]] IDocumentHost& GetHost() const { return m_host; }
+    [[nodiscard]] IDocumentDialogs& GetDialogs() const { return m_dialogs; }
     [[nodiscard]] IProfile* GetProfile() const { return m_profile; }
     [[nodiscard]] ILayout* GetLayout() const { return m_layout; }
 
-    // Runs a modal dialog of the host with the bar toggle blocked around it.
+    // Runs a modal dialog with the host's bar toggle blocked around it; the toggle is enabled
+    // again however the dialog ends. The one way the document blocks the toggle.
     template <typename F> auto RunWithBarToggleBlocked(F&& dialog) {
-        SBarToggleBlock block(m_host);
-        return dialog(m_host);
+        const app::ScopedBarToggleBlock block(m_host, m_barToggleBlocks);
+        return dialog(m_dialogs);
     }
 
     // The readout texts, in the current language.
@@ -478,16 +482,6 @@ public:
     [[nodiscard]] bool IsZoomed() const { return m_zoomed != 0; }
 
 private:
-    struct SBarToggleBlock {
-        explicit SBarToggleBlock(IDocumentHost& host) : m_host(host) {
-            m_host.SetBarToggleEnabled(false);
-        }
-        ~SBarToggleBlock() { m_host.SetBarToggleEnabled(true); }
-        SBarToggleBlock(const SBarToggleBlock&) = delete;
-        SBarToggleBlock& operator=(const SBarToggleBlock&) = delete;
-        IDocumentHost& m_host;
-    };
-
     void CreateOwnedObjects();
     void FetchTexts();
     void DestroyOwnedObjects();
@@ -541,6 +535,9 @@ private:
 
     IAnalyzerApp& m_app;
     IDocumentHost& m_host;
+    IDocumentDialogs& m_dialogs;
+    // The bar-toggle blocks open now (nested dialogs).
+    int m_barToggleBlocks = 0;
 
     std::array<SWindowKindSlot, kWindowKindCount> m_windowKinds{};
     std::unique_ptr<CGLGUIContext_Analysis> m_glGuiContext;

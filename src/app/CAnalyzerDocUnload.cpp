@@ -108,8 +108,8 @@ void CAnalyzerDoc::OnUnloadTest() {
     }
     const std::string title =
         lang::Text("Confirm test to close", kAppMessages, "ID_MSGAPP_CONFIRMTESTTOCLOSE");
-    CTLX* chosen =
-        RunWithBarToggleBlocked([&title](IDocumentHost& host) { return host.ChooseTest(title); });
+    CTLX* chosen = RunWithBarToggleBlocked(
+        [&title](IDocumentDialogs& dialogs) { return dialogs.ChooseTest(title); });
     if (chosen != nullptr && IsTestLoaded(chosen)) {
         (void)UnloadTest(chosen);
     }

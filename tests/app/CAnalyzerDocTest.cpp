@@ -333,12 +333,49 @@ TEST_F(AnalyzerDoc, DialogsRunWithTheBarToggleBlocked) {
     CAnalyzerDoc& doc = h.MakeDocument();
     h.host.calls.clear();
     h.host.colourAnswer = 0x123456;
-    const std::optional<COLORREF> colour =
-        doc.RunWithBarToggleBlocked([](IDocumentHost& host) { return host.ChooseColour(0); });
+    const std::optional<COLORREF> colour = doc.RunWithBarToggleBlocked(
+        [](IDocumentDialogs& dialogs) { return dialogs.ChooseColour(0); });
     EXPECT_EQ(colour, std::optional<COLORREF>(0x123456));
     EXPECT_EQ(h.host.calls,
               (std::vector<std::string>{"SetBarToggleEnabled 0", "ChooseColour (toggle blocked)",
                                         "SetBarToggleEnabled 1"}));
+}
+
+TEST_F(AnalyzerDoc, ADialogThatThrowsLeavesTheBarToggleEnabled) {
+    CAnalyzerDoc& doc = h.MakeDocument();
+    h.host.calls.clear();
+    EXPECT_THROW(doc.RunWithBarToggleBlocked([](IDocumentDialogs& dialogs) -> int {
+        (void)dialogs.ChooseColour(0);
+        throw std::runtime_error("the dialog failed");
+    }),
+                 std::runtime_error);
+    EXPECT_TRUE(h.host.barToggleEnabled);
+    EXPECT_EQ(h.host.calls,
+              (std::vector<std::string>{"SetBarToggleEnabled 0", "ChooseColour (toggle blocked)",
+                                        "SetBarToggleEnabled 1"}));
+
+    // The next dialog blocks the toggle again and frees it when it ends.
+    h.host.calls.clear();
+    (void)doc.RunWithBarToggleBlocked(
+        [](IDocumentDialogs& dialogs) { return dialogs.ChooseColour(0); });
+    EXPECT_EQ(h.host.calls,
+              (std::vector<std::string>{"SetBarToggleEnabled 0", "ChooseColour (toggle blocked)",
+                                        "SetBarToggleEnabled 1"}));
+}
+
+TEST_F(AnalyzerDoc, ADialogOpenedFromADialogKeepsTheToggleBlockedUntilTheOuterOneEnds) {
+    CAnalyzerDoc& doc = h.MakeDocument();
+    h.host.calls.clear();
+    doc.RunWithBarToggleBlocked([&](IDocumentDialogs& dialogs) {
+        (void)doc.RunWithBarToggleBlocked(
+            [](IDocumentDialogs& inner) { return inner.ChooseColour(0); });
+        EXPECT_FALSE(h.host.barToggleEnabled) << "the outer dialog is still open";
+        (void)dialogs.ChooseColour(0);
+    });
+    EXPECT_TRUE(h.host.barToggleEnabled);
+    EXPECT_EQ(h.host.calls,
+              (std::vector<std::string>{"SetBarToggleEnabled 0", "ChooseColour (toggle blocked)",
+                                        "ChooseColour (toggle blocked)", "SetBarToggleEnabled 1"}));
 }
 
 TEST_F(AnalyzerDoc, ClearingTheDeltaCurvesMarksThemInvalid) {
