@@ -269,7 +269,7 @@ double MeasureLoad(testsupport::DocumentHarness& h, const SFiles& files, QWidget
         std::printf("the load did not give the GPS track and its channels\n");
         std::exit(1);
     }
-    (void)doc.UnloadTest(doc.GetTest(0));
+    (void)doc.UnloadTest(doc.GetTest(0)); // unmodified: it unloads
     return s;
 }
 
@@ -287,7 +287,7 @@ double MeasureGpsStep(testsupport::DocumentHarness& h, const SFiles& files, QWid
         std::printf("the GPS step did not give the track and its channels\n");
         std::exit(1);
     }
-    (void)doc.UnloadTest(test);
+    (void)doc.UnloadTest(test); // unmodified: it unloads
     return s;
 }
 

@@ -125,6 +125,7 @@ bool CAnalyzerDoc::OnOpenDocument(const std::string& path) {
     m_host.SetDocument(this);
     std::error_code error;
     if (!path.empty() && std::filesystem::is_regular_file(path, error)) {
+        // The document opens either way; a test that does not load has shown its error.
         (void)LoadTest(path, 0);
     }
     if (LoadBarState()) {
@@ -168,7 +169,7 @@ void CAnalyzerDoc::DeleteContents() {
             // The user kept a test whose save failed, but the document empties now: it leaves
             // unsaved rather than looping on the same question.
             first->SetModified(0);
-            (void)UnloadTest(first);
+            (void)UnloadTest(first); // unmodified now: nothing to save, so it unloads
         }
     }
 }

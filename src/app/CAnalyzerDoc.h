@@ -153,7 +153,7 @@ public:
 
     // --- Loaded tests (indexes 0-based, in load order) -----------------------------------------
     [[nodiscard]] int GetTestCount() const { return static_cast<int>(m_tests.size()); }
-    // Throws std::out_of_range outside 0..count-1.
+    // None (and a soft assert) outside 0..count-1.
     [[nodiscard]] CTLX* GetTest(int index) const;
     // -1 when absent.
     [[nodiscard]] int GetTestIndex(const CTLX* test) const;
@@ -185,9 +185,9 @@ public:
 
     // --- Loading and unloading tests ---------------------------------------------------------
     // 1 when the test at path was loaded (notify 1 sends hint 15), 0 otherwise.
-    int LoadTest(const std::string& path, std::uint8_t notify);
+    [[nodiscard]] int LoadTest(const std::string& path, std::uint8_t notify);
     // False when the test stays loaded (its changes could not be saved and the user kept it).
-    bool UnloadTest(CTLX* test);
+    [[nodiscard]] bool UnloadTest(CTLX* test);
     // Command 32823.
     void OnUnloadTest();
     // Unloads the test, then loads its path again.
@@ -197,7 +197,7 @@ public:
     // Sets the test's GPS-valid flag when its track holds samples; else, when asked, says so.
     void CheckTestGps(CTLX* test, std::uint8_t showMessage);
     // 0 when no test is given.
-    int SaveTestAndUpdateDatabase(CTLX* test);
+    [[nodiscard]] int SaveTestAndUpdateDatabase(CTLX* test);
     void DisableNonMarkerLaps(CTLX* test);
 
     // --- Lap edits that reload the test ---------------------------------------------------------
@@ -211,7 +211,7 @@ public:
 
     // --- Shown segments --------------------------------------------------------------------------
     [[nodiscard]] int GetSegmentCount() const;
-    // Throws std::out_of_range outside 0..count-1.
+    // None (and a soft assert) outside 0..count-1.
     [[nodiscard]] CTLXTratto* GetSegment(int index) const;
     [[nodiscard]] bool AllTestsHaveDistance() const { return m_allTestsHaveDistance != 0; }
     void SetAllTestsHaveDistance(bool all) { m_allTestsHaveDistance = all ? 1 : 0; }
@@ -267,7 +267,7 @@ public:
     [[nodiscard]] float GetDeltaMin() const { return m_deltaMin; }
     [[nodiscard]] float GetDeltaMax() const { return m_deltaMax; }
     [[nodiscard]] float GetDeltaReferenceFraction() const { return m_deltaReferenceFraction; }
-    // Throw std::out_of_range past the curves.
+    // 0 (an empty name) and a soft assert past the curves.
     [[nodiscard]] float GetDeltaAtCursor(int index) const;
     [[nodiscard]] float GetDeltaFromReference(int index) const;
     [[nodiscard]] const std::string& GetDeltaCurveName(int index) const;
@@ -425,7 +425,7 @@ public:
     // The map length in the user's unit (0 without a map); lengths, when given, gets the parts'.
     float GetTrackMapSegmentLengths(std::vector<float>* lengths) const;
     // 1 when the map loaded, else the map computer's result.
-    int LoadTrackMap(const std::string& mapName);
+    [[nodiscard]] int LoadTrackMap(const std::string& mapName);
     void UnloadTrackMap();
     void ReloadTrackMap() { UnloadTrackMap(); }
     // The rows updated; 0 without loaded tests, a test, a tests database or its row.

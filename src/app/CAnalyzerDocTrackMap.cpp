@@ -130,6 +130,7 @@ void CAnalyzerDoc::OnNewMap() {
             return dialogs.CreateMap(test, lap, std::string(), colours);
         });
     if (created) {
+        // A map that does not load leaves the document without one, which the hint shows.
         (void)LoadTrackMap(*created);
     }
 }

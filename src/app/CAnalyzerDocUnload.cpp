@@ -102,6 +102,7 @@ void CAnalyzerDoc::OnUnloadTest() {
     if (m_tests.empty()) {
         return;
     }
+    // A test the user keeps after a failed save stays loaded; the command has nothing more to do.
     if (m_tests.size() == 1) {
         (void)UnloadTest(m_tests.front().get());
         return;
@@ -122,6 +123,7 @@ void CAnalyzerDoc::ReloadTest(CTLX* test, std::uint8_t notify) {
     // The test and its path texts are gone after the unload.
     const std::string path = test->GetFullPath();
     if (UnloadTest(test)) {
+        // A test that does not load again has shown its error; it stays unloaded.
         (void)LoadTest(path, notify);
     }
 }
