@@ -260,7 +260,7 @@ private:
 double MeasureLoad(testsupport::DocumentHarness& h, const SFiles& files, QWidget* main) {
     FreshCopy(files);
     CBenchHost host(main);
-    CAnalyzerDoc doc(h.app, host);
+    CAnalyzerDoc doc(h.app, host, host);
     const auto t = Clock::now();
     const int loaded = doc.LoadTest(files.test, 1);
     const double s = SecondsSince(t);
@@ -269,7 +269,7 @@ double MeasureLoad(testsupport::DocumentHarness& h, const SFiles& files, QWidget
         std::printf("the load did not give the GPS track and its channels\n");
         std::exit(1);
     }
-    (void)doc.UnloadTest(doc.GetTest(0));
+    (void)doc.UnloadTest(doc.GetTest(0)); // unmodified: it unloads
     return s;
 }
 
@@ -278,7 +278,7 @@ double MeasureLoad(testsupport::DocumentHarness& h, const SFiles& files, QWidget
 double MeasureGpsStep(testsupport::DocumentHarness& h, const SFiles& files, QWidget* main) {
     FreshCopy(files);
     CBenchHost host(main);
-    CAnalyzerDoc doc(h.app, host);
+    CAnalyzerDoc doc(h.app, host, host);
     CTLX* test = doc.AppendLoadedTest(OpenTest(h, files.test));
     const auto t = Clock::now();
     doc.LoadTestGps(test);
@@ -287,7 +287,7 @@ double MeasureGpsStep(testsupport::DocumentHarness& h, const SFiles& files, QWid
         std::printf("the GPS step did not give the track and its channels\n");
         std::exit(1);
     }
-    (void)doc.UnloadTest(test);
+    (void)doc.UnloadTest(test); // unmodified: it unloads
     return s;
 }
 

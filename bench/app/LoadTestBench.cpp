@@ -135,7 +135,7 @@ struct SLoadFixture {
     void Clear() {
         while (doc->GetTestCount() > 0) {
             doc->GetTest(0)->SetModified(0);
-            (void)doc->UnloadTest(doc->GetTest(0));
+            (void)doc->UnloadTest(doc->GetTest(0)); // unmodified: it unloads
         }
         hints.clear();
     }

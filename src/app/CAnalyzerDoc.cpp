@@ -29,7 +29,8 @@ template <typename T> void DestroyOwned(std::unique_ptr<T>& object, const char* 
 
 } // namespace
 
-CAnalyzerDoc::CAnalyzerDoc(IAnalyzerApp& app, IDocumentHost& host) : m_app(app), m_host(host) {
+CAnalyzerDoc::CAnalyzerDoc(IAnalyzerApp& app, IDocumentHost& host, IDocumentDialogs& dialogs)
+    : m_app(app), m_host(host), m_dialogs(dialogs) {
     m_printHelper = std::make_unique<CVEKUtilityStampa>(m_app.GetPrintSettingsByte());
     app::LogOwnedObject("+CVEKUtilityStampa");
     m_mapManager =
@@ -124,6 +125,7 @@ bool CAnalyzerDoc::OnOpenDocument(const std::string& path) {
     m_host.SetDocument(this);
     std::error_code error;
     if (!path.empty() && std::filesystem::is_regular_file(path, error)) {
+        // The document opens either way; a test that does not load has shown its error.
         (void)LoadTest(path, 0);
     }
     if (LoadBarState()) {
@@ -167,7 +169,7 @@ void CAnalyzerDoc::DeleteContents() {
             // The user kept a test whose save failed, but the document empties now: it leaves
             // unsaved rather than looping on the same question.
             first->SetModified(0);
-            (void)UnloadTest(first);
+            (void)UnloadTest(first); // unmodified now: nothing to save, so it unloads
         }
     }
 }

@@ -2,14 +2,16 @@
 // The one workspace document of the run: the loaded tests (owned), the shown segments (the
 // plot state's list, not owned), the window-kind slots, the delta curves and mouse-drag state,
 // and the objects it owns for the whole run: print helper, track-map computer, GPS data, the
-// 3D scene and its two contexts. It reaches the application and the main frame through
-// interfaces; views only through hints.
+// 3D scene and its two contexts. It reaches the application, the main frame and the main
+// frame's dialogs through interfaces; views only through hints.
 
 #include "app/CDocument.h"
 #include "app/IAnalyzerApp.h"
+#include "app/IDocumentDialogs.h"
 #include "app/IDocumentHost.h"
 #include "app/SLapRebuildParam.h"
 #include "app/SWindowKindSlot.h"
+#include "app/ScopedBarToggleBlock.h"
 #include "app/ViewHint.h"
 
 #include "platform/Rect.h"
@@ -94,8 +96,8 @@ public:
     // The name the docked bars keep their state under.
     static constexpr const char* kBarStateName = "QZ2Analysis.BarState";
 
-    // Neither is owned; both outlive the document.
-    CAnalyzerDoc(IAnalyzerApp& app, IDocumentHost& host);
+    // None is owned; all outlive the document.
+    CAnalyzerDoc(IAnalyzerApp& app, IDocumentHost& host, IDocumentDialogs& dialogs);
     ~CAnalyzerDoc() override;
 
     // --- Life cycle ----------------------------------------------------------------------------
@@ -151,7 +153,7 @@ public:
 
     // --- Loaded tests (indexes 0-based, in load order) -----------------------------------------
     [[nodiscard]] int GetTestCount() const { return static_cast<int>(m_tests.size()); }
-    // Throws std::out_of_range outside 0..count-1.
+    // None (and a soft assert) outside 0..count-1.
     [[nodiscard]] CTLX* GetTest(int index) const;
     // -1 when absent.
     [[nodiscard]] int GetTestIndex(const CTLX* test) const;
@@ -183,9 +185,9 @@ public:
 
     // --- Loading and unloading tests ---------------------------------------------------------
     // 1 when the test at path was loaded (notify 1 sends hint 15), 0 otherwise.
-    int LoadTest(const std::string& path, std::uint8_t notify);
+    [[nodiscard]] int LoadTest(const std::string& path, std::uint8_t notify);
     // False when the test stays loaded (its changes could not be saved and the user kept it).
-    bool UnloadTest(CTLX* test);
+    [[nodiscard]] bool UnloadTest(CTLX* test);
     // Command 32823.
     void OnUnloadTest();
     // Unloads the test, then loads its path again.
@@ -195,7 +197,7 @@ public:
     // Sets the test's GPS-valid flag when its track holds samples; else, when asked, says so.
     void CheckTestGps(CTLX* test, std::uint8_t showMessage);
     // 0 when no test is given.
-    int SaveTestAndUpdateDatabase(CTLX* test);
+    [[nodiscard]] int SaveTestAndUpdateDatabase(CTLX* test);
     void DisableNonMarkerLaps(CTLX* test);
 
     // --- Lap edits that reload the test ---------------------------------------------------------
@@ -209,7 +211,7 @@ public:
 
     // --- Shown segments --------------------------------------------------------------------------
     [[nodiscard]] int GetSegmentCount() const;
-    // Throws std::out_of_range outside 0..count-1.
+    // None (and a soft assert) outside 0..count-1.
     [[nodiscard]] CTLXTratto* GetSegment(int index) const;
     [[nodiscard]] bool AllTestsHaveDistance() const { return m_allTestsHaveDistance != 0; }
     void SetAllTestsHaveDistance(bool all) { m_allTestsHaveDistance = all ? 1 : 0; }
@@ -265,7 +267,7 @@ public:
     [[nodiscard]] float GetDeltaMin() const { return m_deltaMin; }
     [[nodiscard]] float GetDeltaMax() const { return m_deltaMax; }
     [[nodiscard]] float GetDeltaReferenceFraction() const { return m_deltaReferenceFraction; }
-    // Throw std::out_of_range past the curves.
+    // 0 (an empty name) and a soft assert past the curves.
     [[nodiscard]] float GetDeltaAtCursor(int index) const;
     [[nodiscard]] float GetDeltaFromReference(int index) const;
     [[nodiscard]] const std::string& GetDeltaCurveName(int index) const;
@@ -425,7 +427,7 @@ public:
     // The map length in the user's unit (0 without a map); lengths, when given, gets the parts'.
     float GetTrackMapSegmentLengths(std::vector<float>* lengths) const;
     // 1 when the map loaded, else the map computer's result.
-    int LoadTrackMap(const std::string& mapName);
+    [[nodiscard]] int LoadTrackMap(const std::string& mapName);
     void UnloadTrackMap();
     void ReloadTrackMap() { UnloadTrackMap(); }
     // The rows updated; 0 without loaded tests, a test, a tests database or its row.
@@ -457,13 +459,15 @@ public:
     [[nodiscard]] CGLDisplayContext& GetDisplayContext() const { return *m_glDisplayContext; }
     [[nodiscard]] IAnalyzerApp& GetApp() const { return m_app; }
     [[nodiscard]] IDocumentHost& GetHost() const { return m_host; }
+    [[nodiscard]] IDocumentDialogs& GetDialogs() const { return m_dialogs; }
     [[nodiscard]] IProfile* GetProfile() const { return m_profile; }
     [[nodiscard]] ILayout* GetLayout() const { return m_layout; }
 
-    // Runs a modal dialog of the host with the bar toggle blocked around it.
+    // Runs a modal dialog with the host's bar toggle blocked around it; the toggle is enabled
+    // again however the dialog ends. The one way the document blocks the toggle.
     template <typename F> auto RunWithBarToggleBlocked(F&& dialog) {
-        SBarToggleBlock block(m_host);
-        return dialog(m_host);
+        const app::ScopedBarToggleBlock block(m_host, m_barToggleBlocks);
+        return dialog(m_dialogs);
     }
 
     // The readout texts, in the current language.
@@ -480,16 +484,6 @@ public:
     [[nodiscard]] bool IsZoomed() const { return m_zoomed != 0; }
 
 private:
-    struct SBarToggleBlock {
-        explicit SBarToggleBlock(IDocumentHost& host) : m_host(host) {
-            m_host.SetBarToggleEnabled(false);
-        }
-        ~SBarToggleBlock() { m_host.SetBarToggleEnabled(true); }
-        SBarToggleBlock(const SBarToggleBlock&) = delete;
-        SBarToggleBlock& operator=(const SBarToggleBlock&) = delete;
-        IDocumentHost& m_host;
-    };
-
     void CreateOwnedObjects();
     void FetchTexts();
     void DestroyOwnedObjects();
@@ -543,6 +537,9 @@ private:
 
     IAnalyzerApp& m_app;
     IDocumentHost& m_host;
+    IDocumentDialogs& m_dialogs;
+    // The bar-toggle blocks open now (nested dialogs).
+    int m_barToggleBlocks = 0;
 
     std::array<SWindowKindSlot, kWindowKindCount> m_windowKinds{};
     std::unique_ptr<CGLGUIContext_Analysis> m_glGuiContext;

@@ -140,8 +140,8 @@ COLORREF CAnalyzerDoc::PickChannelColor(IMisura* measure, CTLXTratto* segment, I
     }
     (void)window; // colours are per layout: the window plays no part
     const COLORREF start = segment != nullptr ? measure->GetColour(segment->GetId()) : kWhite;
-    const std::optional<COLORREF> chosen =
-        RunWithBarToggleBlocked([start](IDocumentHost& host) { return host.ChooseColour(start); });
+    const std::optional<COLORREF> chosen = RunWithBarToggleBlocked(
+        [start](IDocumentDialogs& dialogs) { return dialogs.ChooseColour(start); });
     if (!chosen) {
         return start;
     }
@@ -162,8 +162,8 @@ COLORREF CAnalyzerDoc::PickSegmentColor(CTLXTratto* segment) {
         return kWhite;
     }
     const COLORREF start = m_layout->GetTrattoColour(segment->GetId());
-    const std::optional<COLORREF> chosen =
-        RunWithBarToggleBlocked([start](IDocumentHost& host) { return host.ChooseColour(start); });
+    const std::optional<COLORREF> chosen = RunWithBarToggleBlocked(
+        [start](IDocumentDialogs& dialogs) { return dialogs.ChooseColour(start); });
     if (!chosen) {
         return start;
     }

@@ -6,10 +6,10 @@
 #include "app/DeltaCurves.h"
 #include "data/CTLXTratto.h"
 #include "data/PlotState.h"
+#include "platform/SoftAssert.h"
 #include "profile/ILayout.h"
 
 #include <span>
-#include <stdexcept>
 
 namespace {
 
@@ -26,10 +26,10 @@ int PickReference(const ShownSegmentList& shown) {
     return app::PickDeltaReference(durations);
 }
 
+// Past the curves: the type's empty value, so that a view reads 0 or "" rather than a throw.
 template <typename T> const T& At(const std::vector<T>& values, int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= values.size()) {
-        throw std::out_of_range("delta curve index");
-    }
+    static const T kNone{};
+    ANALYSIS_ASSERT(index >= 0 && static_cast<std::size_t>(index) < values.size(), return kNone);
     return values[static_cast<std::size_t>(index)];
 }
 

@@ -75,7 +75,7 @@ void CAnalyzerDoc::InsertLapAtTime(CTLX* test, int lapIndex) {
     request.maximumMs =
         static_cast<int>(test->GetLapRecords()[static_cast<std::size_t>(lapIndex)].GetDurationMs());
     const std::optional<SLapTimeParts> answer = RunWithBarToggleBlocked(
-        [&request](IDocumentHost& host) { return host.EditLapTime(request); });
+        [&request](IDocumentDialogs& dialogs) { return dialogs.EditLapTime(request); });
     if (!answer) {
         return;
     }

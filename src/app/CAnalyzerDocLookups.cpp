@@ -6,9 +6,9 @@
 #include "data/CTLX.h"
 #include "data/CTLXTratto.h"
 #include "data/PlotState.h"
+#include "platform/SoftAssert.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace {
 
@@ -20,10 +20,7 @@ std::string TabLabel(int position, const CTLX& test) {
 } // namespace
 
 CTLX* CAnalyzerDoc::GetTest(int index) const {
-    if (index < 0 || index >= GetTestCount()) {
-        throw std::out_of_range("test index " + std::to_string(index) + " outside the " +
-                                std::to_string(GetTestCount()) + " loaded tests");
-    }
+    ANALYSIS_ASSERT(index >= 0 && index < GetTestCount(), return nullptr);
     return m_tests[static_cast<std::size_t>(index)].get();
 }
 
@@ -134,10 +131,7 @@ int CAnalyzerDoc::GetSegmentCount() const {
 
 CTLXTratto* CAnalyzerDoc::GetSegment(int index) const {
     const ShownSegmentList& segments = data::PlotState().ShownSegments;
-    if (index < 0 || index >= static_cast<int>(segments.size())) {
-        throw std::out_of_range("segment index " + std::to_string(index) + " outside the " +
-                                std::to_string(segments.size()) + " shown segments");
-    }
+    ANALYSIS_ASSERT(index >= 0 && index < static_cast<int>(segments.size()), return nullptr);
     return segments[static_cast<std::size_t>(index)];
 }
 

@@ -45,7 +45,9 @@ void CAnalyzerDoc::OnImportProfile() {
     }
     std::string path;
     std::string folder = m_profile->GetFolderLastExportProfiles();
-    if (!m_host.ShowProfileFileDialog(false, path, folder, ProfileTypes())) {
+    if (!RunWithBarToggleBlocked([&](IDocumentDialogs& dialogs) {
+            return dialogs.ShowProfileFileDialog(false, path, folder, ProfileTypes());
+        })) {
         return;
     }
     std::string message;
@@ -66,7 +68,9 @@ void CAnalyzerDoc::OnExportProfile() {
     }
     std::string path = kExportName;
     std::string folder = m_profile->GetFolderLastExportProfiles();
-    if (!m_host.ShowProfileFileDialog(true, path, folder, ProfileTypes())) {
+    if (!RunWithBarToggleBlocked([&](IDocumentDialogs& dialogs) {
+            return dialogs.ShowProfileFileDialog(true, path, folder, ProfileTypes());
+        })) {
         return;
     }
     path = WithProfileExtension(path);
@@ -86,8 +90,8 @@ std::optional<SProfilesDialogAnswer> CAnalyzerDoc::RunProfilesDialog(ProfilesDia
     std::vector<ILayout*> layouts;
     m_profile->GetLayouts(layouts);
     ILayout* current = m_profile->GetCurrentLayout();
-    return RunWithBarToggleBlocked([&](IDocumentHost& host) {
-        return host.RunProfilesDialog(mode, layouts, name, current, preselected);
+    return RunWithBarToggleBlocked([&](IDocumentDialogs& dialogs) {
+        return dialogs.RunProfilesDialog(mode, layouts, name, current, preselected);
     });
 }
 

@@ -125,15 +125,18 @@ void CAnalyzerDoc::OnNewMap() {
                    m_layout->GetColoreSfondoP()};
     }
     const int lap = test->FindBestLapIndex(true);
-    const std::optional<std::string> created = RunWithBarToggleBlocked(
-        [&](IDocumentHost& host) { return host.CreateMap(test, lap, std::string(), colours); });
+    const std::optional<std::string> created =
+        RunWithBarToggleBlocked([&](IDocumentDialogs& dialogs) {
+            return dialogs.CreateMap(test, lap, std::string(), colours);
+        });
     if (created) {
+        // A map that does not load leaves the document without one, which the hint shows.
         (void)LoadTrackMap(*created);
     }
 }
 
 void CAnalyzerDoc::RunMapManager() {
-    RunWithBarToggleBlocked([this](IDocumentHost& host) { host.RunMapManager(this); });
+    RunWithBarToggleBlocked([this](IDocumentDialogs& dialogs) { dialogs.RunMapManager(this); });
 }
 
 void CAnalyzerDoc::UpdateAvailableWindowKinds() {

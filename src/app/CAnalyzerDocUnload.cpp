@@ -102,14 +102,15 @@ void CAnalyzerDoc::OnUnloadTest() {
     if (m_tests.empty()) {
         return;
     }
+    // A test the user keeps after a failed save stays loaded; the command has nothing more to do.
     if (m_tests.size() == 1) {
         (void)UnloadTest(m_tests.front().get());
         return;
     }
     const std::string title =
         lang::Text("Confirm test to close", kAppMessages, "ID_MSGAPP_CONFIRMTESTTOCLOSE");
-    CTLX* chosen =
-        RunWithBarToggleBlocked([&title](IDocumentHost& host) { return host.ChooseTest(title); });
+    CTLX* chosen = RunWithBarToggleBlocked(
+        [&title](IDocumentDialogs& dialogs) { return dialogs.ChooseTest(title); });
     if (chosen != nullptr && IsTestLoaded(chosen)) {
         (void)UnloadTest(chosen);
     }
@@ -122,6 +123,7 @@ void CAnalyzerDoc::ReloadTest(CTLX* test, std::uint8_t notify) {
     // The test and its path texts are gone after the unload.
     const std::string path = test->GetFullPath();
     if (UnloadTest(test)) {
+        // A test that does not load again has shown its error; it stays unloaded.
         (void)LoadTest(path, notify);
     }
 }

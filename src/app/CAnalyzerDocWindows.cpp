@@ -269,7 +269,7 @@ void CAnalyzerDoc::ToggleAnalysisWindow(WindowKind kind, int layoutWindowType,
             return;
         }
         const std::optional<SMultiviewAnswer> answer = RunWithBarToggleBlocked(
-            [&](IDocumentHost& host) { return host.RunMultiviewDialog(slot.openFrames); });
+            [&](IDocumentDialogs& dialogs) { return dialogs.RunMultiviewDialog(slot.openFrames); });
         if (!answer) {
             return;
         }

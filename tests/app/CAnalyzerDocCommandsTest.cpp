@@ -100,7 +100,7 @@ protected:
         app::ResetDocumentGlobals();
         profile = h.app.GetProfile();
         host.profile = profile;
-        doc = std::make_unique<CAnalyzerDoc>(h.app, host);
+        doc = std::make_unique<CAnalyzerDoc>(h.app, host, host);
         for (int kind = 0; kind < kWindowKindCount; ++kind) {
             doc->GetWindowKindSlot(static_cast<WindowKind>(kind)).available = 1;
         }
@@ -216,7 +216,7 @@ TEST_F(DocCommands, TheManualCommandsNeedTheirWindowsFromTheHost) {
     RecordingDocumentationUi documentation;
     host.documentationUi = &documentation;
     doc->RemoveView(&view);
-    doc = std::make_unique<CAnalyzerDoc>(h.app, host);
+    doc = std::make_unique<CAnalyzerDoc>(h.app, host, host);
     EXPECT_EQ(enabled(), (std::vector<bool>{true, true}));
     EXPECT_TRUE(doc->RunDocumentCommand(32809));
     EXPECT_EQ(documentation.boxes,

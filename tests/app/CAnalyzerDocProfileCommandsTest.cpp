@@ -119,14 +119,22 @@ TEST_F(DocProfile, ExportSavesTheProfileAndCopiesItUnderTheXmlName) {
     EXPECT_EQ(ReadFile(Folder() + "/DATA/mine.xml"), ReadFile(Folder() + "/PROFILES/Analysis.xml"));
     EXPECT_EQ(profile->GetFolderLastExportProfiles(), Folder() + "/DATA/");
     EXPECT_TRUE(h.host.messages.empty());
-    ASSERT_FALSE(h.host.calls.empty());
-    EXPECT_EQ(h.host.calls.back().rfind("ProfileFile save ExportedProfiles.xml ", 0), 0U);
+    // The dialog ran with the bar toggle blocked around it.
+    ASSERT_GE(h.host.calls.size(), 3U);
+    const std::string& exportDialog = h.host.calls.end()[-2];
+    EXPECT_EQ(exportDialog.rfind("ProfileFile save ExportedProfiles.xml ", 0), 0U);
+    EXPECT_TRUE(exportDialog.ends_with(" (toggle blocked)")) << exportDialog;
+    EXPECT_EQ(h.host.calls.end()[-3], "SetBarToggleEnabled 0");
+    EXPECT_EQ(h.host.calls.back(), "SetBarToggleEnabled 1");
     EXPECT_EQ(h.host.profileFileTypes, (ProfileFileTypes{{"VEK Profiles file", "xml"}}));
 
     // The next dialog starts in the folder of the last export.
     h.host.profileFileAnswer.reset();
     ASSERT_TRUE(doc->RunDocumentCommand(kImport));
-    EXPECT_EQ(h.host.calls.back(), "ProfileFile open  " + Folder() + "/DATA/ (toggle on)");
+    EXPECT_EQ(std::vector<std::string>(h.host.calls.end() - 3, h.host.calls.end()),
+              (std::vector<std::string>{"SetBarToggleEnabled 0",
+                                        "ProfileFile open  " + Folder() + "/DATA/ (toggle blocked)",
+                                        "SetBarToggleEnabled 1"}));
     EXPECT_TRUE(h.host.messages.empty());
 }
 

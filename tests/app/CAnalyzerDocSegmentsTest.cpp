@@ -15,6 +15,7 @@
 #include "profile/IProfile.h"
 #include "profile/ISalvaDatiMisTimeDist.h"
 #include "support/HandBuiltTest.h"
+#include "support/SoftAssertRecorder.h"
 #include "support/app/LapsTest.h"
 #include "support/app/DocumentHarness.h"
 
@@ -437,7 +438,9 @@ TEST_F(DocSegments, DeltaCurvesNeedTwoLapsInDistanceWithoutSnap) {
         doc->ComputeDeltaCurves();
         EXPECT_FALSE(doc->AreDeltaCurvesValid());
         EXPECT_TRUE(doc->GetDeltaCurves().empty());
-        EXPECT_THROW((void)doc->GetDeltaAtCursor(0), std::out_of_range);
+        testsupport::SoftAssertRecorder asserts;
+        EXPECT_EQ(doc->GetDeltaAtCursor(0), 0.0F);
+        EXPECT_EQ(asserts.Take(), 1);
     }
 }
 
@@ -459,7 +462,11 @@ TEST_F(DocSegments, TheShorterLapIsTheFlatReferenceAndTheOtherGainsAlongTheLap) 
     EXPECT_EQ(doc->GetDeltaCurveName(0), Seg(0).GetShortLabel() + " [gap]");
     EXPECT_NEAR(doc->GetDeltaMin(), 0.0F, 2e-3);
     EXPECT_NEAR(doc->GetDeltaMax(), 0.5F, 2e-3);
-    EXPECT_THROW((void)doc->GetDeltaCurveName(2), std::out_of_range);
+    {
+        testsupport::SoftAssertRecorder asserts;
+        EXPECT_EQ(doc->GetDeltaCurveName(2), "");
+        EXPECT_EQ(asserts.Take(), 1);
+    }
 
     // At the cursor, and since the delta reference point once delta mode runs.
     doc->OnToggleDelta();

@@ -13,10 +13,13 @@
 #include "gps/CGPSTrackDataMng.h"
 #include "platform/lang/LanguageLibrary.h"
 #include "profile/ILayout.h"
+#include "support/SoftAssertRecorder.h"
 #include "support/app/DocumentHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -220,9 +223,13 @@ TEST_F(AnalyzerDoc, WithoutTestsTheLookupsAnswerNothing) {
     EXPECT_EQ(doc.GetTestOfSelectedTab(strip, 2), nullptr);
     EXPECT_EQ(doc.FillTestTabs(strip, 2), 2);
     EXPECT_EQ(strip.labels, (std::vector<std::string>{"Tests", "Laps"}));
-    EXPECT_THROW((void)doc.GetTest(0), std::out_of_range);
-    EXPECT_THROW((void)doc.GetSegment(0), std::out_of_range);
-    EXPECT_THROW((void)doc.GetTest(-1), std::out_of_range);
+    {
+        testsupport::SoftAssertRecorder asserts;
+        EXPECT_EQ(doc.GetTest(0), nullptr);
+        EXPECT_EQ(doc.GetSegment(0), nullptr);
+        EXPECT_EQ(doc.GetTest(-1), nullptr);
+        EXPECT_EQ(asserts.Take(), 3);
+    }
     CTLX* found = reinterpret_cast<CTLX*>(&strip);
     EXPECT_FALSE(doc.FindTestByFile("a.tlx", h.folder.Path() + "/DATA/", found));
     EXPECT_EQ(found, nullptr);
@@ -249,7 +256,11 @@ TEST_F(AnalyzerDoc, IdsAreReusedAfterARemovalWhileIndexesFollowTheLoadOrder) {
     EXPECT_EQ(doc.FindTestById(1), b);
     EXPECT_EQ(doc.FindTestById(2), nullptr);
     EXPECT_EQ(doc.GetFreeTestId(), 2);
-    EXPECT_THROW((void)doc.GetTest(2), std::out_of_range);
+    {
+        testsupport::SoftAssertRecorder asserts;
+        EXPECT_EQ(doc.GetTest(2), nullptr);
+        EXPECT_EQ(asserts.Take(), 1);
+    }
 
     std::vector<CTLX*> list{a};
     doc.ListTestsFrom(list, 1);
@@ -322,7 +333,11 @@ TEST_F(AnalyzerDoc, ARemovedTestLeavesNoShownSegmentBehind) {
     data::PlotState().ShownSegments = {ShowFirstMinute(*a), ShowFirstMinute(*b)};
     ASSERT_EQ(doc.GetSegmentCount(), 2);
     EXPECT_EQ(doc.GetSegment(1), b->GetSegmentList()->GetAt(0));
-    EXPECT_THROW((void)doc.GetSegment(2), std::out_of_range);
+    {
+        testsupport::SoftAssertRecorder asserts;
+        EXPECT_EQ(doc.GetSegment(2), nullptr);
+        EXPECT_EQ(asserts.Take(), 1);
+    }
 
     (void)doc.RemoveLoadedTest(a);
     ASSERT_EQ(doc.GetSegmentCount(), 1);
@@ -333,12 +348,83 @@ TEST_F(AnalyzerDoc, DialogsRunWithTheBarToggleBlocked) {
     CAnalyzerDoc& doc = h.MakeDocument();
     h.host.calls.clear();
     h.host.colourAnswer = 0x123456;
-    const std::optional<COLORREF> colour =
-        doc.RunWithBarToggleBlocked([](IDocumentHost& host) { return host.ChooseColour(0); });
+    const std::optional<COLORREF> colour = doc.RunWithBarToggleBlocked(
+        [](IDocumentDialogs& dialogs) { return dialogs.ChooseColour(0); });
     EXPECT_EQ(colour, std::optional<COLORREF>(0x123456));
     EXPECT_EQ(h.host.calls,
               (std::vector<std::string>{"SetBarToggleEnabled 0", "ChooseColour (toggle blocked)",
                                         "SetBarToggleEnabled 1"}));
+}
+
+TEST_F(AnalyzerDoc, ADialogThatThrowsLeavesTheBarToggleEnabled) {
+    CAnalyzerDoc& doc = h.MakeDocument();
+    h.host.calls.clear();
+    EXPECT_THROW(doc.RunWithBarToggleBlocked([](IDocumentDialogs& dialogs) -> int {
+        (void)dialogs.ChooseColour(0);
+        throw std::runtime_error("the dialog failed");
+    }),
+                 std::runtime_error);
+    EXPECT_TRUE(h.host.barToggleEnabled);
+    EXPECT_EQ(h.host.calls,
+              (std::vector<std::string>{"SetBarToggleEnabled 0", "ChooseColour (toggle blocked)",
+                                        "SetBarToggleEnabled 1"}));
+
+    // The next dialog blocks the toggle again and frees it when it ends.
+    h.host.calls.clear();
+    (void)doc.RunWithBarToggleBlocked(
+        [](IDocumentDialogs& dialogs) { return dialogs.ChooseColour(0); });
+    EXPECT_EQ(h.host.calls,
+              (std::vector<std::string>{"SetBarToggleEnabled 0", "ChooseColour (toggle blocked)",
+                                        "SetBarToggleEnabled 1"}));
+}
+
+TEST_F(AnalyzerDoc, ADialogOpenedFromADialogKeepsTheToggleBlockedUntilTheOuterOneEnds) {
+    CAnalyzerDoc& doc = h.MakeDocument();
+    h.host.calls.clear();
+    doc.RunWithBarToggleBlocked([&](IDocumentDialogs& dialogs) {
+        (void)doc.RunWithBarToggleBlocked(
+            [](IDocumentDialogs& inner) { return inner.ChooseColour(0); });
+        EXPECT_FALSE(h.host.barToggleEnabled) << "the outer dialog is still open";
+        (void)dialogs.ChooseColour(0);
+    });
+    EXPECT_TRUE(h.host.barToggleEnabled);
+    EXPECT_EQ(h.host.calls,
+              (std::vector<std::string>{"SetBarToggleEnabled 0", "ChooseColour (toggle blocked)",
+                                        "ChooseColour (toggle blocked)", "SetBarToggleEnabled 1"}));
+}
+
+TEST_F(AnalyzerDoc, IndexesOutsideTheListsAnswerNoneWithASoftAssert) {
+    CAnalyzerDoc& doc = h.MakeDocument();
+    CTLX* a = h.LoadTest("A", "a.tlx");
+    CTLX* b = h.LoadTest("B", "b.tlx");
+    data::PlotState().ShownSegments = {ShowFirstMinute(*a), ShowFirstMinute(*b)};
+    ASSERT_FALSE(doc.AreDeltaCurvesValid()); // no curves: every delta index is outside
+    struct Case {
+        const char* what;
+        std::function<bool()> answersNone;
+    };
+    const std::vector<Case> cases = {
+        {"test -1", [&] { return doc.GetTest(-1) == nullptr; }},
+        {"test at the count", [&] { return doc.GetTest(2) == nullptr; }},
+        {"test at the largest index", [&] { return doc.GetTest(INT_MAX) == nullptr; }},
+        {"segment -1", [&] { return doc.GetSegment(-1) == nullptr; }},
+        {"segment at the count", [&] { return doc.GetSegment(2) == nullptr; }},
+        {"delta at the cursor", [&] { return doc.GetDeltaAtCursor(0) == 0.0F; }},
+        {"delta from the reference", [&] { return doc.GetDeltaFromReference(-1) == 0.0F; }},
+        {"delta curve name", [&] { return doc.GetDeltaCurveName(0).empty(); }},
+    };
+    testsupport::SoftAssertRecorder asserts;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool none = false;
+        EXPECT_NO_THROW(none = c.answersNone());
+        EXPECT_TRUE(none);
+        EXPECT_EQ(asserts.Take(), 1);
+    }
+    // Inside the lists nothing is reported.
+    EXPECT_EQ(doc.GetTest(1), b);
+    EXPECT_EQ(doc.GetSegment(0), a->GetSegmentList()->GetAt(0));
+    EXPECT_EQ(asserts.Take(), 0);
 }
 
 TEST_F(AnalyzerDoc, ClearingTheDeltaCurvesMarksThemInvalid) {

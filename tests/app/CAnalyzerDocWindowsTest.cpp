@@ -112,7 +112,7 @@ protected:
     void SetUp() override {
         data::ResetPlotState();
         app::ResetDocumentGlobals();
-        doc = std::make_unique<CAnalyzerDoc>(harness.app, host);
+        doc = std::make_unique<CAnalyzerDoc>(harness.app, host, host);
         host.doc = doc.get();
         for (int kind = 0; kind < kWindowKindCount; ++kind) {
             doc->GetWindowKindSlot(static_cast<WindowKind>(kind)).available = 1;

@@ -85,13 +85,13 @@ CAnalyzerDoc* CAnalyzerApp::GetDocument() const {
 }
 
 void CAnalyzerApp::CreateDocTemplate() {
-    // The document is made when it opens, once the main frame (its host) exists.
+    // The document is made when it opens, once the main frame (its host and dialogs) exists.
     m_docTemplate = std::make_unique<CDocTemplate>(
         [this]() -> std::unique_ptr<CAnalyzerDoc> {
             if (m_mainFrame == nullptr) {
                 return nullptr;
             }
-            return std::make_unique<CAnalyzerDoc>(*this, *m_mainFrame);
+            return std::make_unique<CAnalyzerDoc>(*this, *m_mainFrame, *m_mainFrame);
         },
         kTestsBrowserViewClass);
 }

@@ -2,7 +2,7 @@
 // "Multiview Settings": for a window kind that already has open frames, one more window,
 // activate one of them, or close one of them. The frames are borrowed from the document's list.
 
-#include "app/IDocumentHost.h"
+#include "app/IDocumentDialogs.h"
 #include "platform/ui/CDialog.h"
 
 #include <vector>

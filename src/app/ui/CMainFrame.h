@@ -5,6 +5,7 @@
 // to the active view, the document, itself and the application. Made once by the application's
 // start-up; the application owns it.
 
+#include "app/IDocumentDialogs.h"
 #include "app/IDocumentHost.h"
 #include "app/ui/CStringheToolTip.h"
 #include "app/ui/CXMDIFrameWnd.h"
@@ -36,7 +37,8 @@ class CMainFrame : public CXMDIFrameWnd,
                    public CStringheToolTip,
                    public platform::CCmdTarget,
                    public ITabWorkspaceHost,
-                   public IDocumentHost {
+                   public IDocumentHost,
+                   public IDocumentDialogs {
     Q_OBJECT
 public:
     static constexpr unsigned kToolBarId = 59392;
@@ -195,7 +197,17 @@ public:
     void EndWaitCursor() override;
     platform::MessageAnswer ShowMessage(const platform::UserMessage& message) override;
     std::unique_ptr<platform::IProgressWindow> StartProgressWindow() override;
-    // The lap-time dialog bounded by the request's maximum, with the bar toggle blocked.
+    bool IsViewClassRegistered(const std::string& viewClass) const override;
+    // Owned by the frame, over its Help menu; message boxes and the download dialog are its own.
+    IDocumentationUi* GetDocumentationUi() override;
+    IAnalysisFrame* CreateAnalysisFrame(AnalysisFrameClass frameClass, int layoutWindowType,
+                                        const std::string& viewClass, int tileIndex,
+                                        int tileCount) override;
+    bool StartReopenTimer(int timerId, int delayMs) override;
+    void ShowSuspensionModeMenu(bool basicChecked, bool advancedChecked) override;
+
+    // --- IDocumentDialogs: the document blocks the bar toggle around each -------------------
+    // The lap-time dialog bounded by the request's maximum.
     std::optional<SLapTimeParts> EditLapTime(const SLapTimeParts& lapTime) override;
     // CDlg_ScegliProva over the document's tests; none when cancelled or without a document.
     CTLX* ChooseTest(const std::string& title) override;
@@ -206,16 +218,8 @@ public:
     }
     void RunMapManager(CAnalyzerDoc*) override {}
     std::optional<COLORREF> ChooseColour(COLORREF initial) override;
-    bool IsViewClassRegistered(const std::string& viewClass) const override;
-    // Owned by the frame, over its Help menu; message boxes and the download dialog are its own.
-    IDocumentationUi* GetDocumentationUi() override;
-    IAnalysisFrame* CreateAnalysisFrame(AnalysisFrameClass frameClass, int layoutWindowType,
-                                        const std::string& viewClass, int tileIndex,
-                                        int tileCount) override;
     std::optional<SMultiviewAnswer>
     RunMultiviewDialog(const std::vector<IAnalysisFrame*>& frames) override;
-    bool StartReopenTimer(int timerId, int delayMs) override;
-    void ShowSuspensionModeMenu(bool basicChecked, bool advancedChecked) override;
     bool ShowProfileFileDialog(bool save, std::string& path, std::string& folder,
                                const ProfileFileTypes& types) override;
     std::optional<SProfilesDialogAnswer>

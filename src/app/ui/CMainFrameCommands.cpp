@@ -149,9 +149,7 @@ bool CMainFrame::ShowProfileDialog(bool save, std::string& path, std::string& fo
     request.overwritePrompt = save;
     request.initialFolder = folder;
     request.initialName = path;
-    EnableBarToggle(false);
     const std::vector<std::string> chosen = platform::UiServices().ChooseFiles(this, request);
-    EnableBarToggle(true);
     if (chosen.empty() || chosen.front().empty()) {
         return false;
     }

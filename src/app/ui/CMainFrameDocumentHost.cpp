@@ -176,9 +176,7 @@ platform::MessageAnswer CMainFrame::ShowMessage(const platform::UserMessage& mes
 }
 
 std::optional<COLORREF> CMainFrame::ChooseColour(COLORREF initial) {
-    EnableBarToggle(false);
     const std::optional<uint32_t> colour = platform::UiServices().ChooseColour(this, initial);
-    EnableBarToggle(true);
     if (!colour) {
         return std::nullopt;
     }
@@ -186,10 +184,8 @@ std::optional<COLORREF> CMainFrame::ChooseColour(COLORREF initial) {
 }
 
 std::optional<SLapTimeParts> CMainFrame::EditLapTime(const SLapTimeParts& lapTime) {
-    EnableBarToggle(false);
     CDlg_TempoGiro dialog(lapTime.maximumMs, this, true, 0);
     const int answer = dialog.DoModal();
-    EnableBarToggle(true);
     if (answer != IDOK) {
         return std::nullopt;
     }
@@ -282,10 +278,7 @@ CTLX* CMainFrame::ChooseTest(const std::string& title) {
     if (m_testChoiceHook) {
         m_testChoiceHook(dialog);
     }
-    const bool wasEnabled = IsBarToggleEnabled();
-    EnableBarToggle(false);
     const int result = dialog.DoModal();
-    EnableBarToggle(wasEnabled);
     return result == IDOK ? dialog.GetChosenTest() : nullptr;
 }
 

@@ -205,8 +205,8 @@ void CView_DB::ImportTestFile(const std::string& path, std::vector<std::string>&
         return;
     }
     CDlg_Properties dialog(m_database, m_document.GetTestCount() == 0, &test, services, window());
-    const int answer =
-        m_document.RunWithBarToggleBlocked([&](IDocumentHost&) { return dialog.DoModal(&test); });
+    const int answer = m_document.RunWithBarToggleBlocked(
+        [&](IDocumentDialogs&) { return dialog.DoModal(&test); });
     if (answer == IDOK && RecordImportedTest(test, dialog.GetValues())) {
         recorded.push_back(imported);
     }

@@ -534,6 +534,7 @@ void CView_DB::CloseTestOfSelectedTab() {
     if (test == nullptr) {
         return;
     }
+    // A test the user keeps after a failed save stays loaded; the tabs show what is loaded.
     (void)m_document.UnloadTest(test);
     RebuildTabs();
 }

@@ -114,8 +114,8 @@ void CView_DB::ConvertAndRegisterTelemetry(const std::string& telemetryPath,
         return;
     }
     CDlg_Properties dialog(m_database, m_document.GetTestCount() == 0, &test, services, window());
-    const int answer =
-        m_document.RunWithBarToggleBlocked([&](IDocumentHost&) { return dialog.DoModal(&test); });
+    const int answer = m_document.RunWithBarToggleBlocked(
+        [&](IDocumentDialogs&) { return dialog.DoModal(&test); });
     if (answer != IDOK) {
         return; // the converted file stays, unregistered
     }

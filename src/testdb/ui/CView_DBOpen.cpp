@@ -23,6 +23,7 @@ void CView_DB::OnOpenTest() {
                                           "Unable to open test (Test file is already loaded)."));
             continue;
         }
+        // A test that does not load has shown its error; the others still load.
         (void)m_document.LoadTest(test.Path(), 1);
     }
 }
@@ -36,6 +37,7 @@ void CView_DB::OnCloseSelectedTests() {
         }
     }
     for (CTLX* test : loaded) {
+        // A test the user keeps after a failed save stays loaded, with its tab.
         (void)m_document.UnloadTest(test);
     }
     m_tabStrip->SetCurSel(0);

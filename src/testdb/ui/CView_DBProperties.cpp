@@ -56,8 +56,8 @@ void CView_DB::OnTestProperties() {
     }
     CDlg_Properties dialog(m_database, m_document.GetTestCount() == 0, &test, services, window());
     dialog.SetStartCodes(row.testTypeCode, row.championshipCode);
-    const int answer =
-        m_document.RunWithBarToggleBlocked([&](IDocumentHost&) { return dialog.DoModal(&test); });
+    const int answer = m_document.RunWithBarToggleBlocked(
+        [&](IDocumentDialogs&) { return dialog.DoModal(&test); });
     if (answer == IDOK) {
         WriteTestProperties(row, test, dialog.GetValues());
     }

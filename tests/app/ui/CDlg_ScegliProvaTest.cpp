@@ -1,4 +1,4 @@
-// The test-choice dialog run by the main frame for the document, driven by real mouse events
+// The test-choice dialog of the main frame run by the document, driven by real mouse events
 // offscreen: its rows, its first row selected, OK with a row, Cancel, and OK without tests.
 
 // Before any Qt header: the test model names a member "slots".
@@ -89,7 +89,10 @@ TEST_F(TestChoice, TheDialogListsTheLoadedTestsAndAnswersTheChosenOne) {
             ran = true;
             Click(dialog.GetDlgItem(c.button));
         };
-        EXPECT_EQ(frame->ChooseTest("Confirm test to close"), c.answer);
+        EXPECT_EQ(doc->RunWithBarToggleBlocked([](IDocumentDialogs& dialogs) {
+            return dialogs.ChooseTest("Confirm test to close");
+        }),
+                  c.answer);
         EXPECT_TRUE(ran);
         EXPECT_TRUE(frame->IsBarToggleEnabled());
     }
@@ -98,6 +101,7 @@ TEST_F(TestChoice, TheDialogListsTheLoadedTestsAndAnswersTheChosenOne) {
     for (const int button : {IDCANCEL, IDOK}) {
         drive = [&](CDialog& dialog) {
             auto* list = qobject_cast<QListWidget*>(dialog.GetDlgItem(CDlg_ScegliProva::kList));
+            EXPECT_FALSE(frame->IsBarToggleEnabled());
             ClickRow(list, 1);
             Click(dialog.GetDlgItem(button));
         };
@@ -105,6 +109,7 @@ TEST_F(TestChoice, TheDialogListsTheLoadedTestsAndAnswersTheChosenOne) {
     }
     ASSERT_EQ(doc->GetTestCount(), 1);
     EXPECT_EQ(doc->GetTest(0)->GetTestName(), "Morning");
+    EXPECT_TRUE(frame->IsBarToggleEnabled());
     (void)application->ExitInstance();
 }
 

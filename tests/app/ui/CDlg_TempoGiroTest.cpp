@@ -1,10 +1,12 @@
 // The lap-time dialog driven as a user drives it, with key presses and clicks offscreen, and the
-// main frame running it for the document.
+// document running the main frame's dialog.
 
 #include "app/ui/CDlg_TempoGiro.h"
 
 #include "AnalyzerAppFixture.h"
 
+#include "app/CAnalyzerDoc.h"
+#include "app/ui/CAnalyzerApp.h"
 #include "app/ui/CMainFrame.h"
 #include "controls/CXEdit.h"
 
@@ -19,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -236,9 +239,17 @@ TEST_F(TempoGiroTest, CancelAnswersCancelled) {
     EXPECT_EQ(dialog->result(), IDCANCEL);
 }
 
-TEST_F(AnalyzerAppTest, TheMainFrameRunsTheLapTimeDialogWithTheBarToggleBlocked) {
+TEST_F(AnalyzerAppTest, TheDocumentRunsTheMainFramesLapTimeDialogWithTheBarToggleBlocked) {
     auto application = Start();
     CMainFrame& frame = *application->GetMainFrame();
+    CAnalyzerDoc* doc = application->GetDocument();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(&doc->GetDialogs(), static_cast<IDocumentDialogs*>(&frame));
+    const auto editLapTime = [doc] {
+        return doc->RunWithBarToggleBlocked([](IDocumentDialogs& dialogs) {
+            return dialogs.EditLapTime(SLapTimeParts{0, 0, 0, 50000});
+        });
+    };
     struct Seen {
         bool toggleBlocked = false;
         bool minutesEnabled = true;
@@ -259,7 +270,7 @@ TEST_F(AnalyzerAppTest, TheMainFrameRunsTheLapTimeDialogWithTheBarToggleBlocked)
         });
     };
     answer(true);
-    const std::optional<SLapTimeParts> parts = frame.EditLapTime(SLapTimeParts{0, 0, 0, 50000});
+    const std::optional<SLapTimeParts> parts = editLapTime();
     ASSERT_TRUE(parts.has_value());
     EXPECT_EQ(parts->minutes, 0);
     EXPECT_EQ(parts->seconds, 42);
@@ -269,7 +280,18 @@ TEST_F(AnalyzerAppTest, TheMainFrameRunsTheLapTimeDialogWithTheBarToggleBlocked)
     EXPECT_TRUE(frame.IsBarToggleEnabled());
 
     answer(false);
-    EXPECT_FALSE(frame.EditLapTime(SLapTimeParts{0, 0, 0, 50000}).has_value());
+    EXPECT_FALSE(editLapTime().has_value());
+    EXPECT_TRUE(frame.IsBarToggleEnabled());
+
+    // A failure after the dialog, before the document's block ends, frees the toggle too.
+    seen.toggleBlocked = false;
+    answer(false);
+    EXPECT_THROW(doc->RunWithBarToggleBlocked([](IDocumentDialogs& dialogs) -> int {
+        (void)dialogs.EditLapTime(SLapTimeParts{0, 0, 0, 50000});
+        throw std::runtime_error("after the dialog");
+    }),
+                 std::runtime_error);
+    EXPECT_TRUE(seen.toggleBlocked);
     EXPECT_TRUE(frame.IsBarToggleEnabled());
     (void)application->ExitInstance();
 }

@@ -156,6 +156,13 @@ std::optional<COLORREF> RecordingHost::ChooseColour(COLORREF) {
     return colourAnswer;
 }
 
+std::optional<SMultiviewAnswer>
+RecordingHost::RunMultiviewDialog(const std::vector<IAnalysisFrame*>& frames) {
+    Log("Multiview " + std::to_string(frames.size()) +
+        (barToggleEnabled ? " (toggle on)" : " (toggle blocked)"));
+    return std::nullopt;
+}
+
 bool RecordingHost::ShowProfileFileDialog(bool save, std::string& path, std::string& folder,
                                           const ProfileFileTypes& types) {
     Log(std::string("ProfileFile ") + (save ? "save " : "open ") + path + " " + folder +
@@ -209,7 +216,7 @@ DocumentHarness::~DocumentHarness() = default;
 
 CAnalyzerDoc& DocumentHarness::MakeDocument() {
     m_doc.reset();
-    m_doc = std::make_unique<CAnalyzerDoc>(app, host);
+    m_doc = std::make_unique<CAnalyzerDoc>(app, host, host);
     return *m_doc;
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/CAnalyzerDoc.h"
 #include "app/IAnalyzerApp.h"
+#include "app/IDocumentDialogs.h"
 #include "app/IDocumentHost.h"
 #include "app/IDocumentView.h"
 #include "channels/CDBSensori.h"
@@ -73,9 +74,9 @@ private:
     std::unique_ptr<IProfile> m_profile;
 };
 
-// The main frame's side: every call as one line ("SetDocument doc", "SetDocument none",
-// "LoadBarState QZ2Analysis.BarState", ...), answers from the fields.
-class RecordingHost : public IDocumentHost {
+// The main frame's side, its dialogs included: every call as one line ("SetDocument doc",
+// "SetDocument none", "LoadBarState QZ2Analysis.BarState", ...), answers from the fields.
+class RecordingHost : public IDocumentHost, public IDocumentDialogs {
 public:
     void SetDocument(CAnalyzerDoc* document) override;
     void SetTestsLoaded(bool loaded) override;
@@ -98,6 +99,9 @@ public:
                                          const MapCreationColours& colours) override;
     void RunMapManager(CAnalyzerDoc* document) override;
     std::optional<COLORREF> ChooseColour(COLORREF initial) override;
+    // Logged as "Multiview <frame count>" with the toggle state; cancelled.
+    std::optional<SMultiviewAnswer>
+    RunMultiviewDialog(const std::vector<IAnalysisFrame*>& frames) override;
     // Every view class is there unless a test names it missing.
     bool IsViewClassRegistered(const std::string& viewClass) const override;
     IDocumentationUi* GetDocumentationUi() override { return documentationUi; }

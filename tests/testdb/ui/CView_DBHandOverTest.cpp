@@ -67,7 +67,7 @@ protected:
     }
     void UnloadAll() {
         while (harness.Doc().GetTestCount() > 0) {
-            (void)harness.Doc().UnloadTest(harness.Doc().GetTest(0));
+            ASSERT_TRUE(harness.Doc().UnloadTest(harness.Doc().GetTest(0)));
         }
     }
     [[nodiscard]] std::size_t RowsLike(const std::string& prefix) const {

@@ -1,0 +1,78 @@
+#pragma once
+// The modal dialogs the document runs: the test choice, lap time, map creation and manager,
+// colour, multiview, profile file and profiles dialogs. The main frame implements it; every
+// method is pure so that a host cannot leave a dialog out unnoticed. The document blocks the
+// bar toggle around each (CAnalyzerDoc::RunWithBarToggleBlocked); implementations do not.
+
+#include "platform/ColorRef.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CAnalyzerDoc;
+class CTLX;
+class IAnalysisFrame;
+class ILayout;
+
+// The multiview dialog's answer: 0 a new window, 1 activate, 2 close the chosen frame.
+enum class MultiviewChoice : int { NewWindow = 0, Activate = 1, Close = 2 };
+struct SMultiviewAnswer {
+    MultiviewChoice choice = MultiviewChoice::Activate;
+    IAnalysisFrame* frame = nullptr;
+};
+
+// The profiles dialog: its modes (the stored numbers) and its answer on OK.
+enum class ProfilesDialogMode : int { New = 0, Load = 1, Remove = 2, Rename = 3 };
+struct SProfilesDialogAnswer {
+    ILayout* layout = nullptr; // the chosen layout, none when no row was chosen
+    std::string name;
+};
+// (description, extension) pairs of a file dialog.
+using ProfileFileTypes = std::vector<std::pair<std::string, std::string>>;
+
+// The five screen colours of the map-creation dialog.
+using MapCreationColours = std::array<COLORREF, 5>;
+
+// A lap time as the lap-time dialog edits it; maximumMs bounds what the user may enter (0: no
+// bound), the dialog answers it unchanged.
+struct SLapTimeParts {
+    int minutes = 0;
+    int seconds = 0;
+    int milliseconds = 0;
+    int maximumMs = 0;
+};
+
+class IDocumentDialogs {
+public:
+    virtual ~IDocumentDialogs() = default;
+
+    // One of the document's loaded tests; none when cancelled.
+    [[nodiscard]] virtual CTLX* ChooseTest(const std::string& title) = 0;
+    // None when cancelled.
+    [[nodiscard]] virtual std::optional<SLapTimeParts>
+    EditLapTime(const SLapTimeParts& lapTime) = 0;
+    // The name of the map the dialog created; none when cancelled.
+    [[nodiscard]] virtual std::optional<std::string>
+    CreateMap(CTLX* test, int lapIndex, const std::string& mapName,
+              const MapCreationColours& colours) = 0;
+    virtual void RunMapManager(CAnalyzerDoc* document) = 0;
+    // None when cancelled.
+    [[nodiscard]] virtual std::optional<COLORREF> ChooseColour(COLORREF initial) = 0;
+    // The multiview dialog over the open frames of a kind; none when cancelled.
+    [[nodiscard]] virtual std::optional<SMultiviewAnswer>
+    RunMultiviewDialog(const std::vector<IAnalysisFrame*>& frames) = 0;
+    // The profile file's save (or open) dialog over (description, extension) pairs, starting
+    // with the name in the folder; true on OK, with path the chosen file and folder its folder
+    // with a trailing "/".
+    [[nodiscard]] virtual bool ShowProfileFileDialog(bool save, std::string& path,
+                                                     std::string& folder,
+                                                     const ProfileFileTypes& types) = 0;
+    // The profiles dialog over the profile's layouts, the excluded (current) layout left out
+    // of the list; none when cancelled.
+    [[nodiscard]] virtual std::optional<SProfilesDialogAnswer>
+    RunProfilesDialog(ProfilesDialogMode mode, const std::vector<ILayout*>& layouts,
+                      const std::string& name, ILayout* excluded, ILayout* preselected) = 0;
+};
