@@ -157,30 +157,22 @@ CacheResult LoadCache(CGPSTrackDataMng& gps, IDocumentGpsData& data, const std::
     return CacheResult::Loaded;
 }
 
-// Builds the track from the raw recording in memory and writes its cache atomically; a cache
-// that cannot be written leaves the old one as it was, and the track serves this session.
-void BuildFromRawBuffer(CGPSTrackDataMng& gps, const CTLX& test, std::uint16_t code,
-                        CVEKStreamBuffer& raw, const GpsProgress& progress, double& offset) {
-    gps.ParseRrkBuffer(raw, progress);
+// Builds the track from the parsed raw recording and writes its cache atomically. A track
+// without samples (a recording without any valid fix) gets no cache: the next load processes the
+// recording again and says again that it has no GPS. A cache that cannot be written leaves the
+// old one as it was, and the track serves this session.
+void BuildTrackAndCache(CGPSTrackDataMng& gps, const CTLX& test, std::uint16_t code,
+                        const GpsProgress& progress, double& offset) {
     std::vector<std::uint32_t> runStarts;
     test.GetRunStartTimes(runStarts);
     CVEKStreamBuffer out(kCacheGrowthStep);
     gps.BuildTrackToGpkBuffer(out, code, runStarts, offset, kAveragedHeading, kReferenceSpeed,
                               kMinimumSpeed, progress);
-    if (out.GetSize() > 0) {
+    if (out.GetSize() > 0 && gps.HasSamples(code)) {
         const std::string_view bytes(reinterpret_cast<const char*>(out.GetPointerAt(0)),
                                      out.GetSize());
         (void)platform::WriteFileAtomic(SideFilePath(test, "gpk"), bytes, true);
     }
-}
-
-void BuildFromRawFile(CGPSTrackDataMng& gps, const CTLX& test, std::uint16_t code,
-                      const std::string& rrk, const GpsProgress& progress, double& offset) {
-    gps.ParseRrkFile(rrk, progress);
-    std::vector<std::uint32_t> runStarts;
-    test.GetRunStartTimes(runStarts);
-    gps.BuildTrackToGpkFile(SideFilePath(test, "gpk"), code, runStarts, offset, kAveragedHeading,
-                            kReferenceSpeed, kMinimumSpeed, progress);
 }
 
 // The eight GPS channels from the track, for a test that has none yet.
@@ -234,11 +226,14 @@ void CAnalyzerDoc::LoadTestGps(CTLX* test) {
                 return;
             }
             progress.Start();
-            BuildFromRawBuffer(gps, *test, code, *raw, progress.Callback(), offset);
+            gps.ParseRrkBuffer(*raw, progress.Callback());
         } else {
             progress.Start();
-            BuildFromRawFile(gps, *test, code, rrk, progress.Callback(), offset);
+            gps.ParseRrkFile(rrk, progress.Callback());
         }
+        // Also a read-only recording's track goes through the buffer, so that its cache too is
+        // written whole or not at all.
+        BuildTrackAndCache(gps, *test, code, progress.Callback(), offset);
         CheckTestGps(test, 1);
         AlignAndBuildLapLines(gps, *test, code);
         progress.Finish();

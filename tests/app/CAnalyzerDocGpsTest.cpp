@@ -394,7 +394,7 @@ TEST_F(DocGps, CheckTestGpsSetsTheFlagOrSaysTheTrackIsInvalid) {
     EXPECT_TRUE(h.host.messages.empty()) << "no test, nothing to say";
 }
 
-TEST_F(DocGps, ARecordingWithoutFixesSaysTheTrackIsInvalid) {
+TEST_F(DocGps, ARecordingWithoutFixesSaysTheTrackIsInvalidAtEveryLoadAndGetsNoCache) {
     std::vector<testsupport::RrkRun> noFix(1);
     noFix[0].records.resize(50);
     for (std::size_t i = 0; i < noFix[0].records.size(); ++i) {
@@ -402,12 +402,31 @@ TEST_F(DocGps, ARecordingWithoutFixesSaysTheTrackIsInvalid) {
         noFix[0].records[i].gpsFix = 0;
     }
     testsupport::WriteSideFile(path, "rrk", testsupport::WriteRrk(noFix));
-    CTLX* test = Load();
-    ASSERT_NE(test, nullptr);
-    EXPECT_EQ(MessageKeys(), std::vector<std::string>{"ID_MSGAPP_INVALID_GPS_ACQUISITION"});
-    EXPECT_EQ(h.host.progressCalls, kProgressCalls);
-    EXPECT_EQ(test->GetGpsValid(), 0);
-    EXPECT_EQ(GpsChannelCount(*test), 0);
+    struct SCase {
+        const char* what;
+        bool readOnly; // processed from the file rather than from a buffer
+    };
+    for (const SCase& c :
+         {SCase{"read-write recording", false}, SCase{"read-only recording", true}}) {
+        SCOPED_TRACE(c.what);
+        platform::ScopedReadWriteRefusal refusal(
+            [&](const std::string& p) { return c.readOnly && p == rrk; });
+        for (const char* load : {"first load", "second load"}) {
+            SCOPED_TRACE(load);
+            h.host.messages.clear();
+            h.host.progressCalls.clear();
+            CTLX* test = Load();
+            ASSERT_NE(test, nullptr);
+            EXPECT_EQ(MessageKeys(), std::vector<std::string>{"ID_MSGAPP_INVALID_GPS_ACQUISITION"});
+            EXPECT_EQ(h.host.progressCalls, kProgressCalls);
+            EXPECT_EQ(test->GetGpsValid(), 0);
+            EXPECT_EQ(GpsChannelCount(*test), 0);
+            EXPECT_FALSE(std::filesystem::exists(gpk)) << "a track without samples is not cached";
+            EXPECT_EQ(FilesIn(h.folder.Path() + "/DATA"),
+                      (std::set<std::string>{"kart.tlx", "kart.bak", "kart.rrk"}));
+            EXPECT_TRUE(doc->UnloadTest(test));
+        }
+    }
 }
 
 TEST_F(DocGps, ATrackReplacedUnderAReusedIdIsReleasedAfterTheSceneIsRebuilt) {

@@ -23,6 +23,10 @@ CXFileDialog::CXFileDialog(bool open, const std::vector<std::string>& descriptio
     m_request.mustExist = (m_flags & OFN_FILEMUSTEXIST) != 0;
     m_request.multiSelect = (m_flags & OFN_ALLOWMULTISELECT) != 0;
     m_request.overwritePrompt = (m_flags & OFN_OVERWRITEPROMPT) != 0;
+    m_request.pathMustExist = (m_flags & OFN_PATHMUSTEXIST) != 0;
+    m_request.refuseReadOnly = (m_flags & OFN_NOREADONLYRETURN) != 0;
+    m_request.hideReadOnly = (m_flags & OFN_HIDEREADONLY) != 0;
+    m_request.resizable = (m_flags & OFN_ENABLESIZING) != 0;
     // Handed over only when given, so that the chooser keeps its own otherwise.
     if (!m_initialFolder.empty()) {
         m_request.initialFolder = m_initialFolder;

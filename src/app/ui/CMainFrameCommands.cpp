@@ -147,6 +147,9 @@ bool CMainFrame::ShowProfileDialog(bool save, std::string& path, std::string& fo
     request.filter = MakeFileFilter(types);
     request.mustExist = !save;
     request.overwritePrompt = save;
+    request.hideReadOnly = save;
+    request.pathMustExist = save;
+    request.resizable = true;
     request.initialFolder = folder;
     request.initialName = path;
     const std::vector<std::string> chosen = platform::UiServices().ChooseFiles(this, request);

@@ -61,6 +61,47 @@ QStringList ToQtNameFilters(const std::string& filter) {
     return names;
 }
 
+// Read-only as the user means it: nobody may write it (even where this user, root, still
+// could), or this user may not.
+bool IsReadOnly(const QFileInfo& info) {
+    return !info.isWritable() || (info.permissions() & QFileDevice::WriteOwner) == 0;
+}
+
+// Why a chosen name is refused under the request's rules; empty when it is not.
+QString Refusal(const SFileChooserRequest& request, const QFileInfo& info) {
+    if (request.pathMustExist && !QFileInfo(info.absolutePath()).isDir()) {
+        return QObject::tr("%1\nThe folder does not exist.\nCheck the folder and try again.")
+            .arg(QDir::toNativeSeparators(info.absolutePath()));
+    }
+    if (request.refuseReadOnly && info.exists() && !info.isDir() && IsReadOnly(info)) {
+        return QObject::tr("%1\nThis file is read-only.\nTry again with a different file name.")
+            .arg(info.fileName());
+    }
+    return {};
+}
+
+// Qt's dialog takes any name in any folder and any existing file: the request's own rules are
+// checked first, and a refused name keeps the dialog open, as Qt does with a missing file.
+class CheckedFileDialog : public QFileDialog {
+public:
+    CheckedFileDialog(QWidget* parent, const SFileChooserRequest& request)
+        : QFileDialog(parent), m_request(request) {}
+
+    void accept() override {
+        for (const QString& file : selectedFiles()) {
+            const QString refusal = Refusal(m_request, QFileInfo(file));
+            if (!refusal.isEmpty()) {
+                QMessageBox::warning(this, windowTitle(), refusal);
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    const SFileChooserRequest& m_request;
+};
+
 } // namespace
 
 MessageAnswer QtUiServices::ShowMessage(QWidget* owner, const std::string& text,
@@ -135,7 +176,7 @@ std::optional<SCredentials> QtUiServices::AskCredentials(QWidget* owner, const s
 
 std::vector<std::string> QtUiServices::ChooseFiles(QWidget* owner,
                                                    const SFileChooserRequest& request) {
-    QFileDialog dialog(OwnerOr(owner));
+    CheckedFileDialog dialog(OwnerOr(owner), request);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     if (!request.title.empty()) {
         dialog.setWindowTitle(QString::fromStdString(request.title));
@@ -163,6 +204,10 @@ std::vector<std::string> QtUiServices::ChooseFiles(QWidget* owner,
     if (!request.initialName.empty() &&
         request.initialName.find_first_of("*?") == std::string::npos) {
         dialog.selectFile(QString::fromStdString(request.initialName));
+    }
+    dialog.setSizeGripEnabled(request.resizable);
+    if (!request.resizable) {
+        dialog.setFixedSize(dialog.sizeHint());
     }
     if (dialog.exec() != QDialog::Accepted) {
         return {};

@@ -16,7 +16,9 @@ public:
     // hidden) and OK and Cancel.
     std::optional<SCredentials> AskCredentials(QWidget* owner, const std::string& caption,
                                                const std::string& prompt) override;
-    // Qt's own file dialog (not the desktop's), which matches patterns ignoring letter case.
+    // Qt's own file dialog (not the desktop's), which matches patterns ignoring letter case. A
+    // name refused by pathMustExist or refuseReadOnly gets a warning box over the dialog, which
+    // stays open.
     std::vector<std::string> ChooseFiles(QWidget* owner,
                                          const SFileChooserRequest& request) override;
     // QGuiApplication's override cursor, one level per call.

@@ -30,7 +30,15 @@ struct SFileChooserRequest {
     bool mustExist = false;       // an open chooser accepts only existing files
     bool overwritePrompt = false; // a save chooser asks before a file is replaced
     bool multiSelect = false;     // an open chooser may return several files
-    std::string initialFolder;    // empty: the chooser's own choice
+    // Every chosen name must lie in an existing folder ("path must exist", also called "folder
+    // must exist"): a save chooser then accepts no name in a folder that is not there.
+    bool pathMustExist = false;
+    // An existing read-only file (no write permission for its owner, or none for this user) is
+    // never returned: the chooser says so and stays open for another name.
+    bool refuseReadOnly = false;
+    bool hideReadOnly = false; // recorded only: Qt's chooser has no "open as read-only" box
+    bool resizable = false;    // the user may resize the chooser; otherwise it keeps its size
+    std::string initialFolder; // empty: the chooser's own choice
     std::string initialName;
     std::string title; // empty: the chooser's own title
 };

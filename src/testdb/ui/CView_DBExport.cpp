@@ -75,6 +75,9 @@ void CView_DB::ExportOneTest(const SSelectedTest& test) {
     request.defaultExtension = "TLX";
     request.initialName = test.fileName;
     request.overwritePrompt = true;
+    request.hideReadOnly = true;
+    request.pathMustExist = true;
+    request.refuseReadOnly = true;
     request.title = testdb::BrowserText("MSG_EXPORTTEST", kTable, "Export test");
     const std::vector<std::string> chosen = platform::UiServices().ChooseFiles(window(), request);
     if (chosen.empty() || !MediaAllowed(this, chosen.front())) {

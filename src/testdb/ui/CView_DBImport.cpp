@@ -107,6 +107,9 @@ void CView_DB::OnImportTests() {
     request.open = true;
     request.multiSelect = true;
     request.mustExist = true;
+    request.pathMustExist = true;
+    request.hideReadOnly = true;
+    request.resizable = true;
     request.filter = "VEK - Zentor 2 (*.tlx)|*.TLX||";
     request.defaultExtension = "tlx";
     request.title = Lang("IDS_10466_OPENTLXFILE", kAppMessages, "Open TLX file");

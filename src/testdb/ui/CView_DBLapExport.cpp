@@ -42,6 +42,9 @@ void CView_DB::OnExportLapsToExcel() {
     request.filter = "VEK - Excel file (*.xls)||";
     request.defaultExtension = "xls";
     request.overwritePrompt = true;
+    request.hideReadOnly = true;
+    request.pathMustExist = true;
+    request.refuseReadOnly = true;
     const std::vector<std::string> chosen = platform::UiServices().ChooseFiles(window(), request);
     if (chosen.empty()) {
         return;

@@ -68,6 +68,10 @@ TEST(CXFileDialog, OpenAndSaveDialogsAskForTheirFlags) {
     EXPECT_TRUE(open.GetRequest().mustExist);
     EXPECT_TRUE(open.GetRequest().multiSelect);
     EXPECT_FALSE(open.GetRequest().overwritePrompt);
+    EXPECT_TRUE(open.GetRequest().hideReadOnly);
+    EXPECT_TRUE(open.GetRequest().resizable);
+    EXPECT_FALSE(open.GetRequest().pathMustExist);
+    EXPECT_FALSE(open.GetRequest().refuseReadOnly);
 
     const CXFileDialog save(false, {"Test files"}, {"tlx"}, std::nullopt, "", "", nullptr);
     EXPECT_EQ(save.GetFlags(),
@@ -76,6 +80,10 @@ TEST(CXFileDialog, OpenAndSaveDialogsAskForTheirFlags) {
     EXPECT_FALSE(save.GetRequest().mustExist);
     EXPECT_FALSE(save.GetRequest().multiSelect);
     EXPECT_TRUE(save.GetRequest().overwritePrompt);
+    EXPECT_TRUE(save.GetRequest().hideReadOnly);
+    EXPECT_TRUE(save.GetRequest().pathMustExist);
+    EXPECT_TRUE(save.GetRequest().refuseReadOnly);
+    EXPECT_FALSE(save.GetRequest().resizable);
 }
 
 TEST(CXFileDialog, RunsThroughTheFileChooserHandingOverOnlyAGivenFolderAndTitle) {

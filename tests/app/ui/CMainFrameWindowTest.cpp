@@ -427,6 +427,10 @@ TEST_F(MainFrameWindow, ProfileDialogsGiveTheChosenPathAndItsFolder) {
     ASSERT_EQ(ui.fileRequests.size(), 1U);
     EXPECT_FALSE(ui.fileRequests[0].open);
     EXPECT_TRUE(ui.fileRequests[0].overwritePrompt);
+    EXPECT_TRUE(ui.fileRequests[0].hideReadOnly);
+    EXPECT_TRUE(ui.fileRequests[0].pathMustExist);
+    EXPECT_TRUE(ui.fileRequests[0].resizable);
+    EXPECT_FALSE(ui.fileRequests[0].mustExist);
     EXPECT_EQ(ui.fileRequests[0].initialName, "old.xml");
     EXPECT_EQ(ui.fileRequests[0].initialFolder, "/data/");
     EXPECT_TRUE(ui.fileRequests[0].defaultExtension.empty());
@@ -437,6 +441,8 @@ TEST_F(MainFrameWindow, ProfileDialogsGiveTheChosenPathAndItsFolder) {
     ASSERT_EQ(ui.fileRequests.size(), 2U);
     EXPECT_TRUE(ui.fileRequests[1].open);
     EXPECT_TRUE(ui.fileRequests[1].mustExist);
+    EXPECT_TRUE(ui.fileRequests[1].resizable);
+    EXPECT_FALSE(ui.fileRequests[1].overwritePrompt);
     EXPECT_TRUE(frame.IsBarToggleEnabled());
     (void)application->ExitInstance();
 }

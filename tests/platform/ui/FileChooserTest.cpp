@@ -1,6 +1,7 @@
 // The file chooser of the Qt services, driven in Qt's own dialog: which files a filter offers
 // (ignoring letter case), several files in the order chosen, what the request sets up, and the
-// answers of Cancel, closing and a filter without file types.
+// answers of Cancel, closing and a filter without file types; names refused for a missing
+// folder or a read-only file, and a dialog that keeps its size.
 
 #include "platform/ui/QtUiServices.h"
 
@@ -11,12 +12,16 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -24,17 +29,49 @@
 
 namespace {
 
-void WhenShown(std::function<void(QFileDialog*)> action) {
+// Runs the action on the next modal window of type T; the watch, which ends by itself once it
+// has acted.
+template <class T> QPointer<QTimer> WhenModal(std::function<void(T*)> action) {
     auto* timer = new QTimer;
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+        if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget())) {
             timer->stop();
             timer->deleteLater();
-            action(dialog);
+            action(window);
         }
     });
     timer->start();
+    return timer;
+}
+
+void WhenShown(std::function<void(QFileDialog*)> action) {
+    (void)WhenModal<QFileDialog>(std::move(action));
+}
+
+// Types the name into the dialog and presses Enter, as a user does; the text of the warning box
+// that the dialog shows in answer (closed with its OK), empty without one.
+std::string TypeAndEnter(QFileDialog* dialog, const QString& name) {
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (edit == nullptr) {
+        ADD_FAILURE() << "no file name edit";
+        return {};
+    }
+    std::string warning;
+    const QPointer<QTimer> watch = WhenModal<QMessageBox>([&warning](QMessageBox* box) {
+        warning = box->text().toStdString();
+        box->button(QMessageBox::Ok)->click();
+    });
+    // Back in the name box, as after closing a warning: Qt drops an earlier choice in the list
+    // only while the box has the focus.
+    dialog->activateWindow();
+    edit->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(QTest::qWaitFor([edit] { return edit->hasFocus(); }, 1000));
+    edit->selectAll();
+    QTest::keyClicks(edit, name);
+    QTest::keyClick(edit, Qt::Key_Return);
+    delete watch.data(); // no box came
+    return warning;
 }
 
 // The file names the dialog's list shows, once its folder has been read.
@@ -175,6 +212,87 @@ TEST_F(FileChooserTest, BadFiltersGiveNoFileTypesAndClosingGivesNoPath) {
         });
         EXPECT_TRUE(ui.ChooseFiles(nullptr, request).empty());
         EXPECT_EQ(offered, (std::vector<std::string>{"B.TLX", "a.tlx", "c.txt"}));
+    }
+}
+
+TEST_F(FileChooserTest, RefusedNamesAreSaidAndTheDialogStaysOpenForAnother) {
+    std::filesystem::permissions(dir.File("a.tlx"), std::filesystem::perms::owner_read |
+                                                        std::filesystem::perms::group_read |
+                                                        std::filesystem::perms::others_read);
+    std::ofstream(dir.File("free.tlx")) << "x";
+    struct SCase {
+        const char* what;
+        bool open;
+        bool pathMustExist;
+        bool refuseReadOnly;
+        const char* typed;
+        const char* warning; // empty: the typed name is returned
+    };
+    const SCase cases[] = {
+        {"save: a name in a missing folder", false, true, false, "missing/run.tlx",
+         "The folder does not exist."},
+        {"save: a missing folder allowed", false, false, false, "missing/run.tlx", ""},
+        {"save: a read-only target", false, false, true, "a.tlx", "This file is read-only."},
+        {"save: a read-only target allowed", false, true, false, "a.tlx", ""},
+        {"save: a writable target", false, true, true, "free.tlx", ""},
+        {"save: a new name in the folder", false, true, true, "new.tlx", ""},
+        {"open: a read-only file", true, false, true, "a.tlx", "This file is read-only."},
+        {"open: a name in a missing folder", true, true, false, "missing/a.tlx",
+         "The folder does not exist."},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::SFileChooserRequest request = Request();
+        request.open = c.open;
+        request.mustExist = false;
+        request.pathMustExist = c.pathMustExist;
+        request.refuseReadOnly = c.refuseReadOnly;
+        request.title = "Export test";
+        std::string warning;
+        bool stayedOpen = false;
+        WhenShown([&](QFileDialog* dialog) {
+            warning = TypeAndEnter(dialog, QString::fromUtf8(c.typed));
+            stayedOpen = dialog->isVisible();
+            if (stayedOpen) {
+                // Another name is taken at once.
+                EXPECT_EQ(TypeAndEnter(dialog, QStringLiteral("other.tlx")), "");
+            }
+            if (dialog->isVisible()) {
+                dialog->reject();
+            }
+        });
+        const std::vector<std::string> chosen = ui.ChooseFiles(nullptr, request);
+        if (*c.warning != 0) {
+            EXPECT_NE(warning.find(c.warning), std::string::npos) << warning;
+            EXPECT_TRUE(stayedOpen);
+            EXPECT_EQ(chosen, std::vector<std::string>{dir.File("other.tlx")});
+        } else {
+            EXPECT_EQ(warning, "");
+            EXPECT_FALSE(stayedOpen);
+            EXPECT_EQ(chosen, std::vector<std::string>{dir.File(c.typed)});
+        }
+    }
+}
+
+TEST_F(FileChooserTest, OnlyAResizableDialogCanBeResized) {
+    for (const bool resizable : {true, false}) {
+        SCOPED_TRACE(resizable);
+        platform::SFileChooserRequest request = Request();
+        request.resizable = resizable;
+        QSize before;
+        QSize after;
+        bool grip = !resizable;
+        WhenShown([&](QFileDialog* dialog) {
+            before = dialog->size();
+            grip = dialog->isSizeGripEnabled();
+            dialog->resize(before + QSize(200, 150));
+            after = dialog->size();
+            dialog->reject();
+        });
+        EXPECT_TRUE(ui.ChooseFiles(nullptr, request).empty());
+        EXPECT_FALSE(before.isEmpty());
+        EXPECT_EQ(after != before, resizable);
+        EXPECT_EQ(grip, resizable);
     }
 }
 

@@ -121,6 +121,8 @@ TEST_F(CView_DBImportTest, AFixedDiskTestIsRegisteredInPlaceWithTheDialogsValues
     ASSERT_EQ(ui.fileRequests.size(), 1u);
     const platform::SFileChooserRequest& request = ui.fileRequests[0];
     EXPECT_TRUE(request.open && request.multiSelect && request.mustExist);
+    EXPECT_TRUE(request.pathMustExist && request.hideReadOnly && request.resizable);
+    EXPECT_FALSE(request.refuseReadOnly);
     EXPECT_EQ(request.filter, "VEK - Zentor 2 (*.tlx)|*.TLX||");
     EXPECT_EQ(request.title, "Open TLX file");
     EXPECT_EQ(request.initialFolder, harness.folder.Path()); // no folder of a last import yet

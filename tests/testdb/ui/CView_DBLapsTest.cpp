@@ -608,6 +608,11 @@ TEST_F(CView_DBLapsTest, TheExportHasOneLinePerLapRecord) {
     EXPECT_EQ(request.filter, "VEK - Excel file (*.xls)||");
     EXPECT_EQ(request.defaultExtension, "xls");
     EXPECT_TRUE(request.overwritePrompt);
+    EXPECT_TRUE(request.hideReadOnly);
+    EXPECT_TRUE(request.pathMustExist);
+    EXPECT_TRUE(request.refuseReadOnly);
+    EXPECT_FALSE(request.mustExist);
+    EXPECT_FALSE(request.multiSelect);
     EXPECT_EQ(ReadAll(path), "Run n.\tLap n.\tLap time\tLap time [s]\r\n"
                              "1\t1\t_01.00.000_\t60.000\r\n"
                              "1\t2\t_02.00.000_\t120.000\r\n"

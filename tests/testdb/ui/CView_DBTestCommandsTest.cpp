@@ -73,6 +73,10 @@ TEST_F(BrowserCommandsTest, ExportOfOneTestFollowsTheDriveRule) {
         const platform::SFileChooserRequest& request = ui.fileRequests.back();
         EXPECT_FALSE(request.open);
         EXPECT_TRUE(request.overwritePrompt);
+        EXPECT_TRUE(request.hideReadOnly);
+        EXPECT_TRUE(request.pathMustExist);
+        EXPECT_TRUE(request.refuseReadOnly);
+        EXPECT_FALSE(request.multiSelect);
         EXPECT_EQ(request.title, "Export test");
         EXPECT_EQ(request.filter, "VEK - Zentor 2 (*.tlx)|*.TLX||");
         EXPECT_EQ(request.defaultExtension, "TLX");
