@@ -1,8 +1,5 @@
 #include "app/CAnalyzerDoc.h"
 
-#include "app/CGLAnalysisDataMng.h"
-#include "app/CGLDisplayContext.h"
-#include "app/CGLGUIContext_Analysis.h"
 #include "app/CVEKUtilityStampa.h"
 #include "app/DocumentGpsData.h"
 #include "app/OwnedObjectLog.h"
@@ -14,6 +11,9 @@
 #include "profile/ILayout.h"
 #include "profile/IProfile.h"
 #include "trackmap/CVEKGestioneMappa.h"
+#include "view3d/CGLAnalysisDataMng.h"
+#include "view3d/CGLDisplayContext.h"
+#include "view3d/CGLGUIContext_Analysis.h"
 
 #include <filesystem>
 #include <system_error>
@@ -74,8 +74,8 @@ void CAnalyzerDoc::CreateOwnedObjects() {
     app::LogOwnedObject("+CGLGUIContext_Analysis");
     m_glDisplayContext = std::make_unique<CGLDisplayContext>();
     app::LogOwnedObject("+CGLDisplayContext");
-    m_scene3D = std::make_unique<CGLAnalysisDataMng>(
-        this, m_glGuiContext.get(), m_glDisplayContext.get(), m_gpsData.get(), m_profile);
+    m_scene3D = std::make_unique<CGLAnalysisDataMng>(this, m_glGuiContext.get(),
+                                                     m_glDisplayContext.get(), m_profile);
     app::LogOwnedObject("+CGLAnalysisDataMng");
 }
 

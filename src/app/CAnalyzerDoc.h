@@ -15,6 +15,7 @@
 #include "app/ViewHint.h"
 
 #include "platform/Rect.h"
+#include "view3d/IScene3DDocument.h"
 
 #include <array>
 #include <cstdint>
@@ -91,7 +92,7 @@ enum class ChannelStatistic : int {
     Reference = 12,
 };
 
-class CAnalyzerDoc : public CDocument {
+class CAnalyzerDoc : public CDocument, public IScene3DDocument {
 public:
     // The name the docked bars keep their state under.
     static constexpr const char* kBarStateName = "QZ2Analysis.BarState";
@@ -454,6 +455,8 @@ public:
     [[nodiscard]] CVEKUtilityStampa& GetPrintHelper() const { return *m_printHelper; }
     [[nodiscard]] CVEKGestioneMappa& GetMapManager() const { return *m_mapManager; }
     [[nodiscard]] IDocumentGpsData& GetGpsData() const;
+    // What the 3D scene asks: whether the GPS data holds samples for the test id.
+    [[nodiscard]] bool HasGpsSamples(int testId) const override;
     [[nodiscard]] CGLAnalysisDataMng& GetScene3D() const { return *m_scene3D; }
     [[nodiscard]] CGLGUIContext_Analysis& GetGuiContext() const { return *m_glGuiContext; }
     [[nodiscard]] CGLDisplayContext& GetDisplayContext() const { return *m_glDisplayContext; }

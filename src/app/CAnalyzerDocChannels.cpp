@@ -3,7 +3,6 @@
 
 #include "app/CAnalyzerDoc.h"
 
-#include "app/CGLAnalysisDataMng.h"
 #include "data/CTLX.h"
 #include "data/CTLXTratto.h"
 #include "data/PlotState.h"
@@ -11,6 +10,7 @@
 #include "profile/ILayout.h"
 #include "profile/IMisura.h"
 #include "profile/IProfile.h"
+#include "view3d/CGLAnalysisDataMng.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 
 #include "app/CAnalyzerDoc.h"
 
-#include "app/CGLAnalysisDataMng.h"
 #include "app/DocumentGpsData.h"
 #include "data/CTLX.h"
 #include "data/GpsChannelArrays.h"
@@ -15,6 +14,7 @@
 #include "platform/FileIo.h"
 #include "platform/ProgressWindow.h"
 #include "platform/lang/LanguageLibrary.h"
+#include "view3d/CGLAnalysisDataMng.h"
 
 #include <chrono>
 #include <cstdint>

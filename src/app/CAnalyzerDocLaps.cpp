@@ -4,7 +4,6 @@
 
 #include "app/CAnalyzerDoc.h"
 
-#include "app/CGLAnalysisDataMng.h"
 #include "app/DocumentGlobals.h"
 #include "data/CTLX.h"
 #include "data/CTLXTratto.h"
@@ -17,6 +16,7 @@
 #include "profile/ILayout.h"
 #include "profile/IMisura.h"
 #include "profile/IProfile.h"
+#include "view3d/CGLAnalysisDataMng.h"
 
 #include <algorithm>
 #include <cmath>

@@ -146,3 +146,7 @@ const SWindowKindSlot& CAnalyzerDoc::GetWindowKindSlot(WindowKind kind) const {
 IDocumentGpsData& CAnalyzerDoc::GetGpsData() const {
     return *m_gpsData;
 }
+
+bool CAnalyzerDoc::HasGpsSamples(int testId) const {
+    return m_gpsData != nullptr && m_gpsData->HasSamples(testId);
+}

@@ -3,7 +3,6 @@
 
 #include "app/CAnalyzerDoc.h"
 
-#include "app/CGLAnalysisDataMng.h"
 #include "channels/CUnitPreferences.h"
 #include "data/CTLX.h"
 #include "data/CTLXTratto.h"
@@ -11,6 +10,7 @@
 #include "data/PlotState.h"
 #include "profile/ILayout.h"
 #include "trackmap/CVEKGestioneMappa.h"
+#include "view3d/CGLAnalysisDataMng.h"
 
 #include <QtCore/qnamespace.h>
 

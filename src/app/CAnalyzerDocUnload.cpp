@@ -3,7 +3,6 @@
 
 #include "app/CAnalyzerDoc.h"
 
-#include "app/CGLAnalysisDataMng.h"
 #include "app/DocumentGpsData.h"
 #include "data/CTLX.h"
 #include "data/CTLXMisura.h"
@@ -13,6 +12,7 @@
 #include "profile/IFinestra.h"
 #include "profile/ILayout.h"
 #include "profile/IProfile.h"
+#include "view3d/CGLAnalysisDataMng.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 
 #include "app/CAnalyzerDoc.h"
 
-#include "app/CGLAnalysisDataMng.h"
 #include "app/DocumentGlobals.h"
 #include "data/CTLXTratto.h"
 #include "data/PlotState.h"
 #include "platform/lang/LanguageLibrary.h"
 #include "profile/IFinestra.h"
 #include "profile/IProfile.h"
+#include "view3d/CGLAnalysisDataMng.h"
 
 #include <algorithm>
 #include <string>

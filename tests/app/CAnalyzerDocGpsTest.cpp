@@ -5,7 +5,6 @@
 
 #include "app/CAnalyzerDoc.h"
 
-#include "app/CGLAnalysisDataMng.h"
 #include "app/DocumentGlobals.h"
 #include "app/DocumentGpsData.h"
 #include "data/CTLX.h"
@@ -17,6 +16,7 @@
 #include "support/TempDir.h"
 #include "support/app/DocumentHarness.h"
 #include "support/app/GpsTestFiles.h"
+#include "view3d/CGLAnalysisDataMng.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +65,7 @@ protected:
         data::ResetSegmentSettings();
         app::ResetDocumentGlobals();
         doc = &h.MakeDocument();
+        doc->GetScene3D().SetCallLogRecording(true);
         path = testsupport::WriteGpsSessionTest(h, "kart.tlx");
         gpk = testsupport::SidePath(path, "gpk");
         rrk = testsupport::SidePath(path, "rrk");

@@ -4,7 +4,6 @@
 
 #include "app/CAnalyzerDoc.h"
 
-#include "app/CGLAnalysisDataMng.h"
 #include "app/DocumentGlobals.h"
 #include "data/CTLX.h"
 #include "data/CTLXTratto.h"
@@ -14,6 +13,7 @@
 #include "profile/ILayout.h"
 #include "support/app/DocumentHarness.h"
 #include "support/app/LapsTest.h"
+#include "view3d/CGLAnalysisDataMng.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +181,7 @@ TEST_F(DocLaps, ShowAndHideEdgeCases) {
 
 TEST_F(DocLaps, EnablingAndColourPerLapSendTheirHints) {
     CTLX* test = Load("enable.tlx");
+    doc->GetScene3D().SetCallLogRecording(true);
     doc->SetLapEnabled(test, 1, false, 1);
     EXPECT_EQ(test->GetLapRecords()[1].GetEnabled(), 0);
     doc->SetLapEnabled(test, 7, false, 1); // no such lap: no change, no hint

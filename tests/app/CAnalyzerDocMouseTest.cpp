@@ -5,7 +5,6 @@
 
 #include "app/CAnalyzerDoc.h"
 
-#include "app/CGLAnalysisDataMng.h"
 #include "app/DocumentGlobals.h"
 #include "app/ITestsBrowserLink.h"
 #include "charts/CPlotArea.h"
@@ -19,6 +18,7 @@
 #include "support/HandBuiltTest.h"
 #include "support/app/LapsTest.h"
 #include "support/app/DocumentHarness.h"
+#include "view3d/CGLAnalysisDataMng.h"
 
 #include <gtest/gtest.h>
 
@@ -346,8 +346,29 @@ TEST_F(DocMouse, TheAnimationCommandEndsDeltaModeInstead) {
     EXPECT_TRUE(browser.calls.empty());
 }
 
+TEST_F(DocMouse, CursorMovesLeaveTheScenesCallLogEmptyUnlessRecordingIsOn) {
+    Show({0, 1});
+    CGLAnalysisDataMng& scene = doc->GetScene3D();
+    doc->OnChartMouseDown(kLeft, CPoint(At(0.25F), 100), dc, area);
+    log.Clear();
+    constexpr int kMoves = 10000;
+    for (int i = 0; i < kMoves; ++i) {
+        doc->OnChartMouseMove(kLeft, CPoint(At(i % 2 == 0 ? 0.5F : 0.75F), 100), dc, area);
+    }
+    ASSERT_EQ(log.Count(ViewHint::CursorMoved), kMoves) << "every move moved the cursor";
+    EXPECT_TRUE(scene.GetCallLog().empty());
+    EXPECT_EQ(scene.GetCallLog().capacity(), 0U) << "nothing kept aside either";
+
+    scene.SetCallLogRecording(true);
+    doc->OnChartMouseMove(kLeft, CPoint(At(0.5F), 100), dc, area);
+    doc->OnChartMouseMove(kLeft, CPoint(At(0.75F), 100), dc, area);
+    EXPECT_EQ(scene.GetCallLog(), (std::vector<std::string>{"UpdateCursors", "UpdateCursors"}));
+    doc->OnChartMouseUp(dc, kOutside, area);
+}
+
 TEST_F(DocMouse, ALegendSwatchOpensTheSegmentsColourAndNothingElse) {
     Show({0, 1});
+    doc->GetScene3D().SetCallLogRecording(true);
     h.host.colourAnswer = 0x00123456;
     doc->OnChartMouseDown(kLeft, CPoint(530, 345), dc, area); // second swatch, second plot
     EXPECT_EQ(h.app.GetProfile()->GetCurrentLayout()->GetTrattoColour(Seg(1).GetId()), 0x00123456U);

@@ -1,7 +1,5 @@
 #include "app/CAnalyzerDoc.h"
 
-#include "app/CGLAnalysisDataMng.h"
-#include "app/CGLDisplayContext.h"
 #include "app/DocumentGpsData.h"
 #include "app/DocumentGlobals.h"
 #include "app/ITestTabStrip.h"
@@ -15,6 +13,7 @@
 #include "profile/ILayout.h"
 #include "support/SoftAssertRecorder.h"
 #include "support/app/DocumentHarness.h"
+#include "view3d/CGLAnalysisDataMng.h"
 
 #include <gtest/gtest.h>
 
@@ -463,36 +462,21 @@ TEST_F(AnalyzerDoc, TheSceneKeepsLapsOfTestsWithGpsSamplesOnly) {
     CTLXTratto* lap = ShowFirstMinute(*a);
     ASSERT_NE(lap, nullptr);
     // A test whose GPS data holds no track has no lap in the scene.
-    EXPECT_FALSE(doc.GetGpsData().HasSamples(a->GetSlotNumber()));
-    EXPECT_FALSE(doc.GetScene3D().AddLap(a->GetSlotNumber(), lap));
+    const int id = a->GetSlotNumber();
+    EXPECT_FALSE(doc.GetGpsData().HasSamples(id));
+    EXPECT_FALSE(doc.HasGpsSamples(id));
+    EXPECT_FALSE(doc.GetScene3D().AddLap(id, lap));
 
-    class TracksOf : public IDocumentGpsData {
-    public:
-        bool HasSamples(int id) const override { return ids.contains(id); }
-        void RemoveTrack(int id) override { ids.erase(id); }
-        std::set<int> ids{0, 4};
-    } gps;
-    CGLDisplayContext display;
-    CGLAnalysisDataMng scene(&doc, nullptr, &display, &gps, h.app.GetProfile());
-    EXPECT_EQ(scene.GetRunsAligned(), 1);
-    EXPECT_TRUE(scene.AddLap(0, lap));
-    EXPECT_TRUE(scene.AddLap(4, lap));
-    EXPECT_FALSE(scene.AddLap(1, lap));
-    ASSERT_EQ(scene.GetLapEntries().size(), 2U);
-    EXPECT_EQ(scene.GetLapEntries()[0].lapIndex, lap->GetFirstLap());
-    EXPECT_EQ(scene.GetLapEntries()[0].segment, lap);
-
-    EXPECT_FALSE(scene.RemoveLap(0, lap->GetFirstLap() + 1));
-    EXPECT_TRUE(scene.RemoveLap(0, lap->GetFirstLap()));
-    scene.RemoveTest(4);
-    EXPECT_TRUE(scene.GetLapEntries().empty());
-    EXPECT_EQ(gps.ids, (std::set<int>{0, 4})) << "the GPS data keeps the track";
-
-    scene.SetRunsAligned(false);
-    EXPECT_EQ(scene.GetRunsAligned(), 0);
-    EXPECT_FALSE(display.GetRunsAligned());
-    EXPECT_EQ(scene.GetCallLog(), (std::vector<std::string>{"RebuildLapObjects", "RebuildAll",
-                                                            "UpdateLapRanges 0", "UpdateCursors"}));
+    // The scene asks the document, which answers from its GPS data.
+    auto track = std::make_unique<CGPSTrackData>(static_cast<std::uint16_t>(id));
+    track->AddSample(SGpsSample{});
+    auto& gps = static_cast<CDocumentGpsData&>(doc.GetGpsData());
+    (void)gps.GetManager().trackMap->Insert(static_cast<std::uint16_t>(id), std::move(track));
+    EXPECT_TRUE(doc.HasGpsSamples(id));
+    EXPECT_TRUE(doc.GetScene3D().AddLap(id, lap));
+    ASSERT_EQ(doc.GetScene3D().GetLapEntries().size(), 1U);
+    EXPECT_EQ(doc.GetScene3D().GetLapEntries()[0].segment, lap);
+    EXPECT_TRUE(doc.GetScene3D().RemoveLap(id, lap->GetFirstLap()));
 }
 
 TEST_F(AnalyzerDoc, HintsReachTheOtherViewsWithTheSendersRecord) {

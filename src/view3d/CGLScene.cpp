@@ -1,10 +1,10 @@
 // The document's least 3D objects: the scene's lap book and the two contexts.
-#include "app/CGLAnalysisDataMng.h"
+#include "view3d/CGLAnalysisDataMng.h"
 
-#include "app/CGLDisplayContext.h"
-#include "app/CGLGUIContext_Analysis.h"
-#include "app/DocumentGpsData.h"
 #include "data/CTLXTratto.h"
+#include "view3d/CGLDisplayContext.h"
+#include "view3d/CGLGUIContext_Analysis.h"
+#include "view3d/IScene3DDocument.h"
 
 #include <algorithm>
 
@@ -16,11 +16,10 @@ CGLDisplayContext::CGLDisplayContext() {}
 
 CGLDisplayContext::~CGLDisplayContext() {}
 
-CGLAnalysisDataMng::CGLAnalysisDataMng(CAnalyzerDoc* document, CGLGUIContext_Analysis* legend,
-                                       CGLDisplayContext* displayContext, IDocumentGpsData* gpsData,
-                                       IProfile* profile)
-    : m_document(document), m_legend(legend), m_displayContext(displayContext), m_gpsData(gpsData),
-      m_profile(profile) {
+CGLAnalysisDataMng::CGLAnalysisDataMng(const IScene3DDocument* document,
+                                       CGLGUIContext_Analysis* legend,
+                                       CGLDisplayContext* displayContext, IProfile* profile)
+    : m_document(document), m_legend(legend), m_displayContext(displayContext), m_profile(profile) {
     if (m_legend != nullptr) {
         m_legend->SetDataManager(this);
     }
@@ -34,8 +33,8 @@ CGLAnalysisDataMng::~CGLAnalysisDataMng() {
 }
 
 bool CGLAnalysisDataMng::AddLap(int testId, CTLXTratto* segment) {
-    if (segment == nullptr || testId < 0 || testId > 0xFFFF || m_gpsData == nullptr ||
-        !m_gpsData->HasSamples(testId)) {
+    if (segment == nullptr || testId < 0 || testId > 0xFFFF || m_document == nullptr ||
+        !m_document->HasGpsSamples(testId)) {
         return false;
     }
     m_laps.push_back({static_cast<std::uint16_t>(testId), segment->GetFirstLap(), segment});
@@ -47,7 +46,7 @@ bool CGLAnalysisDataMng::RemoveLap(int testId, int lapIndex) {
         return e.testId == testId && e.lapIndex == lapIndex;
     });
     if (removed > 0) {
-        m_calls.emplace_back("RebuildLapObjects");
+        Record("RebuildLapObjects");
     }
     return removed > 0;
 }
@@ -56,29 +55,29 @@ void CGLAnalysisDataMng::RemoveTest(int testId) {
     // Only the scene's objects go: the GPS data keeps the track until a later test with the same
     // id number replaces it.
     std::erase_if(m_laps, [&](const SceneLapEntry& e) { return e.testId == testId; });
-    m_calls.emplace_back("RebuildAll");
+    Record("RebuildAll");
 }
 
 void CGLAnalysisDataMng::RebuildScene() {
-    m_calls.emplace_back("RebuildScene");
+    Record("RebuildScene");
 }
 
 void CGLAnalysisDataMng::UpdateLapRanges(bool refreshLegend) {
-    m_calls.emplace_back(refreshLegend ? "UpdateLapRanges 1" : "UpdateLapRanges 0");
+    Record(refreshLegend ? "UpdateLapRanges 1" : "UpdateLapRanges 0");
     UpdateCursors();
 }
 
 void CGLAnalysisDataMng::UpdateCursors() {
-    m_calls.emplace_back("UpdateCursors");
+    Record("UpdateCursors");
 }
 
 void CGLAnalysisDataMng::ApplyLapColours() {
-    m_calls.emplace_back("ApplyLapColours");
+    Record("ApplyLapColours");
 }
 
 void CGLAnalysisDataMng::RefreshLegendColour(CTLXTratto* segment) {
     (void)segment;
-    m_calls.emplace_back("RefreshLegendColour");
+    Record("RefreshLegendColour");
 }
 
 void CGLAnalysisDataMng::SetRunsAligned(bool aligned) {
@@ -87,4 +86,18 @@ void CGLAnalysisDataMng::SetRunsAligned(bool aligned) {
         m_displayContext->SetRunsAligned(aligned);
     }
     UpdateLapRanges(false);
+}
+
+void CGLAnalysisDataMng::SetCallLogRecording(bool on) {
+    m_recording = on;
+    if (!on) {
+        m_calls.clear();
+        m_calls.shrink_to_fit();
+    }
+}
+
+void CGLAnalysisDataMng::Record(const char* call) {
+    if (m_recording) {
+        m_calls.emplace_back(call);
+    }
 }
