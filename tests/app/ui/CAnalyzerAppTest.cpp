@@ -4,6 +4,7 @@
 
 #include "AnalyzerAppFixture.h"
 
+#include "app/CommandIds.h"
 #include "app/ui/CDlg_SW.h"
 #include "app/ui/CDlg_SplashScreen.h"
 #include "app/ui/CMainFrame.h"
@@ -250,10 +251,10 @@ TEST_F(AnalyzerAppTest, CommandsOpenTheirDialogsThroughTheRoute) {
             dialog.close();
             return 1;
         });
-    EXPECT_TRUE(router.Execute(app::kPreferencesCommand));
-    EXPECT_TRUE(router.Execute(app::kLanguageCommand));
-    EXPECT_TRUE(router.Execute(app::kVehicleCommand));
-    EXPECT_TRUE(router.Execute(app::kAboutCommand));
+    EXPECT_TRUE(router.Execute(cmd::kPreferences));
+    EXPECT_TRUE(router.Execute(cmd::kLanguage));
+    EXPECT_TRUE(router.Execute(cmd::kVehicle));
+    EXPECT_TRUE(router.Execute(cmd::kAbout));
     (void)CXWinApp::SetAboutRunnerForTests(previous);
     EXPECT_EQ(dialogs.opened, (std::vector<std::string>{"preferences", "language", "chooser"}));
     EXPECT_EQ(dialogs.barToggleOff, (std::vector<bool>{true, true, true}));
@@ -366,14 +367,14 @@ TEST_F(AnalyzerAppTest, ProgramDialogsOpenTheSetupPagesAndTheVehicleChooser) {
 
     SModalProbe<CDlg_SW> preferences;
     preferences.Arm();
-    EXPECT_TRUE(application->GetMainFrame()->GetRouter().Execute(app::kPreferencesCommand));
+    EXPECT_TRUE(application->GetMainFrame()->GetRouter().Execute(cmd::kPreferences));
     EXPECT_TRUE(preferences.seen);
     EXPECT_EQ(preferences.tabs, 3);
     EXPECT_TRUE(application->GetMainFrame()->IsBarToggleEnabled());
 
     SModalProbe<CDlg_SplashScreen> chooser;
     chooser.Arm();
-    EXPECT_TRUE(application->GetMainFrame()->GetRouter().Execute(app::kVehicleCommand));
+    EXPECT_TRUE(application->GetMainFrame()->GetRouter().Execute(cmd::kVehicle));
     EXPECT_TRUE(chooser.seen);
     (void)application->ExitInstance();
 }

@@ -6,6 +6,7 @@
 
 #include "app/AppConstants.h"
 #include "app/CVersioni.h"
+#include "app/CommandIds.h"
 #include "app/FileTypeRegistration.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/MainMenus.h"
@@ -117,11 +118,11 @@ TEST_F(AnalyzerAppTest, BarTogglesSwitchTheirBarsUnlessDisabled) {
     }
     // The Measures toolbar command remembers what it asked for; its item is checked while shown.
     platform::CCommandRouter& router = frame.GetRouter();
-    EXPECT_TRUE(router.Update(app::kManagementBarCommand).checked);
-    EXPECT_TRUE(router.Execute(app::kManagementBarCommand));
+    EXPECT_TRUE(router.Update(cmd::kMeasuresToolbar).checked);
+    EXPECT_TRUE(router.Execute(cmd::kMeasuresToolbar));
     EXPECT_FALSE(frame.IsManagementBarVisible());
     EXPECT_FALSE(frame.WasManagementBarVisible());
-    EXPECT_FALSE(router.Update(app::kManagementBarCommand).checked);
+    EXPECT_FALSE(router.Update(cmd::kMeasuresToolbar).checked);
     frame.ShowManagementBar(true);
     frame.RememberManagementBarVisibility();
     EXPECT_TRUE(frame.WasManagementBarVisible());

@@ -8,6 +8,7 @@
 #include "ChildProcess.h"
 
 #include "app/CAnalyzerDoc.h"
+#include "app/CommandIds.h"
 #include "app/IDocumentView.h"
 #include "app/InstanceNames.h"
 #include "app/ui/CDocTemplate.h"
@@ -88,7 +89,7 @@ std::vector<std::string> VisibleBelowChannelsReport(QMenu* view) {
                                 ? "popup " + action->text().toStdString()
                                 : std::to_string(platform::CommandIdOf(action)));
         }
-        below = below || platform::CommandIdOf(action) == app::kChannelsReportCommand;
+        below = below || platform::CommandIdOf(action) == cmd::kChannelsReport;
     }
     return shown;
 }
@@ -566,7 +567,7 @@ TEST_F(MainFrameWindow, OnlyCommandsWithACheckStateShowACheckBox) {
 
 TEST_F(MainFrameWindow, LoadTestIsOfferedOnlyWhereSomethingLoadsTests) {
     const auto offered = [](CAnalyzerApp& application) {
-        return application.GetMainFrame()->GetRouter().Update(app::kLoadTestCommand).enabled;
+        return application.GetMainFrame()->GetRouter().Update(cmd::kLoadTest).enabled;
     };
     platform::ClearRuntimeClassesForTests();
     {
@@ -582,7 +583,7 @@ TEST_F(MainFrameWindow, LoadTestIsOfferedOnlyWhereSomethingLoadsTests) {
     application->GetDocTemplate()->CloseDocument();
     ASSERT_EQ(application->GetDocument(), nullptr);
     EXPECT_TRUE(offered(*application));
-    EXPECT_TRUE(application->GetMainFrame()->GetRouter().Execute(app::kLoadTestCommand));
+    EXPECT_TRUE(application->GetMainFrame()->GetRouter().Execute(cmd::kLoadTest));
     EXPECT_NE(application->GetDocument(), nullptr);
     (void)application->ExitInstance();
 }

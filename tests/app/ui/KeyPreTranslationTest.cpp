@@ -8,6 +8,7 @@
 #include "AnalyzerAppFixture.h"
 
 #include "app/CAnalyzerDoc.h"
+#include "app/CommandIds.h"
 #include "app/IDocumentView.h"
 #include "app/ui/CAnalyzerApp.h"
 #include "app/ui/CMainFrame.h"
@@ -215,7 +216,7 @@ TEST_F(KeyPreTranslation, UnitLanguageAndVehicleWaitForTheTestsToGo) {
     const auto enabled = [&] {
         std::vector<bool> out;
         for (const unsigned id :
-             {app::kPreferencesCommand, app::kLanguageCommand, app::kVehicleCommand}) {
+             {cmd::kPreferences, cmd::kLanguage, cmd::kVehicle}) {
             platform::CCmdUI ui(id);
             EXPECT_TRUE(application->RunUpdate(id, ui));
             out.push_back(ui.State().enabled);

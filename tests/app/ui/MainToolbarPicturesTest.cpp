@@ -4,6 +4,7 @@
 
 #include "AnalyzerAppFixture.h"
 
+#include "app/CommandIds.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CStringheToolTip.h"
 #include "app/ui/MainMenus.h"
@@ -181,7 +182,7 @@ TEST_F(AnalyzerAppTest, MainToolbarShowsPicturesWithTheTextsAsTooltips) {
     EXPECT_EQ(matched, 21);
 
     // The tooltip a hovering user sees.
-    QToolButton* load = ButtonOf(toolBar, app::kLoadTestCommand);
+    QToolButton* load = ButtonOf(toolBar, cmd::kLoadTest);
     ASSERT_NE(load, nullptr);
     QHelpEvent help(QEvent::ToolTip, load->rect().center(),
                     load->mapToGlobal(load->rect().center()));
@@ -197,10 +198,10 @@ TEST_F(AnalyzerAppTest, ACommandWithoutPictureKeepsItsTextOnTheToolbar) {
     frame.showNormal();
     frame.resize(1280, 800);
     QToolBar* toolBar = frame.GetMainToolBar();
-    app::LoadToolbarSet(toolBar, {app::kLoadTestCommand, kExit}, frame.GetRouter());
+    app::LoadToolbarSet(toolBar, {cmd::kLoadTest, kExit}, frame.GetRouter());
     Settle();
     QToolButton* exit = ButtonOf(toolBar, kExit);
-    QToolButton* load = ButtonOf(toolBar, app::kLoadTestCommand);
+    QToolButton* load = ButtonOf(toolBar, cmd::kLoadTest);
     ASSERT_NE(exit, nullptr);
     ASSERT_NE(load, nullptr);
     EXPECT_TRUE(exit->icon().isNull());
