@@ -4,12 +4,11 @@
 #include "platform/lang/LanguageLibrary.h"
 
 #include <algorithm>
-#include <array>
 #include <iterator>
 
 namespace {
 
-constexpr std::array<CStringheToolTip::STooltip, 55> kTooltips{{
+constexpr CStringheToolTip::STooltip kTooltips[] = {
     {cmd::kFrequency, "ID_VIS_GRFREQ", "Plot channels vs frequency (Ctrl+F3)"},
     {cmd::kDashboard, "ID_VIS_CRUSCOTTO", "Display the dashboard simulation (Ctrl+F11)"},
     {cmd::kMeasuresToolbar, "ID_VIEW_DISPLAYED",
@@ -66,7 +65,11 @@ constexpr std::array<CStringheToolTip::STooltip, 55> kTooltips{{
     {cmd::kManageAthletes, "ID_BTN_MANAGE_ATHLETES", "Athletes Management"},
     {cmd::kPrint, "ID_FILE_PRINT", "Print (Shift+F12)"},
     {cmd::kPrintPreview, "ID_FILE_PRINT_PREVIEW", "Print Preview"},
-}};
+};
+// FindTooltip searches by halves: a row out of order (a zeroed one at the end, say) hides others.
+static_assert(std::is_sorted(std::begin(kTooltips), std::end(kTooltips),
+                             [](const CStringheToolTip::STooltip& a,
+                                const CStringheToolTip::STooltip& b) { return a.id < b.id; }));
 
 } // namespace
 
