@@ -272,8 +272,8 @@ TEST_F(AnalyzerAppTest, CommandsOpenTheirDialogsThroughTheRoute) {
     EXPECT_EQ(dialogs.opened.back(), "preferences");
     // The map manager routes to the document, whose frame has no map-manager dialog yet:
     // the command runs and nothing opens.
-    EXPECT_TRUE(router.Update(32787).enabled);
-    EXPECT_TRUE(router.Execute(32787));
+    EXPECT_TRUE(router.Update(cmd::kMapManager).enabled);
+    EXPECT_TRUE(router.Execute(cmd::kMapManager));
     EXPECT_EQ(dialogs.opened.back(), "preferences");
     (void)application->ExitInstance();
 }

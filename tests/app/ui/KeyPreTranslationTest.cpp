@@ -215,8 +215,7 @@ TEST_F(KeyPreTranslation, OnlyTheMainWindowsOwnWindowsTakeItsKeys) {
 TEST_F(KeyPreTranslation, UnitLanguageAndVehicleWaitForTheTestsToGo) {
     const auto enabled = [&] {
         std::vector<bool> out;
-        for (const unsigned id :
-             {cmd::kPreferences, cmd::kLanguage, cmd::kVehicle}) {
+        for (const unsigned id : {cmd::kPreferences, cmd::kLanguage, cmd::kVehicle}) {
             platform::CCmdUI ui(id);
             EXPECT_TRUE(application->RunUpdate(id, ui));
             out.push_back(ui.State().enabled);
