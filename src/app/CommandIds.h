@@ -53,7 +53,7 @@ inline constexpr unsigned kGpsData = 33413;           // ID_VIS_GPSDATA "GPS dat
 // ID_CARBURAZIONE_ANALYSIS "Carburation analysis"
 inline constexpr unsigned kCarburationAnalysis = 33522;
 inline constexpr unsigned kGGAcceleration = 33523; // ID_GG_ANALYSIS "G-G acceleration"
-// ID_VIEW_SUSPENSIONANALYSIS "Suspension analysis" (toolbar; the menu has a submenu)
+// ID_VIEW_SUSPENSIONANALYSIS "Suspension analysis"
 inline constexpr unsigned kSuspensionAnalysis = 33246;
 inline constexpr unsigned kSetupAnalysis = 32799; // ID_VIS_SETUP "Setup analysis"
 // ID_VIEW_SUSPENSIONANALYSIS_XTOOLBAR_BASIC "BASIC"
