@@ -147,9 +147,10 @@ public:
     bool ScheduleWindowReopen(int kind, int delayMs);
     // The command of a kind (also the reopen timers' action); false for an id that is none.
     bool RunWindowCommand(unsigned commandId);
-    // Enabled and checked of the kind commands and of 32891, 32897, 32898; none for other ids.
+    // Enabled and checked of the kind commands and of cmd::kDataAnimation, cmd::kZoomEnable and
+    // cmd::kZoomToOneLap; none for other ids.
     [[nodiscard]] std::optional<SCommandState> GetWindowCommandState(unsigned commandId) const;
-    // Set by the animation (32891's check mark).
+    // Set by the animation (cmd::kDataAnimation's check mark).
     void SetAnimationRunning(bool running) { m_animationRunning = running ? 1 : 0; }
 
     // --- Loaded tests (indexes 0-based, in load order) -----------------------------------------
@@ -189,7 +190,7 @@ public:
     [[nodiscard]] int LoadTest(const std::string& path, std::uint8_t notify);
     // False when the test stays loaded (its changes could not be saved and the user kept it).
     [[nodiscard]] bool UnloadTest(CTLX* test);
-    // Command 32823.
+    // Command cmd::kUnloadTest.
     void OnUnloadTest();
     // Unloads the test, then loads its path again.
     void ReloadTest(CTLX* test, std::uint8_t notify);
@@ -289,7 +290,7 @@ public:
     // Empty without a tests browser.
     [[nodiscard]] bool GetBrowserSelectionFilter(std::string& filter) const;
 
-    // --- Manual and documentation check (32809, F1, 33517) -------------------------------------
+    // --- Manual and documentation check (cmd::kManual, F1, cmd::kCheckDocumentation) -----------
     // Both commands exist only when the host gives their windows' side.
     [[nodiscard]] bool IsDocumentationCheckRunning() const;
     void OnDocumentationCheckDone(bool openManual);
@@ -314,7 +315,7 @@ public:
     void DragCursorTo(int x, int y);
     void EndCursorDrag(int x, int y);
     void EndCursorDragState() { EndDrag(); }
-    // Command 32891 (F12): ends an active delta mode, else toggles the animation.
+    // Command cmd::kDataAnimation (F12): ends an active delta mode, else toggles the animation.
     void OnAnimation();
     void ToggleAnimation();
     // One tick of the tests browser's timer 4660.
@@ -374,17 +375,18 @@ public:
                                    IFinestra* window);
 
     // --- Profile file and layout commands ---------------------------------------------------------
-    // 33508, 33509: a failure shows the profile's message and changes nothing. A successful
-    // import writes the profile file at once.
+    // cmd::kImportProfile, cmd::kExportProfile: a failure shows the profile's message and changes
+    // nothing. A successful import writes the profile file at once.
     void OnImportProfile();
     void OnExportProfile();
-    // 33490, 33492, 33491, 33493, each sending hint 32. A layout saved, removed or renamed is
-    // written to the profile file at once, so that a crash does not lose it.
+    // cmd::kSaveProfile, cmd::kLoadProfile, cmd::kRemoveProfile, cmd::kRenameProfile, each sending
+    // hint 32. A layout saved, removed or renamed is written to the profile file at once, so that
+    // a crash does not lose it.
     void OnSaveProfile();
     void OnLoadProfile();
     void OnRemoveProfile();
     void OnRenameProfile();
-    // 33491 and 33492: enabled with more than one layout.
+    // cmd::kRemoveProfile and cmd::kLoadProfile: enabled with more than one layout.
     [[nodiscard]] SCommandState GetProfileCommandState() const;
     // The export name with ".xml" appended unless it ends so (any letter case).
     [[nodiscard]] static std::string WithProfileExtension(const std::string& name);
@@ -423,7 +425,8 @@ public:
                            std::uint8_t hideOthers);
     [[nodiscard]] bool IsColorPerLap() const;
     void SetColorPerLap(bool flag);
-    // The laps panel's popup commands 33514 and 33515 on its test; false for other ids.
+    // The laps panel's popup commands cmd::kShowAllLaps and cmd::kShowBestLap on its test; false
+    // for other ids.
     bool RunLapsPanelCommand(unsigned commandId, CTLX* test);
     // The map length in the user's unit (0 without a map); lengths, when given, gets the parts'.
     float GetTrackMapSegmentLengths(std::vector<float>* lengths) const;

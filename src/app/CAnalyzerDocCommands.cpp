@@ -4,6 +4,7 @@
 
 #include "app/CAnalyzerDoc.h"
 
+#include "app/CommandIds.h"
 #include "app/ITestsBrowserLink.h"
 #include "app/help/CDocumentationCommands.h"
 #include "data/PlotState.h"
@@ -17,34 +18,12 @@
 
 namespace {
 
-constexpr unsigned kCmdZoomEnable = 32897;
-constexpr unsigned kCmdZoomOneLap = 32898;
-constexpr unsigned kCmdZoomOut = 33337;
-constexpr unsigned kCmdZoomIn = 33339;
-constexpr unsigned kCmdSnap = 33374;
-constexpr unsigned kCmdTimeDistance = 33373;
-constexpr unsigned kCmdToggleDelta = 33393;
-constexpr unsigned kCmdLoadTest = 32906;
-constexpr unsigned kCmdOverlapped = 32921;
-constexpr unsigned kCmdTiled = 32922;
-constexpr unsigned kCmdMixed = 32923;
-constexpr unsigned kCmdAnimation = 32891;
-constexpr unsigned kCmdSaveLayout = 33490;
-constexpr unsigned kCmdRemoveLayout = 33491;
-constexpr unsigned kCmdLoadLayout = 33492;
-constexpr unsigned kCmdRenameLayout = 33493;
-constexpr unsigned kCmdImportProfile = 33508;
-constexpr unsigned kCmdExportProfile = 33509;
-constexpr unsigned kCmdNewMap = 32786;
-constexpr unsigned kCmdMapManager = 32787;
-constexpr unsigned kCmdUnloadTest = 32823;
-constexpr unsigned kCmdManual = CDocumentationCommands::kManualCommand;
-constexpr unsigned kCmdCheckDocumentation = CDocumentationCommands::kCheckDocumentationCommand;
-
 // The stored arrangement values of the three commands.
 enum class Arrangement : int { Tiled = 0, Overlapped = 1, Mixed = 2 };
 
-constexpr unsigned kCommandsNeedingTest[] = {32786, 32823, 32859, 32867, 32900, 32902, 33507};
+constexpr unsigned kCommandsNeedingTest[] = {
+    cmd::kNewMap,         cmd::kUnloadTest,         cmd::kMoveBeacon,   cmd::kExportToExcel,
+    cmd::kReferenceSpeed, cmd::kModifyTestChannels, cmd::kChannelsOrder};
 
 constexpr const char* kWorkingLayoutName = "VEK_default_layout";
 constexpr int kMeasuresGraphType = 1;
@@ -53,11 +32,11 @@ constexpr int kTrackMapType = 16;
 
 std::optional<Arrangement> ArrangementOf(unsigned commandId) {
     switch (commandId) {
-    case kCmdOverlapped:
+    case cmd::kOverlappedGraphs:
         return Arrangement::Overlapped;
-    case kCmdTiled:
+    case cmd::kTiledGraphs:
         return Arrangement::Tiled;
-    case kCmdMixed:
+    case cmd::kMixedGraphs:
         return Arrangement::Mixed;
     default:
         return std::nullopt;
@@ -69,11 +48,12 @@ std::optional<Arrangement> ArrangementOf(unsigned commandId) {
 const std::vector<unsigned>& CAnalyzerDoc::DocumentCommands() {
     // clang-format off
     static const std::vector<unsigned> ids{
-        kCmdZoomEnable,   kCmdZoomOneLap,    kCmdZoomOut,       kCmdZoomIn,       kCmdSnap,
-        kCmdTimeDistance, kCmdToggleDelta,   kCmdLoadTest,      kCmdOverlapped,   kCmdTiled,
-        kCmdMixed,        kCmdAnimation,     kCmdSaveLayout,    kCmdRemoveLayout, kCmdLoadLayout,
-        kCmdRenameLayout, kCmdImportProfile, kCmdExportProfile, kCmdNewMap,       kCmdMapManager,
-        kCmdUnloadTest,   kCmdManual,        kCmdCheckDocumentation};
+        cmd::kZoomEnable,       cmd::kZoomToOneLap,  cmd::kZoomOut,             cmd::kZoomIn,
+        cmd::kSnap,             cmd::kTimeDistance,  cmd::kToggleDelta,         cmd::kLoadTest,
+        cmd::kOverlappedGraphs, cmd::kTiledGraphs,   cmd::kMixedGraphs,         cmd::kDataAnimation,
+        cmd::kSaveProfile,      cmd::kRemoveProfile, cmd::kLoadProfile,         cmd::kRenameProfile,
+        cmd::kImportProfile,    cmd::kExportProfile, cmd::kNewMap,              cmd::kMapManager,
+        cmd::kUnloadTest,       cmd::kManual,        cmd::kCheckDocumentation};
     // clang-format on
     return ids;
 }
@@ -81,9 +61,9 @@ const std::vector<unsigned>& CAnalyzerDoc::DocumentCommands() {
 const std::vector<unsigned>& CAnalyzerDoc::DocumentStateCommands() {
     static const std::vector<unsigned> ids = [] {
         std::vector<unsigned> all(std::begin(kCommandsNeedingTest), std::end(kCommandsNeedingTest));
-        all.insert(all.end(),
-                   {kCmdSnap, kCmdToggleDelta, kCmdOverlapped, kCmdTiled, kCmdMixed,
-                    kCmdRemoveLayout, kCmdLoadLayout, kCmdManual, kCmdCheckDocumentation});
+        all.insert(all.end(), {cmd::kSnap, cmd::kToggleDelta, cmd::kOverlappedGraphs,
+                               cmd::kTiledGraphs, cmd::kMixedGraphs, cmd::kRemoveProfile,
+                               cmd::kLoadProfile, cmd::kManual, cmd::kCheckDocumentation});
         return all;
     }();
     return ids;
@@ -95,45 +75,45 @@ bool CAnalyzerDoc::RunDocumentCommand(unsigned commandId) {
         return true;
     }
     switch (commandId) {
-    case kCmdZoomEnable:
+    case cmd::kZoomEnable:
         OnZoomEnable();
         return true;
-    case kCmdZoomOneLap:
+    case cmd::kZoomToOneLap:
         OnZoomOneLap();
         return true;
-    case kCmdZoomOut:
+    case cmd::kZoomOut:
         ZoomOut();
         return true;
-    case kCmdZoomIn:
+    case cmd::kZoomIn:
         ZoomIn();
         return true;
-    case kCmdSnap:
+    case cmd::kSnap:
         ToggleSnap();
         return true;
-    case kCmdTimeDistance:
+    case cmd::kTimeDistance:
         OnTimeDistanceMode();
         return true;
-    case kCmdToggleDelta:
+    case cmd::kToggleDelta:
         OnToggleDelta();
         return true;
-    case kCmdLoadTest:
+    case cmd::kLoadTest:
         SendViewHint(nullptr, ViewHint::ShowTestLoader);
         return true;
-    case kCmdNewMap:
+    case cmd::kNewMap:
         OnNewMap();
         return true;
-    case kCmdMapManager:
+    case cmd::kMapManager:
         RunMapManager();
         return true;
-    case kCmdUnloadTest:
+    case cmd::kUnloadTest:
         OnUnloadTest();
         return true;
-    case kCmdManual:
+    case cmd::kManual:
         if (m_documentation) {
             m_documentation->OnManual();
         }
         return true;
-    case kCmdCheckDocumentation:
+    case cmd::kCheckDocumentation:
         if (m_documentation) {
             m_documentation->OnCheckDocumentationOnline();
         }
@@ -145,25 +125,25 @@ bool CAnalyzerDoc::RunDocumentCommand(unsigned commandId) {
 
 bool CAnalyzerDoc::RunProfileOrAnimationCommand(unsigned commandId) {
     switch (commandId) {
-    case kCmdAnimation:
+    case cmd::kDataAnimation:
         OnAnimation();
         return true;
-    case kCmdSaveLayout:
+    case cmd::kSaveProfile:
         OnSaveProfile();
         return true;
-    case kCmdRemoveLayout:
+    case cmd::kRemoveProfile:
         OnRemoveProfile();
         return true;
-    case kCmdLoadLayout:
+    case cmd::kLoadProfile:
         OnLoadProfile();
         return true;
-    case kCmdRenameLayout:
+    case cmd::kRenameProfile:
         OnRenameProfile();
         return true;
-    case kCmdImportProfile:
+    case cmd::kImportProfile:
         OnImportProfile();
         return true;
-    case kCmdExportProfile:
+    case cmd::kExportProfile:
         OnExportProfile();
         return true;
     default:
@@ -177,16 +157,16 @@ std::optional<SCommandState> CAnalyzerDoc::GetDocumentCommandState(unsigned comm
     }
     const data::SPlotState& state = data::PlotState();
     switch (commandId) {
-    case kCmdSnap:
+    case cmd::kSnap:
         return SCommandState::WithCheck(true, state.SnapMode != 0);
-    case kCmdToggleDelta:
+    case cmd::kToggleDelta:
         return SCommandState::WithCheck(true,
                                         state.CursorAnimationFlag == 1 || m_deltaRequested != 0);
-    case kCmdRemoveLayout:
-    case kCmdLoadLayout:
+    case cmd::kRemoveProfile:
+    case cmd::kLoadProfile:
         return GetProfileCommandState();
-    case kCmdManual:
-    case kCmdCheckDocumentation:
+    case cmd::kManual:
+    case cmd::kCheckDocumentation:
         return SCommandState::Plain(m_documentation != nullptr);
     default:
         break;

@@ -4,6 +4,7 @@
 
 #include "app/CAnalyzerDoc.h"
 
+#include "app/CommandIds.h"
 #include "app/DocumentGlobals.h"
 #include "data/CTLX.h"
 #include "data/CTLXTratto.h"
@@ -22,10 +23,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr unsigned kCmdMeasuresGraph = 32811;
-constexpr unsigned kCmdShowAllLaps = 33514;
-constexpr unsigned kCmdShowBestLap = 33515;
 
 ShownSegmentList& Shown() {
     return data::PlotState().ShownSegments;
@@ -365,7 +362,7 @@ void CAnalyzerDoc::ShowLapAtPosition(CTLX* test, int lapIndex, float timeS, floa
         }
     }
     OnZoomOneLap();
-    (void)RunWindowCommand(kCmdMeasuresGraph);
+    (void)RunWindowCommand(cmd::kChannelsGraph);
     const double width = double{segment->GetZoomEnd()} - segment->GetZoomStart();
     double span = 0.0;
     double at = 0.0;
@@ -383,10 +380,10 @@ void CAnalyzerDoc::ShowLapAtPosition(CTLX* test, int lapIndex, float timeS, floa
 
 bool CAnalyzerDoc::RunLapsPanelCommand(unsigned commandId, CTLX* test) {
     switch (commandId) {
-    case kCmdShowAllLaps:
+    case cmd::kShowAllLaps:
         ShowAllLaps(test);
         return true;
-    case kCmdShowBestLap:
+    case cmd::kShowBestLap:
         (void)ShowBestLapOnly(test);
         return true;
     default:

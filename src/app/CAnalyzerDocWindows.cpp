@@ -3,6 +3,7 @@
 
 #include "app/CAnalyzerDoc.h"
 
+#include "app/CommandIds.h"
 #include "app/DocumentGlobals.h"
 #include "data/CTLXTratto.h"
 #include "data/PlotState.h"
@@ -16,13 +17,6 @@
 
 namespace {
 
-constexpr unsigned kCmdShowTrackMap = 32820;
-constexpr unsigned kCmdSuspension = 33246;
-constexpr unsigned kCmdSuspensionBasic = 33526;
-constexpr unsigned kCmdSuspensionAdvanced = 33527;
-constexpr unsigned kCmdAnimation = 32891;
-constexpr unsigned kCmdZoomEnable = 32897;
-constexpr unsigned kCmdZoomOneLap = 32898;
 constexpr int kTrackMapWindowType = 16;
 constexpr int kSuspensionWindowType = 12;
 constexpr const char* kTrackMapViewClass = "CView_Mappa";
@@ -102,24 +96,24 @@ bool ClosesViews(ViewHint hint) {
 
 const std::array<SWindowKindCommand, 18>& WindowKindCommands() {
     static const std::array<SWindowKindCommand, 18> commands{{
-        {32811, WindowKind::MeasuresGraph, 1, "CView_MisTimeDist"},
-        {32813, WindowKind::XYPlot, 3, "CView_MisXY"},
-        {32814, WindowKind::Histogram, 4, "CView_MisIstogramma"},
-        {32908, WindowKind::ChannelsReport, 10, "CView_RapportoMisure"},
-        {32818, WindowKind::SplitTimes, 7, "CView_SplitMappa"},
-        {32882, WindowKind::LapTimes, 6, "CView_SplitFisici"},
-        {kCmdShowTrackMap, WindowKind::TrackMap, kTrackMapWindowType, ""},
-        {32886, WindowKind::TrackReport, 9, "CView_TrackReport"},
-        {32805, WindowKind::Dashboard, 13, "CView_Cruscotto"},
-        {33303, WindowKind::Movie, 15, "CView_Filmato"},
-        {32801, WindowKind::Frequency, 2, "CView_Frequency"},
-        {32799, WindowKind::SetupAnalysis, 11, "CView_AssettoAuto"},
-        {32865, WindowKind::EngineAnalysis, 8, "CView_Motore"},
-        {32815, WindowKind::LapReplay, 14, "CView_LapReplay"},
-        {kCmdSuspension, WindowKind::Suspension, kSuspensionWindowType, ""},
-        {33413, WindowKind::GpsData, 5, "CView_GPS"},
-        {33522, WindowKind::Carburation, 17, "CViewCarburazione"},
-        {33523, WindowKind::GGAcceleration, 18, "CView_GG"},
+        {cmd::kChannelsGraph, WindowKind::MeasuresGraph, 1, "CView_MisTimeDist"},
+        {cmd::kXYGraph, WindowKind::XYPlot, 3, "CView_MisXY"},
+        {cmd::kHistogram, WindowKind::Histogram, 4, "CView_MisIstogramma"},
+        {cmd::kChannelsReport, WindowKind::ChannelsReport, 10, "CView_RapportoMisure"},
+        {cmd::kSplitTimes, WindowKind::SplitTimes, 7, "CView_SplitMappa"},
+        {cmd::kLapTimes, WindowKind::LapTimes, 6, "CView_SplitFisici"},
+        {cmd::kTrackMap, WindowKind::TrackMap, kTrackMapWindowType, ""},
+        {cmd::kTrackReport, WindowKind::TrackReport, 9, "CView_TrackReport"},
+        {cmd::kDashboard, WindowKind::Dashboard, 13, "CView_Cruscotto"},
+        {cmd::kMovie, WindowKind::Movie, 15, "CView_Filmato"},
+        {cmd::kFrequency, WindowKind::Frequency, 2, "CView_Frequency"},
+        {cmd::kSetupAnalysis, WindowKind::SetupAnalysis, 11, "CView_AssettoAuto"},
+        {cmd::kEngineRpmAnalysis, WindowKind::EngineAnalysis, 8, "CView_Motore"},
+        {cmd::kLapReplay, WindowKind::LapReplay, 14, "CView_LapReplay"},
+        {cmd::kSuspensionAnalysis, WindowKind::Suspension, kSuspensionWindowType, ""},
+        {cmd::kGpsData, WindowKind::GpsData, 5, "CView_GPS"},
+        {cmd::kCarburationAnalysis, WindowKind::Carburation, 17, "CViewCarburazione"},
+        {cmd::kGGAcceleration, WindowKind::GGAcceleration, 18, "CView_GG"},
     }};
     return commands;
 }
@@ -417,16 +411,16 @@ bool CAnalyzerDoc::ScheduleWindowReopen(int kind, int delayMs) {
 
 bool CAnalyzerDoc::RunWindowCommand(unsigned commandId) {
     switch (commandId) {
-    case kCmdShowTrackMap:
+    case cmd::kTrackMap:
         OnShowTrackMap();
         return true;
-    case kCmdSuspension:
+    case cmd::kSuspensionAnalysis:
         OnSuspensionAnalysis();
         return true;
-    case kCmdSuspensionBasic:
+    case cmd::kSuspensionBasic:
         OnSuspensionMode(ViewMode::Basic);
         return true;
-    case kCmdSuspensionAdvanced:
+    case cmd::kSuspensionAdvanced:
         OnSuspensionMode(ViewMode::Advanced);
         return true;
     default:
@@ -450,15 +444,15 @@ bool CAnalyzerDoc::AnyFrameOpen(std::initializer_list<WindowKind> kinds) const {
 std::optional<SCommandState> CAnalyzerDoc::GetWindowCommandState(unsigned commandId) const {
     using enum WindowKind;
     switch (commandId) {
-    case kCmdAnimation: {
+    case cmd::kDataAnimation: {
         const bool open = AnyFrameOpen({MeasuresGraph, LapReplay, TrackReport, Dashboard, Movie});
         return SCommandState::WithCheck(open, open && m_animationRunning != 0);
     }
-    case kCmdZoomEnable: {
+    case cmd::kZoomEnable: {
         const bool open = AnyFrameOpen({MeasuresGraph, Suspension, EngineAnalysis});
         return SCommandState::WithCheck(open, open && m_zoomMode != 0);
     }
-    case kCmdZoomOneLap:
+    case cmd::kZoomToOneLap:
         return SCommandState::Plain(AnyFrameOpen({MeasuresGraph, Suspension, EngineAnalysis}));
     default:
         break;

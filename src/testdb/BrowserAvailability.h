@@ -2,6 +2,8 @@
 // What the tests browser's database page offers for the current selection: the buttons it
 // enables and the entries its test-list context menu keeps; and the column settings it reads.
 
+#include "app/CommandIds.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -26,16 +28,16 @@ struct SDatabaseButtons {
 
 // Commands of the test list's context menu.
 enum class TestMenuCommand : int {
-    Lock = 32861,
-    Unlock = 32862,
-    OpenTest = 32899,
-    TestProperties = 32904,
-    DeleteTest = 32905,
-    ExportTest = 32913,
-    AddTest = 32914,
-    CloseTest = 32915,
-    MailTest = 33277,
-    OpenTestFolder = 33275,
+    Lock = cmd::kTestMenuLock,
+    Unlock = cmd::kTestMenuUnlock,
+    OpenTest = cmd::kTestMenuOpen,
+    TestProperties = cmd::kTestMenuProperties,
+    DeleteTest = cmd::kTestMenuDelete,
+    ExportTest = cmd::kTestMenuExport,
+    AddTest = cmd::kTestMenuAdd,
+    CloseTest = cmd::kTestMenuClose,
+    MailTest = cmd::kMailTest,
+    OpenTestFolder = cmd::kOpenTestFolder,
 };
 
 // The entries kept, in menu order.

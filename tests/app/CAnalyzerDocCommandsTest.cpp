@@ -3,6 +3,7 @@
 
 #include "app/CAnalyzerDoc.h"
 
+#include "app/CommandIds.h"
 #include "app/DocumentGlobals.h"
 #include "app/ITestsBrowserLink.h"
 #include "app/help/IDocumentationUi.h"
@@ -151,12 +152,12 @@ protected:
 };
 
 TEST_F(DocCommands, LoadTestAndTheSpaceKeyReachTheViews) {
-    EXPECT_TRUE(doc->RunDocumentCommand(32906));
+    EXPECT_TRUE(doc->RunDocumentCommand(cmd::kLoadTest));
     EXPECT_EQ(Hints(), (std::vector<int>{7, 23}));
     received.clear();
     doc->NotifyBarsToggled();
     EXPECT_EQ(Hints(), (std::vector<int>{7, 33}));
-    EXPECT_FALSE(doc->RunDocumentCommand(32811));
+    EXPECT_FALSE(doc->RunDocumentCommand(cmd::kChannelsGraph));
 }
 
 TEST_F(DocCommands, ArrangementsFollowTheCurrentWindowOfTheCurrentLayout) {
@@ -173,17 +174,18 @@ TEST_F(DocCommands, ArrangementsFollowTheCurrentWindowOfTheCurrentLayout) {
     layout->SetCurrentWindow(graph);
     int mixed = 2;
     (void)graph->SetArrangement(mixed);
-    const std::pair<unsigned, bool> checks[] = {{32921, false}, {32922, false}, {32923, true}};
+    const std::pair<unsigned, bool> checks[] = {
+        {cmd::kOverlappedGraphs, false}, {cmd::kTiledGraphs, false}, {cmd::kMixedGraphs, true}};
     for (const auto& [id, checked] : checks) {
         const std::optional<SCommandState> state = doc->GetDocumentCommandState(id);
         EXPECT_TRUE(state->enabled) << id;
         EXPECT_EQ(state->checked, checked) << id;
     }
-    EXPECT_TRUE(doc->RunDocumentCommand(32921));
+    EXPECT_TRUE(doc->RunDocumentCommand(cmd::kOverlappedGraphs));
     EXPECT_EQ(graph->GetArrangement(), 1);
     ASSERT_EQ(Hints(), (std::vector<int>{7, 17}));
     EXPECT_EQ(std::get<IFinestra*>(received[1].payload), graph);
-    EXPECT_TRUE(doc->GetDocumentCommandState(32921)->checked);
+    EXPECT_TRUE(doc->GetDocumentCommandState(cmd::kOverlappedGraphs)->checked);
 }
 
 TEST_F(DocCommands, CommandsOnTestsAreEnabledOnlyWithATestLoaded) {
@@ -204,12 +206,12 @@ TEST_F(DocCommands, CommandsOnTestsAreEnabledOnlyWithATestLoaded) {
 
 TEST_F(DocCommands, TheManualCommandsNeedTheirWindowsFromTheHost) {
     const auto enabled = [&] {
-        return std::vector<bool>{doc->GetDocumentCommandState(32809)->enabled,
-                                 doc->GetDocumentCommandState(33517)->enabled};
+        return std::vector<bool>{doc->GetDocumentCommandState(cmd::kManual)->enabled,
+                                 doc->GetDocumentCommandState(cmd::kCheckDocumentation)->enabled};
     };
     // The harness's host gives no windows for them: neither is offered, and F1 does nothing.
     EXPECT_EQ(enabled(), (std::vector<bool>{false, false}));
-    EXPECT_TRUE(doc->RunDocumentCommand(32809));
+    EXPECT_TRUE(doc->RunDocumentCommand(cmd::kManual));
     EXPECT_FALSE(doc->IsDocumentationCheckRunning());
 
     // With them, F1 finds no manual and offers the download (answered No).
@@ -218,7 +220,7 @@ TEST_F(DocCommands, TheManualCommandsNeedTheirWindowsFromTheHost) {
     doc->RemoveView(&view);
     doc = std::make_unique<CAnalyzerDoc>(h.app, host, host);
     EXPECT_EQ(enabled(), (std::vector<bool>{true, true}));
-    EXPECT_TRUE(doc->RunDocumentCommand(32809));
+    EXPECT_TRUE(doc->RunDocumentCommand(cmd::kManual));
     EXPECT_EQ(documentation.boxes,
               std::vector<std::string>{
                   "No VEK help files are installed. Do you want to download them from VEK "
@@ -229,13 +231,13 @@ TEST_F(DocCommands, TheManualCommandsNeedTheirWindowsFromTheHost) {
 }
 
 TEST_F(DocCommands, SnapAndDeltaChecksFollowTheDocument) {
-    EXPECT_FALSE(doc->GetDocumentCommandState(33374)->checked);
-    EXPECT_TRUE(doc->RunDocumentCommand(33374));
-    EXPECT_TRUE(doc->GetDocumentCommandState(33374)->checked);
-    EXPECT_FALSE(doc->GetDocumentCommandState(33393)->checked);
-    EXPECT_TRUE(doc->RunDocumentCommand(33393));
-    EXPECT_TRUE(doc->GetDocumentCommandState(33393)->checked);
-    EXPECT_FALSE(doc->GetDocumentCommandState(32811).has_value());
+    EXPECT_FALSE(doc->GetDocumentCommandState(cmd::kSnap)->checked);
+    EXPECT_TRUE(doc->RunDocumentCommand(cmd::kSnap));
+    EXPECT_TRUE(doc->GetDocumentCommandState(cmd::kSnap)->checked);
+    EXPECT_FALSE(doc->GetDocumentCommandState(cmd::kToggleDelta)->checked);
+    EXPECT_TRUE(doc->RunDocumentCommand(cmd::kToggleDelta));
+    EXPECT_TRUE(doc->GetDocumentCommandState(cmd::kToggleDelta)->checked);
+    EXPECT_FALSE(doc->GetDocumentCommandState(cmd::kChannelsGraph).has_value());
 }
 
 TEST_F(DocCommands, TheBrowserIsReachedThroughTheApplication) {
@@ -345,21 +347,21 @@ TEST_F(DocCommands, OnlyCommandsThatCanBeTickedHaveACheckState) {
         bool hasCheckState;
     };
     const SCase cases[] = {
-        {32823, "Unload test", false, false},
-        {32867, "Export to Excel", false, false},
-        {32786, "New map", false, false},
-        {33491, "Remove Profile", false, false},
-        {32809, "Manual", false, false},
-        {33517, "Check for updated documentation online", false, false},
-        {33374, "Snap ON/OFF", false, true},
-        {33393, "Delta ON/OFF", false, true},
+        {cmd::kUnloadTest, "Unload test", false, false},
+        {cmd::kExportToExcel, "Export to Excel", false, false},
+        {cmd::kNewMap, "New map", false, false},
+        {cmd::kRemoveProfile, "Remove Profile", false, false},
+        {cmd::kManual, "Manual", false, false},
+        {cmd::kCheckDocumentation, "Check for updated documentation online", false, false},
+        {cmd::kSnap, "Snap ON/OFF", false, true},
+        {cmd::kToggleDelta, "Delta ON/OFF", false, true},
         // Disabled without a graph window, still with their check state.
-        {32921, "Overlapped graphs", false, true},
-        {32923, "Mixed graphs", false, true},
-        {32891, "Data animation", true, true},
-        {32897, "Zoom Enable", true, true},
-        {32898, "Zoom to 1 lap", true, false},
-        {32811, "Channels", true, true},
+        {cmd::kOverlappedGraphs, "Overlapped graphs", false, true},
+        {cmd::kMixedGraphs, "Mixed graphs", false, true},
+        {cmd::kDataAnimation, "Data animation", true, true},
+        {cmd::kZoomEnable, "Zoom Enable", true, true},
+        {cmd::kZoomToOneLap, "Zoom to 1 lap", true, false},
+        {cmd::kChannelsGraph, "Channels", true, true},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,6 +4,7 @@
 
 #include "app/CAnalyzerDoc.h"
 
+#include "app/CommandIds.h"
 #include "app/DocumentGlobals.h"
 #include "data/CTLX.h"
 #include "data/CTLXTratto.h"
@@ -215,9 +216,9 @@ TEST_F(DocLaps, ColouredSegmentCountFollowsShownSegmentsWithoutPerLapColour) {
 
 TEST_F(DocLaps, PanelCommandsRunOnTheirTest) {
     CTLX* test = Load("panel.tlx");
-    EXPECT_TRUE(doc->RunLapsPanelCommand(33514, test));
+    EXPECT_TRUE(doc->RunLapsPanelCommand(cmd::kShowAllLaps, test));
     EXPECT_EQ(ShownLaps(*test), (std::vector<int>{0, 1, 2, 3}));
-    EXPECT_TRUE(doc->RunLapsPanelCommand(33515, test));
+    EXPECT_TRUE(doc->RunLapsPanelCommand(cmd::kShowBestLap, test));
     EXPECT_EQ(ShownLaps(*test), std::vector<int>{1});
     EXPECT_FALSE(doc->RunLapsPanelCommand(33516, test));
 }

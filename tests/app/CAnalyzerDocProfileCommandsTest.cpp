@@ -4,6 +4,7 @@
 
 #include "app/CAnalyzerDoc.h"
 
+#include "app/CommandIds.h"
 #include "platform/FileIo.h"
 #include "profile/IFinestra.h"
 #include "profile/ILayout.h"
@@ -23,13 +24,6 @@
 #include <vector>
 
 namespace {
-
-constexpr unsigned kSave = 33490;
-constexpr unsigned kRemove = 33491;
-constexpr unsigned kLoad = 33492;
-constexpr unsigned kRename = 33493;
-constexpr unsigned kImport = 33508;
-constexpr unsigned kExport = 33509;
 
 class HintLog : public IDocumentView {
 public:
@@ -114,7 +108,7 @@ TEST(ProfileExportName, XmlIsAppendedUnlessTheNameEndsInItInAnyCase) {
 
 TEST_F(DocProfile, ExportSavesTheProfileAndCopiesItUnderTheXmlName) {
     h.host.profileFileAnswer = Folder() + "/DATA/mine";
-    ASSERT_TRUE(doc->RunDocumentCommand(kExport));
+    ASSERT_TRUE(doc->RunDocumentCommand(cmd::kExportProfile));
     ASSERT_TRUE(std::filesystem::exists(Folder() + "/DATA/mine.xml"));
     EXPECT_EQ(ReadFile(Folder() + "/DATA/mine.xml"), ReadFile(Folder() + "/PROFILES/Analysis.xml"));
     EXPECT_EQ(profile->GetFolderLastExportProfiles(), Folder() + "/DATA/");
@@ -130,7 +124,7 @@ TEST_F(DocProfile, ExportSavesTheProfileAndCopiesItUnderTheXmlName) {
 
     // The next dialog starts in the folder of the last export.
     h.host.profileFileAnswer.reset();
-    ASSERT_TRUE(doc->RunDocumentCommand(kImport));
+    ASSERT_TRUE(doc->RunDocumentCommand(cmd::kImportProfile));
     EXPECT_EQ(std::vector<std::string>(h.host.calls.end() - 3, h.host.calls.end()),
               (std::vector<std::string>{"SetBarToggleEnabled 0",
                                         "ProfileFile open  " + Folder() + "/DATA/ (toggle blocked)",
@@ -142,7 +136,7 @@ TEST_F(DocProfile, ImportTakesTheFileForTheNextStartAndAsksForARestart) {
     const std::string source = Folder() + "/DATA/other.xml";
     std::ofstream(source) << "<profile/>";
     h.host.profileFileAnswer = source;
-    ASSERT_TRUE(doc->RunDocumentCommand(kImport));
+    ASSERT_TRUE(doc->RunDocumentCommand(cmd::kImportProfile));
     EXPECT_EQ(ReadFile(Folder() + "/PROFILES/Analysis.ToBeImported"), "<profile/>");
     ASSERT_EQ(h.host.messages.size(), 1U);
     EXPECT_EQ(h.host.messages[0].table, "MSG_TABLE");
@@ -157,8 +151,8 @@ TEST_F(DocProfile, RefusedImportsAndExportsShowTheProfilesMessageAndNoRestart) {
         unsigned command;
         std::string path;
     };
-    const Case cases[] = {{kImport, Folder() + "/DATA"},
-                          {kExport, Folder() + "/DATA/plain/out.xml"}};
+    const Case cases[] = {{cmd::kImportProfile, Folder() + "/DATA"},
+                          {cmd::kExportProfile, Folder() + "/DATA/plain/out.xml"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         h.host.messages.clear();
@@ -180,7 +174,7 @@ TEST_F(DocProfile, SavingOverALayoutPutsTheCopyInItsPlaceUnderTheTypedName) {
     h.host.profilesAnswer = SProfilesDialogAnswer{dry, "Slicks"};
     const std::vector<ILayout*> before = Layouts();
     const auto at = std::find(before.begin(), before.end(), dry) - before.begin();
-    ASSERT_TRUE(doc->RunDocumentCommand(kSave));
+    ASSERT_TRUE(doc->RunDocumentCommand(cmd::kSaveProfile));
 
     ASSERT_EQ(h.host.profilesRuns.size(), 1U);
     const auto& run = h.host.profilesRuns[0];
@@ -197,20 +191,20 @@ TEST_F(DocProfile, SavingOverALayoutPutsTheCopyInItsPlaceUnderTheTypedName) {
 
     // Saved as new: appended.
     h.host.profilesAnswer = SProfilesDialogAnswer{nullptr, "Inter"};
-    ASSERT_TRUE(doc->RunDocumentCommand(kSave));
+    ASSERT_TRUE(doc->RunDocumentCommand(cmd::kSaveProfile));
     EXPECT_EQ(Layouts().back()->GetName(), "Inter");
     EXPECT_EQ(Layouts().size(), before.size() + 1);
 }
 
 TEST_F(DocProfile, LayoutCommandsActOnTheProfilesListChoiceElseTheDialogs) {
     AddTwoLayouts();
-    EXPECT_TRUE(doc->GetDocumentCommandState(kRemove)->enabled);
-    EXPECT_TRUE(doc->GetDocumentCommandState(kLoad)->enabled);
+    EXPECT_TRUE(doc->GetDocumentCommandState(cmd::kRemoveProfile)->enabled);
+    EXPECT_TRUE(doc->GetDocumentCommandState(cmd::kLoadProfile)->enabled);
 
     // Rename: the chosen layout is preselected and its name proposed.
     doc->SetChosenLayout(Named("Wet"));
     h.host.profilesAnswer = SProfilesDialogAnswer{Named("Wet"), "Rain"};
-    ASSERT_TRUE(doc->RunDocumentCommand(kRename));
+    ASSERT_TRUE(doc->RunDocumentCommand(cmd::kRenameProfile));
     EXPECT_EQ(h.host.profilesRuns.back().mode, ProfilesDialogMode::Rename);
     EXPECT_EQ(h.host.profilesRuns.back().name, "Wet");
     EXPECT_EQ(h.host.profilesRuns.back().preselected, Named("Rain"));
@@ -218,7 +212,7 @@ TEST_F(DocProfile, LayoutCommandsActOnTheProfilesListChoiceElseTheDialogs) {
 
     // Remove with a choice: no dialog, and the choice goes with the layout.
     const std::size_t runs = h.host.profilesRuns.size();
-    ASSERT_TRUE(doc->RunDocumentCommand(kRemove));
+    ASSERT_TRUE(doc->RunDocumentCommand(cmd::kRemoveProfile));
     EXPECT_EQ(h.host.profilesRuns.size(), runs);
     EXPECT_EQ(Named("Rain"), nullptr);
     EXPECT_EQ(doc->GetChosenLayout(), nullptr);
@@ -226,27 +220,27 @@ TEST_F(DocProfile, LayoutCommandsActOnTheProfilesListChoiceElseTheDialogs) {
     // Without a choice the dialog of the mode decides; cancelled, nothing changes.
     const std::size_t count = Layouts().size();
     h.host.profilesAnswer.reset();
-    ASSERT_TRUE(doc->RunDocumentCommand(kRemove));
+    ASSERT_TRUE(doc->RunDocumentCommand(cmd::kRemoveProfile));
     EXPECT_EQ(h.host.profilesRuns.back().mode, ProfilesDialogMode::Remove);
     EXPECT_EQ(Layouts().size(), count);
     h.host.profilesAnswer = SProfilesDialogAnswer{Named("Dry"), ""};
-    ASSERT_TRUE(doc->RunDocumentCommand(kRemove));
+    ASSERT_TRUE(doc->RunDocumentCommand(cmd::kRemoveProfile));
     EXPECT_EQ(Named("Dry"), nullptr);
     EXPECT_EQ(log.Count(ViewHint::LayoutListChanged), 3U);
 
     // One layout left: remove and load are off, and remove does nothing.
     ASSERT_EQ(profile->GetLayoutCount(), 1);
-    EXPECT_FALSE(doc->GetDocumentCommandState(kRemove)->enabled);
-    EXPECT_FALSE(doc->GetDocumentCommandState(kLoad)->enabled);
+    EXPECT_FALSE(doc->GetDocumentCommandState(cmd::kRemoveProfile)->enabled);
+    EXPECT_FALSE(doc->GetDocumentCommandState(cmd::kLoadProfile)->enabled);
     h.host.profilesAnswer = SProfilesDialogAnswer{profile->GetCurrentLayout(), ""};
-    ASSERT_TRUE(doc->RunDocumentCommand(kRemove));
+    ASSERT_TRUE(doc->RunDocumentCommand(cmd::kRemoveProfile));
     EXPECT_EQ(profile->GetLayoutCount(), 1);
 }
 
 TEST_F(DocProfile, LoadingTheChosenLayoutMakesAWorkingCopyOfIt) {
     AddTwoLayouts();
     doc->SetChosenLayout(Named("Dry"));
-    ASSERT_TRUE(doc->RunDocumentCommand(kLoad));
+    ASSERT_TRUE(doc->RunDocumentCommand(cmd::kLoadProfile));
     EXPECT_TRUE(h.host.profilesRuns.empty());
     EXPECT_EQ(profile->GetCurrentLayout()->GetName(), "VEK_default_layout");
     EXPECT_NE(Named("Dry"), nullptr);
@@ -270,28 +264,28 @@ TEST_F(DocProfile, EachConfirmedLayoutOrImportIsInTheFileAtOnce) {
         const char* gone;             // one it no longer holds; null: none
     };
     const Case cases[] = {
-        {"save as new", kSave,
+        {"save as new", cmd::kSaveProfile,
          [&] {
              h.host.profilesAnswer = SProfilesDialogAnswer{nullptr, "Inter"};
          },
          "Inter", nullptr},
-        {"save over a layout", kSave,
+        {"save over a layout", cmd::kSaveProfile,
          [&] {
              h.host.profilesAnswer = SProfilesDialogAnswer{Named("Inter"), "Slicks"};
          },
          "Slicks", "Inter"},
-        {"rename", kRename,
+        {"rename", cmd::kRenameProfile,
          [&] {
              h.host.profilesAnswer = SProfilesDialogAnswer{Named("Wet"), "Rain"};
          },
          "Rain", "Wet"},
-        {"remove", kRemove,
+        {"remove", cmd::kRemoveProfile,
          [&] {
              h.host.profilesAnswer = SProfilesDialogAnswer{Named("Dry"), ""};
          },
          "Rain", "Dry"},
         // The change made before the import (a layout added) is in the file with it.
-        {"import", kImport,
+        {"import", cmd::kImportProfile,
          [&] {
              profile->CreateLayout(nullptr)->SetName("Added");
              h.host.profileFileAnswer = source;
@@ -307,7 +301,7 @@ TEST_F(DocProfile, EachConfirmedLayoutOrImportIsInTheFileAtOnce) {
         if (c.gone != nullptr) {
             EXPECT_FALSE(holds(c.gone));
         }
-        EXPECT_EQ(h.host.messages.size(), c.command == kImport ? 1U : 0U);
+        EXPECT_EQ(h.host.messages.size(), c.command == cmd::kImportProfile ? 1U : 0U);
     }
 
     // Cancelled dialogs change nothing and write nothing.
@@ -315,7 +309,8 @@ TEST_F(DocProfile, EachConfirmedLayoutOrImportIsInTheFileAtOnce) {
     h.host.profilesAnswer.reset();
     h.host.profileFileAnswer.reset();
     const std::string before = ReadFile(path);
-    for (const unsigned command : {kSave, kRename, kRemove, kImport}) {
+    for (const unsigned command :
+         {cmd::kSaveProfile, cmd::kRenameProfile, cmd::kRemoveProfile, cmd::kImportProfile}) {
         SCOPED_TRACE(command);
         ASSERT_TRUE(doc->RunDocumentCommand(command));
         EXPECT_EQ(ReadFile(path), before);
@@ -335,19 +330,19 @@ TEST_F(DocProfile, AFailedSaveOfAConfirmedChangeShowsTheProfilesMessage) {
         std::function<void()> answer;
     };
     const Case cases[] = {
-        {"save", kSave,
+        {"save", cmd::kSaveProfile,
          [&] {
              h.host.profilesAnswer = SProfilesDialogAnswer{nullptr, "Inter"};
          }},
-        {"rename", kRename,
+        {"rename", cmd::kRenameProfile,
          [&] {
              h.host.profilesAnswer = SProfilesDialogAnswer{Named("Wet"), "Rain"};
          }},
-        {"remove", kRemove,
+        {"remove", cmd::kRemoveProfile,
          [&] {
              h.host.profilesAnswer = SProfilesDialogAnswer{Named("Dry"), ""};
          }},
-        {"import", kImport, [&] { h.host.profileFileAnswer = source; }},
+        {"import", cmd::kImportProfile, [&] { h.host.profileFileAnswer = source; }},
     };
     platform::ScopedWriteFault fault([&](const std::string& p) { return p == path; });
     for (const Case& c : cases) {
@@ -361,7 +356,7 @@ TEST_F(DocProfile, AFailedSaveOfAConfirmedChangeShowsTheProfilesMessage) {
         EXPECT_EQ(h.host.messages[0].icon, platform::MessageIcon::Warning);
         EXPECT_EQ(h.host.messages[0].buttons, platform::MessageButtons::Ok);
         // The import is made all the same and still asks for the restart.
-        EXPECT_EQ(h.host.messages.size(), c.command == kImport ? 2U : 1U);
+        EXPECT_EQ(h.host.messages.size(), c.command == cmd::kImportProfile ? 2U : 1U);
         EXPECT_EQ(ReadFile(path), before);
     }
 }

@@ -4,6 +4,7 @@
 
 #include "app/CAnalyzerDoc.h"
 
+#include "app/CommandIds.h"
 #include "app/DocumentGlobals.h"
 #include "channels/CUnitPreferences.h"
 #include "data/CTLX.h"
@@ -283,14 +284,14 @@ TEST_F(DocTrackMap, MapDialogsRunThroughTheHostWithTheBarToggleBlocked) {
     (void)Load("a.tlx");
     h.host.calls.clear();
     log.hints.clear();
-    EXPECT_TRUE(doc->RunDocumentCommand(32787));
+    EXPECT_TRUE(doc->RunDocumentCommand(cmd::kMapManager));
     EXPECT_EQ(h.host.calls,
               (std::vector<std::string>{"SetBarToggleEnabled 0", "RunMapManager (toggle blocked)",
                                         "SetBarToggleEnabled 1"}));
     EXPECT_TRUE(log.hints.empty());
 
     h.host.calls.clear();
-    EXPECT_TRUE(doc->RunDocumentCommand(32786));
+    EXPECT_TRUE(doc->RunDocumentCommand(cmd::kNewMap));
     EXPECT_EQ(h.host.calls,
               (std::vector<std::string>{"SetBarToggleEnabled 0", "CreateMap '' (toggle blocked)",
                                         "SetBarToggleEnabled 1"}));

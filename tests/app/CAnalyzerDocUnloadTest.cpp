@@ -3,6 +3,7 @@
 // the program.
 
 #include "app/CAnalyzerDoc.h"
+#include "app/CommandIds.h"
 #include "app/DocLoadFixture.h"
 
 #include "app/DocumentGlobals.h"
@@ -198,7 +199,7 @@ TEST_F(DocUnload, TheLastUnloadClearsTheMapTheCursorAndSendsACountOfZero) {
 TEST_F(DocUnload, TheUnloadCommandAsksWhichTestWhenThereAreSeveral) {
     CTLX* only = Load("a.tlx", "A");
     ASSERT_NE(only, nullptr);
-    ASSERT_TRUE(doc->RunDocumentCommand(32823));
+    ASSERT_TRUE(doc->RunDocumentCommand(cmd::kUnloadTest));
     EXPECT_EQ(doc->GetTestCount(), 0);
     EXPECT_TRUE(std::none_of(h.host.calls.begin(), h.host.calls.end(),
                              [](const std::string& c) { return c.starts_with("ChooseTest"); }));
@@ -207,7 +208,7 @@ TEST_F(DocUnload, TheUnloadCommandAsksWhichTestWhenThereAreSeveral) {
     CTLX* b = Load("b.tlx", "B");
     h.host.calls.clear();
     h.host.chosenTest = nullptr;
-    ASSERT_TRUE(doc->RunDocumentCommand(32823));
+    ASSERT_TRUE(doc->RunDocumentCommand(cmd::kUnloadTest));
     EXPECT_EQ(doc->GetTestCount(), 2);
     EXPECT_EQ(std::count(h.host.calls.begin(), h.host.calls.end(),
                          "ChooseTest Confirm test to close (toggle blocked)"),
@@ -215,7 +216,7 @@ TEST_F(DocUnload, TheUnloadCommandAsksWhichTestWhenThereAreSeveral) {
     EXPECT_TRUE(h.host.barToggleEnabled);
 
     h.host.chosenTest = b;
-    ASSERT_TRUE(doc->RunDocumentCommand(32823));
+    ASSERT_TRUE(doc->RunDocumentCommand(cmd::kUnloadTest));
     ASSERT_EQ(doc->GetTestCount(), 1);
     EXPECT_EQ(doc->GetTest(0), a);
 }

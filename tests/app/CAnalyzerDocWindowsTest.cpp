@@ -1,5 +1,6 @@
 #include "app/CAnalyzerDoc.h"
 
+#include "app/CommandIds.h"
 #include "app/DocumentGlobals.h"
 #include "data/PlotState.h"
 #include "profile/IFinestra.h"
@@ -254,11 +255,25 @@ TEST_F(AnalyzerDocWindows, KindCommandsOpenActivateOrCloseAfterTheMultipleViewsS
         const char* lastCall;
     };
     const std::vector<SCase> cases = {
-        {"off, first press", 0, 32811, 1, false, {}, {"Measures Graph"}, "Show Measures Graph"},
-        {"off, second press while active", 0, 32811, 2, true, {}, {}, "Close Measures Graph"},
+        {"off, first press",
+         0,
+         cmd::kChannelsGraph,
+         1,
+         false,
+         {},
+         {"Measures Graph"},
+         "Show Measures Graph"},
+        {"off, second press while active",
+         0,
+         cmd::kChannelsGraph,
+         2,
+         true,
+         {},
+         {},
+         "Close Measures Graph"},
         {"off, second press while another is active",
          0,
-         32811,
+         cmd::kChannelsGraph,
          2,
          false,
          {},
@@ -266,7 +281,7 @@ TEST_F(AnalyzerDocWindows, KindCommandsOpenActivateOrCloseAfterTheMultipleViewsS
          "Activate Measures Graph"},
         {"on, new window from the dialog",
          1,
-         32811,
+         cmd::kChannelsGraph,
          2,
          false,
          SMultiviewAnswer{MultiviewChoice::NewWindow, nullptr},
@@ -274,13 +289,13 @@ TEST_F(AnalyzerDocWindows, KindCommandsOpenActivateOrCloseAfterTheMultipleViewsS
          "Show Measures Graph (2)"},
         {"on, dialog cancelled",
          1,
-         32811,
+         cmd::kChannelsGraph,
          2,
          false,
          std::nullopt,
          {"Measures Graph (1)"},
          "Multiview [Measures Graph (1)]"},
-        {"on, split times as when off", 1, 32818, 2, true, {}, {}, "Close Split report"},
+        {"on, split times as when off", 1, cmd::kSplitTimes, 2, true, {}, {}, "Close Split report"},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -294,7 +309,7 @@ TEST_F(AnalyzerDocWindows, KindCommandsOpenActivateOrCloseAfterTheMultipleViewsS
             EXPECT_TRUE(doc->RunWindowCommand(c.command));
         }
         const WindowKind kind =
-            c.command == 32811 ? WindowKind::MeasuresGraph : WindowKind::SplitTimes;
+            c.command == cmd::kChannelsGraph ? WindowKind::MeasuresGraph : WindowKind::SplitTimes;
         std::vector<std::string> titles;
         for (IAnalysisFrame* frame : Open(kind)) {
             titles.push_back(frame->GetTitle());
@@ -314,10 +329,10 @@ TEST_F(AnalyzerDocWindows, KindCommandsOpenActivateOrCloseAfterTheMultipleViewsS
 
 TEST_F(AnalyzerDocWindows, AnUnavailableKindOpensNothingAndItsCommandIsDisabledUnchecked) {
     doc->GetWindowKindSlot(WindowKind::MeasuresGraph).available = 0;
-    EXPECT_TRUE(doc->RunWindowCommand(32811));
+    EXPECT_TRUE(doc->RunWindowCommand(cmd::kChannelsGraph));
     EXPECT_TRUE(host.frames.empty());
     EXPECT_TRUE(Open(WindowKind::MeasuresGraph).empty());
-    const std::optional<SCommandState> state = doc->GetWindowCommandState(32811);
+    const std::optional<SCommandState> state = doc->GetWindowCommandState(cmd::kChannelsGraph);
     ASSERT_TRUE(state);
     EXPECT_FALSE(state->enabled);
     EXPECT_FALSE(state->checked);
@@ -332,15 +347,15 @@ TEST_F(AnalyzerDocWindows, AnUnregisteredViewClassMakesNoFrameAndLeavesTheSlot) 
 }
 
 TEST_F(AnalyzerDocWindows, CommandStatesFollowTheOpenFrames) {
-    EXPECT_EQ(doc->GetWindowCommandState(32811)->checked, false);
-    EXPECT_FALSE(doc->GetWindowCommandState(32891)->enabled);
-    EXPECT_FALSE(doc->GetWindowCommandState(32897)->enabled);
+    EXPECT_EQ(doc->GetWindowCommandState(cmd::kChannelsGraph)->checked, false);
+    EXPECT_FALSE(doc->GetWindowCommandState(cmd::kDataAnimation)->enabled);
+    EXPECT_FALSE(doc->GetWindowCommandState(cmd::kZoomEnable)->enabled);
     doc->ToggleAnalysisWindow(WindowKind::MeasuresGraph, 1, "CView_MisTimeDist");
-    EXPECT_TRUE(doc->GetWindowCommandState(32811)->enabled);
-    EXPECT_TRUE(doc->GetWindowCommandState(32811)->checked);
-    EXPECT_TRUE(doc->GetWindowCommandState(32891)->enabled);
-    EXPECT_TRUE(doc->GetWindowCommandState(32897)->enabled);
-    EXPECT_TRUE(doc->GetWindowCommandState(32898)->enabled);
+    EXPECT_TRUE(doc->GetWindowCommandState(cmd::kChannelsGraph)->enabled);
+    EXPECT_TRUE(doc->GetWindowCommandState(cmd::kChannelsGraph)->checked);
+    EXPECT_TRUE(doc->GetWindowCommandState(cmd::kDataAnimation)->enabled);
+    EXPECT_TRUE(doc->GetWindowCommandState(cmd::kZoomEnable)->enabled);
+    EXPECT_TRUE(doc->GetWindowCommandState(cmd::kZoomToOneLap)->enabled);
     EXPECT_FALSE(doc->GetWindowCommandState(12345).has_value());
 }
 
@@ -365,11 +380,11 @@ TEST_F(AnalyzerDocWindows, CloseAllClosesEveryKindAndKeepsTheWindowsToBeShown) {
 
 TEST_F(AnalyzerDocWindows, TheTrackMapCommandRestoresTheMapBeforeClosingIt) {
     doc->GetWindowKindSlot(WindowKind::TrackMap).available = 0; // gates only the command state
-    EXPECT_TRUE(doc->RunWindowCommand(32820));
+    EXPECT_TRUE(doc->RunWindowCommand(cmd::kTrackMap));
     ASSERT_EQ(Open(WindowKind::TrackMap).size(), 1U);
     EXPECT_EQ(Frame(0).title, "Track map");
     host.calls.clear();
-    EXPECT_TRUE(doc->RunWindowCommand(32820));
+    EXPECT_TRUE(doc->RunWindowCommand(cmd::kTrackMap));
     EXPECT_EQ(host.calls, (std::vector<std::string>{"Restore Track map", "Close Track map"}));
     EXPECT_TRUE(Open(WindowKind::TrackMap).empty());
 }

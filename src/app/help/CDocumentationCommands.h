@@ -1,9 +1,9 @@
 #pragma once
-// The document's manual command (32809, F1) and its check for updated documentation (33517),
-// with the checker it owns while a check runs (m_docChecker). The document forwards the two
-// commands, IsDocumentationCheckRunning and OnDocumentationCheckDone to it. The checker works
-// on its own thread; its message boxes, the download dialog and its end reach the windows on
-// the user-interface thread.
+// The document's manual command (cmd::kManual, F1) and its check for updated documentation
+// (cmd::kCheckDocumentation), with the checker it owns while a check runs (m_docChecker). The
+// document forwards the two commands, IsDocumentationCheckRunning and OnDocumentationCheckDone
+// to it. The checker works on its own thread; its message boxes, the download dialog and its
+// end reach the windows on the user-interface thread.
 //
 // Thread: the user-interface thread, where it is created.
 
@@ -16,8 +16,6 @@
 
 class CDocumentationCommands : private CVEKInternetConnections::IOwner {
 public:
-    static constexpr int kManualCommand = 32809;
-    static constexpr int kCheckDocumentationCommand = 33517;
     // This program's manual kind and application number.
     static constexpr int kManualKind = 1;
 

@@ -1,5 +1,6 @@
 #include "app/ui/CAnalyzerApp.h"
 
+#include "app/CommandIds.h"
 #include "app/ui/CDlg_SW.h"
 #include "app/ui/CDlg_SW_Comportamento.h"
 #include "app/ui/CDlg_SW_TeamInfo.h"
@@ -107,19 +108,18 @@ void CAnalyzerApp::AddExitParticipant(Participant participant) {
 }
 
 void CAnalyzerApp::SetUpCommands() {
-    AddCommand(app::kPreferencesCommand, [this] { OnPreferences(); });
-    AddCommand(app::kLanguageCommand, [this] { OnLanguage(); });
-    AddCommand(app::kVehicleCommand, [this] { OnVehicle(); });
+    AddCommand(cmd::kPreferences, [this] { OnPreferences(); });
+    AddCommand(cmd::kLanguage, [this] { OnLanguage(); });
+    AddCommand(cmd::kVehicle, [this] { OnVehicle(); });
     // The unit, language and vehicle choices must not change under loaded tests.
-    for (const unsigned id :
-         {app::kPreferencesCommand, app::kLanguageCommand, app::kVehicleCommand}) {
+    for (const unsigned id : {cmd::kPreferences, cmd::kLanguage, cmd::kVehicle}) {
         AddUpdate(id, [this](platform::CCmdUI& ui) {
             const CAnalyzerDoc* document = GetDocument();
             ui.Enable(document == nullptr || document->GetTestCount() == 0);
         });
     }
     InstallKeyFilter();
-    AddCommand(app::kAboutCommand, [this] {
+    AddCommand(cmd::kAbout, [this] {
         if (m_mainFrame != nullptr) {
             m_mainFrame->EnableBarToggle(false);
         }
@@ -128,7 +128,7 @@ void CAnalyzerApp::SetUpCommands() {
             m_mainFrame->EnableBarToggle(true);
         }
     });
-    AddCommand(app::kExitCommand, [this] {
+    AddCommand(cmd::kExit, [this] {
         if (m_mainFrame != nullptr) {
             m_mainFrame->close();
         }

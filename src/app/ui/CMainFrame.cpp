@@ -2,6 +2,7 @@
 
 #include "app/AppConstants.h"
 #include "app/CVersioni.h"
+#include "app/CommandIds.h"
 #include "app/help/ui/CQtDocumentationUi.h"
 #include "app/ui/CAnalyzerApp.h"
 #include "app/ui/MainMenus.h"
@@ -242,21 +243,21 @@ void CMainFrame::RememberManagementBarVisibility() {
 
 void CMainFrame::SetUpRouting() {
     m_router->SetRoute([this] { return Route(); });
-    AddCommand(app::kManagementBarCommand, [this] {
+    AddCommand(cmd::kMeasuresToolbar, [this] {
         if (m_managementBar == nullptr) {
             return;
         }
         m_managementBar->SetRememberedVisibility(!m_managementBar->isVisible());
         m_managementBar->setVisible(m_managementBar->GetRememberedVisibility());
     });
-    AddUpdate(app::kManagementBarCommand,
+    AddUpdate(cmd::kMeasuresToolbar,
               [this](platform::CCmdUI& ui) { ui.SetCheck(IsManagementBarVisible()); });
-    AddCommand(app::kTestLapsBarCommand, [this] {
+    AddCommand(cmd::kLapsToolbar, [this] {
         if (m_testLapsBar != nullptr) {
             m_testLapsBar->setVisible(!m_testLapsBar->isVisible());
         }
     });
-    AddUpdate(app::kTestLapsBarCommand,
+    AddUpdate(cmd::kLapsToolbar,
               [this](platform::CCmdUI& ui) { ui.SetCheck(IsTestLapsBarVisible()); });
 }
 

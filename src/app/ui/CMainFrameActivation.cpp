@@ -4,13 +4,12 @@
 #include "app/ui/CMainFrame.h"
 
 #include "app/CAnalyzerDoc.h"
+#include "app/CommandIds.h"
 
 #include <QApplication>
 #include <QEvent>
 
 namespace {
-
-constexpr unsigned kAnimationCommand = 32891;
 
 bool IsTrackMapOpen(const CAnalyzerDoc& doc) {
     return !doc.GetWindowKindSlot(WindowKind::TrackMap).openFrames.empty();
@@ -38,9 +37,9 @@ void CMainFrame::OnActivateApp(bool active) {
         }
         // The animation would go on drawing into windows the user is not looking at.
         const std::optional<SCommandState> animation =
-            m_doc->GetWindowCommandState(kAnimationCommand);
+            m_doc->GetWindowCommandState(cmd::kDataAnimation);
         if (QApplication::activeWindow() != this && animation && animation->checked) {
-            (void)m_router->Execute(kAnimationCommand);
+            (void)m_router->Execute(cmd::kDataAnimation);
         }
         return;
     }

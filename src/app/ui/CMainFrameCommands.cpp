@@ -5,6 +5,7 @@
 
 #include "app/AppSettings.h"
 #include "app/CAnalyzerDoc.h"
+#include "app/CommandIds.h"
 #include "app/ui/CAnalyzerApp.h"
 #include "app/ui/CDocTemplate.h"
 #include "app/ui/MainMenus.h"
@@ -22,11 +23,6 @@
 
 namespace {
 
-constexpr unsigned kLoggerSetupCommand = 32830;
-constexpr unsigned kDownloadCommand = 33351;
-constexpr unsigned kRecoverDownloadCommand = 33352;
-constexpr unsigned kContactCommand = 32926;
-constexpr unsigned kNewsletterCommand = 33518;
 constexpr const char* kAppMessages = "APP_MESSAGES";
 constexpr const char* kMsgTable = "MSG_TABLE";
 constexpr const char* kWorkspaceFileName = "vek.tlx";
@@ -55,12 +51,12 @@ void CMainFrame::SetViewToolbar(app::ViewToolbar set, bool active) {
 }
 
 void CMainFrame::SetUpFrameCommands() {
-    AddCommand(kLoggerSetupCommand, [this] { LaunchLoggerSetup(""); });
-    AddCommand(kDownloadCommand, [this] { LaunchLoggerSetup("download"); });
-    AddCommand(kRecoverDownloadCommand, [this] { LaunchLoggerSetup("recoverdat"); });
-    AddCommand(kContactCommand, [this] { OpenWebPage(WebPage::Contact); });
-    AddCommand(kNewsletterCommand, [this] { OpenWebPage(WebPage::Newsletter); });
-    AddCommand(app::kLoadTestCommand, [this] {
+    AddCommand(cmd::kLoggerSetup, [this] { LaunchLoggerSetup(""); });
+    AddCommand(cmd::kDownload, [this] { LaunchLoggerSetup("download"); });
+    AddCommand(cmd::kRecoverDownload, [this] { LaunchLoggerSetup("recoverdat"); });
+    AddCommand(cmd::kContactUs, [this] { OpenWebPage(WebPage::Contact); });
+    AddCommand(cmd::kNewsletter, [this] { OpenWebPage(WebPage::Newsletter); });
+    AddCommand(cmd::kLoadTest, [this] {
         // With a document the command is the document's: loading a test.
         if (m_doc != nullptr || m_application == nullptr ||
             m_application->GetDocTemplate() == nullptr) {
@@ -72,7 +68,7 @@ void CMainFrame::SetUpFrameCommands() {
     });
     // The document's command (asked first) has no update of its own: it needs the tests browser
     // to show the list; without a document the frame needs the template to open one.
-    AddUpdate(app::kLoadTestCommand, [this](platform::CCmdUI& ui) {
+    AddUpdate(cmd::kLoadTest, [this](platform::CCmdUI& ui) {
         if (m_doc != nullptr) {
             ui.Enable(m_application != nullptr && m_application->GetTestsBrowserLink() != nullptr);
         } else {

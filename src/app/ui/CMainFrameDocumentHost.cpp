@@ -6,6 +6,7 @@
 #include "profile/ui/CDlg_Profiles.h"
 
 #include "app/CAnalyzerDoc.h"
+#include "app/CommandIds.h"
 #include "app/help/ui/CQtDocumentationUi.h"
 #include "app/ui/CDlg_Multiview.h"
 #include "app/ui/CDlg_TempoGiro.h"
@@ -34,11 +35,9 @@
 
 namespace {
 
-constexpr unsigned kSuspensionBasicCommand = 33526;
-constexpr unsigned kSuspensionAdvancedCommand = 33527;
-
 // The commands whose enabled state and check marks the document answers besides the kinds'.
-constexpr unsigned kStateOnlyCommands[] = {32891, 32897, 32898};
+constexpr unsigned kStateOnlyCommands[] = {cmd::kDataAnimation, cmd::kZoomEnable,
+                                           cmd::kZoomToOneLap};
 
 // Sees the application's quit request before the application asks its windows to close.
 class CQuitWatcher : public QObject {
@@ -91,7 +90,7 @@ void CMainFrame::SetUpDocumentCommands() {
         });
         m_docCommands->AddUpdate(id, update(id));
     }
-    for (const unsigned id : {kSuspensionBasicCommand, kSuspensionAdvancedCommand}) {
+    for (const unsigned id : {cmd::kSuspensionBasic, cmd::kSuspensionAdvanced}) {
         m_docCommands->AddCommand(id, [this, id] {
             if (m_doc != nullptr) {
                 (void)m_doc->RunWindowCommand(id);
@@ -329,8 +328,8 @@ void CMainFrame::ShowSuspensionModeMenu(bool basicChecked, bool advancedChecked)
     QAction* chosen = menu.exec(QCursor::pos());
     EnableBarToggle(true);
     if (chosen == basic) {
-        (void)m_router->Execute(kSuspensionBasicCommand);
+        (void)m_router->Execute(cmd::kSuspensionBasic);
     } else if (chosen == advanced) {
-        (void)m_router->Execute(kSuspensionAdvancedCommand);
+        (void)m_router->Execute(cmd::kSuspensionAdvanced);
     }
 }

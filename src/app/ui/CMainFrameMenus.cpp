@@ -4,6 +4,7 @@
 #include "app/ui/CMainFrame.h"
 
 #include "app/CAnalyzerDoc.h"
+#include "app/CommandIds.h"
 #include "app/help/CDocumentationCommands.h"
 #include "app/help/ui/CQtDocumentationUi.h"
 #include "app/help/ui/HelpMenu.h"
@@ -19,16 +20,6 @@
 
 namespace {
 
-constexpr unsigned kPrintCommand = 57607;
-constexpr unsigned kOverlappedCommand = 32921;
-constexpr unsigned kRecoverDownloadCommand = 33352;
-constexpr unsigned kSwitchGraphTypeCommand = 33395;
-constexpr unsigned kSetupAnalysisCommand = 32799;
-constexpr unsigned kSuspensionCommand = 33246;
-constexpr unsigned kSuspensionBasicCommand = 33526;
-constexpr unsigned kSuspensionAdvancedCommand = 33527;
-constexpr unsigned kCarburationCommand = 33522;
-constexpr unsigned kGgCommand = 33523;
 // The vehicle types that have suspension views (car also its setup view).
 constexpr int kCarType = 1;
 constexpr int kBikeType = 2;
@@ -51,8 +42,7 @@ int PositionOf(const QMenu* menu, unsigned id) {
 
 QMenu* HelpPopup(QMenuBar* bar) {
     for (QAction* popup : bar->actions()) {
-        if (popup->menu() != nullptr &&
-            Holds(popup->menu(), CDocumentationCommands::kManualCommand)) {
+        if (popup->menu() != nullptr && Holds(popup->menu(), cmd::kManual)) {
             return popup->menu();
         }
     }
@@ -82,7 +72,7 @@ QAction* CMainFrame::MakeMenuItem(unsigned id) {
 void CMainFrame::SetUpViewMenuItems() {
     QMenu* view = ViewPopup(menuBar());
     QAction* popup = GetSuspensionPopupAction();
-    const int channelsReport = view != nullptr ? PositionOf(view, app::kChannelsReportCommand) : -1;
+    const int channelsReport = view != nullptr ? PositionOf(view, cmd::kChannelsReport) : -1;
     if (popup == nullptr || channelsReport < 0) {
         return;
     }
@@ -91,8 +81,8 @@ void CMainFrame::SetUpViewMenuItems() {
     view->removeAction(popup);
     const QList<QAction*> actions = view->actions();
     QAction* before = channelsReport + 1 < actions.size() ? actions[channelsReport + 1] : nullptr;
-    m_suspensionItem = MakeMenuItem(kSuspensionCommand);
-    m_setupItem = MakeMenuItem(kSetupAnalysisCommand);
+    m_suspensionItem = MakeMenuItem(cmd::kSuspensionAnalysis);
+    m_setupItem = MakeMenuItem(cmd::kSetupAnalysis);
     view->insertAction(before, popup);
     view->insertAction(before, m_suspensionItem);
     view->insertAction(before, m_setupItem);
@@ -105,8 +95,8 @@ void CMainFrame::SetUpViewMenuItems() {
             ui.SetCheck(slot != nullptr && !slot->openFrames.empty() && slot->viewMode == mode);
         };
     };
-    AddUpdate(kSuspensionBasicCommand, modeUpdate(ViewMode::Basic));
-    AddUpdate(kSuspensionAdvancedCommand, modeUpdate(ViewMode::Advanced));
+    AddUpdate(cmd::kSuspensionBasic, modeUpdate(ViewMode::Basic));
+    AddUpdate(cmd::kSuspensionAdvanced, modeUpdate(ViewMode::Advanced));
 }
 
 void CMainFrame::SetUpHelpMenu() {
@@ -119,7 +109,7 @@ QAction* CMainFrame::GetSuspensionPopupAction() const {
         return nullptr;
     }
     for (QAction* action : view->actions()) {
-        if (action->menu() != nullptr && Holds(action->menu(), kSuspensionBasicCommand)) {
+        if (action->menu() != nullptr && Holds(action->menu(), cmd::kSuspensionBasic)) {
             return action;
         }
     }
@@ -132,21 +122,21 @@ void CMainFrame::AdaptMenus() {
         if (popup == nullptr) {
             continue;
         }
-        if (Holds(popup, kPrintCommand)) {
+        if (Holds(popup, cmd::kPrint)) {
             // The layout chosen in the profiles list is the profile commands' own: a choice
             // left from before the menu opened would be acted on unseen.
             if (m_doc != nullptr) {
                 m_doc->SetChosenLayout(nullptr);
             }
-            m_router->Action(kRecoverDownloadCommand)->setVisible(false);
+            m_router->Action(cmd::kRecoverDownload)->setVisible(false);
         }
-        if (Holds(popup, app::kChannelsReportCommand)) {
+        if (Holds(popup, cmd::kChannelsReport)) {
             AdaptViewMenu(popup);
         }
-        if (Holds(popup, kOverlappedCommand)) {
-            m_router->Action(kSwitchGraphTypeCommand)->setVisible(false);
+        if (Holds(popup, cmd::kOverlappedGraphs)) {
+            m_router->Action(cmd::kSwitchGraphType)->setVisible(false);
         }
-        if (Holds(popup, CDocumentationCommands::kManualCommand)) {
+        if (Holds(popup, cmd::kManual)) {
             AdaptHelpMenu(*popup, m_doc != nullptr && m_doc->IsDocumentationCheckRunning());
         }
     }
@@ -165,8 +155,8 @@ void CMainFrame::AdaptViewMenu(QMenu* /*view*/) {
     if (m_setupItem != nullptr) {
         m_setupItem->setVisible(type == kCarType);
     }
-    m_router->Action(kGgCommand)->setVisible(false);
-    m_router->Action(kCarburationCommand)->setVisible(false);
+    m_router->Action(cmd::kGGAcceleration)->setVisible(false);
+    m_router->Action(cmd::kCarburationAnalysis)->setVisible(false);
 }
 
 void CMainFrame::RemoveSuspensionMenu() {

@@ -26,7 +26,6 @@ class LocalMessageServer;
 
 class CXWinApp {
 public:
-    static constexpr int kAboutCommand = 57664;
     static constexpr int kInstanceTimeoutMs = 300;
     static constexpr int kLoggerSetupTimeoutMs = 200;
     static constexpr const char* kOtherInstanceText = "Sorry, another VEK-application is running.";

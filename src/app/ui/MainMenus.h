@@ -2,6 +2,7 @@
 // The main frame's menu bar and main toolbar set: every command with its language key, English
 // text and accelerator, the popups of the menu bar and the buttons of toolbar set 128.
 
+#include "app/CommandIds.h"
 #include "platform/ui/CommandRouting.h"
 
 #include <vector>
@@ -15,15 +16,6 @@ inline constexpr const char* kMenuTable = "IDENTIFIED_MENU";
 inline constexpr const char* kPopupTable = "UNIDENTIFIED_MENU_2";
 inline constexpr int kMainResourceId = 128;
 inline constexpr unsigned kSeparator = 0;
-inline constexpr unsigned kExitCommand = 57665;
-inline constexpr unsigned kAboutCommand = 57664;
-inline constexpr unsigned kPreferencesCommand = 32827;
-inline constexpr unsigned kLanguageCommand = 33369;
-inline constexpr unsigned kVehicleCommand = 33372;
-inline constexpr unsigned kManagementBarCommand = 32806;
-inline constexpr unsigned kTestLapsBarCommand = 32912;
-inline constexpr unsigned kLoadTestCommand = 32906;
-inline constexpr unsigned kChannelsReportCommand = 32908;
 
 // Every command of the menus and toolbars.
 [[nodiscard]] const std::vector<platform::SCommandInfo>& MainCommands();

@@ -8,6 +8,8 @@
 #include <QToolBar>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace platform {
 
 CCmdTarget::~CCmdTarget() = default;
@@ -126,6 +128,13 @@ SCmdUIState CCommandRouter::Update(UINT id) const {
     SCmdUIState state;
     state.enabled = handled;
     return state;
+}
+
+bool CCommandRouter::IsRouted(UINT id) const {
+    const std::vector<CCmdTarget*> route = m_route ? m_route() : std::vector<CCmdTarget*>{};
+    return std::any_of(route.begin(), route.end(), [id](const CCmdTarget* target) {
+        return target != nullptr && (target->HasCommand(id) || target->HasUpdate(id));
+    });
 }
 
 bool CCommandRouter::Execute(UINT id) {

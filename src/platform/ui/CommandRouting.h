@@ -101,6 +101,9 @@ public:
     [[nodiscard]] SCmdUIState Update(UINT id) const;
     // Runs the command when it is enabled at this moment; false when disabled or unhandled.
     bool Execute(UINT id);
+    // Whether a target of the route has a command or an update handler for id, whatever state
+    // the update handler would give.
+    [[nodiscard]] bool IsRouted(UINT id) const;
 
     // Refreshes the menu's actions each time it is about to open (submenus too).
     void WatchMenu(QMenu* menu);

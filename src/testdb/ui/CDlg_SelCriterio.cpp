@@ -1,5 +1,6 @@
 #include "testdb/ui/CDlg_SelCriterio.h"
 
+#include "app/CommandIds.h"
 #include "platform/lang/LanguageLibrary.h"
 #include "platform/lang/ui/LanguageWidgets.h"
 #include "platform/ui/CPopupMenu.h"
@@ -179,15 +180,15 @@ void CDlg_SelCriterio::OnTreeRightClick() {
     m_lastCode = static_cast<int32_t>(m_tree->GetItemData(item));
     m_lastText = m_tree->GetItemText(item).toStdString();
     const bool ticked = IsTicked(item);
-    CPopupMenu menu({{kTickCommand, "Lock"}, {kUntickCommand, "Unlock"}});
-    (void)menu.RemoveMenu(ticked ? kTickCommand : kUntickCommand);
+    CPopupMenu menu({{cmd::kTestMenuLock, "Lock"}, {cmd::kTestMenuUnlock, "Unlock"}});
+    (void)menu.RemoveMenu(ticked ? cmd::kTestMenuLock : cmd::kTestMenuUnlock);
     (void)__LANG_FillMenuI(1, menu.GetMenu(), "IDR_DX_TEST_DATABASE", 10);
     const QPoint global = m_tree->mapToGlobal(QPoint(point.x, point.y));
     const int chosen = menu.TrackPopupMenu(CPoint(global.x(), global.y()), this);
-    if (chosen == kTickCommand || chosen == kUntickCommand) {
+    if (chosen == cmd::kTestMenuLock || chosen == cmd::kTestMenuUnlock) {
         // The line may have changed meanwhile: only an actual change of its state counts.
-        if ((chosen == kTickCommand) != IsTicked(item)) {
-            ChangeTick(m_lastCode, chosen == kTickCommand ? 1 : -1);
+        if ((chosen == cmd::kTestMenuLock) != IsTicked(item)) {
+            ChangeTick(m_lastCode, chosen == cmd::kTestMenuLock ? 1 : -1);
         }
     }
 }

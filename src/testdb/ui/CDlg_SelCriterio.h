@@ -19,8 +19,6 @@ class CDlg_SelCriterio : public CDialog {
 public:
     static constexpr int kDialogId = 293;
     static constexpr const char* kTable = "IDD_DIALOG_SELCRITERIO";
-    static constexpr int kTickCommand = 32861;
-    static constexpr int kUntickCommand = 32862;
 
     CDlg_SelCriterio(testdb::CriterionKind kind, int count, const int32_t* codes,
                      IDBFileTLX* database, QWidget* parent = nullptr);

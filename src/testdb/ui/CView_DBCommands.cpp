@@ -1,6 +1,7 @@
 #include "testdb/ui/CView_DB.h"
 
 #include "app/CAnalyzerDoc.h"
+#include "app/CommandIds.h"
 #include "controls/CXListCtrl.h"
 #include "controls/CXTabCtrl.h"
 #include "platform/lang/LanguageLibrary.h"
@@ -44,16 +45,16 @@ std::optional<std::string> FindInLookup(IRSDbLookup<Row>* table, const std::stri
 // Menu 251 as the test list uses it.
 const std::vector<SMenuEntry>& TestMenuDescription() {
     static const std::vector<SMenuEntry> entries{
-        {32861, "Lock"},
-        {32862, "Unlock"},
-        {32899, "Open test"},
-        {32904, "Test properties"},
-        {32905, "Delete test from database"},
-        {32913, "Export test"},
-        {32914, "Add test"},
-        {32915, "Close test"},
-        {33277, "eMail test"},
-        {33275, "Open test folder"},
+        {cmd::kTestMenuLock, "Lock"},
+        {cmd::kTestMenuUnlock, "Unlock"},
+        {cmd::kTestMenuOpen, "Open test"},
+        {cmd::kTestMenuProperties, "Test properties"},
+        {cmd::kTestMenuDelete, "Delete test from database"},
+        {cmd::kTestMenuExport, "Export test"},
+        {cmd::kTestMenuAdd, "Add test"},
+        {cmd::kTestMenuClose, "Close test"},
+        {cmd::kMailTest, "eMail test"},
+        {cmd::kOpenTestFolder, "Open test folder"},
     };
     return entries;
 }
@@ -203,16 +204,16 @@ std::optional<bool> CView_DB::IsMainMenuCommandEnabled(int commandId) const {
         return button->isEnabled() && !button->isHidden();
     };
     switch (commandId) {
-    case 33280:
+    case cmd::kExportTest:
         return usable(BrowserControl::ExportTest);
-    case 33279:
+    case cmd::kImportTest:
         return usable(BrowserControl::ImportTest);
-    case 33278:
+    case cmd::kTestProperties:
         return usable(BrowserControl::TestProperties);
-    case 32906:
+    case cmd::kLoadTest:
         return usable(BrowserControl::OpenTest);
-    case 33277:
-    case 33275:
+    case cmd::kMailTest:
+    case cmd::kOpenTestFolder:
         return m_testList->GetSelectedCount() > 0 && !m_testList->isHidden();
     default:
         return std::nullopt;
@@ -308,43 +309,43 @@ void CView_DB::OnTestListColumnClick(int column) {
 bool CView_DB::OnCommand(int commandId) {
     switch (commandId) {
     case 1491:
-    case 32899:
-    case 32906:
+    case cmd::kTestMenuOpen:
+    case cmd::kLoadTest:
         OnOpenTest();
         return true;
     case 1520:
-    case 32915:
+    case cmd::kTestMenuClose:
         OnCloseSelectedTests();
         return true;
     case 1492:
-    case 32914:
-    case 33279:
+    case cmd::kTestMenuAdd:
+    case cmd::kImportTest:
         OnImportTests();
         return true;
     case 1493:
-    case 32905:
+    case cmd::kTestMenuDelete:
         OnRemoveTests();
         return true;
     case 1494:
-    case 32913:
-    case 33280:
+    case cmd::kTestMenuExport:
+    case cmd::kExportTest:
         OnExportTests();
         return true;
     case 1028:
-    case 32904:
-    case 33278:
+    case cmd::kTestMenuProperties:
+    case cmd::kTestProperties:
         OnTestProperties();
         return true;
-    case 33277:
+    case cmd::kMailTest:
         OnSendTestsByMail();
         return true;
-    case 33275:
+    case cmd::kOpenTestFolder:
         OnOpenTestFolder();
         return true;
-    case 33271:
+    case cmd::kImportNetKar:
         OnImportNetKar();
         return true;
-    case 32849:
+    case cmd::kUnloadCollectedTests:
         OnUnloadCollectedTests();
         return true;
     case 1490:

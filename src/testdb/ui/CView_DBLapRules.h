@@ -3,6 +3,8 @@
 // selection: the lap images, the lap causes, the run and lap numbers, the entries the lap
 // context menu keeps and the buttons timer 12 enables. The view applies them.
 
+#include "app/CommandIds.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -47,19 +49,19 @@ struct SLapNumbering {
 
 // Commands of the lap context menu, in menu order.
 enum class LapMenuCommand : int {
-    OpenTlxFile = 32906,
-    LoadMap = 32840,
-    UnloadTest = 32849,
-    Enable = 32850,
-    Disable = 32851,
-    SetAsReference = 32852,
-    ShowLap = 32853,
-    HideLap = 32854,
-    MergeWithNext = 32855,
-    InsertLap = 32856,
-    ShowRelatedFile = 32857,
-    ShowBestLap = 33515,
-    ShowAllLaps = 33514,
+    OpenTlxFile = cmd::kLoadTest,
+    LoadMap = cmd::kLoadMap,
+    UnloadTest = cmd::kUnloadCollectedTests,
+    Enable = cmd::kEnableLap,
+    Disable = cmd::kDisableLap,
+    SetAsReference = cmd::kSetAsReference,
+    ShowLap = cmd::kShowLap,
+    HideLap = cmd::kHideLap,
+    MergeWithNext = cmd::kMergeWithNextLap,
+    InsertLap = cmd::kInsertLap,
+    ShowRelatedFile = cmd::kShowRelatedFile,
+    ShowBestLap = cmd::kShowBestLap,
+    ShowAllLaps = cmd::kShowAllLaps,
 };
 
 // The selected laps of the lap list.

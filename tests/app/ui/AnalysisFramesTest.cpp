@@ -3,6 +3,7 @@
 
 #include "app/CAnalyzerDoc.h"
 #include "app/CDocument.h"
+#include "app/CommandIds.h"
 #include "app/ui/CAnalyzerApp.h"
 #include "app/ui/CDlg_Multiview.h"
 #include "app/ui/CDocTemplate.h"
@@ -286,15 +287,15 @@ TEST_F(AnalysisFrames, KindCommandsRunThroughTheRouteAndTheTabStripClosesTheSele
     CMainFrame& mainFrame = *application->GetMainFrame();
     CAnalyzerDoc* doc = application->GetDocument();
     platform::CCommandRouter& router = mainFrame.GetRouter();
-    EXPECT_FALSE(router.Update(32811).enabled); // not available without tests
+    EXPECT_FALSE(router.Update(cmd::kChannelsGraph).enabled); // not available without tests
     doc->GetWindowKindSlot(WindowKind::MeasuresGraph).available = 1;
-    EXPECT_TRUE(router.Update(32811).enabled);
-    EXPECT_FALSE(router.Update(32811).checked);
-    ASSERT_TRUE(router.Execute(32811));
+    EXPECT_TRUE(router.Update(cmd::kChannelsGraph).enabled);
+    EXPECT_FALSE(router.Update(cmd::kChannelsGraph).checked);
+    ASSERT_TRUE(router.Execute(cmd::kChannelsGraph));
     auto& open = doc->GetWindowKindSlot(WindowKind::MeasuresGraph).openFrames;
     ASSERT_EQ(open.size(), 1U);
     EXPECT_EQ(open.front()->GetTitle(), "Measures Graph");
-    EXPECT_TRUE(router.Update(32811).checked);
+    EXPECT_TRUE(router.Update(cmd::kChannelsGraph).checked);
     auto* frame = dynamic_cast<CWndMDIChildStandard*>(open.front());
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->GetBigIconId(), 212);
@@ -321,8 +322,8 @@ TEST_F(AnalysisFrames, MultipleViewsOnShowsTheDialogWhoseNewOpensASecondNumbered
         }
         return std::optional<SMultiviewAnswer>(SMultiviewAnswer{MultiviewChoice::NewWindow, {}});
     });
-    ASSERT_TRUE(mainFrame.GetRouter().Execute(32811));
-    ASSERT_TRUE(mainFrame.GetRouter().Execute(32811));
+    ASSERT_TRUE(mainFrame.GetRouter().Execute(cmd::kChannelsGraph));
+    ASSERT_TRUE(mainFrame.GetRouter().Execute(cmd::kChannelsGraph));
     EXPECT_EQ(shown, std::vector<std::string>{"Measures Graph (1)"});
     const auto& open = doc->GetWindowKindSlot(WindowKind::MeasuresGraph).openFrames;
     ASSERT_EQ(open.size(), 2U);

@@ -5,6 +5,7 @@
 
 #include "AnalyzerAppFixture.h"
 
+#include "app/CommandIds.h"
 #include "app/ui/CDlg_SW.h"
 #include "app/ui/CDlg_SplashScreen.h"
 #include "app/ui/CMainFrame.h"
@@ -254,10 +255,10 @@ TEST_F(AnalyzerAppTest, CommandsOpenTheirDialogsThroughTheRoute) {
             dialog.close();
             return 1;
         });
-    EXPECT_TRUE(router.Execute(app::kPreferencesCommand));
-    EXPECT_TRUE(router.Execute(app::kLanguageCommand));
-    EXPECT_TRUE(router.Execute(app::kVehicleCommand));
-    EXPECT_TRUE(router.Execute(app::kAboutCommand));
+    EXPECT_TRUE(router.Execute(cmd::kPreferences));
+    EXPECT_TRUE(router.Execute(cmd::kLanguage));
+    EXPECT_TRUE(router.Execute(cmd::kVehicle));
+    EXPECT_TRUE(router.Execute(cmd::kAbout));
     (void)CXWinApp::SetAboutRunnerForTests(previous);
     EXPECT_EQ(dialogs.opened, (std::vector<std::string>{"preferences", "language", "chooser"}));
     EXPECT_EQ(dialogs.barToggleOff, (std::vector<bool>{true, true, true}));
@@ -275,8 +276,8 @@ TEST_F(AnalyzerAppTest, CommandsOpenTheirDialogsThroughTheRoute) {
     EXPECT_EQ(dialogs.opened.back(), "preferences");
     // The map manager routes to the document, whose frame has no map-manager dialog yet:
     // the command runs and nothing opens.
-    EXPECT_TRUE(router.Update(32787).enabled);
-    EXPECT_TRUE(router.Execute(32787));
+    EXPECT_TRUE(router.Update(cmd::kMapManager).enabled);
+    EXPECT_TRUE(router.Execute(cmd::kMapManager));
     EXPECT_EQ(dialogs.opened.back(), "preferences");
     (void)application->ExitInstance();
 }
@@ -482,14 +483,14 @@ TEST_F(AnalyzerAppTest, ProgramDialogsOpenTheSetupPagesAndTheVehicleChooser) {
 
     SModalProbe<CDlg_SW> preferences;
     preferences.Arm();
-    EXPECT_TRUE(application->GetMainFrame()->GetRouter().Execute(app::kPreferencesCommand));
+    EXPECT_TRUE(application->GetMainFrame()->GetRouter().Execute(cmd::kPreferences));
     EXPECT_TRUE(preferences.seen);
     EXPECT_EQ(preferences.tabs, 3);
     EXPECT_TRUE(application->GetMainFrame()->IsBarToggleEnabled());
 
     SModalProbe<CDlg_SplashScreen> chooser;
     chooser.Arm();
-    EXPECT_TRUE(application->GetMainFrame()->GetRouter().Execute(app::kVehicleCommand));
+    EXPECT_TRUE(application->GetMainFrame()->GetRouter().Execute(cmd::kVehicle));
     EXPECT_TRUE(chooser.seen);
     (void)application->ExitInstance();
 }

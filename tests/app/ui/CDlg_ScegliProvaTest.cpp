@@ -6,6 +6,7 @@
 
 #include "AnalyzerAppFixture.h"
 #include "app/CAnalyzerDoc.h"
+#include "app/CommandIds.h"
 #include "app/ui/CAnalyzerApp.h"
 #include "app/ui/CDlg_ScegliProva.h"
 #include "app/ui/CMainFrame.h"
@@ -105,7 +106,7 @@ TEST_F(TestChoice, TheDialogListsTheLoadedTestsAndAnswersTheChosenOne) {
             ClickRow(list, 1);
             Click(dialog.GetDlgItem(button));
         };
-        ASSERT_TRUE(doc->RunDocumentCommand(32823));
+        ASSERT_TRUE(doc->RunDocumentCommand(cmd::kUnloadTest));
     }
     ASSERT_EQ(doc->GetTestCount(), 1);
     EXPECT_EQ(doc->GetTest(0)->GetTestName(), "Morning");

@@ -6,6 +6,7 @@
 
 #include "app/AppConstants.h"
 #include "app/CVersioni.h"
+#include "app/CommandIds.h"
 #include "app/FileTypeRegistration.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/MainMenus.h"
@@ -117,11 +118,11 @@ TEST_F(AnalyzerAppTest, BarTogglesSwitchTheirBarsUnlessDisabled) {
     }
     // The Measures toolbar command remembers what it asked for; its item is checked while shown.
     platform::CCommandRouter& router = frame.GetRouter();
-    EXPECT_TRUE(router.Update(app::kManagementBarCommand).checked);
-    EXPECT_TRUE(router.Execute(app::kManagementBarCommand));
+    EXPECT_TRUE(router.Update(cmd::kMeasuresToolbar).checked);
+    EXPECT_TRUE(router.Execute(cmd::kMeasuresToolbar));
     EXPECT_FALSE(frame.IsManagementBarVisible());
     EXPECT_FALSE(frame.WasManagementBarVisible());
-    EXPECT_FALSE(router.Update(app::kManagementBarCommand).checked);
+    EXPECT_FALSE(router.Update(cmd::kMeasuresToolbar).checked);
     frame.ShowManagementBar(true);
     frame.RememberManagementBarVisibility();
     EXPECT_TRUE(frame.WasManagementBarVisible());
@@ -147,22 +148,24 @@ TEST_F(AnalyzerAppTest, MenusAndTooltipsComeFromTheCurrentLanguage) {
     EXPECT_EQ(view->title(), "Ansicht");
     EXPECT_EQ(frame.menuBar()->actions().at(1)->text(), "&Data"); // no text: English
     const QAction* channelsReport = view->actions().at(11);
-    EXPECT_EQ(platform::CommandIdOf(channelsReport), 32908u);
+    EXPECT_EQ(platform::CommandIdOf(channelsReport), cmd::kChannelsReport);
     EXPECT_EQ(channelsReport->text(), "Kanalbericht");
     EXPECT_EQ(channelsReport->shortcut(), QKeySequence("Ctrl+F4"));
     // The popup of the suspension modes waits right under Channels report.
     QMenu* suspension = view->actions().at(12)->menu();
     ASSERT_NE(suspension, nullptr);
-    EXPECT_EQ(IdsOf(suspension->actions()), (std::vector<unsigned>{33526, 33527}));
+    EXPECT_EQ(IdsOf(suspension->actions()),
+              (std::vector<unsigned>{cmd::kSuspensionBasic, cmd::kSuspensionAdvanced}));
 
     struct STip {
         unsigned id;
         std::string text;
     };
-    const STip tips[] = {{32801, "Frequenz (Strg+F3)"},
-                         {32827, "Zentor Analysis settings dialog\nPreferences Shift+F6"},
-                         {57607, "Print (Shift+F12)"},
-                         {32906, std::string(79, 'x')}};
+    const STip tips[] = {
+        {cmd::kFrequency, "Frequenz (Strg+F3)"},
+        {cmd::kPreferences, "Zentor Analysis settings dialog\nPreferences Shift+F6"},
+        {cmd::kPrint, "Print (Shift+F12)"},
+        {cmd::kLoadTest, std::string(79, 'x')}};
     for (const STip& t : tips) {
         SCOPED_TRACE(t.id);
         std::string text;
@@ -174,7 +177,7 @@ TEST_F(AnalyzerAppTest, MenusAndTooltipsComeFromTheCurrentLanguage) {
     EXPECT_EQ(untouched, "kept");
     // The toolbar's buttons show them.
     for (QAction* action : frame.GetMainToolBar()->actions()) {
-        if (platform::CommandIdOf(action) == 32801) {
+        if (platform::CommandIdOf(action) == cmd::kFrequency) {
             EXPECT_EQ(action->toolTip(), "Frequenz (Strg+F3)");
         }
     }
@@ -211,7 +214,7 @@ TEST_F(AnalyzerAppTest, LogoSitsAtTheRightEndOfTheTopBarAreaAndSurvivesABadPictu
         auto application = Start();
         CMainFrame& frame = *application->GetMainFrame();
         // Few buttons: the row has room for the logo.
-        app::LoadToolbarSet(frame.GetMainToolBar(), {32906}, frame.GetRouter());
+        app::LoadToolbarSet(frame.GetMainToolBar(), {cmd::kLoadTest}, frame.GetRouter());
         frame.showNormal();
         frame.resize(1000, 600);
         QCoreApplication::processEvents();

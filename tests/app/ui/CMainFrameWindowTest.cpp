@@ -8,6 +8,7 @@
 #include "ChildProcess.h"
 
 #include "app/CAnalyzerDoc.h"
+#include "app/CommandIds.h"
 #include "app/IDocumentView.h"
 #include "app/InstanceNames.h"
 #include "app/ui/CDocTemplate.h"
@@ -88,7 +89,7 @@ std::vector<std::string> VisibleBelowChannelsReport(QMenu* view) {
                                 ? "popup " + action->text().toStdString()
                                 : std::to_string(platform::CommandIdOf(action)));
         }
-        below = below || platform::CommandIdOf(action) == app::kChannelsReportCommand;
+        below = below || platform::CommandIdOf(action) == cmd::kChannelsReport;
     }
     return shown;
 }
@@ -122,13 +123,16 @@ TEST_F(MainFrameWindow, ViewToolbarsReplaceTheButtonSetWithTooltips) {
     const std::vector<unsigned>& base = app::ToolbarSet128();
     ASSERT_GT(ids.size(), base.size());
     EXPECT_TRUE(std::equal(base.begin(), base.end(), ids.begin()));
-    for (const unsigned id : {32897u, 32898u, 33339u, 33337u, 33373u, 33374u, 33393u, 32921u,
-                              32922u, 32923u, 32816u, 32891u, 57607u, 57609u}) {
+    for (const unsigned id :
+         {cmd::kZoomEnable, cmd::kZoomToOneLap, cmd::kZoomIn, cmd::kZoomOut, cmd::kTimeDistance,
+          cmd::kSnap, cmd::kToggleDelta, cmd::kOverlappedGraphs, cmd::kTiledGraphs,
+          cmd::kMixedGraphs, cmd::kPlotSettings, cmd::kDataAnimation, cmd::kPrint,
+          cmd::kPrintPreview}) {
         SCOPED_TRACE(id);
         EXPECT_NE(std::find(ids.begin() + static_cast<long>(base.size()), ids.end(), id),
                   ids.end());
     }
-    const QAction* zoom = ButtonOf(toolBar, 32897);
+    const QAction* zoom = ButtonOf(toolBar, cmd::kZoomEnable);
     ASSERT_NE(zoom, nullptr);
     EXPECT_EQ(zoom->toolTip(), "Zoom enabled (Shift+F9)");
 
@@ -136,7 +140,7 @@ TEST_F(MainFrameWindow, ViewToolbarsReplaceTheButtonSetWithTooltips) {
     frame.SetViewToolbarHistogram(false);
     EXPECT_EQ(IdsOf(toolBar->actions()), ids);
     frame.SetViewToolbarGps3D(true);
-    const QAction* top = ButtonOf(toolBar, 33454);
+    const QAction* top = ButtonOf(toolBar, cmd::kTopView);
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->toolTip(), "Top view");
     EXPECT_FALSE(top->text().isEmpty());
@@ -154,13 +158,20 @@ TEST_F(MainFrameWindow, ViewMenuShowsTheSuspensionAndSetupItemsOfTheVehicleType)
         int type;
         std::vector<std::string> shown;
     };
-    const std::vector<std::string> rest{"32805", "32815", "33303", "32865", "33413"};
+    const std::vector<std::string> rest{
+        std::to_string(cmd::kDashboard), std::to_string(cmd::kLapReplay),
+        std::to_string(cmd::kMovie), std::to_string(cmd::kEngineRpmAnalysis),
+        std::to_string(cmd::kGpsData)};
     const auto with = [&rest](std::vector<std::string> first) {
         first.insert(first.end(), rest.begin(), rest.end());
         return first;
     };
     const SCase cases[] = {
-        {0, rest}, {1, with({"33246", "32799"})}, {2, with({"33246"})}, {3, rest}, {4, rest}};
+        {0, rest},
+        {1, with({std::to_string(cmd::kSuspensionAnalysis), std::to_string(cmd::kSetupAnalysis)})},
+        {2, with({std::to_string(cmd::kSuspensionAnalysis)})},
+        {3, rest},
+        {4, rest}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.type);
         application->GetVehicleTypeSetting().SetType(c.type);
@@ -170,9 +181,11 @@ TEST_F(MainFrameWindow, ViewMenuShowsTheSuspensionAndSetupItemsOfTheVehicleType)
     // The menu texts of the two items are their commands'.
     EXPECT_EQ(frame.GetSuspensionItem()->text(), "Suspension analysis");
     EXPECT_EQ(frame.GetSetupItem()->text(), "Setup analysis");
-    // The other popups lose Recover Download and Switch Graph Type; the toolbar keeps 33246.
+    // The other popups lose Recover Download and Switch Graph Type; the toolbar keeps Suspension
+    // analysis.
     emit Popup(frame, 0)->aboutToShow();
-    for (const auto& [popup, id] : {std::pair{0, 33352u}, std::pair{3, 33395u}}) {
+    for (const auto& [popup, id] :
+         {std::pair{0, cmd::kRecoverDownload}, std::pair{3, cmd::kSwitchGraphType}}) {
         SCOPED_TRACE(id);
         const QList<QAction*> items = Popup(frame, popup)->actions();
         const auto item = std::find_if(items.begin(), items.end(), [id = id](QAction* a) {
@@ -183,7 +196,7 @@ TEST_F(MainFrameWindow, ViewMenuShowsTheSuspensionAndSetupItemsOfTheVehicleType)
     }
     const QList<QAction*> buttons = frame.GetMainToolBar()->actions();
     EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(), [](QAction* a) {
-        return platform::CommandIdOf(a) == 33246 && a->isVisible();
+        return platform::CommandIdOf(a) == cmd::kSuspensionAnalysis && a->isVisible();
     }));
     (void)application->ExitInstance();
 }
@@ -206,7 +219,9 @@ TEST_F(MainFrameWindow, HoveringSuspensionOffersTheModesOnlyWhenAllAreShownAndTh
         doc->GetWindowKindSlot(WindowKind::Suspension).available = c.available ? 1 : 0;
         emit view->aboutToShow();
         emit view->hovered(frame.GetSuspensionItem());
-        std::vector<std::string> expected{c.popup ? "popup Suspension analysis" : "33246", "32799"};
+        std::vector<std::string> expected{c.popup ? "popup Suspension analysis"
+                                                  : std::to_string(cmd::kSuspensionAnalysis),
+                                          std::to_string(cmd::kSetupAnalysis)};
         std::vector<std::string> shown = VisibleBelowChannelsReport(view);
         shown.resize(2);
         EXPECT_EQ(shown, expected);
@@ -221,7 +236,8 @@ TEST_F(MainFrameWindow, HoveringSuspensionOffersTheModesOnlyWhenAllAreShownAndTh
     emit view->aboutToShow();
     emit view->hovered(frame.GetSuspensionItem());
     const QList<QAction*> modes = frame.GetSuspensionPopupAction()->menu()->actions();
-    EXPECT_EQ(IdsOf(modes), (std::vector<unsigned>{33526, 33527}));
+    EXPECT_EQ(IdsOf(modes),
+              (std::vector<unsigned>{cmd::kSuspensionBasic, cmd::kSuspensionAdvanced}));
     EXPECT_TRUE(modes[0]->isChecked());
     EXPECT_FALSE(modes[1]->isChecked());
 
@@ -289,9 +305,9 @@ TEST_F(MainFrameWindow, LoggerSetupCommandsStartTheConfiguredProgramWithTheirArg
         unsigned command;
         std::string recorded;
     };
-    const SCase cases[] = {{32830, "0\n" + programFolder + "\n"},
-                           {33351, "1\ndownload\n" + programFolder + "\n"},
-                           {33352, "1\nrecoverdat\n" + programFolder + "\n"}};
+    const SCase cases[] = {{cmd::kLoggerSetup, "0\n" + programFolder + "\n"},
+                           {cmd::kDownload, "1\ndownload\n" + programFolder + "\n"},
+                           {cmd::kRecoverDownload, "1\nrecoverdat\n" + programFolder + "\n"}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.command);
         std::filesystem::remove(record);
@@ -309,7 +325,7 @@ TEST_F(MainFrameWindow, LoggerSetupCommandsStartTheConfiguredProgramWithTheirArg
     {
         apptest::Child standIn(apptest::TestProgram("logger_setup_stand_in"), {}, runtime.Path());
         ASSERT_TRUE(standIn.WaitForLine("serving", 10000)) << standIn.Output();
-        EXPECT_TRUE(router.Execute(33351));
+        EXPECT_TRUE(router.Execute(cmd::kDownload));
         EXPECT_TRUE(WaitFor([&standInRecord] {
             return testsupport::ReadBytes(standInRecord).find("request: ACTIVATE") !=
                    std::string::npos;
@@ -327,7 +343,7 @@ TEST_F(MainFrameWindow, AnEmptyOrMissingLoggerSetupProgramShowsItsMessage) {
         SCOPED_TRACE(command);
         ASSERT_TRUE(platform::IniWriteString(IniPath(), "LoggerSetup", "Command", command));
         ui.messages.clear();
-        EXPECT_TRUE(router.Execute(32830));
+        EXPECT_TRUE(router.Execute(cmd::kLoggerSetup));
         ASSERT_EQ(ui.messages.size(), 1U);
         EXPECT_EQ(ui.messages[0].text, "Impossible to find logger setup executable file.");
     }
@@ -342,7 +358,7 @@ TEST_F(MainFrameWindow, WebPagesOpenTheirAddressOrTellWhatFailed) {
     testsupport::FakeShell shell;
 
     // No program opens links: result 1.
-    EXPECT_TRUE(frame.GetRouter().Execute(32926));
+    EXPECT_TRUE(frame.GetRouter().Execute(cmd::kContactUs));
     ASSERT_EQ(ui.messages.size(), 1U);
     EXPECT_EQ(ui.messages[0].text,
               "Microsoft Windows is unable to locate your default internet browser.\n"
@@ -360,7 +376,7 @@ TEST_F(MainFrameWindow, WebPagesOpenTheirAddressOrTellWhatFailed) {
               "Please visit website '" +
                   frame.GetWebAddress() + "'");
     ui.messages.clear();
-    EXPECT_TRUE(frame.GetRouter().Execute(32926));
+    EXPECT_TRUE(frame.GetRouter().Execute(cmd::kContactUs));
     ASSERT_EQ(ui.messages.size(), 1U);
     EXPECT_EQ(ui.messages[0].text.substr(0, ui.messages[0].text.find('\n')),
               "Your default internet browser is unable to open the 'contact us' file provided.");
@@ -368,7 +384,7 @@ TEST_F(MainFrameWindow, WebPagesOpenTheirAddressOrTellWhatFailed) {
     // Opened: nothing to say; each address reached the shell as one argument.
     shell.startSucceeds = true;
     ui.messages.clear();
-    EXPECT_TRUE(frame.GetRouter().Execute(33518));
+    EXPECT_TRUE(frame.GetRouter().Execute(cmd::kNewsletter));
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(shell.opened, (std::vector<std::string>{frame.GetWebAddress(), contact,
                                                       "https://www.example.com/newsletter"}));
@@ -458,7 +474,7 @@ TEST_F(MainFrameWindow, TheFileMenuForgetsTheChosenLayoutAndExportReachesTheFile
 
     const std::string target = folder.File("exported");
     ui.fileAnswers.push_back({target});
-    ASSERT_TRUE(frame.GetRouter().Execute(33509));
+    ASSERT_TRUE(frame.GetRouter().Execute(cmd::kExportProfile));
     ASSERT_EQ(ui.fileRequests.size(), 1U);
     EXPECT_FALSE(ui.fileRequests[0].open);
     EXPECT_EQ(ui.fileRequests[0].initialName, "ExportedProfiles.xml");
@@ -494,7 +510,7 @@ TEST_F(MainFrameWindow, AnAnalysisWindowIsOfferedOnlyOnceItsViewIsRegistered) {
     ASSERT_EQ(doc->LoadTest(testsupport::WriteSpeedTest(folder.File("DATA"), "a.tlx", "Run"), 0),
               1);
     frame.showNormal();
-    QAction* channels = ButtonOf(frame.GetMainToolBar(), 32811);
+    QAction* channels = ButtonOf(frame.GetMainToolBar(), cmd::kChannelsGraph);
     ASSERT_NE(channels, nullptr);
     auto* button = qobject_cast<QToolButton*>(frame.GetMainToolBar()->widgetForAction(channels));
     ASSERT_NE(button, nullptr);
@@ -527,13 +543,19 @@ TEST_F(MainFrameWindow, OnlyCommandsWithACheckStateShowACheckBox) {
         bool checkable;
     };
     const SCase cases[] = {
-        {"Load test", 0, 32906, false},        {"Unload test", 0, 32823, false},
-        {"Export to Excel", 0, 32867, false},  {"Modify test channels", 1, 32902, false},
-        {"Snap ON/OFF", 1, 33374, true},       {"Delta ON/OFF", 1, 33393, true},
-        {"Overlapped graphs", 3, 32921, true}, {"Mixed graphs", 3, 32923, true},
-        {"Zoom Enable", 3, 32897, true},       {"Zoom to 1 lap", 3, 32898, false},
-        {"Data animation", 3, 32891, true},    {"Remove Profile", 4, 33491, false},
-        {"Manual", 6, 32809, false},
+        {"Load test", 0, cmd::kLoadTest, false},
+        {"Unload test", 0, cmd::kUnloadTest, false},
+        {"Export to Excel", 0, cmd::kExportToExcel, false},
+        {"Modify test channels", 1, cmd::kModifyTestChannels, false},
+        {"Snap ON/OFF", 1, cmd::kSnap, true},
+        {"Delta ON/OFF", 1, cmd::kToggleDelta, true},
+        {"Overlapped graphs", 3, cmd::kOverlappedGraphs, true},
+        {"Mixed graphs", 3, cmd::kMixedGraphs, true},
+        {"Zoom Enable", 3, cmd::kZoomEnable, true},
+        {"Zoom to 1 lap", 3, cmd::kZoomToOneLap, false},
+        {"Data animation", 3, cmd::kDataAnimation, true},
+        {"Remove Profile", 4, cmd::kRemoveProfile, false},
+        {"Manual", 6, cmd::kManual, false},
     };
     for (const bool loaded : {false, true}) {
         SCOPED_TRACE(loaded ? "a test loaded" : "no test");
@@ -559,10 +581,10 @@ TEST_F(MainFrameWindow, OnlyCommandsWithACheckStateShowACheckBox) {
             menu->hide();
         }
         // The menu's items ran through the handlers: the test's commands follow the test.
-        EXPECT_EQ(frame.GetRouter().Update(32823).enabled, loaded);
+        EXPECT_EQ(frame.GetRouter().Update(cmd::kUnloadTest).enabled, loaded);
         // The toolbar's button of the same command is a plain button as well.
         frame.GetRouter().RefreshToolBars();
-        QAction* unload = ButtonOf(frame.GetMainToolBar(), 32823);
+        QAction* unload = ButtonOf(frame.GetMainToolBar(), cmd::kUnloadTest);
         ASSERT_NE(unload, nullptr);
         EXPECT_FALSE(unload->isCheckable());
         EXPECT_EQ(unload->isEnabled(), loaded);
@@ -572,7 +594,7 @@ TEST_F(MainFrameWindow, OnlyCommandsWithACheckStateShowACheckBox) {
 
 TEST_F(MainFrameWindow, LoadTestIsOfferedOnlyWhereSomethingLoadsTests) {
     const auto offered = [](CAnalyzerApp& application) {
-        return application.GetMainFrame()->GetRouter().Update(app::kLoadTestCommand).enabled;
+        return application.GetMainFrame()->GetRouter().Update(cmd::kLoadTest).enabled;
     };
     platform::ClearRuntimeClassesForTests();
     {
@@ -588,7 +610,7 @@ TEST_F(MainFrameWindow, LoadTestIsOfferedOnlyWhereSomethingLoadsTests) {
     application->GetDocTemplate()->CloseDocument();
     ASSERT_EQ(application->GetDocument(), nullptr);
     EXPECT_TRUE(offered(*application));
-    EXPECT_TRUE(application->GetMainFrame()->GetRouter().Execute(app::kLoadTestCommand));
+    EXPECT_TRUE(application->GetMainFrame()->GetRouter().Execute(cmd::kLoadTest));
     EXPECT_NE(application->GetDocument(), nullptr);
     (void)application->ExitInstance();
 }

@@ -5,6 +5,7 @@
 #include "AnalyzerAppFixture.h"
 
 #include "app/CAnalyzerDoc.h"
+#include "app/CommandIds.h"
 #include "app/help/ui/CHttpDownloadDlg.h"
 #include "app/ui/CMainFrame.h"
 #include "base/CVEKGestioneUtility.h"
@@ -32,13 +33,10 @@ namespace {
 
 using testsupport::NetTestServers;
 
-constexpr unsigned kManual = 32809;
-constexpr unsigned kCheck = 33517;
-
 QMenu* HelpPopup(CMainFrame& frame) {
     for (QAction* popup : frame.menuBar()->actions()) {
         for (QAction* item : popup->menu()->actions()) {
-            if (platform::CommandIdOf(item) == kManual) {
+            if (platform::CommandIdOf(item) == cmd::kManual) {
                 return popup->menu();
             }
         }
@@ -101,7 +99,7 @@ TEST_F(DocumentationInTheProgram, F1WithoutAManualOffersTheDownloadFetchesItAndO
     ASSERT_NE(doc, nullptr);
     QMenu* help = HelpPopup(frame);
     ASSERT_NE(help, nullptr);
-    for (const unsigned id : {kManual, kCheck}) {
+    for (const unsigned id : {cmd::kManual, cmd::kCheckDocumentation}) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(frame.GetRouter().Update(id).enabled);
         frame.GetRouter().RefreshActions(help->actions());
@@ -122,15 +120,15 @@ TEST_F(DocumentationInTheProgram, F1WithoutAManualOffersTheDownloadFetchesItAndO
     // Yes: the check runs, and its menu item waits for its end.
     EXPECT_TRUE(doc->IsDocumentationCheckRunning());
     frame.AdaptMenus();
-    EXPECT_FALSE(Item(*help, kCheck)->isVisible());
-    EXPECT_TRUE(Item(*help, kManual)->isVisible());
+    EXPECT_FALSE(Item(*help, cmd::kCheckDocumentation)->isVisible());
+    EXPECT_TRUE(Item(*help, cmd::kManual)->isVisible());
 
     ASSERT_TRUE(RunEventsUntil([&] { return !doc->IsDocumentationCheckRunning(); }, 20000));
     EXPECT_EQ(testsupport::ReadBytes(Manual()), served);
     EXPECT_EQ(shell.opened, std::vector<std::string>{Manual()});
     EXPECT_EQ(ui.messages.size(), 1U);
     frame.AdaptMenus();
-    EXPECT_TRUE(Item(*help, kCheck)->isVisible());
+    EXPECT_TRUE(Item(*help, cmd::kCheckDocumentation)->isVisible());
     (void)application->ExitInstance();
 }
 
@@ -176,7 +174,8 @@ TEST_F(DocumentationInTheProgram, QuittingWithTheDownloadDialogOpenEndsAtOnceAnd
             }
         });
         watch.start(10);
-        QTimer::singleShot(0, &frame, [&] { (void)frame.GetRouter().Execute(kCheck); });
+        QTimer::singleShot(0, &frame,
+                           [&] { (void)frame.GetRouter().Execute(cmd::kCheckDocumentation); });
         // Nothing may keep the program alive past this.
         QTimer limit;
         limit.setSingleShot(true);

@@ -8,6 +8,7 @@
 #include "AnalyzerAppFixture.h"
 
 #include "app/CAnalyzerDoc.h"
+#include "app/CommandIds.h"
 #include "app/IDocumentView.h"
 #include "app/ui/CAnalyzerApp.h"
 #include "app/ui/CMainFrame.h"
@@ -214,8 +215,7 @@ TEST_F(KeyPreTranslation, OnlyTheMainWindowsOwnWindowsTakeItsKeys) {
 TEST_F(KeyPreTranslation, UnitLanguageAndVehicleWaitForTheTestsToGo) {
     const auto enabled = [&] {
         std::vector<bool> out;
-        for (const unsigned id :
-             {app::kPreferencesCommand, app::kLanguageCommand, app::kVehicleCommand}) {
+        for (const unsigned id : {cmd::kPreferences, cmd::kLanguage, cmd::kVehicle}) {
             platform::CCmdUI ui(id);
             EXPECT_TRUE(application->RunUpdate(id, ui));
             out.push_back(ui.State().enabled);

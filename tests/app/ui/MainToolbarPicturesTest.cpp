@@ -4,6 +4,7 @@
 
 #include "AnalyzerAppFixture.h"
 
+#include "app/CommandIds.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CStringheToolTip.h"
 #include "app/ui/MainMenus.h"
@@ -29,8 +30,6 @@
 namespace {
 
 using testsupport::AnalyzerAppTest;
-
-constexpr unsigned kExit = 57665; // a menu command without picture
 
 std::set<unsigned> CommandsOfEverySet() {
     std::set<unsigned> ids;
@@ -129,14 +128,14 @@ TEST(MainToolbarPictures, EveryCommandOfEverySetHasItsPictureAtBothDensities) {
         EXPECT_TRUE(qAlpha(small.pixel(0, 0)) == 0 || qAlpha(small.pixel(15, 15)) == 0 ||
                     qAlpha(small.pixel(15, 0)) == 0 || qAlpha(small.pixel(0, 15)) == 0);
     }
-    EXPECT_TRUE(platform::LoadToolbarPicture(kExit).isNull());
+    EXPECT_TRUE(platform::LoadToolbarPicture(cmd::kExit).isNull());
 }
 
 TEST(MainToolbarPictures, CommandsTellTheirPicturesApart) {
     // Zoom in and out of the graphs and of the 3D view share theirs; the others are their own.
     std::set<QByteArray> seen;
     for (const unsigned id : CommandsOfEverySet()) {
-        if (id == 33444 || id == 33445) {
+        if (id == cmd::kGps3DZoomIn || id == cmd::kGps3DZoomOut) {
             continue;
         }
         const QImage image = platform::LoadToolbarPicture(id).pixmap(QSize(16, 16), 1.0).toImage();
@@ -181,7 +180,7 @@ TEST_F(AnalyzerAppTest, MainToolbarShowsPicturesWithTheTextsAsTooltips) {
     EXPECT_EQ(matched, 21);
 
     // The tooltip a hovering user sees.
-    QToolButton* load = ButtonOf(toolBar, app::kLoadTestCommand);
+    QToolButton* load = ButtonOf(toolBar, cmd::kLoadTest);
     ASSERT_NE(load, nullptr);
     QHelpEvent help(QEvent::ToolTip, load->rect().center(),
                     load->mapToGlobal(load->rect().center()));
@@ -197,10 +196,10 @@ TEST_F(AnalyzerAppTest, ACommandWithoutPictureKeepsItsTextOnTheToolbar) {
     frame.showNormal();
     frame.resize(1280, 800);
     QToolBar* toolBar = frame.GetMainToolBar();
-    app::LoadToolbarSet(toolBar, {app::kLoadTestCommand, kExit}, frame.GetRouter());
+    app::LoadToolbarSet(toolBar, {cmd::kLoadTest, cmd::kExit}, frame.GetRouter());
     Settle();
-    QToolButton* exit = ButtonOf(toolBar, kExit);
-    QToolButton* load = ButtonOf(toolBar, app::kLoadTestCommand);
+    QToolButton* exit = ButtonOf(toolBar, cmd::kExit);
+    QToolButton* load = ButtonOf(toolBar, cmd::kLoadTest);
     ASSERT_NE(exit, nullptr);
     ASSERT_NE(load, nullptr);
     EXPECT_TRUE(exit->icon().isNull());

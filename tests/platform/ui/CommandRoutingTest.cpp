@@ -97,6 +97,25 @@ TEST_F(CommandRouting, UpdateHandlersAndMissingHandlersDecideTheState) {
     }
 }
 
+TEST_F(CommandRouting, ARouteHoldsACommandWithAHandlerOrAnUpdateHandlerWhateverItsState) {
+    constexpr UINT kUpdateOnly = 104;
+    route.frame.AddUpdate(kUpdateOnly, [](CCmdUI& ui) { ui.Enable(false); });
+    struct SCase {
+        UINT id;
+        bool routed;
+    };
+    // kGated stays disabled (its gate is closed) and is routed all the same.
+    const SCase cases[] = {
+        {kShared, true}, {kFrameOnly, true}, {kGated, true}, {kUpdateOnly, true}, {kNobody, false}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(router->IsRouted(c.id), c.routed);
+    }
+    router->SetRoute([this] { return std::vector<CCmdTarget*>{nullptr, &route.document}; });
+    EXPECT_FALSE(router->IsRouted(kShared));
+    EXPECT_TRUE(router->IsRouted(kGated));
+}
+
 TEST_F(CommandRouting, AcceleratorsAskTheRouteAtTheMomentTheyRun) {
     struct SCase {
         const char* name;

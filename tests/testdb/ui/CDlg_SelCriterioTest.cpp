@@ -1,5 +1,6 @@
 #include "testdb/ui/CDlg_SelCriterio.h"
 
+#include "app/CommandIds.h"
 #include "platform/ui/CPopupMenu.h"
 #include "platform/ui/CTreeCtrl.h"
 #include "support/FakeUiServices.h"
@@ -128,7 +129,7 @@ TEST_F(CDlg_SelCriterioTest, RightClickOffersOnlyTheOtherStateAndCancelDropsTheC
     ClickLine(3, Qt::RightButton); // None is not: only "Lock"
     ClickLine(6, Qt::RightButton); // beside the lines: no menu
     CPopupMenu::SetAnswerHookForTests({});
-    EXPECT_EQ(menus, (std::vector<std::vector<int>>{{32862}, {32861}}));
+    EXPECT_EQ(menus, (std::vector<std::vector<int>>{{cmd::kTestMenuUnlock}, {cmd::kTestMenuLock}}));
     EXPECT_EQ(Ticks(), (std::vector<bool>{false, false, false, true}));
 
     Press(1250); // "Unlock all"

@@ -2,6 +2,7 @@
 
 #include "BrowserCommandsFixture.h"
 
+#include "app/CommandIds.h"
 #include "app/DocumentGlobals.h"
 #include "controls/CXTabCtrl.h"
 #include "data/CTLXTratto.h"
@@ -307,8 +308,9 @@ TEST_F(CView_DBLapsTest, WithoutATestOnTheTabEveryCommandDoesNothing) {
         menuShown = true;
         return 0;
     });
-    for (const int id : {32850, 32851, 1499, 32853, 32854, 1502, 32855, 1504, 32856, 1503, 1500,
-                         1496, 1497, 1637}) {
+    for (const int id : std::initializer_list<int>{
+             cmd::kEnableLap, cmd::kDisableLap, 1499, cmd::kShowLap, cmd::kHideLap, 1502,
+             cmd::kMergeWithNextLap, 1504, cmd::kInsertLap, 1503, 1500, 1496, 1497, 1637}) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(view->OnCommand(id));
     }
@@ -400,7 +402,7 @@ TEST_F(CView_DBLapsTest, TheOnlyShownLapCanNeitherBeHiddenNorDisabled) {
     EXPECT_TRUE(LapButton(BrowserControl::MergeLap)->isEnabled());
     EXPECT_FALSE(LapButton(BrowserControl::EnableLap)->isEnabled());
     EXPECT_FALSE(LapButton(BrowserControl::HideLap)->isEnabled());
-    EXPECT_EQ(MenuOnRow(0), (std::vector<int>{32855, 32856}));
+    EXPECT_EQ(MenuOnRow(0), (std::vector<int>{cmd::kMergeWithNextLap, cmd::kInsertLap}));
     (void)harness.Doc().ShowLap(test, 1, 1);
     SelectRows({0});
     Tick();
@@ -408,7 +410,8 @@ TEST_F(CView_DBLapsTest, TheOnlyShownLapCanNeitherBeHiddenNorDisabled) {
     EXPECT_TRUE(LapButton(BrowserControl::HideLap)->isEnabled());
     EXPECT_EQ(LapButton(BrowserControl::EnableLap)->text().toStdString(), "Disable lap");
     EXPECT_EQ(LapButton(BrowserControl::HideLap)->text().toStdString(), "Hide lap");
-    EXPECT_EQ(MenuOnRow(0), (std::vector<int>{32851, 32854, 32855, 32856}));
+    EXPECT_EQ(MenuOnRow(0), (std::vector<int>{cmd::kDisableLap, cmd::kHideLap,
+                                              cmd::kMergeWithNextLap, cmd::kInsertLap}));
     // Both shown laps selected: hiding them would leave none.
     SelectRows({0, 1});
     Tick();
@@ -423,7 +426,7 @@ TEST_F(CView_DBLapsTest, TheLastLapCannotBeMerged) {
     Tick();
     EXPECT_FALSE(LapButton(BrowserControl::MergeLap)->isEnabled());
     EXPECT_TRUE(LapButton(BrowserControl::InsertLap)->isEnabled());
-    EXPECT_EQ(MenuOnRow(3), (std::vector<int>{32851, 32853, 32856}));
+    EXPECT_EQ(MenuOnRow(3), (std::vector<int>{cmd::kDisableLap, cmd::kShowLap, cmd::kInsertLap}));
     // Sorted the other way round, the last lap is the first row.
     ClickHeader(0);
     ClickHeader(0);
@@ -431,11 +434,12 @@ TEST_F(CView_DBLapsTest, TheLastLapCannotBeMerged) {
     SelectRows({0});
     Tick();
     EXPECT_FALSE(LapButton(BrowserControl::MergeLap)->isEnabled());
-    EXPECT_EQ(MenuOnRow(0), (std::vector<int>{32851, 32853, 32856}));
+    EXPECT_EQ(MenuOnRow(0), (std::vector<int>{cmd::kDisableLap, cmd::kShowLap, cmd::kInsertLap}));
     SelectRows({1});
     Tick();
     EXPECT_TRUE(LapButton(BrowserControl::MergeLap)->isEnabled());
-    EXPECT_EQ(MenuOnRow(1), (std::vector<int>{32851, 32853, 32855, 32856}));
+    EXPECT_EQ(MenuOnRow(1), (std::vector<int>{cmd::kDisableLap, cmd::kShowLap,
+                                              cmd::kMergeWithNextLap, cmd::kInsertLap}));
     // The last row, a lap that has a next one.
     SelectRows({3});
     Tick();
@@ -467,7 +471,7 @@ TEST_F(CView_DBLapsTest, MergeAndInsertTakeExactlyOneLap) {
     view->SelectTab(1);
     SelectRows({2});
     Tick();
-    CPopupMenu::SetAnswerHookForTests([](const CPopupMenu&) { return 32856; });
+    CPopupMenu::SetAnswerHookForTests([](const CPopupMenu&) { return cmd::kInsertLap; });
     listtest::Click(Laps(), listtest::CellCentre(Laps(), 2, 1), {}, Qt::RightButton);
     ASSERT_EQ(harness.host.lapTimeRequests.size(), 1U);
     EXPECT_EQ(harness.host.lapTimeRequests.front().maximumMs, 63000);

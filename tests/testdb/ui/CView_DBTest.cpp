@@ -5,6 +5,7 @@
 #include "platform/lang/LanguageLibrary.h"
 #include "platform/lang/ui/LanguageWidgets.h"
 
+#include "app/CommandIds.h"
 #include "controls/CXListCtrl.h"
 #include "controls/CXTabCtrl.h"
 #include "platform/gdi/WindowTimers.h"
@@ -394,17 +395,19 @@ TEST_F(CView_DBTest, ButtonsAndContextMenuFollowTheSelectionAfterATimerTick) {
         {"unloaded",
          {"Newest"},
          {true, false, true, true, true},
-         {32899, 32904, 32905, 32913, 33277, 33275},
+         {cmd::kTestMenuOpen, cmd::kTestMenuProperties, cmd::kTestMenuDelete, cmd::kTestMenuExport,
+          cmd::kMailTest, cmd::kOpenTestFolder},
          0},
         {"loaded",
          {"Loaded"},
          {false, true, true, false, true},
-         {32904, 32913, 32915, 33277, 33275},
+         {cmd::kTestMenuProperties, cmd::kTestMenuExport, cmd::kTestMenuClose, cmd::kMailTest,
+          cmd::kOpenTestFolder},
          1},
         {"mixed",
          {"Loaded", "Newest"},
          {false, false, false, false, true},
-         {32913, 33277, 33275},
+         {cmd::kTestMenuExport, cmd::kMailTest, cmd::kOpenTestFolder},
          0},
     };
     std::vector<int> shown;
@@ -426,13 +429,13 @@ TEST_F(CView_DBTest, ButtonsAndContextMenuFollowTheSelectionAfterATimerTick) {
         view->ShowTestListMenu(CPoint(0, 0));
         EXPECT_EQ(shown, c.menu);
         EXPECT_EQ(view->GetCollectedTests().size(), c.collected);
-        EXPECT_EQ(view->IsMainMenuCommandEnabled(33280), c.enabled[4]);
-        EXPECT_EQ(view->IsMainMenuCommandEnabled(33277), !c.rows.empty());
+        EXPECT_EQ(view->IsMainMenuCommandEnabled(cmd::kExportTest), c.enabled[4]);
+        EXPECT_EQ(view->IsMainMenuCommandEnabled(cmd::kMailTest), !c.rows.empty());
     }
     EXPECT_TRUE(platform::IsTimerSet(view.get(), 12));
     // The chosen entry runs its command.
     SelectOnly({"Newest"});
-    CPopupMenu::SetAnswerHookForTests([](const CPopupMenu&) { return 32913; });
+    CPopupMenu::SetAnswerHookForTests([](const CPopupMenu&) { return cmd::kTestMenuExport; });
     view->ShowTestListMenu(CPoint(0, 0));
     CPopupMenu::SetAnswerHookForTests({});
     EXPECT_EQ(view->commands, (std::vector<std::string>{"Export"}));
@@ -571,13 +574,14 @@ namespace {
 
 TEST_F(CView_DBTest, TextsComeFromTheFormsLanguageTable) {
     testsupport::TempDir languages;
-    testsupport::WriteLanguageFile(languages.Path(), "it.lng", 1, "Italiano", "ITA",
-                                   {{"IDD_FORM_DB",
-                                     {{"1491", "Apri prova"},
-                                      {"MSG_TESTDATABASE", "Database prove"},
-                                      {"IDS_10135_TESTNAME", "Nome prova"},
-                                      {"MSG_NOSELECTION", "Mostra tutto"}}},
-                                    {"IDR_DX_TEST_DATABASE", {{"32913", "Esporta prova"}}}});
+    testsupport::WriteLanguageFile(
+        languages.Path(), "it.lng", 1, "Italiano", "ITA",
+        {{"IDD_FORM_DB",
+          {{"1491", "Apri prova"},
+           {"MSG_TESTDATABASE", "Database prove"},
+           {"IDS_10135_TESTNAME", "Nome prova"},
+           {"MSG_NOSELECTION", "Mostra tutto"}}},
+         {"IDR_DX_TEST_DATABASE", {{std::to_string(cmd::kTestMenuExport), "Esporta prova"}}}});
     lang::SetLanguageFolder(languages.Path());
     lang::SetCurrentLanguage(1);
     lang::InstallWidgetFiller();
@@ -595,7 +599,7 @@ TEST_F(CView_DBTest, TextsComeFromTheFormsLanguageTable) {
               QStringLiteral("Mostra tutto"));
     std::string exportText;
     CPopupMenu::SetAnswerHookForTests([&](const CPopupMenu& menu) {
-        exportText = menu.GetMenuText(32913);
+        exportText = menu.GetMenuText(cmd::kTestMenuExport);
         return 0;
     });
     SelectOnly({"Newest"});

@@ -27,7 +27,7 @@ public:
     // (its transfer told to stop).
     void CloseCheckWindows() override;
 
-    // The Help menu whose item 33517 follows the check (hidden while it runs).
+    // The Help menu whose item cmd::kCheckDocumentation follows the check (hidden while it runs).
     void SetHelpMenu(QMenu* help) { m_help = help; }
     // Called with each dialog before it runs (tests drive it).
     std::function<void(class CHttpDownloadDlg&)> beforeDownloadDialog;

@@ -1,16 +1,16 @@
 #include "app/help/ui/HelpMenu.h"
 
-#include "app/help/CDocumentationCommands.h"
+#include "app/CommandIds.h"
 #include "platform/ui/CommandRouting.h"
 
 #include <QAction>
 #include <QMenu>
 
 void AdaptHelpMenu(QMenu& help, bool checkRunning) {
-    constexpr unsigned kId = CDocumentationCommands::kCheckDocumentationCommand;
-    const QString name = QString::number(kId);
+    const QString name = QString::number(cmd::kCheckDocumentation);
     for (QAction* action : help.actions()) {
-        if (platform::CommandIdOf(action) == kId || action->objectName() == name) {
+        if (platform::CommandIdOf(action) == cmd::kCheckDocumentation ||
+            action->objectName() == name) {
             action->setVisible(!checkRunning);
         }
     }

@@ -1,9 +1,9 @@
 #pragma once
-// The Help menu's rule for "Check for updated documentation online" (33517): hidden while a
+// The Help menu's rule for "Check for updated documentation online" (cmd::kCheckDocumentation): hidden while a
 // documentation check runs, shown again afterwards. The item is known by the command id it
 // carries (as the program's menus carry it) or by that id as its object name.
 
 class QMenu;
 
-// Hides or shows the menu's item 33517; nothing when the menu has none.
+// Hides or shows the menu's item cmd::kCheckDocumentation; nothing when the menu has none.
 void AdaptHelpMenu(QMenu& help, bool checkRunning);

@@ -2,6 +2,7 @@
 // command, the checker's worker, the message boxes and the download dialog on the
 // user-interface thread, and the manual opened at the end.
 
+#include "app/CommandIds.h"
 #include "app/help/CDocumentationCommands.h"
 #include "app/help/ui/CHttpDownloadDlg.h"
 #include "app/help/ui/CQtDocumentationUi.h"
@@ -185,9 +186,9 @@ TEST_F(DocumentationCheckTest, Scenarios) {
 TEST_F(DocumentationCheckTest, PressedTwiceRunsOneCheckAndTheMenuItemFollowsIt) {
     QMenu help;
     QAction* manual = help.addAction("Manual");
-    manual->setObjectName("32809");
+    manual->setObjectName(QString::number(cmd::kManual));
     QAction* check = help.addAction("Check for updated documentation online");
-    check->setObjectName("33517");
+    check->setObjectName(QString::number(cmd::kCheckDocumentation));
     m_ui.SetHelpMenu(&help);
     CDocumentationCommands doc(m_ui);
     doc.OnCheckDocumentationOnline();
