@@ -334,7 +334,7 @@ TEST_F(AnalyzerAppTest, ConfirmedPreferencesAreInTheProfileFileWithoutAnExit) {
         };
         auto application = Start();
         if (std::string(c.runCount) != "0") {
-            EXPECT_TRUE(application->GetMainFrame()->GetRouter().Execute(app::kPreferencesCommand));
+            EXPECT_TRUE(application->GetMainFrame()->GetRouter().Execute(cmd::kPreferences));
         }
         ASSERT_EQ(std::count(dialogs.opened.begin(), dialogs.opened.end(), "preferences"), 1);
         const std::string bytes = ReadFile(profile);
@@ -354,7 +354,7 @@ TEST_F(AnalyzerAppTest, AFailedSaveOfConfirmedPreferencesIsShownAsTheExitsIs) {
     std::filesystem::remove(profile);
     std::filesystem::create_directories(profile + "/inside");
     ui.messages.clear();
-    EXPECT_TRUE(application->GetMainFrame()->GetRouter().Execute(app::kPreferencesCommand));
+    EXPECT_TRUE(application->GetMainFrame()->GetRouter().Execute(cmd::kPreferences));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Impossible to write file " + profile + ": Is a directory");
     EXPECT_EQ(ui.messages[0].parent, static_cast<QWidget*>(application->GetMainFrame()));
