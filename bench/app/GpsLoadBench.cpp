@@ -13,10 +13,8 @@
 #include "PeakMemory.h"
 
 #include "app/CAnalyzerDoc.h"
-#include "app/DocumentGlobals.h"
 #include "data/CTLX.h"
 #include "data/GpsSourceInfo.h"
-#include "data/PlotState.h"
 #include "gps/CGPSTrackDataMng.h"
 #include "gps/CVEKStreamBuffer.h"
 #include "platform/FileIo.h"
@@ -378,8 +376,6 @@ int main(int argc, char** argv) {
         return RunChild(argv[2], argv[3], 1, argv);
     }
     const int hz = argc >= 2 && std::atoi(argv[1]) >= 1000 ? 1000 : 100;
-    app::ResetDocumentGlobals();
-    data::ResetPlotState();
     testsupport::DocumentHarness h;
     const std::string folder = h.folder.Path() + "/DATA";
     std::filesystem::create_directories(folder);

@@ -4,11 +4,9 @@
 //  most 1.3 times the reference (the laps panel's "Show All laps" on a long session).
 
 #include "app/CAnalyzerDoc.h"
-#include "app/DocumentGlobals.h"
 #include "data/CTLX.h"
 #include "data/CTLXTratto.h"
 #include "data/CTLXTrattoList.h"
-#include "data/PlotState.h"
 #include "support/BenchMain.h"
 #include "support/app/DocumentHarness.h"
 #include "support/app/LapsTest.h"
@@ -24,9 +22,6 @@ constexpr std::uint32_t kLapMs = 60'000;
 
 struct SLapsFixture {
     SLapsFixture() {
-        data::ResetPlotState();
-        data::ResetSegmentSettings();
-        app::ResetDocumentGlobals();
         harness.MakeDocument();
         testsupport::SLapsTest spec;
         spec.testName = "Hour";

@@ -12,9 +12,7 @@
 #include "PeakMemory.h"
 
 #include "app/CAnalyzerDoc.h"
-#include "app/DocumentGlobals.h"
 #include "data/CTLX.h"
-#include "data/PlotState.h"
 #include "gps/CGPSTrackDataMng.h"
 #include "support/BenchMain.h"
 #include "support/GpsTrajectory.h"
@@ -113,8 +111,6 @@ struct SLoadFixture {
     // The document over the test at path, with its database row and the map of its track.
     explicit SLoadFixture(std::string testPath)
         : path(std::move(testPath)), gpk(testsupport::SidePath(path, "gpk")) {
-        data::ResetPlotState();
-        app::ResetDocumentGlobals();
         testsupport::WriteTrackMap(harness.folder.Path(), "imola.mp");
         const std::filesystem::path file(path);
         const std::string fileName = file.filename().string();
@@ -161,8 +157,15 @@ SLoadFixture& Hour1kHz() {
     return fixture;
 }
 
+const std::string& Hour400Path() {
+    static const std::string path = WriteHourFiles("hour400.tlx", 400, 5, 100);
+    return path;
+}
+
+// Made at its first benchmark, after those of the 1 kHz fixture: the segments read the plot
+// state of the newest document, so each fixture's benchmarks run while its document is newest.
 SLoadFixture& Hour400() {
-    static SLoadFixture fixture(WriteHourFiles("hour400.tlx", 400, 5, 100));
+    static SLoadFixture fixture(Hour400Path());
     return fixture;
 }
 
@@ -287,11 +290,12 @@ LOAD_BENCH(BM_Open1kHz);
 LOAD_BENCH(BM_OpenAndCache1kHz);
 LOAD_BENCH(BM_LoadTest1kHz);
 LOAD_BENCH(BM_LoadTest1kHzDisableNotMarker);
-LOAD_BENCH(BM_OpenAndCache400);
-LOAD_BENCH(BM_LoadTest400);
 LOAD_BENCH(BM_UnloadUnmodified);
 LOAD_BENCH(BM_UnloadModified);
 LOAD_BENCH(BM_PlainWrite);
+// Last, as the 400-channel fixture's document is the newer one from its making on.
+LOAD_BENCH(BM_OpenAndCache400);
+LOAD_BENCH(BM_LoadTest400);
 
 // One open, or one load through the document, of the test at path, in this child process.
 int RunChild(std::string_view mode, const std::string& path) {
@@ -338,7 +342,7 @@ int main(int argc, char** argv) {
     benchsupport::CRecordingReporter reporter;
     // The hour-long files are written before anything is timed.
     (void)Hour1kHz();
-    (void)Hour400();
+    (void)Hour400Path();
     if (!benchsupport::RunBenchmarks(argc, argv, reporter)) {
         return 1;
     }

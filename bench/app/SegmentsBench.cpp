@@ -7,7 +7,6 @@
 //  nearly every hint).
 
 #include "app/CAnalyzerDoc.h"
-#include "app/DocumentGlobals.h"
 #include "data/CTLX.h"
 #include "data/CTLXTratto.h"
 #include "data/CTLXTrattoList.h"
@@ -71,9 +70,6 @@ testsupport::HandTest TwentyLaps() {
 
 struct SFixture {
     SFixture() : views(kViews) {
-        data::ResetPlotState();
-        data::ResetSegmentSettings();
-        app::ResetDocumentGlobals();
         test = std::make_unique<CTLX>(nullptr, nullptr, nullptr, nullptr, 0);
         if (!testsupport::FillTest(*test, TwentyLaps())) {
             throw std::runtime_error("the bench test cannot be filled");
@@ -87,10 +83,10 @@ struct SFixture {
         IFinestra* graph = harness.app.GetProfile()->OpenWindow(1);
         graph->GetSettingsMisTimeDist()->SetShowTimeCompare(true);
         for (const LapDistanceEntry& lap : test->GetLapDistanceTable()) {
-            data::PlotState().ShownSegments.push_back(
+            doc.GetPlotState().ShownSegments.push_back(
                 list->Add(lap.startMs, lap.durationMs, 0.0F, 0.0F, 1.0F, true));
         }
-        data::PlotState().PlotBase = 1;
+        doc.GetPlotState().PlotBase = 1;
         doc.UpdateAxisExtent();
     }
     testsupport::DocumentHarness harness;
@@ -114,11 +110,11 @@ void BM_CursorThroughDocument(benchmark::State& state) {
 }
 
 void BM_CursorOnTheSegments(benchmark::State& state) {
-    (void)Fixture();
+    SFixture& f = Fixture();
     float x = 0.25F;
     for (auto _ : state) {
         x = x == 0.25F ? 0.75F : 0.25F;
-        for (CTLXTratto* segment : data::PlotState().ShownSegments) {
+        for (CTLXTratto* segment : f.harness.Doc().GetPlotState().ShownSegments) {
             segment->SetCursorFraction(x);
         }
         benchmark::ClobberMemory();
@@ -136,9 +132,9 @@ void BM_DeltaCurves(benchmark::State& state) {
 }
 
 void BM_TwentyTimeBases(benchmark::State& state) {
-    (void)Fixture();
+    SFixture& f = Fixture();
     for (auto _ : state) {
-        for (CTLXTratto* segment : data::PlotState().ShownSegments) {
+        for (CTLXTratto* segment : f.harness.Doc().GetPlotState().ShownSegments) {
             benchmark::DoNotOptimize(segment->BuildTimeBase(2000).data());
         }
     }

@@ -4,8 +4,6 @@
 //  Target: at most 2 times the reference.
 
 #include "app/CAnalyzerDoc.h"
-#include "app/DocumentGlobals.h"
-#include "data/PlotState.h"
 #include "support/BenchMain.h"
 #include "support/app/DocumentHarness.h"
 
@@ -32,8 +30,6 @@ public:
 
 struct SDocumentWithViews {
     SDocumentWithViews() : views(kViews) {
-        data::ResetPlotState();
-        app::ResetDocumentGlobals();
         CAnalyzerDoc& doc = harness.MakeDocument();
         for (IdleView& view : views) {
             doc.AddView(&view);

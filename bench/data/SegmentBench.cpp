@@ -72,7 +72,7 @@ Bench& Shared() {
 
 void BM_Build20SegmentsOf100Channels(benchmark::State& state) {
     Bench& b = Shared();
-    data::ResetPlotState();
+    data::ScopedPlotState plotState;
     for (auto _ : state) {
         CTLXTrattoList list(*b.test, nullptr);
         for (int s = 0; s < kSegments; ++s) {
@@ -100,7 +100,7 @@ BENCHMARK(BM_Reference2000ChannelObjects)->Unit(benchmark::kMillisecond);
 
 void BM_SetCursorFraction20x100(benchmark::State& state) {
     Bench& b = Shared();
-    data::ResetPlotState();
+    data::ScopedPlotState plotState;
     CTLXTrattoList list(*b.test, nullptr);
     for (int s = 0; s < kSegments; ++s) {
         (void)list.Add(static_cast<std::uint32_t>(s) * kLapMs, kLapMs, 0.5F, 0.0F, 1.0F, true);
@@ -139,16 +139,15 @@ BENCHMARK(BM_Reference2000ValueLookups)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildTimeBase2000(benchmark::State& state) {
     Bench& b = Shared();
-    data::ResetPlotState();
-    data::PlotState().SnapMode = 0;
-    data::PlotState().PlotBase = 1;
+    data::ScopedPlotState plotState;
+    plotState.State().SnapMode = 0;
+    plotState.State().PlotBase = 1;
     CTLXTrattoList list(*b.test, nullptr);
     CTLXTratto& s = *list.Add(5 * kLapMs, kLapMs, 0.5F, 0.0F, 1.0F, true);
-    data::PlotState().CommonDistance = b.test->GetLapDistanceTable()[5].length;
+    plotState.State().CommonDistance = b.test->GetLapDistanceTable()[5].length;
     for (auto _ : state) {
         benchmark::DoNotOptimize(s.BuildTimeBase(2000).data());
     }
-    data::ResetPlotState();
 }
 BENCHMARK(BM_BuildTimeBase2000)->Unit(benchmark::kMicrosecond);
 

@@ -42,8 +42,8 @@ CAnalyzerDoc::CAnalyzerDoc(IAnalyzerApp& app, IDocumentHost& host, IDocumentDial
     m_profile = m_app.GetProfile();
     m_layout = m_profile != nullptr ? m_profile->GetCurrentLayout() : nullptr;
     if (m_layout != nullptr) {
-        data::PlotState().SnapMode = m_layout->GetSnapMode();
-        data::PlotState().PlotBase = m_layout->GetPlotBase();
+        GetPlotState().SnapMode = m_layout->GetSnapMode();
+        GetPlotState().PlotBase = m_layout->GetPlotBase();
     }
     FetchTexts();
     CreateOwnedObjects();

@@ -1,6 +1,7 @@
 #pragma once
-// The one workspace document of the run: the loaded tests (owned), the shown segments (the
-// plot state's list, not owned), the window-kind slots, the delta curves and mouse-drag state,
+// The one workspace document of the run: the loaded tests (owned), the plot state and the
+// segments' settings (owned, installed for the segments while it lives; the shown segments in it
+// are not owned), the window-kind slots, the delta curves and mouse-drag state,
 // and the objects it owns for the whole run: print helper, track-map computer, GPS data, the
 // 3D scene and its two contexts. It reaches the application, the main frame and the main
 // frame's dialogs through interfaces; views only through hints.
@@ -14,6 +15,7 @@
 #include "app/ScopedBarToggleBlock.h"
 #include "app/ViewHint.h"
 
+#include "data/PlotState.h"
 #include "platform/Rect.h"
 #include "view3d/IScene3DDocument.h"
 
@@ -489,7 +491,30 @@ public:
     [[nodiscard]] float GetZoomAnchor() const { return m_zoomAnchor; }
     [[nodiscard]] bool IsZoomed() const { return m_zoomed != 0; }
 
+    // --- Plot state ------------------------------------------------------------------------------
+    // The state the segments read while this document lives (data::PlotState answers it).
+    [[nodiscard]] data::SPlotState& GetPlotState() { return m_plotState.State(); }
+    [[nodiscard]] const data::SPlotState& GetPlotState() const { return m_plotState.State(); }
+    [[nodiscard]] data::SSegmentSettings& GetSegmentSettings() { return m_plotState.Settings(); }
+    // The shown segments when the views last coloured them (0 before).
+    [[nodiscard]] int GetColoredSegmentCount() const { return m_coloredSegmentCount; }
+    // The x of the last step of a mouse drag (0 before any).
+    [[nodiscard]] int GetLastDragX() const { return m_lastDragX; }
+    // The payload of the last plot-cursor hint broadcast (0, the arrow, before any); a cursor
+    // equal to it is not broadcast again.
+    [[nodiscard]] int GetLastPlotCursorId() const { return m_lastPlotCursorId; }
+    void SetLastPlotCursorId(int cursorId) { m_lastPlotCursorId = cursorId; }
+
 private:
+    // The plot state's shown segments and modes, as the segment, lap, delta and mouse code reads
+    // them.
+    [[nodiscard]] ShownSegmentList& Shown() { return m_plotState.State().ShownSegments; }
+    [[nodiscard]] const ShownSegmentList& Shown() const {
+        return m_plotState.State().ShownSegments;
+    }
+    [[nodiscard]] bool SnapOn() const { return GetPlotState().SnapMode != 0; }
+    [[nodiscard]] bool DistanceBase() const { return GetPlotState().PlotBase == 1; }
+    [[nodiscard]] bool DeltaModeOn() const { return GetPlotState().CursorAnimationFlag != 0; }
     void CreateOwnedObjects();
     void FetchTexts();
     void DestroyOwnedObjects();
@@ -546,6 +571,11 @@ private:
     IDocumentDialogs& m_dialogs;
     // The bar-toggle blocks open now (nested dialogs).
     int m_barToggleBlocks = 0;
+    // First made and last gone: the tests' segments read it until they are destroyed.
+    data::ScopedPlotState m_plotState;
+    std::int32_t m_coloredSegmentCount = 0;
+    std::int32_t m_lastDragX = 0;
+    std::int32_t m_lastPlotCursorId = 0;
 
     std::array<SWindowKindSlot, kWindowKindCount> m_windowKinds{};
     std::unique_ptr<CGLGUIContext_Analysis> m_glGuiContext;

@@ -148,7 +148,7 @@ COLORREF CAnalyzerDoc::PickChannelColor(IMisura* measure, CTLXTratto* segment, I
     if (segment != nullptr) {
         measure->SetColour(*chosen, segment->GetId(), -1);
     } else {
-        for (CTLXTratto* shown : data::PlotState().ShownSegments) {
+        for (CTLXTratto* shown : GetPlotState().ShownSegments) {
             measure->SetColour(*chosen, shown->GetId(), -1);
         }
     }

@@ -155,7 +155,7 @@ std::optional<SCommandState> CAnalyzerDoc::GetDocumentCommandState(unsigned comm
     if (const std::optional<Arrangement> arrangement = ArrangementOf(commandId)) {
         return GetArrangementState(static_cast<int>(*arrangement));
     }
-    const data::SPlotState& state = data::PlotState();
+    const data::SPlotState& state = GetPlotState();
     switch (commandId) {
     case cmd::kSnap:
         return SCommandState::WithCheck(true, state.SnapMode != 0);
@@ -294,10 +294,10 @@ void CAnalyzerDoc::OpenLayoutWindows(bool measuresGraphOnly) {
         return;
     }
     ILayout* layout = m_layout;
-    if (layout->GetSnapMode() != data::PlotState().SnapMode) {
+    if (layout->GetSnapMode() != GetPlotState().SnapMode) {
         ToggleSnap();
     }
-    if (layout->GetPlotBase() != data::PlotState().PlotBase) {
+    if (layout->GetPlotBase() != GetPlotState().PlotBase) {
         SetTimeDistanceMode(layout->GetPlotBase());
     }
     if (!m_tests.empty()) {

@@ -13,10 +13,6 @@
 
 namespace {
 
-const ShownSegmentList& Shown() {
-    return data::PlotState().ShownSegments;
-}
-
 int PickReference(const ShownSegmentList& shown) {
     std::vector<float> durations;
     durations.reserve(shown.size());
@@ -36,13 +32,13 @@ template <typename T> const T& At(const std::vector<T>& values, int index) {
 } // namespace
 
 bool CAnalyzerDoc::DeltaComputationWanted() const {
-    const data::SPlotState& state = data::PlotState();
+    const data::SPlotState& state = GetPlotState();
     return m_layout != nullptr && m_layout->GetShowTimeCompare() &&
            state.ShownSegments.size() >= 2 && state.PlotBase == 1 && state.SnapMode != 1;
 }
 
 bool CAnalyzerDoc::DeltaReadoutsWanted() const {
-    const data::SPlotState& state = data::PlotState();
+    const data::SPlotState& state = GetPlotState();
     return m_deltaCurvesValid == 1 && m_layout != nullptr && m_layout->GetShowTimeCompare() &&
            state.ShownSegments.size() >= 2 && state.ShownSegments.size() <= m_deltaCurves.size() &&
            state.PlotBase == 1;
@@ -113,7 +109,7 @@ void CAnalyzerDoc::UpdateDeltaReadouts() {
     const std::size_t at = app::DeltaCurveIndex(shown.front()->GetCursor());
     const std::size_t from = app::DeltaCurveIndex(m_deltaReferenceFraction);
     const auto reference = static_cast<std::size_t>(PickReference(shown));
-    const bool deltaMode = data::PlotState().CursorAnimationFlag != 0;
+    const bool deltaMode = GetPlotState().CursorAnimationFlag != 0;
     for (std::size_t i = 0; i < shown.size(); ++i) {
         if (i == reference) {
             m_deltaAtCursor[i] = 0.0F;

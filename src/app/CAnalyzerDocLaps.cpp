@@ -5,7 +5,6 @@
 #include "app/CAnalyzerDoc.h"
 
 #include "app/CommandIds.h"
-#include "app/DocumentGlobals.h"
 #include "data/CTLX.h"
 #include "data/CTLXTratto.h"
 #include "data/CTLXTrattoList.h"
@@ -24,13 +23,6 @@
 
 namespace {
 
-ShownSegmentList& Shown() {
-    return data::PlotState().ShownSegments;
-}
-
-bool DistanceBase() {
-    return data::PlotState().PlotBase == 1;
-}
 
 // The first "%d" of a language text filled with n, in the C locale.
 std::string WithNumber(const std::string& text, int n) {
@@ -69,12 +61,13 @@ struct SNewRange {
 };
 
 // The range of a newly shown lap after the snap mode and the plot base.
-SNewRange RangeOfNewSegment(const LapDistanceEntry& lap, const CTLXTratto* first, float width) {
+SNewRange RangeOfNewSegment(const data::SPlotState& state, const LapDistanceEntry& lap,
+                            const CTLXTratto* first, float width) {
     SNewRange r{lap.startMs, lap.durationMs, lap.startDistance, lap.length};
-    if (data::PlotState().SnapMode == 0 || first == nullptr) {
+    if (state.SnapMode == 0 || first == nullptr) {
         return r;
     }
-    if (!DistanceBase()) {
+    if (state.PlotBase != 1) {
         r.duration = static_cast<std::uint32_t>(
             std::max(0.0, std::trunc(double{width} * first->GetDuration())));
         const std::int64_t offset = first->GetStartTimeInLap();
@@ -155,8 +148,8 @@ CTLXTratto* CAnalyzerDoc::ShowLap(CTLX* test, int lapIndex, std::uint8_t notify)
     const float zoomStart = first != nullptr ? first->GetZoomStart() : 0.0F;
     const float zoomEnd = first != nullptr ? first->GetZoomEnd() : 1.0F;
     const float cursor = first != nullptr ? first->GetCursor() : 0.0F;
-    const SNewRange range =
-        RangeOfNewSegment(laps[static_cast<std::size_t>(lapIndex)], first, zoomEnd - zoomStart);
+    const SNewRange range = RangeOfNewSegment(
+        GetPlotState(), laps[static_cast<std::size_t>(lapIndex)], first, zoomEnd - zoomStart);
     CTLXTrattoList& list = *test->GetSegmentList();
     CTLXTratto* segment =
         DistanceBase() ? list.AddByDistance(range.startDistance, range.length, cursor, zoomStart,
@@ -174,7 +167,7 @@ CTLXTratto* CAnalyzerDoc::ShowLap(CTLX* test, int lapIndex, std::uint8_t notify)
     }
     if (!IsColorPerLap()) {
         ApplyMeasureColours();
-        g_coloredSegmentCount = static_cast<int>(Shown().size());
+        m_coloredSegmentCount = static_cast<int>(Shown().size());
     }
     if (notify != 0) {
         SendViewHint(nullptr, ViewHint::LapShown);
@@ -337,7 +330,7 @@ void CAnalyzerDoc::LabelLap(CTLX& test, int lap, const SLapRebuildParam& from) {
 
 void CAnalyzerDoc::ShowLapAtPosition(CTLX* test, int lapIndex, float timeS, float distance,
                                      std::uint8_t hideOthers) {
-    if (data::PlotState().SnapMode != 0 || test == nullptr || test->GetSegmentList() == nullptr) {
+    if (GetPlotState().SnapMode != 0 || test == nullptr || test->GetSegmentList() == nullptr) {
         return;
     }
     CTLXTrattoList& list = *test->GetSegmentList();

@@ -115,7 +115,7 @@ std::unique_ptr<CTLX> CAnalyzerDoc::RemoveLoadedTest(CTLX* test) {
         return nullptr;
     }
     // The shown list must not keep the test's segments once the test has left the document.
-    std::erase_if(data::PlotState().ShownSegments,
+    std::erase_if(GetPlotState().ShownSegments,
                   [test](const CTLXTratto* s) { return &s->GetTest() == test; });
     if (m_dragSegment != nullptr && &m_dragSegment->GetTest() == test) {
         EndDrag();
@@ -126,11 +126,11 @@ std::unique_ptr<CTLX> CAnalyzerDoc::RemoveLoadedTest(CTLX* test) {
 }
 
 int CAnalyzerDoc::GetSegmentCount() const {
-    return static_cast<int>(data::PlotState().ShownSegments.size());
+    return static_cast<int>(GetPlotState().ShownSegments.size());
 }
 
 CTLXTratto* CAnalyzerDoc::GetSegment(int index) const {
-    const ShownSegmentList& segments = data::PlotState().ShownSegments;
+    const ShownSegmentList& segments = GetPlotState().ShownSegments;
     ANALYSIS_ASSERT(index >= 0 && index < static_cast<int>(segments.size()), return nullptr);
     return segments[static_cast<std::size_t>(index)];
 }

@@ -3,7 +3,6 @@
 
 #include "app/CAnalyzerDoc.h"
 
-#include "app/DocumentGlobals.h"
 #include "app/ITestsBrowserLink.h"
 #include "charts/CPlotArea.h"
 #include "data/CTLXTratto.h"
@@ -40,15 +39,11 @@ CPoint ToLogical(const CDC& dc, CPoint point) {
     return point;
 }
 
-ShownSegmentList& ShownList() {
-    return data::PlotState().ShownSegments;
-}
-
 } // namespace
 
 void CAnalyzerDoc::OnChartMouseDown(unsigned keyFlags, CPoint point, const CDC& dc,
                                     const CPlotArea& area) {
-    const ShownSegmentList& shown = ShownList();
+    const ShownSegmentList& shown = Shown();
     const SPlotItemHit swatch = area.HitXAxisSwatch(dc, point);
     if (swatch.plot >= 0 && swatch.item >= 0 && swatch.item < static_cast<int>(shown.size())) {
         (void)PickSegmentColor(shown[static_cast<std::size_t>(swatch.item)]);
@@ -76,7 +71,7 @@ void CAnalyzerDoc::OnChartMouseDown(unsigned keyFlags, CPoint point, const CDC& 
     m_dragStartPoint = logical;
     m_dragRect = bar.area;
     m_dragSegment = shown[static_cast<std::size_t>(bar.item)];
-    const bool snap = data::PlotState().SnapMode != 0;
+    const bool snap = GetPlotState().SnapMode != 0;
     if (snap && (keyFlags & kControlKey) == 0) {
         m_dragSegment->StoreDragOrigin();
         return;
@@ -92,7 +87,7 @@ void CAnalyzerDoc::OnChartMouseMove(unsigned keyFlags, CPoint point, const CDC& 
     if ((keyFlags & kLeftButton) == 0) {
         PlotCursor cursor = m_zoomMode != 0 ? PlotCursor::Zoom : PlotCursor::Arrow;
         if (area.HitXAxis(dc, point).plot >= 0) {
-            const bool fixed = data::PlotState().SnapMode == 0 && m_zoomed == 0;
+            const bool fixed = GetPlotState().SnapMode == 0 && m_zoomed == 0;
             cursor = fixed ? PlotCursor::Arrow : PlotCursor::SplitBar;
         }
         SendPlotCursor(static_cast<int>(cursor));
@@ -105,9 +100,9 @@ void CAnalyzerDoc::OnChartMouseMove(unsigned keyFlags, CPoint point, const CDC& 
     const int x = ClampX(rect, ToLogical(dc, point).x);
     if (m_dragSegment != nullptr && m_dragStartPoint) {
         SendPlotCursor(static_cast<int>(PlotCursor::SplitBarDragged));
-        const bool all = data::PlotState().SnapMode == 0 || m_dragAllSegments != 0;
+        const bool all = GetPlotState().SnapMode == 0 || m_dragAllSegments != 0;
         if (all) {
-            for (CTLXTratto* segment : ShownList()) {
+            for (CTLXTratto* segment : Shown()) {
                 segment->PanByDrag(m_dragStartPoint->x, x, rect);
             }
         } else {
@@ -116,8 +111,8 @@ void CAnalyzerDoc::OnChartMouseMove(unsigned keyFlags, CPoint point, const CDC& 
         SendViewHint(nullptr, ViewHint::SegmentMoved);
         return;
     }
-    if (x != g_lastDragX) {
-        g_lastDragX = x;
+    if (x != m_lastDragX) {
+        m_lastDragX = x;
         SetCursorFraction(*FractionIn(rect, x));
     }
 }

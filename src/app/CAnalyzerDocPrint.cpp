@@ -105,7 +105,7 @@ void CAnalyzerDoc::FillPrintLegend(CVEKUtilityStampa& print, IFinestra& window,
     print.m_legendColours.clear();
     std::vector<IMisura*> measures;
     m_profile->GetWindowMeasures(&window, measures, false);
-    for (CTLXTratto* segment : data::PlotState().ShownSegments) {
+    for (CTLXTratto* segment : GetPlotState().ShownSegments) {
         const CTLX& owner = segment->GetTest();
         for (IMisura* measure : measures) {
             if (measure == nullptr || !measure->IsShown(&window)) {

@@ -24,22 +24,6 @@ namespace {
 constexpr int kArrowCursor = 0;
 constexpr int kZoomCursor = 251;
 
-ShownSegmentList& Shown() {
-    return data::PlotState().ShownSegments;
-}
-
-bool DeltaModeOn() {
-    return data::PlotState().CursorAnimationFlag != 0;
-}
-
-bool SnapOn() {
-    return data::PlotState().SnapMode != 0;
-}
-
-bool DistanceBase() {
-    return data::PlotState().PlotBase == 1;
-}
-
 // Fixed notation in the C locale, whatever the user's locale.
 std::string Fixed(double value, int precision) {
     std::array<char, 64> buffer{};
@@ -59,11 +43,11 @@ const LapDistanceEntry* LapEntryOf(const CTLXTratto& segment) {
 
 // The snap span: the smaller of the largest visible span and the largest test total, in ms in
 // time base and in distance units in distance base; 0 without segments.
-double CommonSnapSpan() {
-    const bool distance = DistanceBase();
+double CommonSnapSpan(const data::SPlotState& state) {
+    const bool distance = state.PlotBase == 1;
     double visible = 0.0;
     double total = 0.0;
-    for (const CTLXTratto* segment : Shown()) {
+    for (const CTLXTratto* segment : state.ShownSegments) {
         const double w = static_cast<double>(segment->GetZoomEnd()) - segment->GetZoomStart();
         if (distance) {
             visible = std::max(visible, w * segment->GetLength());
@@ -76,9 +60,9 @@ double CommonSnapSpan() {
     return std::min(visible, total);
 }
 
-void ApplyCommonSpan(double span, float cursor) {
-    for (CTLXTratto* segment : Shown()) {
-        if (DistanceBase()) {
+void ApplyCommonSpan(const data::SPlotState& state, double span, float cursor) {
+    for (CTLXTratto* segment : state.ShownSegments) {
+        if (state.PlotBase == 1) {
             segment->SetLength(static_cast<float>(span));
         } else {
             segment->SetDuration(static_cast<std::uint32_t>(span));
@@ -112,11 +96,11 @@ void CAnalyzerDoc::RebuildSegmentList() {
         runs = static_cast<int>(m_tests.back()->GetRunRecords().size());
         runs = runs < 2 ? 1 : runs;
     }
-    data::PlotState().LoadedRunCount = runs;
+    GetPlotState().LoadedRunCount = runs;
 }
 
 void CAnalyzerDoc::UpdateAxisExtent(CTLXTratto* segment) {
-    data::SPlotState& state = data::PlotState();
+    data::SPlotState& state = GetPlotState();
     state.CommonTimeSpan = 0.0F;
     state.CommonDistance = 0.0F;
     if (!SnapOn() && !DistanceBase()) {
@@ -152,7 +136,7 @@ bool CAnalyzerDoc::EndDeltaModeIfOn() {
     if (!DeltaModeOn()) {
         return false;
     }
-    data::PlotState().CursorAnimationFlag = 0;
+    GetPlotState().CursorAnimationFlag = 0;
     SendViewHint(nullptr, ViewHint::DeltaModeChanged);
     return true;
 }
@@ -425,7 +409,8 @@ void CAnalyzerDoc::OnZoomOneLap() {
         CoverOwnLap(*segment);
     }
     if (SnapOn() && !Shown().empty()) {
-        ApplyCommonSpan(CommonSnapSpan(), Shown().back()->GetCursor());
+        ApplyCommonSpan(GetPlotState(), CommonSnapSpan(GetPlotState()),
+                        Shown().back()->GetCursor());
     }
     RefreshLapRanges();
     SendPlotCursor(kArrowCursor);
@@ -440,18 +425,18 @@ void CAnalyzerDoc::ToggleSnap() {
     }
     m_zoomMode = 0;
     m_zoomed = 0;
-    data::SPlotState& state = data::PlotState();
+    data::SPlotState& state = GetPlotState();
     const int snap = state.SnapMode == 0 ? 1 : 0;
     if (snap == 1) {
         // The visible spans are read, and the windows reset, in window fractions before the
         // segments switch to snap.
-        const double span = CommonSnapSpan();
+        const double span = CommonSnapSpan(GetPlotState());
         const float cursor = Shown().empty() ? 0.0F : Shown().back()->GetCursor();
         for (CTLXTratto* segment : Shown()) {
             segment->ZoomToFractions(0.0F, 1.0F, true);
         }
         state.SnapMode = 1;
-        ApplyCommonSpan(span, cursor);
+        ApplyCommonSpan(GetPlotState(), span, cursor);
     } else {
         state.SnapMode = 0;
     }
@@ -470,7 +455,7 @@ void CAnalyzerDoc::ToggleSnap() {
 }
 
 void CAnalyzerDoc::SetTimeDistanceMode(int mode) {
-    data::SPlotState& state = data::PlotState();
+    data::SPlotState& state = GetPlotState();
     const int base = mode == 0 ? 0 : 1;
     if (base == state.PlotBase) {
         return;
@@ -502,7 +487,7 @@ void CAnalyzerDoc::SetTimeDistanceMode(int mode) {
             cursor = 0.0F;
         }
         state.PlotBase = base;
-        ApplyCommonSpan(common, cursor);
+        ApplyCommonSpan(GetPlotState(), common, cursor);
     } else {
         state.PlotBase = base;
     }

@@ -217,7 +217,7 @@ void CAnalyzerDoc::Format3DChannelValue(std::string& text, int testId, std::uint
 
 void CAnalyzerDoc::ApplyHistogramMode(int mode) {
     CTLXTratto::SetHistogramMode(mode);
-    for (CTLXTratto* segment : data::PlotState().ShownSegments) {
+    for (CTLXTratto* segment : GetPlotState().ShownSegments) {
         segment->BuildTraguardi(true);
     }
 }

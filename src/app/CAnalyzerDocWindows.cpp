@@ -4,7 +4,6 @@
 #include "app/CAnalyzerDoc.h"
 
 #include "app/CommandIds.h"
-#include "app/DocumentGlobals.h"
 #include "data/CTLXTratto.h"
 #include "data/PlotState.h"
 #include "platform/lang/LanguageLibrary.h"
@@ -124,11 +123,11 @@ void CAnalyzerDoc::SendViewHint(IDocumentView* sender, ViewHint hint, const Hint
     switch (hint) {
     case ViewHint::PlotCursorShape: {
         const int cursorId = PlotCursorIdOf(payload);
-        if (cursorId == g_lastPlotCursorId) {
+        if (cursorId == m_lastPlotCursorId) {
             return; // mouse moves over a plot cost nothing while the shape stays
         }
         Broadcast(sender, hint, payload);
-        g_lastPlotCursorId = cursorId;
+        m_lastPlotCursorId = cursorId;
         return;
     }
     case ViewHint::CursorMoved:
@@ -153,7 +152,7 @@ void CAnalyzerDoc::SendViewHint(IDocumentView* sender, ViewHint hint, const Hint
         return;
     }
     if (hint == ViewHint::SegmentColoursChanged) {
-        for (CTLXTratto* segment : data::PlotState().ShownSegments) {
+        for (CTLXTratto* segment : GetPlotState().ShownSegments) {
             if (segment != nullptr) {
                 segment->BuildTraguardi(true);
             }

@@ -1,25 +1,55 @@
 #include "data/PlotState.h"
 
+#include "platform/SoftAssert.h"
+
 #include <algorithm>
 
 namespace data {
 
-SPlotState& PlotState() {
-    static SPlotState state;
-    return state;
+namespace {
+
+// The newest living owner; each owner keeps the one installed before it.
+ScopedPlotState* s_installed = nullptr;
+
+} // namespace
+
+ScopedPlotState::ScopedPlotState() : m_previous(s_installed) {
+    s_installed = this;
 }
 
-void ResetPlotState() {
-    PlotState() = SPlotState{};
+ScopedPlotState::~ScopedPlotState() {
+    if (s_installed == this) {
+        s_installed = m_previous;
+        return;
+    }
+    // Ending out of turn: unlink this owner so that no newer one puts it back at its end.
+    ANALYSIS_ASSERT(s_installed == this, {});
+    for (ScopedPlotState* newer = s_installed; newer != nullptr; newer = newer->m_previous) {
+        if (newer->m_previous == this) {
+            newer->m_previous = m_previous;
+            return;
+        }
+    }
+}
+
+SPlotState& PlotState() {
+    if (s_installed != nullptr) {
+        return s_installed->State();
+    }
+    ANALYSIS_ASSERT(s_installed != nullptr, {});
+    static SPlotState fallback;
+    fallback = SPlotState{};
+    return fallback;
 }
 
 SSegmentSettings& SegmentSettings() {
-    static SSegmentSettings settings;
-    return settings;
-}
-
-void ResetSegmentSettings() {
-    SegmentSettings() = SSegmentSettings{};
+    if (s_installed != nullptr) {
+        return s_installed->Settings();
+    }
+    ANALYSIS_ASSERT(s_installed != nullptr, {});
+    static SSegmentSettings fallback;
+    fallback = SSegmentSettings{};
+    return fallback;
 }
 
 int AllocateSegmentId() {

@@ -1,7 +1,7 @@
 #pragma once
-// The plot state and the segments' module-wide settings: process-wide values that the document
-// (plot state) and the views (segment settings) write and that the segments read on every call,
-// never caching them. User-interface thread only; no locking.
+// The plot state and the segments' settings that the segments read on every call, never caching
+// them. Their owner (the document, or a scoped owner in tests) installs them for its lifetime;
+// the segments reach the installed ones. User-interface thread only; no locking.
 
 #include <cstdint>
 #include <vector>
@@ -30,11 +30,6 @@ struct SPlotState {
     ShownSegmentList ShownSegments;
 };
 
-// The one plot state of the process.
-SPlotState& PlotState();
-// Start values again (plot base 1, snap 0, everything else 0 or empty); for tests.
-void ResetPlotState();
-
 // Settings of every segment, set by the views that need them.
 struct SSegmentSettings {
     std::uint8_t spectrumPeaksWanted = 0;  // the frequency view is open
@@ -44,9 +39,34 @@ struct SSegmentSettings {
     std::vector<int> SegmentIdList;
 };
 
+// Owns a fresh plot state and segment settings and installs them for its lifetime; the ones
+// installed before come back at its end. The document holds one; tests of segments without a
+// document make their own. Owners end in the reverse of their making (one ending out of turn is
+// a soft assert, and the others stay installed as they were).
+class ScopedPlotState {
+public:
+    ScopedPlotState();
+    ~ScopedPlotState();
+    ScopedPlotState(const ScopedPlotState&) = delete;
+    ScopedPlotState& operator=(const ScopedPlotState&) = delete;
+
+    [[nodiscard]] SPlotState& State() { return m_state; }
+    [[nodiscard]] const SPlotState& State() const { return m_state; }
+    [[nodiscard]] SSegmentSettings& Settings() { return m_settings; }
+    [[nodiscard]] const SSegmentSettings& Settings() const { return m_settings; }
+
+private:
+    SPlotState m_state;
+    SSegmentSettings m_settings;
+    ScopedPlotState* m_previous = nullptr;
+};
+
+// The installed owner's plot state. Without an owner it is a soft assert, and the answer is a
+// state with the start values (plot base 1, snap 0, everything else 0 or empty) that forgets
+// what is written into it by the next call.
+SPlotState& PlotState();
+// The installed owner's segment settings; without an owner as PlotState.
 SSegmentSettings& SegmentSettings();
-// Flags and mode back to 0 and no ids in use; for tests, with no segment alive.
-void ResetSegmentSettings();
 // The smallest id >= 0 not in SegmentIdList, appended to it.
 int AllocateSegmentId();
 // Removes the first occurrence of id from SegmentIdList; an id not there changes nothing.

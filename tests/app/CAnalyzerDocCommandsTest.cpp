@@ -4,7 +4,6 @@
 #include "app/CAnalyzerDoc.h"
 
 #include "app/CommandIds.h"
-#include "app/DocumentGlobals.h"
 #include "app/ITestsBrowserLink.h"
 #include "app/help/IDocumentationUi.h"
 #include "data/CTLX.h"
@@ -97,8 +96,6 @@ public:
 class DocCommands : public ::testing::Test {
 protected:
     void SetUp() override {
-        data::ResetPlotState();
-        app::ResetDocumentGlobals();
         profile = h.app.GetProfile();
         host.profile = profile;
         doc = std::make_unique<CAnalyzerDoc>(h.app, host, host);
@@ -107,11 +104,7 @@ protected:
         }
         doc->AddView(&view);
     }
-    void TearDown() override {
-        doc.reset();
-        data::ResetPlotState();
-        app::ResetDocumentGlobals();
-    }
+    void TearDown() override { doc.reset(); }
     // A layout after the current one, named, with windows of the types to be shown (not open),
     // and its snap mode as a mark of which layout was loaded.
     ILayout* AddLayout(const std::string& name, std::initializer_list<int> types, int mark) {
@@ -218,6 +211,7 @@ TEST_F(DocCommands, TheManualCommandsNeedTheirWindowsFromTheHost) {
     RecordingDocumentationUi documentation;
     host.documentationUi = &documentation;
     doc->RemoveView(&view);
+    doc.reset();
     doc = std::make_unique<CAnalyzerDoc>(h.app, host, host);
     EXPECT_EQ(enabled(), (std::vector<bool>{true, true}));
     EXPECT_TRUE(doc->RunDocumentCommand(cmd::kManual));
@@ -333,8 +327,8 @@ TEST_F(DocCommands, OpeningALayoutBringsSnapAndPlotBaseInLine) {
     (void)layout->SetSnapMode(1);
     (void)layout->SetPlotBase(0);
     doc->OpenLayoutWindows(false);
-    EXPECT_EQ(data::PlotState().SnapMode, 1);
-    EXPECT_EQ(data::PlotState().PlotBase, 0);
+    EXPECT_EQ(doc->GetPlotState().SnapMode, 1);
+    EXPECT_EQ(doc->GetPlotState().PlotBase, 0);
 }
 
 } // namespace

@@ -5,10 +5,8 @@
 
 #include "app/CAnalyzerDoc.h"
 
-#include "app/DocumentGlobals.h"
 #include "app/DocumentGpsData.h"
 #include "data/CTLX.h"
-#include "data/PlotState.h"
 #include "gps/CGPSTrackDataMng.h"
 #include "platform/FileAccess.h"
 #include "platform/FileIo.h"
@@ -61,20 +59,13 @@ std::set<std::string> FilesIn(const std::string& folder) {
 class DocGps : public ::testing::Test {
 protected:
     void SetUp() override {
-        data::ResetPlotState();
-        data::ResetSegmentSettings();
-        app::ResetDocumentGlobals();
         doc = &h.MakeDocument();
         doc->GetScene3D().SetCallLogRecording(true);
         path = testsupport::WriteGpsSessionTest(h, "kart.tlx");
         gpk = testsupport::SidePath(path, "gpk");
         rrk = testsupport::SidePath(path, "rrk");
     }
-    void TearDown() override {
-        h.DestroyDocument();
-        data::ResetPlotState();
-        data::ResetSegmentSettings();
-    }
+    void TearDown() override { h.DestroyDocument(); }
 
     // Loads the test at the path; the loaded test.
     CTLX* Load() {

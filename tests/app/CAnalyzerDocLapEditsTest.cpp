@@ -3,9 +3,7 @@
 
 #include "app/CAnalyzerDoc.h"
 
-#include "app/DocumentGlobals.h"
 #include "data/CTLX.h"
-#include "data/PlotState.h"
 #include "platform/FileIo.h"
 #include "support/app/DocumentHarness.h"
 #include "support/app/LapsTest.h"
@@ -42,9 +40,6 @@ std::vector<std::uint32_t> Durations(const CTLX& test) {
 class DocLapEdits : public ::testing::Test {
 protected:
     void SetUp() override {
-        data::ResetPlotState();
-        data::ResetSegmentSettings();
-        app::ResetDocumentGlobals();
         doc = &h.MakeDocument();
         doc->AddView(&log);
         testsupport::SLapsTest spec;
@@ -55,9 +50,6 @@ protected:
     void TearDown() override {
         platform::SetWriteFaultHookForTests(nullptr);
         h.DestroyDocument();
-        data::ResetPlotState();
-        data::ResetSegmentSettings();
-        app::ResetDocumentGlobals();
     }
     // The lap durations the test file holds now.
     std::vector<std::uint32_t> OnDisk() const {

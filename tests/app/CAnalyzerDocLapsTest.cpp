@@ -5,7 +5,6 @@
 #include "app/CAnalyzerDoc.h"
 
 #include "app/CommandIds.h"
-#include "app/DocumentGlobals.h"
 #include "data/CTLX.h"
 #include "data/CTLXTratto.h"
 #include "data/CTLXTrattoList.h"
@@ -48,18 +47,12 @@ const std::vector<std::uint32_t> kFourLaps = {90000, 60000, 62000, 61500};
 class DocLaps : public ::testing::Test {
 protected:
     void SetUp() override {
-        data::ResetPlotState();
-        data::ResetSegmentSettings();
-        app::ResetDocumentGlobals();
         doc = &h.MakeDocument();
         doc->AddView(&log);
     }
     void TearDown() override {
         platform::SetWriteFaultHookForTests(nullptr);
         h.DestroyDocument();
-        data::ResetPlotState();
-        data::ResetSegmentSettings();
-        app::ResetDocumentGlobals();
     }
     CTLX* Load(const std::string& file, std::vector<std::uint32_t> laps = kFourLaps) {
         testsupport::SLapsTest spec;
@@ -100,8 +93,8 @@ TEST_F(DocLaps, NewSegmentCopiesTheFirstWindowAndSnapsItsRange) {
     for (const Case& c : cases) {
         SCOPED_TRACE("snap " + std::to_string(c.snap) + " base " + std::to_string(c.base));
         test->GetSegmentList()->DeleteAll();
-        data::PlotState().SnapMode = c.snap;
-        data::PlotState().PlotBase = c.base;
+        doc->GetPlotState().SnapMode = c.snap;
+        doc->GetPlotState().PlotBase = c.base;
         CTLXTrattoList& list = *test->GetSegmentList();
         if (c.base == 0) {
             (void)list.Add(5000, 40000, 0.3F, 0.0F, 0.5F, true);
@@ -134,9 +127,9 @@ TEST_F(DocLaps, ShowAndHideEdgeCases) {
     const int hidden = static_cast<int>(ViewHint::LapHidden);
     {
         SCOPED_TRACE("show under delta mode ends it and shows nothing");
-        data::PlotState().CursorAnimationFlag = 1;
+        doc->GetPlotState().CursorAnimationFlag = 1;
         EXPECT_EQ(doc->ShowLap(test, 0, 1), nullptr);
-        EXPECT_EQ(data::PlotState().CursorAnimationFlag, 0);
+        EXPECT_EQ(doc->GetPlotState().CursorAnimationFlag, 0);
         EXPECT_EQ(log.hints, std::vector<int>{delta});
         EXPECT_EQ(doc->GetSegmentCount(), 0);
     }
@@ -162,7 +155,7 @@ TEST_F(DocLaps, ShowAndHideEdgeCases) {
     {
         SCOPED_TRACE("show all under delta mode only ends it");
         doc->SetLapEnabled(test, 3, true, 0);
-        data::PlotState().CursorAnimationFlag = 1;
+        doc->GetPlotState().CursorAnimationFlag = 1;
         doc->ShowAllLaps(test);
         EXPECT_EQ(log.hints, std::vector<int>{delta});
         EXPECT_EQ(ShownLaps(*test), (std::vector<int>{2, 0, 1}));
@@ -205,13 +198,13 @@ TEST_F(DocLaps, ColouredSegmentCountFollowsShownSegmentsWithoutPerLapColour) {
     doc->SetColorPerLap(false);
     (void)doc->ShowLap(test, 0, 0);
     (void)doc->ShowLap(test, 1, 0);
-    EXPECT_EQ(g_coloredSegmentCount, 2);
+    EXPECT_EQ(doc->GetColoredSegmentCount(), 2);
     doc->HideLap(test, doc->GetSegment(0)->GetId(), 0);
-    EXPECT_EQ(g_coloredSegmentCount, 2); // hiding leaves it
+    EXPECT_EQ(doc->GetColoredSegmentCount(), 2); // hiding leaves it
     doc->SetColorPerLap(true);
     (void)doc->ShowLap(test, 2, 0);
     (void)doc->ShowLap(test, 3, 0);
-    EXPECT_EQ(g_coloredSegmentCount, 2);
+    EXPECT_EQ(doc->GetColoredSegmentCount(), 2);
 }
 
 TEST_F(DocLaps, PanelCommandsRunOnTheirTest) {

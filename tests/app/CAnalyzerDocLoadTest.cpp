@@ -6,7 +6,6 @@
 #include "app/CAnalyzerDoc.h"
 #include "app/DocLoadFixture.h"
 
-#include "app/DocumentGlobals.h"
 #include "data/CTLX.h"
 #include "data/CTLXTratto.h"
 #include "data/PlotState.h"
@@ -104,7 +103,7 @@ TEST_F(DocLoad, ALoadRefreshesTheRowCopiesTheNamesAndGivesTheTestTheMap) {
     EXPECT_TRUE(test->HasMapSplits());
     EXPECT_EQ(Row("a.tlx")->mapName, "imola.mp");
     // The best lap shown, the cursor in the middle, the layout's windows asked for.
-    const auto& shown = data::PlotState().ShownSegments;
+    const auto& shown = doc->GetPlotState().ShownSegments;
     ASSERT_EQ(shown.size(), 1U);
     EXPECT_EQ(shown.front()->GetFirstLap(), 3);
     EXPECT_FLOAT_EQ(doc->GetCursorFraction(), 0.5F);
@@ -267,8 +266,8 @@ TEST_F(DocLoad, LapsNotFromALapMarkerAreDisabledWhenTheOptionIsOn) {
         EXPECT_NE(laps[2].GetEnabled(), 0);
         EXPECT_EQ(laps[3].GetEnabled() != 0, !option);
         // The shown lap is the best of the laps that count: 60 s, not the 50 s stop.
-        ASSERT_EQ(data::PlotState().ShownSegments.size(), 1U);
-        EXPECT_EQ(data::PlotState().ShownSegments.front()->GetFirstLap(), 1);
+        ASSERT_EQ(doc->GetPlotState().ShownSegments.size(), 1U);
+        EXPECT_EQ(doc->GetPlotState().ShownSegments.front()->GetFirstLap(), 1);
         doc->GetTest(0)->SetModified(0);
         ASSERT_TRUE(doc->UnloadTest(doc->GetTest(0)));
     }
@@ -280,7 +279,7 @@ TEST_F(DocLoad, LapsNotFromALapMarkerAreDisabledWhenTheOptionIsOn) {
                             [](const TlxLapRecord& l) { return l.GetEnabled() != 0; }),
               1);
     EXPECT_NE(laps[2].GetEnabled(), 0);
-    EXPECT_EQ(data::PlotState().ShownSegments.size(), 1U);
+    EXPECT_EQ(doc->GetPlotState().ShownSegments.size(), 1U);
 }
 
 TEST_F(DocLoad, TheSameFileTwiceGivesTheMessageUnderAnyPathSpelling) {
@@ -360,14 +359,14 @@ TEST_F(DocLoad, AFileThatDoesNotOpenShowsItsErrorAndChangesNothing) {
 
 TEST_F(DocLoad, LoadingUnderDeltaModeEndsItAndShowsTheBestLap) {
     const std::string path = testsupport::WriteLoadTest(h, "a.tlx", TwoRunSpec());
-    data::PlotState().CursorAnimationFlag = 1;
+    doc->GetPlotState().CursorAnimationFlag = 1;
     ASSERT_EQ(doc->LoadTest(path, 1), 1);
-    EXPECT_EQ(data::PlotState().CursorAnimationFlag, 0);
+    EXPECT_EQ(doc->GetPlotState().CursorAnimationFlag, 0);
     const std::vector<int> hints = Hints();
     EXPECT_NE(std::find(hints.begin(), hints.end(), static_cast<int>(ViewHint::DeltaModeChanged)),
               hints.end());
-    ASSERT_EQ(data::PlotState().ShownSegments.size(), 1U);
-    EXPECT_EQ(data::PlotState().ShownSegments.front()->GetFirstLap(), 3);
+    ASSERT_EQ(doc->GetPlotState().ShownSegments.size(), 1U);
+    EXPECT_EQ(doc->GetPlotState().ShownSegments.front()->GetFirstLap(), 3);
 }
 
 TEST_F(DocLoad, AKartTestTheUserDidNotChangeIsNeitherSavedNorAskedAbout) {

@@ -5,7 +5,6 @@
 
 #include "app/CAnalyzerDoc.h"
 
-#include "app/DocumentGlobals.h"
 #include "app/ITestsBrowserLink.h"
 #include "charts/CPlotArea.h"
 #include "data/CTLX.h"
@@ -93,9 +92,6 @@ const CPoint kOutside{600, 50};
 class DocMouse : public ::testing::Test {
 protected:
     void SetUp() override {
-        data::ResetPlotState();
-        data::ResetSegmentSettings();
-        app::ResetDocumentGlobals();
         m_test = std::make_unique<CTLX>(nullptr, nullptr, nullptr, nullptr, 0);
         ASSERT_TRUE(testsupport::FillTest(*m_test, testsupport::FourLapHandTest()));
         m_test->RebuildLapDistances(true);
@@ -119,16 +115,15 @@ protected:
         }
     }
     void TearDown() override {
-        h.DestroyDocument();
+        // The segments go while the document, whose segment ids they hold, still lives.
+        doc->GetPlotState().ShownSegments.clear();
         m_list.reset();
         m_test.reset();
-        data::ResetPlotState();
-        data::ResetSegmentSettings();
-        app::ResetDocumentGlobals();
+        h.DestroyDocument();
     }
     void Show(std::initializer_list<int> laps, int snap = 0) {
-        data::PlotState().SnapMode = snap;
-        ShownSegmentList& shown = data::PlotState().ShownSegments;
+        doc->GetPlotState().SnapMode = snap;
+        ShownSegmentList& shown = doc->GetPlotState().ShownSegments;
         for (const int lap : laps) {
             const LapDistanceEntry& e = m_test->GetLapDistanceTable().at(lap);
             shown.push_back(m_list->Add(e.startMs, e.durationMs, 0.0F, 0.0F, 1.0F, true));
@@ -211,7 +206,7 @@ TEST_F(DocMouse, ASplitBarDragMovesTheSegmentsTheSnapAndCtrlChoose) {
     const Case cases[] = {{1, kLeft, false}, {1, kLeft | kCtrl, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE("ctrl " + std::to_string((c.flags & kCtrl) != 0));
-        data::PlotState().ShownSegments.clear();
+        doc->GetPlotState().ShownSegments.clear();
         Show({1, 2, 3}, c.snap);
         const std::uint32_t starts[] = {Seg(0).GetStart(), Seg(1).GetStart(), Seg(2).GetStart()};
         // Drag the second segment's row right by a quarter of the strip: it starts earlier.
@@ -240,7 +235,7 @@ TEST_F(DocMouse, TheMouseCursorOverTheStripFollowsSnapZoomAndDrag) {
     for (const Case& c : cases) {
         SCOPED_TRACE("snap " + std::to_string(c.snap) + " zoomed " + std::to_string(c.zoomed) +
                      " zoom mode " + std::to_string(c.zoomMode));
-        data::PlotState().ShownSegments.clear();
+        doc->GetPlotState().ShownSegments.clear();
         Show({0, 1}, c.snap);
         if (c.zoomed) {
             doc->ZoomIn();
@@ -249,7 +244,7 @@ TEST_F(DocMouse, TheMouseCursorOverTheStripFollowsSnapZoomAndDrag) {
             doc->OnZoomEnable();
         }
         // The last id the views were told is the arrow: an arrow again is not broadcast.
-        g_lastPlotCursorId = 0;
+        doc->SetLastPlotCursorId(0);
         log.Clear();
         doc->OnChartMouseMove(0, Bar(0, 300), dc, area);
         doc->OnChartMouseMove(0, Bar(1, 300), dc, area);
@@ -339,9 +334,9 @@ TEST_F(DocMouse, AnOpenMovieWindowPlaysTheMovieOrFallsBackToTheTimer) {
 
 TEST_F(DocMouse, TheAnimationCommandEndsDeltaModeInstead) {
     Show({0, 1});
-    data::PlotState().CursorAnimationFlag = 1;
+    doc->GetPlotState().CursorAnimationFlag = 1;
     doc->OnAnimation();
-    EXPECT_EQ(data::PlotState().CursorAnimationFlag, 0);
+    EXPECT_EQ(doc->GetPlotState().CursorAnimationFlag, 0);
     EXPECT_FALSE(doc->IsAnimationRunning());
     EXPECT_TRUE(browser.calls.empty());
 }

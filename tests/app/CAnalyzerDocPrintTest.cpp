@@ -5,7 +5,6 @@
 #include "app/CAnalyzerDoc.h"
 
 #include "app/CVEKUtilityStampa.h"
-#include "app/DocumentGlobals.h"
 #include "channels/CUnitPreferences.h"
 #include "data/CTLX.h"
 #include "data/CTLXTratto.h"
@@ -53,14 +52,8 @@ std::vector<std::string> Names(const CVEKUtilityStampa& print) {
 
 class DocPrint : public ::testing::Test {
 protected:
-    void SetUp() override {
-        data::ResetPlotState();
-        doc = &h.MakeDocument();
-    }
-    void TearDown() override {
-        h.DestroyDocument();
-        data::ResetPlotState();
-    }
+    void SetUp() override { doc = &h.MakeDocument(); }
+    void TearDown() override { h.DestroyDocument(); }
     testsupport::DocumentHarness h;
     CAnalyzerDoc* doc = nullptr;
 };
@@ -159,7 +152,7 @@ TEST_F(DocPrint, TheLegendNamesEveryShownChannelOfEveryShownSegmentInItsColour) 
     CTLXTrattoList list(*test, nullptr);
     CTLXTratto* first = list.Add(0, 50000, 0.0F, 0.0F, 1.0F, true);
     CTLXTratto* second = list.Add(50000, 50000, 0.0F, 0.0F, 1.0F, true);
-    data::PlotState().ShownSegments = {first, second};
+    doc->GetPlotState().ShownSegments = {first, second};
 
     IProfile* profile = h.app.GetProfile();
     for (const char* name : {"Level", "Absent"}) {
@@ -184,7 +177,7 @@ TEST_F(DocPrint, TheLegendNamesEveryShownChannelOfEveryShownSegmentInItsColour) 
                                         " Imola - " + second->GetLongLabel() + " - Level"}));
     EXPECT_EQ(print.m_legendColours, (std::vector<COLORREF>{0x00AA0000, 0x0000BB00}));
     doc->RemoveView(&view);
-    data::PlotState().ShownSegments.clear();
+    doc->GetPlotState().ShownSegments.clear();
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 
 #include "app/CAnalyzerDoc.h"
 
-#include "app/DocumentGlobals.h"
 #include "channels/CUnitPreferences.h"
 #include "data/CTLX.h"
 #include "data/CTLXTratto.h"
@@ -66,9 +65,6 @@ public:
 class DocSegments : public ::testing::Test {
 protected:
     void SetUp() override {
-        data::ResetPlotState();
-        data::ResetSegmentSettings();
-        app::ResetDocumentGlobals();
         m_test = std::make_unique<CTLX>(nullptr, nullptr, nullptr, nullptr, 0);
         ASSERT_TRUE(testsupport::FillTest(*m_test, testsupport::FourLapHandTest()));
         m_test->RebuildLapDistances(true);
@@ -77,18 +73,17 @@ protected:
         doc->AddView(&log);
     }
     void TearDown() override {
-        h.DestroyDocument();
+        // The segments go while the document, whose segment ids they hold, still lives.
+        doc->GetPlotState().ShownSegments.clear();
         m_list.reset();
         m_test.reset();
-        data::ResetPlotState();
-        data::ResetSegmentSettings();
-        app::ResetDocumentGlobals();
+        h.DestroyDocument();
     }
     // Shows the laps (whole, cursor 0) in the mode, with the axis extent of the document.
     void Show(std::initializer_list<int> laps, int snap = 0, int base = 0) {
-        data::PlotState().SnapMode = snap;
-        data::PlotState().PlotBase = base;
-        ShownSegmentList& shown = data::PlotState().ShownSegments;
+        doc->GetPlotState().SnapMode = snap;
+        doc->GetPlotState().PlotBase = base;
+        ShownSegmentList& shown = doc->GetPlotState().ShownSegments;
         for (const int lap : laps) {
             const LapDistanceEntry& e = m_test->GetLapDistanceTable().at(lap);
             shown.push_back(m_list->Add(e.startMs, e.durationMs, 0.0F, 0.0F, 1.0F, true));
@@ -123,31 +118,31 @@ TEST_F(DocSegments, AxisExtentFollowsSnapAndPlotBase) {
     Show({0, 1});
     for (const Case& c : cases) {
         SCOPED_TRACE("snap " + std::to_string(c.snap) + " base " + std::to_string(c.base));
-        data::PlotState().SnapMode = c.snap;
-        data::PlotState().PlotBase = c.base;
+        doc->GetPlotState().SnapMode = c.snap;
+        doc->GetPlotState().PlotBase = c.base;
         doc->UpdateAxisExtent();
-        EXPECT_FLOAT_EQ(data::PlotState().CommonTimeSpan, c.time);
-        EXPECT_FLOAT_EQ(data::PlotState().CommonDistance, c.distance);
+        EXPECT_FLOAT_EQ(doc->GetPlotState().CommonTimeSpan, c.time);
+        EXPECT_FLOAT_EQ(doc->GetPlotState().CommonDistance, c.distance);
     }
-    data::PlotState().ShownSegments.clear();
-    data::PlotState().SnapMode = 0;
+    doc->GetPlotState().ShownSegments.clear();
+    doc->GetPlotState().SnapMode = 0;
     doc->UpdateAxisExtent();
-    EXPECT_FLOAT_EQ(data::PlotState().CommonDistance, 0.0F);
+    EXPECT_FLOAT_EQ(doc->GetPlotState().CommonDistance, 0.0F);
 }
 
 TEST_F(DocSegments, RebuildingTakesEveryTestsSegmentsAndTheLastRunCount) {
     doc->RebuildSegmentList();
     EXPECT_EQ(doc->GetSegmentCount(), 0);
-    EXPECT_EQ(data::PlotState().LoadedRunCount, 0);
+    EXPECT_EQ(doc->GetPlotState().LoadedRunCount, 0);
     CTLX* a = h.LoadTest("A", "a.tlx");
     CTLX* b = h.LoadTest("B", "b.tlx");
     CTLXTratto* a0 = a->GetSegmentList()->Add(0, 30000, 0.0F, 0.0F, 1.0F, true);
     CTLXTratto* b0 = b->GetSegmentList()->Add(0, 30000, 0.0F, 0.0F, 1.0F, true);
     CTLXTratto* a1 = a->GetSegmentList()->Add(30000, 30000, 0.0F, 0.0F, 1.0F, true);
     doc->RebuildSegmentList();
-    EXPECT_EQ(data::PlotState().ShownSegments, (ShownSegmentList{a0, a1, b0}));
+    EXPECT_EQ(doc->GetPlotState().ShownSegments, (ShownSegmentList{a0, a1, b0}));
     const auto runs = static_cast<int>(b->GetRunRecords().size());
-    EXPECT_EQ(data::PlotState().LoadedRunCount, runs < 2 ? 1 : runs);
+    EXPECT_EQ(doc->GetPlotState().LoadedRunCount, runs < 2 ? 1 : runs);
 }
 
 // --- Cursor -------------------------------------------------------------------------------------
@@ -191,7 +186,7 @@ TEST_F(DocSegments, ACursorAtADistanceFollowsTheFirstLapInTimeBase) {
     EXPECT_FLOAT_EQ(doc->GetCursorFraction(), Seg(1).GetCursor());
     EXPECT_EQ(log.Numbers(), (std::vector<int>{1}));
 
-    data::PlotState().ShownSegments.clear();
+    doc->GetPlotState().ShownSegments.clear();
     Show({0, 1}, 0, 1);
     doc->SetCursorAtDistance(3000.0F);
     EXPECT_NEAR(Seg(0).GetCursor(), 0.4F, 1e-4);
@@ -211,7 +206,7 @@ TEST_F(DocSegments, ACursorPastAZoomedWindowScrollsTheWindowsAtTheirWidth) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        data::PlotState().ShownSegments.clear();
+        doc->GetPlotState().ShownSegments.clear();
         Show({0, 1});
         doc->OnZoomOneLap();
         doc->SetZoomAnchor(c.windowStart);
@@ -244,8 +239,8 @@ TEST_F(DocSegments, ReadoutShowsTimeAndDistanceInTheLapWithTheUnitText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.want);
-        data::PlotState().ShownSegments.clear();
-        data::PlotState().CursorAnimationFlag = 0;
+        doc->GetPlotState().ShownSegments.clear();
+        doc->GetPlotState().CursorAnimationFlag = 0;
         h.app.GetUnitPreferences()->SetImperial(c.imperial ? 1 : 0);
         Show({0});
         doc->SetCursorFraction(0.0F);
@@ -263,8 +258,8 @@ TEST_F(DocSegments, ReadoutShowsTimeAndDistanceInTheLapWithTheUnitText) {
         EXPECT_EQ(info.readout, c.want);
         EXPECT_EQ(info.title, "time base");
     }
-    data::PlotState().ShownSegments.clear();
-    data::PlotState().PlotBase = 1;
+    doc->GetPlotState().ShownSegments.clear();
+    doc->GetPlotState().PlotBase = 1;
     SCursorInfo info;
     doc->BuildCursorInfo(info, 0.5F);
     EXPECT_EQ(info.readout, "");
@@ -286,13 +281,13 @@ TEST_F(DocSegments, DeltaModeStartsAtTheNextMoveAndTheNextZoomOnlyEndsIt) {
     EXPECT_TRUE(log.hints[2].hasValue);
     EXPECT_FLOAT_EQ(log.hints[2].value, 0.3F);
     EXPECT_FALSE(doc->IsDeltaRequested());
-    EXPECT_EQ(data::PlotState().CursorAnimationFlag, 1);
+    EXPECT_EQ(doc->GetPlotState().CursorAnimationFlag, 1);
 
     log.hints.clear();
     doc->ZoomIn();
     EXPECT_EQ(log.Numbers(), (std::vector<int>{7, 5}));
     EXPECT_FALSE(log.hints[1].hasValue);
-    EXPECT_EQ(data::PlotState().CursorAnimationFlag, 0);
+    EXPECT_EQ(doc->GetPlotState().CursorAnimationFlag, 0);
     EXPECT_FLOAT_EQ(Seg(0).GetZoomEnd() - Seg(0).GetZoomStart(), 1.0F);
 
     doc->OnZoomEnable(); // the zoom cursor, so that the zoom's arrow is broadcast
@@ -345,10 +340,10 @@ TEST_F(DocSegments, ARepeatedArrowCursorIsNotBroadcast) {
 TEST_F(DocSegments, SnapGivesEveryLapTheLongestVisibleSpan) {
     for (const int base : {0, 1}) {
         SCOPED_TRACE(base == 0 ? "time base" : "distance base");
-        data::PlotState().ShownSegments.clear();
+        doc->GetPlotState().ShownSegments.clear();
         Show({0, 1}, 0, base);
         doc->ToggleSnap();
-        EXPECT_EQ(data::PlotState().SnapMode, 1);
+        EXPECT_EQ(doc->GetPlotState().SnapMode, 1);
         EXPECT_EQ(h.app.GetProfile()->GetCurrentLayout()->GetSnapMode(), 1);
         for (int i = 0; i < 2; ++i) {
             EXPECT_EQ(Seg(i).GetDuration(), 90000U);
@@ -358,7 +353,7 @@ TEST_F(DocSegments, SnapGivesEveryLapTheLongestVisibleSpan) {
         }
         EXPECT_EQ(log.Numbers(), (std::vector<int>{7, 4}));
         doc->ToggleSnap();
-        EXPECT_EQ(data::PlotState().SnapMode, 0);
+        EXPECT_EQ(doc->GetPlotState().SnapMode, 0);
         EXPECT_EQ(h.app.GetProfile()->GetCurrentLayout()->GetSnapMode(), 0);
         EXPECT_EQ(Seg(1).GetDuration(), 60000U);
         EXPECT_EQ(Seg(1).GetStart(), 90000U);
@@ -368,13 +363,13 @@ TEST_F(DocSegments, SnapGivesEveryLapTheLongestVisibleSpan) {
 TEST_F(DocSegments, TimeDistanceModeSwitchesAndAlternatesTheCursor) {
     Show({0, 1}, 0, 0);
     doc->OnTimeDistanceMode();
-    EXPECT_EQ(data::PlotState().PlotBase, 1);
+    EXPECT_EQ(doc->GetPlotState().PlotBase, 1);
     EXPECT_EQ(h.app.GetProfile()->GetCurrentLayout()->GetPlotBase(), 1);
     EXPECT_FLOAT_EQ(doc->GetCursorFraction(), 0.51F);
-    EXPECT_FLOAT_EQ(data::PlotState().CommonDistance, 7500.0F);
+    EXPECT_FLOAT_EQ(doc->GetPlotState().CommonDistance, 7500.0F);
     EXPECT_EQ(log.hints.at(1).hint, 18);
     doc->OnTimeDistanceMode();
-    EXPECT_EQ(data::PlotState().PlotBase, 0);
+    EXPECT_EQ(doc->GetPlotState().PlotBase, 0);
     EXPECT_FLOAT_EQ(doc->GetCursorFraction(), 0.49F);
     doc->OnTimeDistanceMode();
     EXPECT_FLOAT_EQ(doc->GetCursorFraction(), 0.51F);
@@ -397,7 +392,7 @@ TEST_F(DocSegments, WithoutSegmentsOperationsOnlySetFlagsAndSendHints) {
     doc->OnZoomOneLap();
     doc->ZoomToAnchor(0.5F);
     EXPECT_FLOAT_EQ(doc->GetCursorFraction(), 0.4F);
-    EXPECT_EQ(data::PlotState().PlotBase, 0);
+    EXPECT_EQ(doc->GetPlotState().PlotBase, 0);
     EXPECT_FALSE(log.hints.empty());
 }
 
@@ -433,7 +428,7 @@ TEST_F(DocSegments, DeltaCurvesNeedTwoLapsInDistanceWithoutSnap) {
         {"one lap", {2}, 0, 1}, {"time base", {2, 3}, 0, 0}, {"snap on", {2, 3}, 1, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        data::PlotState().ShownSegments.clear();
+        doc->GetPlotState().ShownSegments.clear();
         Show(c.laps, c.snap, c.base);
         doc->ComputeDeltaCurves();
         EXPECT_FALSE(doc->AreDeltaCurvesValid());

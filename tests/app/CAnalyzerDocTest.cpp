@@ -1,7 +1,6 @@
 #include "app/CAnalyzerDoc.h"
 
 #include "app/DocumentGpsData.h"
-#include "app/DocumentGlobals.h"
 #include "app/ITestTabStrip.h"
 #include "app/OwnedObjectLog.h"
 #include "data/CTLX.h"
@@ -9,6 +8,7 @@
 #include "data/CTLXTrattoList.h"
 #include "data/PlotState.h"
 #include "gps/CGPSTrackDataMng.h"
+#include "platform/SoftAssert.h"
 #include "platform/lang/LanguageLibrary.h"
 #include "profile/ILayout.h"
 #include "support/SoftAssertRecorder.h"
@@ -56,14 +56,7 @@ CTLXTratto* ShowFirstMinute(CTLX& test) {
 
 class AnalyzerDoc : public ::testing::Test {
 protected:
-    void SetUp() override {
-        data::ResetPlotState();
-        app::ResetDocumentGlobals();
-    }
-    void TearDown() override {
-        h.DestroyDocument();
-        data::ResetPlotState();
-    }
+    void TearDown() override { h.DestroyDocument(); }
     testsupport::DocumentHarness h;
 };
 
@@ -79,8 +72,8 @@ TEST_F(AnalyzerDoc, ConstructionCopiesTheLayoutsSnapAndPlotBaseAndFetchesTheSeve
 
     CAnalyzerDoc& doc = h.MakeDocument();
 
-    EXPECT_EQ(data::PlotState().SnapMode, 1);
-    EXPECT_EQ(data::PlotState().PlotBase, 0);
+    EXPECT_EQ(doc.GetPlotState().SnapMode, 1);
+    EXPECT_EQ(doc.GetPlotState().PlotBase, 0);
     struct Text {
         const std::string& value;
         const char* table;
@@ -329,7 +322,7 @@ TEST_F(AnalyzerDoc, ARemovedTestLeavesNoShownSegmentBehind) {
     CAnalyzerDoc& doc = h.MakeDocument();
     CTLX* a = h.LoadTest("A", "a.tlx");
     CTLX* b = h.LoadTest("B", "b.tlx");
-    data::PlotState().ShownSegments = {ShowFirstMinute(*a), ShowFirstMinute(*b)};
+    doc.GetPlotState().ShownSegments = {ShowFirstMinute(*a), ShowFirstMinute(*b)};
     ASSERT_EQ(doc.GetSegmentCount(), 2);
     EXPECT_EQ(doc.GetSegment(1), b->GetSegmentList()->GetAt(0));
     {
@@ -341,6 +334,28 @@ TEST_F(AnalyzerDoc, ARemovedTestLeavesNoShownSegmentBehind) {
     (void)doc.RemoveLoadedTest(a);
     ASSERT_EQ(doc.GetSegmentCount(), 1);
     EXPECT_EQ(doc.GetSegment(0), b->GetSegmentList()->GetAt(0));
+}
+
+TEST_F(AnalyzerDoc, ItsPlotStateIsWhatTheSegmentsReadWhileItLives) {
+    const std::uint64_t assertsBefore = platform::SoftAssertCount();
+    data::ScopedPlotState outer;
+    outer.State().LoadedRunCount = 9;
+    CAnalyzerDoc& doc = h.MakeDocument();
+    EXPECT_EQ(&data::PlotState(), &doc.GetPlotState());
+    EXPECT_EQ(&data::SegmentSettings(), &doc.GetSegmentSettings());
+    EXPECT_EQ(doc.GetPlotState().LoadedRunCount, 0);
+    CTLX* test = h.LoadTest("A", "a.tlx");
+    CTLXTratto* segment = ShowFirstMinute(*test);
+    EXPECT_EQ(doc.GetSegmentSettings().SegmentIdList.back(), segment->GetId());
+    EXPECT_TRUE(outer.Settings().SegmentIdList.empty());
+    segment->StoreCursorReference();
+    EXPECT_EQ(doc.GetPlotState().CursorAnimationFlag, 1) << "the segment wrote the document's";
+    EXPECT_EQ(outer.State().CursorAnimationFlag, 0);
+
+    h.DestroyDocument();
+    EXPECT_EQ(&data::PlotState(), &outer.State());
+    EXPECT_EQ(data::PlotState().LoadedRunCount, 9);
+    EXPECT_EQ(platform::SoftAssertCount(), assertsBefore) << "its segments went with it";
 }
 
 TEST_F(AnalyzerDoc, DialogsRunWithTheBarToggleBlocked) {

@@ -5,7 +5,6 @@
 #include "app/CAnalyzerDoc.h"
 
 #include "app/CommandIds.h"
-#include "app/DocumentGlobals.h"
 #include "channels/CUnitPreferences.h"
 #include "data/CTLX.h"
 #include "data/CTLXTratto.h"
@@ -64,17 +63,11 @@ public:
 class DocTrackMap : public ::testing::Test {
 protected:
     void SetUp() override {
-        data::ResetPlotState();
-        app::ResetDocumentGlobals();
         testsupport::WriteTrackMap(h.folder.Path(), "imola.mp");
         doc = &h.MakeDocument();
         doc->AddView(&log);
     }
-    void TearDown() override {
-        h.DestroyDocument();
-        data::ResetPlotState();
-        app::ResetDocumentGlobals();
-    }
+    void TearDown() override { h.DestroyDocument(); }
     CTLX* Load(const std::string& file, bool distance = true, bool gps = false) {
         testsupport::SLapsTest spec;
         spec.lapsMs = {60000, 61000};
@@ -354,7 +347,7 @@ TEST_F(DocTrackMap, LapAtReportPositionPutsTheCursorOverTheLapOrTheMap) {
     CTLX* test = Load("a.tlx");
     for (const Case& c : cases) {
         SCOPED_TRACE("base " + std::to_string(c.base) + " map " + std::to_string(c.map));
-        data::PlotState().PlotBase = c.base;
+        doc->GetPlotState().PlotBase = c.base;
         if (c.map) {
             ASSERT_EQ(doc->LoadTrackMap("imola.mp"), 1);
         } else {
@@ -367,7 +360,7 @@ TEST_F(DocTrackMap, LapAtReportPositionPutsTheCursorOverTheLapOrTheMap) {
         EXPECT_NEAR(doc->GetSegment(0)->GetCursor(), c.cursor, 1e-5);
     }
     // Nothing with snap on.
-    data::PlotState().SnapMode = 1;
+    doc->GetPlotState().SnapMode = 1;
     doc->ShowLapAtPosition(test, 0, 1.0F, 0.0F, 1);
     EXPECT_EQ(doc->GetSegment(0)->GetFirstLap(), 1);
 }

@@ -6,9 +6,7 @@
 #include "app/CommandIds.h"
 #include "app/DocLoadFixture.h"
 
-#include "app/DocumentGlobals.h"
 #include "data/CTLX.h"
-#include "data/PlotState.h"
 #include "platform/FileIo.h"
 #include "support/app/DocumentHarness.h"
 #include "support/app/LoadTestSupport.h"

@@ -1,8 +1,6 @@
 #include "app/CAnalyzerDoc.h"
 
 #include "app/CommandIds.h"
-#include "app/DocumentGlobals.h"
-#include "data/PlotState.h"
 #include "profile/IFinestra.h"
 #include "profile/IProfile.h"
 #include "support/app/DocumentHarness.h"
@@ -111,19 +109,15 @@ public:
 class AnalyzerDocWindows : public ::testing::Test {
 protected:
     void SetUp() override {
-        data::ResetPlotState();
-        app::ResetDocumentGlobals();
+        // A case that sets up again ends the document before, as only one lives at a time.
+        doc.reset();
         doc = std::make_unique<CAnalyzerDoc>(harness.app, host, host);
         host.doc = doc.get();
         for (int kind = 0; kind < kWindowKindCount; ++kind) {
             doc->GetWindowKindSlot(static_cast<WindowKind>(kind)).available = 1;
         }
     }
-    void TearDown() override {
-        doc.reset();
-        data::ResetPlotState();
-        app::ResetDocumentGlobals();
-    }
+    void TearDown() override { doc.reset(); }
     WindowFrame& Frame(std::size_t index) { return *host.frames.at(index); }
     std::vector<IAnalysisFrame*>& Open(WindowKind kind) {
         return doc->GetWindowKindSlot(kind).openFrames;
@@ -171,7 +165,6 @@ TEST_F(AnalyzerDocWindows, HintsReachTheViewsWithTheDocumentsOwnHintsFirst) {
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        app::ResetDocumentGlobals();
         std::vector<SReceivedHint> log;
         RecordingView a("a", log);
         RecordingView b("b", log);

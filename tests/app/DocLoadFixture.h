@@ -3,8 +3,6 @@
 // and one recording view.
 
 #include "app/CAnalyzerDoc.h"
-#include "app/DocumentGlobals.h"
-#include "data/PlotState.h"
 #include "support/app/DocumentHarness.h"
 #include "support/app/LoadTestSupport.h"
 
@@ -16,17 +14,11 @@
 class DocLoadFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        data::ResetPlotState();
-        app::ResetDocumentGlobals();
         testsupport::WriteTrackMap(h.folder.Path(), "imola.mp");
         doc = &h.MakeDocument();
         doc->AddView(&view);
     }
-    void TearDown() override {
-        h.DestroyDocument();
-        data::ResetPlotState();
-        app::ResetDocumentGlobals();
-    }
+    void TearDown() override { h.DestroyDocument(); }
     std::string Data() const { return h.folder.Path() + "/DATA/"; }
 
     testsupport::DocumentHarness h;

@@ -53,8 +53,6 @@ const Kart& KartSession() {
 class RunSession : public ::testing::Test {
 protected:
     void SetUp() override {
-        data::ResetPlotState();
-        data::ResetSegmentSettings();
         testsupport::BuildSensorsDatabase(m_dbDir.Path());
         std::string dbError;
         ASSERT_TRUE(m_db.Open(m_dbDir.Path(), dbError)) << dbError;
@@ -69,6 +67,8 @@ protected:
         return test;
     }
 
+    // Installed first and ended last: the segments read it until they are destroyed.
+    data::ScopedPlotState m_plotState;
     testsupport::TempDir m_dbDir;
     CDBSensori m_db;
     CUnitPreferences m_prefs;

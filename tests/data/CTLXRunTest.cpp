@@ -9,6 +9,7 @@
 #include "channels/CUnitsManager.h"
 #include "channels/CVehicleTypeSetting.h"
 #include "data/CTLX.h"
+#include "data/PlotState.h"
 #include "support/SoftAssertRecorder.h"
 #include "support/TempProgramFolder.h"
 
@@ -57,6 +58,8 @@ HandTest ShaftTest(std::vector<float> rpm, std::int16_t derivedKind = 1) {
 
 class CTLXRunTest : public ::testing::Test {
 protected:
+    // The drag runs' segments read it.
+    data::ScopedPlotState m_plotState;
     testsupport::TempProgramFolder m_folder;
 };
 

@@ -100,8 +100,6 @@ protected:
         delete s_dbDir;
     }
     void SetUp() override {
-        data::ResetPlotState();
-        data::ResetSegmentSettings();
         m_units.Init(s_db, &m_prefs);
         m_test = std::make_unique<CTLX>(nullptr, nullptr, &m_units, nullptr, 1);
         int error = -1;
@@ -116,11 +114,7 @@ protected:
         }
         ASSERT_EQ(m_flying.size(), 2U);
     }
-    void TearDown() override {
-        m_test.reset();
-        data::ResetPlotState();
-        data::ResetSegmentSettings();
-    }
+    void TearDown() override { m_test.reset(); }
     const LapDistanceEntry& Entry(int lap) const { return m_test->GetLapDistanceTable()[lap]; }
     const TruthLap& Truth(int lap) const {
         return KartSession().session.truth.laps[static_cast<std::size_t>(lap)];
@@ -151,6 +145,8 @@ protected:
     static CDBSensori* s_db;
     static testsupport::TempDir* s_files;
     static std::string* s_path;
+    // Installed first and ended last: the segments read it until they are destroyed.
+    data::ScopedPlotState m_plotState;
     CUnitPreferences m_prefs;
     CUnitsManager m_units;
     std::unique_ptr<CTLX> m_test;

@@ -77,16 +77,10 @@ HandTest FourLaps() {
 
 class SegmentTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        data::ResetPlotState();
-        data::ResetSegmentSettings();
-        Load(FourLaps());
-    }
+    void SetUp() override { Load(FourLaps()); }
     void TearDown() override {
         m_list.reset();
         m_test.reset();
-        data::ResetPlotState();
-        data::ResetSegmentSettings();
     }
     void Load(const HandTest& spec) {
         m_list.reset();
@@ -100,6 +94,8 @@ protected:
         return *m_list->Add(start, duration, cursor, zoomStart, zoomEnd, true);
     }
 
+    // Installed first and ended last: the segments read it until they are destroyed.
+    data::ScopedPlotState m_plotState;
     std::unique_ptr<CTLX> m_test;
     std::unique_ptr<CTLXTrattoList> m_list;
 };

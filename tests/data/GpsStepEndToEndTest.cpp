@@ -132,7 +132,6 @@ StepSource RunGpsStep(CGPSTrackDataMng& gps, CTLX& test, std::uint16_t id,
 class GpsStep : public ::testing::Test {
 protected:
     void SetUp() override {
-        data::ResetPlotState();
         testsupport::BuildSensorsDatabase(m_dbDir.Path());
         std::string dbError;
         ASSERT_TRUE(m_db.Open(m_dbDir.Path(), dbError)) << dbError;
@@ -156,6 +155,8 @@ protected:
         return test;
     }
 
+    // Installed first and ended last: the segments read it until they are destroyed.
+    data::ScopedPlotState m_plotState;
     testsupport::TempDir m_dbDir;
     CDBSensori m_db;
     CUnitPreferences m_prefs;

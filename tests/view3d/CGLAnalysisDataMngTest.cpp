@@ -35,8 +35,6 @@ public:
 class Scene3D : public ::testing::Test {
 protected:
     void SetUp() override {
-        data::ResetPlotState();
-        data::ResetSegmentSettings();
         testsupport::HandTest t;
         t.testName = "Mugello";
         testsupport::HandChannel level;
@@ -62,10 +60,10 @@ protected:
     void TearDown() override {
         m_list.reset();
         m_test.reset();
-        data::ResetPlotState();
-        data::ResetSegmentSettings();
     }
 
+    // The state the segments read, first made and last gone.
+    data::ScopedPlotState m_plotState;
     std::unique_ptr<CTLX> m_test;
     std::unique_ptr<CTLXTrattoList> m_list;
     CTLXTratto* m_lap = nullptr;

@@ -6,6 +6,7 @@
 #include "app/CAnalyzerDoc.h"
 #include "app/ui/CDocTemplate.h"
 #include "app/ui/CMainFrame.h"
+#include "data/PlotState.h"
 #include "platform/gdi/WindowTimers.h"
 
 #include <QBitmap>
@@ -100,8 +101,12 @@ void CAnalyzerApp::OpenStartDocument() {
     if (m_docTemplate == nullptr || m_mainFrame == nullptr) {
         return;
     }
-    // The test named on the command line is in the tests database before the browser shows it.
-    RegisterCommandLineFile();
+    // The test named on the command line is in the tests database before the browser shows it;
+    // until the document exists, its segments read a plot state of their own.
+    {
+        const data::ScopedPlotState beforeDocument;
+        RegisterCommandLineFile();
+    }
     (void)m_docTemplate->OpenDocumentFile(GetDocumentPath(), m_mainFrame->GetMdiArea(),
                                           m_profile.get());
 }

@@ -15,6 +15,7 @@
 #include "channels/CDBSensori.h"
 #include "channels/CMatematica.h"
 #include "channels/CUnitsManager.h"
+#include "data/PlotState.h"
 #include "platform/ProgramFolder.h"
 #include "platform/gdi/RegisteredMessages.h"
 #include "platform/gdi/WindowMessages.h"
@@ -218,8 +219,13 @@ bool CAnalyzerApp::InitInstance() {
     }
     ApplyCommandLineWindowSize();
     CUserFolderTestSearch search("tlx", "VEK\\DATA");
-    OfferFirstRunSearch(platform::ProgramFolder(), app::WindowsMajorVersion(), search);
-    AddFilesAtStartup();
+    {
+        // No document yet: the tests opened for their rows here (a drag test's runs have
+        // segments) read a plot state of their own.
+        const data::ScopedPlotState beforeDocument;
+        OfferFirstRunSearch(platform::ProgramFolder(), app::WindowsMajorVersion(), search);
+        AddFilesAtStartup();
+    }
     TakeCommandLineFile();
     ShowSplashScreen(false);
     OpenStartDocument();

@@ -2,7 +2,6 @@
 
 #include "app/CAnalyzerDoc.h"
 #include "controls/CXTabCtrl.h"
-#include "data/PlotState.h"
 #include "platform/ui/CTabCtrl.h"
 #include "support/app/DocumentHarness.h"
 
@@ -25,7 +24,6 @@ std::string TabText(const CTabCtrl& control, int index) {
 class TestTabs : public ::testing::Test {
 protected:
     void SetUp() override {
-        data::ResetPlotState();
         CAnalyzerDoc& doc = h.MakeDocument();
         (void)doc;
         first = h.LoadTest("Morning", "a.tlx");

@@ -13,8 +13,10 @@
 #include "app/CUserFolderTestSearch.h"
 #include "app/ui/CDlg_AddFileAtStartup.h"
 #include "app/ui/TestRegistration.h"
+#include "channels/CVehicleTypeSetting.h"
 #include "platform/FileIo.h"
 #include "platform/IniFile.h"
+#include "platform/SoftAssert.h"
 #include "platform/gdi/WindowTimers.h"
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcRecordset.h"
@@ -439,6 +441,23 @@ TEST_F(TestRegistrationTest, CommandLineTestIsRegisteredWhenNew) {
     application->RegisterCommandLineFile();
     application->RegisterCommandLineFile();
     EXPECT_EQ(RowOf(path).size(), 1U);
+}
+
+TEST_F(TestRegistrationTest, DragTestsRegisteredBeforeTheDocumentExistsMeetNoFault) {
+    // A drag vehicle's tests open with a segment, which reads the plot state: before the
+    // document exists the start-up gives it one of its own, for the queued tests and for the
+    // one on the command line.
+    const std::string path = WriteTest("DATA/drag.tlx");
+    const std::string queued = WriteTest("Queued/q.tlx", {.vehicle = "Q"});
+    WriteList("FileToOpen.kjs", "NFILES=1\nPATH_0001=" + queued + "\n");
+    auto application = MakeApp({path});
+    application->GetVehicleTypeSetting().SetType(CVehicleTypeSetting::kDrag);
+    const std::uint64_t assertsBefore = platform::SoftAssertCount();
+    ASSERT_TRUE(application->InitInstance());
+    ASSERT_EQ(application->GetVehicleTypeSetting().GetType(), CVehicleTypeSetting::kDrag);
+    EXPECT_EQ(RowOf(path).size(), 1U);
+    EXPECT_EQ(RowOf(queued).size(), 1U);
+    EXPECT_EQ(platform::SoftAssertCount(), assertsBefore);
 }
 
 TEST_F(TestRegistrationTest, FirstRunSearchAsksOnceWhereverTheAnswerAndRegistersWhatItFinds) {

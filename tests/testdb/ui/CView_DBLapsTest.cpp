@@ -3,11 +3,9 @@
 #include "BrowserCommandsFixture.h"
 
 #include "app/CommandIds.h"
-#include "app/DocumentGlobals.h"
 #include "controls/CXTabCtrl.h"
 #include "data/CTLXTratto.h"
 #include "data/CTLXTrattoList.h"
-#include "data/PlotState.h"
 #include "platform/FileIo.h"
 #include "platform/gdi/CRecordingDC.h"
 #include "platform/gdi/WindowMessages.h"
@@ -47,9 +45,6 @@ public:
 class CView_DBLapsTest : public browsertest::BrowserCommandsTest {
 protected:
     void SetUp() override {
-        data::ResetPlotState();
-        data::ResetSegmentSettings();
-        app::ResetDocumentGlobals();
         BrowserCommandsTest::SetUp();
         MakeView();
         harness.Doc().AddView(&counter);
@@ -61,9 +56,6 @@ protected:
         CView_DB::SetTestInfoDialogRunner({});
         platform::SetWriteFaultHookForTests(nullptr);
         BrowserCommandsTest::TearDown();
-        data::ResetPlotState();
-        data::ResetSegmentSettings();
-        app::ResetDocumentGlobals();
     }
 
     // A test with these laps, loaded and shown on its tab.
