@@ -487,9 +487,9 @@ public:
     std::string GetLapShortLabel(int n) const;
     std::string GetLapLabelWithStart(int n) const;
 
-    // Results of the split tables of all laps: cell (lap, slot) at lap x slots + slot.
+    // Results of the split tables of all laps: cell (lap, slot) at lap x slotCount + slot.
     struct SSplitResults {
-        int slots = 0;                       // per lap
+        int slotCount = 0;                   // per lap
         std::span<const float> times;        // -1 (marker splits: s) where a lap has none
         std::span<const float> deltas;       // against the best lap
         std::span<const SBestCell> best;     // per slot
@@ -572,17 +572,17 @@ private:
         std::int32_t rollingStart = -1;
         std::uint32_t rollingMs = 0;
 
-        // Every cell of laps x slots at emptyTime, no best, no lap valid; false (the table
+        // Every cell of laps x slotCount at emptyTime, no best, no lap valid; false (the table
         // freed) when memory runs out.
-        [[nodiscard]] bool Reset(std::size_t laps, std::size_t slots, float emptyTime);
+        [[nodiscard]] bool Reset(std::size_t laps, std::size_t slotCount, float emptyTime);
         void Free();
         // Each valid lap's cells less the same cells of bestLap.
-        void FillDeltasToBest(std::size_t laps, std::size_t slots, std::size_t bestLap);
-        // The fastest run of slots consecutive cells of valid laps that is not above best; with
+        void FillDeltasToBest(std::size_t laps, std::size_t slotCount, std::size_t bestLap);
+        // The fastest run of slotCount consecutive cells of valid laps that is not above best; with
         // skipZeroSum a run whose sum is 0 does not count. True when every lap is valid.
-        bool FindRollingBest(std::size_t laps, std::size_t slots, std::uint64_t best,
+        bool FindRollingBest(std::size_t laps, std::size_t slotCount, std::uint64_t best,
                              bool skipZeroSum);
-        SSplitResults View(int slots) const;
+        SSplitResults View(int slotCount) const;
     };
 
     // The bodies of AddGpsChannels and RemoveGpsChannels, which guard them against running out

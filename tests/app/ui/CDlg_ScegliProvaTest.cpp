@@ -1,14 +1,12 @@
 // The test-choice dialog run by the main frame for the document, driven by real mouse events
 // offscreen: its rows, its first row selected, OK with a row, Cancel, and OK without tests.
 
-// Before any Qt header: the test model names a member "slots".
-#include "data/CTLX.h"
-
 #include "AnalyzerAppFixture.h"
 #include "app/CAnalyzerDoc.h"
 #include "app/ui/CAnalyzerApp.h"
 #include "app/ui/CDlg_ScegliProva.h"
 #include "app/ui/CMainFrame.h"
+#include "data/CTLX.h"
 
 #include <QListWidget>
 #include <QPushButton>

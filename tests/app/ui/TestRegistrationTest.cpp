@@ -2,9 +2,6 @@
 // with plain SQL; the registered date; the installer's examples and the queued tests; the
 // first-run search's question; the examples dialog.
 
-// The test object comes first: its members use a name that Qt defines as a macro.
-#include "data/CTLX.h"
-
 #include "AnalyzerAppFixture.h"
 
 #include "app/CAnalyzerDoc.h"
@@ -13,6 +10,7 @@
 #include "app/CUserFolderTestSearch.h"
 #include "app/ui/CDlg_AddFileAtStartup.h"
 #include "app/ui/TestRegistration.h"
+#include "data/CTLX.h"
 #include "platform/FileIo.h"
 #include "platform/IniFile.h"
 #include "platform/gdi/WindowTimers.h"
