@@ -602,6 +602,14 @@ private:
     int OpenFrom(data::CTlxByteSource& file, const std::string& path, bool onDisk, int loadSamples,
                  int readRecordsFirst, int rawCopy, int& error, CVehicleTypeSetting* vehicleType,
                  int runListArgument);
+    // Phases of OpenFrom: each false with the code in error.
+    bool ReadFixedBlocks(data::CTlxReader& r, std::uint64_t size, int& error);
+    bool AcceptFixedBlocks(const std::string& path, bool onDisk, std::uint64_t size,
+                           int& error) const;
+    // The records without the samples; the header blocks kept as they were.
+    bool ReadRecordsFirst(data::CTlxByteSource& file, int& error);
+    void BuildOpenedTest(CVehicleTypeSetting* vehicleType, int runListArgument, int rawCopy,
+                         int dropped);
     void ResetForOpen();
     // An open that ran out of memory: nothing loaded, the generic error; answers 0.
     int RefuseOpenOutOfMemory(int& error);
@@ -609,6 +617,17 @@ private:
     int ReadFixedRecords600(data::CTlxReader& r, int& error);
     int ReadVersion5xx(data::CTlxByteSource& file, int& dropped, int recordsOnly, int& error,
                        std::uint16_t layout);
+    // The samples behind the records (ending at recordsEnd) of a file of size bytes, of version
+    // 550 and 500; false with the code in error.
+    bool ReadVersion550Blocks(data::CTlxReader& r, std::uint64_t recordsEnd, std::uint64_t size,
+                              bool recordsOnly, int& error);
+    bool ReadVersion500Download(data::CTlxByteSource& file, std::uint64_t recordsEnd,
+                                std::uint64_t size, bool recordsOnly, int& error);
+    // Phases of ReadVersion100, for a file of that many channels.
+    void AdoptOldHeader(int channels, std::uint64_t samples);
+    bool ReadOldFloatSamples(data::CTlxReader& r, std::uint64_t floatsAt, std::uint64_t floatBytes,
+                             int channels, int& error);
+    void ChooseOldSpeedReference(int channels);
     [[nodiscard]] bool DecodeVersion500Download(data::CTlxByteSource& file, int& error);
     static void GetVersion500ErrorTexts(int code, std::string& text, std::string& key,
                                         std::string& table);
