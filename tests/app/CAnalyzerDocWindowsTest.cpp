@@ -253,35 +253,20 @@ TEST_F(AnalyzerDocWindows, KindCommandsOpenActivateOrCloseAfterTheMultipleViewsS
         std::vector<std::string> titles; // open frames of the kind afterwards
         const char* lastCall;
     };
+    // clang-format off
     const std::vector<SCase> cases = {
         {"off, first press", 0, 32811, 1, false, {}, {"Measures Graph"}, "Show Measures Graph"},
         {"off, second press while active", 0, 32811, 2, true, {}, {}, "Close Measures Graph"},
-        {"off, second press while another is active",
-         0,
-         32811,
-         2,
-         false,
-         {},
-         {"Measures Graph"},
+        {"off, second press while another is active", 0, 32811, 2, false, {}, {"Measures Graph"},
          "Activate Measures Graph"},
-        {"on, new window from the dialog",
-         1,
-         32811,
-         2,
-         false,
+        {"on, new window from the dialog", 1, 32811, 2, false,
          SMultiviewAnswer{MultiviewChoice::NewWindow, nullptr},
-         {"Measures Graph (1)", "Measures Graph (2)"},
-         "Show Measures Graph (2)"},
-        {"on, dialog cancelled",
-         1,
-         32811,
-         2,
-         false,
-         std::nullopt,
-         {"Measures Graph (1)"},
+         {"Measures Graph (1)", "Measures Graph (2)"}, "Show Measures Graph (2)"},
+        {"on, dialog cancelled", 1, 32811, 2, false, std::nullopt, {"Measures Graph (1)"},
          "Multiview [Measures Graph (1)]"},
         {"on, split times as when off", 1, 32818, 2, true, {}, {}, "Close Split report"},
     };
+    // clang-format on
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
