@@ -125,7 +125,7 @@ std::string LocalSocketPath(std::string_view folder, std::string_view name) {
 }
 
 std::string LoggerSetupSocketName(std::string_view login) {
-    std::string name(kInstanceQueryName);
+    std::string name(gdi::kMsgOtherInstanceQuery);
     if (!login.empty()) {
         name += '-';
         name += FileNamePart(login, kUserNamePartLimit);

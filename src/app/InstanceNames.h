@@ -11,10 +11,8 @@
 
 namespace app {
 
-// The query sent to a running program; it answers with its identity name.
-inline constexpr std::string_view kInstanceQueryName =
-    "ALTRA_ISTANZA-{75E82CA0-002E-47bb-BAAB-EFC2373EC66D}";
-// Asks the answering program to bring its main window to the front.
+// A running program answers the query gdi::kMsgOtherInstanceQuery with its identity name, and
+// this request by bringing its main window to the front.
 inline constexpr std::string_view kActivateRequest = "ACTIVATE";
 // Each part of the per-user name is cut to this many characters.
 inline constexpr std::size_t kUserNamePartLimit = 64;

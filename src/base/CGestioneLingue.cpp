@@ -5,6 +5,7 @@
 #include "base/IntObj_RQB.h"
 #include "base/StringObj_RQB.h"
 #include "platform/lang/LanguageLibrary.h"
+#include "platform/lang/ShiftJisFont.h"
 
 namespace {
 
@@ -136,9 +137,5 @@ CGestioneLingue* XMapGestLingue::GetItemObject(const Pair& pair) const {
 }
 
 void CreateShiftJisFont(SFontDescriptor& font, int height) {
-    font = SFontDescriptor{};
-    font.lfHeight = height;
-    font.lfWeight = base::kFontWeightNormal;
-    font.lfCharSet = base::kShiftJisCharset;
-    font.lfFaceName = "Arial";
+    font = lang::ShiftJisFontRecord(height);
 }

@@ -487,9 +487,9 @@ public:
     std::string GetLapShortLabel(int n) const;
     std::string GetLapLabelWithStart(int n) const;
 
-    // Results of the split tables of all laps: cell (lap, slot) at lap x slots + slot.
+    // Results of the split tables of all laps: cell (lap, slot) at lap x slotCount + slot.
     struct SSplitResults {
-        int slots = 0;                       // per lap
+        int slotCount = 0;                   // per lap
         std::span<const float> times;        // -1 (marker splits: s) where a lap has none
         std::span<const float> deltas;       // against the best lap
         std::span<const SBestCell> best;     // per slot
@@ -572,17 +572,17 @@ private:
         std::int32_t rollingStart = -1;
         std::uint32_t rollingMs = 0;
 
-        // Every cell of laps x slots at emptyTime, no best, no lap valid; false (the table
+        // Every cell of laps x slotCount at emptyTime, no best, no lap valid; false (the table
         // freed) when memory runs out.
-        [[nodiscard]] bool Reset(std::size_t laps, std::size_t slots, float emptyTime);
+        [[nodiscard]] bool Reset(std::size_t laps, std::size_t slotCount, float emptyTime);
         void Free();
         // Each valid lap's cells less the same cells of bestLap.
-        void FillDeltasToBest(std::size_t laps, std::size_t slots, std::size_t bestLap);
-        // The fastest run of slots consecutive cells of valid laps that is not above best; with
+        void FillDeltasToBest(std::size_t laps, std::size_t slotCount, std::size_t bestLap);
+        // The fastest run of slotCount consecutive cells of valid laps that is not above best; with
         // skipZeroSum a run whose sum is 0 does not count. True when every lap is valid.
-        bool FindRollingBest(std::size_t laps, std::size_t slots, std::uint64_t best,
+        bool FindRollingBest(std::size_t laps, std::size_t slotCount, std::uint64_t best,
                              bool skipZeroSum);
-        SSplitResults View(int slots) const;
+        SSplitResults View(int slotCount) const;
     };
 
     // The bodies of AddGpsChannels and RemoveGpsChannels, which guard them against running out
@@ -602,6 +602,14 @@ private:
     int OpenFrom(data::CTlxByteSource& file, const std::string& path, bool onDisk, int loadSamples,
                  int readRecordsFirst, int rawCopy, int& error, CVehicleTypeSetting* vehicleType,
                  int runListArgument);
+    // Phases of OpenFrom: each false with the code in error.
+    bool ReadFixedBlocks(data::CTlxReader& r, std::uint64_t size, int& error);
+    bool AcceptFixedBlocks(const std::string& path, bool onDisk, std::uint64_t size,
+                           int& error) const;
+    // The records without the samples; the header blocks kept as they were.
+    bool ReadRecordsFirst(data::CTlxByteSource& file, int& error);
+    void BuildOpenedTest(CVehicleTypeSetting* vehicleType, int runListArgument, int rawCopy,
+                         int dropped);
     void ResetForOpen();
     // An open that ran out of memory: nothing loaded, the generic error; answers 0.
     int RefuseOpenOutOfMemory(int& error);
@@ -609,6 +617,17 @@ private:
     int ReadFixedRecords600(data::CTlxReader& r, int& error);
     int ReadVersion5xx(data::CTlxByteSource& file, int& dropped, int recordsOnly, int& error,
                        std::uint16_t layout);
+    // The samples behind the records (ending at recordsEnd) of a file of size bytes, of version
+    // 550 and 500; false with the code in error.
+    bool ReadVersion550Blocks(data::CTlxReader& r, std::uint64_t recordsEnd, std::uint64_t size,
+                              bool recordsOnly, int& error);
+    bool ReadVersion500Download(data::CTlxByteSource& file, std::uint64_t recordsEnd,
+                                std::uint64_t size, bool recordsOnly, int& error);
+    // Phases of ReadVersion100, for a file of that many channels.
+    void AdoptOldHeader(int channels, std::uint64_t samples);
+    bool ReadOldFloatSamples(data::CTlxReader& r, std::uint64_t floatsAt, std::uint64_t floatBytes,
+                             int channels, int& error);
+    void ChooseOldSpeedReference(int channels);
     [[nodiscard]] bool DecodeVersion500Download(data::CTlxByteSource& file, int& error);
     static void GetVersion500ErrorTexts(int code, std::string& text, std::string& key,
                                         std::string& table);

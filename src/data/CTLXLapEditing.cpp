@@ -46,6 +46,54 @@ void CopyMovedFields(const TlxLapRecord& from, TlxLapRecord& to) {
 constexpr std::uint8_t kKindSplitFirst = 12;
 constexpr std::uint8_t kKindMerged = 13;
 
+// The lap's first timeMs (0 < timeMs < its duration) as a lap of its own, in a fresh record.
+TlxLapRecord FirstPartOfSplitLap(const TlxLapRecord& old, std::uint32_t timeMs) {
+    TlxLapRecord first{};
+    first.SetStartMs(old.GetStartMs());
+    first.SetDurationMs(timeMs);
+    first.SetOfficialMs(timeMs);
+    first.SetEnabled(1);
+    first.SetLapNumber(old.GetLapNumber());
+    first.SetRunNumber(old.GetRunNumber());
+    for (std::size_t i = 0; i < TlxLapRecord::kStatCount; ++i) {
+        first.SetStat(i, old.GetStat(i));
+    }
+    first.SetFlags(old.GetFlags());
+    first.SetCount41(old.GetCount41());
+    first.SetFlag114(old.GetFlag114());
+    first.SetKind(kKindSplitFirst);
+    // In 64 bits: a long lap's samples times its duration does not fit 32.
+    first.SetLengthSamples(static_cast<std::uint32_t>(
+        std::uint64_t{timeMs} * old.GetLengthSamples() / old.GetDurationMs()));
+    for (std::size_t i = 0; i < TlxLapRecord::kSplitCount; ++i) {
+        first.SetSplitKind(i, kKindSplitFirst);
+    }
+    return first;
+}
+
+// The rest of the lap after timeMs, whose first part has firstSamples samples, in a fresh record.
+TlxLapRecord SecondPartOfSplitLap(const TlxLapRecord& old, std::uint32_t timeMs,
+                                  std::uint32_t firstSamples) {
+    TlxLapRecord second{};
+    second.SetStartMs(static_cast<std::uint32_t>(std::min<std::uint64_t>(
+        std::uint64_t{old.GetStartMs()} + timeMs, std::numeric_limits<std::uint32_t>::max())));
+    second.SetDurationMs(old.GetDurationMs() - timeMs);
+    // An official time shorter than the first part leaves none, rather than a wrapped one.
+    second.SetOfficialMs(old.GetOfficialMs() > timeMs ? old.GetOfficialMs() - timeMs : 0U);
+    second.SetEnabled(1);
+    second.SetLapNumber(static_cast<std::int16_t>(old.GetLapNumber() + 1));
+    second.SetRunNumber(old.GetRunNumber());
+    for (std::size_t i = 0; i < TlxLapRecord::kStatCount; ++i) {
+        second.SetStat(i, old.GetStat(i));
+    }
+    second.SetKind(old.GetKind());
+    second.SetLengthSamples(old.GetLengthSamples() - firstSamples);
+    for (std::size_t i = 0; i < TlxLapRecord::kSplitCount; ++i) {
+        second.SetSplitKind(i, kKindSplitFirst);
+    }
+    return second;
+}
+
 } // namespace
 
 bool CTLX::EnableLap(int lap, bool enable) {
@@ -146,45 +194,8 @@ bool CTLX::InsertLap(int lap, std::uint32_t timeMs, int& error) {
         distances[i] = distanceOf(i);
     }
 
-    TlxLapRecord& first = records[a];
-    first.SetStartMs(old.GetStartMs());
-    first.SetDurationMs(timeMs);
-    first.SetOfficialMs(timeMs);
-    first.SetEnabled(1);
-    first.SetLapNumber(old.GetLapNumber());
-    first.SetRunNumber(old.GetRunNumber());
-    for (std::size_t i = 0; i < TlxLapRecord::kStatCount; ++i) {
-        first.SetStat(i, old.GetStat(i));
-    }
-    first.SetFlags(old.GetFlags());
-    first.SetCount41(old.GetCount41());
-    first.SetFlag114(old.GetFlag114());
-    first.SetKind(kKindSplitFirst);
-    // In 64 bits: a long lap's samples times its duration does not fit 32.
-    const auto firstSamples = static_cast<std::uint32_t>(
-        std::uint64_t{timeMs} * old.GetLengthSamples() / old.GetDurationMs());
-    first.SetLengthSamples(firstSamples);
-    for (std::size_t i = 0; i < TlxLapRecord::kSplitCount; ++i) {
-        first.SetSplitKind(i, kKindSplitFirst);
-    }
-
-    TlxLapRecord& second = records[a + 1];
-    second.SetStartMs(static_cast<std::uint32_t>(std::min<std::uint64_t>(
-        std::uint64_t{old.GetStartMs()} + timeMs, std::numeric_limits<std::uint32_t>::max())));
-    second.SetDurationMs(old.GetDurationMs() - timeMs);
-    // An official time shorter than the first part leaves none, rather than a wrapped one.
-    second.SetOfficialMs(old.GetOfficialMs() > timeMs ? old.GetOfficialMs() - timeMs : 0U);
-    second.SetEnabled(1);
-    second.SetLapNumber(static_cast<std::int16_t>(old.GetLapNumber() + 1));
-    second.SetRunNumber(old.GetRunNumber());
-    for (std::size_t i = 0; i < TlxLapRecord::kStatCount; ++i) {
-        second.SetStat(i, old.GetStat(i));
-    }
-    second.SetKind(old.GetKind());
-    second.SetLengthSamples(old.GetLengthSamples() - firstSamples);
-    for (std::size_t i = 0; i < TlxLapRecord::kSplitCount; ++i) {
-        second.SetSplitKind(i, kKindSplitFirst);
-    }
+    records[a] = FirstPartOfSplitLap(old, timeMs);
+    records[a + 1] = SecondPartOfSplitLap(old, timeMs, records[a].GetLengthSamples());
     extras[a] = m_lapExtras[a];
     extras[a + 1] = m_lapExtras[a];
     distances[a] = distanceOf(a);

@@ -90,11 +90,11 @@ std::string CTLX::GetLapLabelWithStart(int n) const {
 
 // --- The split-table record ------------------------------------------------------------------
 
-bool CTLX::SSplitTable::Reset(std::size_t laps, std::size_t slots, float emptyTime) {
+bool CTLX::SSplitTable::Reset(std::size_t laps, std::size_t slotCount, float emptyTime) {
     try {
-        times.assign(laps * slots, emptyTime);
-        deltas.assign(laps * slots, 0.0F);
-        best.assign(slots, SBestCell{0, kNoBest});
+        times.assign(laps * slotCount, emptyTime);
+        deltas.assign(laps * slotCount, 0.0F);
+        best.assign(slotCount, SBestCell{0, kNoBest});
         valid.assign(laps, 0);
     } catch (const std::bad_alloc&) {
         platform::NoteAllocationFailure();
@@ -115,37 +115,39 @@ void CTLX::SSplitTable::Free() {
     rollingMs = 0;
 }
 
-void CTLX::SSplitTable::FillDeltasToBest(std::size_t laps, std::size_t slots, std::size_t bestLap) {
+void CTLX::SSplitTable::FillDeltasToBest(std::size_t laps, std::size_t slotCount,
+                                         std::size_t bestLap) {
     for (std::size_t lap = 0; lap < laps; ++lap) {
         if (valid[lap] == 0) {
             continue;
         }
-        for (std::size_t k = 0; k < slots; ++k) {
-            deltas[lap * slots + k] = times[lap * slots + k] - times[bestLap * slots + k];
+        for (std::size_t k = 0; k < slotCount; ++k) {
+            deltas[lap * slotCount + k] =
+                times[lap * slotCount + k] - times[bestLap * slotCount + k];
         }
     }
 }
 
-bool CTLX::SSplitTable::FindRollingBest(std::size_t laps, std::size_t slots, std::uint64_t best,
+bool CTLX::SSplitTable::FindRollingBest(std::size_t laps, std::size_t slotCount, std::uint64_t best,
                                         bool skipZeroSum) {
     std::size_t run = 0;
     bool allValid = true;
-    for (std::size_t c = 0; c < laps * slots; ++c) {
-        if (valid[c / slots] == 0) {
+    for (std::size_t c = 0; c < laps * slotCount; ++c) {
+        if (valid[c / slotCount] == 0) {
             run = 0;
             allValid = false;
             continue;
         }
         ++run;
-        if (run > slots) {
+        if (run > slotCount) {
             double sum = 0.0;
-            for (std::size_t j = c + 1 - slots; j <= c; ++j) {
+            for (std::size_t j = c + 1 - slotCount; j <= c; ++j) {
                 sum += times[j];
             }
             const std::uint64_t whole = WholePart(sum);
             if (!(skipZeroSum && sum == 0.0) && whole <= best) {
                 best = whole;
-                rollingStart = static_cast<std::int32_t>(c + 1 - slots);
+                rollingStart = static_cast<std::int32_t>(c + 1 - slotCount);
                 rollingMs = static_cast<std::uint32_t>(whole);
             }
         }
@@ -153,9 +155,9 @@ bool CTLX::SSplitTable::FindRollingBest(std::size_t laps, std::size_t slots, std
     return allValid;
 }
 
-CTLX::SSplitResults CTLX::SSplitTable::View(int slots) const {
+CTLX::SSplitResults CTLX::SSplitTable::View(int slotCount) const {
     SSplitResults r;
-    r.slots = slots;
+    r.slotCount = slotCount;
     r.times = times;
     r.deltas = deltas;
     r.best = best;

@@ -15,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 namespace {
 
@@ -80,6 +81,137 @@ std::uint32_t Bits(float f) {
     std::memcpy(&u, &f, sizeof u);
     return u;
 }
+
+// The parameters of the engine-speed sensor (code 0), lists of choices: a changed channel
+// (parameter 3 at kChanged) shows the new pulse count it keeps in parameter 4, and the old one.
+CTLXMisura::SParamLabel RpmParamLabel(int index, const float (&p)[5], bool changed) {
+    const float own = p[index];
+    switch (index) {
+    case 0:
+        return Label(changed ? p[3] : p[0], "Number of pulses per engine revolution",
+                     "MSG_MULTFACT", false, true);
+    case 1:
+        return Label(own, "Max RPM value", "MSG_MAXPRM", false, true);
+    case 2:
+        return Label(changed ? 1.0F : p[2], "Modified value", "MSG_MODIFVAL", false, true);
+    case 3:
+        return changed ? Label(p[0], "Old value for RPM pulses", "MSG_OLDRPM", false, true)
+                       : NotUsed(own, true);
+    default:
+        return NotUsed(own, true);
+    }
+}
+
+// The parameters of the wheel-speed sensors: the circumference in the small length unit (w mm
+// each), the magnets per revolution, and of a changed channel the old values.
+CTLXMisura::SParamLabel WheelParamLabel(int index, const float (&p)[5], bool changed, float w,
+                                        bool imperial) {
+    const float own = p[index];
+    switch (index) {
+    case 0:
+        return imperial ? Label((changed ? p[3] : p[0]) / w,
+                                "Wheel circumference (inches):", "MSGAPP_WCIRC_IN", true)
+                        : Label((changed ? p[3] : p[0]) / w,
+                                "Wheel circumference (mm):", "MSGAPP_WCIRC_MM", true);
+    case 1:
+        return Label(changed ? p[4] : p[1], "Number of magnets (or teeth) per revolution",
+                     "MSG_NUMMAGNETS", true);
+    case 2:
+        return Label(changed ? 1.0F : p[2], "Modified value", "MSG_MODIFVAL", false);
+    case 3:
+        return changed ? Label(p[0] / w, "Old value for wheel circumference", "MSG_OLDCIRC", false)
+                       : NotUsed(own);
+    default:
+        return changed ? Label(p[1], "Old value for magnets number", "MSG_OLDWHEELPULSE", false)
+                       : NotUsed(own);
+    }
+}
+
+// The parameters of the shaft-speed sensor (code 77): pulses per revolution and, of a changed
+// channel, the old count.
+CTLXMisura::SParamLabel ShaftParamLabel(int index, const float (&p)[5], bool changed) {
+    const float own = p[index];
+    switch (index) {
+    case 1:
+        return Label(changed ? p[4] : p[1],
+                     "Number of pulses per shaft revolution:", "MSG_PULSESHAFT", true);
+    case 2:
+        return Label(changed ? 1.0F : p[2], "Modified value", "MSG_MODIFVAL", false);
+    case 4:
+        return changed ? Label(p[1], "Old value for shaft pulses", "MSG_OLDSHAFT", false)
+                       : NotUsed(own);
+    default:
+        return NotUsed(own);
+    }
+}
+
+// One parameter of a sensor family whose rows show the parameter's own value; a row without a
+// label is "Parameter not used.".
+struct SParamRow {
+    const char* label = nullptr;
+    const char* key = nullptr;
+    bool editable = false;
+};
+
+// Parameters 1 .. 5 of the sensor codes of a family.
+struct SParamFamily {
+    std::span<const std::int16_t> codes;
+    SParamRow rows[5];
+};
+
+constexpr SParamRow kNotUsedRow{};
+constexpr SParamRow kAdcZeroRow{"ADC zero value", "MSG_ADCZEROVALUE", false};
+constexpr SParamRow kAdcTopRow{"ADC top value", "MSG_ADCTOPVALUE", false};
+constexpr SParamRow kTopValueRow{"Top value", "ID_MSGAPP_TOPVALUE", true};
+constexpr SParamRow kFactorRow{"Multiply factor", "ID_MSGAPP_MULTIPLYFACTOR", true};
+
+constexpr std::int16_t kTopCodes[] = {7};
+constexpr std::int16_t kTopBottomCodes[] = {8};
+constexpr std::int16_t kPotentiometerCodes[] = {30};
+constexpr std::int16_t kPressureCodes[] = {38};
+constexpr std::int16_t kMinMaxCodes[] = {999};
+
+constexpr SParamFamily kParamFamilies[] = {
+    {kTopCodes, {kAdcZeroRow, kTopValueRow, kNotUsedRow, kAdcTopRow, kNotUsedRow}},
+    {kTopBottomCodes,
+     {kAdcZeroRow,
+      {"ADC bottom value", "MSG_ADCBOTTOMVALUE", false},
+      {"Bottom value", "ID_MSGAPP_BOTTOMVALUE", true},
+      kAdcTopRow,
+      kTopValueRow}},
+    {kZeroOnlyCodes, {kAdcZeroRow, kNotUsedRow, kNotUsedRow, kNotUsedRow, kNotUsedRow}},
+    {kPotentiometerCodes,
+     {kAdcZeroRow,
+      {"Total potentiometer travel", "ID_MSGAPP_TOTALPOTENTIOMETERTRAVEL", true},
+      {"SENSOR total travel counts", "MSG_SENSORTOTALTRAVEL", false},
+      kNotUsedRow,
+      kNotUsedRow}},
+    {kPressureCodes,
+     {kAdcZeroRow,
+      {"Top value pressure sensor [bar]", "ID_MSGAPP_TOPVALUEPRESSURESENSOR", true},
+      {"SENSOR top value", "MSG_SENSORTOPVALUE", false},
+      kFactorRow,
+      kNotUsedRow}},
+    {kTwoPointCodes,
+     {{"X (0)", "ID_MSGAPP_X0", true},
+      {"Y (0)", "ID_MSGAPP_Y0", true},
+      {"X (1)", "ID_MSGAPP_X1", true},
+      {"Y (1)", "ID_MSGAPP_Y1", true},
+      kNotUsedRow}},
+    {kFactorCodes, {kFactorRow, kNotUsedRow, kNotUsedRow, kNotUsedRow, kNotUsedRow}},
+    {kCurveCodes,
+     {{"0th curve coefficient", "MSG_CURVE0", false},
+      {"1st curve coefficient", "MSG_CURVE1", false},
+      {"2nd curve coefficient", "MSG_CURVE2", false},
+      {"3rd curve coefficient", "MSG_CURVE3", false},
+      {"4th curve coefficient", "MSG_CURVE4", false}}},
+    {kMinMaxCodes,
+     {{"Minimum value", "MSG_MINIMUM", false},
+      {"Maximum value", "MSG_MAXIMUM", false},
+      kNotUsedRow,
+      kNotUsedRow,
+      kNotUsedRow}},
+};
 
 } // namespace
 
@@ -546,135 +678,14 @@ CTLXMisura::SParamLabel CTLXMisura::GetParamLabel(int index) const {
     const std::int16_t code = r->GetSensorCode();
     const bool changed = p[2] == kChanged;
     const float own = p[index];
-    const float w = SmallLengthFactor();
-
     if (code == 0) {
-        switch (index) {
-        case 0:
-            return Label(changed ? p[3] : p[0], "Number of pulses per engine revolution",
-                         "MSG_MULTFACT", false, true);
-        case 1:
-            return Label(own, "Max RPM value", "MSG_MAXPRM", false, true);
-        case 2:
-            return Label(changed ? 1.0F : p[2], "Modified value", "MSG_MODIFVAL", false, true);
-        case 3:
-            return changed ? Label(p[0], "Old value for RPM pulses", "MSG_OLDRPM", false, true)
-                           : NotUsed(own, true);
-        default:
-            return NotUsed(own, true);
-        }
+        return RpmParamLabel(index, p, changed);
     }
     if (IsOneOf(code, kWheelCodes)) {
-        switch (index) {
-        case 0:
-            return ImperialLengths()
-                       ? Label((changed ? p[3] : p[0]) / w,
-                               "Wheel circumference (inches):", "MSGAPP_WCIRC_IN", true)
-                       : Label((changed ? p[3] : p[0]) / w,
-                               "Wheel circumference (mm):", "MSGAPP_WCIRC_MM", true);
-        case 1:
-            return Label(changed ? p[4] : p[1], "Number of magnets (or teeth) per revolution",
-                         "MSG_NUMMAGNETS", true);
-        case 2:
-            return Label(changed ? 1.0F : p[2], "Modified value", "MSG_MODIFVAL", false);
-        case 3:
-            return changed
-                       ? Label(p[0] / w, "Old value for wheel circumference", "MSG_OLDCIRC", false)
-                       : NotUsed(own);
-        default:
-            return changed ? Label(p[1], "Old value for magnets number", "MSG_OLDWHEELPULSE", false)
-                           : NotUsed(own);
-        }
+        return WheelParamLabel(index, p, changed, SmallLengthFactor(), ImperialLengths());
     }
     if (code == 77) {
-        switch (index) {
-        case 1:
-            return Label(changed ? p[4] : p[1],
-                         "Number of pulses per shaft revolution:", "MSG_PULSESHAFT", true);
-        case 2:
-            return Label(changed ? 1.0F : p[2], "Modified value", "MSG_MODIFVAL", false);
-        case 4:
-            return changed ? Label(p[1], "Old value for shaft pulses", "MSG_OLDSHAFT", false)
-                           : NotUsed(own);
-        default:
-            return NotUsed(own);
-        }
-    }
-    if (code == 7) {
-        switch (index) {
-        case 0:
-            return Label(own, "ADC zero value", "MSG_ADCZEROVALUE", false);
-        case 1:
-            return Label(own, "Top value", "ID_MSGAPP_TOPVALUE", true);
-        case 3:
-            return Label(own, "ADC top value", "MSG_ADCTOPVALUE", false);
-        default:
-            return NotUsed(own);
-        }
-    }
-    if (code == 8) {
-        switch (index) {
-        case 0:
-            return Label(own, "ADC zero value", "MSG_ADCZEROVALUE", false);
-        case 1:
-            return Label(own, "ADC bottom value", "MSG_ADCBOTTOMVALUE", false);
-        case 2:
-            return Label(own, "Bottom value", "ID_MSGAPP_BOTTOMVALUE", true);
-        case 3:
-            return Label(own, "ADC top value", "MSG_ADCTOPVALUE", false);
-        default:
-            return Label(own, "Top value", "ID_MSGAPP_TOPVALUE", true);
-        }
-    }
-    if (IsOneOf(code, kZeroOnlyCodes)) {
-        return index == 0 ? Label(own, "ADC zero value", "MSG_ADCZEROVALUE", false) : NotUsed(own);
-    }
-    if (code == 30) {
-        switch (index) {
-        case 0:
-            return Label(own, "ADC zero value", "MSG_ADCZEROVALUE", false);
-        case 1:
-            return Label(own, "Total potentiometer travel", "ID_MSGAPP_TOTALPOTENTIOMETERTRAVEL",
-                         true);
-        case 2:
-            return Label(own, "SENSOR total travel counts", "MSG_SENSORTOTALTRAVEL", false);
-        default:
-            return NotUsed(own);
-        }
-    }
-    if (code == 38) {
-        switch (index) {
-        case 0:
-            return Label(own, "ADC zero value", "MSG_ADCZEROVALUE", false);
-        case 1:
-            return Label(own, "Top value pressure sensor [bar]", "ID_MSGAPP_TOPVALUEPRESSURESENSOR",
-                         true);
-        case 2:
-            return Label(own, "SENSOR top value", "MSG_SENSORTOPVALUE", false);
-        case 3:
-            return Label(own, "Multiply factor", "ID_MSGAPP_MULTIPLYFACTOR", true);
-        default:
-            return NotUsed(own);
-        }
-    }
-    if (IsOneOf(code, kTwoPointCodes)) {
-        static constexpr const char* kTexts[4][2] = {{"X (0)", "ID_MSGAPP_X0"},
-                                                     {"Y (0)", "ID_MSGAPP_Y0"},
-                                                     {"X (1)", "ID_MSGAPP_X1"},
-                                                     {"Y (1)", "ID_MSGAPP_Y1"}};
-        return index < 4 ? Label(own, kTexts[index][0], kTexts[index][1], true) : NotUsed(own);
-    }
-    if (IsOneOf(code, kFactorCodes)) {
-        return index == 0 ? Label(own, "Multiply factor", "ID_MSGAPP_MULTIPLYFACTOR", true)
-                          : NotUsed(own);
-    }
-    if (IsOneOf(code, kCurveCodes)) {
-        static constexpr const char* kTexts[5][2] = {{"0th curve coefficient", "MSG_CURVE0"},
-                                                     {"1st curve coefficient", "MSG_CURVE1"},
-                                                     {"2nd curve coefficient", "MSG_CURVE2"},
-                                                     {"3rd curve coefficient", "MSG_CURVE3"},
-                                                     {"4th curve coefficient", "MSG_CURVE4"}};
-        return Label(own, kTexts[index][0], kTexts[index][1], false);
+        return ShaftParamLabel(index, p, changed);
     }
     if (code == 90) {
         // Each parameter's 32 bits hold two 16-bit points of a break-point table.
@@ -684,14 +695,11 @@ CTLXMisura::SParamLabel CTLXMisura::GetParamLabel(int index) const {
                                     bits >> 16);
         return l;
     }
-    if (code == 999) {
-        switch (index) {
-        case 0:
-            return Label(own, "Minimum value", "MSG_MINIMUM", false);
-        case 1:
-            return Label(own, "Maximum value", "MSG_MAXIMUM", false);
-        default:
-            return NotUsed(own);
+    for (const SParamFamily& family : kParamFamilies) {
+        if (std::find(family.codes.begin(), family.codes.end(), code) != family.codes.end()) {
+            const SParamRow& row = family.rows[index];
+            return row.label != nullptr ? Label(own, row.label, row.key, row.editable)
+                                        : NotUsed(own);
         }
     }
     return NotUsed(own);

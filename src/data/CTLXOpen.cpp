@@ -48,6 +48,19 @@ int FailureCode(const CTlxReader& r) {
                                               : Code(TlxError::WrongLength);
 }
 
+// The laps of an old file as later versions keep them: numbered from 1 when the file numbers
+// them from 0, all of run 1, the official time the lap's duration.
+void PrepareOldLaps(std::vector<TlxLapRecord>& laps) {
+    const bool renumber = !laps.empty() && laps.front().GetLapNumber() == 0;
+    for (std::size_t i = 0; i < laps.size(); ++i) {
+        if (renumber) {
+            laps[i].SetLapNumber(static_cast<std::int16_t>(i + 1));
+        }
+        laps[i].SetRunNumber(1);
+        laps[i].SetOfficialMs(laps[i].GetDurationMs());
+    }
+}
+
 template <std::size_t N> bool ReadInto(CTlxReader& r, TlxBlock<N>& block) {
     return r.Read(block.Data(), N);
 }
@@ -246,83 +259,12 @@ int CTLX::OpenFrom(CTlxByteSource& file, const std::string& path, bool onDisk, i
     m_onDisk = onDisk;
     const std::uint64_t size = file.Size();
     CTlxReader r(file);
-    if (size < 4) {
-        error = Code(TlxError::WrongLength);
-        return 0;
-    }
-    if (!r.Read(m_header.Data(), static_cast<std::size_t>(std::min<std::uint64_t>(size, 150)))) {
-        error = FailureCode(r);
-        return 0;
-    }
-    // In a version-600 file the first bytes are the 'TL' record header, whose tag and version
-    // stand where the header's signature and version do.
-    const std::uint16_t layout = m_header.GetVersion();
-    if (IsOldVersion(layout) || IsPlainVersion(layout)) {
-        r.Seek(150);
-        if (!r.Read(m_testInfo.FirstPart(), TlxTestInfo::kFirstPartSize)) {
-            error = FailureCode(r);
-            return 0;
-        }
-    } else if (layout == 500 || layout == 550) {
-        r.Seek(150);
-        if (!ReadInto(r, m_extension) || !ReadInto(r, m_testInfo)) {
-            error = FailureCode(r);
-            return 0;
-        }
-    } else if (layout == 600) {
-        r.Seek(0);
-        if (ReadFixedRecords600(r, error) == 0) {
-            return 0;
-        }
-    } else {
-        error = Code(TlxError::UnknownVersion);
-        return 0;
-    }
-    const std::uint16_t version = m_header.GetVersion();
-    if (m_header.GetSignature() != kSignature) {
-        error = Code(TlxError::UnknownSignature);
-        return 0;
-    }
-    if (version < 600 && size != m_header.GetStoredLength()) {
-        error = Code(TlxError::WrongLength);
-        return 0;
-    }
-    if (onDisk && !IsWritableByUser(path)) {
-        error = Code(TlxError::ReadOnly);
-        return 0;
-    }
-    if (m_header.GetLapCount() <= 0) {
-        error = Code(TlxError::NoLaps);
-        return 0;
-    }
-    if (version < 600) {
-        if (m_header.GetChannelCount() <= 0) {
-            error = Code(TlxError::NoChannels);
-            return 0;
-        }
-    } else if (m_extension.GetRunCount() == 0) {
-        error = Code(TlxError::NoRuns);
-        return 0;
-    }
-    if (m_header.GetChannelCount() > 0 &&
-        (m_header.GetFloatDataSize() == 0 || (version > 320 && m_header.GetRawDataSize() == 0))) {
-        error = Code(TlxError::NoLaps);
+    if (!ReadFixedBlocks(r, size, error) || !AcceptFixedBlocks(path, onDisk, size, error)) {
         return 0;
     }
     SetFilePath(path);
-    if (readRecordsFirst != 0 && version >= 400) {
-        // The tables take the records; the header blocks stay as the file has them, so that a
-        // header-only save writes them back unchanged.
-        const TlxFileHeader header = m_header;
-        const TlxHeaderExtension extension = m_extension;
-        int dropped = 0;
-        const int read = ReadBody(file, dropped, 1, error);
-        m_header = header;
-        m_extension = extension;
-        if (read == 0) {
-            return 0;
-        }
-        m_modified = 0;
+    if (readRecordsFirst != 0 && m_header.GetVersion() >= 400 && !ReadRecordsFirst(file, error)) {
+        return 0;
     }
     BuildFirmwareTexts();
     m_loadSamples = loadSamples != 0 ? 1 : 0;
@@ -334,6 +276,104 @@ int CTLX::OpenFrom(CTlxByteSource& file, const std::string& path, bool onDisk, i
         m_samplesLoaded = 0;
         return 0;
     }
+    BuildOpenedTest(vehicleType, runListArgument, rawCopy, dropped);
+    return 1;
+}
+
+// The header and the blocks of fixed size after it, as the file's layout places them.
+bool CTLX::ReadFixedBlocks(CTlxReader& r, std::uint64_t size, int& error) {
+    if (size < 4) {
+        error = Code(TlxError::WrongLength);
+        return false;
+    }
+    if (!r.Read(m_header.Data(), static_cast<std::size_t>(std::min<std::uint64_t>(size, 150)))) {
+        error = FailureCode(r);
+        return false;
+    }
+    // In a version-600 file the first bytes are the 'TL' record header, whose tag and version
+    // stand where the header's signature and version do.
+    const std::uint16_t layout = m_header.GetVersion();
+    if (IsOldVersion(layout) || IsPlainVersion(layout)) {
+        r.Seek(150);
+        if (!r.Read(m_testInfo.FirstPart(), TlxTestInfo::kFirstPartSize)) {
+            error = FailureCode(r);
+            return false;
+        }
+    } else if (layout == 500 || layout == 550) {
+        r.Seek(150);
+        if (!ReadInto(r, m_extension) || !ReadInto(r, m_testInfo)) {
+            error = FailureCode(r);
+            return false;
+        }
+    } else if (layout == 600) {
+        r.Seek(0);
+        if (ReadFixedRecords600(r, error) == 0) {
+            return false;
+        }
+    } else {
+        error = Code(TlxError::UnknownVersion);
+        return false;
+    }
+    return true;
+}
+
+// The refusals that the header blocks alone decide, in the order the user meets them.
+bool CTLX::AcceptFixedBlocks(const std::string& path, bool onDisk, std::uint64_t size,
+                             int& error) const {
+    const std::uint16_t version = m_header.GetVersion();
+    if (m_header.GetSignature() != kSignature) {
+        error = Code(TlxError::UnknownSignature);
+        return false;
+    }
+    if (version < 600 && size != m_header.GetStoredLength()) {
+        error = Code(TlxError::WrongLength);
+        return false;
+    }
+    if (onDisk && !IsWritableByUser(path)) {
+        error = Code(TlxError::ReadOnly);
+        return false;
+    }
+    if (m_header.GetLapCount() <= 0) {
+        error = Code(TlxError::NoLaps);
+        return false;
+    }
+    if (version < 600) {
+        if (m_header.GetChannelCount() <= 0) {
+            error = Code(TlxError::NoChannels);
+            return false;
+        }
+    } else if (m_extension.GetRunCount() == 0) {
+        error = Code(TlxError::NoRuns);
+        return false;
+    }
+    if (m_header.GetChannelCount() > 0 &&
+        (m_header.GetFloatDataSize() == 0 || (version > 320 && m_header.GetRawDataSize() == 0))) {
+        error = Code(TlxError::NoLaps);
+        return false;
+    }
+    return true;
+}
+
+bool CTLX::ReadRecordsFirst(CTlxByteSource& file, int& error) {
+    // The tables take the records; the header blocks stay as the file has them, so that a
+    // header-only save writes them back unchanged.
+    const TlxFileHeader header = m_header;
+    const TlxHeaderExtension extension = m_extension;
+    int dropped = 0;
+    const int read = ReadBody(file, dropped, 1, error);
+    m_header = header;
+    m_extension = extension;
+    if (read == 0) {
+        return false;
+    }
+    m_modified = 0;
+    return true;
+}
+
+// With the body read: the channels' samples, the collections and the derived channels, in the
+// order in which each needs the others.
+void CTLX::BuildOpenedTest(CVehicleTypeSetting* vehicleType, int runListArgument, int rawCopy,
+                           int dropped) {
     (void)PickSpeedReference(true);
     BuildCollections(vehicleType, runListArgument);
     const int acquired = AcquiredInTable();
@@ -356,7 +396,6 @@ int CTLX::OpenFrom(CTlxByteSource& file, const std::string& path, bool onDisk, i
     modified = m_modified;
     AddLoggerCalculatedChannels();
     m_modified = modified;
-    return 1;
 }
 
 int CTLX::ReadBody(CTlxByteSource& file, int& dropped, int recordsOnly, int& error) {
@@ -602,44 +641,56 @@ int CTLX::ReadVersion5xx(CTlxByteSource& file, int& dropped, int recordsOnly, in
     }
     (void)RebuildRunTable();
     PickBestLap();
-    if (layout == 550) {
-        // The writer puts channel 0 at the first 64 KB boundary strictly above the records, so
-        // the reader looks there too, also when the records end on a boundary.
-        const std::uint64_t block0 = NextBlockAbove(recordsEnd);
-        const std::uint64_t trailer = block0 + 2 * kBlockSize;
-        if (trailer > size) {
-            error = Code(TlxError::WrongLength);
-            return 0;
-        }
-        // The trailing data begins where the blocks end, which the length rule counts on.
-        m_loggerDataOffset = trailer;
-        m_loggerDataSize = size - trailer;
-        if (recordsOnly == 0) {
-            const std::uint64_t c0 = m_channels[0].GetSampleCount();
-            const std::uint64_t c1 = m_channels[1].GetSampleCount();
-            if (!ReadSamplesAt(r, block0, m_rawBlock, 0, c0, error) ||
-                !ReadSamplesAt(r, block0 + kBlockSize, m_rawBlock, static_cast<std::size_t>(c0), c1,
-                               error)) {
-                return 0;
-            }
-            RepointSampleBuffers(true, true);
-        }
-        return 1;
-    }
-    const std::uint64_t download = m_extension.GetDownloadOffset();
-    if (download < recordsEnd || download > size) {
+    const bool ok = layout == 550
+                        ? ReadVersion550Blocks(r, recordsEnd, size, recordsOnly != 0, error)
+                        : ReadVersion500Download(file, recordsEnd, size, recordsOnly != 0, error);
+    return ok ? 1 : 0;
+}
+
+// The two 64 KB sample blocks of version 550 and the logger's data behind them.
+bool CTLX::ReadVersion550Blocks(CTlxReader& r, std::uint64_t recordsEnd, std::uint64_t size,
+                                bool recordsOnly, int& error) {
+    // The writer puts channel 0 at the first 64 KB boundary strictly above the records, so
+    // the reader looks there too, also when the records end on a boundary.
+    const std::uint64_t block0 = NextBlockAbove(recordsEnd);
+    const std::uint64_t trailer = block0 + 2 * kBlockSize;
+    if (trailer > size) {
         error = Code(TlxError::WrongLength);
-        return 0;
+        return false;
     }
-    m_loggerDataOffset = download;
-    m_loggerDataSize = size - download;
-    if (recordsOnly == 0) {
-        if (!DecodeVersion500Download(file, error)) {
-            return 0;
+    // The trailing data begins where the blocks end, which the length rule counts on.
+    m_loggerDataOffset = trailer;
+    m_loggerDataSize = size - trailer;
+    if (!recordsOnly) {
+        const std::uint64_t c0 = m_channels[0].GetSampleCount();
+        const std::uint64_t c1 = m_channels[1].GetSampleCount();
+        if (!ReadSamplesAt(r, block0, m_rawBlock, 0, c0, error) ||
+            !ReadSamplesAt(r, block0 + kBlockSize, m_rawBlock, static_cast<std::size_t>(c0), c1,
+                           error)) {
+            return false;
         }
         RepointSampleBuffers(true, true);
     }
-    return 1;
+    return true;
+}
+
+// The logger's download that version 500 keeps behind the records, decoded into the samples.
+bool CTLX::ReadVersion500Download(CTlxByteSource& file, std::uint64_t recordsEnd,
+                                  std::uint64_t size, bool recordsOnly, int& error) {
+    const std::uint64_t download = m_extension.GetDownloadOffset();
+    if (download < recordsEnd || download > size) {
+        error = Code(TlxError::WrongLength);
+        return false;
+    }
+    m_loggerDataOffset = download;
+    m_loggerDataSize = size - download;
+    if (!recordsOnly) {
+        if (!DecodeVersion500Download(file, error)) {
+            return false;
+        }
+        RepointSampleBuffers(true, true);
+    }
+    return true;
 }
 
 int CTLX::ReadVersion400(CTlxByteSource& file, int& dropped, int recordsOnly, int& error) {
@@ -747,14 +798,7 @@ int CTLX::ReadVersion100(CTlxByteSource& file, int& dropped, int recordsOnly, in
         error = Code(TlxError::Generic);
         return 0;
     }
-    m_header.SetVersion(451);
-    m_header.SetAcquiredCount(static_cast<std::int16_t>(channels));
-    m_header.SetDerivedCount(0);
-    m_header.SetRawDataSize(static_cast<std::uint32_t>(2 * samples));
-    m_header.SetFloatDataSize(static_cast<std::uint32_t>(4 * samples));
-    m_header.SetSpeedReference(-1);
-    m_header.SetStoredLength(
-        static_cast<std::uint32_t>(std::min<std::uint64_t>(ComputeStoredLength(), kU32Max)));
+    AdoptOldHeader(channels, samples);
     if (!AllocateTables(true, true, std::max<std::uint64_t>(size, 4 * samples))) {
         error = Code(TlxError::ErrorOpening);
         return 0;
@@ -764,14 +808,7 @@ int CTLX::ReadVersion100(CTlxByteSource& file, int& dropped, int recordsOnly, in
         RateOf(m_channels[i].GetRateCode(), m_timing[i].periodMs, m_timing[i].frequencyHz);
     }
     RepointSampleBuffers(true, true);
-    const bool renumber = !laps.empty() && laps.front().GetLapNumber() == 0;
-    for (std::size_t i = 0; i < laps.size(); ++i) {
-        if (renumber) {
-            laps[i].SetLapNumber(static_cast<std::int16_t>(i + 1));
-        }
-        laps[i].SetRunNumber(1);
-        laps[i].SetOfficialMs(laps[i].GetDurationMs());
-    }
+    PrepareOldLaps(laps);
     m_laps = std::move(laps);
     if (!NormaliseLapTable()) {
         error = Code(TlxError::Generic);
@@ -779,39 +816,73 @@ int CTLX::ReadVersion100(CTlxByteSource& file, int& dropped, int recordsOnly, in
     }
     (void)RebuildRunTable();
     PickBestLap();
-    if (recordsOnly == 0) {
-        const std::uint64_t copy = std::min<std::uint64_t>(floatBytes / 4, m_floatBlock.size());
-        r.Seek(floatsAt);
-        if (!r.Read(m_floatBlock.data(), static_cast<std::size_t>(copy) * 4)) {
-            error = FailureCode(r);
-            return 0;
-        }
-        if (m_unitsManager == nullptr) {
-            error = Code(TlxError::ErrorOpening); // the samples cannot become raw samples
-            return 0;
-        }
-        for (int n = 0; n < channels; ++n) {
-            TlxChannelRecord& c = m_channels[static_cast<std::size_t>(n)];
-            std::span<float> values = GetChannelSamples(n);
-            std::span<std::uint16_t> raw = GetChannelRawSamples(n);
-            std::int16_t code = c.GetSensorCode();
-            std::int16_t category = c.GetCategory();
-            float params[TlxChannelRecord::kParamCount];
-            for (std::size_t k = 0; k < TlxChannelRecord::kParamCount; ++k) {
-                params[k] = c.GetParam(k);
-            }
-            const std::size_t count = std::min(values.size(), raw.size());
-            m_unitsManager->ConvertValuesToRaw(
-                code, category, values.data(), raw.data(), params,
-                static_cast<int>(std::min<std::size_t>(count, 0x7FFFFFFF)));
-            c.SetSensorCode(code);
-            c.SetCategory(category);
-            for (std::size_t k = 0; k < TlxChannelRecord::kParamCount; ++k) {
-                c.SetParam(k, params[k]);
-            }
-        }
-        std::fill(m_floatBlock.begin(), m_floatBlock.end(), 0.0F);
+    if (recordsOnly == 0 && !ReadOldFloatSamples(r, floatsAt, floatBytes, channels, error)) {
+        return 0;
     }
+    ChooseOldSpeedReference(channels);
+    if (recordsOnly == 0) {
+        // Old versions are written back as version 451 at once.
+        m_modified = 1;
+        SaveDuringOpen();
+    }
+    return 1;
+}
+
+// The header of an old file with its channels mapped: version 451, every channel acquired with
+// room for the samples, and no speed reference yet.
+void CTLX::AdoptOldHeader(int channels, std::uint64_t samples) {
+    m_header.SetVersion(451);
+    m_header.SetAcquiredCount(static_cast<std::int16_t>(channels));
+    m_header.SetDerivedCount(0);
+    m_header.SetRawDataSize(static_cast<std::uint32_t>(2 * samples));
+    m_header.SetFloatDataSize(static_cast<std::uint32_t>(4 * samples));
+    m_header.SetSpeedReference(-1);
+    m_header.SetStoredLength(
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(ComputeStoredLength(), kU32Max)));
+}
+
+// Old files store the float samples only: they are read into the float block and turned into
+// raw samples by the units manager, which may also change each channel's sensor, category and
+// parameters; the float block is then cleared for the samples built from the raw ones.
+bool CTLX::ReadOldFloatSamples(CTlxReader& r, std::uint64_t floatsAt, std::uint64_t floatBytes,
+                               int channels, int& error) {
+    const std::uint64_t copy = std::min<std::uint64_t>(floatBytes / 4, m_floatBlock.size());
+    r.Seek(floatsAt);
+    if (!r.Read(m_floatBlock.data(), static_cast<std::size_t>(copy) * 4)) {
+        error = FailureCode(r);
+        return false;
+    }
+    if (m_unitsManager == nullptr) {
+        error = Code(TlxError::ErrorOpening); // the samples cannot become raw samples
+        return false;
+    }
+    for (int n = 0; n < channels; ++n) {
+        TlxChannelRecord& c = m_channels[static_cast<std::size_t>(n)];
+        std::span<float> values = GetChannelSamples(n);
+        std::span<std::uint16_t> raw = GetChannelRawSamples(n);
+        std::int16_t code = c.GetSensorCode();
+        std::int16_t category = c.GetCategory();
+        float params[TlxChannelRecord::kParamCount];
+        for (std::size_t k = 0; k < TlxChannelRecord::kParamCount; ++k) {
+            params[k] = c.GetParam(k);
+        }
+        const std::size_t count = std::min(values.size(), raw.size());
+        m_unitsManager->ConvertValuesToRaw(
+            code, category, values.data(), raw.data(), params,
+            static_cast<int>(std::min<std::size_t>(count, 0x7FFFFFFF)));
+        c.SetSensorCode(code);
+        c.SetCategory(category);
+        for (std::size_t k = 0; k < TlxChannelRecord::kParamCount; ++k) {
+            c.SetParam(k, params[k]);
+        }
+    }
+    std::fill(m_floatBlock.begin(), m_floatBlock.end(), 0.0F);
+    return true;
+}
+
+// An old file of that many channels without a valid speed reference takes its last speed
+// channel (category 3), or none.
+void CTLX::ChooseOldSpeedReference(int channels) {
     const int ref = GetSpeedReferenceChannel();
     if ((ref < 0 || ref >= channels) && channels > 0) {
         int last = -1;
@@ -822,12 +893,6 @@ int CTLX::ReadVersion100(CTlxByteSource& file, int& dropped, int recordsOnly, in
         }
         m_header.SetSpeedReference(static_cast<std::int16_t>(last));
     }
-    if (recordsOnly == 0) {
-        // Old versions are written back as version 451 at once.
-        m_modified = 1;
-        SaveDuringOpen();
-    }
-    return 1;
 }
 
 void CTLX::NormalizeChannelRecords() {

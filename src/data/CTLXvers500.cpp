@@ -400,6 +400,42 @@ bool CTLX::CTLXvers500::Convert(Input& download, uint8_t loggerKind, int& error)
 
 bool CTLX::CTLXvers500::ReadHeaderArea(Input& download, uint8_t loggerKind, int& error) {
     // The slot tables first: a download without a slot in use is refused before anything else.
+    if (!AnySlotInUse(download, loggerKind, error)) {
+        return false;
+    }
+    m_header.assign(kHeaderAreaBytes, 0);
+    m_workingBytes = m_header.size();
+    if (!ReadPart(download, 0, m_header.data(), m_header.size())) {
+        error = kErrorOpening;
+        return false;
+    }
+    m_setNumber = SetNumberForModel(LeU32(m_header.data() + kModelCodeOffset));
+    const SLayoutSet& set = LayoutForSet(m_setNumber);
+    auto block = [&](int which) -> const uint8_t* {
+        const int32_t offset = set.blocks[which][0];
+        return offset < 0 ? nullptr : m_header.data() + offset;
+    };
+    // Sequence entries past the block the set holds name no slot.
+    m_sequence.fill(kNoSlot);
+    std::memcpy(
+        m_sequence.data(), block(1),
+        std::min<std::size_t>(m_sequence.size(), static_cast<std::size_t>(set.blocks[1][1])));
+
+    m_longFormat = BeU32(m_header.data() + kFormatWordOffset) > kLongFormatAbove;
+    m_dataStart = m_longFormat ? kLongDataStart : kShortDataStart;
+    if (download.Size() < m_dataStart) {
+        error = kErrorGeneric;
+        return false;
+    }
+    // Extended slots exist for loggers of kind 7 whose layout has their tables.
+    const uint8_t* extendedSlots = block(4);
+    const uint8_t* extendedDescriptions = block(3);
+    const bool extended = loggerKind == 7 && extendedSlots != nullptr && extendedDescriptions;
+    DecodeSlots(block(0), block(2), extended ? extendedSlots : nullptr, extendedDescriptions);
+    return BuildCycle(loggerKind, error) && BuildChannels(error);
+}
+
+bool CTLX::CTLXvers500::AnySlotInUse(Input& download, uint8_t loggerKind, int& error) {
     std::array<uint8_t, 200> slotTable{};
     std::array<uint8_t, kExtendedSlotTableRead> extendedTable{};
     if (!ReadPart(download, 0, slotTable.data(), slotTable.size())) {
@@ -424,36 +460,12 @@ bool CTLX::CTLXvers500::ReadHeaderArea(Input& download, uint8_t loggerKind, int&
         error = kErrorNoChannels;
         return false;
     }
+    return true;
+}
 
-    m_header.assign(kHeaderAreaBytes, 0);
-    m_workingBytes = m_header.size();
-    if (!ReadPart(download, 0, m_header.data(), m_header.size())) {
-        error = kErrorOpening;
-        return false;
-    }
-    m_setNumber = SetNumberForModel(LeU32(m_header.data() + kModelCodeOffset));
-    const SLayoutSet& set = LayoutForSet(m_setNumber);
-    auto block = [&](int which) -> const uint8_t* {
-        const int32_t offset = set.blocks[which][0];
-        return offset < 0 ? nullptr : m_header.data() + offset;
-    };
-    const uint8_t* slots = block(0);
-    // Sequence entries past the block the set holds name no slot.
-    m_sequence.fill(kNoSlot);
-    std::memcpy(
-        m_sequence.data(), block(1),
-        std::min<std::size_t>(m_sequence.size(), static_cast<std::size_t>(set.blocks[1][1])));
-    const uint8_t* descriptions = block(2);
-    const uint8_t* extendedDescriptions = block(3);
-    const uint8_t* extendedSlots = block(4);
-
-    m_longFormat = BeU32(m_header.data() + kFormatWordOffset) > kLongFormatAbove;
-    m_dataStart = m_longFormat ? kLongDataStart : kShortDataStart;
-    if (download.Size() < m_dataStart) {
-        error = kErrorGeneric;
-        return false;
-    }
-
+void CTLX::CTLXvers500::DecodeSlots(const uint8_t* slots, const uint8_t* descriptions,
+                                    const uint8_t* extendedSlots,
+                                    const uint8_t* extendedDescriptions) {
     for (std::size_t i = 0; i < kStandardSlots; ++i) {
         SSlot& slot = m_slots[i];
         slot = {};
@@ -463,12 +475,10 @@ bool CTLX::CTLXvers500::ReadHeaderArea(Input& download, uint8_t loggerKind, int&
         slot.rateCode = slots[2 * kStandardSlots + i];
         slot.description = descriptions + kDescriptionStride * i;
     }
-    // Extended slots exist for loggers of kind 7 whose layout has their tables.
-    const bool extended = loggerKind == 7 && extendedSlots != nullptr && extendedDescriptions;
     for (std::size_t k = 0; k < kExtendedSlots; ++k) {
         SSlot& slot = m_slots[kStandardSlots + k];
         slot = {};
-        if (!extended) {
+        if (extendedSlots == nullptr) {
             continue;
         }
         slot.used = extendedSlots[k] != 0;
@@ -477,7 +487,9 @@ bool CTLX::CTLXvers500::ReadHeaderArea(Input& download, uint8_t loggerKind, int&
         slot.rateCode = extendedSlots[2 * kExtendedSlots + k];
         slot.description = extendedDescriptions + kDescriptionStride * k;
     }
+}
 
+bool CTLX::CTLXvers500::BuildCycle(uint8_t loggerKind, int& error) {
     auto slotOf = [&](uint8_t entry) -> int {
         if (entry < kStandardSlots) {
             return m_slots[entry].used ? entry : -1;
@@ -514,7 +526,10 @@ bool CTLX::CTLXvers500::ReadHeaderArea(Input& download, uint8_t loggerKind, int&
         error = kErrorGeneric;
         return false;
     }
+    return true;
+}
 
+bool CTLX::CTLXvers500::BuildChannels(int& error) {
     // Channels: the slots in use in slot order; a slot without a fixed rate has no record.
     m_channelOfSlot.fill(-1);
     for (std::size_t s = 0; s < m_slots.size(); ++s) {

@@ -249,6 +249,15 @@ private:
     struct PassState;
 
     bool ReadHeaderArea(Input& download, uint8_t loggerKind, int& error);
+    // Phases of ReadHeaderArea. False (error 1001) when no slot of the slot tables is in use.
+    static bool AnySlotInUse(Input& download, uint8_t loggerKind, int& error);
+    // The slots from their tables in the header area; extendedSlots null: no extended slots.
+    void DecodeSlots(const uint8_t* slots, const uint8_t* descriptions,
+                     const uint8_t* extendedSlots, const uint8_t* extendedDescriptions);
+    // The sampling cycle from the sequence; false (error 1004) when it names no slot in use.
+    bool BuildCycle(uint8_t loggerKind, int& error);
+    // One channel per slot in use with a fixed rate; false (error 1001) without any.
+    bool BuildChannels(int& error);
     template <bool kSecondPass> bool Walk(Input& download, PassState& state, int& error);
     // The parts of a pass: the samples of one window of the stream, up to its look-ahead (the
     // bytes used; ended with endOffset where the data ends), and the reserved pair that stops

@@ -22,8 +22,11 @@ unsigned OpenThreadCount() {
             return platform::kMaxWorkerThreads;
         }
     }
-    // 0 when the system cannot tell: one thread then.
-    return std::clamp(std::thread::hardware_concurrency(), 1U, platform::kMaxWorkerThreads);
+    // Asking the system costs a read of /sys at every open; the core count does not change
+    // during a run. 0 when the system cannot tell: one thread then.
+    static const unsigned s_cores =
+        std::clamp(std::thread::hardware_concurrency(), 1U, platform::kMaxWorkerThreads);
+    return s_cores;
 }
 
 } // namespace data

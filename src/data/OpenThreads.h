@@ -7,8 +7,8 @@ namespace data {
 
 inline constexpr const char* kOpenThreadsVariable = "QZ2_OPEN_THREADS";
 
-// Read at every call; a value that is not a whole number from 1 up is ignored, one above the
-// limit is cut to it.
+// The variable is read at every call (tests set it between opens), the core count once per run;
+// a value that is not a whole number from 1 up is ignored, one above the limit is cut to it.
 [[nodiscard]] unsigned OpenThreadCount();
 
 } // namespace data

@@ -75,24 +75,17 @@ TEST(CUtilityVarie, FillLapListShowsEachLapOfTheTest) {
         const char* title;
         std::vector<Row> rows;
     };
+    // clang-format off
     const Case cases[] = {
-        {"laps of run 1 only",
-         {Lap(70000, 3), Lap(80000, 4)},
-         1,
-         "Lap",
+        {"laps of run 1 only", {Lap(70000, 3), Lap(80000, 4)}, 1, "Lap",
          {{"  3", "01.10.000"}, {"  4", "01.20.000"}}},
-        {"laps of runs 1 and 2",
-         {Lap(70000, 3, 1), Lap(80000, 1, 2)},
-         2,
-         "Run/Lap",
+        {"laps of runs 1 and 2", {Lap(70000, 3, 1), Lap(80000, 1, 2)}, 2, "Run/Lap",
          {{"  1/  3", "01.10.000"}, {"  2/  1", "01.20.000"}}},
-        {"a lap numbered 0 shows blanks",
-         {Lap(70000, 0), Lap(80000, 1)},
-         1,
-         "Lap",
+        {"a lap numbered 0 shows blanks", {Lap(70000, 0), Lap(80000, 1)}, 1, "Lap",
          {{"   ", "01.10.000"}, {"  1", "01.20.000"}}},
         {"no laps", {}, 1, "Run/Lap", {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CTLX test(nullptr, nullptr, datatest::Units(), nullptr, 1);

@@ -175,18 +175,16 @@ TEST(CTLXBeaconShift, RefusalsLeaveTheLapsUnchanged) {
         std::uint8_t kind;
         TlxError error;
     };
+    // clang-format off
     const Case cases[] = {
         {"zero distance, before the lap count", {60000}, 0.0F, false, 0, TlxError::BeaconZeroShift},
         {"one lap with a speed reference", {60000}, 30.0F, true, 0, TlxError::BeaconTooFewLaps},
         {"no speed reference", {60000, 60000}, 30.0F, false, 0, TlxError::BeaconNoSpeedReference},
         {"no complete lap", {60000, 60000, 60000}, 30.0F, true, 2, TlxError::BeaconImpossible},
-        {"more time than the test",
-         {60000, 60000, 60000},
-         1000000.0F,
-         true,
-         0,
+        {"more time than the test", {60000, 60000, 60000}, 1000000.0F, true, 0,
          TlxError::BeaconImpossible},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::uint64_t total = 0;

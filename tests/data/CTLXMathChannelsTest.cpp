@@ -441,15 +441,14 @@ TEST(CTLXMathChannels, CalculatedChannelsNeedTheirChannels) {
         bool speedChannel;
         std::vector<std::string> added;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"no shaft speed", false, true, false, {}},
         {"no engine speed", true, false, false, {"Speed", "Linear", "SpeedCalc"}},
-        {"a channel named Speed already",
-         true,
-         true,
-         true,
+        {"a channel named Speed already", true, true, true,
          {"CVT", "Drive", "Linear", "SpeedCalc"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Bench bench;

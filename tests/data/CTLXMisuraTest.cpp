@@ -656,15 +656,10 @@ TEST(CTLXMisura, ParameterSettersByCode) {
         bool modified;
         std::array<float, 5> before = {2000, 4, 0, 7, 8};
     };
+    // clang-format off
     const Case cases[] = {
         {"pulses: a new count", 0, 1, 3, {2000, 4, -666, 3, 8}, true, true},
-        {"pulses: the old count again",
-         0,
-         1,
-         4,
-         {4, 4000, 0, 3, 8},
-         true,
-         true,
+        {"pulses: the old count again", 0, 1, 4, {4, 4000, 0, 3, 8}, true, true,
          {4, 4000, -666, 3, 8}},
         {"pulses: out of the choices", 0, 1, 7, {2000, 4, 0, 7, 8}, true, true},
         {"wheel circumference", 1, 1, 1900, {2000, 4, -666, 1900, 4}, true, true},
@@ -686,6 +681,7 @@ TEST(CTLXMisura, ParameterSettersByCode) {
         {"top value of code 8", 8, 5, -2, {2000, 4, 0, 7, 0}, true, true},
         {"parameter 5 unused", 17, 5, 2, {2000, 4, 0, 7, 8}, false, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FixtureChannel ch = Channel("P", c.code, "", {1, 2});

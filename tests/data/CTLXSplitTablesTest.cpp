@@ -203,7 +203,7 @@ TEST(CTLXSplitTables, MapSectorsWithBestsDeltasAndRollingBest) {
         SetBestByDuration(t, c.bestLap);
         ASSERT_TRUE(t.ComputeMapSectors());
         const CTLX::SSplitResults r = t.GetMapSectorResults();
-        ASSERT_EQ(r.slots, 3);
+        ASSERT_EQ(r.slotCount, 3);
         ASSERT_EQ(r.times.size(), 9U);
         for (std::size_t i = 0; i < c.laps.size(); ++i) {
             EXPECT_FLOAT_EQ(r.times[3 * i], static_cast<float>(c.laps[i].s1));

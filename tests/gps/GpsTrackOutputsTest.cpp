@@ -98,24 +98,17 @@ TEST(MakeGpsChannels, InterpolatesPlainNumbersAndTakesTheNearerSatellites) {
     east.heading = 3.1;
     SGpsSample west = Sample(2000, 0);
     west.heading = -3.1;
+    // clang-format off
     const Case cases[] = {
         {"heading across +-pi is a plain number",
-         {Sample(0, 0), east, west, Sample(9000, 0)},
-         1000,
-         5,
-         3.1F},
+         {Sample(0, 0), east, west, Sample(9000, 0)}, 1000, 5, 3.1F},
         {"satellites of the earlier side at the middle",
-         {Sample(0, 0, 5), Sample(2000, 0, 9), Sample(4000, 0, 11)},
-         1000,
-         1,
-         5.0F},
+         {Sample(0, 0, 5), Sample(2000, 0, 9), Sample(4000, 0, 11)}, 1000, 1, 5.0F},
         {"satellites of the later side past it",
-         {Sample(0, 0, 5), Sample(1800, 0, 9), Sample(4000, 0, 11)},
-         1000,
-         1,
-         9.0F},
+         {Sample(0, 0, 5), Sample(1800, 0, 9), Sample(4000, 0, 11)}, 1000, 1, 9.0F},
         {"speed between two samples", {Sample(0, 2), Sample(4000, 10)}, 3000, 0, 8.0F},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto track = TrackOf(c.samples);

@@ -56,34 +56,21 @@ TEST(ListSort, OrdersByEachKeyKind) {
         V input;
         V sorted;
     };
+    // clang-format off
     const SCase cases[] = {
-        {"lap times",
-         SortKeyKind::LapTime,
-         true,
-         {"1.10.000", "1.05.300", "0.59.999"},
+        {"lap times", SortKeyKind::LapTime, true, {"1.10.000", "1.05.300", "0.59.999"},
          {"0.59.999", "1.05.300", "1.10.000"}},
-        {"an hour sorts after 59.59.999",
-         SortKeyKind::LapTime,
-         true,
-         {"01.00.00.000", "59.59.999", "00.30.000"},
-         {"00.30.000", "59.59.999", "01.00.00.000"}},
-        {"integers, not texts",
-         SortKeyKind::Integer,
-         true,
-         {"10", "9", "100", "-1"},
+        {"an hour sorts after 59.59.999", SortKeyKind::LapTime, true,
+         {"01.00.00.000", "59.59.999", "00.30.000"}, {"00.30.000", "59.59.999", "01.00.00.000"}},
+        {"integers, not texts", SortKeyKind::Integer, true, {"10", "9", "100", "-1"},
          {"-1", "9", "10", "100"}},
-        {"texts byte-wise, case-sensitive",
-         SortKeyKind::Text,
-         true,
-         {"b", "B", "a", "A"},
+        {"texts byte-wise, case-sensitive", SortKeyKind::Text, true, {"b", "B", "a", "A"},
          {"A", "B", "a", "b"}},
         {"descending", SortKeyKind::Integer, false, {"2", "30", "1"}, {"30", "2", "1"}},
-        {"dates, not texts",
-         SortKeyKind::Date,
-         true,
-         {"01/03", "31/01", "15/02"},
+        {"dates, not texts", SortKeyKind::Date, true, {"01/03", "31/01", "15/02"},
          {"31/01", "15/02", "01/03"}},
     };
+    // clang-format on
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
         SRows rows(c.input);

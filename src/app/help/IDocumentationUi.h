@@ -17,7 +17,7 @@ public:
                                                 platform::MessageButtons buttons) = 0;
     // The modal HTTP download dialog for address into localFile; true when it ended with OK.
     virtual bool RunHttpDownload(const std::string& address, const std::string& localFile) = 0;
-    // Posts "WM_ON_THREAD_FINISHED-{63D1FB51-0AF0-466d-843B-7672E7ECB329}" (0, 0) to window.
+    // Posts the registered gdi::kMsgThreadFinished (0, 0) to window.
     virtual void PostThreadFinished(platform::WindowHandle window) = 0;
     // The documentation check started or ended (the Help menu shows its item again).
     virtual void DocumentationCheckChanged(bool running) = 0;

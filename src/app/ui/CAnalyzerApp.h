@@ -37,7 +37,6 @@ class IProfile;
 
 class CAnalyzerApp : public CXWinApp, public platform::CCmdTarget, public IAnalyzerApp {
 public:
-    static constexpr const char* kMutexName = "CAnalyzerApp-{214EDA02-8687-48c2-804A-579272C23557}";
     static constexpr const char* kLanguageFailureText = "Analysis cannot Open Language DataBase";
     static constexpr const char* kTestDatabaseName = "TlxTest_DB_20000";
     static constexpr const char* kDatabaseFolder = "DATABASE";

@@ -1,9 +1,7 @@
-// Before any Qt header: the test model names a member "slots".
-#include "data/CTLX.h"
-
 #include "app/ui/CDlg_ScegliProva.h"
 
 #include "app/CAnalyzerDoc.h"
+#include "data/CTLX.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>

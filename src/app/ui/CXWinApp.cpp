@@ -10,6 +10,7 @@
 #include "platform/FileIo.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SoftAssert.h"
+#include "platform/gdi/RegisteredMessages.h"
 #include "platform/gdi/WindowMessages.h"
 #include "platform/ui/CXApplication.h"
 #include "platform/ui/InstanceLock.h"
@@ -206,7 +207,7 @@ void CXWinApp::HandOverToRunningInstance(const std::string& socketPath) {
                      file.c_str());
     }
     const std::optional<std::string> answer = platform::LocalRequest(
-        socketPath, std::string(app::kInstanceQueryName), kInstanceTimeoutMs);
+        socketPath, std::string(gdi::kMsgOtherInstanceQuery), kInstanceTimeoutMs);
     const int slot = answer ? app::IdentitySlotOfName(*answer) : -1;
     if (slot != app::kOwnIdentitySlot) {
         (void)platform::UiServices().ShowMessage(nullptr, kOtherInstanceText, std::string(),
@@ -232,7 +233,7 @@ void CXWinApp::ServeOtherInstances(const std::string& socketPath) {
 }
 
 std::string CXWinApp::AnswerOtherInstance(const std::string& request) {
-    if (request == app::kInstanceQueryName) {
+    if (request == gdi::kMsgOtherInstanceQuery) {
         for (int slot = 0; slot < app::kIdentitySlotCount; ++slot) {
             if (m_identities[static_cast<std::size_t>(slot)] == m_ownIdentity) {
                 return std::string(app::IdentityNames()[static_cast<std::size_t>(slot)]);
@@ -329,7 +330,7 @@ int CXWinApp::OpenUrlInBrowser(const std::string& url) {
 bool CXWinApp::ActivateLoggerSetupProgram() {
     const std::string path = app::LocalSocketPath(
         app::RuntimeFolder(), app::LoggerSetupSocketName(app::CurrentLoginName()));
-    const std::string query(app::kInstanceQueryName);
+    const std::string query(gdi::kMsgOtherInstanceQuery);
     const std::optional<std::string> answer =
         platform::LocalRequest(path, query, kLoggerSetupTimeoutMs);
     if (!answer || *answer != query) {

@@ -359,6 +359,18 @@ private:
     void DrawLaidOutLines(const gdi::STextLayout& layout, const CRect& device);
     int LogicalHeight(int deviceHeight) const;
     bool DoBlt(const CRect& dest, CDC* source, const CRect& sourceRect, std::uint32_t rop);
+    // The parts of DoBlt: pixel for pixel between 32-bit pixels of one size, and through the
+    // painter otherwise (false without one).
+    void BltPixels(const CRect& dest, const CDC& source, const CRect& sourceRect,
+                   std::uint32_t rop);
+    bool BltWithPainter(const CRect& dest, const QImage& sourceImage, const CRect& sourceRect,
+                        std::uint32_t rop);
+    // The parts of DrawFrameControl, on a device rectangle that is not empty.
+    void DrawDeviceEdge(CRect device, UINT edge, UINT flags);
+    void DrawCheckBoxControl(const CRect& device, UINT state);
+    void DrawRadioControl(const CRect& device, UINT state);
+    void DrawScrollArrow(const CRect& device, UINT state, COLORREF glyph);
+    void DrawCaptionGlyph(const CRect& device, UINT state, COLORREF glyph);
 
     // Recording
     SDrawRecord MakeRecord(SDrawRecord::Op op) const;

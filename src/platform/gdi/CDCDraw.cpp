@@ -858,144 +858,174 @@ bool CDC::DrawFrameControl(CRect* rect, UINT type, UINT state) {
     const CRect d = RectToDevice(*rect);
     if (d.IsRectEmpty())
         return true;
-    const bool inactive = (state & DFCS_INACTIVE) != 0;
     const bool pushed = (state & DFCS_PUSHED) != 0;
     const bool checked = (state & DFCS_CHECKED) != 0;
-    const COLORREF glyph = GetSysColor(inactive ? COLOR_GRAYTEXT : COLOR_BTNTEXT);
-    auto fill = [&](int l, int t, int r, int b, COLORREF c) {
-        FillDeviceRect(CRect(l, t, r, b), c, R2_COPYPEN);
-    };
-    // Edges are drawn in device units: work on a logical copy of the device rectangle.
-    auto edgeAt = [&](CRect device, UINT edge, UINT flags) {
-        CRect logical = device;
-        DPtoLP(&logical);
-        DoDrawEdge(&logical, edge, flags);
-    };
-
-    if (type == DFC_BUTTON && (state & 0xFF) == DFCS_BUTTONPUSH) {
-        edgeAt(d, (pushed || checked) ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE);
+    const UINT part = state & 0xFF;
+    if (type == DFC_BUTTON && part == DFCS_BUTTONPUSH) {
+        DrawDeviceEdge(d, (pushed || checked) ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE);
         return true;
     }
-    if (type == DFC_BUTTON &&
-        ((state & 0xFF) == DFCS_BUTTONCHECK || (state & 0xFF) == DFCS_BUTTON3STATE)) {
-        const int s = std::min(d.Width(), d.Height());
-        const CRect box(d.left, d.top + (d.Height() - s) / 2, d.left + s,
-                        d.top + (d.Height() - s) / 2 + s);
-        const bool grey = (state & 0xFF) == DFCS_BUTTON3STATE && checked;
-        edgeAt(box, EDGE_SUNKEN, BF_RECT);
-        fill(box.left + 2, box.top + 2, box.right - 2, box.bottom - 2,
-             GetSysColor((pushed || inactive || grey) ? COLOR_BTNFACE : COLOR_WINDOW));
-        if (checked) {
-            // The classic mark: seven columns of three pixels, a short stroke and a long one.
-            static const int kTop[7] = {2, 3, 4, 3, 2, 1, 0};
-            const int x0 = box.left + (s - 7) / 2;
-            const int y0 = box.top + (s - 7) / 2;
-            const COLORREF mark =
-                GetSysColor((inactive || grey) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
-            for (int i = 0; i < 7; ++i)
-                fill(x0 + i, y0 + kTop[i], x0 + i + 1, y0 + kTop[i] + 3, mark);
-        }
+    if (type == DFC_BUTTON && (part == DFCS_BUTTONCHECK || part == DFCS_BUTTON3STATE)) {
+        DrawCheckBoxControl(d, state);
         return true;
     }
-    if (type == DFC_BUTTON &&
-        ((state & 0xFF) == DFCS_BUTTONRADIO || (state & 0xFF) == DFCS_BUTTONRADIOIMAGE)) {
-        const int s = std::min(d.Width(), d.Height());
-        const CRect box(d.left, d.top + (d.Height() - s) / 2, d.left + s,
-                        d.top + (d.Height() - s) / 2 + s);
-        const QRegion outer = gdi::EllipseRegion(box.left, box.top, box.right, box.bottom);
-        const QRegion ring1 = gdi::InnerFrame(outer, 1, 1);
-        const QRegion inner = outer.subtracted(ring1);
-        const QRegion ring2 = gdi::InnerFrame(inner, 1, 1);
-        const int centreSum = box.left + box.top + s - 1;
-        auto split = [&](const QRegion& ring, int upper, int lower) {
-            for (const QRect& q : ring) {
-                for (int y = q.top(); y <= q.bottom(); ++y) {
-                    for (int x = q.left(); x <= q.right(); ++x) {
-                        fill(x, y, x + 1, y + 1, GetSysColor(x + y < centreSum ? upper : lower));
-                    }
-                }
-            }
-        };
-        split(ring1, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
-        split(ring2, COLOR_3DDKSHADOW, COLOR_3DLIGHT);
-        const SBrushData face =
-            SolidBrush(GetSysColor((pushed || inactive) ? COLOR_BTNFACE : COLOR_WINDOW));
-        FillDeviceRegion(inner.subtracted(ring2), &face, R2_COPYPEN);
-        if (checked) {
-            const int dot = std::max(2, s / 3);
-            const int l = box.left + (s - dot) / 2;
-            const int t = box.top + (s - dot) / 2;
-            const SBrushData mark =
-                SolidBrush(GetSysColor(inactive ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
-            FillDeviceRegion(gdi::EllipseRegion(l, t, l + dot, t + dot), &mark, R2_COPYPEN);
-        }
+    if (type == DFC_BUTTON && (part == DFCS_BUTTONRADIO || part == DFCS_BUTTONRADIOIMAGE)) {
+        DrawRadioControl(d, state);
         return true;
     }
     if (type == DFC_CAPTION || type == DFC_SCROLL) {
-        edgeAt(d, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE);
-        const int shift = pushed ? 1 : 0;
-        const int w = d.Width();
-        const int h = d.Height();
-        const int cx = d.left + w / 2 + shift;
-        const int cy = d.top + h / 2 + shift;
-        const UINT part = state & 0xFF;
-        if (type == DFC_SCROLL) {
-            // A filled triangle pointing the arrow's way.
-            const int n = std::max(1, std::min(w, h) / 4);
-            for (int i = 0; i < n; ++i) {
-                switch (part) {
-                case DFCS_SCROLLUP:
-                    fill(cx - i, cy - n / 2 + i, cx + i + 1, cy - n / 2 + i + 1, glyph);
-                    break;
-                case DFCS_SCROLLDOWN:
-                case DFCS_SCROLLCOMBOBOX:
-                    fill(cx - i, cy + n / 2 - i, cx + i + 1, cy + n / 2 - i + 1, glyph);
-                    break;
-                case DFCS_SCROLLLEFT:
-                    fill(cx - n / 2 + i, cy - i, cx - n / 2 + i + 1, cy + i + 1, glyph);
-                    break;
-                case DFCS_SCROLLRIGHT:
-                    fill(cx + n / 2 - i, cy - i, cx + n / 2 - i + 1, cy + i + 1, glyph);
-                    break;
-                default:
-                    break;
-                }
-            }
-            return true;
-        }
-        const int g = std::max(4, std::min(w, h) - 6);
-        const int l = cx - g / 2;
-        const int t = cy - g / 2;
-        switch (part) {
-        case DFCS_CAPTIONMAX:
-            fill(l, t, l + g, t + 2, glyph);
-            fill(l, t, l + 1, t + g, glyph);
-            fill(l + g - 1, t, l + g, t + g, glyph);
-            fill(l, t + g - 1, l + g, t + g, glyph);
-            break;
-        case DFCS_CAPTIONMIN:
-            fill(l, t + g - 2, l + g - 2, t + g, glyph);
-            break;
-        case DFCS_CAPTIONRESTORE: {
-            const int s = g * 2 / 3;
-            fill(l + g - s, t, l + g, t + 2, glyph);
-            fill(l + g - 1, t, l + g, t + s, glyph);
-            fill(l, t + g - s, l + s, t + g - s + 2, glyph);
-            fill(l, t + g - s, l + 1, t + g, glyph);
-            fill(l + s - 1, t + g - s, l + s, t + g, glyph);
-            fill(l, t + g - 1, l + s, t + g, glyph);
-            break;
-        }
-        default: // close
-            for (int i = 0; i < g; ++i) {
-                fill(l + i, t + i, l + i + 2, t + i + 1, glyph);
-                fill(l + g - 2 - i, t + i, l + g - i, t + i + 1, glyph);
-            }
-            break;
-        }
+        DrawDeviceEdge(d, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE);
+        const COLORREF glyph =
+            GetSysColor((state & DFCS_INACTIVE) != 0 ? COLOR_GRAYTEXT : COLOR_BTNTEXT);
+        if (type == DFC_SCROLL)
+            DrawScrollArrow(d, state, glyph);
+        else
+            DrawCaptionGlyph(d, state, glyph);
         return true;
     }
     return false;
+}
+
+// Edges are drawn in device units: the edge of a logical copy of the device rectangle.
+void CDC::DrawDeviceEdge(CRect device, UINT edge, UINT flags) {
+    CRect logical = device;
+    DPtoLP(&logical);
+    DoDrawEdge(&logical, edge, flags);
+}
+
+void CDC::DrawCheckBoxControl(const CRect& d, UINT state) {
+    const bool inactive = (state & DFCS_INACTIVE) != 0;
+    const bool pushed = (state & DFCS_PUSHED) != 0;
+    const bool checked = (state & DFCS_CHECKED) != 0;
+    auto fill = [&](int l, int t, int r, int b, COLORREF c) {
+        FillDeviceRect(CRect(l, t, r, b), c, R2_COPYPEN);
+    };
+    const int s = std::min(d.Width(), d.Height());
+    const CRect box(d.left, d.top + (d.Height() - s) / 2, d.left + s,
+                    d.top + (d.Height() - s) / 2 + s);
+    const bool grey = (state & 0xFF) == DFCS_BUTTON3STATE && checked;
+    DrawDeviceEdge(box, EDGE_SUNKEN, BF_RECT);
+    fill(box.left + 2, box.top + 2, box.right - 2, box.bottom - 2,
+         GetSysColor((pushed || inactive || grey) ? COLOR_BTNFACE : COLOR_WINDOW));
+    if (checked) {
+        // The classic mark: seven columns of three pixels, a short stroke and a long one.
+        static const int kTop[7] = {2, 3, 4, 3, 2, 1, 0};
+        const int x0 = box.left + (s - 7) / 2;
+        const int y0 = box.top + (s - 7) / 2;
+        const COLORREF mark = GetSysColor((inactive || grey) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
+        for (int i = 0; i < 7; ++i)
+            fill(x0 + i, y0 + kTop[i], x0 + i + 1, y0 + kTop[i] + 3, mark);
+    }
+}
+
+void CDC::DrawRadioControl(const CRect& d, UINT state) {
+    const bool inactive = (state & DFCS_INACTIVE) != 0;
+    const bool pushed = (state & DFCS_PUSHED) != 0;
+    const bool checked = (state & DFCS_CHECKED) != 0;
+    const int s = std::min(d.Width(), d.Height());
+    const CRect box(d.left, d.top + (d.Height() - s) / 2, d.left + s,
+                    d.top + (d.Height() - s) / 2 + s);
+    const QRegion outer = gdi::EllipseRegion(box.left, box.top, box.right, box.bottom);
+    const QRegion ring1 = gdi::InnerFrame(outer, 1, 1);
+    const QRegion inner = outer.subtracted(ring1);
+    const QRegion ring2 = gdi::InnerFrame(inner, 1, 1);
+    const int centreSum = box.left + box.top + s - 1;
+    auto split = [&](const QRegion& ring, int upper, int lower) {
+        for (const QRect& q : ring) {
+            for (int y = q.top(); y <= q.bottom(); ++y) {
+                for (int x = q.left(); x <= q.right(); ++x) {
+                    FillDeviceRect(CRect(x, y, x + 1, y + 1),
+                                   GetSysColor(x + y < centreSum ? upper : lower), R2_COPYPEN);
+                }
+            }
+        }
+    };
+    split(ring1, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
+    split(ring2, COLOR_3DDKSHADOW, COLOR_3DLIGHT);
+    const SBrushData face =
+        SolidBrush(GetSysColor((pushed || inactive) ? COLOR_BTNFACE : COLOR_WINDOW));
+    FillDeviceRegion(inner.subtracted(ring2), &face, R2_COPYPEN);
+    if (checked) {
+        const int dot = std::max(2, s / 3);
+        const int l = box.left + (s - dot) / 2;
+        const int t = box.top + (s - dot) / 2;
+        const SBrushData mark =
+            SolidBrush(GetSysColor(inactive ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+        FillDeviceRegion(gdi::EllipseRegion(l, t, l + dot, t + dot), &mark, R2_COPYPEN);
+    }
+}
+
+void CDC::DrawScrollArrow(const CRect& d, UINT state, COLORREF glyph) {
+    auto fill = [&](int l, int t, int r, int b) {
+        FillDeviceRect(CRect(l, t, r, b), glyph, R2_COPYPEN);
+    };
+    const int shift = (state & DFCS_PUSHED) != 0 ? 1 : 0;
+    const int w = d.Width();
+    const int h = d.Height();
+    const int cx = d.left + w / 2 + shift;
+    const int cy = d.top + h / 2 + shift;
+    // A filled triangle pointing the arrow's way.
+    const int n = std::max(1, std::min(w, h) / 4);
+    for (int i = 0; i < n; ++i) {
+        switch (state & 0xFF) {
+        case DFCS_SCROLLUP:
+            fill(cx - i, cy - n / 2 + i, cx + i + 1, cy - n / 2 + i + 1);
+            break;
+        case DFCS_SCROLLDOWN:
+        case DFCS_SCROLLCOMBOBOX:
+            fill(cx - i, cy + n / 2 - i, cx + i + 1, cy + n / 2 - i + 1);
+            break;
+        case DFCS_SCROLLLEFT:
+            fill(cx - n / 2 + i, cy - i, cx - n / 2 + i + 1, cy + i + 1);
+            break;
+        case DFCS_SCROLLRIGHT:
+            fill(cx + n / 2 - i, cy - i, cx + n / 2 - i + 1, cy + i + 1);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void CDC::DrawCaptionGlyph(const CRect& d, UINT state, COLORREF glyph) {
+    auto fill = [&](int l, int t, int r, int b) {
+        FillDeviceRect(CRect(l, t, r, b), glyph, R2_COPYPEN);
+    };
+    const int shift = (state & DFCS_PUSHED) != 0 ? 1 : 0;
+    const int w = d.Width();
+    const int h = d.Height();
+    const int cx = d.left + w / 2 + shift;
+    const int cy = d.top + h / 2 + shift;
+    const int g = std::max(4, std::min(w, h) - 6);
+    const int l = cx - g / 2;
+    const int t = cy - g / 2;
+    switch (state & 0xFF) {
+    case DFCS_CAPTIONMAX:
+        fill(l, t, l + g, t + 2);
+        fill(l, t, l + 1, t + g);
+        fill(l + g - 1, t, l + g, t + g);
+        fill(l, t + g - 1, l + g, t + g);
+        break;
+    case DFCS_CAPTIONMIN:
+        fill(l, t + g - 2, l + g - 2, t + g);
+        break;
+    case DFCS_CAPTIONRESTORE: {
+        const int s = g * 2 / 3;
+        fill(l + g - s, t, l + g, t + 2);
+        fill(l + g - 1, t, l + g, t + s);
+        fill(l, t + g - s, l + s, t + g - s + 2);
+        fill(l, t + g - s, l + 1, t + g);
+        fill(l + s - 1, t + g - s, l + s, t + g);
+        fill(l, t + g - 1, l + s, t + g);
+        break;
+    }
+    default: // close
+        for (int i = 0; i < g; ++i) {
+            fill(l + i, t + i, l + i + 2, t + i + 1);
+            fill(l + g - 2 - i, t + i, l + g - i, t + i + 1);
+        }
+        break;
+    }
 }
 
 // --- Block transfers and images ----------------------------------------------------------------
@@ -1013,62 +1043,71 @@ bool CDC::DoBlt(const CRect& dest, CDC* source, const CRect& src, std::uint32_t 
         rop != NOTSRCCOPY) {
         return false;
     }
-    const QImage* sourceImage = source->m_image;
     if (dest.Width() == src.Width() && dest.Height() == src.Height() && m_bits != nullptr &&
         source->m_bits != nullptr) {
-        // Pixel for pixel; a copy of the source first when both are the same pixels.
-        QImage copy;
-        const std::uint32_t* sbits = source->m_bits;
-        qsizetype sstride = source->m_stride;
-        int sx0 = src.left;
-        int sy0 = src.top;
-        if (sbits == m_bits) {
-            copy = sourceImage->copy(src.left, src.top, src.Width(), src.Height())
-                       .convertToFormat(QImage::Format_RGB32);
-            sbits = reinterpret_cast<const std::uint32_t*>(copy.constBits());
-            sstride = copy.bytesPerLine() / 4;
-            sx0 = 0;
-            sy0 = 0;
-        }
-        const int sw = sbits == m_bits ? src.Width() : sourceImage->width();
-        const int sh = sbits == m_bits ? src.Height() : sourceImage->height();
-        QRegion area = QRegion(ToQRect(dest)).intersected(m_clip);
-        NoteDrawn(area.boundingRect());
-        for (const QRect& q : area) {
-            for (int y = q.top(); y <= q.bottom(); ++y) {
-                const int syy = sy0 + (y - dest.top);
-                if (syy < 0 || syy >= sh)
+        BltPixels(dest, *source, src, rop);
+        return true;
+    }
+    return BltWithPainter(dest, *source->m_image, src, rop);
+}
+
+void CDC::BltPixels(const CRect& dest, const CDC& source, const CRect& src, std::uint32_t rop) {
+    const QImage* sourceImage = source.m_image;
+    // Pixel for pixel; a copy of the source first when both are the same pixels.
+    QImage copy;
+    const std::uint32_t* sbits = source.m_bits;
+    qsizetype sstride = source.m_stride;
+    int sx0 = src.left;
+    int sy0 = src.top;
+    if (sbits == m_bits) {
+        copy = sourceImage->copy(src.left, src.top, src.Width(), src.Height())
+                   .convertToFormat(QImage::Format_RGB32);
+        sbits = reinterpret_cast<const std::uint32_t*>(copy.constBits());
+        sstride = copy.bytesPerLine() / 4;
+        sx0 = 0;
+        sy0 = 0;
+    }
+    const int sw = sbits == m_bits ? src.Width() : sourceImage->width();
+    const int sh = sbits == m_bits ? src.Height() : sourceImage->height();
+    QRegion area = QRegion(ToQRect(dest)).intersected(m_clip);
+    NoteDrawn(area.boundingRect());
+    for (const QRect& q : area) {
+        for (int y = q.top(); y <= q.bottom(); ++y) {
+            const int syy = sy0 + (y - dest.top);
+            if (syy < 0 || syy >= sh)
+                continue;
+            std::uint32_t* drow = m_bits + y * m_stride;
+            const std::uint32_t* srow = sbits + syy * sstride;
+            for (int x = q.left(); x <= q.right(); ++x) {
+                const int sxx = sx0 + (x - dest.left);
+                if (sxx < 0 || sxx >= sw)
                     continue;
-                std::uint32_t* drow = m_bits + y * m_stride;
-                const std::uint32_t* srow = sbits + syy * sstride;
-                for (int x = q.left(); x <= q.right(); ++x) {
-                    const int sxx = sx0 + (x - dest.left);
-                    if (sxx < 0 || sxx >= sw)
-                        continue;
-                    const std::uint32_t s = srow[sxx] | 0xFF000000u;
-                    std::uint32_t& dp = drow[x];
-                    switch (rop) {
-                    case SRCCOPY:
-                        dp = s;
-                        break;
-                    case SRCPAINT:
-                        dp = (dp | s) | 0xFF000000u;
-                        break;
-                    case SRCAND:
-                        dp = (dp & s) | 0xFF000000u;
-                        break;
-                    case SRCINVERT:
-                        dp = (dp ^ s) | 0xFF000000u;
-                        break;
-                    default:
-                        dp = ~s | 0xFF000000u;
-                        break;
-                    }
+                const std::uint32_t s = srow[sxx] | 0xFF000000u;
+                std::uint32_t& dp = drow[x];
+                switch (rop) {
+                case SRCCOPY:
+                    dp = s;
+                    break;
+                case SRCPAINT:
+                    dp = (dp | s) | 0xFF000000u;
+                    break;
+                case SRCAND:
+                    dp = (dp & s) | 0xFF000000u;
+                    break;
+                case SRCINVERT:
+                    dp = (dp ^ s) | 0xFF000000u;
+                    break;
+                default:
+                    dp = ~s | 0xFF000000u;
+                    break;
                 }
             }
         }
-        return true;
     }
+}
+
+bool CDC::BltWithPainter(const CRect& dest, const QImage& sourceImage, const CRect& src,
+                         std::uint32_t rop) {
     QPainter* painter = PreparePainter(R2_COPYPEN);
     if (painter == nullptr)
         return false;
@@ -1089,7 +1128,7 @@ bool CDC::DoBlt(const CRect& dest, CDC* source, const CRect& src, std::uint32_t 
     default:
         break;
     }
-    const QImage part = sourceImage->copy(ToQRect(src));
+    const QImage part = sourceImage.copy(ToQRect(src));
     painter->setCompositionMode(mode);
     painter->setRenderHint(QPainter::SmoothPixmapTransform, m_s.stretchMode == HALFTONE);
     painter->drawImage(ToQRect(dest), part);

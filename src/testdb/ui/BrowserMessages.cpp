@@ -1,8 +1,6 @@
-// The test object comes first: its members use a name that Qt defines as a macro.
-#include "data/CTLX.h"
-
 #include "testdb/ui/BrowserMessages.h"
 
+#include "data/CTLX.h"
 #include "platform/lang/LanguageLibrary.h"
 #include "platform/ui/UiServices.h"
 

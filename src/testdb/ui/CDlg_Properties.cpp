@@ -1,9 +1,7 @@
-// The test object comes first: its members use a name that Qt defines as a macro.
-#include "data/CTLX.h"
-
 #include "testdb/ui/CDlg_Properties.h"
 
 #include "base/CVEKGestioneUtility.h"
+#include "data/CTLX.h"
 #include "platform/LetterCase1252.h"
 #include "platform/TextEncoding.h"
 #include "platform/gdi/WindowTimers.h"

@@ -1,12 +1,10 @@
 // The browser's export of registered tests with their companion files.
 
-// The test object comes first: its members use a name that Qt defines as a macro.
-#include "data/CTLX.h"
-
 #include "testdb/ui/CView_DB.h"
 
 #include "base/CVEKGestioneUtility.h"
 #include "controls/CXListCtrl.h"
+#include "data/CTLX.h"
 #include "platform/DriveType.h"
 #include "platform/FileIo.h"
 #include "platform/ui/UiServices.h"

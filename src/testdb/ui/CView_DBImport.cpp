@@ -1,14 +1,12 @@
 // The browser's import of test files and the recording of an imported test.
 
-// The test object comes first: its members use a name that Qt defines as a macro.
-#include "data/CTLX.h"
-
 #include "testdb/ui/CView_DB.h"
 
 #include "app/CAnalyzerDoc.h"
 #include "base/CVEKGestioneUtility.h"
 #include "base/XFile_RQB.h"
 #include "controls/CXListCtrl.h"
+#include "data/CTLX.h"
 #include "platform/DriveType.h"
 #include "platform/FileIo.h"
 #include "platform/lang/LanguageLibrary.h"

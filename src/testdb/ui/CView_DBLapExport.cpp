@@ -1,11 +1,9 @@
 // The lap page's export of a test's lap times as a tab-separated text for a spreadsheet.
 
-// The test object comes first: its members use a name that Qt defines as a macro.
-#include "data/CTLX.h"
-
 #include "testdb/ui/CView_DB.h"
 
 #include "base/CVEKGestioneUtility.h"
+#include "data/CTLX.h"
 #include "platform/FileException.h"
 #include "platform/FileIo.h"
 #include "platform/NumberText.h"

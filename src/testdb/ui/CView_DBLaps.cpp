@@ -1,15 +1,13 @@
 // The browser's lap page: the lap list of the selected tab's test, its images and texts, the
 // commands on the selected laps, the lap context menu and the page's button availability.
 
-// The test object comes first: its members use a name that Qt defines as a macro.
-#include "data/CTLX.h"
-
 #include "testdb/ui/CView_DB.h"
 
 #include "app/CAnalyzerDoc.h"
 #include "app/docui/TestTabStrips.h"
 #include "controls/CXListCtrl.h"
 #include "controls/CXTabCtrl.h"
+#include "data/CTLX.h"
 #include "data/CTLXGiro.h"
 #include "data/CTLXGiroList.h"
 #include "data/CTLXTrattoList.h"

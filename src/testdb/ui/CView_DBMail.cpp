@@ -1,12 +1,10 @@
 // The browser's mailing of registered tests and the opening of their folders.
 
-// The test object comes first: its members use a name that Qt defines as a macro.
-#include "data/CTLX.h"
-
 #include "testdb/ui/CView_DB.h"
 
 #include "app/AppSettings.h"
 #include "base/CVEKGestioneUtility.h"
+#include "data/CTLX.h"
 #include "platform/ui/WidgetHandle.h"
 #include "testdb/TestImport.h"
 #include "testdb/ui/BrowserMessages.h"

@@ -1,13 +1,11 @@
 // The browser's import of a simulator telemetry dump: converted into a test file, then
 // registered with the values of the properties dialog.
 
-// The test object comes first: its members use a name that Qt defines as a macro.
-#include "data/CTLXImporter.h"
-
 #include "testdb/ui/CView_DB.h"
 
 #include "app/CAnalyzerDoc.h"
 #include "app/docui/CXFileDialog.h"
+#include "data/CTLXImporter.h"
 #include "platform/DriveType.h"
 #include "profile/IProfile.h"
 #include "testdb/IDBFileTLX.h"

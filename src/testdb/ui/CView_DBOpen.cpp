@@ -1,12 +1,10 @@
 // Opening the selected tests of the list into the document and closing them again.
 
-// The test object comes first: its members use a name that Qt defines as a macro.
-#include "data/CTLX.h"
-
 #include "testdb/ui/CView_DB.h"
 
 #include "app/CAnalyzerDoc.h"
 #include "controls/CXTabCtrl.h"
+#include "data/CTLX.h"
 #include "testdb/ui/BrowserMessages.h"
 
 void CView_DB::OnOpenTest() {

@@ -1,12 +1,10 @@
 // The browser's editing of a registered test's properties: its row, its file and its loaded copy.
 
-// The test object comes first: its members use a name that Qt defines as a macro.
-#include "data/CTLX.h"
-
 #include "testdb/ui/CView_DB.h"
 
 #include "app/CAnalyzerDoc.h"
 #include "base/CVEKGestioneUtility.h"
+#include "data/CTLX.h"
 #include "platform/ui/UiServices.h"
 #include "testdb/IDBFileTLX.h"
 #include "testdb/XRSCodes.h"

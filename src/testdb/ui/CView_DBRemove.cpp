@@ -1,10 +1,8 @@
 // The browser's removal of registered tests, with their files on request.
 
-// The test object comes first: its members use a name that Qt defines as a macro.
-#include "data/CTLX.h"
-
 #include "testdb/ui/CView_DB.h"
 
+#include "data/CTLX.h"
 #include "testdb/IDBFileTLX.h"
 #include "testdb/TestFiles.h"
 #include "testdb/XRSCodes.h"

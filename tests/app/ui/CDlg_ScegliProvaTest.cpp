@@ -1,15 +1,13 @@
 // The test-choice dialog of the main frame run by the document, driven by real mouse events
 // offscreen: its rows, its first row selected, OK with a row, Cancel, and OK without tests.
 
-// Before any Qt header: the test model names a member "slots".
-#include "data/CTLX.h"
-
 #include "AnalyzerAppFixture.h"
 #include "app/CAnalyzerDoc.h"
 #include "app/CommandIds.h"
 #include "app/ui/CAnalyzerApp.h"
 #include "app/ui/CDlg_ScegliProva.h"
 #include "app/ui/CMainFrame.h"
+#include "data/CTLX.h"
 
 #include <QListWidget>
 #include <QPushButton>

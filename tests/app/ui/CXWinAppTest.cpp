@@ -127,7 +127,7 @@ TEST_F(XWinApp, RunningInstanceAnswersWithItsIdentityAndComesToTheFront) {
     application->SetActivationListener([&] { ++activations; });
     ASSERT_TRUE(application->StartUp(kMutexNames, OwnIdentity()));
 
-    EXPECT_EQ(AskFromOutside(SocketPath(), std::string(app::kInstanceQueryName)),
+    EXPECT_EQ(AskFromOutside(SocketPath(), std::string(gdi::kMsgOtherInstanceQuery)),
               gdi::kMsgIdentitySlot0);
     EXPECT_EQ(AskFromOutside(SocketPath(), "anything else"), std::nullopt);
     EXPECT_EQ(activations, 0);
@@ -185,7 +185,7 @@ TEST_F(XWinApp, ObjectsFollowOneAnotherInOneProcess) {
         SCOPED_TRACE(round);
         const auto application = MakeApp();
         ASSERT_TRUE(application->StartUp(kMutexNames, OwnIdentity()));
-        EXPECT_EQ(AskFromOutside(SocketPath(), std::string(app::kInstanceQueryName)),
+        EXPECT_EQ(AskFromOutside(SocketPath(), std::string(gdi::kMsgOtherInstanceQuery)),
                   gdi::kMsgIdentitySlot0);
     }
 }

@@ -2,9 +2,6 @@
 // the side bars, Ctrl with a digit switches layouts, and the unit, language and vehicle commands
 // wait for the tests to be unloaded.
 
-// Before any Qt header: the test model has a field named as a Qt keyword.
-#include "data/CTLX.h"
-
 #include "AnalyzerAppFixture.h"
 
 #include "app/CAnalyzerDoc.h"
@@ -13,6 +10,7 @@
 #include "app/ui/CAnalyzerApp.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/MainMenus.h"
+#include "data/CTLX.h"
 #include "profile/ILayout.h"
 #include "profile/IProfile.h"
 #include "testdb/ui/BrowserViewClass.h"

@@ -3,6 +3,7 @@
 // folder and every request it receives. Prints "serving" once it listens.
 
 #include "app/InstanceNames.h"
+#include "platform/gdi/RegisteredMessages.h"
 #include "platform/ui/LocalMessageServer.h"
 
 #include <QCoreApplication>
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
         Record(std::string("argument: ") + argv[i]);
     }
     Record("folder: " + QDir::currentPath().toStdString());
-    const std::string query(app::kInstanceQueryName);
+    const std::string query(gdi::kMsgOtherInstanceQuery);
     platform::LocalMessageServer server([&query](const std::string& request) {
         Record("request: " + request);
         return request == query ? query : std::string();

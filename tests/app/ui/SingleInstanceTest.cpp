@@ -6,6 +6,7 @@
 #include "app/AppConstants.h"
 #include "app/InstanceNames.h"
 #include "app/ui/CXWinApp.h"
+#include "platform/gdi/RegisteredMessages.h"
 #include "platform/ui/InstanceLock.h"
 #include "platform/ui/LocalMessageServer.h"
 #include "support/ScopedEnvironment.h"
@@ -125,7 +126,7 @@ TEST_F(SingleInstance, UnknownOrMissingAnswerShowsTheOtherProgramMessage) {
         EXPECT_TRUE(second->HasLine("message: Sorry, another VEK-application is running. (icon 1)"))
             << second->Output();
         // Nothing known answered, so nobody is asked to come to the front.
-        EXPECT_EQ(requests, std::vector<std::string>{std::string(app::kInstanceQueryName)});
+        EXPECT_EQ(requests, std::vector<std::string>{std::string(gdi::kMsgOtherInstanceQuery)});
     }
 }
 
@@ -155,9 +156,9 @@ TEST_F(SingleInstance, LoggerSetupProgramIsFoundAndAskedToTheFront) {
     EXPECT_NE(recorded.find("folder: " + std::filesystem::canonical(work.Path()).string() + "\n"),
               std::string::npos)
         << recorded;
-    EXPECT_NE(
-        recorded.find("request: " + std::string(app::kInstanceQueryName) + "\nrequest: ACTIVATE\n"),
-        std::string::npos)
+    EXPECT_NE(recorded.find("request: " + std::string(gdi::kMsgOtherInstanceQuery) +
+                            "\nrequest: ACTIVATE\n"),
+              std::string::npos)
         << recorded;
     EXPECT_FALSE(CXWinApp::ActivateLoggerSetupProgram());
 }

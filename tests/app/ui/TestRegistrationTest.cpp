@@ -2,9 +2,6 @@
 // with plain SQL; the registered date; the installer's examples and the queued tests; the
 // first-run search's question; the examples dialog.
 
-// The test object comes first: its members use a name that Qt defines as a macro.
-#include "data/CTLX.h"
-
 #include "AnalyzerAppFixture.h"
 
 #include "app/CAnalyzerDoc.h"
@@ -14,6 +11,7 @@
 #include "app/ui/CDlg_AddFileAtStartup.h"
 #include "app/ui/TestRegistration.h"
 #include "channels/CVehicleTypeSetting.h"
+#include "data/CTLX.h"
 #include "platform/FileIo.h"
 #include "platform/IniFile.h"
 #include "platform/SoftAssert.h"
@@ -201,45 +199,23 @@ TEST_F(TestRegistrationTest, EachTestGetsItsRowAndItsNames) {
         std::string mapName;
     };
     const std::string odd = "O'Brien; 100% -- \"x\"";
+    // clang-format off
     const Case cases[] = {
-        {"the second test of a mapped track lends its map",
-         "DATA/b/second.tlx",
-         {.track = "Mapped"},
-         true,
-         {"Test", "Car", "Driver", "Cup", "Mapped"},
-         "Mapped.map"},
+        {"the second test of a mapped track lends its map", "DATA/b/second.tlx",
+         {.track = "Mapped"}, true, {"Test", "Car", "Driver", "Cup", "Mapped"}, "Mapped.map"},
         {"same file twice", "DATA/b/second.tlx", {}, false, {}, ""},
-        {"empty vehicle under None",
-         "DATA/c.tlx",
-         {.vehicle = ""},
-         true,
-         {"Test", "None", "Driver", "Cup", "Track"},
-         ""},
-        {"never-written championship under None",
-         "DATA/d.tlx",
-         {.championshipUnset = true},
-         true,
-         {"Test", "Car", "Driver", "None", "Track"},
-         ""},
-        {"45 characters kept as 39",
-         "DATA/e.tlx",
-         {.vehicle = k45},
-         true,
-         {"Test", k39, "Driver", "Cup", "Track"},
-         ""},
-        {"45 characters reused",
-         "DATA/f.tlx",
-         {.vehicle = k45},
-         true,
-         {"Test", k39, "Driver", "Cup", "Track"},
-         ""},
-        {"quotes and SQL characters as they are",
-         "DATA/g.tlx",
-         {.driver = odd, .testName = odd},
-         true,
-         {odd, "Car", odd, "Cup", "Track"},
-         ""},
+        {"empty vehicle under None", "DATA/c.tlx", {.vehicle = ""}, true,
+         {"Test", "None", "Driver", "Cup", "Track"}, ""},
+        {"never-written championship under None", "DATA/d.tlx", {.championshipUnset = true}, true,
+         {"Test", "Car", "Driver", "None", "Track"}, ""},
+        {"45 characters kept as 39", "DATA/e.tlx", {.vehicle = k45}, true,
+         {"Test", k39, "Driver", "Cup", "Track"}, ""},
+        {"45 characters reused", "DATA/f.tlx", {.vehicle = k45}, true,
+         {"Test", k39, "Driver", "Cup", "Track"}, ""},
+        {"quotes and SQL characters as they are", "DATA/g.tlx", {.driver = odd, .testName = odd},
+         true, {odd, "Car", odd, "Cup", "Track"}, ""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = WriteTest(c.file, c.spec);

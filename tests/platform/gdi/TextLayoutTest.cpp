@@ -77,42 +77,24 @@ TEST(TextLayout, WordBreaksAndParagraphsMakeTheLines) {
         std::vector<std::string> lines;
         std::vector<int> widths;
     };
+    // clang-format off
     const SCase cases[] = {
         // "aaa bbb" is 70 wide and fits in 75; adding " ccc" would make 110.
-        {"break at the last fitting space",
-         "aaa bbb ccc",
-         75,
-         DT_WORDBREAK,
-         {"aaa bbb", "ccc"},
+        {"break at the last fitting space", "aaa bbb ccc", 75, DT_WORDBREAK, {"aaa bbb", "ccc"},
          {70, 30}},
-        {"a word wider than the line stands alone",
-         "abcdefghij xy",
-         50,
-         DT_WORDBREAK,
-         {"abcdefghij", "xy"},
-         {100, 20}},
+        {"a word wider than the line stands alone", "abcdefghij xy", 50, DT_WORDBREAK,
+         {"abcdefghij", "xy"}, {100, 20}},
         {"spaces at a break are dropped", "aa   bb", 40, DT_WORDBREAK, {"aa", "bb"}, {20, 20}},
         {"a line that fits is not broken", "aa bb", 50, DT_WORDBREAK, {"aa bb"}, {50}},
         {"no breaks without DT_WORDBREAK", "aaa bbb ccc", 75, 0, {"aaa bbb ccc"}, {110}},
-        {"paragraphs end at CR LF, CR and LF",
-         "ab\r\ncd\ref\ngh",
-         200,
-         0,
-         {"ab", "cd", "ef", "gh"},
+        {"paragraphs end at CR LF, CR and LF", "ab\r\ncd\ref\ngh", 200, 0, {"ab", "cd", "ef", "gh"},
          {20, 20, 20, 20}},
-        {"an empty paragraph is an empty line",
-         "ab\n\ncd",
-         200,
-         DT_WORDBREAK,
-         {"ab", "", "cd"},
+        {"an empty paragraph is an empty line", "ab\n\ncd", 200, DT_WORDBREAK, {"ab", "", "cd"},
          {20, 0, 20}},
-        {"a single line drops its breaks",
-         "ab\r\ncd",
-         200,
-         DT_SINGLELINE | DT_WORDBREAK,
-         {"abcd"},
+        {"a single line drops its breaks", "ab\r\ncd", 200, DT_SINGLELINE | DT_WORDBREAK, {"abcd"},
          {40}},
     };
+    // clang-format on
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
         const gdi::STextLayout layout = Lay(c.text, CRect(0, 0, c.width, 200), c.format);

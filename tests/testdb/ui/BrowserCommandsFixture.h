@@ -4,12 +4,10 @@
 // fake and the modal answerer. Paths under a "stick" folder lie on a removable drive, under
 // "net" on a network drive, under "cd" on a CD drive; the rest on the fixed disk.
 
-// The test object comes first: its members use a name that Qt defines as a macro.
-#include "data/CTLX.h"
-
 #include "ImportSupport.h"
 
 #include "controls/CXListCtrl.h"
+#include "data/CTLX.h"
 #include "platform/DriveType.h"
 #include "support/FakeUiServices.h"
 #include "support/TempDir.h"

@@ -1,8 +1,6 @@
-// The test object comes first: its members use a name that Qt defines as a macro.
-#include "data/CTLX.h"
-
 #include "ImportSupport.h"
 
+#include "data/CTLX.h"
 #include "platform/gdi/WindowTimers.h"
 #include "support/FakeUiServices.h"
 #include "support/TestsDb.h"

@@ -1,9 +1,7 @@
-// The test object comes first: its members use a name that Qt defines as a macro.
-#include "data/CTLX.h"
-
 #include "ImportSupport.h"
 
 #include "controls/CXListCtrl.h"
+#include "data/CTLX.h"
 #include "platform/DriveType.h"
 #include "platform/odbc/OdbcError.h"
 #include "profile/IProfile.h"

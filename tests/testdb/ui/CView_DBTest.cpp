@@ -1,6 +1,3 @@
-// The test object comes first: its members use a name that Qt defines as a macro.
-#include "data/CTLX.h"
-
 #include "testdb/ui/CView_DB.h"
 #include "platform/lang/LanguageLibrary.h"
 #include "platform/lang/ui/LanguageWidgets.h"
@@ -8,6 +5,7 @@
 #include "app/CommandIds.h"
 #include "controls/CXListCtrl.h"
 #include "controls/CXTabCtrl.h"
+#include "data/CTLX.h"
 #include "platform/gdi/WindowTimers.h"
 #include "platform/listview/ListCtrlTestSupport.h"
 #include "platform/ui/CPopupMenu.h"

@@ -3,7 +3,6 @@
 // fixture writer, a tests database in the harness's program folder, and an answerer for the
 // modal dialogs that a command opens.
 
-// The test object first: it has a member named like a Qt keyword.
 #include "data/CTLX.h"
 #include "support/app/DocumentHarness.h"
 #include "support/FakeUiServices.h"

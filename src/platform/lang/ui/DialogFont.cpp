@@ -1,17 +1,16 @@
 #include "platform/lang/ui/DialogFont.h"
 
-#include "base/CGestioneLingue.h"
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/FontFamilies.h"
 #include "platform/lang/LanguageLibrary.h"
+#include "platform/lang/ShiftJisFont.h"
 #include "platform/ui/WindowFont.h"
 
 #include <QWidget>
 
 CFont* __Font_NipponGet() {
     static CFont font = [] {
-        SFontDescriptor description;
-        CreateShiftJisFont(description, lang::kJapaneseDialogFontHeight);
+        LOGFONT description = lang::ShiftJisFontRecord(lang::kJapaneseDialogFontHeight);
         // "Arial" has no Japanese glyphs; the family stays when fontconfig names none.
         const std::string& family = gdi::JapaneseFontFamily();
         if (!family.empty()) {

@@ -106,37 +106,22 @@ TEST_F(DocumentationCheckTest, Scenarios) {
         std::string opened;
         std::vector<int> manualsAfter;
     };
+    // clang-format off
     const Case cases[] = {
         {"nothing installed", 0, false, true, MessageAnswer::Yes, {}, Manual(3), {3}},
         {"newer on the server", 2, false, true, MessageAnswer::Yes, {}, Manual(3), {2, 3}},
-        {"same version, No",
-         3,
-         false,
-         true,
-         MessageAnswer::No,
+        {"same version, No", 3, false, true, MessageAnswer::No,
          {"The found version is already installed. Do You want to overwrite?",
-          failedLine3 + "User rejected download update\n"},
-         Manual(3),
-         {3}},
-        {"wrong FTP password",
-         2,
-         true,
-         true,
-         MessageAnswer::Yes,
+          failedLine3 + "User rejected download update\n"}, Manual(3), {3}},
+        {"wrong FTP password", 2, true, true, MessageAnswer::Yes,
          {"Could not connect to ftp server: '127.0.0.1'\nPlease ensure you have correct address "
-          "and access rights!"},
-         Manual(2),
-         {2}},
-        {"manual missing on the web server",
-         0,
-         false,
-         false,
-         MessageAnswer::Yes,
+          "and access rights!"}, Manual(2), {2}},
+        {"manual missing on the web server", 0, false, false, MessageAnswer::Yes,
          {"Failed to receive a valid HTTP response from the server",
-          failedLine3 + "Command line: 3. File 'QZ2ANALYSIS_3_ENG.pdf' was not downloaded\n"},
-         "",
+          failedLine3 + "Command line: 3. File 'QZ2ANALYSIS_3_ENG.pdf' was not downloaded\n"}, "",
          {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(CVEKGestioneUtility::MakeHelpPath(""));
