@@ -23,7 +23,6 @@
 
 namespace {
 
-
 // The first "%d" of a language text filled with n, in the C locale.
 std::string WithNumber(const std::string& text, int n) {
     if (const auto format = platform::ParseNumberFormat(text, "d")) {
