@@ -80,6 +80,7 @@ int RunWithRegisteredTargets(int argc, char** argv) {
     if (!RunBenchmarks(argc, argv, reporter)) {
         return 1;
     }
+    std::printf("\n");
     ReportTimes(reporter, RegisteredTimeTargets());
     return 0;
 }
