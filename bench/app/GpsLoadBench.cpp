@@ -20,6 +20,7 @@
 #include "platform/FileIo.h"
 #include "platform/ui/QtProgressWindow.h"
 #include "support/BenchReport.h"
+#include "support/BenchTiming.h"
 #include "support/GpsFixture.h"
 #include "support/GpsTrajectory.h"
 #include "support/TlxFixture.h"
@@ -46,9 +47,10 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using benchsupport::CStopwatch;
+using benchsupport::SFigure;
 constexpr std::uint32_t kDurationS = 3600;
 constexpr int kChannels = 100;
-constexpr int kRepeats = 3;
 constexpr double kPi = 3.14159265358979323846;
 
 double SecondsSince(Clock::time_point start) {
@@ -159,9 +161,10 @@ std::unique_ptr<CTLX> OpenTest(testsupport::DocumentHarness& h, const std::strin
     return test;
 }
 
+// Seconds on both clocks.
 struct SParts {
-    double open = 0, parse = 0, build = 0, resample = 0, addChannels = 0, cacheWrite = 0;
-    [[nodiscard]] double Sum() const {
+    SFigure open, parse, build, resample, addChannels, cacheWrite;
+    [[nodiscard]] SFigure Sum() const {
         return open + parse + build + resample + addChannels + cacheWrite;
     }
 };
@@ -170,39 +173,39 @@ struct SParts {
 SParts MeasureParts(testsupport::DocumentHarness& h, const SFiles& files) {
     FreshCopy(files);
     SParts p;
-    auto t = Clock::now();
+    CStopwatch t;
     std::unique_ptr<CTLX> test = OpenTest(h, files.test);
-    p.open = SecondsSince(t);
+    p.open = t.Seconds();
     CGPSTrackDataMng gps;
     std::string bytes;
     (void)platform::ReadWholeFile(files.rrk, bytes);
     CVEKStreamBuffer raw(0);
     (void)raw.Append(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-    t = Clock::now();
+    t.Restart();
     gps.ParseRrkBuffer(raw);
-    p.parse = SecondsSince(t);
+    p.parse = t.Seconds();
     std::vector<std::uint32_t> runStarts;
     test->GetRunStartTimes(runStarts);
     CVEKStreamBuffer out(5242880);
     double offset = 0;
-    t = Clock::now();
+    t.Restart();
     gps.BuildTrackToGpkBuffer(out, 1, runStarts, offset, 1, 10.0F, 2.0F);
-    p.build = SecondsSince(t);
+    p.build = t.Seconds();
     CTLX::SDurationInfo duration;
     test->GetDurationInfo(duration);
     GpsSourceInfo source{duration.kind, duration.longestTenths,
                          static_cast<std::uint32_t>(duration.extensionValue)};
-    t = Clock::now();
+    t.Restart();
     const bool resampled = gps.ResampleToChannels(1, source, static_cast<float>(offset));
-    p.resample = SecondsSince(t);
-    t = Clock::now();
+    p.resample = t.Seconds();
+    t.Restart();
     const bool added =
         resampled && test->AddGpsChannels(source, gps.GetGpsChannelArrays(1), GpsChannelMode::All);
-    p.addChannels = SecondsSince(t);
-    t = Clock::now();
+    p.addChannels = t.Seconds();
+    t.Restart();
     const bool written = platform::WriteFileAtomic(
         files.gpk, {reinterpret_cast<const char*>(out.GetPointerAt(0)), out.GetSize()}, true);
-    p.cacheWrite = SecondsSince(t);
+    p.cacheWrite = t.Seconds();
     if (!added || !written) {
         std::printf("parts failed: channels %d, cache %d\n", added, written);
         std::exit(1);
@@ -255,13 +258,13 @@ private:
     QWidget* m_main;
 };
 
-double MeasureLoad(testsupport::DocumentHarness& h, const SFiles& files, QWidget* main) {
+SFigure MeasureLoad(testsupport::DocumentHarness& h, const SFiles& files, QWidget* main) {
     FreshCopy(files);
     CBenchHost host(main);
     CAnalyzerDoc doc(h.app, host, host);
-    const auto t = Clock::now();
+    const CStopwatch t;
     const int loaded = doc.LoadTest(files.test, 1);
-    const double s = SecondsSince(t);
+    const SFigure s = t.Seconds();
     if (loaded != 1 || doc.GetTestCount() != 1 || doc.GetTest(0)->GetGpsValid() != 1 ||
         doc.GetTest(0)->GetExtension().GetGpsChannelCount() != 8) {
         std::printf("the load did not give the GPS track and its channels\n");
@@ -273,14 +276,14 @@ double MeasureLoad(testsupport::DocumentHarness& h, const SFiles& files, QWidget
 
 // The GPS step alone, on a test opened and appended beforehand: what the step adds beside the
 // GPS parts, apart from the rest of the load.
-double MeasureGpsStep(testsupport::DocumentHarness& h, const SFiles& files, QWidget* main) {
+SFigure MeasureGpsStep(testsupport::DocumentHarness& h, const SFiles& files, QWidget* main) {
     FreshCopy(files);
     CBenchHost host(main);
     CAnalyzerDoc doc(h.app, host, host);
     CTLX* test = doc.AppendLoadedTest(OpenTest(h, files.test));
-    const auto t = Clock::now();
+    const CStopwatch t;
     doc.LoadTestGps(test);
-    const double s = SecondsSince(t);
+    const SFigure s = t.Seconds();
     if (test->GetGpsValid() != 1 || test->GetExtension().GetGpsChannelCount() != 8) {
         std::printf("the GPS step did not give the track and its channels\n");
         std::exit(1);
@@ -291,10 +294,11 @@ double MeasureGpsStep(testsupport::DocumentHarness& h, const SFiles& files, QWid
 
 // --- The save of the test ---------------------------------------------------------------------
 
+// The fastest seconds of each on both clocks.
 struct SSaveTimes {
-    double streamed = 1e30; // CTLX::SaveWithBackup
-    double plain = 1e30;    // the same bytes, already in memory, in one atomic synced write
-    double image = 1e30;    // the bytes gathered into one image first, then that write
+    SFigure streamed{1e30, 1e30}; // CTLX::SaveWithBackup
+    SFigure plain{1e30, 1e30};    // the same bytes, already in memory, in one atomic synced write
+    SFigure image{1e30, 1e30};    // the bytes gathered into one image first, then that write
 };
 
 SSaveTimes MeasureSave(testsupport::DocumentHarness& h, const SFiles& files) {
@@ -304,30 +308,31 @@ SSaveTimes MeasureSave(testsupport::DocumentHarness& h, const SFiles& files) {
     if (!platform::ReadWholeFile(files.original, bytes)) {
         std::exit(1);
     }
-    for (int r = 0; r < kRepeats; ++r) {
+    // The three writes in turn, every round.
+    for (int r = 0; r < benchsupport::kRepetitions; ++r) {
         FreshCopy(files);
         std::unique_ptr<CTLX> test = OpenTest(h, files.test);
         // Each write starts with nothing of the others left to flush.
         ::sync();
-        auto t = Clock::now();
+        CStopwatch t;
         if (!platform::WriteFileAtomic(copy, bytes, true)) {
             std::exit(1);
         }
-        best.plain = std::min(best.plain, SecondsSince(t));
+        best.plain = benchsupport::Fastest(best.plain, t.Seconds());
         std::filesystem::remove(copy);
         ::sync();
         int error = 0;
-        t = Clock::now();
+        t.Restart();
         if (test->SaveWithBackup(error, -1) != 1) {
             std::printf("save failed: %d\n", error);
             std::exit(1);
         }
-        best.streamed = std::min(best.streamed, SecondsSince(t));
+        best.streamed = benchsupport::Fastest(best.streamed, t.Seconds());
         // The image: the records as the file holds them, then the raw block copied after them.
         const RawBlock& raw = test->GetRawBlock();
         const std::size_t records = bytes.size() - 2 * raw.size();
         ::sync();
-        t = Clock::now();
+        t.Restart();
         {
             std::string image;
             image.reserve(records + 2 * raw.size());
@@ -337,7 +342,7 @@ SSaveTimes MeasureSave(testsupport::DocumentHarness& h, const SFiles& files) {
                 std::exit(1);
             }
         }
-        best.image = std::min(best.image, SecondsSince(t));
+        best.image = benchsupport::Fastest(best.image, t.Seconds());
         std::filesystem::remove(copy);
     }
     return best;
@@ -399,34 +404,40 @@ int main(int argc, char** argv) {
     main.resize(1024, 768);
     main.show();
 
-    SParts best;
-    double bestSum = 1e30;
-    double bestLoad = 1e30;
-    double bestStep = 1e30;
+    // The parts, the GPS step and the load in turn, every round; each judged by its fastest
+    // round. All open the test, which builds its channels on worker threads, and write synced
+    // files: the wall clock holds.
+    constexpr SFigure kNone{1e30, 1e30};
+    SParts best; // the round of the fastest sum on the wall clock, for the printed parts
+    SFigure bestSum = kNone;
+    SFigure bestGpsParts = kNone;
+    SFigure bestLoad = kNone;
+    SFigure bestStep = kNone;
     double repaintShare = 0;
     double showS = 0;
     int repaints = 0;
-    for (int r = 0; r < kRepeats; ++r) {
+    for (int r = 0; r < benchsupport::kRepetitions; ++r) {
         const SParts p = MeasureParts(h, files);
-        if (p.Sum() < bestSum) {
-            bestSum = p.Sum();
+        if (p.Sum().wall < bestSum.wall) {
             best = p;
         }
+        bestSum = benchsupport::Fastest(bestSum, p.Sum());
+        bestGpsParts = benchsupport::Fastest(bestGpsParts, p.Sum() - p.open);
         CTimedProgressWindow::s_repaintS = 0;
         CTimedProgressWindow::s_repaints = 0;
-        bestStep = std::min(bestStep, MeasureGpsStep(h, files, &main));
-        const double load = MeasureLoad(h, files, &main);
-        if (load < bestLoad) {
-            bestLoad = load;
+        bestStep = benchsupport::Fastest(bestStep, MeasureGpsStep(h, files, &main));
+        const SFigure load = MeasureLoad(h, files, &main);
+        if (load.wall < bestLoad.wall) {
             repaintShare = CTimedProgressWindow::s_repaintS / CTimedProgressWindow::s_shownS;
             repaints = CTimedProgressWindow::s_repaints;
             showS = CTimedProgressWindow::s_showS;
         }
+        bestLoad = benchsupport::Fastest(bestLoad, load);
     }
     std::printf("parts (ms): open %.1f, parse %.1f, build %.1f, resample %.1f, GPS channels with "
                 "save %.1f, cache write %.1f\n",
-                best.open * 1e3, best.parse * 1e3, best.build * 1e3, best.resample * 1e3,
-                best.addChannels * 1e3, best.cacheWrite * 1e3);
+                best.open.wall * 1e3, best.parse.wall * 1e3, best.build.wall * 1e3,
+                best.resample.wall * 1e3, best.addChannels.wall * 1e3, best.cacheWrite.wall * 1e3);
     benchsupport::SCheck load;
     load.what = "first load with only the raw GPS file";
     load.value = bestLoad * 1e3;
@@ -434,19 +445,21 @@ int main(int argc, char** argv) {
     load.reference = "the sum of its parts";
     load.referenceValue = bestSum * 1e3;
     load.maxRatio = 1.1;
+    load.judgedOn = benchsupport::JudgedOn::Wall;
     bool ok = benchsupport::Report(load);
     benchsupport::SCheck step;
     step.what = "its GPS step alone";
     step.value = bestStep * 1e3;
     step.unit = "ms";
     step.reference = "its GPS parts";
-    step.referenceValue = (bestSum - best.open) * 1e3;
+    step.referenceValue = bestGpsParts * 1e3;
+    step.judgedOn = benchsupport::JudgedOn::Wall;
     ok = benchsupport::Report(step) && ok;
     char what[64];
     std::snprintf(what, sizeof what, "progress repaints (%d)", repaints);
     benchsupport::SCheck repaint;
     repaint.what = what;
-    repaint.value = repaintShare * 100;
+    repaint.value = {repaintShare * 100};
     repaint.unit = "% of the build";
     repaint.limit = 2.0;
     ok = benchsupport::Report(repaint) && ok;
@@ -460,6 +473,7 @@ int main(int argc, char** argv) {
     saved.reference = "a plain atomic write of its bytes";
     saved.referenceValue = save.plain * 1e3;
     saved.maxRatio = 1.1;
+    saved.judgedOn = benchsupport::JudgedOn::Wall; // the writes are synced
     ok = benchsupport::Report(saved) && ok;
     benchsupport::SCheck imageSave = saved;
     imageSave.reference = "the image save (built whole, then written)";
@@ -471,10 +485,10 @@ int main(int argc, char** argv) {
     const double loadPeak = benchsupport::ChildPeak(argv[0], {"load", folder});
     benchsupport::SCheck peak;
     peak.what = "peak memory of the load";
-    peak.value = loadPeak / 1e6;
+    peak.value = {loadPeak / 1e6};
     peak.unit = "MB";
     peak.reference = "the open alone";
-    peak.referenceValue = openPeak / 1e6;
+    peak.referenceValue = {openPeak / 1e6};
     peak.maxRatio = 1.1;
     ok = benchsupport::Report(peak) && ok;
     ok = ok && openPeak > 0 && loadPeak > 0;

@@ -72,18 +72,10 @@ void BM_SixtySegmentCreations(benchmark::State& state) {
     }
 }
 
-using benchsupport::Fastest;
-
-BENCHMARK(BM_ShowAllLaps)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_SixtySegmentCreations)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_ShowAllLaps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SixtySegmentCreations)->Unit(benchmark::kMillisecond);
 
 [[maybe_unused]] const bool kTargets =
-    benchsupport::AddTimeTarget({"BM_ShowAllLaps", "BM_SixtySegmentCreations", 1.3, 0, "min"});
+    benchsupport::AddTimeTarget({"BM_ShowAllLaps", "BM_SixtySegmentCreations", 1.3, 0});
 
 } // namespace

@@ -277,14 +277,10 @@ void BM_PlainWrite(benchmark::State& state) {
     std::filesystem::remove(copy);
 }
 
-using benchsupport::Fastest;
-
+// The open builds the channels on worker threads: the CPU column is the whole process's, and the
+// targets hold on the wall clock.
 #define LOAD_BENCH(name)                                                                           \
-    BENCHMARK(name)                                                                                \
-        ->Unit(benchmark::kMillisecond)                                                            \
-        ->Iterations(1)                                                                            \
-        ->Repetitions(3)                                                                           \
-        ->ComputeStatistics("min", Fastest)
+    BENCHMARK(name)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime()
 
 LOAD_BENCH(BM_Open1kHz);
 LOAD_BENCH(BM_OpenAndCache1kHz);
@@ -324,7 +320,7 @@ bool ReportPeaks(const char* self, const SLoadFixture& f) {
     std::printf("peak memory: open alone %.1f MB, cache %.1f MB\n", openPeak / 1e6, cache / 1e6);
     benchsupport::SCheck peak;
     peak.what = "peak memory of a load";
-    peak.value = loadPeak / 1e6;
+    peak.value = {loadPeak / 1e6};
     peak.unit = "MB";
     peak.limit = (openPeak + 2 * cache + 32 * 1024.0 * 1024.0) / 1e6;
     return benchsupport::Report(peak);
@@ -348,16 +344,24 @@ int main(int argc, char** argv) {
     }
     std::printf("\n");
     (void)benchsupport::ReportTimes(
-        reporter, {{"BM_LoadTest1kHz", "BM_OpenAndCache1kHz", 1.2, 1500, "min"},
-                   {"BM_LoadTest1kHzDisableNotMarker", "BM_LoadTest1kHz", 1.1, 0, "min"},
-                   {"BM_UnloadUnmodified", "", 0, 20, "min"},
-                   {"BM_UnloadModified", "BM_PlainWrite", 1.5, 0, "min"}});
+        reporter,
+        {{"BM_LoadTest1kHz", "BM_OpenAndCache1kHz", 1.2, 1500, benchsupport::JudgedOn::Wall},
+         {"BM_LoadTest1kHzDisableNotMarker", "BM_LoadTest1kHz", 1.1, 0,
+          benchsupport::JudgedOn::Wall},
+         {"BM_UnloadUnmodified", "", 0, 20, benchsupport::JudgedOn::Wall},
+         {"BM_UnloadModified", "BM_PlainWrite", 1.5, 0, benchsupport::JudgedOn::Wall}});
     // The document's own steps: the load less the open and the cache read of the same files.
     const auto own = [&](const char* load, const char* open, double limitMs, const char* what) {
-        const double l = reporter.Ms(load, "min");
-        const double o = reporter.Ms(open, "min");
-        if (l >= 0 && o >= 0) {
-            (void)benchsupport::Report({what, l - o, "ms", limitMs, true, "", 0, 0, true});
+        const benchsupport::SFigure l = reporter.FastestMs(load);
+        const benchsupport::SFigure o = reporter.FastestMs(open);
+        if (l.wall >= 0 && o.wall >= 0) {
+            benchsupport::SCheck steps;
+            steps.what = what;
+            steps.value = l - o;
+            steps.unit = "ms";
+            steps.limit = limitMs;
+            steps.judgedOn = benchsupport::JudgedOn::Wall;
+            (void)benchsupport::Report(steps);
         }
     };
     own("BM_LoadTest1kHz", "BM_OpenAndCache1kHz", 100, "document steps, 100 ch 1 kHz");

@@ -181,33 +181,18 @@ void BM_PlainWalk(benchmark::State& state) {
     }
 }
 
-using benchsupport::Fastest;
-
-// One pass each is short and the machine is shared: the fastest of five is the steady figure.
-constexpr int kRegistrationRepetitions = 5;
-
-BENCHMARK(BM_RegisterTests)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(kRegistrationRepetitions)
-    ->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_OpenTests)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(kRegistrationRepetitions)
-    ->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_SearchWalk)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_PlainWalk)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Fastest);
+// Both open tests, which builds their channels on worker threads, and the registration writes
+// the database with synced commits: the CPU column is the whole process's, and the target holds
+// on the wall clock.
+BENCHMARK(BM_RegisterTests)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime();
+BENCHMARK(BM_OpenTests)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime();
+BENCHMARK(BM_SearchWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainWalk)->Unit(benchmark::kMillisecond);
 
 [[maybe_unused]] const bool kTargets =
-    benchsupport::AddTimeTarget({"BM_RegisterTests", "BM_OpenTests", 1.5, 0.0, "min"}) &&
-    benchsupport::AddTimeTarget({"BM_SearchWalk", "BM_PlainWalk", 2.0, 0.0, "min"});
+    benchsupport::AddTimeTarget(
+        {"BM_RegisterTests", "BM_OpenTests", 1.5, 0.0, benchsupport::JudgedOn::Wall}) &&
+    benchsupport::AddTimeTarget({"BM_SearchWalk", "BM_PlainWalk", 2.0, 0.0});
 
 } // namespace
 

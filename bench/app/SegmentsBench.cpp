@@ -140,28 +140,14 @@ void BM_TwentyTimeBases(benchmark::State& state) {
     }
 }
 
-using benchsupport::Fastest;
-
-BENCHMARK(BM_CursorThroughDocument)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_CursorOnTheSegments)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_DeltaCurves)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_TwentyTimeBases)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_CursorThroughDocument)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CursorOnTheSegments)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DeltaCurves)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwentyTimeBases)->Unit(benchmark::kMillisecond);
 
 [[maybe_unused]] const bool kTargets =
     benchsupport::AddTimeTarget(
-        {"BM_CursorThroughDocument", "BM_CursorOnTheSegments", 1.5, 0.080, "min"}) &&
-    benchsupport::AddTimeTarget({"BM_DeltaCurves", "BM_TwentyTimeBases", 1.2, 6.0, "min"});
+        {"BM_CursorThroughDocument", "BM_CursorOnTheSegments", 1.5, 0.080}) &&
+    benchsupport::AddTimeTarget({"BM_DeltaCurves", "BM_TwentyTimeBases", 1.2, 6.0});
 
 } // namespace

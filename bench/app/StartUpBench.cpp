@@ -82,7 +82,8 @@ void BM_StartUp(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The whole process's CPU time, on both sides: Qt may do some of its start on threads of its own.
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime();
 
 void BM_DatabasesAndProfile(benchmark::State& state) {
     const std::string databases = platform::ProgramFolder() + "/DATABASE";
@@ -102,7 +103,10 @@ void BM_DatabasesAndProfile(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_DatabasesAndProfile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DatabasesAndProfile)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->MeasureProcessCPUTime();
 
 } // namespace
 
@@ -122,13 +126,18 @@ int main(int argc, char** argv) {
     if (!benchsupport::RunBenchmarks(argc, argv, reporter)) {
         return 1;
     }
-    const double startUp = reporter.Ms("BM_StartUp");
-    const double reference = reporter.Ms("BM_DatabasesAndProfile");
-    if (startUp >= 0 && reference >= 0) {
-        std::printf("\nstart-up %.1f ms, databases and profile alone %.1f ms:\n", startUp,
-                    reference);
-        (void)benchsupport::Report({"time the start-up adds", startUp - reference, "ms",
-                                    kMaxAddedMs, true, "", 0, 0, true});
+    const benchsupport::SFigure startUp = reporter.FastestMs("BM_StartUp");
+    const benchsupport::SFigure reference = reporter.FastestMs("BM_DatabasesAndProfile");
+    if (startUp.wall >= 0 && reference.wall >= 0) {
+        std::printf("\nstart-up %.1f ms (cpu %.1f), databases and profile alone %.1f ms (cpu "
+                    "%.1f):\n",
+                    startUp.wall, startUp.cpu, reference.wall, reference.cpu);
+        benchsupport::SCheck added;
+        added.what = "time the start-up adds";
+        added.value = startUp - reference;
+        added.unit = "ms";
+        added.limit = kMaxAddedMs;
+        (void)benchsupport::Report(added);
     }
     return 0;
 }

@@ -71,18 +71,10 @@ void BM_SscanfSevenFields(benchmark::State& state) {
     }
 }
 
-using benchsupport::Fastest;
-
-BENCHMARK(BM_ParseTestDate)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_SscanfSevenFields)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_ParseTestDate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SscanfSevenFields)->Unit(benchmark::kMillisecond);
 
 [[maybe_unused]] const bool kTargets =
-    benchsupport::AddTimeTarget({"BM_ParseTestDate", "BM_SscanfSevenFields", 1.5, 0.0, "min"});
+    benchsupport::AddTimeTarget({"BM_ParseTestDate", "BM_SscanfSevenFields", 1.5, 0.0});
 
 } // namespace

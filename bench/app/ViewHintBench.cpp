@@ -82,22 +82,11 @@ void BM_RepeatedPlotCursorHint(benchmark::State& state) {
     }
 }
 
-using benchsupport::Fastest;
-
-BENCHMARK(BM_CursorHintThroughDocument)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_CursorHintStraightToViews)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_RepeatedPlotCursorHint)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_CursorHintThroughDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CursorHintStraightToViews)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepeatedPlotCursorHint)->Unit(benchmark::kMillisecond);
 
 [[maybe_unused]] const bool kTargets = benchsupport::AddTimeTarget(
-    {"BM_CursorHintThroughDocument", "BM_CursorHintStraightToViews", 2.0, 0.0, "min"});
+    {"BM_CursorHintThroughDocument", "BM_CursorHintStraightToViews", 2.0, 0.0});
 
 } // namespace

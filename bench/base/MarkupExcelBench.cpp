@@ -212,35 +212,13 @@ void BM_RawWrite(benchmark::State& state) {
     }
 }
 
-using benchsupport::Fastest;
-
-BENCHMARK(BM_XmlBuild)
-    ->Arg(200000)
-    ->Arg(400000)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_XmlSave)
-    ->Arg(200000)
-    ->Arg(400000)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_XmlLoad)
-    ->Arg(200000)
-    ->Arg(400000)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_XmlRead)
-    ->Arg(200000)
-    ->Arg(400000)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_PugixmlParse)
-    ->Arg(200000)
-    ->Arg(400000)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_ExcelSave)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_RawWrite)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_XmlBuild)->Arg(200000)->Arg(400000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlSave)->Arg(200000)->Arg(400000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlLoad)->Arg(200000)->Arg(400000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlRead)->Arg(200000)->Arg(400000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PugixmlParse)->Arg(200000)->Arg(400000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExcelSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawWrite)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -251,14 +229,11 @@ int main(int argc, char** argv) {
     // hypervisor rather than the work. The references run under the same setting.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
-    // Repetitions interleaved at random, so that the small and the large size see the same
-    // machine load; each is judged by its fastest repetition. Arguments given on the command
-    // line win.
+    // Seven rounds rather than five: the small and the large size, taken in turn, see the same
+    // machine load, and each is judged by its fastest run. Arguments given on the command line
+    // win.
     benchsupport::CRecordingReporter reporter;
-    if (!benchsupport::RunBenchmarks(argc, argv, reporter,
-                                     {"--benchmark_repetitions=7",
-                                      "--benchmark_enable_random_interleaving=true",
-                                      "--benchmark_report_aggregates_only=true"})) {
+    if (!benchsupport::RunBenchmarks(argc, argv, reporter, {"--benchmark_repetitions=7"})) {
         return 1;
     }
     std::printf("\n");
@@ -267,22 +242,23 @@ int main(int argc, char** argv) {
     for (const char* size : {"/200000", "/400000"}) {
         for (const char* phase : phases) {
             targets.push_back({phase + std::string(size), "BM_PugixmlParse" + std::string(size), 0,
-                               std::string(size) == "/200000" ? 300.0 : 0.0, "min"});
+                               std::string(size) == "/200000" ? 300.0 : 0.0});
         }
     }
-    targets.push_back({"BM_ExcelSave", "BM_RawWrite", 0, 300, "min"});
+    targets.push_back({"BM_ExcelSave", "BM_RawWrite", 0, 300});
     benchsupport::ReportTimes(reporter, targets);
     // Growth from 200,000 to 400,000 elements, beside the reference parse's.
-    const double parseSmall = reporter.Ms("BM_PugixmlParse/200000", "min");
-    const double parseGrowth =
-        parseSmall > 0 ? reporter.Ms("BM_PugixmlParse/400000", "min") / parseSmall : 0.0;
+    const benchsupport::SFigure parseSmall = reporter.FastestMs("BM_PugixmlParse/200000");
+    const benchsupport::SFigure parseLarge = reporter.FastestMs("BM_PugixmlParse/400000");
     for (const char* phase : phases) {
         const std::string base(phase);
-        const double small = reporter.Ms(base + "/200000", "min");
-        const double large = reporter.Ms(base + "/400000", "min");
-        if (small > 0 && large > 0) {
+        const benchsupport::SFigure small = reporter.FastestMs(base + "/200000");
+        const benchsupport::SFigure large = reporter.FastestMs(base + "/400000");
+        if (small.wall > 0 && large.wall > 0) {
+            const bool parsed = parseSmall.wall > 0 && parseLarge.wall > 0;
             benchsupport::Report({base + " growth 400,000 / 200,000", large / small, "x", 2.2, true,
-                                  "parse growth", parseGrowth});
+                                  parsed ? "parse growth" : "",
+                                  parsed ? parseLarge / parseSmall : benchsupport::SFigure{}});
         }
     }
     return 0;

@@ -138,10 +138,10 @@ void BM_CopyRawAndFloatBlocks(benchmark::State& state) {
     }
 }
 
-// Repeated, so that the medians compare memory both sides have touched before rather than the
-// first touch of a one-iteration run.
-BENCHMARK(BM_AddAndRemoveGpsChannels)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_CopyRawAndFloatBlocks)->Unit(benchmark::kMillisecond)->Repetitions(5);
+// Run in every round, so that the fastest runs compare memory both sides have touched before
+// rather than the first touch of a one-iteration run.
+BENCHMARK(BM_AddAndRemoveGpsChannels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyRawAndFloatBlocks)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -151,7 +151,6 @@ int main(int argc, char** argv) {
     // allocator on both sides).
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    // The medians of the repetitions, else the single runs.
     benchsupport::CRecordingReporter reporter;
     if (!benchsupport::RunBenchmarks(argc, argv, reporter)) {
         return 1;

@@ -88,7 +88,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("\n");
-    benchsupport::ReportRates(reporter, {{"BM_Import/100", "BM_ReadInput/100", 150},
-                                         {"BM_Import/500", "BM_ReadInput/500", 150}});
+    // The import syncs the test it writes: its rate holds on the wall clock.
+    benchsupport::ReportRates(
+        reporter, {{"BM_Import/100", "BM_ReadInput/100", 150, benchsupport::JudgedOn::Wall},
+                   {"BM_Import/500", "BM_ReadInput/500", 150, benchsupport::JudgedOn::Wall}});
     return 0;
 }

@@ -6,6 +6,8 @@
 //   per sample (in a child process of its own); header-only opening; conversion by table against the
 //   per-sample characteristic; FIR with delay search; ramping against the literal scan;
 //   statistics; the time, distance and value lookups; the worst-case save against a plain write.
+// Each time is the fastest of a few runs on the wall clock and on the CPU clock, a figure and its
+// reference run in turn; work spread over threads or waiting for a disk is judged on the wall.
 // Usage: bench_data_tlx [folder for the test files, default /dev/shm [part]] (see main).
 
 #include "channels/CPolyFit.h"
@@ -23,14 +25,15 @@
 #include "support/TlxFixture.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -50,29 +53,34 @@ using namespace testsupport;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(const std::function<void()>& f, int repeats) {
-    double best = 1e30;
-    for (int i = 0; i < repeats; ++i) {
-        const auto t0 = Clock::now();
-        f();
-        const auto t1 = Clock::now();
-        best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
-    }
-    return best;
-}
+using benchsupport::FastestInTurn;
+using benchsupport::FastestOf;
+using benchsupport::JudgedOn;
+using benchsupport::SFigure;
 
 int g_failures = 0;
 
 // One line of the shared report, counted when a target is missed.
-void Report(const char* what, double value, const char* unit, double limit, bool atMost,
-            const char* reference = nullptr, double refValue = 0.0, double maxRatio = 0.0,
-            bool ratioAtMost = true) {
+void Report(const char* what, SFigure value, const char* unit, double limit, bool atMost,
+            const char* reference = nullptr, SFigure refValue = {}, double maxRatio = 0.0,
+            bool ratioAtMost = true, JudgedOn judgedOn = JudgedOn::Cpu) {
     const bool ok = benchsupport::Report({what, value, unit, limit, atMost,
                                           reference != nullptr ? reference : "", refValue, maxRatio,
-                                          ratioAtMost});
+                                          ratioAtMost, judgedOn});
     g_failures += ok ? 0 : 1;
+}
+
+// A folder in memory (tmpfs): writing a file there is work of the processor, with no disk to
+// wait for, so that a save is judged on the CPU clock.
+bool InMemory(const std::string& folder) {
+    struct statfs fs {};
+    return ::statfs(folder.c_str(), &fs) == 0 && fs.f_type == TMPFS_MAGIC;
+}
+
+// The figures a child prints: wall and CPU seconds of each of four timings.
+void PrintFigures(const SFigure (&v)[4]) {
+    std::printf("%.6f %.6f %.6f %.6f %.6f %.6f %.6f %.6f\n", v[0].wall, v[0].cpu, v[1].wall,
+                v[1].cpu, v[2].wall, v[2].cpu, v[3].wall, v[3].cpu);
 }
 
 // --- Test files ----------------------------------------------------------------------------------
@@ -291,19 +299,18 @@ int RunChild(const std::string& mode, const std::string& path) {
             }
             ::close(fd);
         };
-        // Cold: the first of each, in memory the process never had.
-        const double readCold = Seconds(plainRead, 1);
-        const double openCold = Seconds(open, 1);
-        const double openWarm = Seconds(open, 3);
-        const double readWarm = Seconds(plainRead, 3);
-        std::printf("%.6f %.6f %.6f %.6f\n", openCold, readCold, openWarm, readWarm);
+        // Cold: the first of each, in memory the process never had; warm: both in turn.
+        const SFigure readCold = FastestOf(plainRead, 1);
+        const SFigure openCold = FastestOf(open, 1);
+        const std::vector<SFigure> warm = FastestInTurn({open, plainRead});
+        PrintFigures({openCold, readCold, warm[0], warm[1]});
         return 0;
     }
     if (mode == "--warm") {
         // For profiling the warm open alone: one open to warm up, then ten timed.
-        const double first = Seconds(open, 1);
-        const double warm = Seconds(open, 10);
-        std::printf("%.6f 0 %.6f 0\n", first, warm);
+        const SFigure first = FastestOf(open, 1);
+        const SFigure warm = FastestOf(open, 10);
+        PrintFigures({first, {0, 0}, warm, {0, 0}});
         return 0;
     }
     if (mode == "--peak") {
@@ -314,7 +321,7 @@ int RunChild(const std::string& mode, const std::string& path) {
         if (t.Open(path, 1, 0, 0, error) != 1) {
             return 2;
         }
-        std::printf("0 0 0 0\n");
+        PrintFigures({{0, 0}, {0, 0}, {0, 0}, {0, 0}});
         return 0;
     }
     if (mode == "--save") {
@@ -323,31 +330,29 @@ int RunChild(const std::string& mode, const std::string& path) {
         if (t.Open(path, 1, 0, 0, error) != 1) {
             return 2;
         }
-        const double save = Seconds(
-            [&] {
-                if (t.SaveWithBackup(error, -1) != 1) {
-                    std::fprintf(stderr, "save failed: %d\n", error);
-                    std::exit(2);
-                }
-            },
-            3);
-        t.FreeData();
+        // The file's bytes for the plain write, as the open found them.
         std::string bytes;
         if (!platform::ReadWholeFile(path, bytes)) {
             return 2;
         }
         const std::string copy = path + ".plain";
-        const double plain =
-            Seconds([&] { (void)platform::WriteFileAtomic(copy, bytes, true); }, 3);
+        const std::vector<SFigure> times =
+            FastestInTurn({[&] {
+                               if (t.SaveWithBackup(error, -1) != 1) {
+                                   std::fprintf(stderr, "save failed: %d\n", error);
+                                   std::exit(2);
+                               }
+                           },
+                           [&] { (void)platform::WriteFileAtomic(copy, bytes, true); }});
         ::unlink(copy.c_str());
-        std::printf("%.6f %.6f 0 0\n", save, plain);
+        PrintFigures({times[0], times[1], {0, 0}, {0, 0}});
         return 0;
     }
     return 1;
 }
 
 // Runs this program in a child process; gives its output line and its peak resident bytes.
-bool Child(const char* self, const std::string& mode, const std::string& path, double (&v)[4],
+bool Child(const char* self, const std::string& mode, const std::string& path, SFigure (&v)[4],
            double& peakBytes) {
     int pipefd[2];
     if (::pipe(pipefd) != 0) {
@@ -384,7 +389,8 @@ bool Child(const char* self, const std::string& mode, const std::string& path, d
     ::wait4(pid, &status, 0, &usage);
     peakBytes = static_cast<double>(usage.ru_maxrss) * 1024.0;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-           std::sscanf(line, "%lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3]) == 4;
+           std::sscanf(line, "%lf %lf %lf %lf %lf %lf %lf %lf", &v[0].wall, &v[0].cpu, &v[1].wall,
+                       &v[1].cpu, &v[2].wall, &v[2].cpu, &v[3].wall, &v[3].cpu) == 8;
 }
 
 // --- Kernels ------------------------------------------------------------------------------------
@@ -412,24 +418,23 @@ void Kernels() {
                           {"conversion, curve (code 81)", 81, 0.8e9, true},
                           {"conversion, curve (code 5)", 5, 0.8e9, true},
                           {"conversion, polynomial (code 86)", 86, 0.8e9, true}};
+    // The per-sample characteristic over a tenth of the samples, in turn with the table.
+    const std::size_t m = n / 10;
     for (const Kind& k : kinds) {
-        const double table = Seconds(
-            [&] { (void)data::ConvertRawSamples(units, k.code, params, "u", raw, out); }, 3);
-        const std::size_t m = n / 10;
-        const double direct = Seconds(
-                                  [&] {
-                                      (void)units.ConvertChannel(k.code, params, "u", raw.data(),
-                                                                 static_cast<int>(m), out.data());
-                                  },
-                                  3) *
-                              10.0;
-        char what[80];
-        std::snprintf(what, sizeof what, "%s", k.what);
+        const std::vector<SFigure> times = FastestInTurn(
+            {[&] { (void)data::ConvertRawSamples(units, k.code, params, "u", raw, out); },
+             [&] {
+                 (void)units.ConvertChannel(k.code, params, "u", raw.data(), static_cast<int>(m),
+                                            out.data());
+             }});
+        const SFigure table = times[0];
+        const SFigure direct = times[1] * 10.0;
         if (k.curve) {
-            Report(what, n / table, "samples/s", k.limit, false, "per-sample", n / direct, 10.0,
-                   false);
+            Report(k.what, table.Rate(n), "samples/s", k.limit, false, "per-sample", direct.Rate(n),
+                   10.0, false);
         } else {
-            Report(what, n / table, "samples/s", k.limit, false, "per-sample", n / direct);
+            Report(k.what, table.Rate(n), "samples/s", k.limit, false, "per-sample",
+                   direct.Rate(n));
         }
     }
 
@@ -443,19 +448,14 @@ void Kernels() {
             CUnitsManager withDb;
             withDb.Init(&db, &prefs);
             const std::string unit = "\t04052";
-            const double table = Seconds(
-                [&] { (void)data::ConvertRawSamples(withDb, 3003, params, unit, raw, out); }, 3);
-            const std::size_t m = n / 10;
-            const double direct =
-                Seconds(
-                    [&] {
-                        (void)withDb.ConvertChannel(3003, params, unit, raw.data(),
-                                                    static_cast<int>(m), out.data());
-                    },
-                    3) *
-                10.0;
-            Report("conversion, database polynomial (3003)", n / table, "samples/s", 0.8e9, false,
-                   "per-sample", n / direct, 10.0, false);
+            const std::vector<SFigure> times = FastestInTurn(
+                {[&] { (void)data::ConvertRawSamples(withDb, 3003, params, unit, raw, out); },
+                 [&] {
+                     (void)withDb.ConvertChannel(3003, params, unit, raw.data(),
+                                                 static_cast<int>(m), out.data());
+                 }});
+            Report("conversion, database polynomial (3003)", times[0].Rate(n), "samples/s", 0.8e9,
+                   false, "per-sample", (times[1] * 10.0).Rate(n), 10.0, false);
         } else {
             std::printf("sensors database: %s\n", dbError.c_str());
         }
@@ -465,42 +465,36 @@ void Kernels() {
     for (std::size_t i = 0; i < s.size(); ++i) {
         s[i] = std::sin(static_cast<float>(i) * 0.001F) * 100.0F + static_cast<float>(rng() % 7);
     }
-    std::vector<float> work;
-    const double fir = Seconds(
-        [&] {
-            work = s;
-            FilterLowPassFir13(work.data(), static_cast<int>(work.size()));
-        },
-        3);
-    const double copy = Seconds([&] { work = s; }, 3);
-    Report("FIR13 with delay search", s.size() / (fir - copy), "samples/s", 250e6, false);
-
     std::vector<float> speed(10'000'000);
     for (std::size_t i = 0; i < speed.size(); ++i) {
         speed[i] = static_cast<float>((i / (1 + (i / 997) % 300)) % 400);
     }
-    const double ramp = Seconds(
-                            [&] {
-                                work = speed;
-                                data::RampEqualRuns(work, 10);
-                            },
-                            3) -
-                        copy;
     std::vector<float> small(speed.begin(), speed.begin() + 1'000'000);
-    const double literal = Seconds(
-                               [&] {
-                                   std::vector<float> w = small;
-                                   LiteralRamp(w, 10);
-                               },
-                               1) *
-                           10.0;
-    Report("ramping O(N), 100 Hz", speed.size() / ramp, "samples/s", 500e6, false, "literal O(NxW)",
-           speed.size() / literal);
+    // The filter and the ramp work on a copy: the copy alone, in turn with them, is taken off.
+    std::vector<float> work;
+    const std::vector<SFigure> times =
+        FastestInTurn({[&] {
+                           work = s;
+                           FilterLowPassFir13(work.data(), static_cast<int>(work.size()));
+                       },
+                       [&] { work = s; },
+                       [&] {
+                           work = speed;
+                           data::RampEqualRuns(work, 10);
+                       },
+                       [&] {
+                           std::vector<float> w = small;
+                           LiteralRamp(w, 10);
+                       }});
+    const SFigure copy = times[1];
+    Report("FIR13 with delay search", (times[0] - copy).Rate(s.size()), "samples/s", 250e6, false);
+    Report("ramping O(N), 100 Hz", (times[2] - copy).Rate(speed.size()), "samples/s", 500e6, false,
+           "literal O(NxW)", (times[3] * 10.0).Rate(speed.size()));
 
     data::SChannelStats st{};
-    const double stats =
-        Seconds([&] { st = data::ComputeChannelStats(s, data::StatsRule::Plain); }, 5);
-    Report("statistics", s.size() / stats, "samples/s", 2e9, false);
+    const SFigure stats =
+        FastestOf([&] { st = data::ComputeChannelStats(s, data::StatsRule::Plain); });
+    Report("statistics", stats.Rate(s.size()), "samples/s", 2e9, false);
     std::printf("    (average %g)\n", static_cast<double>(st.average));
 }
 
@@ -529,68 +523,59 @@ void Lookups(const std::string& folder) {
         ds[i] = static_cast<float>(rng() % 1000000) / 1e6F * total;
         ts[i] = rng() % 3'600'000U;
     }
+    // Nanoseconds per call from the seconds of count calls.
+    const double perCall = 1e9 / count;
     std::uint64_t sink = 0;
-    const double tad = Seconds(
-        [&] {
-            for (int i = 0; i < count; ++i) {
-                sink += t.GetTimeAtDistance(ds[i]);
-            }
-        },
-        3);
     const std::vector<float>& table = t.GetDistanceTable();
-    const double plainSearch = Seconds(
-        [&] {
-            for (int i = 0; i < count; ++i) {
-                sink += static_cast<std::uint64_t>(
-                    std::lower_bound(table.begin(), table.end(), ds[i]) - table.begin());
-            }
-        },
-        3);
-    Report("GetTimeAtDistance, random distances", tad / count * 1e9, "ns", 60, true,
-           "std::lower_bound", plainSearch / count * 1e9);
+    const std::vector<SFigure> searches = FastestInTurn(
+        {[&] {
+             for (int i = 0; i < count; ++i) {
+                 sink += t.GetTimeAtDistance(ds[i]);
+             }
+         },
+         [&] {
+             for (int i = 0; i < count; ++i) {
+                 sink += static_cast<std::uint64_t>(
+                     std::lower_bound(table.begin(), table.end(), ds[i]) - table.begin());
+             }
+         }});
+    Report("GetTimeAtDistance, random distances", searches[0] * perCall, "ns", 60, true,
+           "std::lower_bound", searches[1] * perCall);
     const int laps = t.GetHeader().GetLapCount();
     std::vector<float> lapDs(count);
     for (int i = 0; i < count; ++i) {
         lapDs[i] = static_cast<float>(rng() % 1000) / 1000.0F * t.GetLapLength(i % laps);
     }
-    const double tald = Seconds(
-        [&] {
-            for (int i = 0; i < count; ++i) {
-                sink += static_cast<std::uint64_t>(t.GetTimeAtLapDistance(lapDs[i], i % laps));
-            }
-        },
-        3);
-    Report("GetTimeAtLapDistance", tald / count * 1e9, "ns", 100, true);
+    const SFigure tald = FastestOf([&] {
+        for (int i = 0; i < count; ++i) {
+            sink += static_cast<std::uint64_t>(t.GetTimeAtLapDistance(lapDs[i], i % laps));
+        }
+    });
+    Report("GetTimeAtLapDistance", tald * perCall, "ns", 100, true);
     // Along the distance axis of a plot: distances in rising order.
     std::vector<float> sweep(count);
     for (int i = 0; i < count; ++i) {
         sweep[i] = total * static_cast<float>(i) / static_cast<float>(count);
     }
-    const double tads = Seconds(
-        [&] {
-            for (int i = 0; i < count; ++i) {
-                sink += t.GetTimeAtDistance(sweep[i]);
-            }
-        },
-        3);
-    Report("GetTimeAtDistance, along a plot", tads / count * 1e9, "ns", 60, true);
+    const SFigure tads = FastestOf([&] {
+        for (int i = 0; i < count; ++i) {
+            sink += t.GetTimeAtDistance(sweep[i]);
+        }
+    });
+    Report("GetTimeAtDistance, along a plot", tads * perCall, "ns", 60, true);
     double vsum = 0.0;
-    const double vats = Seconds(
-        [&] {
-            for (int i = 0; i < count; ++i) {
-                vsum += t.GetChannelValueAtTime(1, static_cast<std::uint32_t>(i) * 3U);
-            }
-        },
-        3);
-    Report("GetChannelValueAtTime, along a plot", vats / count * 1e9, "ns", 5, true);
-    const double vat = Seconds(
-        [&] {
-            for (int i = 0; i < count; ++i) {
-                vsum += t.GetChannelValueAtTime(1, ts[i]);
-            }
-        },
-        3);
-    Report("GetChannelValueAtTime, random times (memory)", vat / count * 1e9, "ns", 1e9, true);
+    const SFigure vats = FastestOf([&] {
+        for (int i = 0; i < count; ++i) {
+            vsum += t.GetChannelValueAtTime(1, static_cast<std::uint32_t>(i) * 3U);
+        }
+    });
+    Report("GetChannelValueAtTime, along a plot", vats * perCall, "ns", 5, true);
+    const SFigure vat = FastestOf([&] {
+        for (int i = 0; i < count; ++i) {
+            vsum += t.GetChannelValueAtTime(1, ts[i]);
+        }
+    });
+    Report("GetChannelValueAtTime, random times (memory)", vat * perCall, "ns", 1e9, true);
     std::printf("    (%llu %g)\n", static_cast<unsigned long long>(sink), vsum);
     ::unlink(path.c_str());
     ::unlink((folder + "/tlxbench_lookups.bak").c_str());
@@ -631,7 +616,7 @@ SOpenTargets RealisticTargets(unsigned threads) {
 void OpenFigures(const char* self, const std::string& path, unsigned threads,
                  const SOpenTargets& targets, const char* what) {
     ::setenv(data::kOpenThreadsVariable, std::to_string(threads).c_str(), 1);
-    double v[4] = {};
+    SFigure v[4] = {};
     double peak = 0;
     const bool ok = Child(self, "--open", path, v, peak);
     ::unsetenv(data::kOpenThreadsVariable);
@@ -644,11 +629,13 @@ void OpenFigures(const char* self, const std::string& path, unsigned threads,
     std::snprintf(line, sizeof line, "open, %s, %u thread%s, warm", what, threads,
                   threads == 1 ? "" : "s");
     const double warmLimit = targets.warmLimit > 0 ? targets.warmLimit * 1000.0 : 1e9;
+    // The channels are built on worker threads: the wall clock holds.
     Report(line, v[2] * 1000.0, "ms", warmLimit, true, "plain read", v[3] * 1000.0,
-           targets.warmRatio);
+           targets.warmRatio, true, JudgedOn::Wall);
     std::snprintf(line, sizeof line, "open, %s, %u thread%s, cold", what, threads,
                   threads == 1 ? "" : "s");
-    Report(line, v[0] * 1000.0, "ms", 1e9, true, "plain read", v[1] * 1000.0, targets.coldRatio);
+    Report(line, v[0] * 1000.0, "ms", 1e9, true, "plain read", v[1] * 1000.0, targets.coldRatio,
+           true, JudgedOn::Wall);
 }
 
 // The worst case on every thread count, its peak memory and its save.
@@ -662,11 +649,11 @@ void WorstCaseFigures(const char* self, const std::string& dir) {
     for (const unsigned threads : kThreadCounts) {
         OpenFigures(self, worst, threads, WorstCaseTargets(threads), "worst case (360 M samples)");
     }
-    double v[4] = {};
+    SFigure v[4] = {};
     double peak = 0;
     ::setenv(data::kOpenThreadsVariable, "8", 1);
     if (Child(self, "--peak", worst, v, peak)) {
-        Report("  peak memory per sample, 8 threads", peak / static_cast<double>(worstSamples),
+        Report("  peak memory per sample, 8 threads", {peak / static_cast<double>(worstSamples)},
                "bytes", 6.5, true);
     } else {
         std::printf("worst-case open for its peak failed\n");
@@ -674,7 +661,8 @@ void WorstCaseFigures(const char* self, const std::string& dir) {
     }
     ::unsetenv(data::kOpenThreadsVariable);
     if (Child(self, "--save", worst, v, peak)) {
-        Report("save, worst case", v[0], "s", 1e9, true, "plain write", v[1], 1.5);
+        Report("save, worst case", v[0], "s", 1e9, true, "plain write", v[1], 1.5, true,
+               InMemory(dir) ? JudgedOn::Cpu : JudgedOn::Wall);
     } else {
         std::printf("worst-case save failed\n");
         ++g_failures;
@@ -703,7 +691,7 @@ void RealisticFigures(const char* self, const std::string& dir) {
     int error = 0;
     CTLX h(nullptr, nullptr, &units, nullptr, 2);
     // Timed only: the file was written just above.
-    const double head = Seconds([&] { (void)h.Open(real, 0, 0, 0, error); }, 20);
+    const SFigure head = FastestOf([&] { (void)h.Open(real, 0, 0, 0, error); }, 20);
     Report("open, header only", head * 1e6, "us", 50, true);
     ::unlink(real.c_str());
     ::unlink((dir + "/tlxbench_real.bak").c_str());

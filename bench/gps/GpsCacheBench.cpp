@@ -115,10 +115,10 @@ void BM_LowerBound(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_ReadCache)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_CopyCacheBytes)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_FindSampleIndex)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_LowerBound)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ReadCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyCacheBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindSampleIndex)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LowerBound)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -139,9 +139,9 @@ void BM_GpsStepFromRaw(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_LoadGpkBuffer)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_GpsStepFromCache)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_GpsStepFromRaw)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_LoadGpkBuffer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GpsStepFromCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GpsStepFromRaw)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -85,8 +85,8 @@ void BM_IsolatedFits(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_BuildTrack)->Unit(benchmark::kMillisecond)->Repetitions(3);
-BENCHMARK(BM_IsolatedFits)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_BuildTrack)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IsolatedFits)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

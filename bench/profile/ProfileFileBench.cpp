@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -109,28 +110,10 @@ void BM_MarkupFormatWrite(benchmark::State& state) {
     }
 }
 
-using benchsupport::Fastest;
-
-BENCHMARK(BM_ProfileSave)
-    ->Arg(300)
-    ->Arg(600)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_ProfileLoad)
-    ->Arg(300)
-    ->Arg(600)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_MarkupParse)
-    ->Arg(300)
-    ->Arg(600)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_MarkupFormatWrite)
-    ->Arg(300)
-    ->Arg(600)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_ProfileSave)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProfileLoad)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarkupParse)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarkupFormatWrite)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -140,26 +123,35 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
     benchsupport::CRecordingReporter reporter;
-    if (!benchsupport::RunBenchmarks(argc, argv, reporter,
-                                     {"--benchmark_repetitions=5",
-                                      "--benchmark_enable_random_interleaving=true",
-                                      "--benchmark_report_aggregates_only=true"})) {
+    if (!benchsupport::RunBenchmarks(argc, argv, reporter)) {
         return 1;
     }
     std::printf("\n");
+    // Both sides of a save sync the file they write: the saves hold on the wall clock.
+    constexpr benchsupport::JudgedOn kSynced = benchsupport::JudgedOn::Wall;
     benchsupport::ReportTimes(
-        reporter, {{"BM_ProfileLoad/300", "BM_MarkupParse/300", 4.0, 2000.0, "min"},
-                   {"BM_ProfileSave/300", "BM_MarkupFormatWrite/300", 4.0, 2000.0, "min"},
-                   {"BM_ProfileLoad/600", "BM_MarkupParse/600", 0, 0, "min"},
-                   {"BM_ProfileSave/600", "BM_MarkupFormatWrite/600", 0, 0, "min"}});
+        reporter, {{"BM_ProfileLoad/300", "BM_MarkupParse/300", 4.0, 2000.0},
+                   {"BM_ProfileSave/300", "BM_MarkupFormatWrite/300", 4.0, 2000.0, kSynced},
+                   {"BM_ProfileLoad/600", "BM_MarkupParse/600", 0, 0},
+                   {"BM_ProfileSave/600", "BM_MarkupFormatWrite/600", 0, 0, kSynced}});
     // The measures' targets, registered beside their benchmarks.
     benchsupport::ReportTimes(reporter, benchsupport::RegisteredTimeTargets());
     for (const char* phase : {"BM_ProfileLoad", "BM_ProfileSave"}) {
-        const double small = reporter.Ms(std::string(phase) + "/300", "min");
-        const double large = reporter.Ms(std::string(phase) + "/600", "min");
-        if (small > 0 && large > 0) {
-            benchsupport::Report(
-                {std::string(phase) + " growth 600 / 300", large / small, "x", 2.2, true, "", 0});
+        const benchsupport::SFigure small = reporter.FastestMs(std::string(phase) + "/300");
+        const benchsupport::SFigure large = reporter.FastestMs(std::string(phase) + "/600");
+        if (small.wall > 0 && large.wall > 0) {
+            const benchsupport::JudgedOn judgedOn =
+                std::string_view(phase) == "BM_ProfileSave" ? kSynced : benchsupport::JudgedOn::Cpu;
+            benchsupport::Report({std::string(phase) + " growth 600 / 300",
+                                  large / small,
+                                  "x",
+                                  2.2,
+                                  true,
+                                  "",
+                                  {},
+                                  0,
+                                  true,
+                                  judgedOn});
         }
     }
     return 0;

@@ -179,28 +179,17 @@ void BM_StableSortPairs(benchmark::State& state) {
     }
 }
 
-using benchsupport::Fastest;
-
-BENCHMARK(BM_RegisterKnownChannels)
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_UnorderedMapFinds)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_RegisterNewChannels)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
-    ->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_Canale3DConstructions)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
-    ->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_GetWindowMeasures)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_StableSortPairs)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_RegisterKnownChannels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnorderedMapFinds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegisterNewChannels)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Canale3DConstructions)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_GetWindowMeasures)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StableSortPairs)->Unit(benchmark::kMillisecond);
 
 [[maybe_unused]] const bool kTargets =
+    benchsupport::AddTimeTarget({"BM_RegisterKnownChannels", "BM_UnorderedMapFinds", 40.0, 5.0}) &&
     benchsupport::AddTimeTarget(
-        {"BM_RegisterKnownChannels", "BM_UnorderedMapFinds", 40.0, 5.0, "min"}) &&
-    benchsupport::AddTimeTarget(
-        {"BM_RegisterNewChannels", "BM_Canale3DConstructions", 2.0, 250.0, "min"}) &&
-    benchsupport::AddTimeTarget({"BM_GetWindowMeasures", "BM_StableSortPairs", 20.0, 0.5, "min"});
+        {"BM_RegisterNewChannels", "BM_Canale3DConstructions", 2.0, 250.0}) &&
+    benchsupport::AddTimeTarget({"BM_GetWindowMeasures", "BM_StableSortPairs", 20.0, 0.5});
 
 } // namespace

@@ -22,8 +22,12 @@ private:
 };
 
 // Parses Google Benchmark's options (the defaults first, so that the command line overrides
-// them), runs the benchmarks selected with reporter, and shuts the library down. False, with
-// the option printed, when an option is unknown.
+// them), runs the benchmarks selected with reporter in rounds, and shuts the library down. Every
+// round runs each benchmark once, in the order of registration, so that a benchmark and its
+// reference alternate and see the same load; kRepetitions rounds, or as many as
+// --benchmark_repetitions=N asks (which then stands for the library's own repetitions, run in
+// one block). A --benchmark_out file holds the last round. False, with the option printed, when
+// an option is unknown or bad.
 [[nodiscard]] bool RunBenchmarks(int argc, char** argv, CRecordingReporter& reporter,
                                  const std::vector<std::string>& defaults = {});
 

@@ -1,6 +1,8 @@
 #include "support/BenchReport.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <ostream>
 #include <utility>
 
 namespace benchsupport {
@@ -16,74 +18,98 @@ std::string ShortName(const benchmark::BenchmarkName& name) {
     return name.args.empty() ? name.function_name : name.function_name + "/" + name.args;
 }
 
+double ToMs(double value, benchmark::TimeUnit unit) {
+    return value * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
+           benchmark::GetTimeUnitMultiplier(unit);
+}
+
+bool Within(double value, double limit, bool atMost) {
+    return atMost ? value <= limit : value >= limit;
+}
+
 } // namespace
+
+bool CRecordingReporter::ReportContext(const Context& context) {
+    if (m_round == 0) {
+        return ConsoleReporter::ReportContext(context);
+    }
+    GetOutputStream() << "round " << m_round + 1 << " of " << m_rounds << "\n";
+    return true;
+}
 
 void CRecordingReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-        if (run.error_occurred || run.iterations == 0) {
+        // The statistics are worked out here, over the runs of every round.
+        if (run.error_occurred || run.iterations == 0 || run.run_type == Run::RT_Aggregate) {
             continue;
         }
-        SFigure figure;
-        figure.ms = run.GetAdjustedRealTime() *
-                    benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
-                    benchmark::GetTimeUnitMultiplier(run.time_unit);
+        SRuns& kept = m_runs[ShortName(run.run_name)];
+        kept.fastestMs = Fastest(kept.fastestMs, {ToMs(run.GetAdjustedRealTime(), run.time_unit),
+                                                  ToMs(run.GetAdjustedCPUTime(), run.time_unit)});
+        // Google Benchmark divides the bytes by the CPU time (no benchmark here times itself on
+        // the wall clock with UseRealTime).
         const auto bytes = run.counters.find("bytes_per_second");
         if (bytes != run.counters.end()) {
-            figure.bytesPerSecond = bytes->second;
-        }
-        const std::string name = ShortName(run.run_name);
-        if (run.run_type == Run::RT_Aggregate) {
-            m_aggregate[name + "|" + run.aggregate_name] = figure;
-            m_repeated.insert(name);
-        } else {
-            m_plain[name] = figure;
+            kept.bytesPerIteration =
+                bytes->second * run.cpu_accumulated_time / static_cast<double>(run.iterations);
         }
     }
 }
 
-const CRecordingReporter::SFigure* CRecordingReporter::Find(const std::string& name,
-                                                            const std::string& statistic) const {
-    const auto aggregate = m_aggregate.find(name + "|" + statistic);
-    if (aggregate != m_aggregate.end()) {
-        return &aggregate->second;
-    }
-    // A plain run stands for the statistics only of a benchmark that was not repeated.
-    if (m_repeated.count(name) != 0) {
-        return nullptr;
-    }
-    const auto plain = m_plain.find(name);
-    return plain == m_plain.end() ? nullptr : &plain->second;
+void CRecordingReporter::BeginRound(int round, int rounds) {
+    m_round = round;
+    m_rounds = rounds;
 }
 
-double CRecordingReporter::Ms(const std::string& name, const std::string& statistic) const {
-    const SFigure* figure = Find(name, statistic);
-    return figure == nullptr ? -1 : figure->ms;
+SFigure CRecordingReporter::FastestMs(const std::string& name) const {
+    const auto it = m_runs.find(name);
+    return it == m_runs.end() ? SFigure{-1, -1} : it->second.fastestMs;
 }
 
-double CRecordingReporter::BytesPerSecond(const std::string& name,
-                                          const std::string& statistic) const {
-    const SFigure* figure = Find(name, statistic);
-    return figure == nullptr ? -1 : figure->bytesPerSecond;
+SFigure CRecordingReporter::BytesPerSecond(const std::string& name) const {
+    const auto it = m_runs.find(name);
+    if (it == m_runs.end() || it->second.bytesPerIteration < 0) {
+        return {-1, -1};
+    }
+    return (it->second.fastestMs * 1e-3).Rate(it->second.bytesPerIteration);
 }
 
 bool Report(const SCheck& check) {
-    bool ok = check.limit == 0 ||
-              (check.atMost ? check.value <= check.limit : check.value >= check.limit);
-    std::printf("%-46s %12.4g %-5s", check.what.c_str(), check.value, check.unit.c_str());
+    const bool hasReference = !check.reference.empty() && check.referenceValue.wall > 0;
+    const bool twoClocks = check.value.HasCpu() && (!hasReference || check.referenceValue.HasCpu());
+    const bool onCpu = twoClocks && check.judgedOn == JudgedOn::Cpu;
+    const double value = onCpu ? check.value.cpu : check.value.wall;
+    const double reference = onCpu ? check.referenceValue.cpu : check.referenceValue.wall;
+    bool ok = check.limit == 0 || Within(value, check.limit, check.atMost);
+    std::printf("%-46s %12.4g %-5s", check.what.c_str(), value, check.unit.c_str());
+    if (twoClocks) {
+        std::printf(" %-4s", onCpu ? "cpu" : "wall");
+    }
     if (check.limit != 0) {
         std::printf("  limit %s %-9.4g", check.atMost ? "<=" : ">=", check.limit);
     }
-    if (!check.reference.empty() && check.referenceValue > 0) {
-        const double ratio = check.value / check.referenceValue;
-        std::printf("  %s %.4g -> ratio %.3g", check.reference.c_str(), check.referenceValue,
-                    ratio);
+    if (hasReference) {
+        const double ratio = value / reference;
+        std::printf("  %s %.4g -> ratio %.3g", check.reference.c_str(), reference, ratio);
         if (check.maxRatio != 0) {
-            ok = ok && (check.ratioAtMost ? ratio <= check.maxRatio : ratio >= check.maxRatio);
+            ok = ok && Within(ratio, check.maxRatio, check.ratioAtMost);
             std::printf(" (%s %.3g)", check.ratioAtMost ? "<=" : ">=", check.maxRatio);
         }
     }
-    std::printf("  %s\n", ok ? "ok" : "MISSED");
+    std::printf("  %s", ok ? "ok" : "MISSED");
+    if (twoClocks) {
+        // The other clock, for the record: a wall figure far above the CPU's tells of a busy
+        // machine (or of waiting), a CPU figure far above the wall's of other threads.
+        const double other = onCpu ? check.value.wall : check.value.cpu;
+        std::printf("    %s %.4g", onCpu ? "wall" : "cpu", other);
+        if (hasReference) {
+            const double otherReference =
+                onCpu ? check.referenceValue.wall : check.referenceValue.cpu;
+            std::printf(" / %.4g -> %.3g", otherReference, other / otherReference);
+        }
+    }
+    std::printf("\n");
     std::fflush(stdout);
     return ok;
 }
@@ -102,15 +128,16 @@ bool ReportTimes(const CRecordingReporter& reporter, const std::vector<STimeTarg
     for (const STimeTarget& t : targets) {
         SCheck check;
         check.what = t.name;
-        check.value = reporter.Ms(t.name, t.statistic);
-        if (check.value < 0) {
+        check.value = reporter.FastestMs(t.name);
+        if (check.value.wall < 0) {
             continue;
         }
         check.unit = "ms";
         check.limit = t.maxMs;
+        check.judgedOn = t.judgedOn;
         if (!t.reference.empty()) {
             check.reference = t.reference;
-            check.referenceValue = reporter.Ms(t.reference, t.statistic);
+            check.referenceValue = reporter.FastestMs(t.reference);
             check.maxRatio = t.maxRatio;
         }
         ok = Report(check) && ok;
@@ -121,19 +148,20 @@ bool ReportTimes(const CRecordingReporter& reporter, const std::vector<STimeTarg
 bool ReportRates(const CRecordingReporter& reporter, const std::vector<SRateTarget>& targets) {
     bool ok = true;
     for (const SRateTarget& t : targets) {
-        const double bytes = reporter.BytesPerSecond(t.name);
-        if (bytes < 0) {
+        const SFigure bytes = reporter.BytesPerSecond(t.name);
+        if (bytes.wall < 0) {
             continue;
         }
         SCheck check;
         check.what = t.name;
-        check.value = bytes / 1e6;
+        check.value = bytes * 1e-6;
         check.unit = "MB/s";
         check.limit = t.minMBPerSecond;
         check.atMost = false;
+        check.judgedOn = t.judgedOn;
         if (!t.reference.empty()) {
             check.reference = t.reference;
-            check.referenceValue = reporter.BytesPerSecond(t.reference) / 1e6;
+            check.referenceValue = reporter.BytesPerSecond(t.reference) * 1e-6;
         }
         ok = Report(check) && ok;
     }

@@ -1,67 +1,75 @@
 #pragma once
 // What a benchmark program prints after its runs: each result beside the reference measured in
-// the same run, with the ratio, the limits and the verdict, one line each. The reporter keeps
-// the figures of every run for it.
+// the same run, with the ratio, the limits and the verdict, one line each, on the wall clock and
+// on the CPU clock. The reporter keeps the figures of every run for it.
+
+#include "support/BenchTiming.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace benchsupport {
 
-// Other work on a shared machine only ever adds time, so the fastest repetition is the steadiest
-// estimate of the work itself: the statistic "min" of ComputeStatistics.
-inline double Fastest(const std::vector<double>& v) {
-    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
-}
+// The clock a target's limits hold on. CPU time is the steadier figure on a shared machine (the
+// time other work holds the processor counts on the wall clock only), but it stands for the
+// work only where the work runs on the timed thread and does not wait: work spread over worker
+// threads (opening a test), or waiting for the disk (a synced write), is judged on the wall
+// clock. Both clocks are printed either way.
+enum class JudgedOn { Cpu, Wall };
 
-// Google Benchmark's console output, and per benchmark its real time per iteration and its
-// byte rate. A benchmark is named by its function and arguments ("BM_Import/100"), without the
-// run's settings (min_time, iterations, repeats). Repeated runs are found by their aggregates
-// ("median", "mean", a ComputeStatistics name such as "min"); a plain run stands for every
-// statistic of a benchmark that has no aggregates.
+// Google Benchmark's console output, and per benchmark the fastest of all its runs (one a round:
+// see RunBenchmarks) on the wall clock and on the CPU clock. The CPU clock is Google
+// Benchmark's: the benchmark thread's CPU time, the whole process's for a benchmark registered
+// with MeasureProcessCPUTime. A benchmark is named by its function and arguments
+// ("BM_Import/100"), without the run's settings (min_time, iterations, repeats).
 class CRecordingReporter : public benchmark::ConsoleReporter {
 public:
+    // The context is printed before the first round only.
+    bool ReportContext(const Context& context) override;
     void ReportRuns(const std::vector<Run>& runs) override;
 
-    // Milliseconds per iteration; negative when the benchmark did not run (filtered out, or
-    // failed).
-    [[nodiscard]] double Ms(const std::string& name, const std::string& statistic = "median") const;
-    // Bytes per second as set by SetBytesProcessed; negative when not run or not counted.
-    [[nodiscard]] double BytesPerSecond(const std::string& name,
-                                        const std::string& statistic = "median") const;
+    // Told by RunBenchmarks before each round of runs (0 first).
+    void BeginRound(int round, int rounds);
+
+    // The fastest milliseconds per iteration on each clock; wall negative when the benchmark did
+    // not run (filtered out, or failed).
+    [[nodiscard]] SFigure FastestMs(const std::string& name) const;
+    // Bytes per second as set by SetBytesProcessed, on each clock's fastest run; wall negative
+    // when not run or not counted.
+    [[nodiscard]] SFigure BytesPerSecond(const std::string& name) const;
 
 private:
-    struct SFigure {
-        double ms = -1;
-        double bytesPerSecond = -1;
+    struct SRuns {
+        SFigure fastestMs{1e300, 1e300};
+        double bytesPerIteration = -1;
     };
-    [[nodiscard]] const SFigure* Find(const std::string& name, const std::string& statistic) const;
 
-    std::map<std::string, SFigure> m_plain;     // by name: the last plain run
-    std::map<std::string, SFigure> m_aggregate; // by name + "|" + statistic
-    std::set<std::string> m_repeated;           // names that have aggregates
+    std::map<std::string, SRuns> m_runs; // by name
+    int m_round = 0;
+    int m_rounds = 1;
 };
 
 // One measured figure against its limit and, when given, its reference from the same run.
 struct SCheck {
     std::string what; // as printed
-    double value = 0;
+    SFigure value;
     std::string unit;      // "ms", "MB/s", "ns", ...
     double limit = 0;      // 0: none
     bool atMost = true;    // the value must stay at or under the limit (a time), else reach it
     std::string reference; // what the value is compared with; empty when nothing
-    double referenceValue = 0;
+    SFigure referenceValue;
     double maxRatio = 0; // on value / referenceValue; 0: the ratio is only shown
     bool ratioAtMost = true;
+    // Where value (or the reference) has no CPU figure, its one figure is judged.
+    JudgedOn judgedOn = JudgedOn::Cpu;
 };
 
-// Prints one line: what, value and unit, the limit, the reference with the ratio, and "ok" or
-// "MISSED". True when every limit given is met.
+// Prints one line: what, the judged clock's value and unit, the limit, the reference with the
+// ratio, "ok" or "MISSED", then the other clock's value and ratio. True when every limit given
+// is met on the judged clock.
 bool Report(const SCheck& check);
 
 // A time held to a reference benchmark of the same run and/or a limit in milliseconds.
@@ -70,7 +78,7 @@ struct STimeTarget {
     std::string reference; // empty when there is none
     double maxRatio = 0;   // 0: the ratio is only shown
     double maxMs = 0;      // 0: no time limit
-    std::string statistic = "median";
+    JudgedOn judgedOn = JudgedOn::Cpu;
 };
 
 // A byte rate held to a lowest rate, beside a reference benchmark's rate.
@@ -78,6 +86,7 @@ struct SRateTarget {
     std::string name;
     std::string reference; // empty when there is none
     double minMBPerSecond = 0;
+    JudgedOn judgedOn = JudgedOn::Cpu;
 };
 
 // Registers a target at start-up beside its benchmark, for a program of many files:
