@@ -5,7 +5,6 @@
 
 #include "testdb/ui/CView_DB.h"
 
-#include "app/CAnalyzerDoc.h"
 #include "base/CVEKGestioneUtility.h"
 #include "base/XFile_RQB.h"
 #include "controls/CXListCtrl.h"
@@ -19,6 +18,7 @@
 #include "testdb/XRSCodes.h"
 #include "testdb/ui/BrowserMessages.h"
 #include "testdb/ui/CDlg_Properties.h"
+#include "testdb/ui/ITestsBrowserDocument.h"
 
 #include <QCheckBox>
 
@@ -52,9 +52,7 @@ std::span<const std::string_view> CView_DB::GetCompanionSuffixes() {
 }
 
 testdb::STestFileServices CView_DB::TestFileServices() const {
-    const IAnalyzerApp& app = m_document.GetApp();
-    return {app.GetVehicleTypeSetting(), app.GetProfile(), app.GetUnitsManager(),
-            app.GetMathEngine()};
+    return m_document.GetTestFileServices();
 }
 
 void CView_DB::ShowLastSystemError(int systemError, const std::string& path) {
@@ -208,8 +206,8 @@ void CView_DB::ImportTestFile(const std::string& path, std::vector<std::string>&
         return;
     }
     CDlg_Properties dialog(m_database, m_document.GetTestCount() == 0, &test, services, window());
-    const int answer = m_document.RunWithBarToggleBlocked(
-        [&](IDocumentDialogs&) { return dialog.DoModal(&test); });
+    const int answer =
+        m_document.RunDialogWithBarToggleBlocked([&] { return dialog.DoModal(&test); });
     if (answer == IDOK && RecordImportedTest(test, dialog.GetValues())) {
         recorded.push_back(imported);
     }
