@@ -17,6 +17,7 @@
 
 #include "data/PlotState.h"
 #include "platform/Rect.h"
+#include "testdb/ui/ITestsBrowserDocument.h"
 #include "view3d/IScene3DDocument.h"
 
 #include <array>
@@ -94,7 +95,7 @@ enum class ChannelStatistic : int {
     Reference = 12,
 };
 
-class CAnalyzerDoc : public CDocument, public IScene3DDocument {
+class CAnalyzerDoc : public CDocument, public IScene3DDocument, public ITestsBrowserDocument {
 public:
     // The name the docked bars keep their state under.
     static constexpr const char* kBarStateName = "QZ2Analysis.BarState";
@@ -119,7 +120,8 @@ public:
     // --- Hints ---------------------------------------------------------------------------------
     // Every view but the sender receives the hint before this returns; the payload is read only
     // during the call.
-    void SendViewHint(IDocumentView* sender, ViewHint hint, const HintPayload& payload = {});
+    void SendViewHint(IDocumentView* sender, ViewHint hint,
+                      const HintPayload& payload = {}) override;
     // A view receiving hint 2, 15 or 16 asks for its frame to be closed when the broadcast
     // ends; at other times the request is forgotten at the start of the next such broadcast.
     void AddViewToClose(IDocumentView* view);
@@ -156,7 +158,7 @@ public:
     void SetAnimationRunning(bool running) { m_animationRunning = running ? 1 : 0; }
 
     // --- Loaded tests (indexes 0-based, in load order) -----------------------------------------
-    [[nodiscard]] int GetTestCount() const { return static_cast<int>(m_tests.size()); }
+    [[nodiscard]] int GetTestCount() const override { return static_cast<int>(m_tests.size()); }
     // None (and a soft assert) outside 0..count-1.
     [[nodiscard]] CTLX* GetTest(int index) const;
     // -1 when absent.
@@ -166,9 +168,10 @@ public:
     // The loaded test with exactly that file name and folder (the folder as the test keeps it,
     // with its trailing separator). Letter case counts, as it does for files here.
     [[nodiscard]] bool FindTestByFile(std::string_view fileName, std::string_view folder,
-                                      CTLX*& test) const;
+                                      CTLX*& test) const override;
     // The test of the selected tab when the strip shows the tests from firstIndex on.
-    [[nodiscard]] CTLX* GetTestOfSelectedTab(const ITestTabStrip& strip, int firstIndex) const;
+    [[nodiscard]] CTLX* GetTestOfSelectedTab(const ITestTabStrip& strip,
+                                             int firstIndex) const override;
     // Empties list, then appends the tests from index (0 when negative) to the end.
     void ListTestsFrom(std::vector<CTLX*>& list, int index) const;
     // The smallest id number, from 0, that no loaded test has.
@@ -178,7 +181,7 @@ public:
     // answers the tab count, or -1 (nothing changed) when the strip has fewer than firstIndex
     // tabs. The extended control's tabs are closable.
     [[nodiscard]] int FillTestTabs(ITestTabStrip& strip, int firstIndex) const;
-    [[nodiscard]] int FillTestXTabs(ITestTabStrip& strip, int firstIndex) const;
+    [[nodiscard]] int FillTestXTabs(ITestTabStrip& strip, int firstIndex) const override;
 
     // Takes a test built for the document (its id from GetFreeTestId) into the list: no save,
     // no hint. Answers the test.
@@ -189,9 +192,9 @@ public:
 
     // --- Loading and unloading tests ---------------------------------------------------------
     // 1 when the test at path was loaded (notify 1 sends hint 15), 0 otherwise.
-    [[nodiscard]] int LoadTest(const std::string& path, std::uint8_t notify);
+    [[nodiscard]] int LoadTest(const std::string& path, std::uint8_t notify) override;
     // False when the test stays loaded (its changes could not be saved and the user kept it).
-    [[nodiscard]] bool UnloadTest(CTLX* test);
+    [[nodiscard]] bool UnloadTest(CTLX* test) override;
     // Command cmd::kUnloadTest.
     void OnUnloadTest();
     // Unloads the test, then loads its path again.
@@ -209,9 +212,9 @@ public:
     // failure shows the test's own error text and leaves the laps as the test left them; an edit
     // that stands in memory but not on disk is reloaded too, through the unload's question. The
     // test pointer is not valid afterwards when the test was reloaded.
-    void MergeLapWithNext(CTLX* test, int lapIndex);
+    void MergeLapWithNext(CTLX* test, int lapIndex) override;
     // The lap-time dialog bounded by the lap's duration; Cancel or a time of 0 changes nothing.
-    void InsertLapAtTime(CTLX* test, int lapIndex);
+    void InsertLapAtTime(CTLX* test, int lapIndex) override;
 
     // --- Shown segments --------------------------------------------------------------------------
     [[nodiscard]] int GetSegmentCount() const;
@@ -321,7 +324,7 @@ public:
     void OnAnimation();
     void ToggleAnimation();
     // One tick of the tests browser's timer 4660.
-    void OnAnimationTimer();
+    void OnAnimationTimer() override;
     [[nodiscard]] bool IsAnimationRunning() const { return m_animationRunning != 0; }
     [[nodiscard]] int GetAnimationTimerId() const { return m_animationTimerId; }
 
@@ -409,10 +412,10 @@ public:
     // --- Laps, track map and window availability -----------------------------------------------
     // While delta mode is on, ShowLap, HideLap, ShowAllLaps and ShowBestLapOnly only end it.
     // The new segment, or none (no test, no such lap).
-    CTLXTratto* ShowLap(CTLX* test, int lapIndex, std::uint8_t notify);
+    CTLXTratto* ShowLap(CTLX* test, int lapIndex, std::uint8_t notify) override;
     // Refused for the test's only segment, so a loaded test always shows one.
-    void HideLap(CTLX* test, int segmentId, std::uint8_t notify);
-    void SetLapEnabled(CTLX* test, int lapIndex, bool enable, std::uint8_t notify);
+    void HideLap(CTLX* test, int segmentId, std::uint8_t notify) override;
+    void SetLapEnabled(CTLX* test, int lapIndex, bool enable, std::uint8_t notify) override;
     void ShowAllLaps(CTLX* test);
     // The best lap's new segment; the segments shown before are hidden.
     CTLXTratto* ShowBestLapOnly(CTLX* test);
@@ -439,7 +442,7 @@ public:
     // The rows updated; 0 without loaded tests, a test, a tests database or its row.
     int StoreMapNameInDatabase(const std::string& mapName, CTLX* test);
     void OnNewMap();
-    void RunMapManager();
+    void RunMapManager() override;
     void UpdateAvailableWindowKinds();
     // The current layout's 3D colour channel (none without one); value is the channel's value
     // at timeMs in the test with that id number, 0 when that test or channel is missing.
@@ -477,6 +480,15 @@ public:
         const app::ScopedBarToggleBlock block(m_host, m_barToggleBlocks);
         return dialog(m_dialogs);
     }
+
+    // --- What the tests browser asks besides the above -----------------------------------------
+    void AddView(IDocumentView* view) override { CDocument::AddView(view); }
+    void RemoveView(IDocumentView* view) override { CDocument::RemoveView(view); }
+    int RunDialogWithBarToggleBlocked(const std::function<int()>& dialog) override {
+        return RunWithBarToggleBlocked([&](IDocumentDialogs&) { return dialog(); });
+    }
+    [[nodiscard]] IDBFileTLX* GetTestsDatabase() const override { return m_app.GetTestsDatabase(); }
+    [[nodiscard]] testdb::STestFileServices GetTestFileServices() const override;
 
     // The readout texts, in the current language.
     [[nodiscard]] const std::string& GetTextTime() const { return m_textTime; }

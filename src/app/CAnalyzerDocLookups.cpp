@@ -7,6 +7,7 @@
 #include "data/CTLXTratto.h"
 #include "data/PlotState.h"
 #include "platform/SoftAssert.h"
+#include "testdb/ui/LookupTables.h"
 
 #include <algorithm>
 
@@ -149,4 +150,9 @@ IDocumentGpsData& CAnalyzerDoc::GetGpsData() const {
 
 bool CAnalyzerDoc::HasGpsSamples(int testId) const {
     return m_gpsData != nullptr && m_gpsData->HasSamples(testId);
+}
+
+testdb::STestFileServices CAnalyzerDoc::GetTestFileServices() const {
+    return {m_app.GetVehicleTypeSetting(), m_app.GetProfile(), m_app.GetUnitsManager(),
+            m_app.GetMathEngine()};
 }

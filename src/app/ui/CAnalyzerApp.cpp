@@ -67,6 +67,7 @@ CAnalyzerApp::CAnalyzerApp(std::string webAddress, std::string supportAddress)
       m_dialogs(std::make_unique<CProgramDialogs>()) {
     SetUpCommands();
     s_analyzerApp = this;
+    CView_DB::SetBrowserObserver([this](CView_DB* browser) { SetTestsBrowser(browser); });
 }
 
 CAnalyzerApp::~CAnalyzerApp() {
@@ -84,6 +85,8 @@ CAnalyzerApp::~CAnalyzerApp() {
     DestroyTestDatabase(m_testDatabase);
     m_testDatabase = nullptr;
     if (s_analyzerApp == this) {
+        // The observer is the newest application's, which is this one.
+        CView_DB::SetBrowserObserver({});
         s_analyzerApp = nullptr;
     }
 }
@@ -154,8 +157,8 @@ void CAnalyzerApp::OnPreferences() {
     }
     // The choices reach the file now, not only at a clean exit.
     SaveProfile();
-    if (CView_DB* browser = CView_DB::GetBrowser(); browser != nullptr) {
-        browser->ApplyLoadAllNewOption();
+    if (m_testsBrowser != nullptr) {
+        m_testsBrowser->ApplyLoadAllNewOption();
     }
 }
 

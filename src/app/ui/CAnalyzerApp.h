@@ -167,7 +167,7 @@ public:
     // The tests browser while it exists.
     [[nodiscard]] ITestsBrowserLink* GetTestsBrowserLink() const override;
 
-    // The tests browser sets itself when made and clears itself when gone (not owned).
+    // The tests browser while it exists, told by CView_DB's observer (not owned).
     void SetTestsBrowser(CView_DB* browser) { m_testsBrowser = browser; }
     [[nodiscard]] CView_DB* GetTestsBrowser() const { return m_testsBrowser; }
 

@@ -62,38 +62,43 @@ bool TakesTypedText(const QWidget& widget) {
     return combo != nullptr && combo->isEditable();
 }
 
+// The application's tests browser, whichever it is at the time of the call.
 class CBrowserLink : public ITestsBrowserLink {
 public:
+    explicit CBrowserLink(const CAnalyzerApp& application) : m_application(application) {}
     void SelectTab(int index) override {
-        if (CView_DB* browser = CView_DB::GetBrowser(); browser != nullptr) {
+        if (CView_DB* browser = m_application.GetTestsBrowser(); browser != nullptr) {
             browser->SelectTab(index);
         }
     }
     int GetSelectedTab() const override {
-        const CView_DB* browser = CView_DB::GetBrowser();
+        const CView_DB* browser = m_application.GetTestsBrowser();
         return browser != nullptr ? browser->GetSelectedTab() : -1;
     }
     std::string GetSelectionFilter() const override {
-        const CView_DB* browser = CView_DB::GetBrowser();
+        const CView_DB* browser = m_application.GetTestsBrowser();
         return browser != nullptr ? browser->GetSelectionFilter() : std::string();
     }
     void SetBrowserTimer(int timerId, int periodMs) override {
-        if (CView_DB* browser = CView_DB::GetBrowser(); browser != nullptr) {
+        if (CView_DB* browser = m_application.GetTestsBrowser(); browser != nullptr) {
             browser->SetDocumentTimer(timerId, periodMs);
         }
     }
     void KillBrowserTimer(int timerId) override {
-        if (CView_DB* browser = CView_DB::GetBrowser(); browser != nullptr) {
+        if (CView_DB* browser = m_application.GetTestsBrowser(); browser != nullptr) {
             browser->KillDocumentTimer(timerId);
         }
     }
+
+private:
+    const CAnalyzerApp& m_application;
 };
 
 } // namespace
 
 void CAnalyzerApp::InstallKeyFilter() {
     QCoreApplication* application = QCoreApplication::instance();
-    m_browserLink = std::make_unique<CBrowserLink>();
+    m_browserLink = std::make_unique<CBrowserLink>(*this);
     if (application == nullptr) {
         return;
     }
@@ -102,10 +107,7 @@ void CAnalyzerApp::InstallKeyFilter() {
 }
 
 ITestsBrowserLink* CAnalyzerApp::GetTestsBrowserLink() const {
-    if (CView_DB::GetBrowser() == nullptr) {
-        return nullptr;
-    }
-    return m_browserLink.get();
+    return m_testsBrowser != nullptr ? m_browserLink.get() : nullptr;
 }
 
 bool CAnalyzerApp::IsMainWindowKey(const QObject* receiver) const {
@@ -131,7 +133,7 @@ bool CAnalyzerApp::IsMainWindowKey(const QObject* receiver) const {
 
 bool CAnalyzerApp::PreTranslateMessage(const QObject* receiver, const QKeyEvent& event) {
     // X11 repeats releases while a key is held; Windows sends one at the end.
-    if (event.isAutoRepeat() || CView_DB::GetBrowser() == nullptr || m_mainFrame == nullptr ||
+    if (event.isAutoRepeat() || m_testsBrowser == nullptr || m_mainFrame == nullptr ||
         !IsMainWindowKey(receiver)) {
         return false;
     }

@@ -229,7 +229,7 @@ bool CAnalyzerApp::InitInstance() {
     TakeCommandLineFile();
     ShowSplashScreen(false);
     OpenStartDocument();
-    if (CView_DB* browser = CView_DB::GetBrowser(); browser != nullptr) {
+    if (CView_DB* browser = m_testsBrowser; browser != nullptr) {
         browser->SetHandOverServices({[this](const std::string& path, std::int64_t* date) {
                                           return RegisterTestInDatabase(path, date);
                                       },

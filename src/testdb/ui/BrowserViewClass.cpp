@@ -1,8 +1,9 @@
 #include "testdb/ui/BrowserViewClass.h"
 
-#include "app/CAnalyzerDoc.h"
+#include "app/CDocument.h"
 #include "platform/ui/CCreateContext.h"
 #include "testdb/ui/CView_DB.h"
+#include "testdb/ui/ITestsBrowserDocument.h"
 #include "testdb/ui/ITestsBrowserHost.h"
 
 namespace testdb {
@@ -11,7 +12,7 @@ namespace {
 
 QWidget* CreateBrowser(QWidget* frame, CCreateContext* context) {
     auto* document =
-        context != nullptr ? dynamic_cast<CAnalyzerDoc*>(context->m_pCurrentDoc) : nullptr;
+        context != nullptr ? dynamic_cast<ITestsBrowserDocument*>(context->m_pCurrentDoc) : nullptr;
     if (document == nullptr) {
         return nullptr;
     }

@@ -1,6 +1,5 @@
 #include "testdb/ui/CView_DB.h"
 
-#include "app/CAnalyzerDoc.h"
 #include "app/docui/TestTabStrips.h"
 #include "controls/CXListCtrl.h"
 #include "controls/CXTabCtrl.h"
@@ -16,7 +15,9 @@
 #include "profile/ISalvaDatiDB.h"
 #include "testdb/IDBFileTLX.h"
 #include "testdb/TestListRow.h"
+#include "testdb/ui/ITestsBrowserDocument.h"
 #include "testdb/ui/ITestsBrowserHost.h"
+#include "testdb/ui/LookupTables.h"
 
 #include <QCheckBox>
 #include <QMouseEvent>
@@ -80,11 +81,11 @@ QRect ToQRect(const CRect& r) {
 
 } // namespace
 
-CView_DB::CView_DB(CAnalyzerDoc& document, ITestsBrowserHost* host, QWidget* parent,
+CView_DB::CView_DB(ITestsBrowserDocument& document, ITestsBrowserHost* host, QWidget* parent,
                    IDBFileTLX* database)
     : QWidget(parent), m_document(document), m_host(host),
-      m_database(database != nullptr ? database : document.GetApp().GetTestsDatabase()),
-      m_profile(document.GetApp().GetProfile()) {
+      m_database(database != nullptr ? database : document.GetTestsDatabase()),
+      m_profile(document.GetTestFileServices().profile) {
     SetDlgCtrlID(this, AFX_IDW_PANE_FIRST);
     setMouseTracking(true);
     CreateControls();

@@ -1,8 +1,9 @@
 #pragma once
 // The tests browser: the one view of the tests-browser frame. Tab 0 is the database page (the
 // criteria trees, the test list and the commands on tests); each further tab shows the lap page
-// of a loaded test. It reaches the document directly and is reached by the document through
-// hints; the frame side is ITestsBrowserHost. The document and the database outlive it.
+// of a loaded test. It reaches the document through ITestsBrowserDocument and is reached by the
+// document through hints; the frame side is ITestsBrowserHost. The document and the database
+// outlive it.
 
 #include "app/IDocumentView.h"
 #include "platform/Rect.h"
@@ -33,7 +34,6 @@ namespace platform::odbc {
 struct OdbcError;
 }
 
-class CAnalyzerDoc;
 class CListCtrl;
 class CTLX;
 class CTreeCtrl;
@@ -42,6 +42,7 @@ class CXTabCtrl;
 class IDBFileTLX;
 class IProfile;
 class ISalvaDatiDB;
+class ITestsBrowserDocument;
 class ITestsBrowserHost;
 class QAbstractButton;
 class QCheckBox;
@@ -101,7 +102,7 @@ public:
     };
 
     // database null: the application's tests database. host may be null (no frame side).
-    CView_DB(CAnalyzerDoc& document, ITestsBrowserHost* host, QWidget* parent = nullptr,
+    CView_DB(ITestsBrowserDocument& document, ITestsBrowserHost* host, QWidget* parent = nullptr,
              IDBFileTLX* database = nullptr);
     ~CView_DB() override;
 
@@ -254,7 +255,7 @@ private:
     [[nodiscard]] QAbstractButton* Button(BrowserControl id) const;
     [[nodiscard]] std::string Text(const char* key, const char* defaultText) const;
 
-    CAnalyzerDoc& m_document;
+    ITestsBrowserDocument& m_document;
     ITestsBrowserHost* m_host;
     IDBFileTLX* m_database;
     IProfile* m_profile;
@@ -403,8 +404,8 @@ public:
 
     // The GPS lap-split dialog and the test-information dialog live elsewhere; the application
     // sets the runners at start-up. The split runner answers IDOK when the laps were computed.
-    using LapSplitDialogRunner = std::function<int(CAnalyzerDoc&, CTLX&, QWidget* owner)>;
-    using TestInfoDialogRunner = std::function<void(CAnalyzerDoc&, CTLX&, QWidget* owner)>;
+    using LapSplitDialogRunner = std::function<int(ITestsBrowserDocument&, CTLX&, QWidget* owner)>;
+    using TestInfoDialogRunner = std::function<void(ITestsBrowserDocument&, CTLX&, QWidget* owner)>;
     static void SetLapSplitDialogRunner(LapSplitDialogRunner runner);
     static void SetTestInfoDialogRunner(TestInfoDialogRunner runner);
 

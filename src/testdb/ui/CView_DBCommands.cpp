@@ -1,6 +1,5 @@
 #include "testdb/ui/CView_DB.h"
 
-#include "app/CAnalyzerDoc.h"
 #include "app/CommandIds.h"
 #include "controls/CXListCtrl.h"
 #include "controls/CXTabCtrl.h"
@@ -13,6 +12,7 @@
 #include "testdb/TestListRow.h"
 #include "testdb/XRSCodes.h"
 #include "testdb/ui/CDlg_SelCriterio.h"
+#include "testdb/ui/ITestsBrowserDocument.h"
 
 #include <QAbstractButton>
 #include <QMenu>

@@ -3,7 +3,6 @@
 
 #include "testdb/ui/CView_DB.h"
 
-#include "app/CAnalyzerDoc.h"
 #include "app/CHandOverFileList.h"
 #include "app/HandOverFiles.h"
 #include "base/CVEKGestioneUtility.h"

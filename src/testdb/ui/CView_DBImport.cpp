@@ -2,7 +2,6 @@
 
 #include "testdb/ui/CView_DB.h"
 
-#include "app/CAnalyzerDoc.h"
 #include "base/CVEKGestioneUtility.h"
 #include "base/XFile_RQB.h"
 #include "controls/CXListCtrl.h"
@@ -17,6 +16,7 @@
 #include "testdb/XRSCodes.h"
 #include "testdb/ui/BrowserMessages.h"
 #include "testdb/ui/CDlg_Properties.h"
+#include "testdb/ui/ITestsBrowserDocument.h"
 
 #include <QCheckBox>
 
@@ -50,9 +50,7 @@ std::span<const std::string_view> CView_DB::GetCompanionSuffixes() {
 }
 
 testdb::STestFileServices CView_DB::TestFileServices() const {
-    const IAnalyzerApp& app = m_document.GetApp();
-    return {app.GetVehicleTypeSetting(), app.GetProfile(), app.GetUnitsManager(),
-            app.GetMathEngine()};
+    return m_document.GetTestFileServices();
 }
 
 void CView_DB::ShowLastSystemError(int systemError, const std::string& path) {
@@ -206,8 +204,8 @@ void CView_DB::ImportTestFile(const std::string& path, std::vector<std::string>&
         return;
     }
     CDlg_Properties dialog(m_database, m_document.GetTestCount() == 0, &test, services, window());
-    const int answer = m_document.RunWithBarToggleBlocked(
-        [&](IDocumentDialogs&) { return dialog.DoModal(&test); });
+    const int answer =
+        m_document.RunDialogWithBarToggleBlocked([&] { return dialog.DoModal(&test); });
     if (answer == IDOK && RecordImportedTest(test, dialog.GetValues())) {
         recorded.push_back(imported);
     }

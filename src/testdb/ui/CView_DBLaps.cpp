@@ -3,7 +3,6 @@
 
 #include "testdb/ui/CView_DB.h"
 
-#include "app/CAnalyzerDoc.h"
 #include "app/docui/TestTabStrips.h"
 #include "controls/CXListCtrl.h"
 #include "controls/CXTabCtrl.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/WindowStyles.h"
 #include "profile/IProfile.h"
 #include "testdb/ui/BrowserMessages.h"
+#include "testdb/ui/ITestsBrowserDocument.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -3,7 +3,6 @@
 
 #include "testdb/ui/CView_DB.h"
 
-#include "app/CAnalyzerDoc.h"
 #include "app/docui/CXFileDialog.h"
 #include "data/CTLXImporter.h"
 #include "platform/DriveType.h"
@@ -12,6 +11,7 @@
 #include "testdb/XRSCodes.h"
 #include "testdb/ui/BrowserMessages.h"
 #include "testdb/ui/CDlg_Properties.h"
+#include "testdb/ui/ITestsBrowserDocument.h"
 
 #include <filesystem>
 
@@ -112,8 +112,8 @@ void CView_DB::ConvertAndRegisterTelemetry(const std::string& telemetryPath,
         return;
     }
     CDlg_Properties dialog(m_database, m_document.GetTestCount() == 0, &test, services, window());
-    const int answer = m_document.RunWithBarToggleBlocked(
-        [&](IDocumentDialogs&) { return dialog.DoModal(&test); });
+    const int answer =
+        m_document.RunDialogWithBarToggleBlocked([&] { return dialog.DoModal(&test); });
     if (answer != IDOK) {
         return; // the converted file stays, unregistered
     }

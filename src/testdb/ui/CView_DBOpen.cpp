@@ -2,10 +2,10 @@
 
 #include "testdb/ui/CView_DB.h"
 
-#include "app/CAnalyzerDoc.h"
 #include "controls/CXTabCtrl.h"
 #include "data/CTLX.h"
 #include "testdb/ui/BrowserMessages.h"
+#include "testdb/ui/ITestsBrowserDocument.h"
 
 void CView_DB::OnOpenTest() {
     // The rows are read first: a refill after a deleted row changes the list.

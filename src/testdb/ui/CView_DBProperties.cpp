@@ -2,7 +2,6 @@
 
 #include "testdb/ui/CView_DB.h"
 
-#include "app/CAnalyzerDoc.h"
 #include "base/CVEKGestioneUtility.h"
 #include "data/CTLX.h"
 #include "platform/ui/UiServices.h"
@@ -10,6 +9,7 @@
 #include "testdb/XRSCodes.h"
 #include "testdb/ui/BrowserMessages.h"
 #include "testdb/ui/CDlg_Properties.h"
+#include "testdb/ui/ITestsBrowserDocument.h"
 
 bool CView_DB::CheckTestFileExists(const SSelectedTest& test) {
     if (CVEKGestioneUtility::FileExists(test.Path())) {
@@ -54,8 +54,8 @@ void CView_DB::OnTestProperties() {
     }
     CDlg_Properties dialog(m_database, m_document.GetTestCount() == 0, &test, services, window());
     dialog.SetStartCodes(row.testTypeCode, row.championshipCode);
-    const int answer = m_document.RunWithBarToggleBlocked(
-        [&](IDocumentDialogs&) { return dialog.DoModal(&test); });
+    const int answer =
+        m_document.RunDialogWithBarToggleBlocked([&] { return dialog.DoModal(&test); });
     if (answer == IDOK) {
         WriteTestProperties(row, test, dialog.GetValues());
     }

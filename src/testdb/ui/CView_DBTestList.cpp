@@ -1,6 +1,6 @@
 #include "testdb/ui/CView_DB.h"
 
-#include "app/CAnalyzerDoc.h"
+#include "app/TestDate.h"
 #include "controls/CXListCtrl.h"
 #include "platform/lang/LanguageLibrary.h"
 #include "platform/ui/CTreeCtrl.h"
@@ -9,6 +9,7 @@
 #include "testdb/IDBFileTLX.h"
 #include "testdb/TestListRow.h"
 #include "testdb/XRSCodes.h"
+#include "testdb/ui/ITestsBrowserDocument.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -249,9 +250,7 @@ void CView_DB::PrepareTestRows(int count) {
 
 void CView_DB::SetTestRow(int item, const STestRow& row, const testdb::STestListLookups& lookups) {
     const auto writeDate = [](int64_t time) {
-        std::string text;
-        CAnalyzerDoc::FormatTestDate(text, static_cast<std::time_t>(time));
-        return text;
+        return app::FormatTestDate(static_cast<std::time_t>(time), __LANGUAGE_ID_Get());
     };
     const auto texts = testdb::FormatTestListRow(row, lookups, writeDate);
     CTLX* loaded = nullptr;
@@ -284,9 +283,7 @@ void CView_DB::SortListByColumn(CListCtrl& list, int column, bool ascending,
     testdb::SortRowsByColumn(
         rows, column, ascending, kind,
         [](std::string_view text) {
-            std::time_t time = 0;
-            CAnalyzerDoc::ParseTestDate(time, text);
-            return static_cast<int64_t>(time);
+            return static_cast<int64_t>(app::ParseTestDate(text, __LANGUAGE_ID_Get()));
         },
         first, last);
 }

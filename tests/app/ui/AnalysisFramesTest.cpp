@@ -4,6 +4,7 @@
 #include "app/CAnalyzerDoc.h"
 #include "app/CDocument.h"
 #include "app/CommandIds.h"
+#include "app/ITestsBrowserLink.h"
 #include "app/ui/CAnalyzerApp.h"
 #include "app/ui/CDlg_Multiview.h"
 #include "app/ui/CDocTemplate.h"
@@ -249,6 +250,30 @@ TEST_F(AnalysisFrames, TheRegisteredBrowserIsInitialisedAndHearsItsFramesActivat
               other->hints.end());
     delete second;
     other.reset(); // it leaves the document before the document goes
+    (void)application->ExitInstance();
+}
+
+// The browser tells the application of itself when made and when gone; the document's link to
+// the browser answers only while it exists.
+TEST_F(AnalysisFrames, TheApplicationKeepsItsBrowserUntilTheBrowserIsGone) {
+    testdb::RegisterBrowserViewClass();
+    auto application = Start();
+    CWndMDIChildMain* frame = application->GetDocTemplate()->GetFrame();
+    ASSERT_NE(frame, nullptr);
+    auto* browser = dynamic_cast<CView_DB*>(frame->widget());
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(application->GetTestsBrowser(), browser);
+    ITestsBrowserLink* link = application->GetTestsBrowserLink();
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->GetSelectedTab(), 0);
+    link->SetBrowserTimer(CView_DB::kAnimationTimerId, 50);
+    EXPECT_TRUE(platform::IsTimerSet(browser, CView_DB::kAnimationTimerId));
+    link->KillBrowserTimer(CView_DB::kAnimationTimerId);
+    EXPECT_FALSE(platform::IsTimerSet(browser, CView_DB::kAnimationTimerId));
+
+    application->GetDocTemplate()->CloseDocument(); // the browser goes with its document
+    EXPECT_EQ(application->GetTestsBrowser(), nullptr);
+    EXPECT_EQ(application->GetTestsBrowserLink(), nullptr);
     (void)application->ExitInstance();
 }
 

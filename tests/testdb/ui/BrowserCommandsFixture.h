@@ -2,8 +2,11 @@
 // A tests browser over a tests database in the harness's program folder, with tests registered
 // through its own import, rows selected by path, and the dialogs answered by the UI-services
 // fake and the modal answerer. Paths under a "stick" folder lie on a removable drive, under
-// "net" on a network drive, under "cd" on a CD drive; the rest on the fixed disk.
+// "net" on a network drive, under "cd" on a CD drive; the rest on the fixed disk. The browser
+// shows the harness's workspace document, or a fake one for the tests that need nothing the
+// document does itself.
 
+#include "FakeTestsBrowserDocument.h"
 #include "ImportSupport.h"
 
 #include "controls/CXListCtrl.h"
@@ -31,10 +34,19 @@ namespace browsertest {
 
 inline constexpr const char* kAlreadyThere = "This test is already in the database.";
 
+enum class BrowserDocument { Workspace, Fake };
+
 class BrowserCommandsTest : public ::testing::Test {
 protected:
+    explicit BrowserCommandsTest(BrowserDocument document = BrowserDocument::Workspace)
+        : m_documentKind(document) {}
+
     void SetUp() override {
-        harness.MakeDocument();
+        if (m_documentKind == BrowserDocument::Workspace) {
+            harness.MakeDocument();
+        } else {
+            fakeDocument = std::make_unique<FakeTestsBrowserDocument>(harness.app);
+        }
         testsupport::BuildTestsDatabase(harness.folder.Path(), ExtraSql());
         std::string error;
         database = CreateTestDatabase(harness.folder.Path(), "TlxTest_DB_20000", error);
@@ -55,7 +67,7 @@ protected:
     void TearDown() override {
         platform::SetDriveTypeHookForTests({});
         if (view) {
-            harness.Doc().RemoveView(view.get());
+            Document().RemoveView(view.get());
         }
         view.reset();
         DestroyTestDatabase(database);
@@ -63,10 +75,18 @@ protected:
     // Rows added to the new database.
     virtual std::vector<std::string> ExtraSql() const { return {}; }
 
+    // The document the browser shows.
+    ITestsBrowserDocument& Document() {
+        if (fakeDocument) {
+            return *fakeDocument;
+        }
+        return harness.Doc();
+    }
+
     CView_DB& MakeView() {
-        view = std::make_unique<CView_DB>(harness.Doc(), nullptr, nullptr, database);
+        view = std::make_unique<CView_DB>(Document(), nullptr, nullptr, database);
         view->resize(1000, 700);
-        harness.Doc().AddView(view.get());
+        Document().AddView(view.get());
         view->OnInitialUpdate();
         view->show();
         return *view;
@@ -130,12 +150,16 @@ protected:
     }
 
     testsupport::DocumentHarness harness;
+    std::unique_ptr<FakeTestsBrowserDocument> fakeDocument; // only for BrowserDocument::Fake
     testsupport::TempDir sources;
     testsupport::FakeUiServices ui;
     importtest::ModalAnswerer answerer;
     IDBFileTLX* database = nullptr;
     std::unique_ptr<CView_DB> view;
     platform::DriveType cdDriveType = platform::DriveType::CdRom;
+
+private:
+    BrowserDocument m_documentKind;
 };
 
 } // namespace browsertest

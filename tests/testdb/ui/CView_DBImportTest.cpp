@@ -1,74 +1,28 @@
-#include "ImportSupport.h"
+// The import command of the tests browser, over a fake document: the import asks it only for
+// the services that open a test file, whether tests are loaded and the bar toggle around the
+// properties dialog.
 
-#include "controls/CXListCtrl.h"
-#include "data/CTLX.h"
-#include "platform/DriveType.h"
+#include "BrowserCommandsFixture.h"
+
 #include "platform/odbc/OdbcError.h"
 #include "profile/IProfile.h"
-#include "support/FakeUiServices.h"
-#include "support/TempDir.h"
-#include "support/TestsDb.h"
-#include "testdb/ui/CDlg_Properties.h"
-#include "testdb/ui/CView_DB.h"
-
-#include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
 
 #include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-using importtest::Rows;
+using browsertest::kAlreadyThere;
 
-constexpr const char* kAlreadyThere = "This test is already in the database.";
-
-class CView_DBImportTest : public ::testing::Test {
+class CView_DBImportTest : public browsertest::BrowserCommandsTest {
 protected:
-    void SetUp() override {
-        harness.MakeDocument();
-        testsupport::BuildTestsDatabase(
-            harness.folder.Path(),
-            {"INSERT INTO TAB_VEICOLI (CODICE_VEICOLO, NOME_VEICOLO) VALUES (5, 'GT')"});
-        std::string error;
-        database = CreateTestDatabase(harness.folder.Path(), "TlxTest_DB_20000", error);
-        ASSERT_NE(database, nullptr) << error;
-        // Files under a "stick" folder lie on a memory stick; the rest on the fixed disk.
-        platform::SetDriveTypeHookForTests([](const std::string& path) {
-            return path.find("/stick/") != std::string::npos ? platform::DriveType::Removable
-                                                             : platform::DriveType::Fixed;
-        });
-    }
-    void TearDown() override {
-        platform::SetDriveTypeHookForTests({});
-        if (view) {
-            harness.Doc().RemoveView(view.get());
-        }
-        view.reset();
-        DestroyTestDatabase(database);
-    }
+    CView_DBImportTest() : BrowserCommandsTest(browsertest::BrowserDocument::Fake) {}
 
-    CView_DB& MakeView() {
-        view = std::make_unique<CView_DB>(harness.Doc(), nullptr, nullptr, database);
-        view->resize(1000, 700);
-        harness.Doc().AddView(view.get());
-        view->OnInitialUpdate();
-        view->show();
-        return *view;
-    }
-
-    std::string Source(const std::string& relative, const importtest::STestTexts& texts = {}) {
-        const std::string path = sources.File(relative);
-        importtest::WriteTestFile(path, texts);
-        return path;
+    std::vector<std::string> ExtraSql() const override {
+        return {"INSERT INTO TAB_VEICOLI (CODICE_VEICOLO, NOME_VEICOLO) VALUES (5, 'GT')"};
     }
 
     // The properties dialog answered with a name and comments, then OK.
@@ -85,29 +39,11 @@ protected:
             dialog.findChild<QPushButton*>(QString::number(IDOK))->click();
         });
     }
-    void AnswerCancel() {
-        answerer.Add([](QDialog& dialog) {
-            dialog.findChild<QPushButton*>(QString::number(IDCANCEL))->click();
-        });
-    }
     void Import(const std::vector<std::string>& paths) {
         ui.fileAnswers.push_back(paths);
         view->OnImportTests();
     }
-    std::vector<std::string> Messages() const { return importtest::MessageTexts(ui); }
-    std::size_t TestRows() const {
-        return Rows(harness.folder.Path(), "SELECT CODICE_PROVA FROM TAB_PROVE").size();
-    }
-    std::unique_ptr<CTLX> Reopen(const std::string& path) {
-        return importtest::Reopen(harness, path);
-    }
-
-    testsupport::DocumentHarness harness;
-    testsupport::TempDir sources;
-    testsupport::FakeUiServices ui;
-    importtest::ModalAnswerer answerer;
-    IDBFileTLX* database = nullptr;
-    std::unique_ptr<CView_DB> view;
+    std::size_t TestRows() const { return Rows("SELECT CODICE_PROVA FROM TAB_PROVE").size(); }
 };
 
 TEST_F(CView_DBImportTest, AFixedDiskTestIsRegisteredInPlaceWithTheDialogsValues) {
@@ -128,8 +64,7 @@ TEST_F(CView_DBImportTest, AFixedDiskTestIsRegisteredInPlaceWithTheDialogsValues
     EXPECT_TRUE(ui.messages.empty()) << Messages()[0];
     EXPECT_EQ(ui.waitCursorDepth, 0);
 
-    const auto rows = Rows(harness.folder.Path(),
-                           "SELECT NOME_PROVA, NOME_FILE, PATH_FILE, IS_IMPORTATO, COMMENTO, "
+    const auto rows = Rows("SELECT NOME_PROVA, NOME_FILE, PATH_FILE, IS_IMPORTATO, COMMENTO, "
                            "NUMERO_GIRI_PROVA, NUMERO_GIRO_BEST, TEMPO_GIRO_BEST, "
                            "V.NOME_VEICOLO, P.NOME_PILOTA, T.NOME_PISTA, C.NOME_CAMPIONATO, "
                            "CODICE_TIPOPROVA FROM TAB_PROVE "
@@ -178,7 +113,7 @@ TEST_F(CView_DBImportTest, FilesThatCannotBeImportedAreToldAndTheOthersFollow) {
                            "after renaming it on your hard drive.");
     EXPECT_FALSE(messages[1].empty());
     EXPECT_EQ(answerer.Answered(), 2); // the cancelled and the good file
-    const auto rows = Rows(harness.folder.Path(), "SELECT NOME_FILE FROM TAB_PROVE");
+    const auto rows = Rows("SELECT NOME_FILE FROM TAB_PROVE");
     EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"good.tlx"}}));
 }
 
@@ -195,8 +130,7 @@ TEST_F(CView_DBImportTest, TestsFromARemovableDriveAreCopiedWithTheirCompanions)
 
     const std::string data = harness.folder.File("DATA");
     const std::vector<std::string> targets = {data + "/", data + "/000001/", data + "/000002/"};
-    const auto rows = Rows(harness.folder.Path(),
-                           "SELECT PATH_FILE, NOME_PROVA FROM TAB_PROVE ORDER BY CODICE_PROVA");
+    const auto rows = Rows("SELECT PATH_FILE, NOME_PROVA FROM TAB_PROVE ORDER BY CODICE_PROVA");
     ASSERT_EQ(rows.size(), 3u);
     for (std::size_t i = 0; i < targets.size(); ++i) {
         SCOPED_TRACE(targets[i]);
@@ -254,6 +188,44 @@ TEST_F(CView_DBImportTest, AnInsertThatFailsIsReportedAndTheFileIsStillSaved) {
                               "The tests database could not be updated.\nInjected failure"}));
     EXPECT_EQ(TestRows(), 0u);
     EXPECT_EQ(Reopen(path)->GetTestInfo().GetTestName(), "Chosen");
+}
+
+// The properties dialog of an import runs inside the document's bar-toggle block, and its lists
+// can be chosen from only while the document holds no test.
+TEST_F(CView_DBImportTest, ThePropertiesDialogIsBlockedAndItsListsOpenOnlyWithoutLoadedTests) {
+    MakeView();
+    const auto loadedTest = Reopen(Source("loaded/held.tlx"));
+    const struct {
+        const char* what;
+        bool anyLoaded;
+        bool editable;
+    } cases[] = {{"no test loaded", false, true}, {"a test loaded", true, false}};
+    bool blocked = false;
+    bool editable = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fakeDocument->loaded.clear();
+        if (c.anyLoaded) {
+            fakeDocument->loaded.push_back(loadedTest.get());
+        }
+        const int runsBefore = fakeDocument->dialogsRun;
+        blocked = false;
+        editable = !c.editable;
+        answerer.Add([&](QDialog& dialog) {
+            blocked = fakeDocument->toggleBlocked;
+            const auto& properties = static_cast<CDlg_Properties&>(dialog);
+            editable = properties.GetTestTypeList()->isEnabled() &&
+                       properties.GetList(testdb::LookupKind::Tracks)->isEnabled();
+            dialog.findChild<QPushButton*>(QString::number(IDCANCEL))->click();
+        });
+        Import({Source(std::string("fixed/") + (c.anyLoaded ? "second" : "first") + ".tlx")});
+        EXPECT_EQ(answerer.Answered(), runsBefore + 1);
+        EXPECT_EQ(fakeDocument->dialogsRun, runsBefore + 1);
+        EXPECT_TRUE(blocked);
+        EXPECT_FALSE(fakeDocument->toggleBlocked);
+        EXPECT_EQ(editable, c.editable);
+    }
+    EXPECT_EQ(TestRows(), 0u); // both cancelled
 }
 
 } // namespace

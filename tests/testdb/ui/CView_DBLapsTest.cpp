@@ -285,11 +285,11 @@ TEST_F(CView_DBLapsTest, WithoutATestOnTheTabEveryCommandDoesNothing) {
     CTLX* test = Load(kThreeLaps);
     (void)harness.Doc().ShowLap(test, 0, 0);
     int runners = 0;
-    CView_DB::SetLapSplitDialogRunner([&](CAnalyzerDoc&, CTLX&, QWidget*) {
+    CView_DB::SetLapSplitDialogRunner([&](ITestsBrowserDocument&, CTLX&, QWidget*) {
         ++runners;
         return IDOK;
     });
-    CView_DB::SetTestInfoDialogRunner([&](CAnalyzerDoc&, CTLX&, QWidget*) { ++runners; });
+    CView_DB::SetTestInfoDialogRunner([&](ITestsBrowserDocument&, CTLX&, QWidget*) { ++runners; });
     SelectRows({1});
     view->SelectTab(0);
     ASSERT_FALSE(view->IsLapPageShown());
@@ -656,12 +656,12 @@ TEST_F(CView_DBLapsTest, TheDialogHooksReceiveTheDocumentAndTheTabsTest) {
     ASSERT_EQ(view->GetSelectedTab(), 2);
     std::vector<std::string> runs;
     int answer = IDCANCEL;
-    CView_DB::SetLapSplitDialogRunner([&](CAnalyzerDoc& doc, CTLX& t, QWidget* owner) {
+    CView_DB::SetLapSplitDialogRunner([&](ITestsBrowserDocument& doc, CTLX& t, QWidget* owner) {
         runs.push_back(std::string("split") + (&doc == &harness.Doc() ? "" : " other doc") +
                        (&t == test ? "" : " other test") + (owner == view.get() ? "" : " owner"));
         return answer;
     });
-    CView_DB::SetTestInfoDialogRunner([&](CAnalyzerDoc& doc, CTLX& t, QWidget*) {
+    CView_DB::SetTestInfoDialogRunner([&](ITestsBrowserDocument& doc, CTLX& t, QWidget*) {
         runs.push_back(std::string("info") + (&doc == &harness.Doc() ? "" : " other doc") +
                        (&t == test ? "" : " other test"));
     });
@@ -688,9 +688,10 @@ TEST_F(CView_DBLapsTest, TheDialogButtonsAreOfferedOnlyWithTheirRunners) {
                                  LapButton(BrowserControl::AdvancedInfo)->isEnabled()};
     };
     EXPECT_EQ(offered(), (std::vector<bool>{false, false}));
-    CView_DB::SetLapSplitDialogRunner([](CAnalyzerDoc&, CTLX&, QWidget*) { return IDCANCEL; });
+    CView_DB::SetLapSplitDialogRunner(
+        [](ITestsBrowserDocument&, CTLX&, QWidget*) { return IDCANCEL; });
     EXPECT_EQ(offered(), (std::vector<bool>{true, false}));
-    CView_DB::SetTestInfoDialogRunner([](CAnalyzerDoc&, CTLX&, QWidget*) {});
+    CView_DB::SetTestInfoDialogRunner([](ITestsBrowserDocument&, CTLX&, QWidget*) {});
     EXPECT_EQ(offered(), (std::vector<bool>{true, true}));
     CView_DB::SetLapSplitDialogRunner({});
     EXPECT_EQ(offered(), (std::vector<bool>{false, true}));

@@ -34,6 +34,7 @@ testsupport::NktFile Dump() {
 
 class NetKarTest : public browsertest::BrowserCommandsTest {
 protected:
+    NetKarTest() : BrowserCommandsTest(browsertest::BrowserDocument::Fake) {}
     std::vector<std::string> ExtraSql() const override {
         return {"INSERT INTO TAB_VEICOLI (CODICE_VEICOLO, NOME_VEICOLO) VALUES (5, 'GT')"};
     }

@@ -1,7 +1,9 @@
+#include "FakeTestsBrowserDocument.h"
 #include "testdb/ui/CView_DB.h"
 #include "platform/lang/LanguageLibrary.h"
 #include "platform/lang/ui/LanguageWidgets.h"
 
+#include "app/CDocument.h"
 #include "app/CommandIds.h"
 #include "controls/CXListCtrl.h"
 #include "controls/CXTabCtrl.h"
@@ -112,7 +114,7 @@ protected:
     }
     void TearDown() override {
         if (view) {
-            harness.Doc().RemoveView(view.get());
+            Document().RemoveView(view.get());
         }
         view.reset();
         DestroyTestDatabase(database);
@@ -120,14 +122,25 @@ protected:
 
     void AddTest(STestRow row) { ASSERT_EQ(database->GetRSDbProve()->Insert(&row), 1); }
 
+    // The document the browser shows: the fake, unless the test calls UseWorkspaceDocument
+    // before its first view because it needs what the document does itself (loading tests,
+    // broadcasting hints, the animation).
+    ITestsBrowserDocument& Document() {
+        if (m_workspace) {
+            return harness.Doc();
+        }
+        return fake;
+    }
+    void UseWorkspaceDocument() { m_workspace = true; }
+
     RecordingBrowser& MakeView() {
         if (view) {
-            harness.Doc().RemoveView(view.get());
+            Document().RemoveView(view.get());
         }
         view.reset();
-        view = std::make_unique<RecordingBrowser>(harness.Doc(), &host, nullptr, database);
+        view = std::make_unique<RecordingBrowser>(Document(), &host, nullptr, database);
         view->resize(1000, 700);
-        harness.Doc().AddView(view.get());
+        Document().AddView(view.get());
         view->OnInitialUpdate();
         view->show();
         return *view;
@@ -177,10 +190,14 @@ protected:
     }
 
     testsupport::DocumentHarness harness;
+    FakeTestsBrowserDocument fake{harness.app};
     IDBFileTLX* database = nullptr;
     RecordingHost host;
     std::unique_ptr<RecordingBrowser> view;
     std::vector<testsupport::SReceivedHint> received;
+
+private:
+    bool m_workspace = false;
 };
 
 TEST_F(CView_DBTest, ListsEveryTestNewestFirstWithItsTexts) {
@@ -206,6 +223,7 @@ TEST_F(CView_DBTest, ListsEveryTestNewestFirstWithItsTexts) {
     EXPECT_EQ(view->GetTestList()->GetItemImage(0), 21);
     view.reset();
     EXPECT_EQ(CView_DB::GetBrowser(), nullptr);
+    EXPECT_TRUE(fake.views.empty()); // it left its document
 }
 
 TEST_F(CView_DBTest, RefillsKeepTheSelectionOnTheSameTests) {
@@ -304,6 +322,7 @@ TEST_F(CView_DBTest, ABadStoredFilterGivesAnEmptyList) {
 }
 
 TEST_F(CView_DBTest, LoadingShowsTheTabAndTheMarkAndUnloadingTakesThemAway) {
+    UseWorkspaceDocument();
     MakeView();
     CTLX* test = LoadRegisteredTest(9, "Loaded");
     view->FillTestList();
@@ -341,6 +360,7 @@ TEST_F(CView_DBTest, LoadingShowsTheTabAndTheMarkAndUnloadingTakesThemAway) {
 }
 
 TEST_F(CView_DBTest, TheFirstCellShowsTheLoadedMarkOfItsTest) {
+    UseWorkspaceDocument();
     MakeView();
     LoadRegisteredTest(9, "Loaded");
     view->FillTestList();
@@ -376,6 +396,7 @@ TEST_F(CView_DBTest, TheFirstCellShowsTheLoadedMarkOfItsTest) {
 }
 
 TEST_F(CView_DBTest, ButtonsAndContextMenuFollowTheSelectionAfterATimerTick) {
+    UseWorkspaceDocument();
     MakeView();
     LoadRegisteredTest(9, "Loaded");
     view->FillTestList();
@@ -514,6 +535,7 @@ TEST_F(CView_DBTest, FirstRunColumnsAreSizedToTheirContent) {
 }
 
 TEST_F(CView_DBTest, ActivationReachesTheFrameAndTheOtherViews) {
+    UseWorkspaceDocument();
     MakeView();
     std::vector<testsupport::SReceivedHint> log;
     testsupport::RecordingView other("other", log);
@@ -564,6 +586,11 @@ TEST_F(CView_DBTest, TheRegisteredClassMakesTheBrowserForTheDocument) {
     EXPECT_EQ(told[1], nullptr);
     EXPECT_TRUE(harness.Doc().GetViews().empty());
     EXPECT_EQ(runtimeClass->CreateView(&frame, nullptr), nullptr);
+    // A document the browser cannot show gets no browser.
+    CDocument other;
+    context.m_pCurrentDoc = &other;
+    EXPECT_EQ(runtimeClass->CreateView(&frame, &context), nullptr);
+    EXPECT_EQ(CView_DB::GetBrowser(), nullptr);
 }
 
 } // namespace
@@ -613,6 +640,7 @@ TEST_F(CView_DBTest, TextsComeFromTheFormsLanguageTable) {
 // The document's animation timer lives on the browser's window: each tick runs the document's
 // step and starts the timer again; the Animation command stops it.
 TEST_F(CView_DBTest, TheAnimationTimerTicksTheDocumentUntilItStops) {
+    UseWorkspaceDocument();
     class ViewLink : public ITestsBrowserLink {
     public:
         explicit ViewLink(CView_DB& view) : m_view(view) {}
@@ -667,7 +695,7 @@ TEST_F(CView_DBTest, ItsTimersAreStoppedBeforeItTellsItIsGone) {
             }
         }
     });
-    harness.Doc().RemoveView(view.get());
+    Document().RemoveView(view.get());
     view.reset();
     CView_DB::SetBrowserObserver({});
     EXPECT_TRUE(runningAtTheEnd.empty());

@@ -199,6 +199,7 @@ TEST_F(BrowserCommandsTest, ASubfolderThatCannotBeMadeShowsTheSystemError) {
 
 class RemovalTest : public BrowserCommandsTest {
 protected:
+    RemovalTest() : BrowserCommandsTest(browsertest::BrowserDocument::Fake) {}
     // The removal dialog answered with the box set to alsoFromDisk.
     void AnswerRemoval(bool alsoFromDisk) {
         answerer.Add([alsoFromDisk](QDialog& dialog) {
@@ -432,6 +433,7 @@ TEST_F(PropertiesTest, AnUpdateThatFailsIsReported) {
 
 class MailTest : public BrowserCommandsTest {
 protected:
+    MailTest() : BrowserCommandsTest(browsertest::BrowserDocument::Fake) {}
     void SetUp() override {
         BrowserCommandsTest::SetUp();
         shell.programs[platform::kMailtoType] = "mail.desktop";
