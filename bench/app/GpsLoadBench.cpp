@@ -182,15 +182,19 @@ SParts MeasureParts(testsupport::DocumentHarness& h, const SFiles& files) {
     CVEKStreamBuffer raw(0);
     (void)raw.Append(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     t.Restart();
-    gps.ParseRrkBuffer(raw);
+    const SGpsResult parsed = gps.ParseRrkBuffer(raw);
     p.parse = t.Seconds();
     std::vector<std::uint32_t> runStarts;
     test->GetRunStartTimes(runStarts);
     CVEKStreamBuffer out(5242880);
     double offset = 0;
     t.Restart();
-    gps.BuildTrackToGpkBuffer(out, 1, runStarts, offset, 1, 10.0F, 2.0F);
+    const SGpsResult built = gps.BuildTrackToGpkBuffer(out, 1, runStarts, offset, 1, 10.0F, 2.0F);
     p.build = t.Seconds();
+    if (!parsed.Succeeded() || !built.Succeeded()) {
+        std::printf("parts failed: %s%s\n", parsed.Text(), built.Text());
+        std::exit(1);
+    }
     CTLX::SDurationInfo duration;
     test->GetDurationInfo(duration);
     GpsSourceInfo source{duration.kind, duration.longestTenths,

@@ -191,8 +191,9 @@ void OpenReference(benchmark::State& state, SLoadFixture& f, bool withCache) {
             break;
         }
         auto gps = std::make_unique<CGPSTrackDataMng>();
-        if (withCache) {
-            gps->LoadGpkFile(f.gpk, 1);
+        if (withCache && !gps->LoadGpkFile(f.gpk, 1).Succeeded()) {
+            state.SkipWithError("the cache was not read");
+            break;
         }
         state.PauseTiming();
         test.reset();

@@ -17,6 +17,7 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,10 +51,16 @@ std::string CacheOf(const std::string& rrk) {
     CGPSTrackDataMng m;
     CVEKStreamBuffer in;
     (void)in.Append(rrk.data(), static_cast<std::uint32_t>(rrk.size()));
-    m.ParseRrkBuffer(in);
     CVEKStreamBuffer out(0x500000);
     double offset = 0;
-    m.BuildTrackToGpkBuffer(out, 1, {0}, offset, 1, 10.0F, 2.0F);
+    SGpsResult result = m.ParseRrkBuffer(in);
+    if (result.Succeeded()) {
+        result = m.BuildTrackToGpkBuffer(out, 1, {0}, offset, 1, 10.0F, 2.0F);
+    }
+    if (!result.Succeeded()) {
+        std::printf("the cache could not be made: %s\n", result.Text());
+        std::exit(1);
+    }
     return {reinterpret_cast<const char*>(out.GetPointerAt(0)), out.GetSize()};
 }
 
@@ -87,7 +94,10 @@ void BM_LoadGpkBuffer(benchmark::State& state) {
     std::size_t samples = 0;
     for (auto _ : state) {
         CGPSTrackDataMng m;
-        m.LoadGpkBuffer(*buffer, 1);
+        if (!m.LoadGpkBuffer(*buffer, 1).Succeeded()) {
+            state.SkipWithError("the cache was not read");
+            break;
+        }
         samples = m.FindTrack(1)->samples.size();
         benchmark::DoNotOptimize(m.FindTrack(1)->samples.data());
     }
@@ -101,12 +111,18 @@ void BM_GpsStepFromCache(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto m = std::make_unique<CGPSTrackDataMng>();
-        m->LoadGpkBuffer(*nearby, 0);
-        m->AlignToNearbyTrack(0);
+        if (!m->LoadGpkBuffer(*nearby, 0).Succeeded() || !m->AlignToNearbyTrack(0).Succeeded()) {
+            state.SkipWithError("the nearby track was not loaded");
+            break;
+        }
         state.ResumeTiming();
-        m->LoadGpkBuffer(*buffer, 1);
-        m->AlignToNearbyTrack(1);
-        m->BuildLapLines(1, h.marks);
+        const bool done = m->LoadGpkBuffer(*buffer, 1).Succeeded() &&
+                          m->AlignToNearbyTrack(1).Succeeded() &&
+                          m->BuildLapLines(1, h.marks).Succeeded();
+        if (!done) {
+            state.SkipWithError("the step failed");
+            break;
+        }
         benchmark::DoNotOptimize(m->FindTrack(1)->samples.data());
         state.PauseTiming();
         m.reset();
@@ -122,18 +138,23 @@ void BM_GpsStepFromRaw(benchmark::State& state) {
     for (auto _ : state) {
         CGPSTrackDataMng m;
         (void)raw->SetReadPosition(0); // the parser reads on from the read position
-        m.ParseRrkBuffer(*raw);
         CVEKStreamBuffer out(0x500000);
         double offset = 0;
-        m.BuildTrackToGpkBuffer(out, 1, {0}, offset, 1, 10.0F, 2.0F);
+        if (!m.ParseRrkBuffer(*raw).Succeeded() ||
+            !m.BuildTrackToGpkBuffer(out, 1, {0}, offset, 1, 10.0F, 2.0F).Succeeded()) {
+            state.SkipWithError("the track was not built");
+            break;
+        }
         const std::string_view bytes(reinterpret_cast<const char*>(out.GetPointerAt(0)),
                                      out.GetSize());
         if (!platform::WriteFileAtomic(gpk, bytes, false)) {
             state.SkipWithError("the cache could not be written");
             break;
         }
-        m.AlignToNearbyTrack(1);
-        m.BuildLapLines(1, h.marks);
+        if (!m.AlignToNearbyTrack(1).Succeeded() || !m.BuildLapLines(1, h.marks).Succeeded()) {
+            state.SkipWithError("the lap lines were not built");
+            break;
+        }
         const bool made = m.ResampleToChannels(1, {10, 36050, 0}, static_cast<float>(offset));
         benchmark::DoNotOptimize(made);
     }

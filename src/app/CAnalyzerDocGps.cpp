@@ -1,6 +1,7 @@
 // The GPS step of loading a test: the processed track from the test's cache (.gpk), else built
 // from its raw GPS recording (.rrk) under the progress window, then aligned, given its lap
-// lines and, when the test has none yet, its eight GPS channels. Nothing here stops a load.
+// lines and, when the test has none yet, its eight GPS channels. A GPS file that fails is left
+// out and logged with the parser's code, or as out of memory; nothing here stops a load.
 
 #include "app/CAnalyzerDoc.h"
 
@@ -10,6 +11,8 @@
 #include "data/GpsSourceInfo.h"
 #include "gps/CGPSTrackDataMng.h"
 #include "gps/CVEKStreamBuffer.h"
+#include "gps/SGpsResult.h"
+#include "platform/AllocationFailure.h"
 #include "platform/FileAccess.h"
 #include "platform/FileIo.h"
 #include "platform/ProgressWindow.h"
@@ -18,8 +21,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,11 +118,43 @@ private:
     std::chrono::steady_clock::time_point m_lastRepaint;
 };
 
-void AlignAndBuildLapLines(CGPSTrackDataMng& gps, const CTLX& test, std::uint16_t code) {
+// What the GPS step of one test works with.
+struct SGpsStep {
+    CAnalyzerDoc& doc;
+    CGPSTrackDataMng& gps;
+    IDocumentGpsData& data;
+    CGLAnalysisDataMng& scene;
+    CTLX& test;
+    std::uint16_t code;
+    CGpsProgress& progress;
+    // The side file being worked on, for the log.
+    std::string file;
+};
+
+// Says on standard error which of the test's GPS files was left out and why: the parser's code
+// and text, or running out of memory, which has no parser code. Allocates nothing: it also
+// speaks for a step that ran out of memory before it had the file's path.
+void LogGpsFailure(const std::string& file, const SGpsResult& result) {
+    const char* quote = file.empty() ? "" : "\"";
+    const char* name = file.empty() ? "a test" : file.c_str();
+    if (result.status == GpsStatus::ParserFailed) {
+        std::fprintf(stderr, "qz2analysis: the GPS data of %s%s%s is left out: %s (code %d)\n",
+                     quote, name, quote, result.Text(), static_cast<int>(result.parserCode));
+    } else {
+        std::fprintf(stderr, "qz2analysis: the GPS data of %s%s%s is left out: %s\n", quote, name,
+                     quote, result.Text());
+    }
+}
+
+// The track brought into the frame of a nearby one and moved onto its lap lines.
+SGpsResult AlignAndBuildLapLines(CGPSTrackDataMng& gps, const CTLX& test, std::uint16_t code) {
     std::vector<std::uint32_t> marks;
     test.GetMarkerLapEndTimes(marks);
-    gps.AlignToNearbyTrack(code);
-    gps.BuildLapLines(code, marks);
+    const SGpsResult aligned = gps.AlignToNearbyTrack(code);
+    if (!aligned.Succeeded()) {
+        return aligned;
+    }
+    return gps.BuildLapLines(code, marks);
 }
 
 // A track replaced under a reused id is freed once the scene no longer draws its ranges.
@@ -129,9 +166,10 @@ void RebuildScene(CGLAnalysisDataMng& scene, CGPSTrackDataMng& gps) {
 enum class CacheResult { Loaded, Empty, Missing, Broken };
 
 // Loads the track from the cache into the GPS data. A cache that fails to load is dropped
-// again, so that the raw recording can take its place.
+// again, so that the raw recording can take its place; the reader's result says why (a cache
+// that cannot be read at all leaves it done).
 CacheResult LoadCache(CGPSTrackDataMng& gps, IDocumentGpsData& data, const std::string& gpk,
-                      std::uint16_t code) {
+                      std::uint16_t code, SGpsResult& result) {
     std::uint64_t size = 0;
     const platform::ExistingFileAccess access = platform::ProbeExistingFile(gpk, size);
     if (access == platform::ExistingFileAccess::None) {
@@ -140,17 +178,16 @@ CacheResult LoadCache(CGPSTrackDataMng& gps, IDocumentGpsData& data, const std::
     if (size == 0) {
         return CacheResult::Empty;
     }
-    try {
-        if (access == platform::ExistingFileAccess::ReadWrite) {
-            CVEKStreamBuffer buffer(0);
-            if (!ReadIntoBuffer(gpk, buffer)) {
-                return CacheResult::Broken;
-            }
-            gps.LoadGpkBuffer(buffer, code);
-        } else {
-            gps.LoadGpkFile(gpk, code);
+    if (access == platform::ExistingFileAccess::ReadWrite) {
+        CVEKStreamBuffer buffer(0);
+        if (!ReadIntoBuffer(gpk, buffer)) {
+            return CacheResult::Broken;
         }
-    } catch (...) {
+        result = gps.LoadGpkBuffer(buffer, code);
+    } else {
+        result = gps.LoadGpkFile(gpk, code);
+    }
+    if (!result.Succeeded()) {
         data.RemoveTrack(code);
         return CacheResult::Broken;
     }
@@ -161,25 +198,29 @@ CacheResult LoadCache(CGPSTrackDataMng& gps, IDocumentGpsData& data, const std::
 // without samples (a recording without any valid fix) gets no cache: the next load processes the
 // recording again and says again that it has no GPS. A cache that cannot be written leaves the
 // old one as it was, and the track serves this session.
-void BuildTrackAndCache(CGPSTrackDataMng& gps, const CTLX& test, std::uint16_t code,
-                        const GpsProgress& progress, double& offset) {
+SGpsResult BuildTrackAndCache(CGPSTrackDataMng& gps, const CTLX& test, std::uint16_t code,
+                              const GpsProgress& progress, double& offset) {
     std::vector<std::uint32_t> runStarts;
     test.GetRunStartTimes(runStarts);
     CVEKStreamBuffer out(kCacheGrowthStep);
-    gps.BuildTrackToGpkBuffer(out, code, runStarts, offset, kAveragedHeading, kReferenceSpeed,
-                              kMinimumSpeed, progress);
-    if (out.GetSize() > 0 && gps.HasSamples(code)) {
+    const SGpsResult built = gps.BuildTrackToGpkBuffer(
+        out, code, runStarts, offset, kAveragedHeading, kReferenceSpeed, kMinimumSpeed, progress);
+    if (built.Succeeded() && out.GetSize() > 0 && gps.HasSamples(code)) {
         const std::string_view bytes(reinterpret_cast<const char*>(out.GetPointerAt(0)),
                                      out.GetSize());
         (void)platform::WriteFileAtomic(SideFilePath(test, "gpk"), bytes, true);
     }
+    return built;
 }
 
-// The eight GPS channels from the track, for a test that has none yet.
-void AddGpsChannelsFromTrack(CGPSTrackDataMng& gps, CTLX& test, std::uint16_t code, double offset) {
+// The eight GPS channels from the track, for a test that has none yet. Out of memory the test
+// goes on without them: the result says so.
+SGpsResult AddGpsChannelsFromTrack(CGPSTrackDataMng& gps, CTLX& test, std::uint16_t code,
+                                   double offset) {
     if (test.GetExtension().GetGpsChannelCount() != 0) {
-        return;
+        return {};
     }
+    const std::uint64_t failures = platform::AllocationFailureCount();
     CTLX::SDurationInfo duration;
     test.GetDurationInfo(duration);
     GpsSourceInfo source;
@@ -190,6 +231,94 @@ void AddGpsChannelsFromTrack(CGPSTrackDataMng& gps, CTLX& test, std::uint16_t co
         test.RemoveGpsChannels();
         (void)test.AddGpsChannels(source, gps.GetGpsChannelArrays(code), GpsChannelMode::All);
     }
+    return platform::AllocationFailureCount() == failures ? SGpsResult{}
+                                                          : SGpsResult::OutOfMemory();
+}
+
+// The track from the cache: made valid, aligned and given its lap lines.
+SGpsResult TakeCachedTrack(SGpsStep& step) {
+    step.doc.CheckTestGps(&step.test, 0);
+    const SGpsResult aligned = AlignAndBuildLapLines(step.gps, step.test, step.code);
+    if (aligned.Succeeded()) {
+        RebuildScene(step.scene, step.gps);
+    }
+    return aligned;
+}
+
+// The raw recording parsed into the raw runs under the progress window; false when there is
+// none to parse (missing, empty or unreadable).
+bool ParseRecording(SGpsStep& step, SGpsResult& result) {
+    std::uint64_t size = 0;
+    const platform::ExistingFileAccess access = platform::ProbeExistingFile(step.file, size);
+    if (access == platform::ExistingFileAccess::None || size == 0) {
+        return false;
+    }
+    if (access == platform::ExistingFileAccess::ReadWrite) {
+        auto raw = std::make_unique<CVEKStreamBuffer>(0);
+        if (!ReadIntoBuffer(step.file, *raw)) {
+            return false;
+        }
+        step.progress.Start();
+        result = step.gps.ParseRrkBuffer(*raw, step.progress.Callback());
+    } else {
+        step.progress.Start();
+        result = step.gps.ParseRrkFile(step.file, step.progress.Callback());
+    }
+    return true;
+}
+
+// The track from the raw recording: built, cached, made valid (or said to be invalid), aligned,
+// given its lap lines and, when the test has none, its GPS channels.
+SGpsResult ProcessRecording(SGpsStep& step) {
+    SGpsResult result;
+    if (!ParseRecording(step, result) || !result.Succeeded()) {
+        return result;
+    }
+    // Also a read-only recording's track goes through the buffer, so that its cache too is
+    // written whole or not at all.
+    double offset = 0.0;
+    result = BuildTrackAndCache(step.gps, step.test, step.code, step.progress.Callback(), offset);
+    if (!result.Succeeded()) {
+        return result;
+    }
+    step.doc.CheckTestGps(&step.test, 1);
+    result = AlignAndBuildLapLines(step.gps, step.test, step.code);
+    if (!result.Succeeded()) {
+        return result;
+    }
+    step.progress.Finish();
+    // Missing channels leave the track valid: the scene shows it all the same.
+    const SGpsResult channels = AddGpsChannelsFromTrack(step.gps, step.test, step.code, offset);
+    if (!channels.Succeeded()) {
+        LogGpsFailure(step.test.GetFullPath(), channels);
+    }
+    RebuildScene(step.scene, step.gps);
+    return {};
+}
+
+// The cache, else the raw recording. A cache the parser refuses gives way to the recording;
+// running out of memory ends the step, and the cache, which is not to blame, stays as it is.
+SGpsResult RunGpsStep(SGpsStep& step) {
+    step.file = SideFilePath(step.test, "gpk");
+    SGpsResult cache;
+    switch (LoadCache(step.gps, step.data, step.file, step.code, cache)) {
+    case CacheResult::Loaded:
+        return TakeCachedTrack(step);
+    case CacheResult::Empty:
+        return {};
+    case CacheResult::Broken:
+        if (cache.status == GpsStatus::OutOfMemory) {
+            return cache;
+        }
+        if (!cache.Succeeded()) {
+            LogGpsFailure(step.file, cache);
+        }
+        break;
+    case CacheResult::Missing:
+        break;
+    }
+    step.file = SideFilePath(step.test, "rrk");
+    return ProcessRecording(step);
 }
 
 } // namespace
@@ -200,50 +329,22 @@ void CAnalyzerDoc::LoadTestGps(CTLX* test) {
         return;
     }
     const auto code = static_cast<std::uint16_t>(test->GetSlotNumber());
-    CGPSTrackDataMng& gps = m_gpsData->GetManager();
     CGpsProgress progress(m_host);
+    SGpsStep step{*this, m_gpsData->GetManager(), *m_gpsData, *m_scene3D, *test, code, progress,
+                  {}};
+    SGpsResult result;
     try {
-        const CacheResult cache = LoadCache(gps, *m_gpsData, SideFilePath(*test, "gpk"), code);
-        if (cache == CacheResult::Loaded) {
-            CheckTestGps(test, 0);
-            AlignAndBuildLapLines(gps, *test, code);
-            RebuildScene(*m_scene3D, gps);
-            return;
-        }
-        if (cache == CacheResult::Empty) {
-            return;
-        }
-        const std::string rrk = SideFilePath(*test, "rrk");
-        std::uint64_t size = 0;
-        const platform::ExistingFileAccess access = platform::ProbeExistingFile(rrk, size);
-        if (access == platform::ExistingFileAccess::None || size == 0) {
-            return;
-        }
-        double offset = 0.0;
-        if (access == platform::ExistingFileAccess::ReadWrite) {
-            auto raw = std::make_unique<CVEKStreamBuffer>(0);
-            if (!ReadIntoBuffer(rrk, *raw)) {
-                return;
-            }
-            progress.Start();
-            gps.ParseRrkBuffer(*raw, progress.Callback());
-        } else {
-            progress.Start();
-            gps.ParseRrkFile(rrk, progress.Callback());
-        }
-        // Also a read-only recording's track goes through the buffer, so that its cache too is
-        // written whole or not at all.
-        BuildTrackAndCache(gps, *test, code, progress.Callback(), offset);
-        CheckTestGps(test, 1);
-        AlignAndBuildLapLines(gps, *test, code);
-        progress.Finish();
-        AddGpsChannelsFromTrack(gps, *test, code, offset);
-        RebuildScene(*m_scene3D, gps);
-    } catch (...) {
+        result = RunGpsStep(step);
+    } catch (const std::bad_alloc&) {
+        // The step's own buffers, paths and lists, the scene and the host's progress window.
+        result = SGpsResult::OutOfMemory();
+    }
+    if (!result.Succeeded()) {
         // The test loads all the same; what was half read of its GPS is dropped so that the
         // scene and the GPS data agree that it has none.
+        LogGpsFailure(step.file, result);
         progress.Finish();
-        gps.rawRuns.reset();
+        step.gps.rawRuns.reset();
         if (test->GetGpsValid() == 0) {
             m_gpsData->RemoveTrack(code);
         }

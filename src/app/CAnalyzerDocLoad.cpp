@@ -152,11 +152,8 @@ int CAnalyzerDoc::LoadTest(const std::string& path, std::uint8_t notify) {
     }
     CTLX* test = AppendLoadedTest(std::move(opened));
     RebuildSegmentList();
-    try {
-        LoadTestGps(test);
-    } catch (...) {
-        // GPS data is optional: the test loads without it.
-    }
+    // GPS data is optional: the test loads without it when its step fails.
+    LoadTestGps(test);
     const std::optional<std::int32_t> trackCode = ReadTestRowIntoTest(*test);
     m_host.SetTestsLoaded(true);
     wait.End();

@@ -6,11 +6,13 @@
 #include "gps/CGPSTrackReframer.h"
 #include "gps/CVEKStreamBuffer.h"
 #include "gps/Geodesy.h"
+#include "platform/AllocationFailure.h"
 #include "platform/FileIo.h"
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 namespace {
@@ -41,6 +43,19 @@ struct SMean {
         return {sum.x / n, sum.y / n, sum.z / n};
     }
 };
+
+// Runs an operation of the manager to its result: the readers' and writers' exception and a
+// failed allocation end it there. Anything else is a fault of the program and passes on.
+template <typename Operation> SGpsResult Checked(Operation&& operation) {
+    try {
+        operation();
+        return {};
+    } catch (const CParserException& e) {
+        return SGpsResult::ParserFailure(static_cast<ParserError>(e.GetCode()));
+    } catch (const std::bad_alloc&) {
+        return SGpsResult::OutOfMemory();
+    }
+}
 
 } // namespace
 
@@ -99,7 +114,16 @@ GpsChannelArrays& CGPSTrackDataMng::GetGpsChannelArrays(std::uint16_t code) {
 bool CGPSTrackDataMng::ResampleToChannels(std::uint16_t code, const GpsSourceInfo& source,
                                           float altitudeOffset) {
     CGPSTrackData* track = FindTrack(code);
-    return track != nullptr && MakeGpsChannels(*track, source, altitudeOffset);
+    if (track == nullptr) {
+        return false;
+    }
+    try {
+        return MakeGpsChannels(*track, source, altitudeOffset);
+    } catch (const std::bad_alloc&) {
+        track->ClearChannelArrays();
+        platform::NoteAllocationFailure();
+        return false;
+    }
 }
 
 void CGPSTrackDataMng::ParseRrk(const std::function<void(IDATFileParser&)>& read,
@@ -117,31 +141,38 @@ void CGPSTrackDataMng::ParseRrk(const std::function<void(IDATFileParser&)>& read
     Report(progress, 1.0);
 }
 
-void CGPSTrackDataMng::ParseRrkFile(const std::string& path, const GpsProgress& progress) {
-    ParseRrk([&](IDATFileParser& p) { p.ReadRrk(path, rawRuns.get()); }, progress);
+SGpsResult CGPSTrackDataMng::ParseRrkFile(const std::string& path, const GpsProgress& progress) {
+    return Checked(
+        [&] { ParseRrk([&](IDATFileParser& p) { p.ReadRrk(path, rawRuns.get()); }, progress); });
 }
 
-void CGPSTrackDataMng::ParseRrkBuffer(CVEKStreamBuffer& buffer, const GpsProgress& progress) {
-    ParseRrk([&](IDATFileParser& p) { p.ReadRrkBuffer(buffer, rawRuns.get()); }, progress);
+SGpsResult CGPSTrackDataMng::ParseRrkBuffer(CVEKStreamBuffer& buffer, const GpsProgress& progress) {
+    return Checked([&] {
+        ParseRrk([&](IDATFileParser& p) { p.ReadRrkBuffer(buffer, rawRuns.get()); }, progress);
+    });
 }
 
-void CGPSTrackDataMng::LoadGpkFile(const std::string& path, std::uint16_t code) {
-    if (!trackMap) {
-        return;
-    }
-    CGPSTrackData* track = trackMap->Insert(code, std::make_unique<CGPSTrackData>(code));
-    const CGPSFile file(path, track);
-    file.ReadFromFile();
+SGpsResult CGPSTrackDataMng::LoadGpkFile(const std::string& path, std::uint16_t code) {
+    return Checked([&] {
+        if (!trackMap) {
+            return;
+        }
+        CGPSTrackData* track = trackMap->Insert(code, std::make_unique<CGPSTrackData>(code));
+        const CGPSFile file(path, track);
+        file.ReadFromFile();
+    });
 }
 
-void CGPSTrackDataMng::LoadGpkBuffer(CVEKStreamBuffer& buffer, std::uint16_t code) {
-    if (!trackMap) {
-        return;
-    }
-    CGPSTrackData* track = trackMap->Insert(code, std::make_unique<CGPSTrackData>(code));
-    const CGPSFile file({}, track);
-    (void)buffer.SetReadPosition(0);
-    file.ReadFromBuffer(buffer);
+SGpsResult CGPSTrackDataMng::LoadGpkBuffer(CVEKStreamBuffer& buffer, std::uint16_t code) {
+    return Checked([&] {
+        if (!trackMap) {
+            return;
+        }
+        CGPSTrackData* track = trackMap->Insert(code, std::make_unique<CGPSTrackData>(code));
+        const CGPSFile file({}, track);
+        (void)buffer.SetReadPosition(0);
+        file.ReadFromBuffer(buffer);
+    });
 }
 
 SXYZ CGPSTrackDataMng::ComputeReferencePoint(float speedThreshold) const {
@@ -225,47 +256,53 @@ CGPSTrackData* CGPSTrackDataMng::BuildTrack(std::uint16_t code,
     return track;
 }
 
-void CGPSTrackDataMng::BuildTrackToGpkFile(const std::string& path, std::uint16_t code,
-                                           const std::vector<std::uint32_t>& runStartTimes,
-                                           double& altitudeOffset, int averagedHeading,
-                                           float referenceSpeed, float minSpeed,
-                                           const GpsProgress& progress) {
-    CGPSTrackData* track = BuildTrack(code, runStartTimes, altitudeOffset, averagedHeading,
-                                      referenceSpeed, minSpeed, progress);
-    if (track != nullptr) {
-        CGPSFile(path, track).WriteToFile();
-        Report(progress, 1.0);
-    }
+SGpsResult CGPSTrackDataMng::BuildTrackToGpkFile(const std::string& path, std::uint16_t code,
+                                                 const std::vector<std::uint32_t>& runStartTimes,
+                                                 double& altitudeOffset, int averagedHeading,
+                                                 float referenceSpeed, float minSpeed,
+                                                 const GpsProgress& progress) {
+    return Checked([&] {
+        CGPSTrackData* track = BuildTrack(code, runStartTimes, altitudeOffset, averagedHeading,
+                                          referenceSpeed, minSpeed, progress);
+        if (track != nullptr) {
+            CGPSFile(path, track).WriteToFile();
+            Report(progress, 1.0);
+        }
+    });
 }
 
-void CGPSTrackDataMng::BuildTrackToGpkBuffer(CVEKStreamBuffer& out, std::uint16_t code,
-                                             const std::vector<std::uint32_t>& runStartTimes,
-                                             double& altitudeOffset, int averagedHeading,
-                                             float referenceSpeed, float minSpeed,
-                                             const GpsProgress& progress) {
-    CGPSTrackData* track = BuildTrack(code, runStartTimes, altitudeOffset, averagedHeading,
-                                      referenceSpeed, minSpeed, progress);
-    if (track != nullptr) {
-        CGPSFile({}, track).WriteToBuffer(out);
-        Report(progress, 1.0);
-    }
+SGpsResult CGPSTrackDataMng::BuildTrackToGpkBuffer(CVEKStreamBuffer& out, std::uint16_t code,
+                                                   const std::vector<std::uint32_t>& runStartTimes,
+                                                   double& altitudeOffset, int averagedHeading,
+                                                   float referenceSpeed, float minSpeed,
+                                                   const GpsProgress& progress) {
+    return Checked([&] {
+        CGPSTrackData* track = BuildTrack(code, runStartTimes, altitudeOffset, averagedHeading,
+                                          referenceSpeed, minSpeed, progress);
+        if (track != nullptr) {
+            CGPSFile({}, track).WriteToBuffer(out);
+            Report(progress, 1.0);
+        }
+    });
 }
 
-void CGPSTrackDataMng::AlignToNearbyTrack(std::uint16_t code) {
-    if (!trackMap) {
-        return;
-    }
-    trackMap->AddOrigin(code);
-    CGPSTrackData* track = trackMap->Find(code);
-    if (trackMap->tracks.size() < 2 || track == nullptr) {
-        return;
-    }
-    SXYZ nearby;
-    trackMap->FindNearbyOrigin(track->origin, nearby);
-    if (nearby.Length() > 0.0) {
-        CGPSTrackReframer(track, nearby).Run();
-    }
-    track->RebuildFullRange();
+SGpsResult CGPSTrackDataMng::AlignToNearbyTrack(std::uint16_t code) {
+    return Checked([&] {
+        if (!trackMap) {
+            return;
+        }
+        trackMap->AddOrigin(code);
+        CGPSTrackData* track = trackMap->Find(code);
+        if (trackMap->tracks.size() < 2 || track == nullptr) {
+            return;
+        }
+        SXYZ nearby;
+        trackMap->FindNearbyOrigin(track->origin, nearby);
+        if (nearby.Length() > 0.0) {
+            CGPSTrackReframer(track, nearby).Run();
+        }
+        track->RebuildFullRange();
+    });
 }
 
 void CGPSTrackDataMng::AlignByArea(CGPSTrackData& track, int flag) {
@@ -307,14 +344,16 @@ void CGPSTrackDataMng::AlignAllByArea(int flag) {
     }
 }
 
-void CGPSTrackDataMng::BuildLapLines(std::uint16_t code,
-                                     const std::vector<std::uint32_t>& lapMarksMs) {
-    CGPSTrackData* track = FindTrack(code);
-    if (track == nullptr) {
-        return;
-    }
-    CGPSLapLines(track).Build(lapMarksMs);
-    track->RebuildFullRange();
+SGpsResult CGPSTrackDataMng::BuildLapLines(std::uint16_t code,
+                                           const std::vector<std::uint32_t>& lapMarksMs) {
+    return Checked([&] {
+        CGPSTrackData* track = FindTrack(code);
+        if (track == nullptr) {
+            return;
+        }
+        CGPSLapLines(track).Build(lapMarksMs);
+        track->RebuildFullRange();
+    });
 }
 
 void CGPSTrackDataMng::BuildTrackFromShape(std::span<const double> east,

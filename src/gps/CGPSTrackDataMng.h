@@ -1,8 +1,9 @@
 #pragma once
 // The one entry point to processed GPS data: holds the raw runs of the test being processed, the
 // track builder's settings and the map of the loaded tests' tracks, and reads, builds, caches,
-// aligns and corrects those tracks. User-interface thread only. Parse and cache errors pass to
-// the caller as CParserException once the temporary reader or writer is released.
+// aligns and corrects those tracks. User-interface thread only. Parse and cache errors and
+// failed allocations end an operation with its result (SGpsResult) once the temporary reader or
+// writer is released; nothing else is caught.
 
 #include "data/GpsChannelArrays.h"
 #include "data/GpsSourceInfo.h"
@@ -10,6 +11,7 @@
 #include "gps/CGPSTrackBuilder.h"
 #include "gps/CGPSTrackDataMap.h"
 #include "gps/GpsTrackOutputs.h"
+#include "gps/SGpsResult.h"
 #include "gps/SXYZ.h"
 
 #include <cstdint>
@@ -48,40 +50,50 @@ public:
     // The track's channel arrays (owned by the track); an empty map without a track.
     [[nodiscard]] GpsChannelArrays& GetGpsChannelArrays(std::uint16_t code);
     // False without a track; else MakeGpsChannels of the track at the source's rate and count.
+    // Out of memory it is false too, with the arrays emptied and the failure noted
+    // (platform/AllocationFailure.h).
     [[nodiscard]] bool ResampleToChannels(std::uint16_t code, const GpsSourceInfo& source,
                                           float altitudeOffset);
 
-    // Replace the raw runs by those of the .rrk; on an error the runs read so far stay.
-    void ParseRrkFile(const std::string& path, const GpsProgress& progress = {});
-    void ParseRrkBuffer(CVEKStreamBuffer& buffer, const GpsProgress& progress = {});
-    // Register a new track under the code and read the cache into it; on an error the track
+    // Replace the raw runs by those of the .rrk; on a failure the runs read so far stay.
+    [[nodiscard]] SGpsResult ParseRrkFile(const std::string& path,
+                                          const GpsProgress& progress = {});
+    [[nodiscard]] SGpsResult ParseRrkBuffer(CVEKStreamBuffer& buffer,
+                                            const GpsProgress& progress = {});
+    // Register a new track under the code and read the cache into it; on a failure the track
     // stays registered with what was read.
-    void LoadGpkFile(const std::string& path, std::uint16_t code);
-    void LoadGpkBuffer(CVEKStreamBuffer& buffer, std::uint16_t code);
+    [[nodiscard]] SGpsResult LoadGpkFile(const std::string& path, std::uint16_t code);
+    [[nodiscard]] SGpsResult LoadGpkBuffer(CVEKStreamBuffer& buffer, std::uint16_t code);
 
     // Build the test's track from the raw runs (one per run, merged at the run start times, ms
     // from the start of the test), register it, release the raw runs and write the cache (the
     // file atomically; appended to the buffer). Nothing without raw runs. altitudeOffset gets the
-    // last run's origin height above the geoid.
-    void BuildTrackToGpkFile(const std::string& path, std::uint16_t code,
-                             const std::vector<std::uint32_t>& runStartTimes,
-                             double& altitudeOffset, int averagedHeading, float referenceSpeed,
-                             float minSpeed, const GpsProgress& progress = {});
-    void BuildTrackToGpkBuffer(CVEKStreamBuffer& out, std::uint16_t code,
-                               const std::vector<std::uint32_t>& runStartTimes,
-                               double& altitudeOffset, int averagedHeading, float referenceSpeed,
-                               float minSpeed, const GpsProgress& progress = {});
+    // last run's origin height above the geoid. A failed cache write keeps the registered track;
+    // out of memory, the raw runs and a part of the track may stay.
+    [[nodiscard]] SGpsResult BuildTrackToGpkFile(const std::string& path, std::uint16_t code,
+                                                 const std::vector<std::uint32_t>& runStartTimes,
+                                                 double& altitudeOffset, int averagedHeading,
+                                                 float referenceSpeed, float minSpeed,
+                                                 const GpsProgress& progress = {});
+    [[nodiscard]] SGpsResult BuildTrackToGpkBuffer(CVEKStreamBuffer& out, std::uint16_t code,
+                                                   const std::vector<std::uint32_t>& runStartTimes,
+                                                   double& altitudeOffset, int averagedHeading,
+                                                   float referenceSpeed, float minSpeed,
+                                                   const GpsProgress& progress = {});
     // The mean ECEF position of the accurate 3D fixes faster than speedThreshold (m/s), else of
     // such 2D fixes, else the first record; (0, 0, 0) without one.
     [[nodiscard]] SXYZ ComputeReferencePoint(float speedThreshold) const;
 
-    void AlignToNearbyTrack(std::uint16_t code);
+    // Out of memory, the track may be left partly moved.
+    [[nodiscard]] SGpsResult AlignToNearbyTrack(std::uint16_t code);
     void AlignByArea(CGPSTrackData& track, int flag);
     void UpdateLapBoxes(std::uint16_t code, const std::vector<std::uint32_t>& lapMarksMs,
                         std::uint8_t flag);
     void AlignAllByArea(int flag);
     void SetRunsAligned(int flag) { AlignAllByArea(flag); }
-    void BuildLapLines(std::uint16_t code, const std::vector<std::uint32_t>& lapMarksMs);
+    // Out of memory, the track may be left with a part of its lap lines.
+    [[nodiscard]] SGpsResult BuildLapLines(std::uint16_t code,
+                                           const std::vector<std::uint32_t>& lapMarksMs);
 
     // A track of code 1 from points in the frame of the reference latitude and longitude
     // (degrees), one sample every 125 ms; count is capped at the arrays' length.

@@ -1,15 +1,18 @@
 // The GPS step of loading a test, on a generated kart session with the GPS side files beside it:
 // a cache from the .gpk writer, a raw recording from the trajectory synthesiser, broken and
-// empty ones, a read-only cache through the file-system seam, a cache write made to fail, and
-// the progress window's calls as a recording window sees them.
+// empty ones, a read-only cache through the file-system seam, a cache write made to fail,
+// allocations made to fail, the log of what was left out, and the progress window's calls as a
+// recording window sees them.
 
 #include "app/CAnalyzerDoc.h"
 
 #include "app/DocumentGpsData.h"
 #include "data/CTLX.h"
 #include "gps/CGPSTrackDataMng.h"
+#include "gps/SGpsResult.h"
 #include "platform/FileAccess.h"
 #include "platform/FileIo.h"
+#include "support/AllocationFault.h"
 #include "support/GpsFixture.h"
 #include "support/TempDir.h"
 #include "support/app/DocumentHarness.h"
@@ -343,6 +346,149 @@ TEST_F(DocGps, ARawRecordingThatCannotBeParsedHidesTheWindowAndLoadsWithoutGps) 
         EXPECT_FALSE(std::filesystem::exists(gpk));
         EXPECT_EQ(Gps().rawRuns, nullptr) << "nothing half read is kept";
         EXPECT_TRUE(doc->UnloadTest(test));
+    }
+}
+
+// The document's line on standard error for a GPS file it leaves out.
+std::string RefusalLine(const std::string& file, ParserError code) {
+    const int number = static_cast<int>(code);
+    return "qz2analysis: the GPS data of \"" + file + "\" is left out: " + ParserErrorText(number) +
+           " (code " + std::to_string(number) + ")\n";
+}
+
+TEST_F(DocGps, AGpsFileThatTheParserRefusesIsLoggedWithTheParsersCodeAndText) {
+    const std::string good = testsupport::GpsSessionRrk();
+    struct SCase {
+        const char* what;
+        std::string cache; // none when empty
+        std::string recording;
+        std::string log;
+        int gpsValid;
+    };
+    const std::vector<SCase> cases = {
+        {"a broken cache alone", BrokenCaches()[0].second, "",
+         RefusalLine(gpk, ParserError::GpsStructure), 0},
+        {"a broken cache beside a recording", BrokenCaches()[2].second, good,
+         RefusalLine(gpk, ParserError::GpsStructure), 1},
+        {"a recording that cannot be parsed", "", testsupport::Truncated(good, good.size() / 2 + 7),
+         RefusalLine(rrk, ParserError::RawStructure), 0},
+        {"a good cache", testsupport::GpsSessionGpk(), "", "", 1},
+        {"a good recording", "", good, "", 1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(gpk);
+        std::filesystem::remove(rrk);
+        if (!c.cache.empty()) {
+            testsupport::WriteSideFile(path, "gpk", c.cache);
+        }
+        if (!c.recording.empty()) {
+            testsupport::WriteSideFile(path, "rrk", c.recording);
+        }
+        testing::internal::CaptureStderr();
+        CTLX* test = Load();
+        const std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_NE(test, nullptr);
+        EXPECT_EQ(log, c.log);
+        EXPECT_EQ(test->GetGpsValid(), c.gpsValid);
+        EXPECT_EQ(HasTrack(test), c.gpsValid == 1);
+        EXPECT_TRUE(doc->UnloadTest(test));
+        path = testsupport::WriteGpsSessionTest(h, "kart.tlx"); // again without channels
+    }
+}
+
+// What the GPS step left of the test once an allocation in it failed: the memory line in the
+// log and no parser code; the GPS data whole or dropped; the progress window hidden.
+void ExpectTheGpsStepRanOutOfMemory(const std::string& log, const CTLX& test, CGPSTrackDataMng& gps,
+                                    const std::vector<std::string>& calls) {
+    EXPECT_NE(log.find(" is left out: Out of memory.\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("(code"), std::string::npos) << log;
+    if (test.GetGpsValid() != 0) {
+        EXPECT_TRUE(gps.HasSamples(static_cast<std::uint16_t>(test.GetSlotNumber())));
+    } else {
+        EXPECT_EQ(gps.FindTrack(static_cast<std::uint16_t>(test.GetSlotNumber())), nullptr);
+    }
+    EXPECT_EQ(gps.rawRuns, nullptr);
+    const int channels = GpsChannelCount(test);
+    EXPECT_TRUE(channels == 0 || channels == 8) << channels;
+    const bool windowLeftOpen = calls.size() > 1 && calls.back() != "ProgressHide 0";
+    EXPECT_FALSE(windowLeftOpen) << calls.back();
+}
+
+TEST_F(DocGps, RunningOutOfMemoryInTheCacheStepIsLoggedAsMemoryAndKeepsTheCache) {
+    CTLX* test = Load(); // without side files: no GPS yet
+    ASSERT_NE(test, nullptr);
+    testsupport::WriteSideFile(path, "gpk", testsupport::GpsSessionGpk());
+    const int id = test->GetSlotNumber();
+    const std::uint64_t count = testsupport::SweepAllocationFailures(
+        [&] {
+            doc->GetGpsData().RemoveTrack(id);
+            test->SetGpsValid(0);
+            testing::internal::CaptureStderr();
+        },
+        [&] { doc->LoadTestGps(test); },
+        [&] {
+            const std::string log = testing::internal::GetCapturedStderr();
+            ExpectTheGpsStepRanOutOfMemory(log, *test, Gps(), h.host.progressCalls);
+            EXPECT_EQ(testsupport::ReadBytes(gpk), testsupport::GpsSessionGpk());
+            EXPECT_TRUE(h.host.progressCalls.empty()) << "the recording is not processed";
+        });
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the clean run logs nothing";
+    EXPECT_GT(count, 0U);
+    EXPECT_EQ(test->GetGpsValid(), 1);
+    EXPECT_TRUE(HasTrack(test));
+}
+
+TEST_F(DocGps, RunningOutOfMemoryWhileProcessingTheRecordingIsLoggedAsMemory) {
+    CTLX* test = Load(); // without side files: no GPS yet
+    ASSERT_NE(test, nullptr);
+    testsupport::WriteSideFile(path, "rrk", testsupport::GpsSessionRrk());
+    const int id = test->GetSlotNumber();
+    const auto prepare = [&] {
+        std::filesystem::remove(gpk);
+        doc->GetGpsData().RemoveTrack(id);
+        test->RemoveGpsChannels();
+        test->SetGpsValid(0);
+        h.host.progressCalls.clear();
+    };
+    // The clean run: its allocations and its cache.
+    prepare();
+    std::uint64_t count = 0;
+    {
+        testsupport::ScopedAllocationFault counter;
+        doc->LoadTestGps(test);
+        count = counter.Count();
+    }
+    ASSERT_EQ(test->GetGpsValid(), 1);
+    ASSERT_EQ(GpsChannelCount(*test), 8);
+    const std::string cache = testsupport::ReadBytes(gpk);
+    ASSERT_FALSE(cache.empty());
+    // Each run processes the whole recording: a spread of the allocations, from the first to
+    // the last, stands for them all. Later runs may need a few less (lists keep their room).
+    std::vector<std::uint64_t> failing;
+    for (std::uint64_t n = 1; n < count / 16; n = n * 2 + 1) {
+        failing.push_back(n);
+    }
+    for (std::uint64_t k = 1; k < 16; ++k) {
+        failing.push_back(count * k / 16);
+    }
+    failing.push_back(count - count / 100);
+    for (const std::uint64_t n : failing) {
+        SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(count));
+        prepare();
+        testing::internal::CaptureStderr();
+        bool fired = false;
+        {
+            testsupport::ScopedAllocationFault fault(n);
+            doc->LoadTestGps(test);
+            fired = fault.Fired();
+        }
+        const std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(fired);
+        ExpectTheGpsStepRanOutOfMemory(log, *test, Gps(), h.host.progressCalls);
+        if (std::filesystem::exists(gpk)) {
+            EXPECT_TRUE(testsupport::ReadBytes(gpk) == cache) << "a cache is written whole";
+        }
     }
 }
 

@@ -27,7 +27,7 @@
 
 using data::Code;
 using data::TlxError;
-using testsupport::ScopedAllocationFault;
+using testsupport::SweepAllocationFailures;
 using tlxtest::Folder;
 using tlxtest::SmallFixture;
 
@@ -66,31 +66,6 @@ std::string Contents(const CTLX& t) {
     s.append(reinterpret_cast<const char*>(floats.data()), 4 * floats.size());
     s += std::to_string(t.GetModified());
     return s;
-}
-
-// Runs an operation with its n-th allocation failing, for n = 1, 2, ... until a run needs
-// fewer than n allocations: that last run is the clean one, and its count is returned. prepare
-// sets each run up (outside the fault); check follows every failed run. run must allocate
-// nothing of its own.
-template <class Prepare, class Run, class Check>
-std::uint64_t Sweep(Prepare prepare, Run run, Check check) {
-    for (std::uint64_t n = 1;; ++n) {
-        prepare();
-        bool fired = false;
-        {
-            ScopedAllocationFault fault(n);
-            run();
-            fired = fault.Fired();
-        }
-        if (!fired) {
-            return n - 1;
-        }
-        SCOPED_TRACE("allocation " + std::to_string(n));
-        check();
-        if (::testing::Test::HasFatalFailure()) {
-            return n;
-        }
-    }
 }
 
 testsupport::DownloadSlot Slot(int slot, std::uint8_t category, int perCycle, int cycles) {
@@ -144,7 +119,7 @@ TEST(AllocationFailure, OpenGivesACodeAndLeavesNothingLoaded) {
         };
         std::unique_ptr<CTLX> t;
         int result = -1;
-        const std::uint64_t count = Sweep(
+        const std::uint64_t count = SweepAllocationFailures(
             [&] {
                 freshFile();
                 t = folder.NewTest();
@@ -189,14 +164,14 @@ TEST(AllocationFailure, SaveGivesACodeAndChangesNeitherTheFileNorTheTest) {
         const std::set<std::string> files = FilesIn(folder.Dir().Path());
         int result = -1;
         const std::uint64_t count =
-            Sweep([] {}, [&] { result = t->SaveWithBackup(error, -1); },
-                  [&] {
-                      EXPECT_EQ(result, 0);
-                      EXPECT_TRUE(IsTableError(error)) << error;
-                      EXPECT_TRUE(testsupport::ReadBytes(path) == image.bytes);
-                      EXPECT_EQ(FilesIn(folder.Dir().Path()), files);
-                      EXPECT_TRUE(Contents(*t) == before);
-                  });
+            SweepAllocationFailures([] {}, [&] { result = t->SaveWithBackup(error, -1); },
+                                    [&] {
+                                        EXPECT_EQ(result, 0);
+                                        EXPECT_TRUE(IsTableError(error)) << error;
+                                        EXPECT_TRUE(testsupport::ReadBytes(path) == image.bytes);
+                                        EXPECT_EQ(FilesIn(folder.Dir().Path()), files);
+                                        EXPECT_TRUE(Contents(*t) == before);
+                                    });
         EXPECT_GT(count, 0U);
         ASSERT_EQ(result, 1) << error;
         EXPECT_TRUE(testsupport::ReadBytes(path) == saved);
@@ -231,15 +206,15 @@ TEST(AllocationFailure, ImportGivesACodeAndWritesNothing) {
     std::filesystem::remove(output);
     const std::set<std::string> files = FilesIn(dir.Path());
     bool ok = false;
-    const std::uint64_t count =
-        Sweep([] {}, [&] { ok = importer.Convert(input, output, "Monza", flag, &vehicle); },
-              [&] {
-                  EXPECT_FALSE(ok);
-                  EXPECT_EQ(flag, 1);
-                  EXPECT_TRUE(IsTableError(importer.GetImportErrorCode()))
-                      << importer.GetImportErrorCode();
-                  EXPECT_EQ(FilesIn(dir.Path()), files);
-              });
+    const std::uint64_t count = SweepAllocationFailures(
+        [] {}, [&] { ok = importer.Convert(input, output, "Monza", flag, &vehicle); },
+        [&] {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(flag, 1);
+            EXPECT_TRUE(IsTableError(importer.GetImportErrorCode()))
+                << importer.GetImportErrorCode();
+            EXPECT_EQ(FilesIn(dir.Path()), files);
+        });
     EXPECT_GT(count, 0U);
     ASSERT_TRUE(ok);
     EXPECT_TRUE(testsupport::ReadBytes(output) == written);
@@ -261,12 +236,13 @@ TEST(AllocationFailure, DownloadDecodeGivesTheMemoryCode) {
     ASSERT_FALSE(samples.empty());
     Decoder::MemoryInput input(bytes);
     bool ok = false;
-    const std::uint64_t count = Sweep([] {}, [&] { ok = decoder.Convert(input, 2, error); },
-                                      [&] {
-                                          EXPECT_FALSE(ok);
-                                          EXPECT_EQ(error, Decoder::kErrorMemory);
-                                          EXPECT_TRUE(decoder.GetSamples().empty());
-                                      });
+    const std::uint64_t count =
+        SweepAllocationFailures([] {}, [&] { ok = decoder.Convert(input, 2, error); },
+                                [&] {
+                                    EXPECT_FALSE(ok);
+                                    EXPECT_EQ(error, Decoder::kErrorMemory);
+                                    EXPECT_TRUE(decoder.GetSamples().empty());
+                                });
     EXPECT_GT(count, 0U);
     ASSERT_TRUE(ok) << error;
     EXPECT_EQ(decoder.GetSamples(), samples);
@@ -293,13 +269,13 @@ TEST(AllocationFailure, GpsChannelsAreAddedWholeOrNotAtAll) {
     }
     GpsChannelArrays arrays;
     bool added = false;
-    const std::uint64_t count =
-        Sweep([&] { arrays = full; },
-              [&] { added = t->AddGpsChannels(source, arrays, GpsChannelMode::All); },
-              [&] {
-                  EXPECT_FALSE(added);
-                  EXPECT_TRUE(Contents(*t) == before);
-              });
+    const std::uint64_t count = SweepAllocationFailures(
+        [&] { arrays = full; },
+        [&] { added = t->AddGpsChannels(source, arrays, GpsChannelMode::All); },
+        [&] {
+            EXPECT_FALSE(added);
+            EXPECT_TRUE(Contents(*t) == before);
+        });
     EXPECT_GT(count, 0U);
     ASSERT_TRUE(added);
     EXPECT_GT(t->GetChannelCount(), 3);

@@ -11,9 +11,9 @@
 #include "data/GpsSourceInfo.h"
 #include "data/PlotState.h"
 #include "gps/CGPSTrackDataMng.h"
-#include "gps/CParserException.h"
 #include "gps/CVEKStreamBuffer.h"
 #include "gps/Geodesy.h"
+#include "gps/SGpsResult.h"
 #include "platform/FileIo.h"
 #include "support/GpsFixture.h"
 #include "support/GpsTrajectory.h"
@@ -77,21 +77,31 @@ std::string WithExtension(const std::string& path, const std::string& extension)
     return std::filesystem::path(path).replace_extension(extension).string();
 }
 
-enum class StepSource { None, Cache, Raw };
+enum class StepSource { None, Cache, Raw, Failed };
 
-// The document's GPS step for one test, in the order it calls the GPS data.
-StepSource RunGpsStep(CGPSTrackDataMng& gps, CTLX& test, std::uint16_t id,
-                      const std::string& path) {
+// The document's GPS step for one test, in the order it calls the GPS data; Failed, with the
+// result in failure, at the first operation that fails.
+StepSource RunGpsStep(CGPSTrackDataMng& gps, CTLX& test, std::uint16_t id, const std::string& path,
+                      SGpsResult* failure = nullptr) {
+    const auto failed = [&](const SGpsResult& result) {
+        if (!result.Succeeded() && failure != nullptr) {
+            *failure = result;
+        }
+        return !result.Succeeded();
+    };
     const std::string gpk = WithExtension(path, ".gpk");
     std::string bytes;
     std::vector<std::uint32_t> marks;
     if (platform::ReadWholeFile(gpk, bytes) && !bytes.empty()) {
         CVEKStreamBuffer buffer;
         (void)buffer.Append(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-        gps.LoadGpkBuffer(buffer, id);
+        if (failed(gps.LoadGpkBuffer(buffer, id))) {
+            return StepSource::Failed;
+        }
         test.GetMarkerLapEndTimes(marks);
-        gps.AlignToNearbyTrack(id);
-        gps.BuildLapLines(id, marks);
+        if (failed(gps.AlignToNearbyTrack(id)) || failed(gps.BuildLapLines(id, marks))) {
+            return StepSource::Failed;
+        }
         return StepSource::Cache;
     }
     if (!platform::ReadWholeFile(WithExtension(path, ".rrk"), bytes) || bytes.empty()) {
@@ -99,20 +109,25 @@ StepSource RunGpsStep(CGPSTrackDataMng& gps, CTLX& test, std::uint16_t id,
     }
     CVEKStreamBuffer raw;
     (void)raw.Append(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-    gps.ParseRrkBuffer(raw);
+    if (failed(gps.ParseRrkBuffer(raw))) {
+        return StepSource::Failed;
+    }
     std::vector<std::uint32_t> runStarts;
     test.GetRunStartTimes(runStarts);
     CVEKStreamBuffer out(5242880);
     double altitudeOffset = 0;
-    gps.BuildTrackToGpkBuffer(out, id, runStarts, altitudeOffset, 1, 10.0F, 2.0F);
+    if (failed(gps.BuildTrackToGpkBuffer(out, id, runStarts, altitudeOffset, 1, 10.0F, 2.0F))) {
+        return StepSource::Failed;
+    }
     if (out.GetSize() > 0) {
         const std::string_view view(reinterpret_cast<const char*>(out.GetPointerAt(0)),
                                     out.GetSize());
         EXPECT_TRUE(platform::WriteFileAtomic(gpk, view, true));
     }
     test.GetMarkerLapEndTimes(marks);
-    gps.AlignToNearbyTrack(id);
-    gps.BuildLapLines(id, marks);
+    if (failed(gps.AlignToNearbyTrack(id)) || failed(gps.BuildLapLines(id, marks))) {
+        return StepSource::Failed;
+    }
     if (test.GetExtension().GetGpsChannelCount() == 0) {
         CTLX::SDurationInfo info;
         test.GetDurationInfo(info);
@@ -242,7 +257,7 @@ TEST_F(GpsStep, ARawRecordingGivesTheTrackItsCacheAndTheEightGpsChannels) {
     }
 }
 
-TEST_F(GpsStep, ATruncatedCacheRaisesItsCodeAndLeavesTheTestAsItWas) {
+TEST_F(GpsStep, ATruncatedCacheGivesItsCodeAndLeavesTheTestAsItWas) {
     const std::string path = WriteTest(testsupport::SessionVehicle::Kart, "kart.tlx");
     {
         auto test = Open(path, 1);
@@ -256,12 +271,10 @@ TEST_F(GpsStep, ATruncatedCacheRaisesItsCodeAndLeavesTheTestAsItWas) {
     auto test = Open(path, 1);
     const int channels = test->GetChannelCount();
     CGPSTrackDataMng gps;
-    try {
-        (void)RunGpsStep(gps, *test, 1, path);
-        ADD_FAILURE() << "no exception";
-    } catch (const CParserException& e) {
-        EXPECT_EQ(e.GetCode(), static_cast<int>(ParserError::GpsStructure));
-    }
+    SGpsResult failure;
+    EXPECT_EQ(RunGpsStep(gps, *test, 1, path, &failure), StepSource::Failed);
+    EXPECT_EQ(failure.status, GpsStatus::ParserFailed);
+    EXPECT_EQ(failure.parserCode, ParserError::GpsStructure);
     EXPECT_EQ(test->GetChannelCount(), channels);
     EXPECT_EQ(testsupport::ReadBytes(path), before);
     EXPECT_EQ(Open(path, 1)->GetChannelCount(), channels);

@@ -82,7 +82,7 @@ TEST(CGPSLapLines, LateMarksAreMovedOntoTheMeanFinishLine) {
     CGPSTrackDataMng again;
     gpstest::BuildInto(again, 1, gpstest::CircleAt(45.6, 9.3, 7 * kLapMs / 1000));
     const std::uint32_t id = again.FindTrack(1)->fullRange->id;
-    again.BuildLapLines(1, marks);
+    EXPECT_TRUE(again.BuildLapLines(1, marks).Succeeded());
     EXPECT_NE(again.FindTrack(1)->fullRange->id, id);
     for (std::size_t i = 0; i < before.size(); ++i) {
         ASSERT_EQ(again.FindTrack(1)->samples[i].posEast, t->samples[i].posEast);

@@ -197,7 +197,7 @@ TEST(CGPSTrackDataMng, AlignToNearbyTrackReframesOnlyTracksOfTheSamePlace) {
     CGPSTrackData* first = m.FindTrack(1);
     const std::uint32_t rangeId = first->fullRange->id;
     const SXYZ firstOrigin = first->origin;
-    m.AlignToNearbyTrack(1);
+    EXPECT_TRUE(m.AlignToNearbyTrack(1).Succeeded());
     // Alone, the first track only lists its origin.
     EXPECT_EQ(first->fullRange->id, rangeId);
     ASSERT_EQ(m.trackMap->origins.size(), 1U);
@@ -222,7 +222,7 @@ TEST(CGPSTrackDataMng, AlignToNearbyTrackReframesOnlyTracksOfTheSamePlace) {
         ASSERT_NEAR(ownOrigin.Minus(firstOrigin).Length(), c.northM, 30.0);
         const std::vector<SGeo> before = KmlGeography(m, c.code);
         const std::uint32_t id = t->fullRange->id;
-        m.AlignToNearbyTrack(c.code);
+        EXPECT_TRUE(m.AlignToNearbyTrack(c.code).Succeeded());
         const SXYZ expected = c.reframed ? firstOrigin : ownOrigin;
         EXPECT_EQ(t->referencePoint.x, expected.x);
         EXPECT_EQ(t->referencePoint.y, expected.y);
@@ -246,10 +246,10 @@ TEST(CGPSTrackDataMng, LapBoxesAlignASecondTrackAndRunsAlignedUndoesIt) {
     CGPSTrackDataMng m;
     const std::vector<std::uint32_t> marks = CircleLapMarks(3);
     gpstest::BuildInto(m, 1, gpstest::CircleAt(kLat, kLon, 100));
-    m.AlignToNearbyTrack(1);
+    EXPECT_TRUE(m.AlignToNearbyTrack(1).Succeeded());
     m.UpdateLapBoxes(1, marks, 1);
     gpstest::BuildInto(m, 2, gpstest::CircleAt(kLat + 1200 / kMetresPerDegree, kLon, 100));
-    m.AlignToNearbyTrack(2);
+    EXPECT_TRUE(m.AlignToNearbyTrack(2).Succeeded());
     CGPSTrackData* first = m.FindTrack(1);
     CGPSTrackData* second = m.FindTrack(2);
     const std::vector<SGpsSample> firstBefore = first->samples;

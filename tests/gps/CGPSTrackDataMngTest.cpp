@@ -1,5 +1,6 @@
 // The GPS data manager: the reference point of a build, the merge of raw runs into one track and
-// its cache, the bad inputs every caller may give it, and tracks made from shapes.
+// its cache, the bad inputs every caller may give it, running out of memory, and tracks made from
+// shapes.
 
 #include "GpsManagerFixtures.h"
 #include "GpsTestTracks.h"
@@ -8,13 +9,20 @@
 #include "gps/CParserException.h"
 #include "gps/CVEKStreamBuffer.h"
 #include "gps/Geodesy.h"
+#include "platform/AllocationFailure.h"
 #include "platform/FileIo.h"
+#include "support/AllocationFault.h"
 #include "support/TempDir.h"
 
 #include <GeographicLib/Geocentric.hpp>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -99,7 +107,9 @@ void BuildMerged(Merged& m) {
             .BuildTrack(offset, 2.0F, 1);
         m.alone.push_back(std::move(t));
     }
-    m.manager.BuildTrackToGpkBuffer(m.cache, 3, {0, 300000}, m.altitudeOffset, 1, 10.0F, 2.0F);
+    EXPECT_TRUE(
+        m.manager.BuildTrackToGpkBuffer(m.cache, 3, {0, 300000}, m.altitudeOffset, 1, 10.0F, 2.0F)
+            .Succeeded());
 }
 
 std::string Stored(const SGpsSample& s) {
@@ -146,7 +156,7 @@ TEST(CGPSTrackDataMng, BuildMergesTheRunsAtTheirStartTimesAndCachesTheTrack) {
     // Read back by another manager: the same samples, the period recomputed.
     CGPSTrackDataMng other;
     const auto buffer = gpstest::BufferOf(cached);
-    other.LoadGpkBuffer(*buffer, 3);
+    EXPECT_TRUE(other.LoadGpkBuffer(*buffer, 3).Succeeded());
     const CGPSTrackData* read = other.FindTrack(3);
     ASSERT_NE(read, nullptr);
     ASSERT_EQ(read->samples.size(), track->samples.size());
@@ -165,13 +175,14 @@ TEST(CGPSTrackDataMng, BuildReportsItsProgressInOrder) {
     const auto path = gpstest::CircleAt(45.6, 9.3, 10);
     const auto rrk = gpstest::BufferOf(gpstest::RrkOf(
         {testsupport::SynthesiseGps(path).records, testsupport::SynthesiseGps(path).records}));
-    m.ParseRrkBuffer(*rrk, record);
+    EXPECT_TRUE(m.ParseRrkBuffer(*rrk, record).Succeeded());
     EXPECT_EQ(fractions.front(), 0.0);
     EXPECT_EQ(fractions.back(), 1.0);
     fractions.clear();
     CVEKStreamBuffer out;
     double offset = 0;
-    m.BuildTrackToGpkBuffer(out, 1, {0, 20000}, offset, 1, 10.0F, 2.0F, record);
+    EXPECT_TRUE(
+        m.BuildTrackToGpkBuffer(out, 1, {0, 20000}, offset, 1, 10.0F, 2.0F, record).Succeeded());
     ASSERT_GT(fractions.size(), 4U);
     EXPECT_EQ(fractions.front(), 0.0);
     EXPECT_EQ(fractions.back(), 1.0);
@@ -193,13 +204,13 @@ TEST(CGPSTrackDataMng, OperationsWithoutATrackOrAfterClearDoNothing) {
         EXPECT_FALSE(m.ExportKmlPoints(code, kml));
         EXPECT_FALSE(m.ExportGpxPoints(code, gpx));
         EXPECT_TRUE(kml.empty() && gpx.empty());
-        m.AlignToNearbyTrack(code);
+        EXPECT_TRUE(m.AlignToNearbyTrack(code).Succeeded());
         m.UpdateLapBoxes(code, {1000, 9000}, 1);
-        m.BuildLapLines(code, {1000, 9000});
+        EXPECT_TRUE(m.BuildLapLines(code, {1000, 9000}).Succeeded());
         m.AlignAllByArea(1);
         CVEKStreamBuffer out;
         double offset = 7;
-        m.BuildTrackToGpkBuffer(out, code, {0}, offset, 1, 10.0F, 2.0F);
+        EXPECT_TRUE(m.BuildTrackToGpkBuffer(out, code, {0}, offset, 1, 10.0F, 2.0F).Succeeded());
         EXPECT_EQ(out.GetSize(), 0U);
         EXPECT_EQ(offset, 7.0);
         EXPECT_EQ(m.FindTrack(code), nullptr);
@@ -217,7 +228,7 @@ TEST(CGPSTrackDataMng, OperationsWithoutATrackOrAfterClearDoNothing) {
     m.ReleaseRetiredTracks();
 }
 
-TEST(CGPSTrackDataMng, UnreadableFilesRaiseTheirCodeAndLeaveTheManagerUsable) {
+TEST(CGPSTrackDataMng, UnreadableFilesGiveTheirCodeAndLeaveTheManagerUsable) {
     testsupport::TempDir dir;
     const auto records = testsupport::SynthesiseGps(gpstest::CircleAt(45.6, 9.3, 5)).records;
     std::vector<testsupport::RrkRun> runs(2);
@@ -230,29 +241,30 @@ TEST(CGPSTrackDataMng, UnreadableFilesRaiseTheirCodeAndLeaveTheManagerUsable) {
     CGPSTrackDataMng m;
     struct Case {
         const char* what;
-        std::function<void()> call;
+        std::function<SGpsResult()> call;
         ParserError code;
     };
     const Case cases[] = {
-        {"missing .rrk", [&] { m.ParseRrkFile(dir.File("none.rrk")); }, ParserError::OpenRaw},
-        {"truncated .rrk", [&] { m.ParseRrkFile(dir.File("cut.rrk")); }, ParserError::RawStructure},
-        {"missing .gpk", [&] { m.LoadGpkFile(dir.File("none.gpk"), 4); }, ParserError::OpenGps},
-        {"a folder as .gpk", [&] { m.LoadGpkFile(dir.Path(), 4); }, ParserError::OpenGps},
+        {"missing .rrk", [&] { return m.ParseRrkFile(dir.File("none.rrk")); },
+         ParserError::OpenRaw},
+        {"truncated .rrk", [&] { return m.ParseRrkFile(dir.File("cut.rrk")); },
+         ParserError::RawStructure},
+        {"missing .gpk", [&] { return m.LoadGpkFile(dir.File("none.gpk"), 4); },
+         ParserError::OpenGps},
+        {"a folder as .gpk", [&] { return m.LoadGpkFile(dir.Path(), 4); }, ParserError::OpenGps},
         {"truncated .gpk buffer",
          [&] {
              auto b = gpstest::BufferOf(std::string(100, 'P'));
-             m.LoadGpkBuffer(*b, 4);
+             return m.LoadGpkBuffer(*b, 4);
          },
          ParserError::GpsStructure},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        try {
-            c.call();
-            ADD_FAILURE() << "no exception";
-        } catch (const CParserException& e) {
-            EXPECT_EQ(e.GetCode(), static_cast<int>(c.code));
-        }
+        const SGpsResult result = c.call();
+        EXPECT_EQ(result.status, GpsStatus::ParserFailed);
+        EXPECT_EQ(result.parserCode, c.code);
+        EXPECT_STREQ(result.Text(), ParserErrorText(static_cast<int>(c.code)));
     }
     // The truncated raw file's first run stays until the next parse; the failed cache read left
     // an empty track registered.
@@ -264,9 +276,158 @@ TEST(CGPSTrackDataMng, UnreadableFilesRaiseTheirCodeAndLeaveTheManagerUsable) {
     // And the manager goes on working.
     CVEKStreamBuffer out;
     double offset = 0;
-    m.BuildTrackToGpkBuffer(out, 5, {0}, offset, 1, 10.0F, 2.0F);
+    EXPECT_TRUE(m.BuildTrackToGpkBuffer(out, 5, {0}, offset, 1, 10.0F, 2.0F).Succeeded());
     EXPECT_TRUE(m.HasSamples(5));
     EXPECT_GT(out.GetSize(), 0U);
+}
+
+// What a manager holds: its raw records and, per track, the samples, frame and channel arrays.
+std::string Holdings(const CGPSTrackDataMng& m) {
+    std::ostringstream s;
+    s.precision(17);
+    s << "runs:";
+    if (m.rawRuns) {
+        for (const auto& run : m.rawRuns->runs) {
+            s << ' ' << run->records.size();
+        }
+    }
+    for (const auto& [code, track] : m.trackMap->tracks) {
+        s << "; track " << code << ' ' << track->referencePoint.x << ' ' << track->origin.y << ':';
+        for (const SGpsSample& sample : track->samples) {
+            s << Stored(sample);
+        }
+        for (const auto& [kind, values] : track->channelArrays) {
+            s << ' ' << kind << 'x' << values.size();
+        }
+    }
+    return s.str();
+}
+
+// Out of memory: for every allocation of each operation, a run in which exactly that allocation
+// fails gives the memory result, never a parser code, not even where the file is refused; only
+// an allocation that the work can do without leaves the run as if nothing had failed. The
+// manager goes on: the clean run after all the failed ones leaves it holding what a manager that
+// never ran out holds.
+TEST(CGPSTrackDataMng, RunningOutOfMemoryGivesTheMemoryResultAndLeavesTheManagerUsable) {
+    // Two laps of the 100 m circle at 20 m/s, and the same 1,200 m further north.
+    const auto circle = [](double northM) {
+        return gpstest::CircleAt(45.6 + northM / 111132.0, 9.3, 70);
+    };
+    const std::string rrk = gpstest::RrkOf({testsupport::SynthesiseGps(circle(0)).records});
+    // The builder allocates per record: a short run keeps its sweep short.
+    const std::string shortRrk =
+        gpstest::RrkOf({testsupport::SynthesiseGps(gpstest::CircleAt(45.6, 9.3, 8)).records});
+    const std::vector<std::uint32_t> starts = {0};
+    const std::vector<std::uint32_t> marks = {1000 + 31416, 1000 + 62832};
+    const auto cacheOf = [&](double northM) {
+        CGPSTrackDataMng maker;
+        gpstest::ParseInto(maker,
+                           gpstest::RrkOf({testsupport::SynthesiseGps(circle(northM)).records}));
+        CVEKStreamBuffer out;
+        double offset = 0;
+        EXPECT_TRUE(
+            maker.BuildTrackToGpkBuffer(out, 1, starts, offset, 1, 10.0F, 2.0F).Succeeded());
+        return gpstest::BytesOf(out);
+    };
+    const std::string gpk = cacheOf(0);
+    const auto cache = gpstest::BufferOf(gpk);
+    const auto nearby = gpstest::BufferOf(cacheOf(1200));
+    const auto cutCache = gpstest::BufferOf(testsupport::Truncated(gpk, gpk.size() - 10));
+    const auto raw = gpstest::BufferOf(rrk);
+    const auto cutRaw = gpstest::BufferOf(testsupport::Truncated(rrk, rrk.size() - 10));
+    std::unique_ptr<CVEKStreamBuffer> out;
+    double offset = 0;
+
+    using Manager = CGPSTrackDataMng;
+    struct Case {
+        const char* what;
+        std::function<void(Manager&)> prepare;
+        std::function<SGpsResult(Manager&)> run;
+        SGpsResult clean;
+    };
+    const auto loadBoth = [&](Manager& m) {
+        m.ReleaseRetiredTracks();
+        m.ClearOriginsAndAreas();
+        EXPECT_TRUE(m.LoadGpkBuffer(*nearby, 3).Succeeded());
+        EXPECT_TRUE(m.AlignToNearbyTrack(3).Succeeded());
+        EXPECT_TRUE(m.LoadGpkBuffer(*cache, 4).Succeeded());
+    };
+    const Case cases[] = {
+        {"cache",
+         [](Manager& m) { m.ReleaseRetiredTracks(); },
+         [&](Manager& m) { return m.LoadGpkBuffer(*cache, 4); },
+         {}},
+        {"refused cache", [](Manager& m) { m.ReleaseRetiredTracks(); },
+         [&](Manager& m) { return m.LoadGpkBuffer(*cutCache, 4); },
+         SGpsResult::ParserFailure(ParserError::GpsStructure)},
+        {"raw recording",
+         [&](Manager&) { (void)raw->SetReadPosition(0); },
+         [&](Manager& m) { return m.ParseRrkBuffer(*raw); },
+         {}},
+        {"refused raw recording", [&](Manager&) { (void)cutRaw->SetReadPosition(0); },
+         [&](Manager& m) { return m.ParseRrkBuffer(*cutRaw); },
+         SGpsResult::ParserFailure(ParserError::RawStructure)},
+        {"build and cache",
+         [&](Manager& m) {
+             m.ReleaseRetiredTracks();
+             gpstest::ParseInto(m, shortRrk);
+             out = std::make_unique<CVEKStreamBuffer>();
+         },
+         [&](Manager& m) {
+             return m.BuildTrackToGpkBuffer(*out, 4, starts, offset, 1, 10.0F, 2.0F);
+         },
+         {}},
+        {"alignment", loadBoth, [](Manager& m) { return m.AlignToNearbyTrack(4); }, {}},
+        {"lap lines", loadBoth, [&](Manager& m) { return m.BuildLapLines(4, marks); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Manager untouched;
+        c.prepare(untouched);
+        EXPECT_EQ(c.run(untouched), c.clean);
+        const std::string expected = Holdings(untouched);
+        Manager m;
+        SGpsResult result;
+        std::uint64_t absorbed = 0;
+        const std::uint64_t count = testsupport::SweepAllocationFailures(
+            [&] { c.prepare(m); }, [&] { result = c.run(m); },
+            [&] {
+                if (result.status == GpsStatus::OutOfMemory) {
+                    EXPECT_EQ(result.parserCode, ParserError::Unknown);
+                    EXPECT_STREQ(result.Text(), "Out of memory.");
+                    return;
+                }
+                // Else the allocation was one the work does without (the parser's diagnostic
+                // log): then all is as if nothing had failed.
+                ++absorbed;
+                EXPECT_EQ(result, c.clean);
+                EXPECT_TRUE(Holdings(m) == expected);
+            });
+        EXPECT_GT(count, absorbed);
+        EXPECT_EQ(result, c.clean);
+        EXPECT_TRUE(Holdings(m) == expected);
+    }
+
+    // Resampling answers false out of memory, its arrays emptied and the failure noted.
+    CGPSTrackDataMng m;
+    const GpsSourceInfo source{10, 700, 0};
+    bool made = false;
+    std::uint64_t failuresBefore = 0;
+    const std::uint64_t count = testsupport::SweepAllocationFailures(
+        [&] {
+            m.ReleaseRetiredTracks();
+            EXPECT_TRUE(m.LoadGpkBuffer(*cache, 4).Succeeded());
+            failuresBefore = platform::AllocationFailureCount();
+        },
+        [&] { made = m.ResampleToChannels(4, source, 0.0F); },
+        [&] {
+            EXPECT_FALSE(made);
+            EXPECT_TRUE(m.GetGpsChannelArrays(4).empty());
+            EXPECT_NE(platform::AllocationFailureCount(), failuresBefore);
+        });
+    EXPECT_GT(count, 0U);
+    EXPECT_TRUE(made);
+    EXPECT_EQ(m.GetGpsChannelArrays(4).size(), 8U);
 }
 
 TEST(CGPSTrackDataMng, AFailedCacheWriteKeepsTheOldFileAndTheBuiltTrack) {
@@ -279,12 +440,8 @@ TEST(CGPSTrackDataMng, AFailedCacheWriteKeepsTheOldFileAndTheBuiltTrack) {
     {
         platform::ScopedWriteFault fault([&](const std::string& p) { return p == path; });
         double offset = 0;
-        try {
-            m.BuildTrackToGpkFile(path, 2, {0}, offset, 1, 10.0F, 2.0F);
-            ADD_FAILURE() << "no exception";
-        } catch (const CParserException& e) {
-            EXPECT_EQ(e.GetCode(), static_cast<int>(ParserError::OpenGps));
-        }
+        EXPECT_EQ(m.BuildTrackToGpkFile(path, 2, {0}, offset, 1, 10.0F, 2.0F),
+                  SGpsResult::ParserFailure(ParserError::OpenGps));
     }
     EXPECT_EQ(testsupport::ReadBytes(path), "old cache bytes");
     EXPECT_TRUE(m.HasSamples(2));
@@ -294,12 +451,12 @@ TEST(CGPSTrackDataMng, AFailedCacheWriteKeepsTheOldFileAndTheBuiltTrack) {
     gpstest::ParseInto(
         m, gpstest::RrkOf({testsupport::SynthesiseGps(gpstest::CircleAt(45.6, 9.3, 10)).records}));
     double offset = 0;
-    m.BuildTrackToGpkFile(path, 2, {0}, offset, 1, 10.0F, 2.0F);
+    EXPECT_TRUE(m.BuildTrackToGpkFile(path, 2, {0}, offset, 1, 10.0F, 2.0F).Succeeded());
     CVEKStreamBuffer expected;
     CGPSFile({}, m.FindTrack(2)).WriteToBuffer(expected);
     EXPECT_EQ(testsupport::ReadBytes(path), gpstest::BytesOf(expected));
     CGPSTrackDataMng reader;
-    reader.LoadGpkFile(path, 9);
+    EXPECT_TRUE(reader.LoadGpkFile(path, 9).Succeeded());
     EXPECT_EQ(reader.FindTrack(9)->samples.size(), m.FindTrack(2)->samples.size());
     EXPECT_TRUE(IsFileReadable(path));
     EXPECT_FALSE(IsFileReadable(dir.File("none.gpk")));

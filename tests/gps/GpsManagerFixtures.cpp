@@ -3,6 +3,8 @@
 #include "GpsTestTracks.h"
 #include "gps/CVEKStreamBuffer.h"
 
+#include <gtest/gtest.h>
+
 namespace gpstest {
 
 testsupport::GpsPathOptions CircleAt(double latDeg, double lonDeg, double durationS,
@@ -31,7 +33,8 @@ std::string RrkOf(const std::vector<std::vector<testsupport::RrkNavSol>>& runs) 
 
 void ParseInto(CGPSTrackDataMng& manager, const std::string& rrkBytes) {
     const auto buffer = BufferOf(rrkBytes);
-    manager.ParseRrkBuffer(*buffer);
+    const SGpsResult parsed = manager.ParseRrkBuffer(*buffer);
+    EXPECT_TRUE(parsed.Succeeded()) << parsed.Text();
 }
 
 double BuildInto(CGPSTrackDataMng& manager, std::uint16_t code,
@@ -39,7 +42,8 @@ double BuildInto(CGPSTrackDataMng& manager, std::uint16_t code,
     ParseInto(manager, RrkOf({testsupport::SynthesiseGps(path).records}));
     CVEKStreamBuffer out;
     double offset = 0;
-    manager.BuildTrackToGpkBuffer(out, code, {0}, offset, 1, 10.0F, 2.0F);
+    const SGpsResult built = manager.BuildTrackToGpkBuffer(out, code, {0}, offset, 1, 10.0F, 2.0F);
+    EXPECT_TRUE(built.Succeeded()) << built.Text();
     return offset;
 }
 

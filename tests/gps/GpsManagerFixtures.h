@@ -17,10 +17,10 @@ testsupport::GpsPathOptions CircleAt(double latDeg, double lonDeg, double durati
                                      std::uint32_t startClockMs = 1000);
 // The .rrk bytes of runs of records.
 std::string RrkOf(const std::vector<std::vector<testsupport::RrkNavSol>>& runs);
-// Parses the bytes into the manager's raw runs.
+// Parses the bytes into the manager's raw runs; a failure fails the test.
 void ParseInto(CGPSTrackDataMng& manager, const std::string& rrkBytes);
 // Parses one run of the path and builds it as the track of the code (run start time 0);
-// answers the altitude offset.
+// answers the altitude offset. A failure fails the test.
 double BuildInto(CGPSTrackDataMng& manager, std::uint16_t code,
                  const testsupport::GpsPathOptions& path);
 // The stored bytes of a buffer.

@@ -4,7 +4,10 @@
 // counted, and the chosen one fails with std::bad_alloc as an exhausted system would. The guard
 // removes itself at the end of its scope, so a failing assertion never leaves it armed.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <string>
 
 namespace testsupport {
 
@@ -22,5 +25,30 @@ public:
     // The failed allocation was asked for by another thread than the one that made the guard.
     [[nodiscard]] bool FiredOnAnotherThread() const;
 };
+
+// Runs an operation with its n-th allocation failing, for n = 1, 2, ... until a run needs
+// fewer than n allocations: that last run is the clean one, and its count is returned. prepare
+// sets each run up (outside the fault); check follows every failed run. run must allocate
+// nothing of its own.
+template <class Prepare, class Run, class Check>
+std::uint64_t SweepAllocationFailures(Prepare prepare, Run run, Check check) {
+    for (std::uint64_t n = 1;; ++n) {
+        prepare();
+        bool fired = false;
+        {
+            ScopedAllocationFault fault(n);
+            run();
+            fired = fault.Fired();
+        }
+        if (!fired) {
+            return n - 1;
+        }
+        SCOPED_TRACE("allocation " + std::to_string(n));
+        check();
+        if (::testing::Test::HasFatalFailure()) {
+            return n;
+        }
+    }
+}
 
 } // namespace testsupport
