@@ -19,6 +19,16 @@
 namespace platform {
 namespace {
 
+// A rename reaches the disk with its folder's entry: without this a power cut can bring the old
+// name back.
+void SyncFolder(const std::string& folder) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
 std::mutex& HookMutex() {
     static std::mutex m;
     return m;
@@ -433,11 +443,7 @@ bool AtomicFileWriter::Finish(bool sync, bool replace) {
         return false;
     }
     if (sync) {
-        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
+        SyncFolder(folder);
     }
     return true;
 }
@@ -525,11 +531,7 @@ bool RenameFile(const std::string& from, const std::string& to, bool sync, Write
         return false;
     }
     if (sync) {
-        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
+        SyncFolder(folder);
     }
     return true;
 }
