@@ -61,13 +61,14 @@ void PrepareOldLaps(std::vector<TlxLapRecord>& laps) {
     }
 }
 
-template <std::size_t N> bool ReadInto(CTlxReader& r, TlxBlock<N>& block) {
+template <std::size_t N> bool ReadInto(CTlxReader& r, platform::FixedRecord<N>& block) {
     return r.Read(block.Data(), N);
 }
 
 // Reads one tagged record (header and body parts) and checks the body's byte sum. 0 or a code.
 template <std::size_t A, std::size_t B = 0>
-int ReadRecord(CTlxReader& r, TlxBlock<A>& first, TlxBlock<B>* second = nullptr) {
+int ReadRecord(CTlxReader& r, platform::FixedRecord<A>& first,
+               platform::FixedRecord<B>* second = nullptr) {
     TlxRecordHeader h;
     if (!ReadInto(r, h) || !ReadInto(r, first) || (second != nullptr && !ReadInto(r, *second))) {
         return FailureCode(r);

@@ -68,13 +68,13 @@ public:
             Flush();
         }
     }
-    template <std::size_t N> void Block(const TlxBlock<N>& b) { Append(b.Data(), N); }
-    template <std::size_t A> void Record(TlxTag tag, const TlxBlock<A>& a) {
+    template <std::size_t N> void Block(const platform::FixedRecord<N>& b) { Append(b.Data(), N); }
+    template <std::size_t A> void Record(TlxTag tag, const platform::FixedRecord<A>& a) {
         Block(MakeRecordHeader(tag, BytesOf(a)));
         Block(a);
     }
     template <std::size_t A, std::size_t B>
-    void Record(TlxTag tag, const TlxBlock<A>& a, const TlxBlock<B>& b) {
+    void Record(TlxTag tag, const platform::FixedRecord<A>& a, const platform::FixedRecord<B>& b) {
         Block(MakeRecordHeader(tag, BytesOf(a), BytesOf(b)));
         Block(a);
         Block(b);

@@ -1,8 +1,8 @@
 #pragma once
-// The fixed-width blocks of a .tlx test file, held in memory byte for byte as stored (packed,
-// little-endian, many fields unaligned), with one typed accessor per field. Bytes without an
-// accessor are carried unchanged. Texts are Windows-1252 in the block and UTF-8 through the
-// accessors.
+// The fixed-width blocks of a .tlx test file, each a platform::FixedRecord held in memory byte
+// for byte as stored (packed, little-endian, many fields unaligned), with one typed accessor per
+// field. Bytes without an accessor are carried unchanged. Texts are Windows-1252 in the block and
+// UTF-8 through the accessors.
 //
 // Layout (offset: type field; unlisted bytes are reserved):
 //
@@ -64,78 +64,13 @@
 //   30 u16, 32 u16, 36 i16 sensor code, 38 f32 range low, 42 f32 range high, 46 u16 rate code - 1,
 //   50 f32, 54 f32, 58 5 x f32 conversion parameters.
 
-#include "platform/TextEncoding.h"
+#include "platform/FixedRecord.h"
 
-#include <algorithm>
-#include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
-
-static_assert(std::endian::native == std::endian::little, "the blocks are read in place");
-
-// Bytes of one block with typed reads and writes at fixed offsets (memcpy: fields are unaligned).
-template <std::size_t N> class TlxBlock {
-public:
-    static constexpr std::size_t kSize = N;
-
-    std::uint8_t* Data() { return m_bytes.data(); }
-    const std::uint8_t* Data() const { return m_bytes.data(); }
-    void Clear() { m_bytes.fill(0); }
-    bool operator==(const TlxBlock&) const = default;
-
-protected:
-    template <std::size_t Off, typename T> T Field() const {
-        static_assert(std::is_trivially_copyable_v<T> && Off + sizeof(T) <= N);
-        T v;
-        std::memcpy(&v, m_bytes.data() + Off, sizeof(T));
-        return v;
-    }
-    template <std::size_t Off, typename T> void SetField(T v) {
-        static_assert(std::is_trivially_copyable_v<T> && Off + sizeof(T) <= N);
-        std::memcpy(m_bytes.data() + Off, &v, sizeof(T));
-    }
-    // Element i of an array of Count fields spaced Step bytes apart; 0 / ignored outside it.
-    template <std::size_t Off, std::size_t Step, std::size_t Count, typename T>
-    T Element(std::size_t i) const {
-        static_assert(Off + Step * (Count - 1) + sizeof(T) <= N);
-        T v{};
-        if (i < Count) {
-            std::memcpy(&v, m_bytes.data() + Off + Step * i, sizeof(T));
-        }
-        return v;
-    }
-    template <std::size_t Off, std::size_t Step, std::size_t Count, typename T>
-    void SetElement(std::size_t i, T v) {
-        static_assert(Off + Step * (Count - 1) + sizeof(T) <= N);
-        if (i < Count) {
-            std::memcpy(m_bytes.data() + Off + Step * i, &v, sizeof(T));
-        }
-    }
-    // A text read up to its first zero byte, never past the field.
-    template <std::size_t Off, std::size_t Width> std::string Text() const {
-        static_assert(Off + Width <= N);
-        return TextAt(Off, Width);
-    }
-    // Zero-padded; with KeepTerminator at most Width - 1 bytes, so a zero byte always follows.
-    template <std::size_t Off, std::size_t Width, bool KeepTerminator = true>
-    void SetText(std::string_view utf8) {
-        static_assert(Off + Width <= N);
-        platform::Utf8ToFixedField(utf8, reinterpret_cast<char*>(m_bytes.data() + Off), Width,
-                                   KeepTerminator);
-    }
-    std::string TextAt(std::size_t off, std::size_t width) const {
-        return platform::FixedFieldToUtf8(reinterpret_cast<const char*>(m_bytes.data() + off),
-                                          width);
-    }
-
-private:
-    std::array<std::uint8_t, N> m_bytes{};
-};
 
 // Record tags, stored as little-endian u16.
 enum class TlxTag : std::uint16_t {
@@ -148,7 +83,7 @@ enum class TlxTag : std::uint16_t {
     CC = 0x4343,
 };
 
-class TlxFileHeader : public TlxBlock<150> {
+class TlxFileHeader : public platform::FixedRecord<150> {
 public:
     static constexpr std::uint16_t kSignature = 0x544C;
 
@@ -207,7 +142,7 @@ public:
     std::string FormatFirmwareText() const;
 };
 
-class TlxHeaderExtension : public TlxBlock<874> {
+class TlxHeaderExtension : public platform::FixedRecord<874> {
 public:
     static constexpr std::size_t kEntryCount = 32;
 
@@ -248,7 +183,7 @@ public:
     void ClearEntries();
 };
 
-class TlxTestInfo : public TlxBlock<1024> {
+class TlxTestInfo : public platform::FixedRecord<1024> {
 public:
     static constexpr std::size_t kFirstPartSize = 360;
     static constexpr std::size_t kSecondPartSize = 664;
@@ -298,13 +233,13 @@ public:
     bool IsChampionshipNeverWritten() const { return IsNeverWritten(kChampionshipOffset); }
 };
 
-class TlxLoggerInfo : public TlxBlock<128> {
+class TlxLoggerInfo : public platform::FixedRecord<128> {
 public:
     std::uint32_t GetModelCode() const { return Field<4, std::uint32_t>(); }
     void SetModelCode(std::uint32_t v) { SetField<4>(v); }
 };
 
-class TlxChannelRecord : public TlxBlock<668> {
+class TlxChannelRecord : public platform::FixedRecord<668> {
 public:
     static constexpr std::size_t kNameWidth = 20;
     static constexpr std::size_t kUnitWidth = 10;
@@ -322,17 +257,15 @@ public:
     void SetName(std::string_view v) { SetText<0, 20>(v); }
     // The whole 10-byte unit field as stored: a coded descriptor holds control, digit and
     // binary bytes (zero bytes included), so it is never cut at a zero byte.
-    std::string GetUnitField() const {
-        return std::string(reinterpret_cast<const char*>(Data() + 20), kUnitWidth);
-    }
+    std::string GetUnitField() const { return RawBytes<20, kUnitWidth>(); }
     // Copies at most 10 bytes unchanged, zero-padded.
-    void SetUnitField(std::string_view bytes) {
-        std::memset(Data() + 20, 0, kUnitWidth);
-        std::memcpy(Data() + 20, bytes.data(), std::min(bytes.size(), kUnitWidth));
-    }
+    void SetUnitField(std::string_view raw) { SetRawBytes<20, kUnitWidth>(raw); }
     // A plain unit text up to its terminator (UTF-8).
     std::string GetUnitText() const { return Text<20, 10>(); }
-    bool HasCodedUnit() const { return Data()[20] == 9 || Data()[20] == 11; }
+    bool HasCodedUnit() const {
+        const auto first = Field<20, std::uint8_t>();
+        return first == 9 || first == 11;
+    }
     std::uint32_t GetWord30() const { return Field<30, std::uint32_t>(); }
     void SetWord30(std::uint32_t v) { SetField<30>(v); }
     std::uint32_t GetWord34() const { return Field<34, std::uint32_t>(); }
@@ -382,10 +315,10 @@ public:
     std::uint32_t GetTimingValid() const { return Field<664, std::uint32_t>(); }
     void SetTimingValid(std::uint32_t v) { SetField<664>(v); }
     // The 20 bytes at 112, zero for math channels.
-    void ClearMathArea() { std::memset(Data() + 112, 0, 20); }
+    void ClearMathArea() { ClearBytes<112, 20>(); }
 };
 
-class TlxChannelExtra : public TlxBlock<356> {
+class TlxChannelExtra : public platform::FixedRecord<356> {
 public:
     std::int32_t GetSensorFunction() const { return Field<100, std::int32_t>(); }
     void SetSensorFunction(std::int32_t v) { SetField<100>(v); }
@@ -397,7 +330,7 @@ public:
     void SetUnitChanged(std::uint8_t v) { SetField<109>(v); }
 };
 
-class TlxLapRecord : public TlxBlock<134> {
+class TlxLapRecord : public platform::FixedRecord<134> {
 public:
     static constexpr std::size_t kStatCount = 6;
     static constexpr std::size_t kSplitCount = 10;
@@ -409,8 +342,8 @@ public:
     std::uint32_t GetDurationMs() const { return Field<4, std::uint32_t>(); }
     void SetDurationMs(std::uint32_t v) { SetField<4>(v); }
     // Statistics 0..5 at 8, 12, 18, 22, 26, 30 (the lap number sits between the second and third).
-    float GetStat(std::size_t i) const;
-    void SetStat(std::size_t i, float v);
+    float GetStat(std::size_t i) const { return FieldOf<float, 8, 12, 18, 22, 26, 30>(i); }
+    void SetStat(std::size_t i, float v) { SetFieldOf<8, 12, 18, 22, 26, 30>(i, v); }
     std::int16_t GetLapNumber() const { return Field<16, std::int16_t>(); }
     void SetLapNumber(std::int16_t v) { SetField<16>(v); }
     std::uint32_t GetLengthSamples() const { return Field<34, std::uint32_t>(); }
@@ -435,7 +368,7 @@ public:
     void SetOfficialMs(std::uint32_t v) { SetField<118>(v); }
 };
 
-class TlxLapExtra : public TlxBlock<122> {
+class TlxLapExtra : public platform::FixedRecord<122> {
 public:
     std::string GetName() const { return Text<0, 100>(); }
     void SetName(std::string_view v) { SetText<0, 100>(v); }
@@ -443,7 +376,7 @@ public:
     void SetWord100(std::uint32_t v) { SetField<100>(v); }
 };
 
-class TlxRunRecord : public TlxBlock<4096> {
+class TlxRunRecord : public platform::FixedRecord<4096> {
 public:
     static constexpr std::size_t kTextCount = 4;
 
@@ -458,13 +391,13 @@ public:
     std::uint64_t GetCreatedS() const { return Field<557, std::uint64_t>(); }
     void SetCreatedS(std::uint64_t v) { SetField<557>(v); }
     // Texts 0..3 of 150 bytes at 653, 803, 953 and 1103.
-    std::string GetText(std::size_t i) const;
-    void SetText(std::size_t i, std::string_view v);
+    std::string GetText(std::size_t i) const { return TextElement<653, 150, 4, 150>(i); }
+    void SetText(std::size_t i, std::string_view v) { SetTextElement<653, 150, 4, 150>(i, v); }
 };
 
-class TlxCcRecord : public TlxBlock<64> {};
+class TlxCcRecord : public platform::FixedRecord<64> {};
 
-class TlxRecordHeader : public TlxBlock<32> {
+class TlxRecordHeader : public platform::FixedRecord<32> {
 public:
     static constexpr std::uint16_t kVersion = 600;
 
@@ -476,7 +409,7 @@ public:
     void SetByteSum(std::uint32_t v) { SetField<4>(v); }
 };
 
-class TlxOldChannelRecord : public TlxBlock<98> {
+class TlxOldChannelRecord : public platform::FixedRecord<98> {
 public:
     std::string GetName() const { return Text<0, 20>(); }
     std::uint16_t GetWord30() const { return Field<30, std::uint16_t>(); }

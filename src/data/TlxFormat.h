@@ -35,7 +35,8 @@ TlxRecordHeader MakeRecordHeader(TlxTag tag, std::span<const std::uint8_t> first
 bool RecordSumMatches(const TlxRecordHeader& header, std::span<const std::uint8_t> first,
                       std::span<const std::uint8_t> second = {});
 
-template <std::size_t N> std::span<const std::uint8_t> BytesOf(const TlxBlock<N>& block) {
+template <std::size_t N>
+std::span<const std::uint8_t> BytesOf(const platform::FixedRecord<N>& block) {
     return {block.Data(), N};
 }
 

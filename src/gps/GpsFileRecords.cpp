@@ -1,89 +1,76 @@
 #include "gps/GpsFileRecords.h"
 
-#include <bit>
-#include <cstring>
-#include <type_traits>
-
-static_assert(std::endian::native == std::endian::little, "the records are stored as in memory");
+#include "platform/FixedRecord.h"
 
 namespace {
 
-template <typename T, std::size_t N>
-void Put(std::array<std::uint8_t, N>& out, std::size_t off, const T& v) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    std::memcpy(out.data() + off, &v, sizeof(T));
-}
+using gps::detail::At;
 
-template <typename T, std::size_t N>
-void Get(std::span<const std::uint8_t, N> in, std::size_t off, T& v) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    std::memcpy(&v, in.data() + off, sizeof(T));
-}
+constexpr std::size_t kPayloadOffset = 8;
 
-template <typename T>
-T At(const std::array<std::uint8_t, SNavSolRecord::kPayloadSize>& p, std::size_t recordOffset) {
-    T v;
-    std::memcpy(&v, p.data() + recordOffset - 8, sizeof(T));
-    return v;
+using ChunkHeaderLayout =
+    platform::FixedLayout<SChunkHeader, SChunkHeader::kStoredSize, At<0, &SChunkHeader::tag>,
+                          At<4, &SChunkHeader::version>, At<6, &SChunkHeader::reserved>>;
+
+using RawRunHeaderLayout =
+    platform::FixedLayout<SRawRunHeader, SRawRunHeader::kStoredSize, At<0, &SRawRunHeader::tag>,
+                          At<4, &SRawRunHeader::version>, At<6, &SRawRunHeader::reserved1>,
+                          At<14, &SRawRunHeader::recordCount>, At<18, &SRawRunHeader::runIndex>,
+                          At<20, &SRawRunHeader::lastRunIndex>, At<22, &SRawRunHeader::reserved2>>;
+
+using NavSolLayout =
+    platform::FixedLayout<SNavSolRecord, SNavSolRecord::kStoredSize, At<0, &SNavSolRecord::tag>,
+                          At<4, &SNavSolRecord::timeMs>,
+                          At<kPayloadOffset, &SNavSolRecord::payload>,
+                          At<60, &SNavSolRecord::spare>>;
+
+using TrackHeaderLayout =
+    platform::FixedLayout<SGpsTrackHeader, SGpsTrackHeader::kStoredSize,
+                          At<0, &SGpsTrackHeader::tag>, At<4, &SGpsTrackHeader::version>,
+                          At<6, &SGpsTrackHeader::reserved1>, At<10, &SGpsTrackHeader::sampleCount>,
+                          At<14, &SGpsTrackHeader::originX>, At<22, &SGpsTrackHeader::originY>,
+                          At<30, &SGpsTrackHeader::originZ>, At<38, &SGpsTrackHeader::reserved2>>;
+
+static_assert(ChunkHeaderLayout::kCoversEveryByte && RawRunHeaderLayout::kCoversEveryByte &&
+              NavSolLayout::kCoversEveryByte && TrackHeaderLayout::kCoversEveryByte);
+
+// A NAV-SOL payload field by its offset in the record.
+template <std::size_t RecordOffset, typename T>
+T PayloadField(const std::array<std::uint8_t, SNavSolRecord::kPayloadSize>& payload) {
+    static_assert(RecordOffset >= kPayloadOffset);
+    return platform::LoadAt<RecordOffset - kPayloadOffset, T>(
+        std::span<const std::uint8_t, SNavSolRecord::kPayloadSize>(payload));
 }
 
 } // namespace
 
 SChunkHeader::Bytes SChunkHeader::Store() const {
-    Bytes b{};
-    Put(b, 0, tag);
-    Put(b, 4, version);
-    Put(b, 6, reserved);
-    return b;
+    return ChunkHeaderLayout::Store(*this);
 }
 
 SChunkHeader SChunkHeader::Load(std::span<const std::uint8_t, kStoredSize> bytes) {
     SChunkHeader h;
-    Get(bytes, 0, h.tag);
-    Get(bytes, 4, h.version);
-    Get(bytes, 6, h.reserved);
+    ChunkHeaderLayout::Load(bytes, h);
     return h;
 }
 
 SRawRunHeader::Bytes SRawRunHeader::Store() const {
-    Bytes b{};
-    Put(b, 0, tag);
-    Put(b, 4, version);
-    Put(b, 6, reserved1);
-    Put(b, 14, recordCount);
-    Put(b, 18, runIndex);
-    Put(b, 20, lastRunIndex);
-    Put(b, 22, reserved2);
-    return b;
+    return RawRunHeaderLayout::Store(*this);
 }
 
 SRawRunHeader SRawRunHeader::Load(std::span<const std::uint8_t, kStoredSize> bytes) {
     SRawRunHeader h;
-    Get(bytes, 0, h.tag);
-    Get(bytes, 4, h.version);
-    Get(bytes, 6, h.reserved1);
-    Get(bytes, 14, h.recordCount);
-    Get(bytes, 18, h.runIndex);
-    Get(bytes, 20, h.lastRunIndex);
-    Get(bytes, 22, h.reserved2);
+    RawRunHeaderLayout::Load(bytes, h);
     return h;
 }
 
 SNavSolRecord::Bytes SNavSolRecord::Store() const {
-    Bytes b{};
-    Put(b, 0, tag);
-    Put(b, 4, timeMs);
-    Put(b, 8, payload);
-    Put(b, 60, spare);
-    return b;
+    return NavSolLayout::Store(*this);
 }
 
 SNavSolRecord SNavSolRecord::Load(std::span<const std::uint8_t, kStoredSize> bytes) {
     SNavSolRecord r;
-    Get(bytes, 0, r.tag);
-    Get(bytes, 4, r.timeMs);
-    Get(bytes, 8, r.payload);
-    Get(bytes, 60, r.spare);
+    NavSolLayout::Load(bytes, r);
     return r;
 }
 
@@ -92,73 +79,39 @@ SNavSolData DecodeNavSol(const SNavSolRecord& record) {
     const double k = kReceiverUnit;
     SNavSolData d;
     d.timeMs = record.timeMs;
-    d.iTOW = At<std::uint32_t>(p, 8);
-    d.fTOW = At<std::int32_t>(p, 12);
-    d.gpsWeek = At<std::int16_t>(p, 16);
-    d.gpsFix = At<std::uint8_t>(p, 18);
-    d.navFlags = At<std::uint8_t>(p, 19);
-    d.ecefX = At<std::int32_t>(p, 20) * k;
-    d.ecefY = At<std::int32_t>(p, 24) * k;
-    d.ecefZ = At<std::int32_t>(p, 28) * k;
-    d.posAcc = At<std::uint32_t>(p, 32) * k;
-    d.ecefVX = At<std::int32_t>(p, 36) * k;
-    d.ecefVY = At<std::int32_t>(p, 40) * k;
-    d.ecefVZ = At<std::int32_t>(p, 44) * k;
-    d.speedAcc = At<std::uint32_t>(p, 48) * k;
-    d.pDOP = At<std::uint16_t>(p, 52) * k;
-    d.numSV = At<std::uint8_t>(p, 55);
-    const auto first = static_cast<float>(At<std::uint16_t>(p, 56));
-    const auto second = static_cast<float>(At<std::uint16_t>(p, 58));
+    d.iTOW = PayloadField<8, std::uint32_t>(p);
+    d.fTOW = PayloadField<12, std::int32_t>(p);
+    d.gpsWeek = PayloadField<16, std::int16_t>(p);
+    d.gpsFix = PayloadField<18, std::uint8_t>(p);
+    d.navFlags = PayloadField<19, std::uint8_t>(p);
+    d.ecefX = PayloadField<20, std::int32_t>(p) * k;
+    d.ecefY = PayloadField<24, std::int32_t>(p) * k;
+    d.ecefZ = PayloadField<28, std::int32_t>(p) * k;
+    d.posAcc = PayloadField<32, std::uint32_t>(p) * k;
+    d.ecefVX = PayloadField<36, std::int32_t>(p) * k;
+    d.ecefVY = PayloadField<40, std::int32_t>(p) * k;
+    d.ecefVZ = PayloadField<44, std::int32_t>(p) * k;
+    d.speedAcc = PayloadField<48, std::uint32_t>(p) * k;
+    d.pDOP = PayloadField<52, std::uint16_t>(p) * k;
+    d.numSV = PayloadField<55, std::uint8_t>(p);
+    const auto first = static_cast<float>(PayloadField<56, std::uint16_t>(p));
+    const auto second = static_cast<float>(PayloadField<58, std::uint16_t>(p));
     d.auxRatio = second / first;
     return d;
 }
 
 SGpsTrackHeader::Bytes SGpsTrackHeader::Store() const {
-    Bytes b{};
-    Put(b, 0, tag);
-    Put(b, 4, version);
-    Put(b, 6, reserved1);
-    Put(b, 10, sampleCount);
-    Put(b, 14, originX);
-    Put(b, 22, originY);
-    Put(b, 30, originZ);
-    Put(b, 38, reserved2);
-    return b;
+    return TrackHeaderLayout::Store(*this);
 }
 
 SGpsTrackHeader SGpsTrackHeader::Load(std::span<const std::uint8_t, kStoredSize> bytes) {
     SGpsTrackHeader h;
-    Get(bytes, 0, h.tag);
-    Get(bytes, 4, h.version);
-    Get(bytes, 6, h.reserved1);
-    Get(bytes, 10, h.sampleCount);
-    Get(bytes, 14, h.originX);
-    Get(bytes, 22, h.originY);
-    Get(bytes, 30, h.originZ);
-    Get(bytes, 38, h.reserved2);
+    TrackHeaderLayout::Load(bytes, h);
     return h;
 }
 
 SGpsSample::Bytes SGpsSample::Store() const {
-    Bytes b{};
-    Put(b, 0, tag);
-    Put(b, 4, timeMs);
-    Put(b, 8, gpsWeek);
-    Put(b, 10, iTOW);
-    Put(b, 14, gpsFix);
-    Put(b, 15, navFlags);
-    const double doubles[] = {posEast, posNorth, posUp, posAcc, velEast, velNorth,
-                              velUp,   speedAcc, speed, slope,  distance};
-    std::memcpy(b.data() + 16, doubles, sizeof(doubles));
-    Put(b, 104, numSV);
-    Put(b, 105, latAcc);
-    Put(b, 113, lonAcc);
-    Put(b, 121, heading);
-    Put(b, 129, gyro);
-    Put(b, 137, auxRatio);
-    Put(b, 141, fTOWLow);
-    Put(b, 143, reserved);
-    return b;
+    return gps::detail::SampleLayout::Store(*this);
 }
 
 SGpsSample SGpsSample::Load(std::span<const std::uint8_t, kStoredSize> bytes) {

@@ -1,7 +1,8 @@
 #pragma once
 // The records of the raw GPS file (.rrk) and of the processed GPS cache (.gpk). In memory they
-// are plain, naturally aligned structs; stored, they are packed little-endian and written and
-// read field by field at fixed offsets, reserved bytes carried unchanged.
+// are plain, naturally aligned structs; stored, they are packed little-endian, each member at
+// its fixed offset through one platform::FixedLayout per record, reserved bytes carried
+// unchanged.
 //
 // Chunk tags, in table order: CKSM HEAD PROV RUNS LAPS VLAP NSOL PSOL. "CKSM" is what a header
 // holds before a read, so a read that gets no bytes matches no expected tag.
@@ -27,6 +28,8 @@
 //   48 velEast, 56 velNorth, 64 velUp, 72 speedAcc, 80 speed, 88 slope, 96 distance,
 //   104 u8 numSV, 105 f64 latAcc, 113 lonAcc, 121 heading, 129 gyro, 137 f32 auxRatio,
 //   141 u16 fTOWLow, 143 u8 reserved.
+
+#include "platform/FixedRecord.h"
 
 #include <array>
 #include <cstdint>
@@ -193,34 +196,24 @@ struct SGpsSample {
 
 namespace gps::detail {
 
-// A field read from its stored offset (memcpy: stored fields are unaligned).
-template <typename T, std::size_t N>
-void GetField(std::span<const std::uint8_t, N> in, std::size_t off, T& v) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    std::memcpy(&v, in.data() + off, sizeof(T));
-}
+template <std::size_t Off, auto Member> using At = platform::FixedMember<Off, Member>;
+
+// SGpsSample's members at their stored offsets (the table above).
+using SampleLayout = platform::FixedLayout<
+    SGpsSample, SGpsSample::kStoredSize, At<0, &SGpsSample::tag>, At<4, &SGpsSample::timeMs>,
+    At<8, &SGpsSample::gpsWeek>, At<10, &SGpsSample::iTOW>, At<14, &SGpsSample::gpsFix>,
+    At<15, &SGpsSample::navFlags>, At<16, &SGpsSample::posEast>, At<24, &SGpsSample::posNorth>,
+    At<32, &SGpsSample::posUp>, At<40, &SGpsSample::posAcc>, At<48, &SGpsSample::velEast>,
+    At<56, &SGpsSample::velNorth>, At<64, &SGpsSample::velUp>, At<72, &SGpsSample::speedAcc>,
+    At<80, &SGpsSample::speed>, At<88, &SGpsSample::slope>, At<96, &SGpsSample::distance>,
+    At<104, &SGpsSample::numSV>, At<105, &SGpsSample::latAcc>, At<113, &SGpsSample::lonAcc>,
+    At<121, &SGpsSample::heading>, At<129, &SGpsSample::gyro>, At<137, &SGpsSample::auxRatio>,
+    At<141, &SGpsSample::fTOWLow>, At<143, &SGpsSample::reserved>>;
+static_assert(SampleLayout::kCoversEveryByte);
 
 } // namespace gps::detail
 
 // Inline: the cache reader decodes every sample with it.
 inline void SGpsSample::LoadInto(std::span<const std::uint8_t, kStoredSize> bytes, SGpsSample& s) {
-    gps::detail::GetField(bytes, 0, s.tag);
-    gps::detail::GetField(bytes, 4, s.timeMs);
-    gps::detail::GetField(bytes, 8, s.gpsWeek);
-    gps::detail::GetField(bytes, 10, s.iTOW);
-    gps::detail::GetField(bytes, 14, s.gpsFix);
-    gps::detail::GetField(bytes, 15, s.navFlags);
-    double* doubles[] = {&s.posEast, &s.posNorth, &s.posUp, &s.posAcc, &s.velEast, &s.velNorth,
-                         &s.velUp,   &s.speedAcc, &s.speed, &s.slope,  &s.distance};
-    for (std::size_t i = 0; i < std::size(doubles); ++i) {
-        gps::detail::GetField(bytes, 16 + 8 * i, *doubles[i]);
-    }
-    gps::detail::GetField(bytes, 104, s.numSV);
-    gps::detail::GetField(bytes, 105, s.latAcc);
-    gps::detail::GetField(bytes, 113, s.lonAcc);
-    gps::detail::GetField(bytes, 121, s.heading);
-    gps::detail::GetField(bytes, 129, s.gyro);
-    gps::detail::GetField(bytes, 137, s.auxRatio);
-    gps::detail::GetField(bytes, 141, s.fTOWLow);
-    gps::detail::GetField(bytes, 143, s.reserved);
+    gps::detail::SampleLayout::Load(bytes, s);
 }

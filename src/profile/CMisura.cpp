@@ -16,11 +16,12 @@ namespace k = profile::keys::misura;
 namespace {
 
 // The statistic elements in their stored order, as CMisura::Statistic numbers them.
-constexpr std::string_view kStatisticKeys[CMisura::kStatistics] = {
+constexpr std::string_view kStatisticKeys[] = {
     k::kWantMin,   k::kWantDistMin,    k::kWantTimeMin,
     k::kWantMax,   k::kWantDistMax,    k::kWantTimeMax,
     k::kWantMed,   k::kWantIntegral,   k::kWantModuleIntegral,
     k::kWantRange, k::kWantCambioStato};
+static_assert(std::size(kStatisticKeys) == CMisura::kStatistics);
 
 const char* Key(std::string_view key) {
     return key.data(); // every key is a literal, so it ends in a zero byte

@@ -51,6 +51,7 @@ public:
         WantCambioStato = 10,
     };
     static constexpr int kStatistics = 11;
+    static_assert(kStatistics == static_cast<int>(Statistic::WantCambioStato) + 1);
 
     struct SFinestra {
         bool bMostrato = false;

@@ -1,6 +1,7 @@
 #include "profile/CSalvaDatiBase.h"
 
 #include "base/IMarkup.h"
+#include "platform/SoftAssert.h"
 #include "profile/CProfile.h"
 #include "profile/ProfileFloat.h"
 #include "profile/ProfileKeys.h"
@@ -248,9 +249,14 @@ void CSalvaDatiBase::SetValue(int field, std::int32_t value) {
     }
 }
 
-void CSalvaDatiBase::SetValueOr(int field, std::int32_t value, std::int32_t min, std::int32_t max,
-                                std::int32_t replacement) {
-    SetValue(field, value >= min && value <= max ? value : replacement);
+void CSalvaDatiBase::SetValueOr(int field, std::int32_t value, std::int32_t replacement) {
+    if (!HasField(field)) {
+        return;
+    }
+    const SSettingField& row = m_table[static_cast<std::size_t>(field)];
+    // Only a ranged row has a range: without one the value is kept as given.
+    ANALYSIS_ASSERT(row.m_clamped, SetValue(field, value); return );
+    SetValue(field, value >= row.m_min && value <= row.m_max ? value : replacement);
 }
 
 IMisura* CSalvaDatiBase::KeptMeasure(int field) {

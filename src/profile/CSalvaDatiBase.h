@@ -126,9 +126,8 @@ protected:
 
     [[nodiscard]] std::int32_t Value(int field) const;
     void SetValue(int field, std::int32_t value);
-    // value when within min..max, else replacement.
-    void SetValueOr(int field, std::int32_t value, std::int32_t min, std::int32_t max,
-                    std::int32_t replacement);
+    // value when within the field's range (its row's m_min..m_max), else replacement.
+    void SetValueOr(int field, std::int32_t value, std::int32_t replacement);
     [[nodiscard]] bool Flag(int field) const { return Value(field) != 0; }
     void SetFlag(int field, bool value) { SetValue(field, value ? 1 : 0); }
     // The reference after KeepActiveMeasure, stored back.

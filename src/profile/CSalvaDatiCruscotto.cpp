@@ -2,6 +2,8 @@
 
 #include "profile/ProfileKeys.h"
 
+#include <iterator>
+
 namespace k = profile::keys::salva_dati_cruscotto;
 
 namespace {
@@ -28,6 +30,7 @@ enum Field {
     kMisuraGear,
     kMisuraBrake,
     kMisuraSteer,
+    kFieldCount
 };
 
 // One set of defaults for the constructor, the load and the reset; the reset leaves the
@@ -55,6 +58,7 @@ constexpr SSettingField kTable[] = {
     profile::KeptMeasureField(k::kMisuraBrake),
     profile::KeptMeasureField(k::kMisuraSteer),
 };
+static_assert(std::size(kTable) == kFieldCount);
 
 } // namespace
 

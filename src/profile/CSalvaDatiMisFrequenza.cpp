@@ -2,17 +2,20 @@
 
 #include "profile/ProfileKeys.h"
 
+#include <iterator>
+
 namespace k = profile::keys::salva_dati_mis_frequenza;
 
 namespace {
 
-enum Field { kTipoGrafico, kTipoCursore, kSpessoreLinea };
+enum Field { kTipoGrafico, kTipoCursore, kSpessoreLinea, kFieldCount };
 
 constexpr SSettingField kTable[] = {
     profile::RangedField(k::kTipoGrafico, 2, 0, 2),
     profile::RangedField(k::kTipoCursore, 0, 0, 3),
     profile::IntField(k::kSpessoreLinea, 1),
 };
+static_assert(std::size(kTable) == kFieldCount);
 
 } // namespace
 
@@ -20,7 +23,7 @@ CSalvaDatiMisFrequenza::CSalvaDatiMisFrequenza(CProfile* profile)
     : CSalvaDatiBase(profile, kTable, kTipoGrafico, -1) {}
 
 void CSalvaDatiMisFrequenza::SetTipoGrafico(int value) {
-    SetValueOr(kTipoGrafico, value, 0, 2, 2);
+    SetValueOr(kTipoGrafico, value, 2);
 }
 
 int CSalvaDatiMisFrequenza::GetLineWidth() {
@@ -36,5 +39,5 @@ int CSalvaDatiMisFrequenza::GetCursorType() {
 }
 
 void CSalvaDatiMisFrequenza::SetCursorType(int value) {
-    SetValueOr(kTipoCursore, value, 0, 3, 0);
+    SetValueOr(kTipoCursore, value, 0);
 }

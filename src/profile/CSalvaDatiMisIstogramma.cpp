@@ -2,6 +2,8 @@
 
 #include "profile/ProfileKeys.h"
 
+#include <iterator>
+
 namespace k = profile::keys::salva_dati_mis_istogramma;
 
 namespace {
@@ -14,7 +16,8 @@ enum Field {
     kShowOverlapBarchart,
     kShowLeftSideBarValues,
     kAllRightClickOptions,
-    kD3Channel
+    kD3Channel,
+    kFieldCount
 };
 
 constexpr SSettingField kTable[] = {
@@ -27,6 +30,7 @@ constexpr SSettingField kTable[] = {
     profile::BoolField(k::kAllRightClickOptions, false),
     profile::MeasureField(k::kD3_Channel, true),
 };
+static_assert(std::size(kTable) == kFieldCount);
 
 } // namespace
 
@@ -34,11 +38,11 @@ CSalvaDatiMisIstogramma::CSalvaDatiMisIstogramma(CProfile* profile)
     : CSalvaDatiBase(profile, kTable, kTipoGrafico, kD3Channel) {}
 
 // clang-format off
-void CSalvaDatiMisIstogramma::SetTipoGrafico(int v) { SetValueOr(kTipoGrafico, v, 0, 2, 2); }
+void CSalvaDatiMisIstogramma::SetTipoGrafico(int v) { SetValueOr(kTipoGrafico, v, 2); }
 int CSalvaDatiMisIstogramma::GetTipoBase() { return Value(kTipoBase); }
-void CSalvaDatiMisIstogramma::SetTipoBase(int v) { SetValueOr(kTipoBase, v, 0, 1, 0); }
+void CSalvaDatiMisIstogramma::SetTipoBase(int v) { SetValueOr(kTipoBase, v, 0); }
 int CSalvaDatiMisIstogramma::GetNIntervalli() { return Value(kNIntervalli); }
-void CSalvaDatiMisIstogramma::SetNIntervalli(int v) { SetValueOr(kNIntervalli, v, 3, 50, 10); }
+void CSalvaDatiMisIstogramma::SetNIntervalli(int v) { SetValueOr(kNIntervalli, v, 10); }
 bool CSalvaDatiMisIstogramma::GetShowOutOfScale() { return Flag(kShowOutOfScale); }
 void CSalvaDatiMisIstogramma::SetShowOutOfScale(bool v) { SetFlag(kShowOutOfScale, v); }
 bool CSalvaDatiMisIstogramma::GetShowOverlapBarchart() { return Flag(kShowOverlapBarchart); }

@@ -2,6 +2,8 @@
 
 #include "profile/ProfileKeys.h"
 
+#include <iterator>
+
 namespace k = profile::keys::salva_dati_mis_time_dist;
 
 namespace {
@@ -29,6 +31,7 @@ enum Field {
     kTipoBase,
     kNIntervalli,
     kShowScaleAutomatically,
+    kFieldCount
 };
 
 using profile::BoolField;
@@ -59,6 +62,7 @@ constexpr SSettingField kTable[] = {
     RangedField(k::kNIntervalli, 10, 3, 50),
     IntField(k::kShowScaleAutomatically, 1),
 };
+static_assert(std::size(kTable) == kFieldCount);
 
 } // namespace
 
@@ -66,13 +70,13 @@ CSalvaDatiMisTimeDist::CSalvaDatiMisTimeDist(CProfile* profile)
     : CSalvaDatiBase(profile, kTable, kDisposizione, kD3Channel) {}
 
 // clang-format off
-void CSalvaDatiMisTimeDist::SetDISPOSIZIONE(int v) { SetValueOr(kDisposizione, v, 0, 2, 2); }
+void CSalvaDatiMisTimeDist::SetDISPOSIZIONE(int v) { SetValueOr(kDisposizione, v, 2); }
 int CSalvaDatiMisTimeDist::GetTIPOGRAFICO_INNER() { return Value(kTipograficoInner); }
-void CSalvaDatiMisTimeDist::SetTIPOGRAFICO_INNER(int v) { SetValueOr(kTipograficoInner, v, 0, 2, 0); }
+void CSalvaDatiMisTimeDist::SetTIPOGRAFICO_INNER(int v) { SetValueOr(kTipograficoInner, v, 0); }
 int CSalvaDatiMisTimeDist::GetSpessoreLinea() { return Value(kSpessoreLinea); }
 void CSalvaDatiMisTimeDist::SetSpessoreLinea(int v) { SetValue(kSpessoreLinea, v); }
 int CSalvaDatiMisTimeDist::GetTIPOCURSORE() { return Value(kTipocursore); }
-void CSalvaDatiMisTimeDist::SetTIPOCURSORE(int v) { SetValueOr(kTipocursore, v, 0, 3, 2); }
+void CSalvaDatiMisTimeDist::SetTIPOCURSORE(int v) { SetValueOr(kTipocursore, v, 2); }
 bool CSalvaDatiMisTimeDist::GetShowChannelsTags() { return Flag(kShowChannelsTags); }
 void CSalvaDatiMisTimeDist::SetShowChannelsTags(bool v) { SetFlag(kShowChannelsTags, v); }
 bool CSalvaDatiMisTimeDist::GetShowTimeCompare() { return Flag(kShowTimeCompare); }
@@ -91,7 +95,7 @@ bool CSalvaDatiMisTimeDist::GetShowRateWithDelta() { return Flag(kShowRateWithDe
 void CSalvaDatiMisTimeDist::SetShowRateWithDelta(bool v) { SetFlag(kShowRateWithDelta, v); }
 bool CSalvaDatiMisTimeDist::SupportsOption(int) { return false; }
 int CSalvaDatiMisTimeDist::GetTIPODISEGNO() { return Value(kTipodisegno); }
-void CSalvaDatiMisTimeDist::SetTIPODISEGNO(int v) { SetValueOr(kTipodisegno, v, 0, 2, 0); }
+void CSalvaDatiMisTimeDist::SetTIPODISEGNO(int v) { SetValueOr(kTipodisegno, v, 0); }
 int CSalvaDatiMisTimeDist::GetDimLinea() { return Value(kDimLinea); }
 void CSalvaDatiMisTimeDist::SetDimLinea(int v) { SetValue(kDimLinea, v); }
 int CSalvaDatiMisTimeDist::GetDimPunti() { return Value(kDimPunti); }
@@ -101,9 +105,9 @@ void CSalvaDatiMisTimeDist::SetDimCerchi(int v) { SetValue(kDimCerchi, v); }
 IMisura* CSalvaDatiMisTimeDist::GetMisurax() { return KeptMeasure(kMisurax); }
 void CSalvaDatiMisTimeDist::SetMisurax(IMisura* m) { SetMeasure(kMisurax, m); }
 int CSalvaDatiMisTimeDist::GetTipoBase() { return Value(kTipoBase); }
-void CSalvaDatiMisTimeDist::SetTipoBase(int v) { SetValueOr(kTipoBase, v, 0, 1, 0); }
+void CSalvaDatiMisTimeDist::SetTipoBase(int v) { SetValueOr(kTipoBase, v, 0); }
 int CSalvaDatiMisTimeDist::GetNIntervalli() { return Value(kNIntervalli); }
-void CSalvaDatiMisTimeDist::SetNIntervalli(int v) { SetValueOr(kNIntervalli, v, 3, 50, 10); }
+void CSalvaDatiMisTimeDist::SetNIntervalli(int v) { SetValueOr(kNIntervalli, v, 10); }
 int CSalvaDatiMisTimeDist::GetShowScaleAutomatically() { return Value(kShowScaleAutomatically); }
 void CSalvaDatiMisTimeDist::SetShowScaleAutomatically(int v) { SetValue(kShowScaleAutomatically, v); }
 // clang-format on

@@ -2,6 +2,8 @@
 
 #include "profile/ProfileKeys.h"
 
+#include <iterator>
+
 namespace k = profile::keys::salva_dati_mis_xy;
 
 namespace {
@@ -14,7 +16,8 @@ enum Field {
     kDimPunti,
     kDimCerchi,
     kMisurax,
-    kD3Channel
+    kD3Channel,
+    kFieldCount
 };
 
 constexpr SSettingField kTable[] = {
@@ -27,6 +30,7 @@ constexpr SSettingField kTable[] = {
     profile::MeasureField(k::kMisurax, true),
     profile::MeasureField(k::kD3_Channel, true),
 };
+static_assert(std::size(kTable) == kFieldCount);
 
 } // namespace
 
@@ -34,11 +38,11 @@ CSalvaDatiMisXY::CSalvaDatiMisXY(CProfile* profile)
     : CSalvaDatiBase(profile, kTable, kDisposizione, kD3Channel) {}
 
 // clang-format off
-void CSalvaDatiMisXY::SetDISPOSIZIONE(int v) { SetValueOr(kDisposizione, v, 0, 2, 2); }
+void CSalvaDatiMisXY::SetDISPOSIZIONE(int v) { SetValueOr(kDisposizione, v, 2); }
 int CSalvaDatiMisXY::GetCursorType() { return Value(kTipocursore); }
-void CSalvaDatiMisXY::SetCursorType(int v) { SetValueOr(kTipocursore, v, 0, 3, 1); }
+void CSalvaDatiMisXY::SetCursorType(int v) { SetValueOr(kTipocursore, v, 1); }
 int CSalvaDatiMisXY::GetDrawType() { return Value(kTipodisegno); }
-void CSalvaDatiMisXY::SetDrawType(int v) { SetValueOr(kTipodisegno, v, 0, 2, 0); }
+void CSalvaDatiMisXY::SetDrawType(int v) { SetValueOr(kTipodisegno, v, 0); }
 int CSalvaDatiMisXY::GetLineWidth() { return Value(kDimLinea); }
 void CSalvaDatiMisXY::SetLineWidth(int v) { SetValue(kDimLinea, v); }
 int CSalvaDatiMisXY::GetDotSize() { return Value(kDimPunti); }

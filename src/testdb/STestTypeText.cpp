@@ -4,7 +4,7 @@ namespace testdb {
 
 const std::array<STestTypeText, kTestTypeCount>& TestTypeTexts() {
     // Display orders 7 and 13 are not used.
-    static constexpr std::array<STestTypeText, kTestTypeCount> kTexts = {{
+    static constexpr auto kTexts = std::to_array<STestTypeText>({
         {"Generic testing", "APP_MESSAGES", "IDS_10246_GENERTESTING", 0},
         {"Qualifying testing", "APP_MESSAGES", "IDS_10248_QUALIFTESTING", 1},
         {"Warm-up", "APP_MESSAGES", "IDS_10249_WARMUP", 2},
@@ -26,7 +26,8 @@ const std::array<STestTypeText, kTestTypeCount>& TestTypeTexts() {
         {"Qualifying 3", "MSG_TABLE", "MSG_QUALIFYING3", 20},
         {"Qualifying 4", "MSG_TABLE", "MSG_QUALIFYING4", 21},
         {"Top-Six", "MSG_TABLE", "MSG_TOPSIX", 22},
-    }};
+    });
+    static_assert(kTexts.size() == kTestTypeCount);
     return kTexts;
 }
 

@@ -29,7 +29,11 @@ struct SCriterionInfo {
     std::string_view titleKey;
 };
 
-inline constexpr std::array<SCriterionInfo, 5> kCriteria{{
+inline constexpr std::size_t kCriterionCount = 5;
+static_assert(kCriterionCount == static_cast<std::size_t>(CriterionKind::Track) + 1);
+
+// Indexed by kind.
+inline constexpr std::array<SCriterionInfo, kCriterionCount> kCriteria{{
     {CriterionKind::TestType, 1255, 1250, 10, "CODICE_TIPOPROVA", "Test type selection",
      "MSG_TESTTYPE"},
     {CriterionKind::Vehicle, 1256, 1251, 12, "CODICE_VEICOLO", "Vehicle selection", "MSG_VEHICLE"},
@@ -38,6 +42,15 @@ inline constexpr std::array<SCriterionInfo, 5> kCriteria{{
      "MSG_CHAMPIONSHIP"},
     {CriterionKind::Track, 1259, 1254, 18, "CODICE_PISTA", "Track selection", "MSG_TRACK"},
 }};
+// Every row at its kind's number (a missing row would read as a second test type's).
+static_assert([] {
+    for (std::size_t i = 0; i < kCriteria.size(); ++i) {
+        if (kCriteria[i].kind != static_cast<CriterionKind>(i)) {
+            return false;
+        }
+    }
+    return true;
+}());
 
 [[nodiscard]] constexpr const SCriterionInfo& CriterionInfo(CriterionKind kind) {
     return kCriteria[static_cast<std::size_t>(kind)];

@@ -1,6 +1,11 @@
 #include "testdb/TestDbTables.h"
 
-#include <array>
+#include <algorithm>
+#include <iterator>
+#include <span>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 
 namespace testdb {
 
@@ -15,13 +20,44 @@ constexpr ColumnType S = ColumnType::Float32;
 constexpr ColumnType T = ColumnType::Text;
 constexpr ColumnType D = ColumnType::Timestamp;
 
-struct RunColumnSpec {
-    const char* name;
+struct ColumnSpec {
+    std::string_view name;
     ColumnType type;
 };
 
-// TAB_RUN after its counter, in the table's order.
-constexpr std::array<RunColumnSpec, 64> kRunColumns = {{
+constexpr ColumnSpec kProveColumns[] = {
+    {"COUNTER_TAB_PROVE", L},
+    {"CODICE_PROVA", L},
+    {"NOME_PROVA", T},
+    {"NOME_FILE", ColumnType::LongText},
+    {"PATH_FILE", ColumnType::LongText},
+    {"DATAORA_FILE", D},
+    {"IS_IMPORTATO", ColumnType::Flag},
+    {"CODICE_TIPOPROVA", L},
+    {"CODICE_VEICOLO", L},
+    {"CODICE_PILOTA", L},
+    {"CODICE_CAMPIONATO", L},
+    {"CODICE_PISTA", L},
+    {"COMMENTO", T},
+    {"DATAORA_PROVA", D},
+    {"NUMERO_GIRI_PROVA", L},
+    {"NUMERO_GIRO_BEST", L},
+    {"TEMPO_GIRO_BEST", L},
+    {"NOME_MAPPA", ColumnType::LongText},
+};
+static_assert(std::size(kProveColumns) == kProveColumnCount);
+
+constexpr ColumnSpec kTestTypeColumns[] = {
+    {"COUNTER_TIPOPROVE", L},
+    {"CODICE_TIPOPROVA", L},
+    {"TIPOPROVE", T},
+    {"ORDINE_VISUALIZZAZIONE", L},
+};
+static_assert(std::size(kTestTypeColumns) == kTypeColumnCount);
+
+// TAB_RUN in the table's order.
+constexpr ColumnSpec kRunColumns[] = {
+    {"COUNTER_TAB_RUN", L},
     {"CODICE_RUN", L},
     {"CODICE_PROVA", L},
     {"NUMERO_RUN", L},
@@ -86,7 +122,27 @@ constexpr std::array<RunColumnSpec, 64> kRunColumns = {{
     {"USED_DWORD_036", L},
     {"USED_DWORD_037", L},
     {"USED_DWORD_038", L},
-}};
+};
+static_assert(std::size(kRunColumns) == kRunColumnCount);
+// Each column that RunColumn names, at its number.
+constexpr std::pair<RunColumn, std::string_view> kNamedRunColumns[] = {
+    {kRunCounter, "COUNTER_TAB_RUN"},
+    {kRunCode, "CODICE_RUN"},
+    {kRunTestCode, "CODICE_PROVA"},
+    {kRunNumber, "NUMERO_RUN"},
+    {kRunName, "NOME_RUN"},
+    {kRunNote, "NOTE_RUN"},
+    {kRunFirstValue, "CODICE_TIPO_RUN"},
+    {kRunWeatherNote, "NOTE_WEATHER"},
+    {kRunBallast, "BALLAST"},
+    {kRunTempAsphalt, "TEMP_ASPHALT"},
+    {kRunSpareText026, "USED_char_array_026"},
+    {kRunSpareText027, "USED_char_array_027"},
+    {kRunSpareText028, "USED_char_array_028"},
+};
+static_assert(std::ranges::all_of(kNamedRunColumns, [](const auto& named) {
+    return kRunColumns[named.first].name == named.second;
+}));
 
 const char* SqlType(ColumnType type) {
     switch (type) {
@@ -104,50 +160,35 @@ const char* SqlType(ColumnType type) {
     return "TEXT";
 }
 
+TableDescription Describe(std::string_view table, std::span<const ColumnSpec> columns,
+                          int keyColumn) {
+    TableDescription description{std::string(table), {}, keyColumn};
+    description.columns.reserve(columns.size());
+    for (const ColumnSpec& column : columns) {
+        description.columns.push_back(TableColumn{std::string(column.name), column.type});
+    }
+    return description;
+}
+
 TableDescription Lookup(const char* table, const char* counter, const char* code,
                         const char* name) {
-    return {table, {{counter, L}, {code, L}, {name, T}}, kLookupCounter};
+    const ColumnSpec columns[] = {{counter, L}, {code, L}, {name, T}};
+    static_assert(std::extent_v<decltype(columns)> == kLookupColumnCount);
+    return Describe(table, columns, kLookupCounter);
 }
 
 } // namespace
 
 TableDescription TestsTable() {
-    return {"TAB_PROVE",
-            {{"COUNTER_TAB_PROVE", L},
-             {"CODICE_PROVA", L},
-             {"NOME_PROVA", T},
-             {"NOME_FILE", ColumnType::LongText},
-             {"PATH_FILE", ColumnType::LongText},
-             {"DATAORA_FILE", D},
-             {"IS_IMPORTATO", ColumnType::Flag},
-             {"CODICE_TIPOPROVA", L},
-             {"CODICE_VEICOLO", L},
-             {"CODICE_PILOTA", L},
-             {"CODICE_CAMPIONATO", L},
-             {"CODICE_PISTA", L},
-             {"COMMENTO", T},
-             {"DATAORA_PROVA", D},
-             {"NUMERO_GIRI_PROVA", L},
-             {"NUMERO_GIRO_BEST", L},
-             {"TEMPO_GIRO_BEST", L},
-             {"NOME_MAPPA", ColumnType::LongText}},
-            kProveCounter};
+    return Describe("TAB_PROVE", kProveColumns, kProveCounter);
 }
 
 TableDescription RunsTable() {
-    TableDescription table{"TAB_RUN", {{"COUNTER_TAB_RUN", L}}, kRunCounter};
-    for (const RunColumnSpec& column : kRunColumns)
-        table.columns.push_back(TableColumn{column.name, column.type});
-    return table;
+    return Describe("TAB_RUN", kRunColumns, kRunCounter);
 }
 
 TableDescription TestTypesTable() {
-    return {"VEK_TIPOPROVE",
-            {{"COUNTER_TIPOPROVE", L},
-             {"CODICE_TIPOPROVA", L},
-             {"TIPOPROVE", T},
-             {"ORDINE_VISUALIZZAZIONE", L}},
-            kTypeCounter};
+    return Describe("VEK_TIPOPROVE", kTestTypeColumns, kTypeCounter);
 }
 
 TableDescription MapsTable() {
@@ -183,7 +224,8 @@ std::string CreateRunsTableSql() {
     // INTEGER PRIMARY KEY to be assigned.
     std::string sql = "CREATE TABLE TAB_RUN (COUNTER_TAB_RUN INTEGER CONSTRAINT COUNTER_TAB_RUN "
                       "PRIMARY KEY AUTOINCREMENT";
-    for (const RunColumnSpec& column : kRunColumns) {
+    static_assert(kRunCounter == 0);
+    for (const ColumnSpec& column : std::span(kRunColumns).subspan(1)) {
         sql += ", ";
         sql += column.name;
         sql += ' ';

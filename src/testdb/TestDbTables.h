@@ -1,6 +1,7 @@
 #pragma once
 // The tables of the tests database as the recordsets bind them: every column in the table's
-// order with its type, and the statement that creates TAB_RUN.
+// order with its type, and the statement that creates TAB_RUN. Each column enum below is checked
+// against its table's names at compile time.
 
 #include "platform/odbc/OdbcTableRecordset.h"
 
@@ -28,11 +29,18 @@ enum ProveColumn : int {
     kProveBestLap,
     kProveBestTime,
     kProveMapName,
+    kProveColumnCount
 };
 
 // Column positions of the lookup tables and of VEK_TIPOPROVE.
-enum LookupColumn : int { kLookupCounter, kLookupCode, kLookupName };
-enum TestTypeColumn : int { kTypeCounter, kTypeCode, kTypeName, kTypeDisplayOrder };
+enum LookupColumn : int { kLookupCounter, kLookupCode, kLookupName, kLookupColumnCount };
+enum TestTypeColumn : int {
+    kTypeCounter,
+    kTypeCode,
+    kTypeName,
+    kTypeDisplayOrder,
+    kTypeColumnCount
+};
 
 // Column positions of TAB_RUN that the run row reads by name.
 enum RunColumn : int {

@@ -2,6 +2,7 @@
 // The texts of one row of the tests browser's test list, and how each column sorts.
 
 #include "testdb/ListSort.h"
+#include "testdb/STestTypeText.h"
 #include "testdb/TestDbRows.h"
 
 #include <array>
@@ -16,7 +17,6 @@ namespace testdb {
 
 inline constexpr int kTestListColumns = 14;
 inline constexpr int kTestNameShownChars = 39;
-inline constexpr int kTestTypeCount = 21;
 inline constexpr int kImageLoaded = 20;
 inline constexpr int kImageNotLoaded = 21;
 inline constexpr int kImageTreeItem = 10;
@@ -28,7 +28,7 @@ struct STestListColumn {
     SortKeyKind sortKey;
 };
 
-inline constexpr std::array<STestListColumn, kTestListColumns> kTestListColumnInfo{{
+inline constexpr auto kTestListColumnInfo = std::to_array<STestListColumn>({
     {"IDS_10135_TESTNAME", "Test name", false, SortKeyKind::Text},
     {"IDS_10162_FILEDATE", "File date", true, SortKeyKind::Date},
     {"IDS_10205_NUMBEROFLAPS", "Number of laps", true, SortKeyKind::Integer},
@@ -43,7 +43,8 @@ inline constexpr std::array<STestListColumn, kTestListColumns> kTestListColumnIn
     {"IDS_10197_COMMENTO", "Comment", false, SortKeyKind::Text},
     {"IDS_10143_FILEPATH", "File path", false, SortKeyKind::Text},
     {"IDS_10131_FILENAME", "File name", false, SortKeyKind::Text},
-}};
+});
+static_assert(kTestListColumnInfo.size() == kTestListColumns);
 
 using CodeNames = std::map<int32_t, std::string>;
 

@@ -51,19 +51,6 @@ void CVEKGestioneMappa::SetReadFaultHookForTests(ReadFaultHook hook) {
     ReadFault() = std::move(hook);
 }
 
-CVEKGestioneMappa::SMapSegment CVEKGestioneMappa::SCircuitoFile::GetSegment(std::size_t i) const {
-    if (i >= kMaxSegments) {
-        return {};
-    }
-    const std::size_t at = 120 + 6 * i;
-    return {Read<std::uint16_t>(at), Read<std::uint16_t>(at + 2), Read<std::uint16_t>(at + 4)};
-}
-
-std::string CVEKGestioneMappa::SCircuitoFile::Text(std::size_t offset, std::size_t size) const {
-    const auto* begin = reinterpret_cast<const char*>(bytes.data() + offset);
-    return std::string(begin, std::find(begin, begin + size, '\0'));
-}
-
 CVEKGestioneMappa::CVEKGestioneMappa(CUnitPreferences* unitPreferences, IProfile* profile,
                                      int reserved)
     : m_unitPreferences(unitPreferences), m_profile(profile) {
@@ -98,8 +85,8 @@ int CVEKGestioneMappa::ReadMapFile(const std::string& path) {
     }
     ClearMap();
     // A file shorter than the record must not mix with the map read before.
-    m_record.bytes.fill(0);
-    const std::int64_t header = ReadFully(fd, path, m_record.bytes.data(), kRecordSize);
+    m_record.Clear();
+    const std::int64_t header = ReadFully(fd, path, m_record.Data(), kRecordSize);
     const std::uint32_t count = header < 0 ? 0 : m_record.GetPointCount();
     if (header >= 0 && (count == 0 || count > kMaxPoints)) {
         return RefuseForMemory(fd);

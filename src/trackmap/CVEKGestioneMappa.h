@@ -16,12 +16,11 @@
 // 660 char[40] test name   700 char[20] lap label (not terminated when full)
 // 720 u32 no meaning (ignored on reading)   724 22 bytes reserved
 
+#include "platform/FixedRecord.h"
 #include "platform/UserMessage.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -49,34 +48,26 @@ public:
         std::uint16_t kind = 0;
     };
 
-    // The map record, byte for byte as stored.
-    class SCircuitoFile {
+    // The map record, byte for byte as stored. Its texts are answered as stored, unconverted.
+    class SCircuitoFile : public platform::FixedRecord<kRecordSize> {
     public:
-        std::array<std::uint8_t, kRecordSize> bytes{};
-
-        [[nodiscard]] std::string GetName() const { return Text(40, 40); }
-        [[nodiscard]] std::uint32_t GetPointCount() const { return Read<std::uint32_t>(90); }
-        [[nodiscard]] float GetMinX() const { return Read<float>(94); }
-        [[nodiscard]] float GetMaxX() const { return Read<float>(98); }
-        [[nodiscard]] float GetMinY() const { return Read<float>(102); }
-        [[nodiscard]] float GetMaxY() const { return Read<float>(106); }
-        [[nodiscard]] float GetWidth() const { return Read<float>(110); }
-        [[nodiscard]] float GetHeight() const { return Read<float>(114); }
-        [[nodiscard]] std::uint16_t GetSegmentCount() const { return Read<std::uint16_t>(118); }
+        [[nodiscard]] std::string GetName() const { return RawText<40, 40>(); }
+        [[nodiscard]] std::uint32_t GetPointCount() const { return Field<90, std::uint32_t>(); }
+        [[nodiscard]] float GetMinX() const { return Field<94, float>(); }
+        [[nodiscard]] float GetMaxX() const { return Field<98, float>(); }
+        [[nodiscard]] float GetMinY() const { return Field<102, float>(); }
+        [[nodiscard]] float GetMaxY() const { return Field<106, float>(); }
+        [[nodiscard]] float GetWidth() const { return Field<110, float>(); }
+        [[nodiscard]] float GetHeight() const { return Field<114, float>(); }
+        [[nodiscard]] std::uint16_t GetSegmentCount() const { return Field<118, std::uint16_t>(); }
         // Entry i of the 90 (zero beyond them).
-        [[nodiscard]] SMapSegment GetSegment(std::size_t i) const;
-        [[nodiscard]] std::string GetTestName() const { return Text(660, 40); }
-        [[nodiscard]] std::string GetLapLabel() const { return Text(700, 20); }
-
-    private:
-        template <typename T> T Read(std::size_t offset) const {
-            static_assert(std::is_trivially_copyable_v<T>);
-            T v{};
-            std::memcpy(&v, bytes.data() + offset, sizeof v);
-            return v;
+        [[nodiscard]] SMapSegment GetSegment(std::size_t i) const {
+            return {Element<120, 6, kMaxSegments, std::uint16_t>(i),
+                    Element<122, 6, kMaxSegments, std::uint16_t>(i),
+                    Element<124, 6, kMaxSegments, std::uint16_t>(i)};
         }
-        // Up to the first zero byte, at most size bytes.
-        [[nodiscard]] std::string Text(std::size_t offset, std::size_t size) const;
+        [[nodiscard]] std::string GetTestName() const { return RawText<660, 40>(); }
+        [[nodiscard]] std::string GetLapLabel() const { return RawText<700, 20>(); }
     };
 
     using MessageSink = std::function<void(const platform::UserMessage& message)>;

@@ -15,6 +15,7 @@
 #include "profile/CSalvaDatiMisXY.h"
 
 #include "base/IMarkup.h"
+#include "platform/SoftAssert.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,45 @@ TEST(SalvaDati, SettersReplaceOutOfRangeValues) {
         tc.set(tc.value);
         EXPECT_EQ(tc.get(), tc.stored);
     }
+}
+
+namespace {
+
+// A ranged field 2..4 and one without a range, set through the base's range check.
+constexpr SSettingField kProbeTable[] = {profile::RangedField("Ranged", 3, 2, 4),
+                                         profile::IntField("Plain", 5)};
+
+class CProbeSettings : public CSalvaDatiBase {
+public:
+    CProbeSettings() : CSalvaDatiBase(nullptr, kProbeTable, -1, -1) {}
+    void SetOr(int field, int value, int replacement) { SetValueOr(field, value, replacement); }
+    [[nodiscard]] int Get(int field) const { return Value(field); }
+};
+
+} // namespace
+
+TEST(SalvaDati, SettersTakeTheRangeFromTheFieldsRow) {
+    const struct {
+        int value;
+        int stored;
+    } cases[] = {{1, 9}, {2, 2}, {3, 3}, {4, 4}, {5, 9}};
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.value);
+        CProbeSettings s;
+        s.SetOr(0, tc.value, 9);
+        EXPECT_EQ(s.Get(0), tc.stored);
+    }
+    // A row without a range has nothing to check against: the value is kept, and the call is
+    // reported as the mistake it is.
+    int reports = 0;
+    platform::ScopedSoftAssertHandler handler([&](const char*, const char*, int) { ++reports; });
+    CProbeSettings s;
+    s.SetOr(1, 77, 9);
+    EXPECT_EQ(s.Get(1), 77);
+    EXPECT_EQ(reports, 1);
+    s.SetOr(2, 77, 9); // no such field
+    EXPECT_EQ(s.Get(2), 0);
+    EXPECT_EQ(reports, 1);
 }
 
 TEST(SalvaDati, MeasureReferencesAreReadByNameAndKeptActiveByTheGetters) {

@@ -89,8 +89,8 @@ private:
     QLineEdit* m_name = nullptr;
     QPlainTextEdit* m_comments = nullptr;
     QPlainTextEdit* m_notes = nullptr;
-    std::array<QComboBox*, 5> m_lists{}; // by lookup kind, index 0 unused
-    std::array<QPushButton*, 5> m_editorButtons{};
+    std::array<QComboBox*, testdb::kLookupSlots> m_lists{}; // by lookup kind
+    std::array<QPushButton*, testdb::kLookupSlots> m_editorButtons{};
     QComboBox* m_testTypes = nullptr;
     QPushButton* m_ok = nullptr;
     bool m_commentsModified = false;

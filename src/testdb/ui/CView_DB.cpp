@@ -71,9 +71,10 @@ constexpr std::array<SButtonSpec, 21> kButtons{{
 constexpr std::size_t kFirstLapButton = 12;
 
 // Layout order of the criteria row: track, vehicle, driver, championship, test type.
-constexpr std::array<testdb::CriterionKind, 5> kRowOrder{
-    testdb::CriterionKind::Track, testdb::CriterionKind::Vehicle, testdb::CriterionKind::Driver,
-    testdb::CriterionKind::Championship, testdb::CriterionKind::TestType};
+constexpr auto kRowOrder = std::to_array<testdb::CriterionKind>(
+    {testdb::CriterionKind::Track, testdb::CriterionKind::Vehicle, testdb::CriterionKind::Driver,
+     testdb::CriterionKind::Championship, testdb::CriterionKind::TestType});
+static_assert(kRowOrder.size() == testdb::kCriterionCount);
 
 QRect ToQRect(const CRect& r) {
     return QRect(r.left, r.top, r.Width(), r.Height());

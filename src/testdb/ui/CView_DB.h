@@ -92,7 +92,7 @@ class CView_DB : public QWidget, public IDocumentView {
 public:
     static constexpr int kDialogId = 240;
     static constexpr const char* kTable = "IDD_FORM_DB";
-    static constexpr int kTestListColumnCount = 14;
+    static constexpr int kTestListColumnCount = testdb::kTestListColumns;
     static constexpr int kLapListColumnCount = 12;
 
     // What the criteria dialog answered: the chosen codes in tree order and its filter.
@@ -262,7 +262,7 @@ private:
     CXTabCtrl* m_tabStrip = nullptr;
     CXListCtrl* m_lapList = nullptr;
     CXListCtrl* m_testList = nullptr;
-    std::array<CTreeCtrl*, 5> m_trees{}; // by criterion kind
+    std::array<CTreeCtrl*, testdb::kCriterionCount> m_trees{}; // by criterion kind
     std::vector<QAbstractButton*> m_buttons;
     QCheckBox* m_useCriteriaBox = nullptr;
     int m_useCriteria = 0;
@@ -280,7 +280,8 @@ private:
     std::vector<int> m_testOrder;
     std::vector<int> m_lapWidths;
     std::vector<int> m_lapOrder;
-    std::array<std::string, 5> m_clauses; // by criterion kind; the test type's is "StringaFiltri"
+    // By criterion kind; the test type's is "StringaFiltri".
+    std::array<std::string, testdb::kCriterionCount> m_clauses;
     int m_lapPageShown = 0;
     bool m_active = false;
     bool m_initialised = false;

@@ -26,7 +26,7 @@ struct SLapColumn {
     const char* caption;
 };
 
-constexpr std::array<SLapColumn, 12> kLapColumns{{
+constexpr SLapColumn kLapColumns[] = {
     {"ID_MSGAPP_LAPIDX", "IDD_FORM_DB", "Idx"},
     {"MSG_RUNLAPN", "IDD_FORM_DB", "Run/Lap n."},
     {"ID_MSGAPP_LAPTIME", "APP_MESSAGES", "Lap time"},
@@ -39,7 +39,8 @@ constexpr std::array<SLapColumn, 12> kLapColumns{{
     {"MSG_SPLIT4", "IDD_FORM_DB", "Split 4"},
     {"MSG_SPLIT5", "IDD_FORM_DB", "Split 5"},
     {"MSG_LAST_SPLIT", "IDD_FORM_DB", "Last split"},
-}};
+};
+static_assert(std::size(kLapColumns) == CView_DB::kLapListColumnCount);
 
 // The list's rows as the sort walks them.
 class SListRows final : public testdb::ISortableRows {

@@ -12,8 +12,9 @@ namespace testdb {
 
 namespace {
 
-constexpr std::array<const char*, 5> kTableNames = {"", "TAB_VEICOLI", "TAB_PILOTI",
-                                                    "TAB_CAMPIONATI", "TAB_PISTE"};
+constexpr auto kTableNames =
+    std::to_array<const char*>({"", "TAB_VEICOLI", "TAB_PILOTI", "TAB_CAMPIONATI", "TAB_PISTE"});
+static_assert(kTableNames.size() == kLookupSlots);
 
 template <typename Row> void Walk(IRSDbLookup<Row>* table, std::vector<SLookupLine>& lines) {
     if (table == nullptr) {

@@ -27,6 +27,8 @@ enum class LookupKind : int {
     Championships = 3,
     Tracks = 4,
 };
+// Arrays indexed by kind: one slot per number, 0 unused.
+inline constexpr std::size_t kLookupSlots = static_cast<std::size_t>(LookupKind::Tracks) + 1;
 
 // What opening a test file needs from the application.
 struct STestFileServices {
