@@ -43,7 +43,7 @@ CAnalyzerDoc::CAnalyzerDoc(IAnalyzerApp& app, IDocumentHost& host, IDocumentDial
     m_layout = m_profile != nullptr ? m_profile->GetCurrentLayout() : nullptr;
     if (m_layout != nullptr) {
         GetPlotState().SnapMode = m_layout->GetSnapMode();
-        GetPlotState().PlotBase = m_layout->GetPlotBase();
+        GetPlotState().PlotBase = data::PlotBaseOf(m_layout->GetPlotBase());
     }
     FetchTexts();
     CreateOwnedObjects();

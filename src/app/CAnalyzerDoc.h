@@ -254,8 +254,8 @@ public:
     void OnZoomEnable();
     void OnZoomOneLap();
     void ToggleSnap();
-    // 0 time, 1 distance.
-    void SetTimeDistanceMode(int mode);
+    // The layout stores the base's number.
+    void SetTimeDistanceMode(data::PlotBase base);
     void OnTimeDistanceMode();
     // Negative back, positive forward.
     void PanSegments(int direction);
@@ -513,7 +513,9 @@ private:
         return m_plotState.State().ShownSegments;
     }
     [[nodiscard]] bool SnapOn() const { return GetPlotState().SnapMode != 0; }
-    [[nodiscard]] bool DistanceBase() const { return GetPlotState().PlotBase == 1; }
+    [[nodiscard]] bool DistanceBase() const {
+        return GetPlotState().PlotBase == data::PlotBase::Distance;
+    }
     [[nodiscard]] bool DeltaModeOn() const { return GetPlotState().CursorAnimationFlag != 0; }
     void CreateOwnedObjects();
     void FetchTexts();

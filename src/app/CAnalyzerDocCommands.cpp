@@ -297,8 +297,9 @@ void CAnalyzerDoc::OpenLayoutWindows(bool measuresGraphOnly) {
     if (layout->GetSnapMode() != GetPlotState().SnapMode) {
         ToggleSnap();
     }
-    if (layout->GetPlotBase() != GetPlotState().PlotBase) {
-        SetTimeDistanceMode(layout->GetPlotBase());
+    if (const data::PlotBase base = data::PlotBaseOf(layout->GetPlotBase());
+        base != GetPlotState().PlotBase) {
+        SetTimeDistanceMode(base);
     }
     if (!m_tests.empty()) {
         std::vector<IFinestra*> windows;

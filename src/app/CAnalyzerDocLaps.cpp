@@ -66,7 +66,7 @@ SNewRange RangeOfNewSegment(const data::SPlotState& state, const LapDistanceEntr
     if (state.SnapMode == 0 || first == nullptr) {
         return r;
     }
-    if (state.PlotBase != 1) {
+    if (state.PlotBase != data::PlotBase::Distance) {
         r.duration = static_cast<std::uint32_t>(
             std::max(0.0, std::trunc(double{width} * first->GetDuration())));
         const std::int64_t offset = first->GetStartTimeInLap();

@@ -184,7 +184,7 @@ void CAnalyzerDoc::FinishFirstOrLaterLoad() {
         allDistance = allDistance && loaded->HasDistanceTable();
     }
     if (!allDistance) {
-        SetTimeDistanceMode(0);
+        SetTimeDistanceMode(data::PlotBase::Time);
     }
     if (m_tests.size() == 1) {
         SetCursorFraction(0.5F);

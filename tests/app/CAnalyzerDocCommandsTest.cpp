@@ -328,7 +328,7 @@ TEST_F(DocCommands, OpeningALayoutBringsSnapAndPlotBaseInLine) {
     (void)layout->SetPlotBase(0);
     doc->OpenLayoutWindows(false);
     EXPECT_EQ(doc->GetPlotState().SnapMode, 1);
-    EXPECT_EQ(doc->GetPlotState().PlotBase, 0);
+    EXPECT_EQ(doc->GetPlotState().PlotBase, data::PlotBase::Time);
 }
 
 } // namespace

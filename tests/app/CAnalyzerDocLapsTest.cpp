@@ -78,25 +78,27 @@ protected:
 
 TEST_F(DocLaps, NewSegmentCopiesTheFirstWindowAndSnapsItsRange) {
     struct Case {
-        int snap, base;
+        int snap;
+        data::PlotBase base;
         std::uint32_t start, duration;
         float startDistance, length;
     };
     // The first segment covers 5..45 s of lap 0 (500..4500 m), window 0..0.5, cursor 0.3.
     const Case cases[] = {
-        {0, 0, 90000, 60000, 0.0F, 0.0F},
-        {0, 1, 0, 0, 9000.0F, 6000.0F},
-        {1, 0, 95000, 20000, 0.0F, 0.0F}, // 0.5 x 40 s, moved on by 5 s
-        {1, 1, 0, 0, 9500.0F, 2000.0F},   // 0.5 x 4000 m, moved on by 500 m
+        {0, data::PlotBase::Time, 90000, 60000, 0.0F, 0.0F},
+        {0, data::PlotBase::Distance, 0, 0, 9000.0F, 6000.0F},
+        {1, data::PlotBase::Time, 95000, 20000, 0.0F, 0.0F},   // 0.5 x 40 s, moved on by 5 s
+        {1, data::PlotBase::Distance, 0, 0, 9500.0F, 2000.0F}, // 0.5 x 4000 m, moved on by 500 m
     };
     CTLX* test = Load("snap.tlx");
     for (const Case& c : cases) {
-        SCOPED_TRACE("snap " + std::to_string(c.snap) + " base " + std::to_string(c.base));
+        SCOPED_TRACE("snap " + std::to_string(c.snap) + " base " +
+                     std::to_string(static_cast<int>(c.base)));
         test->GetSegmentList()->DeleteAll();
         doc->GetPlotState().SnapMode = c.snap;
         doc->GetPlotState().PlotBase = c.base;
         CTLXTrattoList& list = *test->GetSegmentList();
-        if (c.base == 0) {
+        if (c.base == data::PlotBase::Time) {
             (void)list.Add(5000, 40000, 0.3F, 0.0F, 0.5F, true);
         } else {
             (void)list.AddByDistance(500.0F, 4000.0F, 0.3F, 0.0F, 0.5F, true);
@@ -109,7 +111,7 @@ TEST_F(DocLaps, NewSegmentCopiesTheFirstWindowAndSnapsItsRange) {
         EXPECT_FLOAT_EQ(segment->GetZoomStart(), 0.0F);
         EXPECT_FLOAT_EQ(segment->GetZoomEnd(), 0.5F);
         EXPECT_NEAR(segment->GetCursor(), 0.3F, 1e-6);
-        if (c.base == 0) {
+        if (c.base == data::PlotBase::Time) {
             EXPECT_EQ(segment->GetStart(), c.start);
             EXPECT_EQ(segment->GetDuration(), c.duration);
         } else {

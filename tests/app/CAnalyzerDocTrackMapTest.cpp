@@ -334,19 +334,21 @@ TEST_F(DocTrackMap, ThreeDChannelValueAndText) {
 
 TEST_F(DocTrackMap, LapAtReportPositionPutsTheCursorOverTheLapOrTheMap) {
     struct Case {
-        int base;
+        data::PlotBase base;
         bool map;
         float timeS, distance, cursor;
     };
     // Lap 1 lasts 61 s and is 6100 m long; the map is 100 m.
     const Case cases[] = {
-        {0, false, 30.5F, 0.0F, 0.5F},
-        {1, false, 0.0F, 1525.0F, 0.25F}, // without a map: over the lap's visible length
-        {1, true, 0.0F, 75.0F, 0.75F},
+        {data::PlotBase::Time, false, 30.5F, 0.0F, 0.5F},
+        {data::PlotBase::Distance, false, 0.0F, 1525.0F,
+         0.25F}, // without a map: over the lap's visible length
+        {data::PlotBase::Distance, true, 0.0F, 75.0F, 0.75F},
     };
     CTLX* test = Load("a.tlx");
     for (const Case& c : cases) {
-        SCOPED_TRACE("base " + std::to_string(c.base) + " map " + std::to_string(c.map));
+        SCOPED_TRACE("base " + std::to_string(static_cast<int>(c.base)) + " map " +
+                     std::to_string(c.map));
         doc->GetPlotState().PlotBase = c.base;
         if (c.map) {
             ASSERT_EQ(doc->LoadTrackMap("imola.mp"), 1);
