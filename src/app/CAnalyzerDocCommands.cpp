@@ -334,8 +334,8 @@ void CAnalyzerDoc::OpenLayoutWindow(IFinestra* window) {
         return;
     }
     if (type == kSuspensionType) {
-        const int vehicle = m_app.GetVehicleType();
-        if (vehicle != 1 && vehicle != 2) {
+        const VehicleType vehicle = m_app.GetVehicleType();
+        if (vehicle != VehicleType::Car && vehicle != VehicleType::Bike) {
             return;
         }
         // With every mode offered, the layout window keeps its own; the suspension settings
@@ -346,7 +346,8 @@ void CAnalyzerDoc::OpenLayoutWindow(IFinestra* window) {
         }
         (void)OpenAnalysisFrame(
             WindowKind::Suspension, kSuspensionType, AnalysisFrameClass::Standard,
-            vehicle == 1 ? "CView_SospensioniAuto" : "CView_SospensioniMoto", -1, -1);
+            vehicle == VehicleType::Car ? "CView_SospensioniAuto" : "CView_SospensioniMoto", -1,
+            -1);
         return;
     }
     for (const SWindowKindCommand& command : WindowKindCommands()) {

@@ -57,24 +57,24 @@ const SWindowTitle* FindTitle(int layoutWindowType) {
     return nullptr;
 }
 
-int TitleIcon(const SWindowTitle* title, int vehicleType) {
+int TitleIcon(const SWindowTitle* title, VehicleType vehicleType) {
     if (title == nullptr) {
         return 128;
     }
     if (title->layoutWindowType == 11) {
         switch (vehicleType) {
-        case 1:
+        case VehicleType::Car:
             return 328;
-        case 2:
+        case VehicleType::Bike:
             return 332;
-        case 0:
+        case VehicleType::Kart:
             return 329;
         default:
             return 128;
         }
     }
     if (title->layoutWindowType == 12) {
-        return vehicleType == 1 ? 328 : 332;
+        return vehicleType == VehicleType::Car ? 328 : 332;
     }
     return title->icon;
 }
@@ -200,13 +200,14 @@ void CAnalyzerDoc::AddViewToClose(IDocumentView* view) {
 
 void CAnalyzerDoc::DropKindsWithoutView() {
     // A kind is offered only where a frame could show it: its command would do nothing else.
-    const int vehicle = m_app.GetVehicleType();
+    const VehicleType vehicle = m_app.GetVehicleType();
     for (const SWindowKindCommand& command : WindowKindCommands()) {
         std::string viewClass = command.viewClass;
         if (command.kind == WindowKind::TrackMap) {
             viewClass = kTrackMapViewClass;
         } else if (command.kind == WindowKind::Suspension) {
-            viewClass = vehicle == 2 ? "CView_SospensioniMoto" : "CView_SospensioniAuto";
+            viewClass =
+                vehicle == VehicleType::Bike ? "CView_SospensioniMoto" : "CView_SospensioniAuto";
         }
         if (!m_host.IsViewClassRegistered(viewClass)) {
             GetWindowKindSlot(command.kind).available = 0;
@@ -294,12 +295,13 @@ void CAnalyzerDoc::ToggleAnalysisWindow(WindowKind kind, int layoutWindowType,
 }
 
 void CAnalyzerDoc::ToggleSuspensionWindow() {
-    const int vehicleType = m_app.GetVehicleType();
-    if (vehicleType == 0) {
+    const VehicleType vehicleType = m_app.GetVehicleType();
+    if (vehicleType == VehicleType::Kart) {
         return;
     }
     ToggleAnalysisWindow(WindowKind::Suspension, kSuspensionWindowType,
-                         vehicleType == 2 ? "CView_SospensioniMoto" : "CView_SospensioniAuto");
+                         vehicleType == VehicleType::Bike ? "CView_SospensioniMoto"
+                                                          : "CView_SospensioniAuto");
 }
 
 void CAnalyzerDoc::OnSuspensionAnalysis() {

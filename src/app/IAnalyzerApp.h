@@ -3,6 +3,8 @@
 // whole run and the settings of the setup pages. The application implements it; tests use a
 // harness. Nothing returned is owned by the caller.
 
+#include "channels/VehicleType.h"
+
 #include <cstdint>
 #include <string>
 
@@ -42,8 +44,8 @@ public:
     [[nodiscard]] virtual bool GetDisableNotMarkerLaps() const = 0;
     [[nodiscard]] virtual bool GetEnableChannelFilters() const = 0;
     [[nodiscard]] virtual STeamTexts GetTeamTexts() const = 0;
-    // 0 kart, 1 car, 2 bike; the variant of that type.
-    [[nodiscard]] virtual int GetVehicleType() const = 0;
+    // The type as stored, unknown numbers included; the variant of that type.
+    [[nodiscard]] virtual VehicleType GetVehicleType() const = 0;
     [[nodiscard]] virtual int GetVehicleVariant() const = 0;
     // The byte of the application's settings the print helper is built with.
     [[nodiscard]] virtual std::uint8_t GetPrintSettingsByte() const = 0;

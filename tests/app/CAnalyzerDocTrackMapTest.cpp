@@ -113,22 +113,22 @@ protected:
 
 TEST_F(DocTrackMap, AvailabilityFollowsVehicleDistanceMapAndGps) {
     struct Case {
-        int vehicle;
+        VehicleType vehicle;
         bool distance, map, gps;
         std::set<int> kinds;
     };
     const Case cases[] = {
-        {0, true, true, true, With(kChannelKinds, {5, 7, 8, 14, 16})},
-        {1, true, true, true, With(kChannelKinds, {5, 7, 8, 12, 14, 15, 16})},
-        {2, true, true, true, With(kChannelKinds, {5, 7, 8, 14, 15, 16})},
-        {2, true, false, true, With(kChannelKinds, {15, 16})},
-        {1, true, true, false, With(kChannelKinds, {5, 7, 8, 12, 14, 15})},
-        {0, false, true, true, kChannelKinds},
-        {1, false, false, false, With(kChannelKinds, {12, 15})},
+        {VehicleType::Kart, true, true, true, With(kChannelKinds, {5, 7, 8, 14, 16})},
+        {VehicleType::Car, true, true, true, With(kChannelKinds, {5, 7, 8, 12, 14, 15, 16})},
+        {VehicleType::Bike, true, true, true, With(kChannelKinds, {5, 7, 8, 14, 15, 16})},
+        {VehicleType::Bike, true, false, true, With(kChannelKinds, {15, 16})},
+        {VehicleType::Car, true, true, false, With(kChannelKinds, {5, 7, 8, 12, 14, 15})},
+        {VehicleType::Kart, false, true, true, kChannelKinds},
+        {VehicleType::Car, false, false, false, With(kChannelKinds, {12, 15})},
     };
     int n = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE("vehicle " + std::to_string(c.vehicle) + " distance " +
+        SCOPED_TRACE("vehicle " + std::to_string(static_cast<int>(c.vehicle)) + " distance " +
                      std::to_string(c.distance) + " map " + std::to_string(c.map) + " gps " +
                      std::to_string(c.gps));
         while (doc->GetTestCount() > 0) {
@@ -149,30 +149,32 @@ TEST_F(DocTrackMap, AvailabilityFollowsVehicleDistanceMapAndGps) {
 
 TEST_F(DocTrackMap, AKindWhoseViewClassIsNotRegisteredIsNotOffered) {
     struct Case {
-        int vehicle;
+        VehicleType vehicle;
         std::vector<std::string> missing;
         std::set<int> gone;
     };
     // clang-format off
     const Case cases[] = {
-        {1, {}, {}},
-        {1, {"CView_MisTimeDist"}, {1}},
-        {1, {"CView_Mappa", "CView_GG"}, {7, 18}},
-        {1, {"CView_SospensioniMoto"}, {}},
-        {2, {"CView_SospensioniMoto"}, {15}},
-        {1, {"CView_SospensioniAuto", "CView_AssettoAuto"}, {12, 15}},
+        {VehicleType::Car, {}, {}},
+        {VehicleType::Car, {"CView_MisTimeDist"}, {1}},
+        {VehicleType::Car, {"CView_Mappa", "CView_GG"}, {7, 18}},
+        {VehicleType::Car, {"CView_SospensioniMoto"}, {}},
+        {VehicleType::Bike, {"CView_SospensioniMoto"}, {15}},
+        {VehicleType::Car, {"CView_SospensioniAuto", "CView_AssettoAuto"}, {12, 15}},
     };
     // clang-format on
     (void)Load("a.tlx", true, true);
     ASSERT_EQ(doc->LoadTrackMap("imola.mp"), 1);
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.vehicle) + " " + std::to_string(c.missing.size()));
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.vehicle)) + " " +
+                     std::to_string(c.missing.size()));
         h.app.vehicleType = c.vehicle;
         h.host.missingViewClasses = c.missing;
         doc->UpdateAvailableWindowKinds();
         h.host.missingViewClasses.clear();
-        std::set<int> expected = c.vehicle == 1 ? With(kChannelKinds, {5, 7, 8, 12, 14, 15, 16})
-                                                : With(kChannelKinds, {5, 7, 8, 14, 15, 16});
+        std::set<int> expected = c.vehicle == VehicleType::Car
+                                     ? With(kChannelKinds, {5, 7, 8, 12, 14, 15, 16})
+                                     : With(kChannelKinds, {5, 7, 8, 14, 15, 16});
         for (const int kind : c.gone) {
             expected.erase(kind);
         }
@@ -186,7 +188,7 @@ TEST_F(DocTrackMap, AKindWhoseViewClassIsNotRegisteredIsNotOffered) {
 }
 
 TEST_F(DocTrackMap, ATestWithoutDistanceTableTakesTheMapKindsAway) {
-    h.app.vehicleType = 1;
+    h.app.vehicleType = VehicleType::Car;
     (void)Load("a.tlx", true, true);
     (void)Load("b.tlx", false, true);
     ASSERT_EQ(doc->LoadTrackMap("imola.mp"), 1);

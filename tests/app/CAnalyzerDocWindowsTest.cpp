@@ -364,7 +364,7 @@ TEST_F(AnalyzerDocWindows, AReopenStartsTheTimerOfItsKindOnly) {
 
 TEST_F(AnalyzerDocWindows, TitlesAndIconsComeFromTheLayoutWindowType) {
     struct SCase {
-        int vehicleType;
+        VehicleType vehicleType;
         int layoutWindowType;
         const char* viewClass;
         const char* title;
@@ -372,14 +372,15 @@ TEST_F(AnalyzerDocWindows, TitlesAndIconsComeFromTheLayoutWindowType) {
     };
     host.registered.insert("CView_AssettoAuto");
     const std::vector<SCase> cases = {
-        {1, 1, "CView_MisTimeDist", "Measures Graph", 212},
-        {1, 11, "CView_AssettoAuto", "Setup analysis", 328},
-        {0, 11, "CView_AssettoAuto", "Setup analysis", 329},
-        {7, 11, "CView_AssettoAuto", "Setup analysis", 128},
-        {1, 99, "CView_MisTimeDist", "VEK", 128},
+        {VehicleType::Car, 1, "CView_MisTimeDist", "Measures Graph", 212},
+        {VehicleType::Car, 11, "CView_AssettoAuto", "Setup analysis", 328},
+        {VehicleType::Kart, 11, "CView_AssettoAuto", "Setup analysis", 329},
+        {static_cast<VehicleType>(7), 11, "CView_AssettoAuto", "Setup analysis", 128},
+        {VehicleType::Car, 99, "CView_MisTimeDist", "VEK", 128},
     };
     for (const SCase& c : cases) {
-        SCOPED_TRACE(std::to_string(c.vehicleType) + " " + std::to_string(c.layoutWindowType));
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.vehicleType)) + " " +
+                     std::to_string(c.layoutWindowType));
         harness.app.vehicleType = c.vehicleType;
         ASSERT_NE(doc->OpenAnalysisFrame(WindowKind::SetupAnalysis, c.layoutWindowType,
                                          AnalysisFrameClass::Standard, c.viewClass, -1, -1),

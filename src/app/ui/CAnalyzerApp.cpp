@@ -262,8 +262,8 @@ std::string CAnalyzerApp::GetLengthUnitLabel() {
     return GetUnitPreferences().m_lengthUnitBracketed;
 }
 
-int CAnalyzerApp::GetVehicleType() const {
-    return GetVehicleTypeSetting()->GetType();
+VehicleType CAnalyzerApp::GetVehicleType() const {
+    return static_cast<VehicleType>(GetVehicleTypeSetting()->GetType());
 }
 
 int CAnalyzerApp::GetVehicleVariant() const {

@@ -180,7 +180,7 @@ public:
     [[nodiscard]] std::string GetSpeedUnitText();
     [[nodiscard]] std::string GetLengthUnitText();
     [[nodiscard]] std::string GetLengthUnitLabel();
-    [[nodiscard]] int GetVehicleType() const override;
+    [[nodiscard]] VehicleType GetVehicleType() const override;
     [[nodiscard]] int GetVehicleVariant() const override;
 
     // Registers a test file in the tests database: true only when a new tests row was

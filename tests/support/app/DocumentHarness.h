@@ -45,7 +45,7 @@ public:
     bool GetDisableNotMarkerLaps() const override { return disableNotMarker; }
     bool GetEnableChannelFilters() const override { return enableFilters; }
     STeamTexts GetTeamTexts() const override { return team; }
-    int GetVehicleType() const override { return vehicleType; }
+    VehicleType GetVehicleType() const override { return vehicleType; }
     int GetVehicleVariant() const override { return vehicleVariant; }
     std::uint8_t GetPrintSettingsByte() const override { return printSettingsByte; }
     std::string GetPrintLogoName() const override { return "logo_600_dpi.jpg"; }
@@ -59,7 +59,7 @@ public:
     bool disableNotMarker = false;
     bool enableFilters = true;
     STeamTexts team;
-    int vehicleType = 1;
+    VehicleType vehicleType = VehicleType::Car;
     int vehicleVariant = 0;
     std::uint8_t printSettingsByte = 0;
     // "Set <id> <ms>" and "Kill <id>", in call order.
