@@ -17,6 +17,7 @@
 
 #include "data/PlotState.h"
 #include "platform/Rect.h"
+#include "profile/LayoutWindowType.h"
 #include "view3d/IScene3DDocument.h"
 
 #include <array>
@@ -70,7 +71,7 @@ struct SCommandState {
 struct SWindowKindCommand {
     unsigned commandId = 0;
     WindowKind kind = WindowKind::TestsBrowser;
-    int layoutWindowType = 0;
+    LayoutWindowType layoutWindowType = LayoutWindowType::TestsBrowser;
     const char* viewClass = "";
 };
 
@@ -127,11 +128,12 @@ public:
     // --- Analysis windows --------------------------------------------------------------------
     // The new frame's layout window; none when the kind is unavailable or no frame was made
     // (the slot is then unchanged).
-    IFinestra* OpenAnalysisFrame(WindowKind kind, int layoutWindowType,
+    IFinestra* OpenAnalysisFrame(WindowKind kind, LayoutWindowType layoutWindowType,
                                  AnalysisFrameClass frameClass, const std::string& viewClass,
                                  int tileIndex, int tileCount);
     // Opens, activates or closes a frame of the kind, after the multiple-views setting.
-    void ToggleAnalysisWindow(WindowKind kind, int layoutWindowType, const std::string& viewClass);
+    void ToggleAnalysisWindow(WindowKind kind, LayoutWindowType layoutWindowType,
+                              const std::string& viewClass);
     void ToggleSuspensionWindow();
     // The suspension commands: analysis (may show the modes' popup), basic, advanced.
     void OnSuspensionAnalysis();

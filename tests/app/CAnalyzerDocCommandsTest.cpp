@@ -58,11 +58,11 @@ private:
 
 class LayoutHost : public testsupport::RecordingHost {
 public:
-    IAnalysisFrame* CreateAnalysisFrame(AnalysisFrameClass, int layoutWindowType,
+    IAnalysisFrame* CreateAnalysisFrame(AnalysisFrameClass, LayoutWindowType layoutWindowType,
                                         const std::string& viewClass, int, int) override {
         opened.push_back("Open " + viewClass);
         frames.push_back(std::make_unique<LayoutFrame>(
-            *profile, profile->OpenWindow(layoutWindowType), opened, viewClass));
+            *profile, profile->OpenWindow(static_cast<int>(layoutWindowType)), opened, viewClass));
         return frames.back().get();
     }
     IProfile* profile = nullptr;
@@ -285,8 +285,8 @@ TEST_F(DocCommands, DigitKeysLoadTheLayoutsAroundTheCurrentOne) {
 TEST_F(DocCommands, LoadingALayoutClosesTheWindowsAndOpensItsOwn) {
     LoadTest();
     ILayout* saved = AddLayout("Setup", {3, 4, 12}, 0);
-    (void)doc->OpenAnalysisFrame(WindowKind::GGAcceleration, 18, AnalysisFrameClass::Standard,
-                                 "CView_GG", -1, -1);
+    (void)doc->OpenAnalysisFrame(WindowKind::GGAcceleration, LayoutWindowType::GGAcceleration,
+                                 AnalysisFrameClass::Standard, "CView_GG", -1, -1);
     ASSERT_EQ(doc->GetWindowKindSlot(WindowKind::GGAcceleration).openFrames.size(), 1U);
     host.opened.clear();
     received.clear();
