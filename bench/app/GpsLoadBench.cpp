@@ -260,7 +260,7 @@ double MeasureLoad(testsupport::DocumentHarness& h, const SFiles& files, QWidget
     CBenchHost host(main);
     CAnalyzerDoc doc(h.app, host, host);
     const auto t = Clock::now();
-    const int loaded = doc.LoadTest(files.test, 1);
+    const int loaded = doc.LoadTest(files.test, Notify::Yes);
     const double s = SecondsSince(t);
     if (loaded != 1 || doc.GetTestCount() != 1 || doc.GetTest(0)->GetGpsValid() != 1 ||
         doc.GetTest(0)->GetExtension().GetGpsChannelCount() != 8) {

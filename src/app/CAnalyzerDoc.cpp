@@ -126,7 +126,7 @@ bool CAnalyzerDoc::OnOpenDocument(const std::string& path) {
     std::error_code error;
     if (!path.empty() && std::filesystem::is_regular_file(path, error)) {
         // The document opens either way; a test that does not load has shown its error.
-        (void)LoadTest(path, 0);
+        (void)LoadTest(path, Notify::No);
     }
     if (LoadBarState()) {
         m_host.RememberManagementBarVisibility();

@@ -10,6 +10,7 @@
 #include "app/IAnalyzerApp.h"
 #include "app/IDocumentDialogs.h"
 #include "app/IDocumentHost.h"
+#include "app/Notify.h"
 #include "app/SLapRebuildParam.h"
 #include "app/SWindowKindSlot.h"
 #include "app/ScopedBarToggleBlock.h"
@@ -190,14 +191,14 @@ public:
     std::unique_ptr<CTLX> RemoveLoadedTest(CTLX* test);
 
     // --- Loading and unloading tests ---------------------------------------------------------
-    // 1 when the test at path was loaded (notify 1 sends hint 15), 0 otherwise.
-    [[nodiscard]] int LoadTest(const std::string& path, std::uint8_t notify);
+    // 1 when the test at path was loaded (with Notify::Yes hint TestLoaded is sent), 0 otherwise.
+    [[nodiscard]] int LoadTest(const std::string& path, Notify notify);
     // False when the test stays loaded (its changes could not be saved and the user kept it).
     [[nodiscard]] bool UnloadTest(CTLX* test);
     // Command cmd::kUnloadTest.
     void OnUnloadTest();
     // Unloads the test, then loads its path again.
-    void ReloadTest(CTLX* test, std::uint8_t notify);
+    void ReloadTest(CTLX* test, Notify notify);
     // The GPS step of a load: the track from the test's cache, else from its raw GPS file.
     void LoadTestGps(CTLX* test);
     // Sets the test's GPS-valid flag when its track holds samples; else, when asked, says so.
@@ -410,11 +411,13 @@ public:
     void SetChosenLayout(ILayout* layout) { m_chosenLayout = layout; }
     // --- Laps, track map and window availability -----------------------------------------------
     // While delta mode is on, ShowLap, HideLap, ShowAllLaps and ShowBestLapOnly only end it.
-    // The new segment, or none (no test, no such lap).
-    CTLXTratto* ShowLap(CTLX* test, int lapIndex, std::uint8_t notify);
-    // Refused for the test's only segment, so a loaded test always shows one.
-    void HideLap(CTLX* test, int segmentId, std::uint8_t notify);
-    void SetLapEnabled(CTLX* test, int lapIndex, bool enable, std::uint8_t notify);
+    // The new segment, or none (no test, no such lap). With Notify::Yes hint LapShown is sent.
+    CTLXTratto* ShowLap(CTLX* test, int lapIndex, Notify notify);
+    // Refused for the test's only segment, so a loaded test always shows one. With Notify::Yes
+    // hint LapHidden is sent.
+    void HideLap(CTLX* test, int segmentId, Notify notify);
+    // With Notify::Yes a change sends hint TestLapsChanged.
+    void SetLapEnabled(CTLX* test, int lapIndex, bool enable, Notify notify);
     void ShowAllLaps(CTLX* test);
     // The best lap's new segment; the segments shown before are hidden.
     CTLXTratto* ShowBestLapOnly(CTLX* test);

@@ -132,7 +132,7 @@ std::unique_ptr<CTLX> CAnalyzerDoc::OpenTestForLoad(const std::string& path) {
     return test;
 }
 
-int CAnalyzerDoc::LoadTest(const std::string& path, std::uint8_t notify) {
+int CAnalyzerDoc::LoadTest(const std::string& path, Notify notify) {
     ScopedHostWaitCursor wait(m_host);
     if (IsFileAlreadyLoaded(path)) {
         std::string text =
@@ -170,8 +170,8 @@ int CAnalyzerDoc::LoadTest(const std::string& path, std::uint8_t notify) {
     DisableNonMarkerLaps(test);
     // Under delta mode ShowLap would only end it and the test would show no segment.
     (void)EndDeltaModeIfOn();
-    (void)ShowLap(test, test->FindBestLapIndex(true), 0);
-    if (notify == 1) {
+    (void)ShowLap(test, test->FindBestLapIndex(true), Notify::No);
+    if (notify == Notify::Yes) {
         SendViewHint(nullptr, ViewHint::TestLoaded, test);
     }
     FinishFirstOrLaterLoad();

@@ -104,7 +104,7 @@ TEST_F(DocLaps, NewSegmentCopiesTheFirstWindowAndSnapsItsRange) {
             (void)list.AddByDistance(500.0F, 4000.0F, 0.3F, 0.0F, 0.5F, true);
         }
         doc->RebuildSegmentList();
-        CTLXTratto* segment = doc->ShowLap(test, 1, 1);
+        CTLXTratto* segment = doc->ShowLap(test, 1, Notify::Yes);
         ASSERT_NE(segment, nullptr);
         EXPECT_EQ(doc->GetSegmentCount(), 2);
         EXPECT_EQ(doc->GetSegment(1), segment);
@@ -130,23 +130,23 @@ TEST_F(DocLaps, ShowAndHideEdgeCases) {
     {
         SCOPED_TRACE("show under delta mode ends it and shows nothing");
         doc->GetPlotState().CursorAnimationFlag = 1;
-        EXPECT_EQ(doc->ShowLap(test, 0, 1), nullptr);
+        EXPECT_EQ(doc->ShowLap(test, 0, Notify::Yes), nullptr);
         EXPECT_EQ(doc->GetPlotState().CursorAnimationFlag, 0);
         EXPECT_EQ(log.hints, std::vector<int>{delta});
         EXPECT_EQ(doc->GetSegmentCount(), 0);
     }
     {
         SCOPED_TRACE("hiding the only segment leaves it");
-        CTLXTratto* only = doc->ShowLap(test, 2, 0);
+        CTLXTratto* only = doc->ShowLap(test, 2, Notify::No);
         ASSERT_NE(only, nullptr);
         log.hints.clear();
-        doc->HideLap(test, only->GetId(), 1);
+        doc->HideLap(test, only->GetId(), Notify::Yes);
         EXPECT_EQ(doc->GetSegmentCount(), 1);
         EXPECT_TRUE(log.hints.empty());
     }
     {
         SCOPED_TRACE("show all: enabled laps without a segment, one hint");
-        doc->SetLapEnabled(test, 3, false, 0);
+        doc->SetLapEnabled(test, 3, false, Notify::No);
         doc->ShowAllLaps(test);
         EXPECT_EQ(ShownLaps(*test), (std::vector<int>{2, 0, 1}));
         EXPECT_EQ(log.hints, std::vector<int>{shown});
@@ -156,7 +156,7 @@ TEST_F(DocLaps, ShowAndHideEdgeCases) {
     }
     {
         SCOPED_TRACE("show all under delta mode only ends it");
-        doc->SetLapEnabled(test, 3, true, 0);
+        doc->SetLapEnabled(test, 3, true, Notify::No);
         doc->GetPlotState().CursorAnimationFlag = 1;
         doc->ShowAllLaps(test);
         EXPECT_EQ(log.hints, std::vector<int>{delta});
@@ -178,9 +178,9 @@ TEST_F(DocLaps, ShowAndHideEdgeCases) {
 TEST_F(DocLaps, EnablingAndColourPerLapSendTheirHints) {
     CTLX* test = Load("enable.tlx");
     doc->GetScene3D().SetCallLogRecording(true);
-    doc->SetLapEnabled(test, 1, false, 1);
+    doc->SetLapEnabled(test, 1, false, Notify::Yes);
     EXPECT_EQ(test->GetLapRecords()[1].GetEnabled(), 0);
-    doc->SetLapEnabled(test, 7, false, 1); // no such lap: no change, no hint
+    doc->SetLapEnabled(test, 7, false, Notify::Yes); // no such lap: no change, no hint
     EXPECT_EQ(log.hints, std::vector<int>{static_cast<int>(ViewHint::TestLapsChanged)});
 
     log.hints.clear();
@@ -198,14 +198,14 @@ TEST_F(DocLaps, EnablingAndColourPerLapSendTheirHints) {
 TEST_F(DocLaps, ColouredSegmentCountFollowsShownSegmentsWithoutPerLapColour) {
     CTLX* test = Load("colours.tlx");
     doc->SetColorPerLap(false);
-    (void)doc->ShowLap(test, 0, 0);
-    (void)doc->ShowLap(test, 1, 0);
+    (void)doc->ShowLap(test, 0, Notify::No);
+    (void)doc->ShowLap(test, 1, Notify::No);
     EXPECT_EQ(doc->GetColoredSegmentCount(), 2);
-    doc->HideLap(test, doc->GetSegment(0)->GetId(), 0);
+    doc->HideLap(test, doc->GetSegment(0)->GetId(), Notify::No);
     EXPECT_EQ(doc->GetColoredSegmentCount(), 2); // hiding leaves it
     doc->SetColorPerLap(true);
-    (void)doc->ShowLap(test, 2, 0);
-    (void)doc->ShowLap(test, 3, 0);
+    (void)doc->ShowLap(test, 2, Notify::No);
+    (void)doc->ShowLap(test, 3, Notify::No);
     EXPECT_EQ(doc->GetColoredSegmentCount(), 2);
 }
 

@@ -357,7 +357,7 @@ TEST_F(DocTrackMap, LapAtReportPositionPutsTheCursorOverTheLapOrTheMap) {
         } else {
             doc->UnloadTrackMap();
         }
-        (void)doc->ShowLap(test, 0, 0);
+        (void)doc->ShowLap(test, 0, Notify::No);
         doc->ShowLapAtPosition(test, 1, c.timeS, c.distance, 1);
         ASSERT_EQ(doc->GetSegmentCount(), 1);
         EXPECT_EQ(doc->GetSegment(0)->GetFirstLap(), 1);
