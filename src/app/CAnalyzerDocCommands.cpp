@@ -331,7 +331,7 @@ void CAnalyzerDoc::OpenLayoutWindow(IFinestra* window) {
         return;
     }
     if (type == LayoutWindowType::Suspension) {
-        const VehicleType vehicle = m_app.GetVehicleType();
+        const VehicleType vehicle = m_app.GetVehicleSettings().type;
         if (vehicle != VehicleType::Car && vehicle != VehicleType::Bike) {
             return;
         }

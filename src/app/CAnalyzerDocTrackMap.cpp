@@ -167,7 +167,7 @@ void CAnalyzerDoc::UpdateAvailableWindowKinds() {
     using enum WindowKind;
     allow({MeasuresGraph, XYPlot, Histogram, ChannelsReport, LapTimes, Dashboard, Movie, Frequency,
            EngineAnalysis, Carburation, GGAcceleration});
-    const VehicleType vehicle = m_app.GetVehicleType();
+    const VehicleType vehicle = m_app.GetVehicleSettings().type;
     if (vehicle == VehicleType::Car || vehicle == VehicleType::Bike) {
         allow({Suspension});
     }

@@ -207,7 +207,7 @@ void CAnalyzerDoc::AddViewToClose(IDocumentView* view) {
 
 void CAnalyzerDoc::DropKindsWithoutView() {
     // A kind is offered only where a frame could show it: its command would do nothing else.
-    const VehicleType vehicle = m_app.GetVehicleType();
+    const VehicleType vehicle = m_app.GetVehicleSettings().type;
     for (const SWindowKindCommand& command : WindowKindCommands()) {
         std::string viewClass = command.viewClass;
         if (command.kind == WindowKind::TrackMap) {
@@ -248,7 +248,7 @@ IFinestra* CAnalyzerDoc::OpenAnalysisFrame(WindowKind kind, LayoutWindowType lay
     const SWindowTitle* entry = FindTitle(layoutWindowType);
     std::string title =
         entry != nullptr ? lang::Text(entry->text, "WND_TITLES", entry->key) : std::string("VEK");
-    frame->SetBigIcon(TitleIcon(entry, m_app.GetVehicleType()));
+    frame->SetBigIcon(TitleIcon(entry, m_app.GetVehicleSettings().type));
     if (m_app.GetMultipleViewsSetting() != 0 && slot.severalWindows != 0) {
         title += " (" + std::to_string(slot.openFrames.size()) + ")";
     }
@@ -302,7 +302,7 @@ void CAnalyzerDoc::ToggleAnalysisWindow(WindowKind kind, LayoutWindowType layout
 }
 
 void CAnalyzerDoc::ToggleSuspensionWindow() {
-    const VehicleType vehicleType = m_app.GetVehicleType();
+    const VehicleType vehicleType = m_app.GetVehicleSettings().type;
     if (vehicleType == VehicleType::Kart) {
         return;
     }

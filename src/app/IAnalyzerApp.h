@@ -16,6 +16,13 @@ class CVehicleTypeSetting;
 class IDBFileTLX;
 class IProfile;
 
+// The vehicle page's values: the type as stored (unknown numbers included) and the variant of
+// that type.
+struct SVehicleSettings {
+    VehicleType type = VehicleType::Kart;
+    int variant = 0;
+};
+
 // The racing-team page's texts.
 struct STeamTexts {
     std::string name;
@@ -44,9 +51,7 @@ public:
     [[nodiscard]] virtual bool GetDisableNotMarkerLaps() const = 0;
     [[nodiscard]] virtual bool GetEnableChannelFilters() const = 0;
     [[nodiscard]] virtual STeamTexts GetTeamTexts() const = 0;
-    // The type as stored, unknown numbers included; the variant of that type.
-    [[nodiscard]] virtual VehicleType GetVehicleType() const = 0;
-    [[nodiscard]] virtual int GetVehicleVariant() const = 0;
+    [[nodiscard]] virtual SVehicleSettings GetVehicleSettings() const = 0;
     // The byte of the application's settings the print helper is built with.
     [[nodiscard]] virtual std::uint8_t GetPrintSettingsByte() const = 0;
     // The picture printed as the program's logo.

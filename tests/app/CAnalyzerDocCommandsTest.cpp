@@ -304,7 +304,7 @@ TEST_F(DocCommands, LoadingALayoutClosesTheWindowsAndOpensItsOwn) {
 
 TEST_F(DocCommands, ASuspensionWindowIsNotOpenedForAKart) {
     LoadTest();
-    h.app.vehicleType = VehicleType::Kart;
+    h.app.vehicle.type = VehicleType::Kart;
     ILayout* saved = AddLayout("Kart", {12, 3}, 0);
     doc->LoadLayout(saved);
     EXPECT_EQ(host.opened, (std::vector<std::string>{"Open CView_MisXY"}));

@@ -134,7 +134,7 @@ TEST_F(DocTrackMap, AvailabilityFollowsVehicleDistanceMapAndGps) {
         while (doc->GetTestCount() > 0) {
             (void)doc->RemoveLoadedTest(doc->GetTest(0));
         }
-        h.app.vehicleType = c.vehicle;
+        h.app.vehicle.type = c.vehicle;
         (void)Load("t" + std::to_string(n++) + ".tlx", c.distance, c.gps);
         if (c.map) {
             EXPECT_EQ(doc->LoadTrackMap("imola.mp"), 1);
@@ -168,7 +168,7 @@ TEST_F(DocTrackMap, AKindWhoseViewClassIsNotRegisteredIsNotOffered) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.vehicle)) + " " +
                      std::to_string(c.missing.size()));
-        h.app.vehicleType = c.vehicle;
+        h.app.vehicle.type = c.vehicle;
         h.host.missingViewClasses = c.missing;
         doc->UpdateAvailableWindowKinds();
         h.host.missingViewClasses.clear();
@@ -188,7 +188,7 @@ TEST_F(DocTrackMap, AKindWhoseViewClassIsNotRegisteredIsNotOffered) {
 }
 
 TEST_F(DocTrackMap, ATestWithoutDistanceTableTakesTheMapKindsAway) {
-    h.app.vehicleType = VehicleType::Car;
+    h.app.vehicle.type = VehicleType::Car;
     (void)Load("a.tlx", true, true);
     (void)Load("b.tlx", false, true);
     ASSERT_EQ(doc->LoadTrackMap("imola.mp"), 1);

@@ -392,7 +392,7 @@ TEST_F(AnalyzerDocWindows, TitlesAndIconsComeFromTheLayoutWindowType) {
     for (const SCase& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.vehicleType)) + " " +
                      std::to_string(static_cast<int>(c.layoutWindowType)));
-        harness.app.vehicleType = c.vehicleType;
+        harness.app.vehicle.type = c.vehicleType;
         ASSERT_NE(doc->OpenAnalysisFrame(WindowKind::SetupAnalysis, c.layoutWindowType,
                                          AnalysisFrameClass::Standard, c.viewClass, -1, -1),
                   nullptr);

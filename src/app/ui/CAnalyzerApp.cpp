@@ -262,12 +262,9 @@ std::string CAnalyzerApp::GetLengthUnitLabel() {
     return GetUnitPreferences().m_lengthUnitBracketed;
 }
 
-VehicleType CAnalyzerApp::GetVehicleType() const {
-    return static_cast<VehicleType>(GetVehicleTypeSetting()->GetType());
-}
-
-int CAnalyzerApp::GetVehicleVariant() const {
-    return GetVehicleTypeSetting()->GetVariant();
+SVehicleSettings CAnalyzerApp::GetVehicleSettings() const {
+    const CVehicleTypeSetting& setting = *GetVehicleTypeSetting();
+    return {static_cast<VehicleType>(setting.GetType()), setting.GetVariant()};
 }
 
 std::string CAnalyzerApp::GetDocumentPath() const {

@@ -146,7 +146,7 @@ void CMainFrame::AdaptViewMenu(QMenu* /*view*/) {
     }
     // Car and bike have suspension views, the car also its setup view.
     const VehicleType type =
-        m_application != nullptr ? m_application->GetVehicleType() : VehicleType::Kart;
+        m_application != nullptr ? m_application->GetVehicleSettings().type : VehicleType::Kart;
     if (m_suspensionItem != nullptr) {
         m_suspensionItem->setVisible(type == VehicleType::Car || type == VehicleType::Bike);
     }
