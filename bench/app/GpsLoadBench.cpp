@@ -267,7 +267,7 @@ SFigure MeasureLoad(testsupport::DocumentHarness& h, const SFiles& files, QWidge
     CBenchHost host(main);
     CAnalyzerDoc doc(h.app, host, host);
     const CStopwatch t;
-    const int loaded = doc.LoadTest(files.test, 1);
+    const int loaded = doc.LoadTest(files.test, Notify::Yes);
     const SFigure s = t.Seconds();
     if (loaded != 1 || doc.GetTestCount() != 1 || doc.GetTest(0)->GetGpsValid() != 1 ||
         doc.GetTest(0)->GetExtension().GetGpsChannelCount() != 8) {

@@ -137,7 +137,7 @@ struct SLoadFixture {
     }
     void Load() {
         // The GPS-valid byte tells that the track came from the cache.
-        if (doc->LoadTest(path, 1) != 1 || doc->GetTest(0)->GetGpsValid() != 1) {
+        if (doc->LoadTest(path, Notify::Yes) != 1 || doc->GetTest(0)->GetGpsValid() != 1) {
             std::fprintf(stderr, "the test did not load with its GPS track\n");
         }
         hints.clear();
@@ -301,7 +301,7 @@ int RunChild(std::string_view mode, const std::string& path) {
         return OpenTest(h, path) ? 0 : 1;
     }
     SLoadFixture f(path);
-    if (f.doc->LoadTest(path, 1) != 1 || f.doc->GetTest(0)->GetGpsValid() != 1) {
+    if (f.doc->LoadTest(path, Notify::Yes) != 1 || f.doc->GetTest(0)->GetGpsValid() != 1) {
         std::fprintf(stderr, "the test did not load with its GPS track\n");
         return 1;
     }

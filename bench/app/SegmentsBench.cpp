@@ -86,7 +86,7 @@ struct SFixture {
             doc.GetPlotState().ShownSegments.push_back(
                 list->Add(lap.startMs, lap.durationMs, 0.0F, 0.0F, 1.0F, true));
         }
-        doc.GetPlotState().PlotBase = 1;
+        doc.GetPlotState().PlotBase = data::PlotBase::Distance;
         doc.UpdateAxisExtent();
     }
     testsupport::DocumentHarness harness;

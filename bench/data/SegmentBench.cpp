@@ -141,7 +141,7 @@ void BM_BuildTimeBase2000(benchmark::State& state) {
     Bench& b = Shared();
     data::ScopedPlotState plotState;
     plotState.State().SnapMode = 0;
-    plotState.State().PlotBase = 1;
+    plotState.State().PlotBase = data::PlotBase::Distance;
     CTLXTrattoList list(*b.test, nullptr);
     CTLXTratto& s = *list.Add(5 * kLapMs, kLapMs, 0.5F, 0.0F, 1.0F, true);
     plotState.State().CommonDistance = b.test->GetLapDistanceTable()[5].length;

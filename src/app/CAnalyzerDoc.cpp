@@ -43,7 +43,7 @@ CAnalyzerDoc::CAnalyzerDoc(IAnalyzerApp& app, IDocumentHost& host, IDocumentDial
     m_layout = m_profile != nullptr ? m_profile->GetCurrentLayout() : nullptr;
     if (m_layout != nullptr) {
         GetPlotState().SnapMode = m_layout->GetSnapMode();
-        GetPlotState().PlotBase = m_layout->GetPlotBase();
+        GetPlotState().PlotBase = data::PlotBaseOf(m_layout->GetPlotBase());
     }
     FetchTexts();
     CreateOwnedObjects();
@@ -126,7 +126,7 @@ bool CAnalyzerDoc::OnOpenDocument(const std::string& path) {
     std::error_code error;
     if (!path.empty() && std::filesystem::is_regular_file(path, error)) {
         // The document opens either way; a test that does not load has shown its error.
-        (void)LoadTest(path, 0);
+        (void)LoadTest(path, Notify::No);
     }
     if (LoadBarState()) {
         m_host.RememberManagementBarVisibility();

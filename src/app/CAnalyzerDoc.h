@@ -10,6 +10,7 @@
 #include "app/IAnalyzerApp.h"
 #include "app/IDocumentDialogs.h"
 #include "app/IDocumentHost.h"
+#include "app/Notify.h"
 #include "app/SLapRebuildParam.h"
 #include "app/SWindowKindSlot.h"
 #include "app/ScopedBarToggleBlock.h"
@@ -17,6 +18,7 @@
 
 #include "data/PlotState.h"
 #include "platform/Rect.h"
+#include "profile/LayoutWindowType.h"
 #include "testdb/ui/ITestsBrowserDocument.h"
 #include "view3d/IScene3DDocument.h"
 
@@ -71,7 +73,7 @@ struct SCommandState {
 struct SWindowKindCommand {
     unsigned commandId = 0;
     WindowKind kind = WindowKind::TestsBrowser;
-    int layoutWindowType = 0;
+    LayoutWindowType layoutWindowType = LayoutWindowType::TestsBrowser;
     const char* viewClass = "";
 };
 
@@ -129,11 +131,12 @@ public:
     // --- Analysis windows --------------------------------------------------------------------
     // The new frame's layout window; none when the kind is unavailable or no frame was made
     // (the slot is then unchanged).
-    IFinestra* OpenAnalysisFrame(WindowKind kind, int layoutWindowType,
+    IFinestra* OpenAnalysisFrame(WindowKind kind, LayoutWindowType layoutWindowType,
                                  AnalysisFrameClass frameClass, const std::string& viewClass,
                                  int tileIndex, int tileCount);
     // Opens, activates or closes a frame of the kind, after the multiple-views setting.
-    void ToggleAnalysisWindow(WindowKind kind, int layoutWindowType, const std::string& viewClass);
+    void ToggleAnalysisWindow(WindowKind kind, LayoutWindowType layoutWindowType,
+                              const std::string& viewClass);
     void ToggleSuspensionWindow();
     // The suspension commands: analysis (may show the modes' popup), basic, advanced.
     void OnSuspensionAnalysis();
@@ -191,14 +194,14 @@ public:
     std::unique_ptr<CTLX> RemoveLoadedTest(CTLX* test);
 
     // --- Loading and unloading tests ---------------------------------------------------------
-    // 1 when the test at path was loaded (notify 1 sends hint 15), 0 otherwise.
-    [[nodiscard]] int LoadTest(const std::string& path, std::uint8_t notify) override;
+    // 1 when the test at path was loaded (with Notify::Yes hint TestLoaded is sent), 0 otherwise.
+    [[nodiscard]] int LoadTest(const std::string& path, Notify notify) override;
     // False when the test stays loaded (its changes could not be saved and the user kept it).
     [[nodiscard]] bool UnloadTest(CTLX* test) override;
     // Command cmd::kUnloadTest.
     void OnUnloadTest();
     // Unloads the test, then loads its path again.
-    void ReloadTest(CTLX* test, std::uint8_t notify);
+    void ReloadTest(CTLX* test, Notify notify);
     // The GPS step of a load: the track from the test's cache, else from its raw GPS file.
     void LoadTestGps(CTLX* test);
     // Sets the test's GPS-valid flag when its track holds samples; else, when asked, says so.
@@ -257,8 +260,8 @@ public:
     void OnZoomEnable();
     void OnZoomOneLap();
     void ToggleSnap();
-    // 0 time, 1 distance.
-    void SetTimeDistanceMode(int mode);
+    // The layout stores the base's number.
+    void SetTimeDistanceMode(data::PlotBase base);
     void OnTimeDistanceMode();
     // Negative back, positive forward.
     void PanSegments(int direction);
@@ -411,11 +414,13 @@ public:
     void SetChosenLayout(ILayout* layout) { m_chosenLayout = layout; }
     // --- Laps, track map and window availability -----------------------------------------------
     // While delta mode is on, ShowLap, HideLap, ShowAllLaps and ShowBestLapOnly only end it.
-    // The new segment, or none (no test, no such lap).
-    CTLXTratto* ShowLap(CTLX* test, int lapIndex, std::uint8_t notify) override;
-    // Refused for the test's only segment, so a loaded test always shows one.
-    void HideLap(CTLX* test, int segmentId, std::uint8_t notify) override;
-    void SetLapEnabled(CTLX* test, int lapIndex, bool enable, std::uint8_t notify) override;
+    // The new segment, or none (no test, no such lap). With Notify::Yes hint LapShown is sent.
+    CTLXTratto* ShowLap(CTLX* test, int lapIndex, Notify notify) override;
+    // Refused for the test's only segment, so a loaded test always shows one. With Notify::Yes
+    // hint LapHidden is sent.
+    void HideLap(CTLX* test, int segmentId, Notify notify) override;
+    // With Notify::Yes a change sends hint TestLapsChanged.
+    void SetLapEnabled(CTLX* test, int lapIndex, bool enable, Notify notify) override;
     void ShowAllLaps(CTLX* test);
     // The best lap's new segment; the segments shown before are hidden.
     CTLXTratto* ShowBestLapOnly(CTLX* test);
@@ -525,7 +530,9 @@ private:
         return m_plotState.State().ShownSegments;
     }
     [[nodiscard]] bool SnapOn() const { return GetPlotState().SnapMode != 0; }
-    [[nodiscard]] bool DistanceBase() const { return GetPlotState().PlotBase == 1; }
+    [[nodiscard]] bool DistanceBase() const {
+        return GetPlotState().PlotBase == data::PlotBase::Distance;
+    }
     [[nodiscard]] bool DeltaModeOn() const { return GetPlotState().CursorAnimationFlag != 0; }
     void CreateOwnedObjects();
     void FetchTexts();

@@ -26,9 +26,6 @@ constexpr unsigned kCommandsNeedingTest[] = {
     cmd::kReferenceSpeed, cmd::kModifyTestChannels, cmd::kChannelsOrder};
 
 constexpr const char* kWorkingLayoutName = "VEK_default_layout";
-constexpr int kMeasuresGraphType = 1;
-constexpr int kSuspensionType = 12;
-constexpr int kTrackMapType = 16;
 
 std::optional<Arrangement> ArrangementOf(unsigned commandId) {
     switch (commandId) {
@@ -194,7 +191,7 @@ void CAnalyzerDoc::SetArrangement(int arrangement) {
 SCommandState CAnalyzerDoc::GetArrangementState(int arrangement) {
     m_layout = m_profile != nullptr ? m_profile->GetCurrentLayout() : nullptr;
     IFinestra* window = m_layout != nullptr ? m_layout->GetCurrentWindow() : nullptr;
-    if (window == nullptr || window->GetWindowType() < 1 || window->GetWindowType() > 4) {
+    if (window == nullptr || !IsGraphWindowType(window->GetLayoutWindowType())) {
         return SCommandState::WithCheck(false, false);
     }
     return SCommandState::WithCheck(true, window->GetArrangement() == arrangement);
@@ -297,20 +294,21 @@ void CAnalyzerDoc::OpenLayoutWindows(bool measuresGraphOnly) {
     if (layout->GetSnapMode() != GetPlotState().SnapMode) {
         ToggleSnap();
     }
-    if (layout->GetPlotBase() != GetPlotState().PlotBase) {
-        SetTimeDistanceMode(layout->GetPlotBase());
+    if (const data::PlotBase base = data::PlotBaseOf(layout->GetPlotBase());
+        base != GetPlotState().PlotBase) {
+        SetTimeDistanceMode(base);
     }
     if (!m_tests.empty()) {
         std::vector<IFinestra*> windows;
         layout->GetWindows(windows);
         if (measuresGraphOnly) {
             const auto first = std::find_if(windows.begin(), windows.end(), [](IFinestra* w) {
-                return w->GetWindowType() == kMeasuresGraphType;
+                return w->GetLayoutWindowType() == LayoutWindowType::MeasuresGraph;
             });
             if (first == windows.end() || !(*first)->IsShown()) {
                 GetWindowKindSlot(WindowKind::MeasuresGraph).viewMode =
                     static_cast<ViewMode>(std::clamp(m_profile->GetShowSettingModality(), 0, 2));
-                (void)OpenAnalysisFrame(WindowKind::MeasuresGraph, kMeasuresGraphType,
+                (void)OpenAnalysisFrame(WindowKind::MeasuresGraph, LayoutWindowType::MeasuresGraph,
                                         AnalysisFrameClass::Standard, "CView_MisTimeDist", -1, -1);
             }
         } else {
@@ -326,15 +324,15 @@ void CAnalyzerDoc::OpenLayoutWindows(bool measuresGraphOnly) {
 }
 
 void CAnalyzerDoc::OpenLayoutWindow(IFinestra* window) {
-    const int type = window->GetWindowType();
+    const LayoutWindowType type = window->GetLayoutWindowType();
     const auto mode = static_cast<ViewMode>(std::clamp(m_profile->GetShowSettingModality(), 0, 2));
-    if (type == kTrackMapType) {
+    if (type == LayoutWindowType::TrackMap) {
         OpenTrackMapFrame();
         return;
     }
-    if (type == kSuspensionType) {
-        const int vehicle = m_app.GetVehicleType();
-        if (vehicle != 1 && vehicle != 2) {
+    if (type == LayoutWindowType::Suspension) {
+        const VehicleType vehicle = m_app.GetVehicleSettings().type;
+        if (vehicle != VehicleType::Car && vehicle != VehicleType::Bike) {
             return;
         }
         // With every mode offered, the layout window keeps its own; the suspension settings
@@ -344,8 +342,9 @@ void CAnalyzerDoc::OpenLayoutWindow(IFinestra* window) {
             slot.viewMode = mode;
         }
         (void)OpenAnalysisFrame(
-            WindowKind::Suspension, kSuspensionType, AnalysisFrameClass::Standard,
-            vehicle == 1 ? "CView_SospensioniAuto" : "CView_SospensioniMoto", -1, -1);
+            WindowKind::Suspension, LayoutWindowType::Suspension, AnalysisFrameClass::Standard,
+            vehicle == VehicleType::Car ? "CView_SospensioniAuto" : "CView_SospensioniMoto", -1,
+            -1);
         return;
     }
     for (const SWindowKindCommand& command : WindowKindCommands()) {

@@ -34,14 +34,15 @@ template <typename T> const T& At(const std::vector<T>& values, int index) {
 bool CAnalyzerDoc::DeltaComputationWanted() const {
     const data::SPlotState& state = GetPlotState();
     return m_layout != nullptr && m_layout->GetShowTimeCompare() &&
-           state.ShownSegments.size() >= 2 && state.PlotBase == 1 && state.SnapMode != 1;
+           state.ShownSegments.size() >= 2 && state.PlotBase == data::PlotBase::Distance &&
+           state.SnapMode != 1;
 }
 
 bool CAnalyzerDoc::DeltaReadoutsWanted() const {
     const data::SPlotState& state = GetPlotState();
     return m_deltaCurvesValid == 1 && m_layout != nullptr && m_layout->GetShowTimeCompare() &&
            state.ShownSegments.size() >= 2 && state.ShownSegments.size() <= m_deltaCurves.size() &&
-           state.PlotBase == 1;
+           state.PlotBase == data::PlotBase::Distance;
 }
 
 void CAnalyzerDoc::ComputeDeltaCurves() {

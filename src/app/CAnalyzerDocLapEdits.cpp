@@ -31,13 +31,13 @@ void CAnalyzerDoc::MergeLapWithNext(CTLX* test, int lapIndex) {
         }
         return;
     }
-    ReloadTest(test, 1);
+    ReloadTest(test, Notify::Yes);
 }
 
 void CAnalyzerDoc::ReloadAfterUnsavedLapEdit(CTLX* test) {
     // The edit stands in memory but not on disk: the reload's unload asks before it could be
     // lost; kept, the views still follow the new laps.
-    ReloadTest(test, 1);
+    ReloadTest(test, Notify::Yes);
     if (IsTestLoaded(test)) {
         ShowBestLapAsLoaded(*test);
         SendViewHint(nullptr, ViewHint::TestLapsChanged);
@@ -56,11 +56,11 @@ void CAnalyzerDoc::ShowBestLapAsLoaded(CTLX& test) {
         previous.push_back(list.GetAt(i)->GetId());
     }
     (void)EndDeltaModeIfOn();
-    if (ShowLap(&test, test.FindBestLapIndex(true), 1) == nullptr) {
+    if (ShowLap(&test, test.FindBestLapIndex(true), Notify::Yes) == nullptr) {
         return;
     }
     for (const int id : previous) {
-        HideLap(&test, id, 0);
+        HideLap(&test, id, Notify::No);
     }
     if (!previous.empty()) {
         SendViewHint(nullptr, ViewHint::LapHidden);
@@ -99,6 +99,6 @@ void CAnalyzerDoc::InsertLapAtTime(CTLX* test, int lapIndex) {
         }
         return;
     }
-    ReloadTest(test, 1);
+    ReloadTest(test, Notify::Yes);
     SendViewHint(nullptr, ViewHint::TestLapsChanged);
 }

@@ -66,7 +66,7 @@ SNewRange RangeOfNewSegment(const data::SPlotState& state, const LapDistanceEntr
     if (state.SnapMode == 0 || first == nullptr) {
         return r;
     }
-    if (state.PlotBase != 1) {
+    if (state.PlotBase != data::PlotBase::Distance) {
         r.duration = static_cast<std::uint32_t>(
             std::max(0.0, std::trunc(double{width} * first->GetDuration())));
         const std::int64_t offset = first->GetStartTimeInLap();
@@ -135,7 +135,7 @@ void CAnalyzerDoc::ApplyMeasureColours() {
 
 // --- Show and hide ----------------------------------------------------------------------------
 
-CTLXTratto* CAnalyzerDoc::ShowLap(CTLX* test, int lapIndex, std::uint8_t notify) {
+CTLXTratto* CAnalyzerDoc::ShowLap(CTLX* test, int lapIndex, Notify notify) {
     if (EndDeltaModeIfOn() || test == nullptr || test->GetSegmentList() == nullptr) {
         return nullptr;
     }
@@ -168,13 +168,13 @@ CTLXTratto* CAnalyzerDoc::ShowLap(CTLX* test, int lapIndex, std::uint8_t notify)
         ApplyMeasureColours();
         m_coloredSegmentCount = static_cast<int>(Shown().size());
     }
-    if (notify != 0) {
+    if (notify == Notify::Yes) {
         SendViewHint(nullptr, ViewHint::LapShown);
     }
     return segment;
 }
 
-void CAnalyzerDoc::HideLap(CTLX* test, int segmentId, std::uint8_t notify) {
+void CAnalyzerDoc::HideLap(CTLX* test, int segmentId, Notify notify) {
     if (EndDeltaModeIfOn() || test == nullptr || test->GetSegmentList() == nullptr) {
         return;
     }
@@ -195,13 +195,13 @@ void CAnalyzerDoc::HideLap(CTLX* test, int segmentId, std::uint8_t notify) {
         (void)m_scene3D->RemoveLap(test->GetSlotNumber(), lap);
     }
     ApplyMeasureColours();
-    if (notify != 0) {
+    if (notify == Notify::Yes) {
         SendViewHint(nullptr, ViewHint::LapHidden);
     }
 }
 
-void CAnalyzerDoc::SetLapEnabled(CTLX* test, int lapIndex, bool enable, std::uint8_t notify) {
-    if (test != nullptr && test->EnableLap(lapIndex, enable) && notify != 0) {
+void CAnalyzerDoc::SetLapEnabled(CTLX* test, int lapIndex, bool enable, Notify notify) {
+    if (test != nullptr && test->EnableLap(lapIndex, enable) && notify == Notify::Yes) {
         SendViewHint(nullptr, ViewHint::TestLapsChanged);
     }
 }
@@ -217,7 +217,7 @@ void CAnalyzerDoc::ShowAllLaps(CTLX* test) {
     bool shownAny = false;
     for (int lap = 0; lap < count; ++lap) {
         if (records[static_cast<std::size_t>(lap)].GetEnabled() != 0 && !TestShowsLap(*test, lap)) {
-            shownAny = ShowLap(test, lap, 0) != nullptr || shownAny;
+            shownAny = ShowLap(test, lap, Notify::No) != nullptr || shownAny;
         }
     }
     if (shownAny) {
@@ -234,9 +234,9 @@ CTLXTratto* CAnalyzerDoc::ShowBestLapOnly(CTLX* test) {
     for (int i = 0; i < list.GetCount(); ++i) {
         previous.push_back(list.GetAt(i)->GetId());
     }
-    CTLXTratto* best = ShowLap(test, test->FindBestLapIndex(false), 1);
+    CTLXTratto* best = ShowLap(test, test->FindBestLapIndex(false), Notify::Yes);
     for (const int id : previous) {
-        HideLap(test, id, 0);
+        HideLap(test, id, Notify::No);
     }
     if (!previous.empty()) {
         SendViewHint(nullptr, ViewHint::LapHidden);
@@ -339,7 +339,7 @@ void CAnalyzerDoc::ShowLapAtPosition(CTLX* test, int lapIndex, float timeS, floa
             segment = list.GetAt(i);
         }
     }
-    if (segment == nullptr && (segment = ShowLap(test, lapIndex, 1)) == nullptr) {
+    if (segment == nullptr && (segment = ShowLap(test, lapIndex, Notify::Yes)) == nullptr) {
         return;
     }
     if (hideOthers != 0) {
@@ -350,7 +350,7 @@ void CAnalyzerDoc::ShowLapAtPosition(CTLX* test, int lapIndex, float timeS, floa
             }
         }
         for (const int id : others) {
-            HideLap(test, id, 0);
+            HideLap(test, id, Notify::No);
         }
     }
     OnZoomOneLap();

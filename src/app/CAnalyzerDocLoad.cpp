@@ -132,7 +132,7 @@ std::unique_ptr<CTLX> CAnalyzerDoc::OpenTestForLoad(const std::string& path) {
     return test;
 }
 
-int CAnalyzerDoc::LoadTest(const std::string& path, std::uint8_t notify) {
+int CAnalyzerDoc::LoadTest(const std::string& path, Notify notify) {
     ScopedHostWaitCursor wait(m_host);
     if (IsFileAlreadyLoaded(path)) {
         std::string text =
@@ -167,8 +167,8 @@ int CAnalyzerDoc::LoadTest(const std::string& path, std::uint8_t notify) {
     DisableNonMarkerLaps(test);
     // Under delta mode ShowLap would only end it and the test would show no segment.
     (void)EndDeltaModeIfOn();
-    (void)ShowLap(test, test->FindBestLapIndex(true), 0);
-    if (notify == 1) {
+    (void)ShowLap(test, test->FindBestLapIndex(true), Notify::No);
+    if (notify == Notify::Yes) {
         SendViewHint(nullptr, ViewHint::TestLoaded, test);
     }
     FinishFirstOrLaterLoad();
@@ -181,7 +181,7 @@ void CAnalyzerDoc::FinishFirstOrLaterLoad() {
         allDistance = allDistance && loaded->HasDistanceTable();
     }
     if (!allDistance) {
-        SetTimeDistanceMode(0);
+        SetTimeDistanceMode(data::PlotBase::Time);
     }
     if (m_tests.size() == 1) {
         SetCursorFraction(0.5F);

@@ -44,7 +44,7 @@ const LapDistanceEntry* LapEntryOf(const CTLXTratto& segment) {
 // The snap span: the smaller of the largest visible span and the largest test total, in ms in
 // time base and in distance units in distance base; 0 without segments.
 double CommonSnapSpan(const data::SPlotState& state) {
-    const bool distance = state.PlotBase == 1;
+    const bool distance = state.PlotBase == data::PlotBase::Distance;
     double visible = 0.0;
     double total = 0.0;
     for (const CTLXTratto* segment : state.ShownSegments) {
@@ -62,7 +62,7 @@ double CommonSnapSpan(const data::SPlotState& state) {
 
 void ApplyCommonSpan(const data::SPlotState& state, double span, float cursor) {
     for (CTLXTratto* segment : state.ShownSegments) {
-        if (state.PlotBase == 1) {
+        if (state.PlotBase == data::PlotBase::Distance) {
             segment->SetLength(static_cast<float>(span));
         } else {
             segment->SetDuration(static_cast<std::uint32_t>(span));
@@ -454,9 +454,8 @@ void CAnalyzerDoc::ToggleSnap() {
     SendViewHint(nullptr, ViewHint::VisibleRangeChanged);
 }
 
-void CAnalyzerDoc::SetTimeDistanceMode(int mode) {
+void CAnalyzerDoc::SetTimeDistanceMode(data::PlotBase base) {
     data::SPlotState& state = GetPlotState();
-    const int base = mode == 0 ? 0 : 1;
     if (base == state.PlotBase) {
         return;
     }
@@ -471,7 +470,7 @@ void CAnalyzerDoc::SetTimeDistanceMode(int mode) {
         double total = 0.0;
         for (const CTLXTratto* segment : shown) {
             const double w = static_cast<double>(segment->GetZoomEnd()) - segment->GetZoomStart();
-            if (base == 0) {
+            if (base == data::PlotBase::Time) {
                 visibleMs += static_cast<std::uint64_t>(std::trunc(w * segment->GetDuration()));
                 total = std::max(total, static_cast<double>(segment->GetTestTotalTime()));
             } else {
@@ -479,8 +478,9 @@ void CAnalyzerDoc::SetTimeDistanceMode(int mode) {
                 total = std::max(total, static_cast<double>(segment->GetTestTotalDistance()));
             }
         }
-        const double mean =
-            base == 0 ? static_cast<double>(visibleMs / shown.size()) : visibleSum / count;
+        const double mean = base == data::PlotBase::Time
+                                ? static_cast<double>(visibleMs / shown.size())
+                                : visibleSum / count;
         const double common = std::min(mean, total);
         float cursor = shown.back()->GetCursor();
         if (common < cursor) {
@@ -492,7 +492,7 @@ void CAnalyzerDoc::SetTimeDistanceMode(int mode) {
         state.PlotBase = base;
     }
     if (m_layout != nullptr) {
-        (void)m_layout->SetPlotBase(base);
+        (void)m_layout->SetPlotBase(static_cast<int>(base));
     }
     UpdateAxisExtent();
     RefreshLapRanges();
@@ -500,7 +500,7 @@ void CAnalyzerDoc::SetTimeDistanceMode(int mode) {
 }
 
 void CAnalyzerDoc::OnTimeDistanceMode() {
-    SetTimeDistanceMode(DistanceBase() ? 0 : 1);
+    SetTimeDistanceMode(DistanceBase() ? data::PlotBase::Time : data::PlotBase::Distance);
     SetCursorFraction(m_timeDistanceToggles % 2 == 0 ? 0.51F : 0.49F);
     ++m_timeDistanceToggles;
 }

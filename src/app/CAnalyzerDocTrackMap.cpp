@@ -167,11 +167,11 @@ void CAnalyzerDoc::UpdateAvailableWindowKinds() {
     using enum WindowKind;
     allow({MeasuresGraph, XYPlot, Histogram, ChannelsReport, LapTimes, Dashboard, Movie, Frequency,
            EngineAnalysis, Carburation, GGAcceleration});
-    const int vehicle = m_app.GetVehicleType();
-    if (vehicle == 1 || vehicle == 2) {
+    const VehicleType vehicle = m_app.GetVehicleSettings().type;
+    if (vehicle == VehicleType::Car || vehicle == VehicleType::Bike) {
         allow({Suspension});
     }
-    if (vehicle == 1) {
+    if (vehicle == VehicleType::Car) {
         allow({SetupAnalysis});
     }
     if (distance && m_mapManager->IsValid()) {

@@ -116,7 +116,7 @@ void CAnalyzerDoc::OnUnloadTest() {
     }
 }
 
-void CAnalyzerDoc::ReloadTest(CTLX* test, std::uint8_t notify) {
+void CAnalyzerDoc::ReloadTest(CTLX* test, Notify notify) {
     if (test == nullptr) {
         return;
     }

@@ -16,39 +16,37 @@
 
 namespace {
 
-constexpr int kTrackMapWindowType = 16;
-constexpr int kSuspensionWindowType = 12;
 constexpr const char* kTrackMapViewClass = "CView_Mappa";
 
 struct SWindowTitle {
-    int layoutWindowType;
+    LayoutWindowType layoutWindowType;
     const char* key;
     const char* text;
     int icon;
 };
 
 constexpr std::array<SWindowTitle, 18> kWindowTitles{{
-    {1, "FR_GRAFICOMISURE", "Measures Graph", 212},
-    {2, "FR_GRAFICOFREQ", "Plot vs. frequency", 225},
-    {3, "FR_GRAFICOXY", "X/Y plot", 213},
-    {4, "FR_ISTOGRAMMA", "Histogram", 214},
-    {5, "FR_GPS_R", "Gps", 422},
-    {6, "FR_TEMPIGIRO", "Lap times report", 216},
-    {7, "FR_INTERTEMPI", "Split report", 215},
-    {8, "FR_ANMOTORE", "Engine Analysis", 330},
-    {9, "FR_REPORTPISTA", "Track report", 319},
-    {10, "FR_REPORTMISURE", "Channels report", 331},
-    {11, "FR_SETUP", "Setup analysis", 0},
-    {12, "FR_SUSP", "Suspension Analysis", 0},
-    {13, "FR_CRUSCOTTO", "Dashboard", 320},
-    {14, "FR_LAPREPLAY", "Lap Replay", 333},
-    {15, "FR_MOVIE", "Test Movie", 396},
-    {16, "FR_CIRCUITO", "Track map", 128},
-    {17, "FR_CARBURAZIONE", "Carburation Analysis", 458},
-    {18, "FR_GG", "Accelerometer Analysis", 459},
+    {LayoutWindowType::MeasuresGraph, "FR_GRAFICOMISURE", "Measures Graph", 212},
+    {LayoutWindowType::Frequency, "FR_GRAFICOFREQ", "Plot vs. frequency", 225},
+    {LayoutWindowType::XYPlot, "FR_GRAFICOXY", "X/Y plot", 213},
+    {LayoutWindowType::Histogram, "FR_ISTOGRAMMA", "Histogram", 214},
+    {LayoutWindowType::GpsData, "FR_GPS_R", "Gps", 422},
+    {LayoutWindowType::LapTimes, "FR_TEMPIGIRO", "Lap times report", 216},
+    {LayoutWindowType::SplitTimes, "FR_INTERTEMPI", "Split report", 215},
+    {LayoutWindowType::EngineAnalysis, "FR_ANMOTORE", "Engine Analysis", 330},
+    {LayoutWindowType::TrackReport, "FR_REPORTPISTA", "Track report", 319},
+    {LayoutWindowType::ChannelsReport, "FR_REPORTMISURE", "Channels report", 331},
+    {LayoutWindowType::SetupAnalysis, "FR_SETUP", "Setup analysis", 0},
+    {LayoutWindowType::Suspension, "FR_SUSP", "Suspension Analysis", 0},
+    {LayoutWindowType::Dashboard, "FR_CRUSCOTTO", "Dashboard", 320},
+    {LayoutWindowType::LapReplay, "FR_LAPREPLAY", "Lap Replay", 333},
+    {LayoutWindowType::Movie, "FR_MOVIE", "Test Movie", 396},
+    {LayoutWindowType::TrackMap, "FR_CIRCUITO", "Track map", 128},
+    {LayoutWindowType::Carburation, "FR_CARBURAZIONE", "Carburation Analysis", 458},
+    {LayoutWindowType::GGAcceleration, "FR_GG", "Accelerometer Analysis", 459},
 }};
 
-const SWindowTitle* FindTitle(int layoutWindowType) {
+const SWindowTitle* FindTitle(LayoutWindowType layoutWindowType) {
     for (const SWindowTitle& title : kWindowTitles) {
         if (title.layoutWindowType == layoutWindowType) {
             return &title;
@@ -57,24 +55,24 @@ const SWindowTitle* FindTitle(int layoutWindowType) {
     return nullptr;
 }
 
-int TitleIcon(const SWindowTitle* title, int vehicleType) {
+int TitleIcon(const SWindowTitle* title, VehicleType vehicleType) {
     if (title == nullptr) {
         return 128;
     }
-    if (title->layoutWindowType == 11) {
+    if (title->layoutWindowType == LayoutWindowType::SetupAnalysis) {
         switch (vehicleType) {
-        case 1:
+        case VehicleType::Car:
             return 328;
-        case 2:
+        case VehicleType::Bike:
             return 332;
-        case 0:
+        case VehicleType::Kart:
             return 329;
         default:
             return 128;
         }
     }
-    if (title->layoutWindowType == 12) {
-        return vehicleType == 1 ? 328 : 332;
+    if (title->layoutWindowType == LayoutWindowType::Suspension) {
+        return vehicleType == VehicleType::Car ? 328 : 332;
     }
     return title->icon;
 }
@@ -95,24 +93,33 @@ bool ClosesViews(ViewHint hint) {
 
 const std::array<SWindowKindCommand, 18>& WindowKindCommands() {
     static const std::array<SWindowKindCommand, 18> commands{{
-        {cmd::kChannelsGraph, WindowKind::MeasuresGraph, 1, "CView_MisTimeDist"},
-        {cmd::kXYGraph, WindowKind::XYPlot, 3, "CView_MisXY"},
-        {cmd::kHistogram, WindowKind::Histogram, 4, "CView_MisIstogramma"},
-        {cmd::kChannelsReport, WindowKind::ChannelsReport, 10, "CView_RapportoMisure"},
-        {cmd::kSplitTimes, WindowKind::SplitTimes, 7, "CView_SplitMappa"},
-        {cmd::kLapTimes, WindowKind::LapTimes, 6, "CView_SplitFisici"},
-        {cmd::kTrackMap, WindowKind::TrackMap, kTrackMapWindowType, ""},
-        {cmd::kTrackReport, WindowKind::TrackReport, 9, "CView_TrackReport"},
-        {cmd::kDashboard, WindowKind::Dashboard, 13, "CView_Cruscotto"},
-        {cmd::kMovie, WindowKind::Movie, 15, "CView_Filmato"},
-        {cmd::kFrequency, WindowKind::Frequency, 2, "CView_Frequency"},
-        {cmd::kSetupAnalysis, WindowKind::SetupAnalysis, 11, "CView_AssettoAuto"},
-        {cmd::kEngineRpmAnalysis, WindowKind::EngineAnalysis, 8, "CView_Motore"},
-        {cmd::kLapReplay, WindowKind::LapReplay, 14, "CView_LapReplay"},
-        {cmd::kSuspensionAnalysis, WindowKind::Suspension, kSuspensionWindowType, ""},
-        {cmd::kGpsData, WindowKind::GpsData, 5, "CView_GPS"},
-        {cmd::kCarburationAnalysis, WindowKind::Carburation, 17, "CViewCarburazione"},
-        {cmd::kGGAcceleration, WindowKind::GGAcceleration, 18, "CView_GG"},
+        {cmd::kChannelsGraph, WindowKind::MeasuresGraph, LayoutWindowType::MeasuresGraph,
+         "CView_MisTimeDist"},
+        {cmd::kXYGraph, WindowKind::XYPlot, LayoutWindowType::XYPlot, "CView_MisXY"},
+        {cmd::kHistogram, WindowKind::Histogram, LayoutWindowType::Histogram,
+         "CView_MisIstogramma"},
+        {cmd::kChannelsReport, WindowKind::ChannelsReport, LayoutWindowType::ChannelsReport,
+         "CView_RapportoMisure"},
+        {cmd::kSplitTimes, WindowKind::SplitTimes, LayoutWindowType::SplitTimes,
+         "CView_SplitMappa"},
+        {cmd::kLapTimes, WindowKind::LapTimes, LayoutWindowType::LapTimes, "CView_SplitFisici"},
+        {cmd::kTrackMap, WindowKind::TrackMap, LayoutWindowType::TrackMap, ""},
+        {cmd::kTrackReport, WindowKind::TrackReport, LayoutWindowType::TrackReport,
+         "CView_TrackReport"},
+        {cmd::kDashboard, WindowKind::Dashboard, LayoutWindowType::Dashboard, "CView_Cruscotto"},
+        {cmd::kMovie, WindowKind::Movie, LayoutWindowType::Movie, "CView_Filmato"},
+        {cmd::kFrequency, WindowKind::Frequency, LayoutWindowType::Frequency, "CView_Frequency"},
+        {cmd::kSetupAnalysis, WindowKind::SetupAnalysis, LayoutWindowType::SetupAnalysis,
+         "CView_AssettoAuto"},
+        {cmd::kEngineRpmAnalysis, WindowKind::EngineAnalysis, LayoutWindowType::EngineAnalysis,
+         "CView_Motore"},
+        {cmd::kLapReplay, WindowKind::LapReplay, LayoutWindowType::LapReplay, "CView_LapReplay"},
+        {cmd::kSuspensionAnalysis, WindowKind::Suspension, LayoutWindowType::Suspension, ""},
+        {cmd::kGpsData, WindowKind::GpsData, LayoutWindowType::GpsData, "CView_GPS"},
+        {cmd::kCarburationAnalysis, WindowKind::Carburation, LayoutWindowType::Carburation,
+         "CViewCarburazione"},
+        {cmd::kGGAcceleration, WindowKind::GGAcceleration, LayoutWindowType::GGAcceleration,
+         "CView_GG"},
     }};
     return commands;
 }
@@ -200,13 +207,14 @@ void CAnalyzerDoc::AddViewToClose(IDocumentView* view) {
 
 void CAnalyzerDoc::DropKindsWithoutView() {
     // A kind is offered only where a frame could show it: its command would do nothing else.
-    const int vehicle = m_app.GetVehicleType();
+    const VehicleType vehicle = m_app.GetVehicleSettings().type;
     for (const SWindowKindCommand& command : WindowKindCommands()) {
         std::string viewClass = command.viewClass;
         if (command.kind == WindowKind::TrackMap) {
             viewClass = kTrackMapViewClass;
         } else if (command.kind == WindowKind::Suspension) {
-            viewClass = vehicle == 2 ? "CView_SospensioniMoto" : "CView_SospensioniAuto";
+            viewClass =
+                vehicle == VehicleType::Bike ? "CView_SospensioniMoto" : "CView_SospensioniAuto";
         }
         if (!m_host.IsViewClassRegistered(viewClass)) {
             GetWindowKindSlot(command.kind).available = 0;
@@ -222,7 +230,7 @@ void CAnalyzerDoc::ForgetFrame(IAnalysisFrame* frame) {
 
 // --- Opening ------------------------------------------------------------------------------------
 
-IFinestra* CAnalyzerDoc::OpenAnalysisFrame(WindowKind kind, int layoutWindowType,
+IFinestra* CAnalyzerDoc::OpenAnalysisFrame(WindowKind kind, LayoutWindowType layoutWindowType,
                                            AnalysisFrameClass frameClass,
                                            const std::string& viewClass, int tileIndex,
                                            int tileCount) {
@@ -240,7 +248,7 @@ IFinestra* CAnalyzerDoc::OpenAnalysisFrame(WindowKind kind, int layoutWindowType
     const SWindowTitle* entry = FindTitle(layoutWindowType);
     std::string title =
         entry != nullptr ? lang::Text(entry->text, "WND_TITLES", entry->key) : std::string("VEK");
-    frame->SetBigIcon(TitleIcon(entry, m_app.GetVehicleType()));
+    frame->SetBigIcon(TitleIcon(entry, m_app.GetVehicleSettings().type));
     if (m_app.GetMultipleViewsSetting() != 0 && slot.severalWindows != 0) {
         title += " (" + std::to_string(slot.openFrames.size()) + ")";
     }
@@ -249,7 +257,7 @@ IFinestra* CAnalyzerDoc::OpenAnalysisFrame(WindowKind kind, int layoutWindowType
     return frame->GetLayoutWindow();
 }
 
-void CAnalyzerDoc::ToggleAnalysisWindow(WindowKind kind, int layoutWindowType,
+void CAnalyzerDoc::ToggleAnalysisWindow(WindowKind kind, LayoutWindowType layoutWindowType,
                                         const std::string& viewClass) {
     SWindowKindSlot& slot = GetWindowKindSlot(kind);
     const auto open = [&] {
@@ -294,12 +302,13 @@ void CAnalyzerDoc::ToggleAnalysisWindow(WindowKind kind, int layoutWindowType,
 }
 
 void CAnalyzerDoc::ToggleSuspensionWindow() {
-    const int vehicleType = m_app.GetVehicleType();
-    if (vehicleType == 0) {
+    const VehicleType vehicleType = m_app.GetVehicleSettings().type;
+    if (vehicleType == VehicleType::Kart) {
         return;
     }
-    ToggleAnalysisWindow(WindowKind::Suspension, kSuspensionWindowType,
-                         vehicleType == 2 ? "CView_SospensioniMoto" : "CView_SospensioniAuto");
+    ToggleAnalysisWindow(WindowKind::Suspension, LayoutWindowType::Suspension,
+                         vehicleType == VehicleType::Bike ? "CView_SospensioniMoto"
+                                                          : "CView_SospensioniAuto");
 }
 
 void CAnalyzerDoc::OnSuspensionAnalysis() {
@@ -335,7 +344,7 @@ void CAnalyzerDoc::OnShowTrackMap() {
 
 void CAnalyzerDoc::OpenTrackMapFrame() {
     IAnalysisFrame* frame = m_host.CreateAnalysisFrame(
-        AnalysisFrameClass::TrackMap, kTrackMapWindowType, kTrackMapViewClass, -1, -1);
+        AnalysisFrameClass::TrackMap, LayoutWindowType::TrackMap, kTrackMapViewClass, -1, -1);
     if (frame == nullptr) {
         return;
     }

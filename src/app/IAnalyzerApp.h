@@ -3,6 +3,8 @@
 // whole run and the settings of the setup pages. The application implements it; tests use a
 // harness. Nothing returned is owned by the caller.
 
+#include "channels/VehicleType.h"
+
 #include <cstdint>
 #include <string>
 
@@ -13,6 +15,13 @@ class CUnitsManager;
 class CVehicleTypeSetting;
 class IDBFileTLX;
 class IProfile;
+
+// The vehicle page's values: the type as stored (unknown numbers included) and the variant of
+// that type.
+struct SVehicleSettings {
+    VehicleType type = VehicleType::Kart;
+    int variant = 0;
+};
 
 // The racing-team page's texts.
 struct STeamTexts {
@@ -42,9 +51,7 @@ public:
     [[nodiscard]] virtual bool GetDisableNotMarkerLaps() const = 0;
     [[nodiscard]] virtual bool GetEnableChannelFilters() const = 0;
     [[nodiscard]] virtual STeamTexts GetTeamTexts() const = 0;
-    // 0 kart, 1 car, 2 bike; the variant of that type.
-    [[nodiscard]] virtual int GetVehicleType() const = 0;
-    [[nodiscard]] virtual int GetVehicleVariant() const = 0;
+    [[nodiscard]] virtual SVehicleSettings GetVehicleSettings() const = 0;
     // The byte of the application's settings the print helper is built with.
     [[nodiscard]] virtual std::uint8_t GetPrintSettingsByte() const = 0;
     // The picture printed as the program's logo.

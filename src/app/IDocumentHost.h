@@ -6,6 +6,7 @@
 
 #include "platform/ProgressWindow.h"
 #include "platform/UserMessage.h"
+#include "profile/LayoutWindowType.h"
 
 #include <memory>
 #include <string>
@@ -65,7 +66,7 @@ public:
     // view class's registered name, with the tile (index, count); none when the view class is
     // not registered or the frame cannot be made. The frame is owned by the window system.
     [[nodiscard]] virtual IAnalysisFrame*
-    CreateAnalysisFrame(AnalysisFrameClass /*frameClass*/, int /*layoutWindowType*/,
+    CreateAnalysisFrame(AnalysisFrameClass /*frameClass*/, LayoutWindowType /*layoutWindowType*/,
                         const std::string& /*viewClass*/, int /*tileIndex*/, int /*tileCount*/) {
         return nullptr;
     }

@@ -2,15 +2,18 @@
 // The chosen vehicle type (0 kart, 1 car, 2 bike, 3 boat, 4 drag) with one variant per type, and
 // whether the vehicle chooser opens at start-up. Owned by the application for the whole run.
 
+#include "channels/VehicleType.h"
+
 #include <cstdint>
 
 class CVehicleTypeSetting {
 public:
-    static constexpr int32_t kKart = 0;
-    static constexpr int32_t kCar = 1;
-    static constexpr int32_t kBike = 2;
-    static constexpr int32_t kBoat = 3;
-    static constexpr int32_t kDrag = 4;
+    // The stored numbers of the types.
+    static constexpr int32_t kKart = static_cast<int32_t>(VehicleType::Kart);
+    static constexpr int32_t kCar = static_cast<int32_t>(VehicleType::Car);
+    static constexpr int32_t kBike = static_cast<int32_t>(VehicleType::Bike);
+    static constexpr int32_t kBoat = static_cast<int32_t>(VehicleType::Boat);
+    static constexpr int32_t kDrag = static_cast<int32_t>(VehicleType::Drag);
 
     // The type is clamped to 0..4 and the variant to that type's range (kart, car, bike 0..1;
     // boat 0; drag 0..3). The chooser flag starts at 1.

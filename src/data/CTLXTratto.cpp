@@ -28,7 +28,7 @@ bool SnapOn() {
 }
 
 bool DistanceMode() {
-    return State().PlotBase != 0;
+    return State().PlotBase == data::PlotBase::Distance;
 }
 
 double CommonTime() {

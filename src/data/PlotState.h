@@ -14,9 +14,18 @@ using ShownSegmentList = std::vector<CTLXTratto*>;
 
 namespace data {
 
+// The axis the segments are plotted on; the numbers are the ones layouts store and the views
+// receive.
+enum class PlotBase : int { Time = 0, Distance = 1 };
+
+// A stored plot base: 0 is the time axis, every other number the distance axis.
+[[nodiscard]] constexpr PlotBase PlotBaseOf(int stored) {
+    return stored == 0 ? PlotBase::Time : PlotBase::Distance;
+}
+
 // The document's plot state; the field names are the document's own.
 struct SPlotState {
-    int PlotBase = 1; // 0 time axis, 1 distance axis
+    data::PlotBase PlotBase = data::PlotBase::Distance;
     int SnapMode = 0; // 0 off, 1 on
     // Written only by the document's axis extent: with snap on both are 0; with snap off in
     // time mode CommonTimeSpan is the longest first-lap duration (ms) of the shown segments, in
@@ -62,7 +71,7 @@ private:
 };
 
 // The installed owner's plot state. Without an owner it is a soft assert, and the answer is a
-// state with the start values (plot base 1, snap 0, everything else 0 or empty) that forgets
+// state with the start values (distance axis, snap 0, everything else 0 or empty) that forgets
 // what is written into it by the next call.
 SPlotState& PlotState();
 // The installed owner's segment settings; without an owner as PlotState.

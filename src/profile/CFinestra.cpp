@@ -18,26 +18,26 @@ namespace k = profile::keys::finestra;
 IFinestra::~IFinestra() = default;
 
 std::unique_ptr<CSalvaDatiBase> CreateWindowSettingsObject(int type, CProfile* profile) {
-    switch (type) {
-    case 0:
+    switch (static_cast<LayoutWindowType>(type)) {
+    case LayoutWindowType::TestsBrowser:
         return std::make_unique<CSalvaDatiDB>();
-    case 5:
+    case LayoutWindowType::GpsData:
         return std::make_unique<CSalvaDatiGPS>(profile);
-    case 13:
+    case LayoutWindowType::Dashboard:
         return std::make_unique<CSalvaDatiCruscotto>(profile);
-    case 14:
+    case LayoutWindowType::LapReplay:
         return std::make_unique<CSalvaDatiLapReplay>(profile);
-    case 15:
+    case LayoutWindowType::Movie:
         return std::make_unique<CSalvaDatiFilmato>();
-    case 16:
+    case LayoutWindowType::TrackMap:
         return std::make_unique<CSalvaDatiMappa>();
-    case 1:
+    case LayoutWindowType::MeasuresGraph:
         return std::make_unique<CSalvaDatiMisTimeDist>(profile);
-    case 2:
+    case LayoutWindowType::Frequency:
         return std::make_unique<CSalvaDatiMisFrequenza>(profile);
-    case 3:
+    case LayoutWindowType::XYPlot:
         return std::make_unique<CSalvaDatiMisXY>(profile);
-    case 4:
+    case LayoutWindowType::Histogram:
         return std::make_unique<CSalvaDatiMisIstogramma>(profile);
     default:
         break;
@@ -64,39 +64,57 @@ ISalvaDati* CFinestra::GetSettings() {
 }
 
 ISalvaDatiDB* CFinestra::GetSettingsDB() {
-    return m_type == 0 ? dynamic_cast<CSalvaDatiDB*>(m_settings.get()) : nullptr;
+    return GetLayoutWindowType() == LayoutWindowType::TestsBrowser
+               ? dynamic_cast<CSalvaDatiDB*>(m_settings.get())
+               : nullptr;
 }
 
 ISalvaDatiGPS* CFinestra::GetSettingsGPS() {
-    return m_type == 5 ? dynamic_cast<CSalvaDatiGPS*>(m_settings.get()) : nullptr;
+    return GetLayoutWindowType() == LayoutWindowType::GpsData
+               ? dynamic_cast<CSalvaDatiGPS*>(m_settings.get())
+               : nullptr;
 }
 
 ISalvaDatiCruscotto* CFinestra::GetSettingsCruscotto() {
-    return m_type == 13 ? dynamic_cast<CSalvaDatiCruscotto*>(m_settings.get()) : nullptr;
+    return GetLayoutWindowType() == LayoutWindowType::Dashboard
+               ? dynamic_cast<CSalvaDatiCruscotto*>(m_settings.get())
+               : nullptr;
 }
 
 ISalvaDatiLapReplay* CFinestra::GetSettingsLapReplay() {
-    return m_type == 14 ? dynamic_cast<CSalvaDatiLapReplay*>(m_settings.get()) : nullptr;
+    return GetLayoutWindowType() == LayoutWindowType::LapReplay
+               ? dynamic_cast<CSalvaDatiLapReplay*>(m_settings.get())
+               : nullptr;
 }
 
 ISalvaDatiFilmato* CFinestra::GetSettingsFilmato() {
-    return m_type == 15 ? dynamic_cast<CSalvaDatiFilmato*>(m_settings.get()) : nullptr;
+    return GetLayoutWindowType() == LayoutWindowType::Movie
+               ? dynamic_cast<CSalvaDatiFilmato*>(m_settings.get())
+               : nullptr;
 }
 
 ISalvaDatiMisTimeDist* CFinestra::GetSettingsMisTimeDist() {
-    return m_type == 1 ? dynamic_cast<CSalvaDatiMisTimeDist*>(m_settings.get()) : nullptr;
+    return GetLayoutWindowType() == LayoutWindowType::MeasuresGraph
+               ? dynamic_cast<CSalvaDatiMisTimeDist*>(m_settings.get())
+               : nullptr;
 }
 
 ISalvaDatiMisFrequenza* CFinestra::GetSettingsMisFrequenza() {
-    return m_type == 2 ? dynamic_cast<CSalvaDatiMisFrequenza*>(m_settings.get()) : nullptr;
+    return GetLayoutWindowType() == LayoutWindowType::Frequency
+               ? dynamic_cast<CSalvaDatiMisFrequenza*>(m_settings.get())
+               : nullptr;
 }
 
 ISalvaDatiMisXY* CFinestra::GetSettingsMisXY() {
-    return m_type == 3 ? dynamic_cast<CSalvaDatiMisXY*>(m_settings.get()) : nullptr;
+    return GetLayoutWindowType() == LayoutWindowType::XYPlot
+               ? dynamic_cast<CSalvaDatiMisXY*>(m_settings.get())
+               : nullptr;
 }
 
 ISalvaDatiMisIstogramma* CFinestra::GetSettingsMisIstogramma() {
-    return m_type == 4 ? dynamic_cast<CSalvaDatiMisIstogramma*>(m_settings.get()) : nullptr;
+    return GetLayoutWindowType() == LayoutWindowType::Histogram
+               ? dynamic_cast<CSalvaDatiMisIstogramma*>(m_settings.get())
+               : nullptr;
 }
 
 int CFinestra::SetWindowType(int type) {
@@ -137,7 +155,9 @@ int CFinestra::SetArrangement(int& value) {
 }
 
 int CFinestra::GetArrangement() {
-    return m_type >= 1 && m_type <= 4 && m_settings != nullptr ? m_settings->GetArrangement() : 0;
+    return IsGraphWindowType(GetLayoutWindowType()) && m_settings != nullptr
+               ? m_settings->GetArrangement()
+               : 0;
 }
 
 void CFinestra::SetIndexRange(int first, int last) {

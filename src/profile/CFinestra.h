@@ -20,7 +20,7 @@ class IMarkup;
 
 class CFinestra : public IFinestra {
 public:
-    static constexpr int kMaxWindowType = 18;
+    static constexpr int kMaxWindowType = static_cast<int>(LayoutWindowType::GGAcceleration);
 
     CFinestra(int type, int index, CProfile* profile);
     ~CFinestra() override;

@@ -4,6 +4,7 @@
 #include "profile/CProfile.h"
 #include "profile/DefaultColours.h"
 #include "profile/ISalvaDatiMisTimeDist.h"
+#include "profile/LayoutWindowType.h"
 #include "profile/ProfileKeys.h"
 
 #include <algorithm>
@@ -14,6 +15,9 @@
 namespace keys = profile::keys::layout;
 
 namespace {
+
+constexpr int kDatabaseWindowType = static_cast<int>(LayoutWindowType::TestsBrowser);
+constexpr int kMeasuresGraphType = static_cast<int>(LayoutWindowType::MeasuresGraph);
 
 struct SColourKey {
     std::string_view m_key;
@@ -69,7 +73,7 @@ CLayout::CLayout(CProfile* profile) : m_profile(profile), m_name(keys::kProfile)
     for (std::size_t i = 0; i < kColourKeys.size(); ++i) {
         m_colours[i] = kColourKeys[i].m_default;
     }
-    m_current = GetOrCreateWindow(0);
+    m_current = GetOrCreateWindow(kDatabaseWindowType);
 }
 
 CLayout::~CLayout() {
@@ -108,7 +112,7 @@ int CLayout::SetPlotBase(int base) {
 }
 
 bool CLayout::GetShowTimeCompare() const {
-    IFinestra* w = FindWindowOfType(1);
+    IFinestra* w = FindWindowOfType(kMeasuresGraphType);
     ISalvaDatiMisTimeDist* s = w != nullptr ? w->GetSettingsMisTimeDist() : nullptr;
     return s != nullptr && s->GetShowTimeCompare();
 }
@@ -217,9 +221,9 @@ void CLayout::CopyFrom(const CLayout& other) {
     m_snapMode = other.m_snapMode;
     m_plotBase = other.m_plotBase;
     m_colours = other.m_colours;
-    m_current = FindWindowOfType(0);
+    m_current = FindWindowOfType(kDatabaseWindowType);
     if (m_current == nullptr) {
-        m_current = GetOrCreateWindow(0);
+        m_current = GetOrCreateWindow(kDatabaseWindowType);
     }
 }
 
@@ -280,9 +284,9 @@ void CLayout::LoadWindows(IMarkup& markup) {
         m_windows.push_back(std::move(window));
         (void)markup.LeaveElement();
     }
-    IFinestra* database = FindWindowOfType(0);
+    IFinestra* database = FindWindowOfType(kDatabaseWindowType);
     if (database == nullptr) {
-        m_current = GetOrCreateWindow(0);
+        m_current = GetOrCreateWindow(kDatabaseWindowType);
     } else if (m_current == nullptr) {
         m_current = database;
     }

@@ -198,7 +198,7 @@ void CProfile::ChooseDefaultMeasures(std::vector<IMisura*>& measures, IFinestra*
             measures.push_back(m);
         }
     }
-    if (measures.empty() && window->GetWindowType() != 12) {
+    if (measures.empty() && window->GetLayoutWindowType() != LayoutWindowType::Suspension) {
         measures.push_back(inWindow.front());
     }
 }
@@ -236,7 +236,8 @@ bool CProfile::IsDatabaseWindowCurrent() const {
         return false;
     }
     IFinestra* current = m_currentLayout->GetCurrentWindow();
-    return current != nullptr && current == m_currentLayout->FindWindowOfType(0);
+    return current != nullptr && current == m_currentLayout->FindWindowOfType(
+                                                static_cast<int>(LayoutWindowType::TestsBrowser));
 }
 
 // --- own scales ------------------------------------------------------------------------------
@@ -248,7 +249,7 @@ void CProfile::BalanceOwnScales(IFinestra* window) {
             break;
         }
     }
-    if (own == nullptr || own->GetWindowType() < 1 || own->GetWindowType() > 4) {
+    if (own == nullptr || !IsGraphWindowType(own->GetLayoutWindowType())) {
         return;
     }
     const int arrangement = own->GetArrangement();

@@ -3,6 +3,8 @@
 // flags and the settings object of its kind. Owned by its layout; the position and settings
 // object belong to the window. Every settings getter may answer null.
 
+#include "profile/LayoutWindowType.h"
+
 #include <string>
 
 class IPosizione;
@@ -55,7 +57,12 @@ public:
     [[nodiscard]] virtual IPosizione* GetPosition() = 0;
     [[nodiscard]] virtual const std::string& GetWindowName() const = 0;
     virtual void SetWindowName(const std::string& name) = 0;
+    // The stored number of the window's kind.
     [[nodiscard]] virtual int GetWindowType() const = 0;
+    // The kind of that number (a number outside the kinds stays as it is).
+    [[nodiscard]] LayoutWindowType GetLayoutWindowType() const {
+        return static_cast<LayoutWindowType>(GetWindowType());
+    }
     // A changed type replaces the settings object by a new one with its defaults.
     virtual int SetWindowType(int type) = 0;
     [[nodiscard]] virtual bool CanAddOwnScaleOverlapped() const = 0;

@@ -58,11 +58,11 @@ private:
 
 class LayoutHost : public testsupport::RecordingHost {
 public:
-    IAnalysisFrame* CreateAnalysisFrame(AnalysisFrameClass, int layoutWindowType,
+    IAnalysisFrame* CreateAnalysisFrame(AnalysisFrameClass, LayoutWindowType layoutWindowType,
                                         const std::string& viewClass, int, int) override {
         opened.push_back("Open " + viewClass);
         frames.push_back(std::make_unique<LayoutFrame>(
-            *profile, profile->OpenWindow(layoutWindowType), opened, viewClass));
+            *profile, profile->OpenWindow(static_cast<int>(layoutWindowType)), opened, viewClass));
         return frames.back().get();
     }
     IProfile* profile = nullptr;
@@ -285,8 +285,8 @@ TEST_F(DocCommands, DigitKeysLoadTheLayoutsAroundTheCurrentOne) {
 TEST_F(DocCommands, LoadingALayoutClosesTheWindowsAndOpensItsOwn) {
     LoadTest();
     ILayout* saved = AddLayout("Setup", {3, 4, 12}, 0);
-    (void)doc->OpenAnalysisFrame(WindowKind::GGAcceleration, 18, AnalysisFrameClass::Standard,
-                                 "CView_GG", -1, -1);
+    (void)doc->OpenAnalysisFrame(WindowKind::GGAcceleration, LayoutWindowType::GGAcceleration,
+                                 AnalysisFrameClass::Standard, "CView_GG", -1, -1);
     ASSERT_EQ(doc->GetWindowKindSlot(WindowKind::GGAcceleration).openFrames.size(), 1U);
     host.opened.clear();
     received.clear();
@@ -304,7 +304,7 @@ TEST_F(DocCommands, LoadingALayoutClosesTheWindowsAndOpensItsOwn) {
 
 TEST_F(DocCommands, ASuspensionWindowIsNotOpenedForAKart) {
     LoadTest();
-    h.app.vehicleType = 0;
+    h.app.vehicle.type = VehicleType::Kart;
     ILayout* saved = AddLayout("Kart", {12, 3}, 0);
     doc->LoadLayout(saved);
     EXPECT_EQ(host.opened, (std::vector<std::string>{"Open CView_MisXY"}));
@@ -328,7 +328,7 @@ TEST_F(DocCommands, OpeningALayoutBringsSnapAndPlotBaseInLine) {
     (void)layout->SetPlotBase(0);
     doc->OpenLayoutWindows(false);
     EXPECT_EQ(doc->GetPlotState().SnapMode, 1);
-    EXPECT_EQ(doc->GetPlotState().PlotBase, 0);
+    EXPECT_EQ(doc->GetPlotState().PlotBase, data::PlotBase::Time);
 }
 
 } // namespace

@@ -72,7 +72,7 @@ protected:
 
     // Loads the test at the path; the loaded test.
     CTLX* Load() {
-        EXPECT_EQ(doc->LoadTest(path, 1), 1);
+        EXPECT_EQ(doc->LoadTest(path, Notify::Yes), 1);
         return doc->GetTestCount() > 0 ? doc->GetTest(doc->GetTestCount() - 1) : nullptr;
     }
     CGPSTrackDataMng& Gps() {
@@ -569,7 +569,7 @@ TEST_F(DocGps, ARecordingWithoutFixesSaysTheTrackIsInvalidAtEveryLoadAndGetsNoCa
 
 TEST_F(DocGps, ATrackReplacedUnderAReusedIdIsReleasedAfterTheSceneIsRebuilt) {
     // Another test stays loaded: the tracks are all dropped only when the last test goes.
-    ASSERT_EQ(doc->LoadTest(testsupport::WriteGpsSessionTest(h, "other.tlx"), 1), 1);
+    ASSERT_EQ(doc->LoadTest(testsupport::WriteGpsSessionTest(h, "other.tlx"), Notify::Yes), 1);
     testsupport::WriteSideFile(path, "gpk", testsupport::GpsSessionGpk());
     CTLX* first = Load();
     ASSERT_NE(first, nullptr);

@@ -78,38 +78,40 @@ protected:
 
 TEST_F(DocLaps, NewSegmentCopiesTheFirstWindowAndSnapsItsRange) {
     struct Case {
-        int snap, base;
+        int snap;
+        data::PlotBase base;
         std::uint32_t start, duration;
         float startDistance, length;
     };
     // The first segment covers 5..45 s of lap 0 (500..4500 m), window 0..0.5, cursor 0.3.
     const Case cases[] = {
-        {0, 0, 90000, 60000, 0.0F, 0.0F},
-        {0, 1, 0, 0, 9000.0F, 6000.0F},
-        {1, 0, 95000, 20000, 0.0F, 0.0F}, // 0.5 x 40 s, moved on by 5 s
-        {1, 1, 0, 0, 9500.0F, 2000.0F},   // 0.5 x 4000 m, moved on by 500 m
+        {0, data::PlotBase::Time, 90000, 60000, 0.0F, 0.0F},
+        {0, data::PlotBase::Distance, 0, 0, 9000.0F, 6000.0F},
+        {1, data::PlotBase::Time, 95000, 20000, 0.0F, 0.0F},   // 0.5 x 40 s, moved on by 5 s
+        {1, data::PlotBase::Distance, 0, 0, 9500.0F, 2000.0F}, // 0.5 x 4000 m, moved on by 500 m
     };
     CTLX* test = Load("snap.tlx");
     for (const Case& c : cases) {
-        SCOPED_TRACE("snap " + std::to_string(c.snap) + " base " + std::to_string(c.base));
+        SCOPED_TRACE("snap " + std::to_string(c.snap) + " base " +
+                     std::to_string(static_cast<int>(c.base)));
         test->GetSegmentList()->DeleteAll();
         doc->GetPlotState().SnapMode = c.snap;
         doc->GetPlotState().PlotBase = c.base;
         CTLXTrattoList& list = *test->GetSegmentList();
-        if (c.base == 0) {
+        if (c.base == data::PlotBase::Time) {
             (void)list.Add(5000, 40000, 0.3F, 0.0F, 0.5F, true);
         } else {
             (void)list.AddByDistance(500.0F, 4000.0F, 0.3F, 0.0F, 0.5F, true);
         }
         doc->RebuildSegmentList();
-        CTLXTratto* segment = doc->ShowLap(test, 1, 1);
+        CTLXTratto* segment = doc->ShowLap(test, 1, Notify::Yes);
         ASSERT_NE(segment, nullptr);
         EXPECT_EQ(doc->GetSegmentCount(), 2);
         EXPECT_EQ(doc->GetSegment(1), segment);
         EXPECT_FLOAT_EQ(segment->GetZoomStart(), 0.0F);
         EXPECT_FLOAT_EQ(segment->GetZoomEnd(), 0.5F);
         EXPECT_NEAR(segment->GetCursor(), 0.3F, 1e-6);
-        if (c.base == 0) {
+        if (c.base == data::PlotBase::Time) {
             EXPECT_EQ(segment->GetStart(), c.start);
             EXPECT_EQ(segment->GetDuration(), c.duration);
         } else {
@@ -128,23 +130,23 @@ TEST_F(DocLaps, ShowAndHideEdgeCases) {
     {
         SCOPED_TRACE("show under delta mode ends it and shows nothing");
         doc->GetPlotState().CursorAnimationFlag = 1;
-        EXPECT_EQ(doc->ShowLap(test, 0, 1), nullptr);
+        EXPECT_EQ(doc->ShowLap(test, 0, Notify::Yes), nullptr);
         EXPECT_EQ(doc->GetPlotState().CursorAnimationFlag, 0);
         EXPECT_EQ(log.hints, std::vector<int>{delta});
         EXPECT_EQ(doc->GetSegmentCount(), 0);
     }
     {
         SCOPED_TRACE("hiding the only segment leaves it");
-        CTLXTratto* only = doc->ShowLap(test, 2, 0);
+        CTLXTratto* only = doc->ShowLap(test, 2, Notify::No);
         ASSERT_NE(only, nullptr);
         log.hints.clear();
-        doc->HideLap(test, only->GetId(), 1);
+        doc->HideLap(test, only->GetId(), Notify::Yes);
         EXPECT_EQ(doc->GetSegmentCount(), 1);
         EXPECT_TRUE(log.hints.empty());
     }
     {
         SCOPED_TRACE("show all: enabled laps without a segment, one hint");
-        doc->SetLapEnabled(test, 3, false, 0);
+        doc->SetLapEnabled(test, 3, false, Notify::No);
         doc->ShowAllLaps(test);
         EXPECT_EQ(ShownLaps(*test), (std::vector<int>{2, 0, 1}));
         EXPECT_EQ(log.hints, std::vector<int>{shown});
@@ -154,7 +156,7 @@ TEST_F(DocLaps, ShowAndHideEdgeCases) {
     }
     {
         SCOPED_TRACE("show all under delta mode only ends it");
-        doc->SetLapEnabled(test, 3, true, 0);
+        doc->SetLapEnabled(test, 3, true, Notify::No);
         doc->GetPlotState().CursorAnimationFlag = 1;
         doc->ShowAllLaps(test);
         EXPECT_EQ(log.hints, std::vector<int>{delta});
@@ -176,9 +178,9 @@ TEST_F(DocLaps, ShowAndHideEdgeCases) {
 TEST_F(DocLaps, EnablingAndColourPerLapSendTheirHints) {
     CTLX* test = Load("enable.tlx");
     doc->GetScene3D().SetCallLogRecording(true);
-    doc->SetLapEnabled(test, 1, false, 1);
+    doc->SetLapEnabled(test, 1, false, Notify::Yes);
     EXPECT_EQ(test->GetLapRecords()[1].GetEnabled(), 0);
-    doc->SetLapEnabled(test, 7, false, 1); // no such lap: no change, no hint
+    doc->SetLapEnabled(test, 7, false, Notify::Yes); // no such lap: no change, no hint
     EXPECT_EQ(log.hints, std::vector<int>{static_cast<int>(ViewHint::TestLapsChanged)});
 
     log.hints.clear();
@@ -196,14 +198,14 @@ TEST_F(DocLaps, EnablingAndColourPerLapSendTheirHints) {
 TEST_F(DocLaps, ColouredSegmentCountFollowsShownSegmentsWithoutPerLapColour) {
     CTLX* test = Load("colours.tlx");
     doc->SetColorPerLap(false);
-    (void)doc->ShowLap(test, 0, 0);
-    (void)doc->ShowLap(test, 1, 0);
+    (void)doc->ShowLap(test, 0, Notify::No);
+    (void)doc->ShowLap(test, 1, Notify::No);
     EXPECT_EQ(doc->GetColoredSegmentCount(), 2);
-    doc->HideLap(test, doc->GetSegment(0)->GetId(), 0);
+    doc->HideLap(test, doc->GetSegment(0)->GetId(), Notify::No);
     EXPECT_EQ(doc->GetColoredSegmentCount(), 2); // hiding leaves it
     doc->SetColorPerLap(true);
-    (void)doc->ShowLap(test, 2, 0);
-    (void)doc->ShowLap(test, 3, 0);
+    (void)doc->ShowLap(test, 2, Notify::No);
+    (void)doc->ShowLap(test, 3, Notify::No);
     EXPECT_EQ(doc->GetColoredSegmentCount(), 2);
 }
 

@@ -84,7 +84,7 @@ TEST_F(DocLoad, ALoadRefreshesTheRowCopiesTheNamesAndGivesTheTestTheMap) {
             testsupport::LookupRowSql("TAB_PISTE", 3, "Imola"),
             testsupport::LookupRowSql("TAB_VEICOLI", 5, std::string(45, 'V'))});
 
-    ASSERT_EQ(doc->LoadTest(path, 1), 1);
+    ASSERT_EQ(doc->LoadTest(path, Notify::Yes), 1);
 
     ASSERT_EQ(doc->GetTestCount(), 1);
     CTLX* test = doc->GetTest(0);
@@ -123,7 +123,7 @@ TEST_F(DocLoad, ALoadRefreshesTheRowCopiesTheNamesAndGivesTheTestTheMap) {
     SLoadTestSpec second = TwoRunSpec();
     second.testName = "Afternoon";
     const std::string path2 = testsupport::WriteLoadTest(h, "b.tlx", second);
-    ASSERT_EQ(doc->LoadTest(path2, 1), 1);
+    ASSERT_EQ(doc->LoadTest(path2, Notify::Yes), 1);
     EXPECT_TRUE(doc->GetTest(1)->HasMapSplits());
     EXPECT_EQ(Hints().back(), static_cast<int>(ViewHint::TestLoaded));
     EXPECT_EQ(std::count_if(log.begin(), log.end(),
@@ -149,7 +149,7 @@ TEST_F(DocLoad, WithoutARowTheTestKeepsItsTextsAndNoMapIsBorrowed) {
         SCOPED_TRACE(c.what);
         db.reset();
         db = testsupport::OpenLoadDatabase(h, c.sql);
-        ASSERT_EQ(doc->LoadTest(path, 0), 1);
+        ASSERT_EQ(doc->LoadTest(path, Notify::No), 1);
         CTLX* test = doc->GetTest(0);
         EXPECT_EQ(test->GetTestInfo().GetDriver(), "Own driver");
         EXPECT_EQ(test->GetTestInfo().GetTrack(), "Own track");
@@ -175,7 +175,7 @@ TEST_F(DocLoad, TheChannelsAreRegisteredWithTheProfileAndReleasedAtUnload) {
     const std::string path = testsupport::WriteLoadTest(h, "a.tlx", spec);
     IProfile* profile = h.app.GetProfile();
 
-    ASSERT_EQ(doc->LoadTest(path, 0), 1);
+    ASSERT_EQ(doc->LoadTest(path, Notify::No), 1);
 
     IMisura* measure = profile->FindMeasure("Oil");
     ASSERT_NE(measure, nullptr);
@@ -235,7 +235,7 @@ TEST_F(DocLoad, SensorFunctionsComeFromTheTableOfTheChannelsOrigin) {
         channel.origin = c.number;
         spec.extraChannels = {channel};
         const std::string path = testsupport::WriteLoadTest(h, "f.tlx", spec);
-        ASSERT_EQ(doc->LoadTest(path, 0), 1);
+        ASSERT_EQ(doc->LoadTest(path, Notify::No), 1);
         CTLX* test = doc->GetTest(0);
         const int n = test->FindChannelByName("Probe");
         ASSERT_GE(n, 0);
@@ -258,7 +258,7 @@ TEST_F(DocLoad, LapsNotFromALapMarkerAreDisabledWhenTheOptionIsOn) {
     for (const bool option : {false, true}) {
         SCOPED_TRACE(option ? "on" : "off");
         h.app.disableNotMarker = option;
-        ASSERT_EQ(doc->LoadTest(path, 0), 1);
+        ASSERT_EQ(doc->LoadTest(path, Notify::No), 1);
         const auto& laps = doc->GetTest(0)->GetLapRecords();
         ASSERT_EQ(laps.size(), 4U);
         EXPECT_EQ(laps[0].GetEnabled() != 0, !option);
@@ -273,7 +273,7 @@ TEST_F(DocLoad, LapsNotFromALapMarkerAreDisabledWhenTheOptionIsOn) {
     }
     // When no lap comes from a marker the last one disabled stays enabled.
     spec.laps = {{1, 1, 70000, 2}, {1, 2, 60000, 2}, {1, 3, 61000, 2}};
-    ASSERT_EQ(doc->LoadTest(testsupport::WriteLoadTest(h, "b.tlx", spec), 0), 1);
+    ASSERT_EQ(doc->LoadTest(testsupport::WriteLoadTest(h, "b.tlx", spec), Notify::No), 1);
     const auto& laps = doc->GetTest(0)->GetLapRecords();
     EXPECT_EQ(std::count_if(laps.begin(), laps.end(),
                             [](const TlxLapRecord& l) { return l.GetEnabled() != 0; }),
@@ -286,20 +286,20 @@ TEST_F(DocLoad, TheSameFileTwiceGivesTheMessageUnderAnyPathSpelling) {
     const std::string path = testsupport::WriteLoadTest(h, "a.tlx", TwoRunSpec());
     const std::string other = testsupport::WriteLoadTest(h, "A.tlx", TwoRunSpec());
     std::filesystem::create_symlink(path, Data() + "link.tlx");
-    ASSERT_EQ(doc->LoadTest(path, 0), 1);
+    ASSERT_EQ(doc->LoadTest(path, Notify::No), 1);
     const std::vector<std::string> spellings = {
         path, Data() + "./a.tlx", h.folder.Path() + "/DATA//a.tlx", Data() + "link.tlx"};
     for (const std::string& again : spellings) {
         SCOPED_TRACE(again);
         h.host.messages.clear();
-        EXPECT_EQ(doc->LoadTest(again, 0), 0);
+        EXPECT_EQ(doc->LoadTest(again, Notify::No), 0);
         EXPECT_EQ(doc->GetTestCount(), 1);
         ASSERT_EQ(h.host.messages.size(), 1U);
         EXPECT_EQ(h.host.messages[0].text, "File " + again + " was already opened.");
         EXPECT_EQ(h.host.waitCursorDepth, 0);
     }
     // Another letter case names another file here.
-    EXPECT_EQ(doc->LoadTest(other, 0), 1);
+    EXPECT_EQ(doc->LoadTest(other, Notify::No), 1);
     EXPECT_EQ(doc->GetTestCount(), 2);
 }
 
@@ -307,7 +307,7 @@ TEST_F(DocLoad, AFileThatDoesNotOpenShowsItsErrorAndChangesNothing) {
     const std::string good = testsupport::WriteLoadTest(h, "good.tlx", TwoRunSpec());
     SLoadRow row{7, "Row", "bad.tlx", Data(), 0, 0, 0, "Row comment", ""};
     db = testsupport::OpenLoadDatabase(h, {testsupport::TestRowSql(row)});
-    ASSERT_EQ(doc->LoadTest(good, 0), 1);
+    ASSERT_EQ(doc->LoadTest(good, Notify::No), 1);
     const std::string bad = Data() + "bad.tlx";
     struct Case {
         const char* what;
@@ -341,7 +341,7 @@ TEST_F(DocLoad, AFileThatDoesNotOpenShowsItsErrorAndChangesNothing) {
         }
         const std::string before = testsupport::ReadFileBytes(bad);
         h.host.messages.clear();
-        EXPECT_EQ(doc->LoadTest(bad, 0), 0);
+        EXPECT_EQ(doc->LoadTest(bad, Notify::No), 0);
         EXPECT_EQ(doc->GetTestCount(), 1);
         std::string text;
         std::string key;
@@ -360,7 +360,7 @@ TEST_F(DocLoad, AFileThatDoesNotOpenShowsItsErrorAndChangesNothing) {
 TEST_F(DocLoad, LoadingUnderDeltaModeEndsItAndShowsTheBestLap) {
     const std::string path = testsupport::WriteLoadTest(h, "a.tlx", TwoRunSpec());
     doc->GetPlotState().CursorAnimationFlag = 1;
-    ASSERT_EQ(doc->LoadTest(path, 1), 1);
+    ASSERT_EQ(doc->LoadTest(path, Notify::Yes), 1);
     EXPECT_EQ(doc->GetPlotState().CursorAnimationFlag, 0);
     const std::vector<int> hints = Hints();
     EXPECT_NE(std::find(hints.begin(), hints.end(), static_cast<int>(ViewHint::DeltaModeChanged)),
@@ -373,7 +373,7 @@ TEST_F(DocLoad, AKartTestTheUserDidNotChangeIsNeitherSavedNorAskedAbout) {
     const std::string path =
         testsupport::WriteSessionTest(h, "kart.tlx", testsupport::SessionVehicle::Kart, 48);
     const std::string before = testsupport::ReadFileBytes(path);
-    ASSERT_EQ(doc->LoadTest(path, 0), 1);
+    ASSERT_EQ(doc->LoadTest(path, Notify::No), 1);
     CTLX* test = doc->GetTest(0);
     EXPECT_GE(test->FindChannelByName("CVT"), 0);
     EXPECT_EQ(test->GetModified(), 0);
@@ -394,7 +394,7 @@ TEST_F(DocLoad, LoadingATestClearsItsFolderOfWhatKilledSavesLeft) {
     ASSERT_TRUE(alive.Started()) << alive.Output();
     killed.Kill();
     ASSERT_EQ(testsupport::TemporaryFilesIn(Data()).size(), 2U);
-    ASSERT_EQ(doc->LoadTest(path, 1), 1);
+    ASSERT_EQ(doc->LoadTest(path, Notify::Yes), 1);
     const std::vector<std::string> left = testsupport::TemporaryFilesIn(Data());
     ASSERT_EQ(left.size(), 1U);
     EXPECT_EQ(left[0].rfind(".c.tlx.tmp", 0), 0U) << left[0];

@@ -80,7 +80,8 @@ protected:
         h.DestroyDocument();
     }
     // Shows the laps (whole, cursor 0) in the mode, with the axis extent of the document.
-    void Show(std::initializer_list<int> laps, int snap = 0, int base = 0) {
+    void Show(std::initializer_list<int> laps, int snap = 0,
+              data::PlotBase base = data::PlotBase::Time) {
         doc->GetPlotState().SnapMode = snap;
         doc->GetPlotState().PlotBase = base;
         ShownSegmentList& shown = doc->GetPlotState().ShownSegments;
@@ -109,15 +110,19 @@ protected:
 
 TEST_F(DocSegments, AxisExtentFollowsSnapAndPlotBase) {
     struct Case {
-        int snap, base;
+        int snap;
+        data::PlotBase base;
         float time, distance;
     };
     // Laps 0 and 1: longest 90 s; mean length (9000 + 6000) / 2.
-    const Case cases[] = {
-        {0, 0, 90000.0F, 0.0F}, {0, 1, 0.0F, 7500.0F}, {1, 0, 0.0F, 0.0F}, {1, 1, 0.0F, 0.0F}};
+    const Case cases[] = {{0, data::PlotBase::Time, 90000.0F, 0.0F},
+                          {0, data::PlotBase::Distance, 0.0F, 7500.0F},
+                          {1, data::PlotBase::Time, 0.0F, 0.0F},
+                          {1, data::PlotBase::Distance, 0.0F, 0.0F}};
     Show({0, 1});
     for (const Case& c : cases) {
-        SCOPED_TRACE("snap " + std::to_string(c.snap) + " base " + std::to_string(c.base));
+        SCOPED_TRACE("snap " + std::to_string(c.snap) + " base " +
+                     std::to_string(static_cast<int>(c.base)));
         doc->GetPlotState().SnapMode = c.snap;
         doc->GetPlotState().PlotBase = c.base;
         doc->UpdateAxisExtent();
@@ -179,7 +184,7 @@ TEST_F(DocSegments, HomeAfterRightPressesGoesBackAndASecondHomeSendsNothing) {
 TEST_F(DocSegments, ACursorAtADistanceFollowsTheFirstLapInTimeBase) {
     // Time base over the common 90 s: 3000 m into lap 0 is 30 s, a third of the axis; lap 1
     // takes the same fraction. In distance base (common 7500 m) each lap puts 3000 m itself.
-    Show({0, 1}, 0, 0);
+    Show({0, 1}, 0, data::PlotBase::Time);
     doc->SetCursorAtDistance(3000.0F);
     EXPECT_NEAR(Seg(0).GetCursor(), 1.0F / 3.0F, 1e-4);
     EXPECT_FLOAT_EQ(Seg(1).GetCursor(), Seg(0).GetCursor());
@@ -187,7 +192,7 @@ TEST_F(DocSegments, ACursorAtADistanceFollowsTheFirstLapInTimeBase) {
     EXPECT_EQ(log.Numbers(), (std::vector<int>{1}));
 
     doc->GetPlotState().ShownSegments.clear();
-    Show({0, 1}, 0, 1);
+    Show({0, 1}, 0, data::PlotBase::Distance);
     doc->SetCursorAtDistance(3000.0F);
     EXPECT_NEAR(Seg(0).GetCursor(), 0.4F, 1e-4);
     EXPECT_NEAR(Seg(1).GetCursor(), 0.4F, 1e-4);
@@ -259,7 +264,7 @@ TEST_F(DocSegments, ReadoutShowsTimeAndDistanceInTheLapWithTheUnitText) {
         EXPECT_EQ(info.title, "time base");
     }
     doc->GetPlotState().ShownSegments.clear();
-    doc->GetPlotState().PlotBase = 1;
+    doc->GetPlotState().PlotBase = data::PlotBase::Distance;
     SCursorInfo info;
     doc->BuildCursorInfo(info, 0.5F);
     EXPECT_EQ(info.readout, "");
@@ -338,8 +343,8 @@ TEST_F(DocSegments, ARepeatedArrowCursorIsNotBroadcast) {
 // --- Snap and plot base --------------------------------------------------------------------------
 
 TEST_F(DocSegments, SnapGivesEveryLapTheLongestVisibleSpan) {
-    for (const int base : {0, 1}) {
-        SCOPED_TRACE(base == 0 ? "time base" : "distance base");
+    for (const data::PlotBase base : {data::PlotBase::Time, data::PlotBase::Distance}) {
+        SCOPED_TRACE(base == data::PlotBase::Time ? "time base" : "distance base");
         doc->GetPlotState().ShownSegments.clear();
         Show({0, 1}, 0, base);
         doc->ToggleSnap();
@@ -361,20 +366,21 @@ TEST_F(DocSegments, SnapGivesEveryLapTheLongestVisibleSpan) {
 }
 
 TEST_F(DocSegments, TimeDistanceModeSwitchesAndAlternatesTheCursor) {
-    Show({0, 1}, 0, 0);
+    Show({0, 1}, 0, data::PlotBase::Time);
     doc->OnTimeDistanceMode();
-    EXPECT_EQ(doc->GetPlotState().PlotBase, 1);
+    EXPECT_EQ(doc->GetPlotState().PlotBase, data::PlotBase::Distance);
     EXPECT_EQ(h.app.GetProfile()->GetCurrentLayout()->GetPlotBase(), 1);
     EXPECT_FLOAT_EQ(doc->GetCursorFraction(), 0.51F);
     EXPECT_FLOAT_EQ(doc->GetPlotState().CommonDistance, 7500.0F);
     EXPECT_EQ(log.hints.at(1).hint, 18);
     doc->OnTimeDistanceMode();
-    EXPECT_EQ(doc->GetPlotState().PlotBase, 0);
+    EXPECT_EQ(doc->GetPlotState().PlotBase, data::PlotBase::Time);
+    EXPECT_EQ(h.app.GetProfile()->GetCurrentLayout()->GetPlotBase(), 0);
     EXPECT_FLOAT_EQ(doc->GetCursorFraction(), 0.49F);
     doc->OnTimeDistanceMode();
     EXPECT_FLOAT_EQ(doc->GetCursorFraction(), 0.51F);
     log.hints.clear();
-    doc->SetTimeDistanceMode(1);
+    doc->SetTimeDistanceMode(data::PlotBase::Distance);
     EXPECT_TRUE(log.hints.empty());
 }
 
@@ -383,7 +389,7 @@ TEST_F(DocSegments, WithoutSegmentsOperationsOnlySetFlagsAndSendHints) {
     doc->ZoomOut();
     doc->ToggleSnap();
     doc->ToggleSnap();
-    doc->SetTimeDistanceMode(0);
+    doc->SetTimeDistanceMode(data::PlotBase::Time);
     doc->PanSegments(1);
     doc->SetCursorAtDistance(100.0F);
     doc->SetCursorFraction(0.4F);
@@ -392,7 +398,7 @@ TEST_F(DocSegments, WithoutSegmentsOperationsOnlySetFlagsAndSendHints) {
     doc->OnZoomOneLap();
     doc->ZoomToAnchor(0.5F);
     EXPECT_FLOAT_EQ(doc->GetCursorFraction(), 0.4F);
-    EXPECT_EQ(doc->GetPlotState().PlotBase, 0);
+    EXPECT_EQ(doc->GetPlotState().PlotBase, data::PlotBase::Time);
     EXPECT_FALSE(log.hints.empty());
 }
 
@@ -422,10 +428,12 @@ TEST_F(DocSegments, DeltaCurvesNeedTwoLapsInDistanceWithoutSnap) {
     struct Case {
         const char* what;
         std::initializer_list<int> laps;
-        int snap, base;
+        int snap;
+        data::PlotBase base;
     };
-    const Case cases[] = {
-        {"one lap", {2}, 0, 1}, {"time base", {2, 3}, 0, 0}, {"snap on", {2, 3}, 1, 1}};
+    const Case cases[] = {{"one lap", {2}, 0, data::PlotBase::Distance},
+                          {"time base", {2, 3}, 0, data::PlotBase::Time},
+                          {"snap on", {2, 3}, 1, data::PlotBase::Distance}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         doc->GetPlotState().ShownSegments.clear();
@@ -443,7 +451,7 @@ TEST_F(DocSegments, TheShorterLapIsTheFlatReferenceAndTheOtherGainsAlongTheLap) 
     ShowTimeCompare();
     // 62 s and 61.5 s over the same distance at one speed each: the gap grows by 0.5 s over
     // the lap, point k of the slower lap reads 0.5 k / 2000.
-    Show({2, 3}, 0, 1);
+    Show({2, 3}, 0, data::PlotBase::Distance);
     doc->ComputeDeltaCurves();
     ASSERT_TRUE(doc->AreDeltaCurvesValid());
     ASSERT_EQ(doc->GetDeltaCurves().size(), 2U);
@@ -477,7 +485,7 @@ TEST_F(DocSegments, TheShorterLapIsTheFlatReferenceAndTheOtherGainsAlongTheLap) 
 
 TEST_F(DocSegments, EqualDurationsMakeTheFirstShownTheReference) {
     ShowTimeCompare();
-    Show({3, 3}, 0, 1);
+    Show({3, 3}, 0, data::PlotBase::Distance);
     doc->ComputeDeltaCurves();
     ASSERT_TRUE(doc->AreDeltaCurvesValid());
     EXPECT_EQ(doc->GetDeltaCurveName(0), Seg(0).GetShortLabel() + " [reference]");

@@ -73,7 +73,7 @@ TEST_F(AnalyzerDoc, ConstructionCopiesTheLayoutsSnapAndPlotBaseAndFetchesTheSeve
     CAnalyzerDoc& doc = h.MakeDocument();
 
     EXPECT_EQ(doc.GetPlotState().SnapMode, 1);
-    EXPECT_EQ(doc.GetPlotState().PlotBase, 0);
+    EXPECT_EQ(doc.GetPlotState().PlotBase, data::PlotBase::Time);
     struct Text {
         const std::string& value;
         const char* table;

@@ -113,28 +113,28 @@ protected:
 
 TEST_F(DocTrackMap, AvailabilityFollowsVehicleDistanceMapAndGps) {
     struct Case {
-        int vehicle;
+        VehicleType vehicle;
         bool distance, map, gps;
         std::set<int> kinds;
     };
     const Case cases[] = {
-        {0, true, true, true, With(kChannelKinds, {5, 7, 8, 14, 16})},
-        {1, true, true, true, With(kChannelKinds, {5, 7, 8, 12, 14, 15, 16})},
-        {2, true, true, true, With(kChannelKinds, {5, 7, 8, 14, 15, 16})},
-        {2, true, false, true, With(kChannelKinds, {15, 16})},
-        {1, true, true, false, With(kChannelKinds, {5, 7, 8, 12, 14, 15})},
-        {0, false, true, true, kChannelKinds},
-        {1, false, false, false, With(kChannelKinds, {12, 15})},
+        {VehicleType::Kart, true, true, true, With(kChannelKinds, {5, 7, 8, 14, 16})},
+        {VehicleType::Car, true, true, true, With(kChannelKinds, {5, 7, 8, 12, 14, 15, 16})},
+        {VehicleType::Bike, true, true, true, With(kChannelKinds, {5, 7, 8, 14, 15, 16})},
+        {VehicleType::Bike, true, false, true, With(kChannelKinds, {15, 16})},
+        {VehicleType::Car, true, true, false, With(kChannelKinds, {5, 7, 8, 12, 14, 15})},
+        {VehicleType::Kart, false, true, true, kChannelKinds},
+        {VehicleType::Car, false, false, false, With(kChannelKinds, {12, 15})},
     };
     int n = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE("vehicle " + std::to_string(c.vehicle) + " distance " +
+        SCOPED_TRACE("vehicle " + std::to_string(static_cast<int>(c.vehicle)) + " distance " +
                      std::to_string(c.distance) + " map " + std::to_string(c.map) + " gps " +
                      std::to_string(c.gps));
         while (doc->GetTestCount() > 0) {
             (void)doc->RemoveLoadedTest(doc->GetTest(0));
         }
-        h.app.vehicleType = c.vehicle;
+        h.app.vehicle.type = c.vehicle;
         (void)Load("t" + std::to_string(n++) + ".tlx", c.distance, c.gps);
         if (c.map) {
             EXPECT_EQ(doc->LoadTrackMap("imola.mp"), 1);
@@ -149,30 +149,32 @@ TEST_F(DocTrackMap, AvailabilityFollowsVehicleDistanceMapAndGps) {
 
 TEST_F(DocTrackMap, AKindWhoseViewClassIsNotRegisteredIsNotOffered) {
     struct Case {
-        int vehicle;
+        VehicleType vehicle;
         std::vector<std::string> missing;
         std::set<int> gone;
     };
     // clang-format off
     const Case cases[] = {
-        {1, {}, {}},
-        {1, {"CView_MisTimeDist"}, {1}},
-        {1, {"CView_Mappa", "CView_GG"}, {7, 18}},
-        {1, {"CView_SospensioniMoto"}, {}},
-        {2, {"CView_SospensioniMoto"}, {15}},
-        {1, {"CView_SospensioniAuto", "CView_AssettoAuto"}, {12, 15}},
+        {VehicleType::Car, {}, {}},
+        {VehicleType::Car, {"CView_MisTimeDist"}, {1}},
+        {VehicleType::Car, {"CView_Mappa", "CView_GG"}, {7, 18}},
+        {VehicleType::Car, {"CView_SospensioniMoto"}, {}},
+        {VehicleType::Bike, {"CView_SospensioniMoto"}, {15}},
+        {VehicleType::Car, {"CView_SospensioniAuto", "CView_AssettoAuto"}, {12, 15}},
     };
     // clang-format on
     (void)Load("a.tlx", true, true);
     ASSERT_EQ(doc->LoadTrackMap("imola.mp"), 1);
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.vehicle) + " " + std::to_string(c.missing.size()));
-        h.app.vehicleType = c.vehicle;
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.vehicle)) + " " +
+                     std::to_string(c.missing.size()));
+        h.app.vehicle.type = c.vehicle;
         h.host.missingViewClasses = c.missing;
         doc->UpdateAvailableWindowKinds();
         h.host.missingViewClasses.clear();
-        std::set<int> expected = c.vehicle == 1 ? With(kChannelKinds, {5, 7, 8, 12, 14, 15, 16})
-                                                : With(kChannelKinds, {5, 7, 8, 14, 15, 16});
+        std::set<int> expected = c.vehicle == VehicleType::Car
+                                     ? With(kChannelKinds, {5, 7, 8, 12, 14, 15, 16})
+                                     : With(kChannelKinds, {5, 7, 8, 14, 15, 16});
         for (const int kind : c.gone) {
             expected.erase(kind);
         }
@@ -186,7 +188,7 @@ TEST_F(DocTrackMap, AKindWhoseViewClassIsNotRegisteredIsNotOffered) {
 }
 
 TEST_F(DocTrackMap, ATestWithoutDistanceTableTakesTheMapKindsAway) {
-    h.app.vehicleType = 1;
+    h.app.vehicle.type = VehicleType::Car;
     (void)Load("a.tlx", true, true);
     (void)Load("b.tlx", false, true);
     ASSERT_EQ(doc->LoadTrackMap("imola.mp"), 1);
@@ -334,26 +336,28 @@ TEST_F(DocTrackMap, ThreeDChannelValueAndText) {
 
 TEST_F(DocTrackMap, LapAtReportPositionPutsTheCursorOverTheLapOrTheMap) {
     struct Case {
-        int base;
+        data::PlotBase base;
         bool map;
         float timeS, distance, cursor;
     };
     // Lap 1 lasts 61 s and is 6100 m long; the map is 100 m.
     const Case cases[] = {
-        {0, false, 30.5F, 0.0F, 0.5F},
-        {1, false, 0.0F, 1525.0F, 0.25F}, // without a map: over the lap's visible length
-        {1, true, 0.0F, 75.0F, 0.75F},
+        {data::PlotBase::Time, false, 30.5F, 0.0F, 0.5F},
+        {data::PlotBase::Distance, false, 0.0F, 1525.0F,
+         0.25F}, // without a map: over the lap's visible length
+        {data::PlotBase::Distance, true, 0.0F, 75.0F, 0.75F},
     };
     CTLX* test = Load("a.tlx");
     for (const Case& c : cases) {
-        SCOPED_TRACE("base " + std::to_string(c.base) + " map " + std::to_string(c.map));
+        SCOPED_TRACE("base " + std::to_string(static_cast<int>(c.base)) + " map " +
+                     std::to_string(c.map));
         doc->GetPlotState().PlotBase = c.base;
         if (c.map) {
             ASSERT_EQ(doc->LoadTrackMap("imola.mp"), 1);
         } else {
             doc->UnloadTrackMap();
         }
-        (void)doc->ShowLap(test, 0, 0);
+        (void)doc->ShowLap(test, 0, Notify::No);
         doc->ShowLapAtPosition(test, 1, c.timeS, c.distance, 1);
         ASSERT_EQ(doc->GetSegmentCount(), 1);
         EXPECT_EQ(doc->GetSegment(0)->GetFirstLap(), 1);

@@ -32,7 +32,7 @@ protected:
         spec.testName = testName;
         spec.notes = "Before";
         const std::string path = testsupport::WriteLoadTest(h, fileName, spec);
-        if (doc->LoadTest(path, 1) != 1) {
+        if (doc->LoadTest(path, Notify::Yes) != 1) {
             ADD_FAILURE() << "did not load " << path;
             return nullptr;
         }
@@ -72,7 +72,7 @@ TEST_F(DocUnload, AModifiedTestIsSavedAndReopensWithItsChanges) {
 
     EXPECT_EQ(doc->GetTestCount(), 0);
     EXPECT_TRUE(h.host.messages.empty());
-    ASSERT_EQ(doc->LoadTest(path, 0), 1);
+    ASSERT_EQ(doc->LoadTest(path, Notify::No), 1);
     CTLX* back = doc->GetTest(0);
     EXPECT_EQ(back->GetTestInfo().GetNotes(), "After");
     ASSERT_EQ(back->GetLapRecords().size(), 2U);
@@ -121,7 +121,7 @@ TEST_F(DocUnload, AFailedSaveKeepsTheFileAndAsksBeforeTheChangesAreLost) {
             h.host.messageAnswers = {MessageAnswer::Ok, MessageAnswer::No};
             {
                 platform::ScopedWriteFault fault([](const std::string&) { return true; });
-                doc->ReloadTest(test, 0);
+                doc->ReloadTest(test, Notify::No);
             }
             ASSERT_EQ(doc->GetTestCount(), 1);
             EXPECT_EQ(doc->GetTest(0), test);
@@ -249,7 +249,7 @@ TEST_F(DocUnload, ReloadingLoadsThePathAgainAfterTheUnload) {
     ASSERT_NE(test, nullptr);
     Change(*test);
     const std::string path = test->GetFullPath();
-    doc->ReloadTest(test, 1);
+    doc->ReloadTest(test, Notify::Yes);
     ASSERT_EQ(doc->GetTestCount(), 1);
     EXPECT_EQ(doc->GetTest(0)->GetFullPath(), path);
     EXPECT_EQ(doc->GetTest(0)->GetTestInfo().GetNotes(), "After");

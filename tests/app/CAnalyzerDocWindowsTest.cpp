@@ -70,17 +70,19 @@ public:
 // The host makes frames only for registered view classes and answers the multiview dialog.
 class FrameHost : public testsupport::RecordingHost {
 public:
-    IAnalysisFrame* CreateAnalysisFrame(AnalysisFrameClass frameClass, int layoutWindowType,
+    IAnalysisFrame* CreateAnalysisFrame(AnalysisFrameClass frameClass,
+                                        LayoutWindowType layoutWindowType,
                                         const std::string& viewClass, int tileIndex,
                                         int tileCount) override {
-        Log("Create " + viewClass + " " + std::to_string(layoutWindowType) + " " +
+        const int windowType = static_cast<int>(layoutWindowType);
+        Log("Create " + viewClass + " " + std::to_string(windowType) + " " +
             std::to_string(tileIndex) + " " + std::to_string(tileCount));
         if (!registered.contains(viewClass)) {
             return nullptr;
         }
         IProfile* profile = doc->GetProfile();
         frames.push_back(std::make_unique<WindowFrame>(
-            *doc, profile, profile->OpenWindow(layoutWindowType),
+            *doc, profile, profile->OpenWindow(windowType),
             frameClass == AnalysisFrameClass::TrackMap, calls, hints));
         return frames.back().get();
     }
@@ -182,7 +184,8 @@ TEST_F(AnalyzerDocWindows, HintsReachTheViewsWithTheDocumentsOwnHintsFirst) {
 }
 
 TEST_F(AnalyzerDocWindows, AViewAskingToCloseOnUnloadHasItsFrameGoneWhenTheHintReturns) {
-    doc->ToggleAnalysisWindow(WindowKind::MeasuresGraph, 1, "CView_MisTimeDist");
+    doc->ToggleAnalysisWindow(WindowKind::MeasuresGraph, LayoutWindowType::MeasuresGraph,
+                              "CView_MisTimeDist");
     ASSERT_EQ(host.frames.size(), 1U);
     WindowFrame& frame = Frame(0);
     IFinestra* window = frame.GetLayoutWindow();
@@ -207,7 +210,8 @@ TEST_F(AnalyzerDocWindows, AViewAskingToCloseOnUnloadHasItsFrameGoneWhenTheHintR
 }
 
 TEST_F(AnalyzerDocWindows, ACloseRequestOutsideTheClosingHintsIsDroppedAtTheNextOne) {
-    doc->ToggleAnalysisWindow(WindowKind::MeasuresGraph, 1, "CView_MisTimeDist");
+    doc->ToggleAnalysisWindow(WindowKind::MeasuresGraph, LayoutWindowType::MeasuresGraph,
+                              "CView_MisTimeDist");
     WindowFrame& frame = Frame(0);
     doc->AddViewToClose(&frame.view);
     doc->SendViewHint(nullptr, ViewHint::TrackMapChanged);
@@ -305,8 +309,8 @@ TEST_F(AnalyzerDocWindows, AnUnavailableKindOpensNothingAndItsCommandIsDisabledU
 }
 
 TEST_F(AnalyzerDocWindows, AnUnregisteredViewClassMakesNoFrameAndLeavesTheSlot) {
-    EXPECT_EQ(doc->OpenAnalysisFrame(WindowKind::XYPlot, 3, AnalysisFrameClass::Standard,
-                                     "CView_MisXY", -1, -1),
+    EXPECT_EQ(doc->OpenAnalysisFrame(WindowKind::XYPlot, LayoutWindowType::XYPlot,
+                                     AnalysisFrameClass::Standard, "CView_MisXY", -1, -1),
               nullptr);
     EXPECT_TRUE(Open(WindowKind::XYPlot).empty());
     EXPECT_EQ(host.calls.back(), "Create CView_MisXY 3 -1 -1");
@@ -316,7 +320,8 @@ TEST_F(AnalyzerDocWindows, CommandStatesFollowTheOpenFrames) {
     EXPECT_EQ(doc->GetWindowCommandState(cmd::kChannelsGraph)->checked, false);
     EXPECT_FALSE(doc->GetWindowCommandState(cmd::kDataAnimation)->enabled);
     EXPECT_FALSE(doc->GetWindowCommandState(cmd::kZoomEnable)->enabled);
-    doc->ToggleAnalysisWindow(WindowKind::MeasuresGraph, 1, "CView_MisTimeDist");
+    doc->ToggleAnalysisWindow(WindowKind::MeasuresGraph, LayoutWindowType::MeasuresGraph,
+                              "CView_MisTimeDist");
     EXPECT_TRUE(doc->GetWindowCommandState(cmd::kChannelsGraph)->enabled);
     EXPECT_TRUE(doc->GetWindowCommandState(cmd::kChannelsGraph)->checked);
     EXPECT_TRUE(doc->GetWindowCommandState(cmd::kDataAnimation)->enabled);
@@ -328,8 +333,10 @@ TEST_F(AnalyzerDocWindows, CommandStatesFollowTheOpenFrames) {
 // --- Other cases ---------------------------------------------------------------------------
 
 TEST_F(AnalyzerDocWindows, CloseAllClosesEveryKindAndKeepsTheWindowsToBeShown) {
-    doc->ToggleAnalysisWindow(WindowKind::Carburation, 17, "CViewCarburazione");
-    doc->ToggleAnalysisWindow(WindowKind::GGAcceleration, 18, "CView_GG");
+    doc->ToggleAnalysisWindow(WindowKind::Carburation, LayoutWindowType::Carburation,
+                              "CViewCarburazione");
+    doc->ToggleAnalysisWindow(WindowKind::GGAcceleration, LayoutWindowType::GGAcceleration,
+                              "CView_GG");
     doc->OnShowTrackMap();
     ASSERT_EQ(host.frames.size(), 3U);
     doc->CloseAllAnalysisWindows();
@@ -364,23 +371,28 @@ TEST_F(AnalyzerDocWindows, AReopenStartsTheTimerOfItsKindOnly) {
 
 TEST_F(AnalyzerDocWindows, TitlesAndIconsComeFromTheLayoutWindowType) {
     struct SCase {
-        int vehicleType;
-        int layoutWindowType;
+        VehicleType vehicleType;
+        LayoutWindowType layoutWindowType;
         const char* viewClass;
         const char* title;
         int icon;
     };
     host.registered.insert("CView_AssettoAuto");
     const std::vector<SCase> cases = {
-        {1, 1, "CView_MisTimeDist", "Measures Graph", 212},
-        {1, 11, "CView_AssettoAuto", "Setup analysis", 328},
-        {0, 11, "CView_AssettoAuto", "Setup analysis", 329},
-        {7, 11, "CView_AssettoAuto", "Setup analysis", 128},
-        {1, 99, "CView_MisTimeDist", "VEK", 128},
+        {VehicleType::Car, LayoutWindowType::MeasuresGraph, "CView_MisTimeDist", "Measures Graph",
+         212},
+        {VehicleType::Car, LayoutWindowType::SetupAnalysis, "CView_AssettoAuto", "Setup analysis",
+         328},
+        {VehicleType::Kart, LayoutWindowType::SetupAnalysis, "CView_AssettoAuto", "Setup analysis",
+         329},
+        {static_cast<VehicleType>(7), LayoutWindowType::SetupAnalysis, "CView_AssettoAuto",
+         "Setup analysis", 128},
+        {VehicleType::Car, static_cast<LayoutWindowType>(99), "CView_MisTimeDist", "VEK", 128},
     };
     for (const SCase& c : cases) {
-        SCOPED_TRACE(std::to_string(c.vehicleType) + " " + std::to_string(c.layoutWindowType));
-        harness.app.vehicleType = c.vehicleType;
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.vehicleType)) + " " +
+                     std::to_string(static_cast<int>(c.layoutWindowType)));
+        harness.app.vehicle.type = c.vehicleType;
         ASSERT_NE(doc->OpenAnalysisFrame(WindowKind::SetupAnalysis, c.layoutWindowType,
                                          AnalysisFrameClass::Standard, c.viewClass, -1, -1),
                   nullptr);

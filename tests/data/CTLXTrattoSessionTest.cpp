@@ -71,14 +71,14 @@ constexpr double kSampleMs = 100.0;
 
 struct Mode {
     int snap;
-    int base;
+    data::PlotBase base;
     const char* name;
 };
 constexpr Mode kModes[] = {
-    {1, 0, "snap on, time"},
-    {1, 1, "snap on, distance"},
-    {0, 0, "snap off, time"},
-    {0, 1, "snap off, distance"},
+    {1, data::PlotBase::Time, "snap on, time"},
+    {1, data::PlotBase::Distance, "snap on, distance"},
+    {0, data::PlotBase::Time, "snap off, time"},
+    {0, data::PlotBase::Distance, "snap off, distance"},
 };
 
 class SegmentSession : public ::testing::Test {
@@ -126,7 +126,7 @@ protected:
         s.PlotBase = m.base;
         s.CommonTimeSpan = 0.0F;
         s.CommonDistance = 0.0F;
-        if (m.snap == 0 && m.base == 0) {
+        if (m.snap == 0 && m.base == data::PlotBase::Time) {
             s.CommonTimeSpan = static_cast<float>(
                 std::max(Entry(m_flying[0]).durationMs, Entry(m_flying[1]).durationMs));
         } else if (m.snap == 0) {
@@ -135,7 +135,7 @@ protected:
         s.LoadedRunCount = static_cast<int>(m_test->GetRunRecords().size());
     }
     CTLXTratto& ShowLap(CTLXTrattoList& list, int lap, float cursor, float zs, float ze) {
-        return data::PlotState().PlotBase == 1
+        return data::PlotState().PlotBase == data::PlotBase::Distance
                    ? *list.AddByDistance(Entry(lap).startDistance, Entry(lap).length, cursor, zs,
                                          ze, true)
                    : *list.Add(Entry(lap).startMs, Entry(lap).durationMs, cursor, zs, ze, true);
@@ -167,7 +167,7 @@ TEST_F(SegmentSession, TheTimeBaseIsTheSimulatedLapTimeAtEqualDistances) {
         CTLXTratto& s = ShowLap(list, lap, 0.0F, 0.0F, 1.0F);
         const std::span<const float> base = s.BuildTimeBase(500);
         ASSERT_EQ(base.size(), 500U);
-        if (m.base == 0) {
+        if (m.base == data::PlotBase::Time) {
             for (const float v : base) {
                 ASSERT_EQ(v, 0.0F);
             }
@@ -627,7 +627,7 @@ TEST_F(SegmentSession, NamesCarryRunNumbersWhenSeveralRunsAreLoaded) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.longName);
         data::PlotState().SnapMode = c.snap;
-        data::PlotState().PlotBase = 0;
+        data::PlotState().PlotBase = data::PlotBase::Time;
         data::PlotState().LoadedRunCount = c.runs;
         CTLXTrattoList list(*m_test, nullptr);
         const CTLXTratto& s = *list.Add(t.startMs, c.duration, 0.0F, 0.0F, 1.0F, true);

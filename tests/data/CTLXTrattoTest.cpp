@@ -27,13 +27,13 @@ namespace {
 
 struct Mode {
     int snap;
-    int base; // 0 time, 1 distance
+    data::PlotBase base;
     const char* name;
 };
-constexpr Mode kOnTime{1, 0, "snap on, time"};
-constexpr Mode kOnDistance{1, 1, "snap on, distance"};
-constexpr Mode kOffTime{0, 0, "snap off, time"};
-constexpr Mode kOffDistance{0, 1, "snap off, distance"};
+constexpr Mode kOnTime{1, data::PlotBase::Time, "snap on, time"};
+constexpr Mode kOnDistance{1, data::PlotBase::Distance, "snap on, distance"};
+constexpr Mode kOffTime{0, data::PlotBase::Time, "snap off, time"};
+constexpr Mode kOffDistance{0, data::PlotBase::Distance, "snap off, distance"};
 constexpr Mode kModes[] = {kOnTime, kOnDistance, kOffTime, kOffDistance};
 
 // Common axis of the snap-off cases: the longest lap of 52 s, and a common distance of 4000 m
@@ -45,8 +45,8 @@ void Apply(const Mode& m, float commonTime = kCommonTime, float commonDistance =
     data::SPlotState& s = data::PlotState();
     s.SnapMode = m.snap;
     s.PlotBase = m.base;
-    s.CommonTimeSpan = m.snap == 0 && m.base == 0 ? commonTime : 0.0F;
-    s.CommonDistance = m.snap == 0 && m.base == 1 ? commonDistance : 0.0F;
+    s.CommonTimeSpan = m.snap == 0 && m.base == data::PlotBase::Time ? commonTime : 0.0F;
+    s.CommonDistance = m.snap == 0 && m.base == data::PlotBase::Distance ? commonDistance : 0.0F;
 }
 
 // Laps of 60, 50, 52 and 48 s (official time of lap 2: 50.25 s) starting at 0, 60, 110 and
@@ -286,7 +286,7 @@ TEST_F(SegmentTest, NamesFollowSnapAndTheLoadedRunCount) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         data::PlotState().SnapMode = c.snap;
-        data::PlotState().PlotBase = 0;
+        data::PlotState().PlotBase = data::PlotBase::Time;
         data::PlotState().LoadedRunCount = c.runs;
         const CTLXTratto& s = Add(c.start, c.duration);
         EXPECT_EQ(s.GetShortName(), c.shortName);
@@ -327,9 +327,9 @@ TEST_F(SegmentTest, SplitLinesMarkTheLapsThatEndInside) {
         EXPECT_EQ(s.GetTraguardoPosition(2), 0.0F);
         EXPECT_EQ(asserts.Take(), 3);
     }
-    data::PlotState().PlotBase = 1;
+    data::PlotState().PlotBase = data::PlotBase::Distance;
     EXPECT_FLOAT_EQ(s.GetTraguardoPosition(0), 5000.0F / 10200.0F);
-    data::PlotState().PlotBase = 0;
+    data::PlotState().PlotBase = data::PlotBase::Time;
     EXPECT_FLOAT_EQ(s.GetTraguardoPosition(0), 50000.0F / 102000.0F);
     // A stretch inside one lap has none.
     const CTLXTratto& inside = Add(65000, 40000);
@@ -932,13 +932,13 @@ TEST_F(SegmentTest, RangeSettersKeepTheSegmentInsideTheTest) {
         EXPECT_EQ(s.GetStart(), 110000U) << "the segment stays as it was";
         EXPECT_EQ(s.GetFirstLap(), 2);
     }
-    data::PlotState().PlotBase = 1;
+    data::PlotState().PlotBase = data::PlotBase::Distance;
     s.MoveStartToTime(200000); // distance mode: through the distance
     EXPECT_FLOAT_EQ(s.GetStartDistance(), 15800.0F);
     EXPECT_EQ(s.GetStart(), 158000U);
     s.MoveStartToDistance(-50.0F);
     EXPECT_EQ(s.GetStart(), 0U);
-    data::PlotState().PlotBase = 0;
+    data::PlotState().PlotBase = data::PlotBase::Time;
     s.MoveStartToDistance(3000.0F); // time mode: through the time
     EXPECT_EQ(s.GetStart(), 30000U);
 }

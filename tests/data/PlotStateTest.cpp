@@ -13,7 +13,7 @@
 namespace {
 
 void ExpectStartValues(const data::SPlotState& s) {
-    EXPECT_EQ(s.PlotBase, 1);
+    EXPECT_EQ(s.PlotBase, data::PlotBase::Distance);
     EXPECT_EQ(s.SnapMode, 0);
     EXPECT_EQ(s.CommonTimeSpan, 0.0F);
     EXPECT_EQ(s.CommonDistance, 0.0F);
@@ -30,7 +30,7 @@ void ExpectStartValues(const data::SSegmentSettings& s) {
 }
 
 void Change(data::SPlotState& s) {
-    s.PlotBase = 0;
+    s.PlotBase = data::PlotBase::Time;
     s.SnapMode = 1;
     s.CommonTimeSpan = 90000.0F;
     s.CommonDistance = 1200.0F;
@@ -106,6 +106,23 @@ TEST(PlotState, AnOwnerEndingOutOfTurnIsASoftAssertAndLeavesTheNewerInstalled) {
     newest.reset();
     EXPECT_EQ(&data::PlotState(), &oldest.State());
     EXPECT_EQ(asserts.Take(), 0);
+}
+
+TEST(PlotState, AStoredPlotBaseIsTheTimeAxisOnlyForZeroAndStoresBackAsItsNumber) {
+    struct Case {
+        int stored;
+        data::PlotBase base;
+        int storedBack;
+    };
+    const Case cases[] = {{0, data::PlotBase::Time, 0},
+                          {1, data::PlotBase::Distance, 1},
+                          {2, data::PlotBase::Distance, 1},
+                          {-1, data::PlotBase::Distance, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(data::PlotBaseOf(c.stored), c.base);
+        EXPECT_EQ(static_cast<int>(data::PlotBaseOf(c.stored)), c.storedBack);
+    }
 }
 
 TEST(PlotState, SegmentIdsTakeTheSmallestFreeNumber) {

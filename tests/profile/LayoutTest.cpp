@@ -246,6 +246,48 @@ TEST(CFinestra, TypeSettingsRangeAndCopy) {
     EXPECT_NE(copy.GetSettingsMisIstogramma(), nullptr);
 }
 
+TEST(CFinestra, EachKindIsReadAndSavedAsItsWindowTypeNumber) {
+    // The numbers are the ones profiles on disk hold.
+    struct Case {
+        int stored;
+        LayoutWindowType kind;
+        bool graph; // with an arrangement
+    };
+    const Case cases[] = {
+        {0, LayoutWindowType::TestsBrowser, false},    {1, LayoutWindowType::MeasuresGraph, true},
+        {2, LayoutWindowType::Frequency, true},        {3, LayoutWindowType::XYPlot, true},
+        {4, LayoutWindowType::Histogram, true},        {5, LayoutWindowType::GpsData, false},
+        {6, LayoutWindowType::LapTimes, false},        {7, LayoutWindowType::SplitTimes, false},
+        {8, LayoutWindowType::EngineAnalysis, false},  {9, LayoutWindowType::TrackReport, false},
+        {10, LayoutWindowType::ChannelsReport, false}, {11, LayoutWindowType::SetupAnalysis, false},
+        {12, LayoutWindowType::Suspension, false},     {13, LayoutWindowType::Dashboard, false},
+        {14, LayoutWindowType::LapReplay, false},      {15, LayoutWindowType::Movie, false},
+        {16, LayoutWindowType::TrackMap, false},       {17, LayoutWindowType::Carburation, false},
+        {18, LayoutWindowType::GGAcceleration, false},
+    };
+    CProfile profile(nullptr, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        CFinestra window(0, 0, &profile);
+        auto doc = Inside("<WindowType>" + std::to_string(c.stored) + "</WindowType>");
+        window.Load(*doc);
+        EXPECT_EQ(window.GetLayoutWindowType(), c.kind);
+        EXPECT_EQ(IsGraphWindowType(window.GetLayoutWindowType()), c.graph);
+        int arrangement = 1;
+        (void)window.SetArrangement(arrangement);
+        EXPECT_EQ(window.GetArrangement(), c.graph ? 1 : 0);
+        EXPECT_EQ(window.GetSettingsDB() != nullptr, c.kind == LayoutWindowType::TestsBrowser);
+        EXPECT_EQ(window.GetSettingsGPS() != nullptr, c.kind == LayoutWindowType::GpsData);
+        EXPECT_EQ(window.GetSettingsMisTimeDist() != nullptr,
+                  c.kind == LayoutWindowType::MeasuresGraph);
+        std::unique_ptr<IMarkup> out(CreateMarkup());
+        window.Save(*out);
+        EXPECT_NE(
+            out->GetDocText().find("<WindowType>" + std::to_string(c.stored) + "</WindowType>"),
+            std::string::npos);
+    }
+}
+
 TEST(CFinestra, AWindowElementWithoutPositionKeepsTheDefaultPosition) {
     CProfile profile(nullptr, nullptr);
     CFinestra window(0, 0, &profile);

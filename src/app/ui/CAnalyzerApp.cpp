@@ -265,12 +265,9 @@ std::string CAnalyzerApp::GetLengthUnitLabel() {
     return GetUnitPreferences().m_lengthUnitBracketed;
 }
 
-int CAnalyzerApp::GetVehicleType() const {
-    return GetVehicleTypeSetting()->GetType();
-}
-
-int CAnalyzerApp::GetVehicleVariant() const {
-    return GetVehicleTypeSetting()->GetVariant();
+SVehicleSettings CAnalyzerApp::GetVehicleSettings() const {
+    const CVehicleTypeSetting& setting = *GetVehicleTypeSetting();
+    return {static_cast<VehicleType>(setting.GetType()), setting.GetVariant()};
 }
 
 std::string CAnalyzerApp::GetDocumentPath() const {

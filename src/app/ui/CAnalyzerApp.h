@@ -180,8 +180,7 @@ public:
     [[nodiscard]] std::string GetSpeedUnitText();
     [[nodiscard]] std::string GetLengthUnitText();
     [[nodiscard]] std::string GetLengthUnitLabel();
-    [[nodiscard]] int GetVehicleType() const override;
-    [[nodiscard]] int GetVehicleVariant() const override;
+    [[nodiscard]] SVehicleSettings GetVehicleSettings() const override;
 
     // Registers a test file in the tests database: true only when a new tests row was
     // inserted; date (when given) receives the test's date and time, in seconds since 1970

@@ -200,7 +200,8 @@ public:
     bool IsViewClassRegistered(const std::string& viewClass) const override;
     // Owned by the frame, over its Help menu; message boxes and the download dialog are its own.
     IDocumentationUi* GetDocumentationUi() override;
-    IAnalysisFrame* CreateAnalysisFrame(AnalysisFrameClass frameClass, int layoutWindowType,
+    IAnalysisFrame* CreateAnalysisFrame(AnalysisFrameClass frameClass,
+                                        LayoutWindowType layoutWindowType,
                                         const std::string& viewClass, int tileIndex,
                                         int tileCount) override;
     bool StartReopenTimer(int timerId, int delayMs) override;

@@ -225,7 +225,8 @@ CRect CMainFrame::ClientRectForTiles(int& verticalBarsWidth, int& horizontalBars
     return {0, 0, width(), std::max(0, height() - menuHeight)};
 }
 
-IAnalysisFrame* CMainFrame::CreateAnalysisFrame(AnalysisFrameClass frameClass, int layoutWindowType,
+IAnalysisFrame* CMainFrame::CreateAnalysisFrame(AnalysisFrameClass frameClass,
+                                                LayoutWindowType layoutWindowType,
                                                 const std::string& viewClass, int tileIndex,
                                                 int tileCount) {
     if (m_doc == nullptr) {
@@ -235,13 +236,15 @@ IAnalysisFrame* CMainFrame::CreateAnalysisFrame(AnalysisFrameClass frameClass, i
     if (runtimeClass == nullptr) {
         return nullptr; // a view nobody registered: no frame, the slot stays as it was
     }
+    // The frames open the profile's window by its stored number.
+    const int windowType = static_cast<int>(layoutWindowType);
     CCreateContext context;
     context.m_pNewViewClass = runtimeClass;
     context.m_pCurrentDoc = m_doc;
     context.m_pNewDocTemplate = m_doc->GetDocTemplate();
     if (frameClass == AnalysisFrameClass::TrackMap) {
         auto* frame = new CWndFrameMappa(m_doc->GetProfile(), m_doc, this);
-        if (!frame->LoadFrame(layoutWindowType, context, m_trackMapWorkArea)) {
+        if (!frame->LoadFrame(windowType, context, m_trackMapWorkArea)) {
             delete frame;
             return nullptr;
         }
@@ -250,7 +253,7 @@ IAnalysisFrame* CMainFrame::CreateAnalysisFrame(AnalysisFrameClass frameClass, i
     CWndMDIChildStandard::SDockedSpace docked;
     docked.client = ClientRectForTiles(docked.verticalBarsWidth, docked.horizontalBarsHeight);
     auto* frame = new CWndMDIChildStandard(m_doc->GetProfile(), m_doc);
-    if (!frame->LoadFrame(GetMdiArea(), layoutWindowType, context, tileIndex, tileCount, docked)) {
+    if (!frame->LoadFrame(GetMdiArea(), windowType, context, tileIndex, tileCount, docked)) {
         delete frame;
         return nullptr;
     }

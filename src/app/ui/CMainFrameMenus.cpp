@@ -20,10 +20,6 @@
 
 namespace {
 
-// The vehicle types that have suspension views (car also its setup view).
-constexpr int kCarType = 1;
-constexpr int kBikeType = 2;
-
 bool Holds(const QMenu* menu, unsigned id) {
     const QList<QAction*> actions = menu->actions();
     return std::any_of(actions.begin(), actions.end(),
@@ -148,12 +144,14 @@ void CMainFrame::AdaptViewMenu(QMenu* /*view*/) {
     if (m_setupItem != nullptr) {
         m_setupItem->setVisible(false);
     }
-    const int type = m_application != nullptr ? m_application->GetVehicleType() : 0;
+    // Car and bike have suspension views, the car also its setup view.
+    const VehicleType type =
+        m_application != nullptr ? m_application->GetVehicleSettings().type : VehicleType::Kart;
     if (m_suspensionItem != nullptr) {
-        m_suspensionItem->setVisible(type == kCarType || type == kBikeType);
+        m_suspensionItem->setVisible(type == VehicleType::Car || type == VehicleType::Bike);
     }
     if (m_setupItem != nullptr) {
-        m_setupItem->setVisible(type == kCarType);
+        m_setupItem->setVisible(type == VehicleType::Car);
     }
     m_router->Action(cmd::kGGAcceleration)->setVisible(false);
     m_router->Action(cmd::kCarburationAnalysis)->setVisible(false);

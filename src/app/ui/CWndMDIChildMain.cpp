@@ -6,6 +6,7 @@
 #include "platform/ui/CCreateContext.h"
 #include "platform/ui/MainWindow.h"
 #include "profile/IFinestra.h"
+#include "profile/LayoutWindowType.h"
 #include "profile/ILayout.h"
 #include "profile/IProfile.h"
 #include "testdb/ui/CView_DB.h"
@@ -73,7 +74,9 @@ IFinestra* CWndMDIChildMain::LayoutWindow() const {
         return nullptr;
     }
     IFinestra* window = layout->GetDatabaseWindow();
-    return window != nullptr ? window : m_profile->OpenWindow(0);
+    return window != nullptr
+               ? window
+               : m_profile->OpenWindow(static_cast<int>(LayoutWindowType::TestsBrowser));
 }
 
 void CWndMDIChildMain::LoadFrame(QMdiArea* mdi, CCreateContext& context) {

@@ -395,12 +395,12 @@ void CView_DB::OnLapListDoubleClick(int row) {
     if (image == LapImage::EnabledShown || image == LapImage::EnabledHidden) {
         int segment = -1;
         if (LapHasShownSegment(*test, lap, &segment)) {
-            m_document.HideLap(test, segment, 1);
+            m_document.HideLap(test, segment, Notify::Yes);
         } else {
-            (void)m_document.ShowLap(test, lap, 1);
+            (void)m_document.ShowLap(test, lap, Notify::Yes);
         }
     } else if (image == LapImage::DisabledHidden) {
-        m_document.SetLapEnabled(test, lap, true, 1);
+        m_document.SetLapEnabled(test, lap, true, Notify::Yes);
     }
 }
 
@@ -438,7 +438,7 @@ void CView_DB::SetSelectedLapsEnabled(bool enable) {
     const std::vector<int> laps = SelectedLaps();
     for (std::size_t i = 0; i < laps.size(); ++i) {
         // One refill of the list, after the last lap.
-        const std::uint8_t notify = i + 1 == laps.size() ? 1 : 0;
+        const Notify notify = i + 1 == laps.size() ? Notify::Yes : Notify::No;
         m_document.SetLapEnabled(test, laps[i], enable, notify);
     }
 }
@@ -464,7 +464,7 @@ void CView_DB::OnShowLaps() {
         }
     }
     for (const int lap : laps) {
-        (void)m_document.ShowLap(test, lap, 1);
+        (void)m_document.ShowLap(test, lap, Notify::Yes);
     }
 }
 
@@ -476,7 +476,7 @@ void CView_DB::OnHideLaps() {
     for (const int lap : SelectedLaps()) {
         int segment = -1;
         if (LapHasShownSegment(*test, lap, &segment)) {
-            m_document.HideLap(test, segment, 1);
+            m_document.HideLap(test, segment, Notify::Yes);
         }
     }
 }

@@ -22,7 +22,7 @@ void CView_DB::OnOpenTest() {
             continue;
         }
         // A test that does not load has shown its error; the others still load.
-        (void)m_document.LoadTest(test.Path(), 1);
+        (void)m_document.LoadTest(test.Path(), Notify::Yes);
     }
 }
 
@@ -50,5 +50,5 @@ bool CView_DB::LoadTestOnce(const std::string& path) {
     if (m_document.FindTestByFile(fileName, folder, loaded)) {
         return false;
     }
-    return m_document.LoadTest(path, 1) == 1;
+    return m_document.LoadTest(path, Notify::Yes) == 1;
 }

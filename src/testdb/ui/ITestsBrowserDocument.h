@@ -5,6 +5,7 @@
 // it; the browser's tests fake it. Free of widgets, so that the document can implement it.
 
 #include "app/IDocumentView.h"
+#include "app/Notify.h"
 
 #include <cstdint>
 #include <functional>
@@ -45,16 +46,16 @@ public:
     // The closable tabs of the tests from firstIndex on; the tab count, -1 when the strip has
     // fewer than firstIndex tabs.
     [[nodiscard]] virtual int FillTestXTabs(ITestTabStrip& strip, int firstIndex) const = 0;
-    // 1 when the test at path was loaded (notify 1 sends hint 15), 0 otherwise.
-    [[nodiscard]] virtual int LoadTest(const std::string& path, std::uint8_t notify) = 0;
+    // 1 when the test at path was loaded (with Notify::Yes hint TestLoaded is sent), 0 otherwise.
+    [[nodiscard]] virtual int LoadTest(const std::string& path, Notify notify) = 0;
     // False when the test stays loaded.
     [[nodiscard]] virtual bool UnloadTest(CTLX* test) = 0;
 
     // --- Laps ----------------------------------------------------------------------------------
     // The new segment, or none.
-    virtual CTLXTratto* ShowLap(CTLX* test, int lapIndex, std::uint8_t notify) = 0;
-    virtual void HideLap(CTLX* test, int segmentId, std::uint8_t notify) = 0;
-    virtual void SetLapEnabled(CTLX* test, int lapIndex, bool enable, std::uint8_t notify) = 0;
+    virtual CTLXTratto* ShowLap(CTLX* test, int lapIndex, Notify notify) = 0;
+    virtual void HideLap(CTLX* test, int segmentId, Notify notify) = 0;
+    virtual void SetLapEnabled(CTLX* test, int lapIndex, bool enable, Notify notify) = 0;
     // Both write the test back and reload it: the test pointer is not valid afterwards.
     virtual void MergeLapWithNext(CTLX* test, int lapIndex) = 0;
     virtual void InsertLapAtTime(CTLX* test, int lapIndex) = 0;

@@ -11,6 +11,7 @@
 #include "app/ui/CMainFrame.h"
 #include "controls/CXTabCtrl.h"
 #include "app/ui/MainMenus.h"
+#include "channels/CVehicleTypeSetting.h"
 #include "controls/CDlg_AboutRT.h"
 #include "platform/FileIo.h"
 #include "platform/IniFile.h"
@@ -32,6 +33,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -517,5 +519,34 @@ TEST_F(AnalyzerAppTest, FirstRunOpensTheRealDialogsInOrder) {
     ASSERT_TRUE(application->InitInstance());
     closer.stop();
     EXPECT_EQ(shown, (std::vector<std::string>{"language", "setup", "chooser"}));
+    (void)application->ExitInstance();
+}
+
+TEST_F(AnalyzerAppTest, TheDocumentReadsTheVehicleTypeAndVariantAsOneRecord) {
+    struct SCase {
+        std::int32_t type;
+        std::int32_t variant;
+        SVehicleSettings expected;
+    };
+    const SCase cases[] = {
+        {CVehicleTypeSetting::kKart, 1, {VehicleType::Kart, 1}},
+        {CVehicleTypeSetting::kBike, 1, {VehicleType::Bike, 1}},
+        {CVehicleTypeSetting::kDrag, 3, {VehicleType::Drag, 3}},
+        // A number no type has stays as it is, without a variant.
+        {9, 1, {static_cast<VehicleType>(9), 0}},
+    };
+    auto application = Start();
+    const IAnalyzerApp& app = *application;
+    const CVehicleTypeSetting before = application->GetVehicleTypeSetting();
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.type);
+        CVehicleTypeSetting& setting = application->GetVehicleTypeSetting();
+        setting.SetType(c.type);
+        (void)setting.SetVariant(c.variant);
+        const SVehicleSettings vehicle = app.GetVehicleSettings();
+        EXPECT_EQ(vehicle.type, c.expected.type);
+        EXPECT_EQ(vehicle.variant, c.expected.variant);
+    }
+    application->GetVehicleTypeSetting() = before;
     (void)application->ExitInstance();
 }

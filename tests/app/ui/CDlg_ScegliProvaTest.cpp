@@ -57,8 +57,9 @@ TEST_F(TestChoice, TheDialogListsTheLoadedTestsAndAnswersTheChosenOne) {
     EXPECT_TRUE(stayedOpen);
 
     const std::string data = folder.Path() + "/DATA";
-    ASSERT_EQ(doc->LoadTest(testsupport::WriteSpeedTest(data, "a.tlx", "Morning"), 0), 1);
-    ASSERT_EQ(doc->LoadTest(testsupport::WriteSpeedTest(data, "b.tlx", "Afternoon"), 0), 1);
+    ASSERT_EQ(doc->LoadTest(testsupport::WriteSpeedTest(data, "a.tlx", "Morning"), Notify::No), 1);
+    ASSERT_EQ(doc->LoadTest(testsupport::WriteSpeedTest(data, "b.tlx", "Afternoon"), Notify::No),
+              1);
     struct Case {
         const char* what;
         int clickedRow; // -1: none

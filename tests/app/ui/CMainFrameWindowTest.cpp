@@ -507,8 +507,9 @@ TEST_F(MainFrameWindow, AnAnalysisWindowIsOfferedOnlyOnceItsViewIsRegistered) {
     auto application = Start();
     CAnalyzerDoc* doc = application->GetDocument();
     CMainFrame& frame = *application->GetMainFrame();
-    ASSERT_EQ(doc->LoadTest(testsupport::WriteSpeedTest(folder.File("DATA"), "a.tlx", "Run"), 0),
-              1);
+    ASSERT_EQ(
+        doc->LoadTest(testsupport::WriteSpeedTest(folder.File("DATA"), "a.tlx", "Run"), Notify::No),
+        1);
     frame.showNormal();
     QAction* channels = ButtonOf(frame.GetMainToolBar(), cmd::kChannelsGraph);
     ASSERT_NE(channels, nullptr);
@@ -561,7 +562,8 @@ TEST_F(MainFrameWindow, OnlyCommandsWithACheckStateShowACheckBox) {
         SCOPED_TRACE(loaded ? "a test loaded" : "no test");
         if (loaded) {
             ASSERT_EQ(
-                doc->LoadTest(testsupport::WriteSpeedTest(folder.File("DATA"), "a.tlx", "Run"), 0),
+                doc->LoadTest(testsupport::WriteSpeedTest(folder.File("DATA"), "a.tlx", "Run"),
+                              Notify::No),
                 1);
         }
         for (const SCase& c : cases) {

@@ -45,8 +45,7 @@ public:
     bool GetDisableNotMarkerLaps() const override { return disableNotMarker; }
     bool GetEnableChannelFilters() const override { return enableFilters; }
     STeamTexts GetTeamTexts() const override { return team; }
-    int GetVehicleType() const override { return vehicleType; }
-    int GetVehicleVariant() const override { return vehicleVariant; }
+    SVehicleSettings GetVehicleSettings() const override { return vehicle; }
     std::uint8_t GetPrintSettingsByte() const override { return printSettingsByte; }
     std::string GetPrintLogoName() const override { return "logo_600_dpi.jpg"; }
     void SetTestsBrowserTimer(int timerId, int periodMs) override;
@@ -59,8 +58,7 @@ public:
     bool disableNotMarker = false;
     bool enableFilters = true;
     STeamTexts team;
-    int vehicleType = 1;
-    int vehicleVariant = 0;
+    SVehicleSettings vehicle{VehicleType::Car, 0};
     std::uint8_t printSettingsByte = 0;
     // "Set <id> <ms>" and "Kill <id>", in call order.
     std::vector<std::string> timerCalls;

@@ -236,7 +236,7 @@ TEST_F(CView_DBLapsTest, RunsAndLapsAreNumberedAsTheUserCountsThem) {
 
 TEST_F(CView_DBLapsTest, OnlyEnabledLapsStillCountTheHiddenTime) {
     CTLX* test = Load(kThreeLaps);
-    harness.Doc().SetLapEnabled(test, 1, false, 1);
+    harness.Doc().SetLapEnabled(test, 1, false, Notify::Yes);
     EXPECT_EQ(Images(), (std::vector<int>{2, 4, 2}));
     counter.hints.clear();
     LapButton(BrowserControl::OnlyEnabledLaps)->click();
@@ -283,7 +283,7 @@ TEST_F(CView_DBLapsTest, CausesSplitsAndPercentagesOfUnusualLaps) {
 
 TEST_F(CView_DBLapsTest, WithoutATestOnTheTabEveryCommandDoesNothing) {
     CTLX* test = Load(kThreeLaps);
-    (void)harness.Doc().ShowLap(test, 0, 0);
+    (void)harness.Doc().ShowLap(test, 0, Notify::No);
     int runners = 0;
     CView_DB::SetLapSplitDialogRunner([&](ITestsBrowserDocument&, CTLX&, QWidget*) {
         ++runners;
@@ -345,7 +345,7 @@ TEST_F(CView_DBLapsTest, ATestWithoutLapsGivesAnEmptyList) {
 
 TEST_F(CView_DBLapsTest, EnablingAndDisablingAskForOneRefill) {
     CTLX* test = Load({60000, 61000, 62000, 63000});
-    (void)harness.Doc().ShowLap(test, 0, 1);
+    (void)harness.Doc().ShowLap(test, 0, Notify::Yes);
     SelectRows({1, 2, 3});
     counter.hints.clear();
     ASSERT_TRUE(view->OnCommand(static_cast<int>(LapMenuCommand::Disable)));
@@ -366,7 +366,7 @@ TEST_F(CView_DBLapsTest, EnablingAndDisablingAskForOneRefill) {
 
 TEST_F(CView_DBLapsTest, ShowingAndHidingFollowTheSelection) {
     CTLX* test = Load({60000, 61000, 62000, 63000});
-    (void)harness.Doc().ShowLap(test, 0, 1);
+    (void)harness.Doc().ShowLap(test, 0, Notify::Yes);
     EXPECT_EQ(Images(), (std::vector<int>{1, 2, 2, 2}));
     SelectRows({1, 2});
     Tick();
@@ -379,7 +379,7 @@ TEST_F(CView_DBLapsTest, ShowingAndHidingFollowTheSelection) {
     EXPECT_EQ(ShownLaps(*test), (std::vector<int>{2}));
     EXPECT_EQ(Images(), (std::vector<int>{2, 2, 1, 2}));
     // A disabled shown lap is not shown again.
-    harness.Doc().SetLapEnabled(test, 2, false, 1);
+    harness.Doc().SetLapEnabled(test, 2, false, Notify::Yes);
     SelectRows({2, 3});
     ASSERT_TRUE(view->OnCommand(static_cast<int>(LapMenuCommand::ShowLap)));
     EXPECT_EQ(ShownLaps(*test), (std::vector<int>{2, 3}));
@@ -387,7 +387,7 @@ TEST_F(CView_DBLapsTest, ShowingAndHidingFollowTheSelection) {
 
 TEST_F(CView_DBLapsTest, TheOnlyShownLapCanNeitherBeHiddenNorDisabled) {
     CTLX* test = Load(kThreeLaps);
-    (void)harness.Doc().ShowLap(test, 0, 1);
+    (void)harness.Doc().ShowLap(test, 0, Notify::Yes);
     SelectRows({0});
     Tick();
     EXPECT_TRUE(LapButton(BrowserControl::InsertLap)->isEnabled());
@@ -395,7 +395,7 @@ TEST_F(CView_DBLapsTest, TheOnlyShownLapCanNeitherBeHiddenNorDisabled) {
     EXPECT_FALSE(LapButton(BrowserControl::EnableLap)->isEnabled());
     EXPECT_FALSE(LapButton(BrowserControl::HideLap)->isEnabled());
     EXPECT_EQ(MenuOnRow(0), (std::vector<int>{cmd::kMergeWithNextLap, cmd::kInsertLap}));
-    (void)harness.Doc().ShowLap(test, 1, 1);
+    (void)harness.Doc().ShowLap(test, 1, Notify::Yes);
     SelectRows({0});
     Tick();
     EXPECT_TRUE(LapButton(BrowserControl::EnableLap)->isEnabled());
@@ -487,7 +487,7 @@ TEST_F(CView_DBLapsTest, AMergeRefreshesTheTestsRowAndTheColumnsSizedToTheirCont
     }
     ASSERT_EQ(database->GetRSDbProve()->Insert(&row), 1);
     view->FillTestList();
-    ASSERT_EQ(harness.Doc().LoadTest(row.folder + row.fileName, 1), 1);
+    ASSERT_EQ(harness.Doc().LoadTest(row.folder + row.fileName, Notify::Yes), 1);
     CXListCtrl& tests = *view->GetTestList();
     ASSERT_EQ(tests.GetItemCount(), 1);
     EXPECT_EQ(tests.GetItemText(0, 2).toStdString(), "4");
@@ -516,7 +516,7 @@ TEST_F(CView_DBLapsTest, AMergeKeptInMemoryShowsAndReferencesTheSameBestLap) {
     testsupport::SLapsTest spec;
     spec.lapsMs = {90000, 60000, 62000, 61500};
     const std::string path = testsupport::MakeLapsTest(harness, 1, "kept.tlx", spec)->GetFullPath();
-    ASSERT_EQ(harness.Doc().LoadTest(path, 1), 1);
+    ASSERT_EQ(harness.Doc().LoadTest(path, Notify::Yes), 1);
     CTLX* test = harness.Doc().GetTest(0);
     // Loaded, the 60 s lap is the best: the one shown, and the reference.
     EXPECT_EQ(Images(), (std::vector<int>{2, 1, 2, 2}));
@@ -539,10 +539,10 @@ TEST_F(CView_DBLapsTest, AMergeKeptInMemoryShowsAndReferencesTheSameBestLap) {
 
 TEST_F(CView_DBLapsTest, DoubleClickActsByTheRowImage) {
     CTLX* test = Load({60000, 61000, 62000, 63000});
-    (void)harness.Doc().ShowLap(test, 0, 0);
-    (void)harness.Doc().ShowLap(test, 2, 0);
-    harness.Doc().SetLapEnabled(test, 2, false, 0);
-    harness.Doc().SetLapEnabled(test, 3, false, 1);
+    (void)harness.Doc().ShowLap(test, 0, Notify::No);
+    (void)harness.Doc().ShowLap(test, 2, Notify::No);
+    harness.Doc().SetLapEnabled(test, 2, false, Notify::No);
+    harness.Doc().SetLapEnabled(test, 3, false, Notify::Yes);
     ASSERT_EQ(Images(), (std::vector<int>{1, 2, 3, 4}));
     struct SStep {
         int row;
@@ -590,7 +590,7 @@ TEST_F(CView_DBLapsTest, ColumnClicksSortWithTheirOwnDirections) {
 
 TEST_F(CView_DBLapsTest, TheExportHasOneLinePerLapRecord) {
     CTLX* test = Load(kThreeLaps);
-    harness.Doc().SetLapEnabled(test, 1, false, 1);
+    harness.Doc().SetLapEnabled(test, 1, false, Notify::Yes);
     LapButton(BrowserControl::OnlyEnabledLaps)->click();
     ClickHeader(0);
     ClickHeader(0);
@@ -721,9 +721,9 @@ TEST_F(CView_DBLapsTest, ClosingATestUnloadsItAndRebuildsTheTabs) {
 
 TEST_F(CView_DBLapsTest, TheRowsShowTheirTextsAndIcons) {
     CTLX* test = Load(kThreeLaps);
-    (void)harness.Doc().ShowLap(test, 0, 1);
-    (void)harness.Doc().ShowLap(test, 2, 1);
-    harness.Doc().SetLapEnabled(test, 2, false, 1);
+    (void)harness.Doc().ShowLap(test, 0, Notify::Yes);
+    (void)harness.Doc().ShowLap(test, 2, Notify::Yes);
+    harness.Doc().SetLapEnabled(test, 2, false, Notify::Yes);
     ASSERT_EQ(Images(), (std::vector<int>{1, 2, 3}));
     // The whole page painted, the tab strip with it.
     listtest::Settle();

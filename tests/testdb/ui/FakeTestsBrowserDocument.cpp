@@ -38,8 +38,8 @@ int FakeTestsBrowserDocument::FillTestXTabs(ITestTabStrip& strip, int /*firstInd
     return strip.GetItemCount();
 }
 
-int FakeTestsBrowserDocument::LoadTest(const std::string& path, std::uint8_t notify) {
-    calls.push_back("LoadTest " + path + " " + std::to_string(notify));
+int FakeTestsBrowserDocument::LoadTest(const std::string& path, Notify notify) {
+    calls.push_back("LoadTest " + path + " " + std::to_string(static_cast<int>(notify)));
     return loadAnswer;
 }
 
@@ -49,19 +49,21 @@ bool FakeTestsBrowserDocument::UnloadTest(CTLX* test) {
     return true;
 }
 
-CTLXTratto* FakeTestsBrowserDocument::ShowLap(CTLX* /*test*/, int lapIndex, std::uint8_t notify) {
-    calls.push_back("ShowLap " + std::to_string(lapIndex) + " " + std::to_string(notify));
+CTLXTratto* FakeTestsBrowserDocument::ShowLap(CTLX* /*test*/, int lapIndex, Notify notify) {
+    calls.push_back("ShowLap " + std::to_string(lapIndex) + " " +
+                    std::to_string(static_cast<int>(notify)));
     return nullptr;
 }
 
-void FakeTestsBrowserDocument::HideLap(CTLX* /*test*/, int segmentId, std::uint8_t notify) {
-    calls.push_back("HideLap " + std::to_string(segmentId) + " " + std::to_string(notify));
+void FakeTestsBrowserDocument::HideLap(CTLX* /*test*/, int segmentId, Notify notify) {
+    calls.push_back("HideLap " + std::to_string(segmentId) + " " +
+                    std::to_string(static_cast<int>(notify)));
 }
 
 void FakeTestsBrowserDocument::SetLapEnabled(CTLX* /*test*/, int lapIndex, bool enable,
-                                             std::uint8_t notify) {
+                                             Notify notify) {
     calls.push_back("SetLapEnabled " + std::to_string(lapIndex) + (enable ? " 1 " : " 0 ") +
-                    std::to_string(notify));
+                    std::to_string(static_cast<int>(notify)));
 }
 
 void FakeTestsBrowserDocument::MergeLapWithNext(CTLX* /*test*/, int lapIndex) {

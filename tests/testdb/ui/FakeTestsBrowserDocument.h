@@ -33,15 +33,15 @@ public:
                                              int firstIndex) const override;
     [[nodiscard]] int FillTestXTabs(ITestTabStrip& strip, int firstIndex) const override;
     // "LoadTest <path> <notify>"; answers loadAnswer.
-    [[nodiscard]] int LoadTest(const std::string& path, std::uint8_t notify) override;
+    [[nodiscard]] int LoadTest(const std::string& path, Notify notify) override;
     // "UnloadTest <file name>"; the test leaves the loaded ones.
     [[nodiscard]] bool UnloadTest(CTLX* test) override;
 
     // "ShowLap <lap> <notify>", "HideLap <segment> <notify>", "SetLapEnabled <lap> <0|1>
     // <notify>", "MergeLap <lap>", "InsertLap <lap>", "RunMapManager".
-    CTLXTratto* ShowLap(CTLX* test, int lapIndex, std::uint8_t notify) override;
-    void HideLap(CTLX* test, int segmentId, std::uint8_t notify) override;
-    void SetLapEnabled(CTLX* test, int lapIndex, bool enable, std::uint8_t notify) override;
+    CTLXTratto* ShowLap(CTLX* test, int lapIndex, Notify notify) override;
+    void HideLap(CTLX* test, int segmentId, Notify notify) override;
+    void SetLapEnabled(CTLX* test, int lapIndex, bool enable, Notify notify) override;
     void MergeLapWithNext(CTLX* test, int lapIndex) override;
     void InsertLapAtTime(CTLX* test, int lapIndex) override;
     void RunMapManager() override { calls.emplace_back("RunMapManager"); }
