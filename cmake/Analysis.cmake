@@ -186,8 +186,7 @@ function(analysis_test name)
     math(EXPR units "${units} + ${separate}")
     # With more code in one unit, g++ 12 inlines std::string's copies deeper and reports
     # out-of-bounds, overlapping and over-long copies inside them that cannot happen (short
-    # literals moved into strings); those reports are not about this code, and the tests' own
-    # accesses are checked at run time by the address sanitizer (scripts/sanitize).
+    # literals moved into strings); those reports are not about this code.
     if(ANALYSIS_UNITY_BUILD OR ANALYSIS_PRECOMPILED_HEADERS)
         set(gcc12 "$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>")
         foreach(warning IN ITEMS array-bounds restrict stringop-overread stringop-overflow)
