@@ -8,9 +8,11 @@
 #       too. PRIVATE_DEPS and PRIVATE_LIBS are used by the sources alone. Of the tier's Qt modules
 #       Core, Gui and Widgets are public and the others (printing, OpenGL, multimedia) private;
 #       QT_PRIVATE makes them all private, for a library whose headers include no Qt.
-#   analysis_test(<name> SOURCES ... [DEPS ...] [LIBS ...] [LABELS ...] [QT_APP])
+#   analysis_test(<name> SOURCES ... [SEPARATE ...] [DEPS ...] [LIBS ...] [LABELS ...] [QT_APP])
 #       GoogleTest binary test_<name>, discovered by ctest, each test labelled test_<name> and
 #       LABELS (such as net: needs the local test servers); QT_APP gives it a QApplication main.
+#       The SOURCES are compiled a few at a time as one unit (a unity build): a file whose
+#       file-local helpers share a name with another file's goes in SEPARATE, compiled alone.
 #   analysis_benchmark(<name> SOURCES ... [DEPS ...] [LIBS ...])
 #       Google Benchmark program bench_<name> on analysis_bench_support; built, never run by ctest.
 #   analysis_executable(<name> SOURCES ... [DEPS ...] [LIBS ...] [DEFINES ...] [OUTPUT_DIR dir])
@@ -21,12 +23,32 @@
 #       pictures drawn at build time and compiled into the library: the program (an
 #       analysis_executable) is run as `<program> <folder> <name>` and writes its pictures and
 #       <name>.qrc into <folder>; the library registers them with Q_INIT_RESOURCE(<name>).
+#   analysis_precompile_headers()
+#       called once after every folder is added: gives each test binary and each ui library
+#       precompiled headers (with ANALYSIS_PRECOMPILED_HEADERS).
 
 include_guard(GLOBAL)
 
 set(ANALYSIS_TIER_RANK_core 0)
 set(ANALYSIS_TIER_RANK_gui 1)
 set(ANALYSIS_TIER_RANK_ui 2)
+
+# Precompiled headers: system headers that most sources of a kind include, parsed once per target
+# instead of once per source. System headers only, so that the precompiled header is the same in
+# every checkout and the compiler cache reuses it and the objects of its users. Sources keep their
+# own includes and compile the same without it.
+set(ANALYSIS_PCH_STD <algorithm> <cstdint> <filesystem> <functional> <map> <memory> <optional>
+    <string> <string_view> <vector>)
+set(ANALYSIS_PCH_GTEST <gtest/gtest.h> <gmock/gmock.h>)
+set(ANALYSIS_PCH_QT_GUI <QColor> <QImage> <QPainter> <QString>)
+set(ANALYSIS_PCH_QT_WIDGETS ${ANALYSIS_PCH_QT_GUI} <QAction> <QApplication> <QCheckBox>
+    <QComboBox> <QDialog> <QEvent> <QLabel> <QLineEdit> <QMenu> <QMouseEvent> <QPointer>
+    <QPushButton> <QTimer> <QVBoxLayout> <QWidget>)
+# A target of fewer compiled units than this gains nothing from precompiling.
+set(ANALYSIS_PCH_MIN_UNITS 3)
+# Test sources per unity unit: enough to share the headers' parsing, few enough to keep the
+# build parallel and a change's recompile small.
+set(ANALYSIS_UNITY_BATCH 8)
 
 function(_analysis_full_name out short)
     if(short MATCHES "^analysis_")
@@ -111,6 +133,8 @@ function(analysis_library name)
     target_link_libraries(${target} PRIVATE ${private_deps} ${qt_private} ${ARG_PRIVATE_LIBS})
     set_property(GLOBAL APPEND PROPERTY ANALYSIS_LIBRARIES ${target})
     set_property(GLOBAL PROPERTY ANALYSIS_TIER_${target} ${ARG_TIER})
+    list(LENGTH ARG_SOURCES units)
+    set_property(GLOBAL PROPERTY ANALYSIS_UNITS_${target} ${units})
     # The tier check covers what the sources use as well as what the headers show.
     set_property(GLOBAL PROPERTY ANALYSIS_DEPS_${target} ${deps} ${private_deps})
 endfunction()
@@ -135,9 +159,9 @@ function(analysis_check_tiers)
 endfunction()
 
 function(analysis_test name)
-    cmake_parse_arguments(ARG "QT_APP" "" "SOURCES;DEPS;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "QT_APP" "" "SOURCES;SEPARATE;DEPS;LIBS;LABELS" ${ARGN})
     set(target test_${name})
-    add_executable(${target} ${ARG_SOURCES})
+    add_executable(${target} ${ARG_SOURCES} ${ARG_SEPARATE})
     _analysis_common(${target})
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
     _analysis_full_names(deps ${ARG_DEPS})
@@ -148,6 +172,45 @@ function(analysis_test name)
     endif()
     target_link_libraries(${target} PRIVATE ${deps} ${ARG_LIBS} ${main} GTest::gtest GTest::gmock)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+    list(LENGTH ARG_SOURCES units)
+    list(LENGTH ARG_SEPARATE separate)
+    if(ANALYSIS_UNITY_BUILD)
+        set_target_properties(${target} PROPERTIES
+            UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ANALYSIS_UNITY_BATCH})
+        set_source_files_properties(${ARG_SEPARATE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        # g++ takes an included source for a header and warns of its fixtures, which live in an
+        # unnamed namespace and are the bases of the tests.
+        target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+        math(EXPR units "(${units} + ${ANALYSIS_UNITY_BATCH} - 1) / ${ANALYSIS_UNITY_BATCH}")
+    endif()
+    math(EXPR units "${units} + ${separate}")
+    # With more code in one unit, g++ 12 inlines std::string's copies deeper and reports
+    # out-of-bounds, overlapping and over-long copies inside them that cannot happen (short
+    # literals moved into strings); those reports are not about this code.
+    if(ANALYSIS_UNITY_BUILD OR ANALYSIS_PRECOMPILED_HEADERS)
+        set(gcc12 "$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>")
+        foreach(warning IN ITEMS array-bounds restrict stringop-overread stringop-overflow)
+            target_compile_options(${target} PRIVATE $<${gcc12}:-Wno-${warning}>)
+        endforeach()
+    endif()
+    # A unity unit includes its sources by absolute path: __FILE__ (in every assertion) is made
+    # relative to the checkout, so that the unit compiles the same in a clone elsewhere and the
+    # compiler cache reuses it.
+    target_compile_options(${target} PRIVATE -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
+    # The precompiled headers follow the Qt modules, known once every library is defined.
+    set_property(GLOBAL APPEND PROPERTY ANALYSIS_TESTS ${target})
+    set_property(GLOBAL PROPERTY ANALYSIS_UNITS_${target} ${units})
+    set_property(GLOBAL PROPERTY ANALYSIS_TEST_DEPS_${target} ${deps})
+    set(qt "")
+    if(ARG_QT_APP)
+        set(qt Widgets)
+    endif()
+    foreach(lib IN LISTS ARG_LIBS)
+        if(lib MATCHES "^Qt6::(Gui|Widgets|Test)$")
+            list(APPEND qt ${CMAKE_MATCH_1})
+        endif()
+    endforeach()
+    set_property(GLOBAL PROPERTY ANALYSIS_TEST_QT_${target} ${qt})
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
@@ -237,4 +300,49 @@ function(analysis_drawn_resources library name)
         VERBATIM)
     set_source_files_properties(${source} PROPERTIES SKIP_AUTOGEN ON)
     target_sources(${target} PRIVATE ${source})
+endfunction()
+
+# Called once after every folder is added (a test's libraries may be defined after it): each test
+# binary precompiles the standard library's, GoogleTest's and, where it uses them, Qt's headers;
+# each ui library the standard library's and Qt's.
+function(analysis_precompile_headers)
+    if(NOT ANALYSIS_PRECOMPILED_HEADERS)
+        return()
+    endif()
+    get_property(libs GLOBAL PROPERTY ANALYSIS_LIBRARIES)
+    foreach(lib IN LISTS libs)
+        get_property(tier GLOBAL PROPERTY ANALYSIS_TIER_${lib})
+        get_property(units GLOBAL PROPERTY ANALYSIS_UNITS_${lib})
+        if(tier STREQUAL "ui" AND units GREATER_EQUAL ANALYSIS_PCH_MIN_UNITS)
+            target_precompile_headers(${lib} PRIVATE ${ANALYSIS_PCH_STD} ${ANALYSIS_PCH_QT_WIDGETS})
+        endif()
+    endforeach()
+    get_property(tests GLOBAL PROPERTY ANALYSIS_TESTS)
+    foreach(test IN LISTS tests)
+        get_property(units GLOBAL PROPERTY ANALYSIS_UNITS_${test})
+        if(units LESS ANALYSIS_PCH_MIN_UNITS)
+            continue()
+        endif()
+        get_property(qt GLOBAL PROPERTY ANALYSIS_TEST_QT_${test})
+        get_property(deps GLOBAL PROPERTY ANALYSIS_TEST_DEPS_${test})
+        # A library's tier covers its own dependencies' (analysis_check_tiers).
+        foreach(dep IN LISTS deps)
+            get_property(tier GLOBAL PROPERTY ANALYSIS_TIER_${dep})
+            if(tier STREQUAL "ui")
+                list(APPEND qt Widgets)
+            elseif(tier STREQUAL "gui")
+                list(APPEND qt Gui)
+            endif()
+        endforeach()
+        set(headers ${ANALYSIS_PCH_STD} ${ANALYSIS_PCH_GTEST})
+        if("Widgets" IN_LIST qt)
+            list(APPEND headers ${ANALYSIS_PCH_QT_WIDGETS})
+        elseif("Gui" IN_LIST qt)
+            list(APPEND headers ${ANALYSIS_PCH_QT_GUI})
+        endif()
+        if("Test" IN_LIST qt)
+            list(APPEND headers <QTest>)
+        endif()
+        target_precompile_headers(${test} PRIVATE ${headers})
+    endforeach()
 endfunction()

@@ -24,6 +24,11 @@
 #include <string_view>
 #include <vector>
 
+// A member is named "slots", which Qt's keyword macro would empty wherever a Qt header comes
+// first (a precompiled header, a unity build).
+#pragma push_macro("slots")
+#undef slots
+
 class CMatematica;
 class CTLXGiroList;
 class CTLXMisuraList;
@@ -807,3 +812,5 @@ private:
     IProfile* m_profile;
     SHooks m_hooks;
 };
+
+#pragma pop_macro("slots")
