@@ -35,11 +35,7 @@ CPlot::CPlot() {
     ReplacePen(m_pCursorPen, m_crCursor, 1);
 }
 
-CPlot::~CPlot() {
-    // The axis lists point into the shown list: forget them before the traces go.
-    m_aLeftAxis.clear();
-    m_aRightAxis.clear();
-}
+CPlot::~CPlot() = default;
 
 CChan* CPlot::AddXAxis(std::unique_ptr<CChan> trace) {
     if (trace == nullptr) {

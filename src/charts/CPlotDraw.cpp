@@ -86,7 +86,7 @@ void CPlot::Print(CDC& dc, const CRect& page, CPlotLayout& layout, PrintDirectio
     lf.lfHeight = yUp ? kScreenFontHeight : kPaperFontHeight;
     // Without the print font the page is printed in the stock font.
     const bool made = described && font.CreateFontIndirect(&lf);
-    ANALYSIS_ASSERT(made, );
+    ANALYSIS_ASSERT(made, {});
     if (made) {
         (void)dc.SelectObject(&font);
     }

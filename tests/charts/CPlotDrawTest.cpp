@@ -399,4 +399,66 @@ TEST(CPlotDraw, TinyAndInsideOutPlotsDrawWithoutFault) {
     }
 }
 
+TEST(CPlotDraw, LeavesTheContextAsItWas) {
+    std::vector<float> x{0, 50, 100};
+    std::vector<float> y{0, 80, 20};
+    std::vector<int> flags{1, 1, 1};
+    std::vector<float> lengths{1, 1};
+    std::vector<int> ids{0, 1};
+    CFixedTextDC dc(CSize(420, 220), 7, 13);
+    CPen pen(PS_DASH, 1, 0x112233);
+    CBrush brush(0x445566);
+    LOGFONT lf;
+    lf.lfHeight = 19;
+    lf.lfFaceName = "Monospace";
+    CFont font;
+    ASSERT_TRUE(font.CreateFontIndirect(&lf));
+    (void)dc.SelectObject(&pen);
+    (void)dc.SelectObject(&brush);
+    (void)dc.SelectObject(&font);
+    (void)dc.SetTextColor(0x00AA00);
+    (void)dc.SetBkColor(0x0000AA);
+    (void)dc.SetBkMode(OPAQUE);
+    (void)dc.SetTextAlign(TA_RIGHT | TA_BOTTOM);
+    dc.MoveTo(7, 9);
+
+    CPlot plot;
+    plot.m_bShowTitle = true;
+    plot.m_strTitle = "All of it";
+    plot.m_bShowBand = true;
+    plot.AddSplit(Split(lengths, ids, {"a", "b"}));
+    plot.AddXAxis(ScaleTrace(0, 100));
+    plot.AddXAxis(ScaleTrace(0, 50));
+    plot.AddChannelToAxis(ScaleTrace(0, 100, "%.1f", true, "bar"), CPlot::AxisSide::Left);
+    auto trace = ScaleTrace(0, 100, "%.0f", true, "km/h");
+    trace->SetData(x.data(), 0, 100, y.data(), flags.data(), 3, false);
+    plot.AddChannelToAxis(std::move(trace), CPlot::AxisSide::Right);
+    auto trigger = std::make_unique<CTrigger>();
+    trigger->m_fPosition = 0.7f;
+    trigger->SetLabel("lap 2");
+    plot.AddTrigger(std::move(trigger));
+    CPlotLayout layout;
+    plot.Draw(dc, CRect(0, 0, 401, 201), layout);
+    plot.Print(dc, CRect(0, 0, 401, 201), layout, CPlot::PrintDirection::YDown);
+
+    LOGPEN lp;
+    ASSERT_TRUE(dc.GetCurrentPen()->GetLogPen(&lp));
+    EXPECT_EQ(lp.lopnColor, 0x112233u);
+    EXPECT_EQ(lp.lopnStyle, static_cast<UINT>(PS_DASH));
+    LOGBRUSH lb;
+    ASSERT_TRUE(dc.GetCurrentBrush()->GetLogBrush(&lb));
+    EXPECT_EQ(lb.lbColor, 0x445566u);
+    LOGFONT current;
+    ASSERT_TRUE(dc.GetCurrentFont()->GetLogFont(&current));
+    EXPECT_EQ(current.lfHeight, 19);
+    EXPECT_EQ(dc.GetTextColor(), 0x00AA00u);
+    EXPECT_EQ(dc.GetBkColor(), 0x0000AAu);
+    EXPECT_EQ(dc.GetBkMode(), OPAQUE);
+    EXPECT_EQ(dc.GetTextAlign(), TA_RIGHT | TA_BOTTOM);
+    EXPECT_EQ(dc.GetCurrentPosition(), CPoint(7, 9));
+    // Everything was drawn: labels, swatches, band labels, the trigger's label, the title.
+    EXPECT_EQ(layout.m_xScaleSwatches.size(), 2u);
+    EXPECT_FALSE(dc.RecordsOf(SDrawRecord::Op::TextOut).empty());
+}
+
 } // namespace
