@@ -6,6 +6,7 @@
 #include "charts/CPlotLayout.h"
 
 #include "PlotTestSupport.h"
+#include "platform/gdi/CRasterPageDC.h"
 #include "platform/gdi/GdiTestImages.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,58 @@ TEST(CPlotPrint, YUpPaperIsTheScreenChartTurned) {
     // The band row and the title on the page where they are on screen.
     EXPECT_EQ(screenLayout.m_splitBandRows, (std::vector<CRect>{{56, 15, 544, 31}}));
     EXPECT_EQ(paperLayout.m_splitBandRows, (std::vector<CRect>{{56, -15, 544, -31}}));
+}
+
+TEST(CPlotPrint, ThePrintedPageIsWhiteWithPaperShadingAndItsTitle) {
+    // A printer page at 254 dpi, the texts in the real print font: the page's own layout says
+    // where to look (device row = -y).
+    std::vector<float> lengths{1, 2, 1};
+    std::vector<int> ids{0, 0, 1};
+    const std::vector<COLORREF> fills{0x00C0C0, 0xC0C000};
+    CPlot plot;
+    plot.SetBackColors(kTwinFill, kTwinShade);
+    plot.m_strTitle = "Lap 3"; // not shown on screen, printed on paper
+    plot.m_bShowBand = true;
+    auto split = std::make_unique<CSplit>(fills.data(), fills.data(), 2);
+    split->SetData(lengths.data(), ids.data(), 3, nullptr, false);
+    plot.AddSplit(std::move(split));
+    plot.AddXAxis(ScaleTrace(0, 100));
+    CRasterPageDC page(CSize(810, 410));
+    ASSERT_EQ(page.StartDoc("chart"), 1);
+    ASSERT_EQ(page.StartPage(), 1);
+    (void)page.SetMapMode(MM_LOMETRIC);
+    CPlotLayout layout;
+    plot.Print(page, CRect(0, 0, 801, -400), layout, CPlot::PrintDirection::YUp);
+    (void)page.EndPage();
+    (void)page.EndDoc();
+    const QImage& image = page.Page();
+    const CRect& g = layout.m_rcGraph;
+    ASSERT_GT(g.top, g.bottom); // y up
+    const int w = g.Width();
+    const int row = -(g.top + g.bottom) / 2;
+    const int edge1 = g.left + (w + 2) / 4; // round(w / 4)
+    const int edge2 = g.left + (3 * w + 2) / 4;
+    EXPECT_EQ(PixelAt(image, (g.left + edge1) / 2, row), 0xFFFFFFu);
+    EXPECT_EQ(PixelAt(image, (edge1 + edge2) / 2, row), 0xFFFFFFu);
+    EXPECT_EQ(PixelAt(image, (edge2 + g.right) / 2, row), 0xF2F2F2u);
+    EXPECT_EQ(PixelAt(image, edge1, row), 0x787878u);
+    EXPECT_EQ(PixelAt(image, edge2, row), 0x787878u);
+    // The band's blocks in their colours.
+    ASSERT_EQ(layout.m_splitBandRows.size(), 1u);
+    const CRect& band = layout.m_splitBandRows[0];
+    const int bandRow = -(band.top + band.bottom) / 2;
+    EXPECT_EQ(PixelAt(image, (g.left + edge1) / 2, bandRow), fills[0]);
+    EXPECT_EQ(PixelAt(image, (edge2 + g.right) / 2, bandRow), fills[1]);
+    // The title is printed: dark pixels in its rectangle.
+    const CRect& t = layout.m_rcTitle;
+    ASSERT_LT(t.bottom, t.top);
+    int dark = 0;
+    for (int y = -t.top; y < -t.bottom; ++y) {
+        for (int x = t.left; x < t.right; ++x) {
+            dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(dark, 20);
 }
 
 TEST(CPlotPrint, TheTitleIsPrintedWheneverItIsNotEmpty) {
