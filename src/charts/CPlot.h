@@ -150,9 +150,11 @@ private:
     void FillBackground(CDC& dc, const CRect& graph, COLORREF fill, COLORREF shade) const;
     void DrawXAxes(CDC& dc, const CRect& strip, const CRect& graph, CPlotLayout& layout,
                    int d) const;
-    void DrawXAxisGrid(CDC& dc, const CChan& trace, const CRect& strip, const CRect& graph) const;
-    void DrawXAxisRow(CDC& dc, const CChan& trace, const CRect& strip, int y, int d, bool swatch,
-                      CPlotLayout& layout) const;
+    // n: the label count of the strip's width.
+    void DrawXAxisGrid(CDC& dc, const CChan& trace, const CRect& strip, const CRect& graph,
+                       int n) const;
+    void DrawXAxisRow(CDC& dc, const CChan& trace, const CRect& strip, int y, int d, int n,
+                      bool swatch, CPlotLayout& layout) const;
     void DrawLeftAxes(CDC& dc, const CRect& scales, const CRect& graph, CPlotLayout& layout) const;
     void DrawRightAxes(CDC& dc, const CRect& scales, const CRect& graph, CPlotLayout& layout) const;
     void PrintLeftAxes(CDC& dc, const CRect& scales, const CRect& graph, CPlotLayout& layout) const;

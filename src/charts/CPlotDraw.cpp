@@ -188,10 +188,14 @@ void CPlot::FillBackground(CDC& dc, const CRect& graph, COLORREF fill, COLORREF 
     (void)dc.SelectObject(m_pFramePen.get());
     dc.MoveTo(graph.left, graph.bottom);
     dc.LineTo(graph.right, graph.bottom);
-    for (const auto& split : m_aSplits) {
-        ForEachBlock(*split, graph, [&](const SBlock& block) {
-            dc.FillSolidRect(CRect(block.left, graph.top, block.right, graph.bottom),
-                             block.id != 0 ? shade : fill);
+    for (std::size_t f = 0; f < m_aSplits.size(); ++f) {
+        ForEachBlock(*m_aSplits[f], graph, [&](const SBlock& block) {
+            // Over the plain fill the first split's unshaded blocks would change nothing;
+            // later splits paint over the shading of earlier ones.
+            if (block.id != 0 || f > 0) {
+                dc.FillSolidRect(CRect(block.left, graph.top, block.right, graph.bottom),
+                                 block.id != 0 ? shade : fill);
+            }
         });
     }
 }

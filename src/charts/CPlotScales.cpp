@@ -29,14 +29,24 @@ int Share(int size, int k, int count) {
     return static_cast<int>(static_cast<long long>(size) * k / count);
 }
 
-// Text drawn with its top-left corner where the rule puts it; alignment is worked out here from
-// the measured width.
-void TextAt(CDC& dc, int left, int top, const std::string& text) {
-    (void)dc.TextOut(left, top, text);
-}
+// A scale label with its top at top (y grows by d), its left end, centre or right end at x; the
+// context measures it once while it aligns it. A label is printed as it stands ("&" included).
+enum class Align { Left, Centre, Right };
 
-int TextWidth(CDC& dc, const std::string& text) {
-    return dc.GetTextExtent(text).cx;
+void Label(CDC& dc, int x, int top, int d, Align align, const std::string& text) {
+    // Wider than any label: the text is placed by its alignment, never cut.
+    constexpr int kReach = 1 << 16;
+    constexpr UINT kLabel = DT_TOP | DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX;
+    CRect area(x, top, x + kReach, top + d);
+    UINT format = kLabel | DT_LEFT;
+    if (align == Align::Centre) {
+        area = CRect(x - kReach, top, x + kReach, top + d);
+        format = kLabel | DT_CENTER;
+    } else if (align == Align::Right) {
+        area = CRect(x - kReach, top, x, top + d);
+        format = kLabel | DT_RIGHT;
+    }
+    (void)dc.DrawText(text, area, format);
 }
 
 void Line(CDC& dc, int x0, int y0, int x1, int y1) {
@@ -63,8 +73,11 @@ struct SUnitRule {
 };
 
 void DrawColumnLabel(CDC& dc, const SColumn& c, int top, const std::string& text) {
-    const int left = c.left ? c.x - 9 - TextWidth(dc, text) : c.x + 9;
-    TextAt(dc, left, top, text);
+    if (c.left) {
+        Label(dc, c.x - 9, top, c.d, Align::Right, text);
+    } else {
+        Label(dc, c.x + 9, top, c.d, Align::Left, text);
+    }
 }
 
 void DrawUnit(CDC& dc, const SColumn& c, int top, int bottom) {
@@ -173,8 +186,9 @@ void CPlot::DrawXAxes(CDC& dc, const CRect& strip, const CRect& graph, CPlotLayo
     if (m_aXAxis.empty()) {
         return;
     }
+    const int n = charts::HorizontalLabelCount(strip.Width(), dc.GetTextExtent("1234567").cx);
     // The grid follows the first x scale, shown or not.
-    DrawXAxisGrid(dc, *m_aXAxis.front(), strip, graph);
+    DrawXAxisGrid(dc, *m_aXAxis.front(), strip, graph, n);
     const int m = ScaledXAxisCount();
     const bool swatches = m_aXAxis.size() > 1;
     int k = 0;
@@ -185,14 +199,13 @@ void CPlot::DrawXAxes(CDC& dc, const CRect& strip, const CRect& graph, CPlotLayo
         const int y = strip.top + Share(strip.Height(), k, m);
         const CRect row(strip.left, y, strip.right, strip.top + Share(strip.Height(), k + 1, m));
         layout.AddXAxisRow(row, trace->m_pSegment);
-        DrawXAxisRow(dc, *trace, strip, y, d, swatches, layout);
+        DrawXAxisRow(dc, *trace, strip, y, d, n, swatches, layout);
         ++k;
     }
 }
 
-void CPlot::DrawXAxisGrid(CDC& dc, const CChan& trace, const CRect& strip,
-                          const CRect& graph) const {
-    const int n = charts::HorizontalLabelCount(strip.Width(), dc.GetTextExtent("1234567").cx);
+void CPlot::DrawXAxisGrid(CDC& dc, const CChan& trace, const CRect& strip, const CRect& graph,
+                          int n) const {
     const std::optional<SScaleTicks> ticks =
         charts::ComputeTicks(trace.m_fScaleA, trace.m_fScaleB, n);
     if (!ticks) {
@@ -208,8 +221,8 @@ void CPlot::DrawXAxisGrid(CDC& dc, const CChan& trace, const CRect& strip,
     (void)dc.SelectObject(m_pFramePen.get());
 }
 
-void CPlot::DrawXAxisRow(CDC& dc, const CChan& trace, const CRect& strip, int y, int d, bool swatch,
-                         CPlotLayout& layout) const {
+void CPlot::DrawXAxisRow(CDC& dc, const CChan& trace, const CRect& strip, int y, int d, int n,
+                         bool swatch, CPlotLayout& layout) const {
     Line(dc, strip.left, y, strip.right, y);
     if (!charts::IsUsableRange(trace.m_fScaleA, trace.m_fScaleB)) {
         return;
@@ -222,7 +235,6 @@ void CPlot::DrawXAxisRow(CDC& dc, const CChan& trace, const CRect& strip, int y,
         dc.FillSolidRect(box, trace.m_crColor);
         (void)dc.DrawEdge(&box, EDGE_RAISED, BF_RECT);
     }
-    const int n = charts::HorizontalLabelCount(strip.Width(), dc.GetTextExtent("1234567").cx);
     const std::optional<SScaleTicks> ticks =
         charts::ComputeTicks(trace.m_fScaleA, trace.m_fScaleB, n);
     if (!ticks) {
@@ -251,10 +263,10 @@ void CPlot::DrawXAxisRow(CDC& dc, const CChan& trace, const CRect& strip, int y,
         tick(v, 6, true);
         const std::string text =
             base::FormatValue(v == std::floor(v) ? std::string_view("%.0f") : format, v);
-        const int x = position(v);
-        const int width = TextWidth(dc, text);
-        const int left = v == ticks->lo ? x : v == ticks->hi ? x - width : x - width / 2;
-        TextAt(dc, left, y + 9 * d, text);
+        const Align align = v == ticks->lo   ? Align::Left
+                            : v == ticks->hi ? Align::Right
+                                             : Align::Centre;
+        Label(dc, position(v), y + 9 * d, d, align, text);
         for (int q = 1; q <= 3; ++q) {
             tick(ticks->MinorAfter(k, q), 3, false);
         }

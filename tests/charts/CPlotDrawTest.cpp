@@ -99,7 +99,7 @@ TEST(CPlotBackground, BlocksShadeTheGraphAndFillTheirBandRows) {
 
     // Labels centred on one line in their blocks, in the block's text colour; the missing third
     // label is an empty text.
-    const std::vector<SDrawRecord> texts = p.dc.RecordsOf(SDrawRecord::Op::DrawText);
+    const std::vector<SDrawRecord> texts = chartstest::BoxedTexts(p.dc);
     ASSERT_EQ(texts.size(), 4u);
     const CRect blocks[] = {
         {0, 13, 100, 31}, {101, 13, 300, 31}, {300, 13, 400, 31}, {0, -2, 200, 16}};
@@ -141,7 +141,7 @@ TEST(CPlotBackground, EmptySplitsAndHiddenBandsDrawNoBlocks) {
         const int midY = (graph.top + graph.bottom) / 2;
         // Blocks with a non-zero id shade the graph; without blocks it keeps the fill.
         EXPECT_EQ(p.At(100, midY), c.blocks ? kShade : kFill);
-        EXPECT_EQ(p.dc.RecordsOf(SDrawRecord::Op::DrawText).size(), 0u);
+        EXPECT_TRUE(chartstest::BoxedTexts(p.dc).empty());
         ASSERT_EQ(p.layout.m_splitBandRows.size(), 1u);
         if (c.band) {
             const CRect& row = p.layout.m_splitBandRows[0];
@@ -158,7 +158,7 @@ TEST(CPlotBackground, ABlockOfNoLengthIsDroppedAndTheOthersShareTheWidth) {
     p.Draw();
     // Two blocks remain, 0..200 and 200..400, with their own labels; one split: band
     // (-3, 1, 403, 18), base 14, u 13, row (0, -2, 400, 14).
-    const std::vector<SDrawRecord> texts = p.dc.RecordsOf(SDrawRecord::Op::DrawText);
+    const std::vector<SDrawRecord> texts = chartstest::BoxedTexts(p.dc);
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].text, "a");
     EXPECT_EQ(texts[0].rect, CRect(0, -2, 200, 14));

@@ -52,10 +52,6 @@ void TwinPlot(CPlot& plot, STwinData& data) {
     plot.AddChannelToAxis(std::move(trace), CPlot::AxisSide::Left);
 }
 
-bool InColumns(int x) {
-    return x <= 56 || x >= 544;
-}
-
 bool InOneColumn(int x0, int x1) {
     return (x0 <= 56 && x1 <= 56) || (x0 >= 544 && x1 >= 544);
 }
@@ -73,9 +69,6 @@ bool IsRounded(const SDrawRecord& r) {
         const bool gridRow = r.points[0].x == 56 && r.points[1].x == 544 &&
                              std::abs(r.points[0].y) != 37 && std::abs(r.points[0].y) != 274;
         return horizontal && (inColumns || gridRow);
-    }
-    if (r.op == SDrawRecord::Op::TextOut) {
-        return InColumns(r.points[0].x);
     }
     if (r.op == SDrawRecord::Op::DrawText) {
         return InOneColumn(r.rect.left, r.rect.right);
@@ -212,7 +205,7 @@ TEST(CPlotPrint, TheTitleIsPrintedWheneverItIsNotEmpty) {
     plot.m_strTitle = "Lap 3";
     CPlotLayout layout;
     plot.Print(paper, CRect(0, 0, 601, 301), layout, CPlot::PrintDirection::YDown);
-    const std::vector<SDrawRecord> texts = paper.RecordsOf(SDrawRecord::Op::DrawText);
+    const std::vector<SDrawRecord> texts = chartstest::BoxedTexts(paper);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].text, "Lap 3");
     EXPECT_EQ(texts[0].rect, CRect(0, 0, 600, 17));
@@ -242,7 +235,7 @@ TEST(CPlotPrint, ThePrintFontFollowsTheFlagAndTheContextGetsItsFontBack) {
         plot.AddXAxis(ScaleTrace(0, 10));
         CPlotLayout layout;
         plot.Print(paper, CRect(0, 0, 601, yUp ? -300 : 301), layout, direction);
-        const std::vector<SDrawRecord> texts = paper.RecordsOf(SDrawRecord::Op::TextOut);
+        const std::vector<SDrawRecord> texts = paper.RecordsOf(SDrawRecord::Op::DrawText);
         ASSERT_FALSE(texts.empty());
         for (const SDrawRecord& t : texts) {
             EXPECT_EQ(t.font.lfHeight, yUp ? 35 : 90);
@@ -274,7 +267,7 @@ TEST(CPlotPrint, YUpColumnsTurnTheirOffsetsAndCountByTheirHeight) {
     // -322 + 31 = -291 left a gap of (-291 - 6) - -309 = 12, within one text height: the unit
     // took its place, centred on its tick.
     EXPECT_EQ(texts[1], (chartstest::SText{{553, -253}, "20"}));
-    const std::vector<SDrawRecord> units = paper.RecordsOf(SDrawRecord::Op::DrawText);
+    const std::vector<SDrawRecord> units = chartstest::BoxedTexts(paper);
     ASSERT_EQ(units.size(), 1u);
     EXPECT_EQ(units[0].text, "rpm");
     EXPECT_EQ(units[0].rect, CRect(554, -285, 599, -298));

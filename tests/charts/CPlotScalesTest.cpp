@@ -28,7 +28,7 @@ using chartstest::TickColumns;
 using chartstest::TickRows;
 
 std::vector<SDrawRecord> UnitTexts(const CRecordingDC& dc) {
-    return dc.RecordsOf(SDrawRecord::Op::DrawText);
+    return chartstest::BoxedTexts(dc);
 }
 
 // One left column of the given height (top 1, bottom height + 1) at x = 56, the graph right of
@@ -412,7 +412,7 @@ TEST(CPlotScales, XScaleLabelsIntegralTicksWithoutDecimals) {
     // end, right-aligned at the high end, centred between, tops 9 below the line.
     const std::vector<SText> expected = {
         {{0, 83}, "0"},      {{46, 83}, "0.20"},  {{106, 83}, "0.40"}, {{166, 83}, "0.60"},
-        {{226, 83}, "0.80"}, {{297, 83}, "1"},    {{346, 83}, "1.20"}, {{406, 83}, "1.40"},
+        {{226, 83}, "0.80"}, {{296, 83}, "1"},    {{346, 83}, "1.20"}, {{406, 83}, "1.40"},
         {{466, 83}, "1.60"}, {{526, 83}, "1.80"}, {{593, 83}, "2"}};
     EXPECT_EQ(TextsOut(p.dc), expected);
     // Minor ticks every 15 units; the three after the top end are held at the strip's right.

@@ -42,11 +42,33 @@ struct SText {
     bool operator==(const SText&) const = default;
 };
 
-// The texts written with TextOut, in drawing order.
-inline std::vector<SText> TextsOut(const CRecordingDC& dc) {
+// The scale labels (one-line texts placed by their alignment, never cut), in drawing order, each
+// by the top-left corner it takes with charWidth units a character.
+inline std::vector<SText> TextsOut(const CRecordingDC& dc, int charWidth = 7) {
     std::vector<SText> out;
-    for (const SDrawRecord& r : dc.RecordsOf(SDrawRecord::Op::TextOut)) {
-        out.push_back({r.points[0], r.text});
+    for (const SDrawRecord& r : dc.RecordsOf(SDrawRecord::Op::DrawText)) {
+        if (!(r.flags & DT_NOCLIP)) {
+            continue;
+        }
+        const int width = charWidth * static_cast<int>(r.text.size());
+        int left = r.rect.left;
+        if (r.flags & DT_RIGHT) {
+            left = r.rect.right - width;
+        } else if (r.flags & DT_CENTER) {
+            left = r.rect.left + (r.rect.Width() - width) / 2;
+        }
+        out.push_back({CPoint(left, r.rect.top), r.text});
+    }
+    return out;
+}
+
+// The other one-line texts (unit texts, band labels, the title).
+inline std::vector<SDrawRecord> BoxedTexts(const CRecordingDC& dc) {
+    std::vector<SDrawRecord> out;
+    for (const SDrawRecord& r : dc.RecordsOf(SDrawRecord::Op::DrawText)) {
+        if (!(r.flags & DT_NOCLIP)) {
+            out.push_back(r);
+        }
     }
     return out;
 }
