@@ -178,8 +178,8 @@ void QPainterTraceSegments(benchmark::State& state) {
     for (auto _ : state) {
         for (std::size_t t = 0; t < segments.byTrace.size(); ++t) {
             const COLORREF c = segments.colours[t];
-            painter.setPen(QPen(QColor(GetRValue(c), GetGValue(c), GetBValue(c)), 2,
-                                Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.setPen(QPen(QColor(GetRValue(c), GetGValue(c), GetBValue(c)), 2, Qt::SolidLine,
+                                Qt::RoundCap, Qt::RoundJoin));
             painter.drawLines(segments.byTrace[t].data(),
                               static_cast<int>(segments.byTrace[t].size()));
         }
