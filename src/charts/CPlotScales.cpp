@@ -29,10 +29,10 @@ int Share(int size, int k, int count) {
     return static_cast<int>(static_cast<long long>(size) * k / count);
 }
 
-// A scale label with its top at top (y grows by d), its left end, centre or right end at x; the
-// context measures it once while it aligns it. A label is printed as it stands ("&" included).
 enum class Align { Left, Centre, Right };
 
+// A scale label with its top at top (y grows by d), its left end, centre or right end at x; the
+// context measures it once while it aligns it. A label is printed as it stands ("&" included).
 void Label(CDC& dc, int x, int top, int d, Align align, const std::string& text) {
     // Wider than any label: the text is placed by its alignment, never cut.
     constexpr int kReach = 1 << 16;
