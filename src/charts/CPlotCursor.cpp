@@ -49,8 +49,8 @@ std::optional<int> ValueY(const CChan& trace, const CRect& graph, double v) {
     }
     const double lo = std::min(trace.m_fScaleA, trace.m_fScaleB);
     const double hi = std::max(trace.m_fScaleA, trace.m_fScaleB);
-    const double y = graph.bottom + charts::RoundAddHalf((v - lo) * (graph.top - graph.bottom) /
-                                                         (hi - lo));
+    const double y =
+        graph.bottom + charts::RoundAddHalf((v - lo) * (graph.top - graph.bottom) / (hi - lo));
     const double top = std::min(graph.top, graph.bottom);
     const double bottom = std::max(graph.top, graph.bottom);
     return charts::ClampPosition(std::clamp(y, top, bottom));

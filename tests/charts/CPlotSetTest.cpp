@@ -353,8 +353,8 @@ TEST_F(RenderedSet, ClicksOnRowsAndSwatchesAnswerThePlotTheItemAndItsSegment) {
                       segments(2 * k + item));
         }
     }
-    for (const auto& [plot, item] : {std::pair{2, 0}, std::pair{-1, 0}, std::pair{0, 2},
-                                     std::pair{0, -1}}) {
+    for (const auto& [plot, item] :
+         {std::pair{2, 0}, std::pair{-1, 0}, std::pair{0, 2}, std::pair{0, -1}}) {
         EXPECT_EQ(area.GetXAxisSegment(plot, item, CPlotArea::XAxisItem::Row), nullptr);
         EXPECT_EQ(area.GetXAxisSegment(plot, item, CPlotArea::XAxisItem::Swatch), nullptr);
     }
