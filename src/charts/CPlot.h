@@ -198,9 +198,14 @@ private:
     [[nodiscard]] ValueBoxSide NextValueBoxSide(float cursor, float toLeft, float toRight);
     [[nodiscard]] SValueBox PlaceValueBox(const CRect& graph, ValueBoxSide side, int nameWidth,
                                           int valueWidth, int h) const;
+    // A value text with its measured width, which places it right-aligned.
+    struct SValueText {
+        std::string text;
+        int width = 0;
+    };
     // Row slot of the box: frame, coloured circle, name and value text.
     void DrawValueRow(CDC& dc, const CChan& trace, const SValueBox& box, int slot,
-                      const CRect& graph, const std::string& value) const;
+                      const CRect& graph, const SValueText& value) const;
     // The overlay's font and colours: the stock font, the cursor colour on the fill colour,
     // transparent; gives the height of "8".
     [[nodiscard]] int SelectOverlayText(CDC& dc) const;

@@ -19,10 +19,6 @@
 
 namespace {
 
-constexpr UINT kBoxText = DT_TOP | DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX;
-// Wider than any text: a box text is placed by its alignment, never cut.
-constexpr int kReach = 1 << 16;
-
 // The x of a fraction of the graph's width; NaN at the left edge.
 int FractionX(const CRect& graph, float fraction) {
     return graph.left + charts::RoundPosition(graph.Width() * static_cast<double>(fraction));
@@ -56,18 +52,8 @@ std::optional<int> ValueY(const CChan& trace, const CRect& graph, double v) {
     return charts::ClampPosition(std::clamp(y, top, bottom));
 }
 
-// The text of a box row and the text its width is measured by.
-struct SRowText {
-    std::string printed;
-    std::string measured;
-};
-
-int WidestOf(const CDC& dc, const std::vector<std::string>& texts) {
-    int widest = 0;
-    for (const std::string& text : texts) {
-        widest = std::max(widest, dc.GetTextExtent(text).cx);
-    }
-    return widest;
+int Width(const CDC& dc, const std::string& text) {
+    return dc.GetTextExtent(text).cx;
 }
 
 } // namespace
@@ -126,18 +112,22 @@ void CPlot::DrawCursorValues(CDC& dc, const CRect& graph, float cursor) {
         return;
     }
     // Values as stored: the pace is not converted here.
-    std::vector<std::string> names;
-    std::vector<std::string> values;
-    names.reserve(m_aChannels.size());
+    std::vector<SValueText> values;
     values.reserve(m_aChannels.size());
+    int nameWidth = 0;
+    int valueWidth = 0;
     for (const auto& trace : m_aChannels) {
-        names.push_back(trace->m_strName);
-        values.push_back(trace->m_pCursorValue != nullptr
-                             ? base::FormatValue(trace->m_strFormat, *trace->m_pCursorValue)
-                             : trace->m_strName);
+        SValueText value;
+        value.text = trace->m_pCursorValue != nullptr
+                         ? base::FormatValue(trace->m_strFormat, *trace->m_pCursorValue)
+                         : trace->m_strName;
+        value.width = Width(dc, value.text);
+        nameWidth = std::max(nameWidth, Width(dc, trace->m_strName));
+        valueWidth = std::max(valueWidth, value.width);
+        values.push_back(std::move(value));
     }
-    const SValueBox box = PlaceValueBox(graph, NextValueBoxSide(cursor, 0.75f, 0.25f),
-                                        WidestOf(dc, names), WidestOf(dc, values), h);
+    const SValueBox box =
+        PlaceValueBox(graph, NextValueBoxSide(cursor, 0.75f, 0.25f), nameWidth, valueWidth, h);
     for (std::size_t i = 0; i < m_aChannels.size(); ++i) {
         if (HasScale(*m_aChannels[i])) {
             DrawValueRow(dc, *m_aChannels[i], box, static_cast<int>(i), graph, values[i]);
@@ -150,15 +140,19 @@ void CPlot::DrawRangeValues(CDC& dc, const CRect& graph, float cursor, float ran
     const int h = SelectOverlayText(dc);
     const int x1 = FractionX(graph, cursor);
     const int x2 = FractionX(graph, rangeEnd);
-    std::vector<std::string> names;
-    std::vector<std::string> printed;
-    std::vector<std::string> measured;
+    std::vector<SValueText> printed;
+    printed.reserve(m_aChannels.size());
+    int nameWidth = 0;
+    int valueWidth = 0;
     for (const auto& trace : m_aChannels) {
         const CChan& t = *trace;
-        names.push_back(t.m_strName);
+        nameWidth = std::max(nameWidth, Width(dc, t.m_strName));
+        SValueText row;
         if (t.m_pCursorValue == nullptr) {
-            printed.push_back(t.m_strName);
-            measured.push_back(t.m_strName);
+            row.text = t.m_strName;
+            row.width = Width(dc, row.text);
+            valueWidth = std::max(valueWidth, row.width);
+            printed.push_back(std::move(row));
             continue;
         }
         std::string tail;
@@ -168,13 +162,16 @@ void CPlot::DrawRangeValues(CDC& dc, const CRect& graph, float cursor, float ran
         if (t.m_bShowRate && t.m_pRangeRate != nullptr) {
             tail += "   (" + base::FormatValue(t.m_strFormat, *t.m_pRangeRate) + ")";
         }
-        printed.push_back(base::FormatValue(t.m_strFormat, *t.m_pCursorValue) + tail);
+        row.text = base::FormatValue(t.m_strFormat, *t.m_pCursorValue) + tail;
+        row.width = Width(dc, row.text);
         // The box is as wide as the converted pace needs, while its row prints the stored one.
-        measured.push_back(base::FormatValue(t.m_strFormat, MarkValue(t, *t.m_pCursorValue)) +
-                           tail);
+        const std::string measured =
+            base::FormatValue(t.m_strFormat, MarkValue(t, *t.m_pCursorValue)) + tail;
+        valueWidth = std::max(valueWidth, measured == row.text ? row.width : Width(dc, measured));
+        printed.push_back(std::move(row));
     }
-    const SValueBox box = PlaceValueBox(graph, NextValueBoxSide(cursor, 0.7f, 0.3f),
-                                        WidestOf(dc, names), WidestOf(dc, measured), h);
+    const SValueBox box =
+        PlaceValueBox(graph, NextValueBoxSide(cursor, 0.7f, 0.3f), nameWidth, valueWidth, h);
     for (std::size_t i = 0; i < m_aChannels.size(); ++i) {
         const CChan& t = *m_aChannels[i];
         if (!HasScale(t) || !t.m_bRangeLine) {
@@ -229,7 +226,7 @@ CPlot::SValueBox CPlot::PlaceValueBox(const CRect& graph, ValueBoxSide side, int
 }
 
 void CPlot::DrawValueRow(CDC& dc, const CChan& trace, const SValueBox& box, int slot,
-                         const CRect& graph, const std::string& value) const {
+                         const CRect& graph, const SValueText& value) const {
     const int h = box.h;
     const int e = box.left;
     const int r = graph.top + (h + 5) * slot;
@@ -247,10 +244,8 @@ void CPlot::DrawValueRow(CDC& dc, const CChan& trace, const SValueBox& box, int 
         (void)dc.SelectObject(m_pFillBrush.get());
     }
     const int top = r + 6;
-    (void)dc.DrawText(trace.m_strName, CRect(e + h, top, e + h + kReach, top + h),
-                      kBoxText | DT_LEFT);
-    (void)dc.DrawText(value, CRect(box.valueEdge - kReach, top, box.valueEdge, top + h),
-                      kBoxText | DT_RIGHT);
+    (void)dc.TextOut(e + h, top, trace.m_strName);
+    (void)dc.TextOut(box.valueEdge - value.width, top, value.text);
 }
 
 int CPlot::SelectOverlayText(CDC& dc) const {
@@ -258,6 +253,7 @@ int CPlot::SelectOverlayText(CDC& dc) const {
     (void)dc.SetTextColor(m_crCursor);
     (void)dc.SetBkColor(m_crFill);
     (void)dc.SetBkMode(TRANSPARENT);
+    (void)dc.SetTextAlign(TA_LEFT | TA_TOP);
     return dc.GetTextExtent("8").cy;
 }
 

@@ -76,6 +76,10 @@ void CPlotSet::Render(CDC& buffer, const CRect& chart, CPlotArea& area) {
 }
 
 void CPlotSet::DrawCursor(CDC& target, const CPlotArea& area) {
+    // The font every plot's overlay takes, selected once for all of them: the context resolves a
+    // font again whenever another is selected.
+    charts::CScopedDCState state(target);
+    (void)target.SelectStockObject(DEFAULT_GUI_FONT);
     // Plots added since the last rendering have no layout yet and get no overlay.
     const int n = std::min(GetPlotCount(), area.GetLayoutCount());
     for (int i = 0; i < n; ++i) {

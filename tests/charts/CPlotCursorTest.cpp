@@ -76,6 +76,19 @@ struct SOverlay {
     CPlotLayout layout;
 };
 
+// The value box's texts in drawing order, each at its top-left corner.
+std::vector<SText> BoxTexts(const CRecordingDC& dc) {
+    std::vector<SText> out;
+    for (const SDrawRecord& r : dc.RecordsOf(SDrawRecord::Op::TextOut)) {
+        out.push_back({r.points.at(0), r.text});
+    }
+    return out;
+}
+
+std::vector<std::string> BoxTextsOnly(const CRecordingDC& dc) {
+    return chartstest::TextsOnly(BoxTexts(dc));
+}
+
 // Cursor-coloured pixels of row y as runs: "210-229".
 std::string CursorRuns(const QImage& image, int y, int x0, int x1) {
     std::string out;
@@ -143,7 +156,7 @@ TEST(CPlotCursor, MarksOffTheScaleSitOnTheGraphEdgesAndMissingValuesHaveNone) {
     }
     EXPECT_EQ(rows, (std::vector<int>{30, 230, 30, 230, 131}));
     // The texts come from the number format, whatever the value.
-    std::vector<std::string> texts = chartstest::TextsOnly(chartstest::TextsOut(o.dc));
+    std::vector<std::string> texts = BoxTextsOnly(o.dc);
     EXPECT_EQ(texts.at(9), base::FormatValue("%.1f", kNaN));
     EXPECT_EQ(texts.at(5), base::FormatValue("%.1f", kInf));
 }
@@ -159,8 +172,7 @@ TEST(CPlotCursor, APaceIsMarkedInMinutesAndSecondsAndPrintedAsStored) {
     // 5.5 is 5 min 30 s, marked at 5.3: 230 + trunc(5.3 x -20 + 0.5) = 125 (5.5 would be 121).
     ASSERT_EQ(o.SlantedLines().size(), 1u);
     EXPECT_EQ(o.SlantedLines()[0][0].y, 125);
-    EXPECT_EQ(chartstest::TextsOnly(chartstest::TextsOut(o.dc)),
-              (std::vector<std::string>{"Pace", "5.50"}));
+    EXPECT_EQ(BoxTextsOnly(o.dc), (std::vector<std::string>{"Pace", "5.50"}));
 }
 
 TEST(CPlotCursor, TheValueBoxListsEveryShownTraceInItsSlot) {
@@ -179,12 +191,12 @@ TEST(CPlotCursor, TheValueBoxListsEveryShownTraceInItsSlot) {
     EXPECT_EQ(o.plot.m_nValueBoxSide, CPlot::ValueBoxSide::Right);
     EXPECT_EQ(o.Boxes(),
               (std::vector<CRect>{{248, 34, 416, 50}, {248, 52, 416, 68}, {248, 88, 416, 104}}));
-    EXPECT_EQ(chartstest::TextsOut(o.dc), (std::vector<SText>{{{261, 36}, "Speed"},
-                                                              {{386, 36}, "88.5"},
-                                                              {{261, 54}, "Gear"},
-                                                              {{386, 54}, "Gear"},
-                                                              {{261, 90}, "Rpm"},
-                                                              {{386, 90}, "7000"}}));
+    EXPECT_EQ(BoxTexts(o.dc), (std::vector<SText>{{{261, 36}, "Speed"},
+                                                  {{386, 36}, "88.5"},
+                                                  {{261, 54}, "Gear"},
+                                                  {{386, 54}, "Gear"},
+                                                  {{261, 90}, "Rpm"},
+                                                  {{386, 90}, "7000"}}));
     std::vector<CRect> circles;
     for (const SDrawRecord& r : o.dc.RecordsOf(SDrawRecord::Op::Ellipse)) {
         circles.push_back(r.rect);
@@ -273,7 +285,7 @@ TEST(CPlotCursor, RangeRowsShowValueDifferenceAndRateWithTheirLines) {
     add("Lambda", 20, nullptr, &delta, &rate, true, true); // no value: its name, no line
     add("Clamp", 20, &twelve, &up, nullptr, false, true);  // reference above the scale
     o.Range(0.25f, 0.75f);
-    EXPECT_EQ(chartstest::TextsOnly(chartstest::TextsOut(o.dc)),
+    EXPECT_EQ(BoxTextsOnly(o.dc),
               (std::vector<std::string>{"Speed", "12.0   1.5   (0.3)", "Rpm", "12.0   1.5", "Gear",
                                         "3.0   1.0", "Lambda", "Lambda", "Clamp", "12.0   -30.0"}));
     std::vector<int> rowTops;
@@ -302,7 +314,7 @@ TEST(CPlotCursor, RangeRowsShowValueDifferenceAndRateWithTheirLines) {
     o.plot.m_bShowValueBox = false;
     o.Range(0.25f, 0.75f);
     EXPECT_EQ(o.dc.RecordsOf(SDrawRecord::Op::Line).size(), 2u);
-    EXPECT_TRUE(o.dc.RecordsOf(SDrawRecord::Op::DrawText).empty());
+    EXPECT_TRUE(o.dc.RecordsOf(SDrawRecord::Op::TextOut).empty());
 }
 
 TEST(CPlotCursor, ARangeBoxIsAsWideAsTheConvertedPaceWhileItsRowPrintsTheStoredOne) {
@@ -326,8 +338,7 @@ TEST(CPlotCursor, ARangeBoxIsAsWideAsTheConvertedPaceWhileItsRowPrintsTheStoredO
         }
         ASSERT_EQ(o.Boxes().size(), 1u);
         EXPECT_EQ(o.Boxes()[0].Width(), c.valueWidth + 13 + 28 + 8);
-        EXPECT_EQ(chartstest::TextsOnly(chartstest::TextsOut(o.dc)),
-                  (std::vector<std::string>{"Pace", "5.1"}));
+        EXPECT_EQ(BoxTextsOnly(o.dc), (std::vector<std::string>{"Pace", "5.1"}));
     }
 }
 
