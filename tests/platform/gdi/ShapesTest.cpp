@@ -567,6 +567,113 @@ TEST(CDCMemory, MemoryContextBlitsItsBitmap) {
     EXPECT_NE(other.SelectObject(&bitmap), nullptr);
 }
 
+// Every raster operation of a block transfer, pixel for pixel against the operation worked on
+// the two pictures, with the source and the destination partly outside their images, a clip
+// rectangle, a source whose pixels carry no opaque alpha, and a copy within one context.
+TEST(CDCMemory, BlockTransfersCombineEveryPixelByTheirOperation) {
+    const auto sourcePixel = [](int x, int y) { return 0x00103050u + 0x1F0B07u * (x + 9 * y); };
+    const auto targetPixel = [](int x, int y) { return 0x00C08040u ^ (0x0D1113u * (x + 13 * y)); };
+    struct SBox {
+        int x, y, width, height;
+    };
+    struct SCase {
+        const char* what;
+        std::uint32_t rop;
+        SBox dest;
+        CPoint from;
+        bool clip;
+        bool translucent; // source pixels with alpha 0
+    };
+    const SCase cases[] = {
+        {"copy", SRCCOPY, {2, 3, 8, 6}, {1, 1}, false, false},
+        {"copy, source partly outside", SRCCOPY, {0, 0, 12, 10}, {-2, 3}, false, false},
+        {"copy, destination partly outside", SRCCOPY, {-3, 7, 9, 6}, {0, 0}, false, false},
+        {"copy, clipped", SRCCOPY, {0, 0, 9, 7}, {0, 0}, true, false},
+        {"copy, translucent source", SRCCOPY, {1, 1, 9, 7}, {0, 0}, false, true},
+        {"paint", SRCPAINT, {2, 3, 8, 6}, {1, 1}, false, false},
+        {"and", SRCAND, {1, 0, 9, 7}, {0, 1}, false, true},
+        {"invert", SRCINVERT, {0, 2, 9, 7}, {-1, 0}, true, false},
+        {"not copy", NOTSRCCOPY, {4, 4, 9, 7}, {2, 2}, false, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        QImage sourceImage(9, 7, c.translucent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        for (int y = 0; y < 7; ++y) {
+            for (int x = 0; x < 9; ++x) {
+                sourceImage.setPixel(x, y, sourcePixel(x, y) | (c.translucent ? 0u : 0xFF000000u));
+            }
+        }
+        QImage image(12, 10, QImage::Format_RGB32);
+        for (int y = 0; y < 10; ++y) {
+            for (int x = 0; x < 12; ++x) {
+                image.setPixel(x, y, targetPixel(x, y) | 0xFF000000u);
+            }
+        }
+        const QImage before = image;
+        {
+            CImageDC source(sourceImage);
+            CImageDC dc(image);
+            if (c.clip) {
+                (void)dc.IntersectClipRect(1, 2, 7, 9);
+            }
+            ASSERT_TRUE(dc.BitBlt(c.dest.x, c.dest.y, c.dest.width, c.dest.height, &source,
+                                  c.from.x, c.from.y, c.rop));
+        }
+        for (int y = 0; y < 10; ++y) {
+            for (int x = 0; x < 12; ++x) {
+                const int sx = c.from.x + x - c.dest.x;
+                const int sy = c.from.y + y - c.dest.y;
+                const bool inDest = x >= c.dest.x && x < c.dest.x + c.dest.width && y >= c.dest.y &&
+                                    y < c.dest.y + c.dest.height;
+                const bool inClip = !c.clip || (x >= 1 && x < 7 && y >= 2 && y < 9);
+                const bool inSource = sx >= 0 && sx < 9 && sy >= 0 && sy < 7;
+                const std::uint32_t d = before.pixel(x, y) & 0xFFFFFFu;
+                std::uint32_t want = d;
+                if (inDest && inClip && inSource) {
+                    const std::uint32_t s = sourcePixel(sx, sy) & 0xFFFFFFu;
+                    switch (c.rop) {
+                    case SRCCOPY:
+                        want = s;
+                        break;
+                    case SRCPAINT:
+                        want = d | s;
+                        break;
+                    case SRCAND:
+                        want = d & s;
+                        break;
+                    case SRCINVERT:
+                        want = d ^ s;
+                        break;
+                    default:
+                        want = ~s & 0xFFFFFFu;
+                        break;
+                    }
+                }
+                // The stored word: an RGB32 pixel keeps its alpha at 0xFF.
+                const QRgb got = reinterpret_cast<const QRgb*>(image.constScanLine(y))[x];
+                if ((got & 0xFFFFFFu) != want || qAlpha(got) != 0xFF) {
+                    ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << got << " for "
+                                  << want;
+                    break;
+                }
+            }
+        }
+    }
+
+    // Within one context, overlapping: the source is read as it was before the copy.
+    QImage image = WhiteImage(10, 4);
+    for (int x = 0; x < 10; ++x) {
+        image.setPixel(x, 1, 0xFF000000u | static_cast<QRgb>(x * 20));
+    }
+    {
+        CImageDC dc(image);
+        ASSERT_TRUE(dc.BitBlt(2, 1, 8, 1, &dc, 0, 1, SRCCOPY));
+    }
+    for (int x = 2; x < 10; ++x) {
+        EXPECT_EQ(image.pixel(x, 1) & 0xFFFFFFu, static_cast<QRgb>((x - 2) * 20));
+    }
+}
+
 TEST(CDCMemory, BufferedDrawingReachesTheTargetWhenDone) {
     QImage screen = WhiteImage(20, 20);
     CImageDC dc(screen);
