@@ -1,8 +1,9 @@
 // Speed of the chart engine: a full-HD chart of six tiled strip charts, each with eight traces of
 // 2000 points (random walks, the default 2-unit pen), four scale columns on each side, an x
 // scale, a split band of 20 blocks and three triggers, drawn into a memory context. Beside it,
-// in the same run: the same trace segments stroked by QPainter with round caps, and the same
-// chart through the recording context (the engine's own work plus the recording of every call).
+// in the same run: the same trace segments stroked by QPainter with round caps, the same chart
+// through the recording context (the engine's work plus the recording and drawing of every
+// call), and through a context on no device (the engine's own work alone).
 
 #include "charts/CPlot.h"
 #include "charts/CPlotLayout.h"
@@ -198,11 +199,24 @@ void ChartThroughRecordingDC(benchmark::State& state) {
     }
 }
 
+// A context on no device: every call returns at once, so this is the engine's own work (layout,
+// ticks, formatting, positions) with the measuring of its texts.
+void ChartIntoNoDevice(benchmark::State& state) {
+    auto plots = MakeChart();
+    std::vector<CPlotLayout> layouts(plots.size());
+    CDC none;
+    for (auto _ : state) {
+        DrawChart(none, plots, layouts);
+        benchmark::DoNotOptimize(layouts.back().m_rcGraph);
+    }
+}
+
 } // namespace
 
 BENCHMARK(ChartIntoMemoryDC)->Unit(benchmark::kMillisecond);
 BENCHMARK(QPainterTraceSegments)->Unit(benchmark::kMillisecond);
 BENCHMARK(ChartThroughRecordingDC)->Unit(benchmark::kMillisecond);
+BENCHMARK(ChartIntoNoDevice)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchsupport::CBenchProgramFolder programFolder;
@@ -221,6 +235,7 @@ int main(int argc, char** argv) {
     std::printf("\n");
     benchsupport::ReportTimes(reporter,
                               {{"ChartIntoMemoryDC", "QPainterTraceSegments", 1.0 / 8.0, 5.0},
-                               {"ChartThroughRecordingDC", "ChartIntoMemoryDC", 0, 0}});
+                               {"ChartThroughRecordingDC", "ChartIntoMemoryDC", 0, 0},
+                               {"ChartIntoNoDevice", "ChartIntoMemoryDC", 0, 0}});
     return 0;
 }
