@@ -132,6 +132,7 @@ void DrawChart(CDC& dc, std::vector<std::unique_ptr<CPlot>>& plots,
 struct SSegments {
     std::vector<std::vector<QLine>> byTrace;
     std::vector<COLORREF> colours;
+    std::size_t texts = 0;
 };
 
 const SSegments& TraceSegments() {
@@ -141,6 +142,8 @@ const SSegments& TraceSegments() {
         CRecordingDC dc(CSize(kWidth, kHeight));
         DrawChart(dc, plots, layouts);
         SSegments s;
+        s.texts = dc.RecordsOf(SDrawRecord::Op::DrawText).size() +
+                  dc.RecordsOf(SDrawRecord::Op::TextOut).size();
         for (const SDrawRecord& r : dc.RecordsOf(SDrawRecord::Op::Line)) {
             if (r.pen.lopnWidth.x != 2 || r.pen.lopnColor == kGrid) {
                 continue;
@@ -221,13 +224,11 @@ BENCHMARK(ChartIntoNoDevice)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     benchsupport::CBenchProgramFolder programFolder;
     QGuiApplication app(argc, argv);
-    std::printf("%zu trace segments a chart\n", [] {
-        std::size_t n = 0;
-        for (const auto& t : TraceSegments().byTrace) {
-            n += t.size();
-        }
-        return n;
-    }());
+    std::size_t segments = 0;
+    for (const auto& t : TraceSegments().byTrace) {
+        segments += t.size();
+    }
+    std::printf("a chart: %zu trace segments, %zu texts\n", segments, TraceSegments().texts);
     benchsupport::CRecordingReporter reporter;
     if (!benchsupport::RunBenchmarks(argc, argv, reporter)) {
         return 1;
