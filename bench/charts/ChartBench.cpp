@@ -1,6 +1,7 @@
 // Speed of the chart engine: the benchmark chart (ChartFixture.h) drawn into a memory context.
-// Beside it, in the same run: the same trace segments stroked by QPainter with round caps, and the same
-// chart through the recording context (the engine's own work plus the recording of every call).
+// Beside it, in the same run: the same trace segments stroked by QPainter with round caps, the
+// same chart through the recording context (the engine's work plus the recording and drawing of
+// every call), and through a context on no device (the engine's own work alone).
 
 #include "ChartFixture.h"
 #include "platform/gdi/CDC.h"
@@ -32,6 +33,7 @@ using chartbench::MakeChart;
 struct SSegments {
     std::vector<std::vector<QLine>> byTrace;
     std::vector<COLORREF> colours;
+    std::size_t texts = 0;
 };
 
 const SSegments& TraceSegments() {
@@ -41,6 +43,8 @@ const SSegments& TraceSegments() {
         CRecordingDC dc(CSize(kWidth, kHeight));
         DrawChart(dc, plots, layouts);
         SSegments s;
+        s.texts = dc.RecordsOf(SDrawRecord::Op::DrawText).size() +
+                  dc.RecordsOf(SDrawRecord::Op::TextOut).size();
         for (const SDrawRecord& r : dc.RecordsOf(SDrawRecord::Op::Line)) {
             if (r.pen.lopnWidth.x != 2 || r.pen.lopnColor == kGrid) {
                 continue;
@@ -99,22 +103,33 @@ void ChartThroughRecordingDC(benchmark::State& state) {
     }
 }
 
+// A context on no device: every call returns at once, so this is the engine's own work (layout,
+// ticks, formatting, positions) with the measuring of its texts.
+void ChartIntoNoDevice(benchmark::State& state) {
+    auto plots = MakeChart();
+    std::vector<CPlotLayout> layouts(plots.size());
+    CDC none;
+    for (auto _ : state) {
+        DrawChart(none, plots, layouts);
+        benchmark::DoNotOptimize(layouts.back().m_rcGraph);
+    }
+}
+
 } // namespace
 
 BENCHMARK(ChartIntoMemoryDC)->Unit(benchmark::kMillisecond);
 BENCHMARK(QPainterTraceSegments)->Unit(benchmark::kMillisecond);
 BENCHMARK(ChartThroughRecordingDC)->Unit(benchmark::kMillisecond);
+BENCHMARK(ChartIntoNoDevice)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchsupport::CBenchProgramFolder programFolder;
     QGuiApplication app(argc, argv);
-    std::printf("%zu trace segments a chart\n", [] {
-        std::size_t n = 0;
-        for (const auto& t : TraceSegments().byTrace) {
-            n += t.size();
-        }
-        return n;
-    }());
+    std::size_t segments = 0;
+    for (const auto& t : TraceSegments().byTrace) {
+        segments += t.size();
+    }
+    std::printf("a chart: %zu trace segments, %zu texts\n", segments, TraceSegments().texts);
     benchsupport::CRecordingReporter reporter;
     if (!benchsupport::RunBenchmarks(argc, argv, reporter)) {
         return 1;
@@ -122,6 +137,7 @@ int main(int argc, char** argv) {
     std::printf("\n");
     benchsupport::ReportTimes(reporter,
                               {{"ChartIntoMemoryDC", "QPainterTraceSegments", 1.0 / 8.0, 5.0},
-                               {"ChartThroughRecordingDC", "ChartIntoMemoryDC", 0, 0}});
+                               {"ChartThroughRecordingDC", "ChartIntoMemoryDC", 0, 0},
+                               {"ChartIntoNoDevice", "ChartIntoMemoryDC", 0, 0}});
     return 0;
 }

@@ -290,8 +290,8 @@ void CPlot::DrawTriggers(CDC& dc, const CRect& graph, CPlotLayout& layout) const
 
 void CPlot::DrawTraces(CDC& dc, const CRect& graph, int d) const {
     charts::CScopedDCState state(dc);
-    const double top = graph.top;
-    const double bottom = graph.bottom;
+    const int top = graph.top;
+    const int bottom = graph.bottom;
     for (const auto& trace : m_aChannels) {
         const CChan& t = *trace;
         if (t.m_nCount <= 0 || t.m_pX == nullptr || t.m_pY == nullptr || t.m_pPenFlags == nullptr ||
@@ -307,22 +307,30 @@ void CPlot::DrawTraces(CDC& dc, const CRect& graph, int d) const {
         if (t.m_pPen != nullptr) {
             (void)dc.SelectObject(t.m_pPen.get());
         }
+        // Kept in locals: the context's calls could change the trace as far as the compiler knows.
+        const float* xs = t.m_pX;
+        const float* ys = t.m_pY;
+        const int* flags = t.m_pPenFlags;
+        const int count = t.m_nCount;
+        const int left = graph.left;
         bool move = true; // the first point, and the one after a gap, is reached by a move
-        for (int k = 0; k < t.m_nCount; ++k) {
-            const double v = RoundAddHalf((t.m_pY[k] - lo) * sy);
-            const double x = graph.left + RoundAddHalf((t.m_pX[k] - x0) * sx);
-            if (std::isnan(v) || std::isnan(x)) {
+        for (int k = 0; k < count; ++k) {
+            const double dy = (ys[k] - lo) * sy;
+            const double dx = (xs[k] - x0) * sx;
+            if (std::isnan(dy) || std::isnan(dx)) {
                 move = true; // a missing sample is a gap
                 continue;
             }
+            // Within +-2^29 each: the sums below stay in the int range.
+            const int v = charts::RoundPosition(dy);
             // Values under the scale sit on the bottom edge, values over it on the top edge.
-            double y = d * v <= 0 ? bottom + v : bottom;
+            int y = d * v <= 0 ? bottom + v : bottom;
             if (d * (y - top) < 0) {
                 y = top;
             }
-            const int px = ClampPosition(x);
+            const int px = ClampPosition(left + charts::RoundPosition(dx));
             const int py = ClampPosition(y);
-            if (move || t.m_pPenFlags[k] != 1) {
+            if (move || flags[k] != 1) {
                 dc.MoveTo(px, py);
             } else {
                 dc.LineTo(px, py);

@@ -1,6 +1,5 @@
 #include "charts/PlotGeometry.h"
 
-#include <algorithm>
 #include <limits>
 
 namespace charts {
@@ -18,13 +17,6 @@ int ClampToInt(double value) {
         return std::numeric_limits<int>::max();
     }
     return static_cast<int>(value);
-}
-
-int ClampPosition(double value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    return static_cast<int>(std::clamp(value, -kPositionLimit, kPositionLimit));
 }
 
 } // namespace charts

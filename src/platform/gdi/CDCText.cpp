@@ -110,6 +110,10 @@ bool CDC::GetTextMetrics(TEXTMETRIC* metrics) const {
 }
 
 void CDC::SetTextPainterState(QPainter& painter, const SFontCache& f) {
+    // A text's opaque cell is filled before the text is drawn; the painter's own background,
+    // which a wide or styled line leaves in the line's background colour, would paint over it
+    // (and put boxes behind transparent texts).
+    painter.setBackgroundMode(Qt::TransparentMode);
     // Setting the same font or pen again is not free: only set what changed.
     if (m_painterFontGeneration != f.generation) {
         painter.setFont(f.qfont);
