@@ -69,7 +69,13 @@ CView::CView(QWidget* parent) : QWidget(parent) {
     WatchFrame();
 }
 
-CView::~CView() = default;
+CView::~CView() {
+    // The dialogs go with the view; their close is not told any more.
+    for (const QPointer<QDialog>& preview : m_previews) {
+        if (!preview.isNull())
+            preview->disconnect(this);
+    }
+}
 
 bool CView::Create(QWidget* parent, UINT id, CCreateContext* context) {
     if (parent != nullptr && parent != parentWidget())
@@ -131,22 +137,6 @@ void CView::OnPrepareDC(CDC* dc, PrintInfo* info) {
             info->maxPage != PrintInfo::kUnknownMaxPage || info->currentPage == 1;
     }
 }
-
-bool CView::OnPreparePrinting(PrintInfo* /*info*/) {
-    return true;
-}
-
-void CView::OnBeginPrinting(CDC* /*dc*/, PrintInfo* /*info*/) {}
-
-void CView::OnPrint(CDC* dc, PrintInfo* /*info*/) {
-    OnDraw(dc);
-}
-
-void CView::OnEndPrinting(CDC* /*dc*/, PrintInfo* /*info*/) {}
-
-void CView::OnBeginPrintPreview(PrintInfo* /*info*/) {}
-
-void CView::OnEndPrintPreview(PrintInfo* /*info*/) {}
 
 void CView::OnSize(UINT /*type*/, int /*cx*/, int /*cy*/) {}
 

@@ -5,8 +5,9 @@
 // it paints through a device context that OnPrepareDC maps before OnDraw; it hears the document
 // through OnInitialUpdate and OnUpdate and its frame's activation through OnActivateView (in an
 // MDI area the old view's deactivation comes before the new view's activation); the wheel
-// reaches OnMouseWheel in whole notches. A print job calls the printing hooks: OnPreparePrinting,
-// then for each page OnPrepareDC and OnPrint; a print preview tells its begin and end.
+// reaches OnMouseWheel in whole notches. Printing runs the framework's loop over the printing
+// hooks: OnPreparePrinting (which asks the print dialog through DoPreparePrinting), then for
+// each page OnPrepareDC and OnPrint; the print preview shows the pages in Qt's preview dialog.
 // The document's interface of a view belongs to the application: a view adapts to it there.
 //
 // Thread: the user-interface thread.
@@ -20,14 +21,23 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <string>
+#include <vector>
+
 class CCreateContext;
 class CDC;
 class CDocument;
+class QDialog;
 class QMdiArea;
+class QPrinter;
 
 class CView : public QWidget, public platform::CCmdTarget {
     Q_OBJECT
 public:
+    // The framework's failure texts.
+    static constexpr const char* kCommandFailedText = "Command failed.";
+    static constexpr const char* kPrintFailedText = "Failed to start print job.";
+
     explicit CView(QWidget* parent = nullptr);
     ~CView() override;
 
@@ -70,8 +80,13 @@ public:
     virtual void OnPrepareDC(CDC* dc, PrintInfo* info = nullptr);
 
     // --- Printing ---------------------------------------------------------------------------------
-    // Before the job: sets the pages; false ends the job. By default true.
+    // Before the job: sets the pages and asks the print dialog (DoPreparePrinting); false ends
+    // the job. By default DoPreparePrinting.
     virtual bool OnPreparePrinting(PrintInfo* info);
+    // The print dialog through the UI services with the view's pages (none in a preview or a
+    // direct job); on OK the chosen range goes into info and the printer is set up. False when
+    // cancelled. The printer's device context comes after it, before OnBeginPrinting.
+    bool DoPreparePrinting(PrintInfo* info);
     virtual void OnBeginPrinting(CDC* dc, PrintInfo* info);
     // One page; by default OnDraw.
     virtual void OnPrint(CDC* dc, PrintInfo* info);
@@ -80,6 +95,23 @@ public:
     virtual void OnBeginPrintPreview(PrintInfo* info);
     // That preview has closed: once for each OnBeginPrintPreview.
     virtual void OnEndPrintPreview(PrintInfo* info);
+
+    // The Print command: the print dialog, then every chosen page on the chosen printer (a PDF
+    // file when the system has no printer). A cancelled dialog prints nothing; a printer that
+    // cannot start shows kPrintFailedText through the UI services.
+    void OnFilePrint();
+    // The Print Preview command: the pages in Qt's preview dialog, modeless, so that several
+    // previews may be open. One that cannot start (the view refuses OnPreparePrinting) shows
+    // kCommandFailedText through the UI services.
+    void OnFilePrintPreview();
+    // The job's loop without a dialog into a PDF file; false when the file cannot be written or
+    // the view refused the job.
+    [[nodiscard]] bool PrintToPdf(const std::string& path);
+    // The preview dialogs of this view open now.
+    [[nodiscard]] std::vector<QDialog*> GetOpenPrintPreviews() const;
+    // Closes every open preview (each ends through OnEndPrintPreview). A view that counts its
+    // previews closes them before it goes.
+    void CloseOpenPrintPreviews();
 
 protected:
     // After creation, with the creation context (may be null); -1 refuses.
@@ -97,8 +129,15 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    struct SPreview;
+
     // Joins the activation of the MDI area the view's frame lives in, once it is in one.
     void WatchFrame();
+    // The loop over the chosen pages on the context; false when a page could not start.
+    bool RunPrintLoop(CDC& dc, PrintInfo& info);
+    // The job after the print dialog: the context, the loop, the failure text.
+    bool PrintJob(PrintInfo& info);
+    void PaintPreview(QPrinter& printer, PrintInfo& info);
 
     CDocument* m_document = nullptr;
     int m_mapMode = 0;
@@ -107,6 +146,7 @@ private:
     CSize m_line;
     platform::CWheelNotches m_wheel;
     QPointer<QWidget> m_watchedFrame;
+    std::vector<QPointer<QDialog>> m_previews;
 };
 
 // SIZE_RESTORED of the framework's OnSize.
