@@ -1,13 +1,16 @@
 # Target helpers shared by every folder: one call per CMakeLists.txt.
 #
 #   analysis_library(<name> TIER core|gui|ui [QT_CORE] [QT_PRIVATE] SOURCES ...
-#                    [DEPS ...] [PRIVATE_DEPS ...] [LIBS ...] [PRIVATE_LIBS ...] [QT ...])
+#                    [DEPS ...] [PRIVATE_DEPS ...] [LIBS ...] [PRIVATE_LIBS ...] [QT ...]
+#                    [NEVER_DEPS ...])
 #       static library analysis_<name>; DEPS are other analysis_* libraries (by short or full
 #       name), LIBS are external targets, QT extra Qt modules of the tier (Network, Xml, ...).
 #       DEPS, LIBS and QT are public: the library's headers include them, so its users get them
 #       too. PRIVATE_DEPS and PRIVATE_LIBS are used by the sources alone. Of the tier's Qt modules
 #       Core, Gui and Widgets are public and the others (printing, OpenGL, multimedia) private;
 #       QT_PRIVATE makes them all private, for a library whose headers include no Qt.
+#       NEVER_DEPS are libraries it must not reach, directly or through any of its dependencies
+#       (a configure error, checked with the tiers).
 #   analysis_test(<name> SOURCES ... [SEPARATE ...] [DEPS ...] [LIBS ...] [LABELS ...] [QT_APP])
 #       GoogleTest binary test_<name>, discovered by ctest, each test labelled test_<name> and
 #       LABELS (such as net: needs the local test servers); QT_APP gives it a QApplication main.
@@ -96,7 +99,7 @@ endfunction()
 
 function(analysis_library name)
     cmake_parse_arguments(ARG "QT_CORE;QT_PRIVATE" "TIER"
-        "SOURCES;DEPS;PRIVATE_DEPS;LIBS;PRIVATE_LIBS;QT" ${ARGN})
+        "SOURCES;DEPS;PRIVATE_DEPS;LIBS;PRIVATE_LIBS;QT;NEVER_DEPS" ${ARGN})
     if(NOT ARG_TIER MATCHES "^(core|gui|ui)$")
         message(FATAL_ERROR "analysis_library(${name}): TIER must be core, gui or ui")
     endif()
@@ -137,9 +140,29 @@ function(analysis_library name)
     set_property(GLOBAL PROPERTY ANALYSIS_UNITS_${target} ${units})
     # The tier check covers what the sources use as well as what the headers show.
     set_property(GLOBAL PROPERTY ANALYSIS_DEPS_${target} ${deps} ${private_deps})
+    _analysis_full_names(never ${ARG_NEVER_DEPS})
+    set_property(GLOBAL PROPERTY ANALYSIS_NEVER_DEPS_${target} ${never})
 endfunction()
 
-# Called once after every folder is added: a library may depend only on its own tier or a lower one.
+# Every analysis library that lib reaches through its public and private dependencies.
+function(_analysis_reached out lib)
+    set(reached "")
+    set(pending ${lib})
+    while(pending)
+        list(POP_FRONT pending current)
+        get_property(deps GLOBAL PROPERTY ANALYSIS_DEPS_${current})
+        foreach(dep IN LISTS deps)
+            if(NOT dep IN_LIST reached)
+                list(APPEND reached ${dep})
+                list(APPEND pending ${dep})
+            endif()
+        endforeach()
+    endwhile()
+    set(${out} ${reached} PARENT_SCOPE)
+endfunction()
+
+# Called once after every folder is added: a library may depend only on its own tier or a lower
+# one, and reaches none of its NEVER_DEPS.
 function(analysis_check_tiers)
     get_property(libs GLOBAL PROPERTY ANALYSIS_LIBRARIES)
     foreach(lib IN LISTS libs)
@@ -155,6 +178,15 @@ function(analysis_check_tiers)
                     "${lib} (tier ${tier}) may not depend on ${dep} (tier ${dtier})")
             endif()
         endforeach()
+        get_property(never GLOBAL PROPERTY ANALYSIS_NEVER_DEPS_${lib})
+        if(never)
+            _analysis_reached(reached ${lib})
+            foreach(dep IN LISTS never)
+                if(dep IN_LIST reached)
+                    message(FATAL_ERROR "${lib} must not depend on ${dep}, even indirectly")
+                endif()
+            endforeach()
+        endif()
     endforeach()
 endfunction()
 
@@ -170,7 +202,9 @@ function(analysis_test name)
     else()
         set(main GTest::gtest_main)
     endif()
-    target_link_libraries(${target} PRIVATE ${deps} ${ARG_LIBS} ${main} GTest::gtest GTest::gmock)
+    set(libs ${ARG_LIBS})
+    list(TRANSFORM libs REPLACE "^Qt6::Test$" analysis_qt_test)
+    target_link_libraries(${target} PRIVATE ${deps} ${libs} ${main} GTest::gtest GTest::gmock)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
     list(LENGTH ARG_SOURCES units)
     list(LENGTH ARG_SEPARATE separate)

@@ -3,7 +3,7 @@
 //  Reference: the same number of calls that only read the seven fields with sscanf.
 //  Target: at most 1.5 times the reference (the month names are not made again per call).
 
-#include "app/TestDate.h"
+#include "app/core/TestDate.h"
 #include "support/BenchMain.h"
 
 #include <benchmark/benchmark.h>

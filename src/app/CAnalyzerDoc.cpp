@@ -3,7 +3,7 @@
 #include "app/CVEKUtilityStampa.h"
 #include "app/DocumentGpsData.h"
 #include "app/OwnedObjectLog.h"
-#include "app/TestDate.h"
+#include "app/core/TestDate.h"
 #include "app/help/CDocumentationCommands.h"
 #include "data/CTLX.h"
 #include "data/PlotState.h"

@@ -6,15 +6,15 @@
 // 3D scene and its two contexts. It reaches the application, the main frame and the main
 // frame's dialogs through interfaces; views only through hints.
 
-#include "app/CDocument.h"
+#include "app/core/CDocument.h"
 #include "app/IAnalyzerApp.h"
 #include "app/IDocumentDialogs.h"
 #include "app/IDocumentHost.h"
-#include "app/Notify.h"
+#include "app/core/Notify.h"
 #include "app/SLapRebuildParam.h"
 #include "app/SWindowKindSlot.h"
 #include "app/ScopedBarToggleBlock.h"
-#include "app/ViewHint.h"
+#include "app/core/ViewHint.h"
 
 #include "data/PlotState.h"
 #include "platform/Rect.h"

@@ -4,7 +4,7 @@
 
 #include "app/CAnalyzerDoc.h"
 
-#include "app/CommandIds.h"
+#include "app/core/CommandIds.h"
 #include "app/ITestsBrowserLink.h"
 #include "app/help/CDocumentationCommands.h"
 #include "data/PlotState.h"

@@ -4,7 +4,7 @@
 
 #include "app/CAnalyzerDoc.h"
 
-#include "app/CommandIds.h"
+#include "app/core/CommandIds.h"
 #include "data/CTLX.h"
 #include "data/CTLXTratto.h"
 #include "data/CTLXTrattoList.h"

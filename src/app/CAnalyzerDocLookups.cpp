@@ -2,7 +2,7 @@
 #include "app/CAnalyzerDoc.h"
 
 #include "app/DocumentGpsData.h"
-#include "app/ITestTabStrip.h"
+#include "app/core/ITestTabStrip.h"
 #include "data/CTLX.h"
 #include "data/CTLXTratto.h"
 #include "data/PlotState.h"

@@ -3,7 +3,7 @@
 
 #include "app/CAnalyzerDoc.h"
 
-#include "app/CommandIds.h"
+#include "app/core/CommandIds.h"
 #include "data/CTLXTratto.h"
 #include "data/PlotState.h"
 #include "platform/lang/LanguageLibrary.h"

@@ -1,6 +1,6 @@
 #include "app/CVersioni.h"
 
-#include "app/AppConstants.h"
+#include "app/core/AppConstants.h"
 #include "platform/FileIo.h"
 #include "platform/ProgramFolder.h"
 

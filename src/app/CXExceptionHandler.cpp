@@ -1,6 +1,6 @@
 #include "app/CXExceptionHandler.h"
 
-#include "app/InstanceNames.h"
+#include "app/core/InstanceNames.h"
 
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
 // Entry point of the analysis program.
 
-#include "app/AppConstants.h"
-#include "app/AppSettings.h"
+#include "app/core/AppConstants.h"
+#include "app/core/AppSettings.h"
 #include "app/CrashReport.h"
 #include "app/ui/CAnalyzerApp.h"
 #include "app/ui/ProgramParts.h"

@@ -2,7 +2,7 @@
 // What the tests browser's database page offers for the current selection: the buttons it
 // enables and the entries its test-list context menu keeps; and the column settings it reads.
 
-#include "app/CommandIds.h"
+#include "app/core/CommandIds.h"
 
 #include <cstdint>
 #include <vector>

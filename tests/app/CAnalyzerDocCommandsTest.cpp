@@ -3,7 +3,7 @@
 
 #include "app/CAnalyzerDoc.h"
 
-#include "app/CommandIds.h"
+#include "app/core/CommandIds.h"
 #include "app/ITestsBrowserLink.h"
 #include "app/help/IDocumentationUi.h"
 #include "data/CTLX.h"

@@ -4,7 +4,7 @@
 
 #include "app/CAnalyzerDoc.h"
 
-#include "app/CommandIds.h"
+#include "app/core/CommandIds.h"
 #include "platform/FileIo.h"
 #include "profile/IFinestra.h"
 #include "profile/ILayout.h"

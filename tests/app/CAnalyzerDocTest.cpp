@@ -1,7 +1,7 @@
 #include "app/CAnalyzerDoc.h"
 
 #include "app/DocumentGpsData.h"
-#include "app/ITestTabStrip.h"
+#include "app/core/ITestTabStrip.h"
 #include "app/OwnedObjectLog.h"
 #include "data/CTLX.h"
 #include "data/CTLXTratto.h"

@@ -3,7 +3,7 @@
 // the program.
 
 #include "app/CAnalyzerDoc.h"
-#include "app/CommandIds.h"
+#include "app/core/CommandIds.h"
 #include "app/DocLoadFixture.h"
 
 #include "data/CTLX.h"

@@ -1,6 +1,6 @@
 #include "app/CAnalyzerDoc.h"
 
-#include "app/CommandIds.h"
+#include "app/core/CommandIds.h"
 #include "profile/IFinestra.h"
 #include "profile/IProfile.h"
 #include "support/app/DocumentHarness.h"

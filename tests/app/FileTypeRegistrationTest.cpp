@@ -3,7 +3,7 @@
 
 #include "app/FileTypeRegistration.h"
 
-#include "app/InstanceNames.h"
+#include "app/core/InstanceNames.h"
 #include "platform/ProgramFolder.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"

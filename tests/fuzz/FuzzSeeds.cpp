@@ -1,7 +1,7 @@
 // Writes the seed corpora of the fuzz targets from the test writers: one folder per target
 // under the folder given on the command line.
 
-#include "app/TestDate.h"
+#include "app/core/TestDate.h"
 #include "channels/CMatematica.h"
 #include "channels/CUnitPreferences.h"
 #include "channels/CUnitsManager.h"

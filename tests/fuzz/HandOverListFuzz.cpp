@@ -3,7 +3,7 @@
 // the limit, every entry of it a path or nothing; the lists are gone once deleted. Never a
 // crash, a hang or a read out of bounds.
 
-#include "app/CHandOverFileList.h"
+#include "app/core/CHandOverFileList.h"
 #include "fuzz/FuzzFolder.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"

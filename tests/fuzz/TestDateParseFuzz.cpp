@@ -3,7 +3,7 @@
 // second; never a crash, a hang or a read out of bounds. Dates are UTC in the C locale, where
 // every local time exists once.
 
-#include "app/TestDate.h"
+#include "app/core/TestDate.h"
 
 #include <climits>
 #include <cstddef>

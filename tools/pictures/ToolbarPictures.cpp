@@ -2,7 +2,7 @@
 
 #include "CToolbarPainter.h"
 
-#include "app/CommandIds.h"
+#include "app/core/CommandIds.h"
 
 #include <QPainter>
 #include <QTransform>

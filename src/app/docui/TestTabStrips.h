@@ -3,7 +3,7 @@
 // cannot be closed, and the extended one, which shows a close glyph on closable tabs. The
 // controls are not owned.
 
-#include "app/ITestTabStrip.h"
+#include "app/core/ITestTabStrip.h"
 
 class CTabCtrl;
 class CXTabCtrl;

@@ -1,6 +1,6 @@
 #include "app/ui/CAnalyzerApp.h"
 
-#include "app/CommandIds.h"
+#include "app/core/CommandIds.h"
 #include "app/ui/CDlg_SW.h"
 #include "app/ui/CDlg_SW_Comportamento.h"
 #include "app/ui/CDlg_SW_TeamInfo.h"

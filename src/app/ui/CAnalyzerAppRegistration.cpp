@@ -3,7 +3,7 @@
 
 #include "app/ui/CAnalyzerApp.h"
 
-#include "app/CHandOverFileList.h"
+#include "app/core/CHandOverFileList.h"
 #include "app/CUserFolderTestSearch.h"
 #include "app/ui/CDlg_AddFileAtStartup.h"
 #include "app/ui/TestRegistration.h"

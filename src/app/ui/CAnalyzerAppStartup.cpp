@@ -2,10 +2,10 @@
 
 #include "app/ui/CAnalyzerApp.h"
 
-#include "app/AppConstants.h"
+#include "app/core/AppConstants.h"
 #include "app/CUserFolderTestSearch.h"
 #include "app/FileTypeRegistration.h"
-#include "app/InstanceNames.h"
+#include "app/core/InstanceNames.h"
 #include "app/ui/CDlg_SW_Comportamento.h"
 #include "app/ui/CDlg_SW_TeamInfo.h"
 #include "app/ui/CDlg_SW_Veicolo_e_Unimis.h"

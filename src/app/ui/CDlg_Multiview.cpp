@@ -1,6 +1,6 @@
 #include "app/ui/CDlg_Multiview.h"
 
-#include "app/IDocumentView.h"
+#include "app/core/IDocumentView.h"
 #include "platform/lang/LanguageLibrary.h"
 
 #include <QDialogButtonBox>

@@ -1,8 +1,8 @@
 #include "app/ui/CMainFrame.h"
 
-#include "app/AppConstants.h"
+#include "app/core/AppConstants.h"
 #include "app/CVersioni.h"
-#include "app/CommandIds.h"
+#include "app/core/CommandIds.h"
 #include "app/help/ui/CQtDocumentationUi.h"
 #include "app/ui/CAnalyzerApp.h"
 #include "app/ui/MainMenus.h"

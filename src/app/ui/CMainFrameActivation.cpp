@@ -4,7 +4,7 @@
 #include "app/ui/CMainFrame.h"
 
 #include "app/CAnalyzerDoc.h"
-#include "app/CommandIds.h"
+#include "app/core/CommandIds.h"
 
 #include <QApplication>
 #include <QEvent>

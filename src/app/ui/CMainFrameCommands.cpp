@@ -3,9 +3,9 @@
 
 #include "app/ui/CMainFrame.h"
 
-#include "app/AppSettings.h"
+#include "app/core/AppSettings.h"
 #include "app/CAnalyzerDoc.h"
-#include "app/CommandIds.h"
+#include "app/core/CommandIds.h"
 #include "app/ui/CAnalyzerApp.h"
 #include "app/ui/CDocTemplate.h"
 #include "app/ui/MainMenus.h"

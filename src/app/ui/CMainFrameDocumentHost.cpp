@@ -6,7 +6,7 @@
 #include "profile/ui/CDlg_Profiles.h"
 
 #include "app/CAnalyzerDoc.h"
-#include "app/CommandIds.h"
+#include "app/core/CommandIds.h"
 #include "app/help/ui/CQtDocumentationUi.h"
 #include "app/ui/CDlg_Multiview.h"
 #include "app/ui/CDlg_TempoGiro.h"

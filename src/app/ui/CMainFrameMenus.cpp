@@ -4,7 +4,7 @@
 #include "app/ui/CMainFrame.h"
 
 #include "app/CAnalyzerDoc.h"
-#include "app/CommandIds.h"
+#include "app/core/CommandIds.h"
 #include "app/help/CDocumentationCommands.h"
 #include "app/help/ui/CQtDocumentationUi.h"
 #include "app/help/ui/HelpMenu.h"

@@ -1,6 +1,6 @@
 #include "app/ui/CStringheToolTip.h"
 
-#include "app/CommandIds.h"
+#include "app/core/CommandIds.h"
 #include "platform/lang/LanguageLibrary.h"
 
 #include <algorithm>

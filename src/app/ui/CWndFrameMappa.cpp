@@ -1,6 +1,6 @@
 #include "app/ui/CWndFrameMappa.h"
 
-#include "app/CDocument.h"
+#include "app/core/CDocument.h"
 #include "app/FramePlacement.h"
 #include "app/ui/LayoutWindowPlacement.h"
 #include "platform/ui/CCreateContext.h"

@@ -3,7 +3,7 @@
 // window against the screen's work area and kept on screen. When it closes it stores its
 // position, leaves the list of track-map frames and tells the profile. Deletes itself on close.
 
-#include "app/IDocumentView.h"
+#include "app/core/IDocumentView.h"
 #include "platform/Rect.h"
 
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "app/ui/CWndMDIChildStandard.h"
 
-#include "app/CDocument.h"
+#include "app/core/CDocument.h"
 #include "app/ui/LayoutWindowPlacement.h"
 #include "platform/gdi/ResourceImages.h"
 #include "platform/ui/CCreateContext.h"

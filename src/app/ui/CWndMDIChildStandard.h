@@ -4,7 +4,7 @@
 // closes tells the profile, leaves its kind's list and detaches its view from the document.
 // Owned by the MDI area.
 
-#include "app/IDocumentView.h"
+#include "app/core/IDocumentView.h"
 #include "app/ui/CStringheToolTip.h"
 #include "platform/Rect.h"
 

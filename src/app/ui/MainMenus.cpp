@@ -1,6 +1,6 @@
 #include "app/ui/MainMenus.h"
 
-#include "app/CommandIds.h"
+#include "app/core/CommandIds.h"
 #include "platform/gdi/ResourceImages.h"
 
 #include <QAction>

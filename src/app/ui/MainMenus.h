@@ -2,7 +2,7 @@
 // The main frame's menu bar and main toolbar set: every command with its language key, English
 // text and accelerator, the popups of the menu bar and the buttons of toolbar set 128.
 
-#include "app/CommandIds.h"
+#include "app/core/CommandIds.h"
 #include "platform/ui/CommandRouting.h"
 
 #include <vector>

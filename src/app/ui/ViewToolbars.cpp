@@ -1,6 +1,6 @@
 #include "app/ui/ViewToolbars.h"
 
-#include "app/CommandIds.h"
+#include "app/core/CommandIds.h"
 #include "app/ui/MainMenus.h"
 
 #include <map>

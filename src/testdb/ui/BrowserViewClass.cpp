@@ -1,6 +1,6 @@
 #include "testdb/ui/BrowserViewClass.h"
 
-#include "app/CDocument.h"
+#include "app/core/CDocument.h"
 #include "platform/ui/CCreateContext.h"
 #include "testdb/ui/CView_DB.h"
 #include "testdb/ui/ITestsBrowserDocument.h"

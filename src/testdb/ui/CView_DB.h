@@ -5,7 +5,7 @@
 // document through hints; the frame side is ITestsBrowserHost. The document and the database
 // outlive it.
 
-#include "app/IDocumentView.h"
+#include "app/core/IDocumentView.h"
 #include "platform/Rect.h"
 #include "platform/gdi/CImageList.h"
 #include "testdb/BrowserAvailability.h"

@@ -1,6 +1,6 @@
 #include "testdb/ui/CView_DB.h"
 
-#include "app/CommandIds.h"
+#include "app/core/CommandIds.h"
 #include "controls/CXListCtrl.h"
 #include "controls/CXTabCtrl.h"
 #include "platform/lang/LanguageLibrary.h"

@@ -3,8 +3,8 @@
 
 #include "testdb/ui/CView_DB.h"
 
-#include "app/CHandOverFileList.h"
-#include "app/HandOverFiles.h"
+#include "app/core/CHandOverFileList.h"
+#include "app/core/HandOverFiles.h"
 #include "base/CVEKGestioneUtility.h"
 #include "platform/ProgramFolder.h"
 #include "platform/gdi/WindowTimers.h"

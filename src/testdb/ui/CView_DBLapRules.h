@@ -3,7 +3,7 @@
 // selection: the lap images, the lap causes, the run and lap numbers, the entries the lap
 // context menu keeps and the buttons timer 12 enables. The view applies them.
 
-#include "app/CommandIds.h"
+#include "app/core/CommandIds.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "testdb/ui/CView_DB.h"
 
-#include "app/AppSettings.h"
+#include "app/core/AppSettings.h"
 #include "base/CVEKGestioneUtility.h"
 #include "data/CTLX.h"
 #include "platform/ui/WidgetHandle.h"

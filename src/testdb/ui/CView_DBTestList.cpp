@@ -1,6 +1,6 @@
 #include "testdb/ui/CView_DB.h"
 
-#include "app/TestDate.h"
+#include "app/core/TestDate.h"
 #include "controls/CXListCtrl.h"
 #include "platform/lang/LanguageLibrary.h"
 #include "platform/ui/CTreeCtrl.h"

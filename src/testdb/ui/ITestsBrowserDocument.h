@@ -4,8 +4,8 @@
 // the application's services for the test files it opens. The workspace document implements
 // it; the browser's tests fake it. Free of widgets, so that the document can implement it.
 
-#include "app/IDocumentView.h"
-#include "app/Notify.h"
+#include "app/core/IDocumentView.h"
+#include "app/core/Notify.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,8 +2,8 @@
 #include "RecordingWidgetView.h"
 
 #include "app/CAnalyzerDoc.h"
-#include "app/CDocument.h"
-#include "app/CommandIds.h"
+#include "app/core/CDocument.h"
+#include "app/core/CommandIds.h"
 #include "app/ITestsBrowserLink.h"
 #include "app/ui/CAnalyzerApp.h"
 #include "app/ui/CDlg_Multiview.h"

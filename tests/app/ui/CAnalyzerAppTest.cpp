@@ -5,7 +5,7 @@
 
 #include "AnalyzerAppFixture.h"
 
-#include "app/CommandIds.h"
+#include "app/core/CommandIds.h"
 #include "app/ui/CDlg_SW.h"
 #include "app/ui/CDlg_SplashScreen.h"
 #include "app/ui/CMainFrame.h"

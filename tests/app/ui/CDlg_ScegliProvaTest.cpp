@@ -3,7 +3,7 @@
 
 #include "AnalyzerAppFixture.h"
 #include "app/CAnalyzerDoc.h"
-#include "app/CommandIds.h"
+#include "app/core/CommandIds.h"
 #include "app/ui/CAnalyzerApp.h"
 #include "app/ui/CDlg_ScegliProva.h"
 #include "app/ui/CMainFrame.h"

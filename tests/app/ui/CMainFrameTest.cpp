@@ -4,9 +4,9 @@
 
 #include "AnalyzerAppFixture.h"
 
-#include "app/AppConstants.h"
+#include "app/core/AppConstants.h"
 #include "app/CVersioni.h"
-#include "app/CommandIds.h"
+#include "app/core/CommandIds.h"
 #include "app/FileTypeRegistration.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/MainMenus.h"

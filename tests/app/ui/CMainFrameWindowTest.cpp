@@ -8,9 +8,9 @@
 #include "ChildProcess.h"
 
 #include "app/CAnalyzerDoc.h"
-#include "app/CommandIds.h"
-#include "app/IDocumentView.h"
-#include "app/InstanceNames.h"
+#include "app/core/CommandIds.h"
+#include "app/core/IDocumentView.h"
+#include "app/core/InstanceNames.h"
 #include "app/ui/CDocTemplate.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/MainMenus.h"

@@ -4,8 +4,8 @@
 
 #include "app/ui/CXWinApp.h"
 
-#include "app/AppConstants.h"
-#include "app/InstanceNames.h"
+#include "app/core/AppConstants.h"
+#include "app/core/InstanceNames.h"
 #include "controls/CDlg_AboutRT.h"
 #include "platform/ProgramFolder.h"
 #include "platform/gdi/RegisteredMessages.h"

@@ -11,8 +11,9 @@
 
 namespace apptest {
 
+// The test programs are built beside the test binaries.
 inline std::string TestProgram(const char* name) {
-    return std::string(ANALYSIS_TEST_PROGRAM_DIR) + "/" + name;
+    return QCoreApplication::applicationDirPath().toStdString() + "/" + name;
 }
 
 // A child process whose output is read line by line while the test's own events run.

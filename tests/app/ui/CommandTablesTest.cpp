@@ -4,7 +4,7 @@
 
 #include "AnalyzerAppFixture.h"
 
-#include "app/CommandIds.h"
+#include "app/core/CommandIds.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/MainMenus.h"
 #include "app/ui/ViewToolbars.h"

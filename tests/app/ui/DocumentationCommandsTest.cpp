@@ -5,7 +5,7 @@
 #include "AnalyzerAppFixture.h"
 
 #include "app/CAnalyzerDoc.h"
-#include "app/CommandIds.h"
+#include "app/core/CommandIds.h"
 #include "app/help/ui/CHttpDownloadDlg.h"
 #include "app/ui/CMainFrame.h"
 #include "base/CVEKGestioneUtility.h"

@@ -5,8 +5,8 @@
 #include "AnalyzerAppFixture.h"
 
 #include "app/CAnalyzerDoc.h"
-#include "app/CommandIds.h"
-#include "app/IDocumentView.h"
+#include "app/core/CommandIds.h"
+#include "app/core/IDocumentView.h"
 #include "app/ui/CAnalyzerApp.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/MainMenus.h"

@@ -2,7 +2,7 @@
 // query itself and appends to the file named by QZ2_STANDIN_RECORD its arguments, its working
 // folder and every request it receives. Prints "serving" once it listens.
 
-#include "app/InstanceNames.h"
+#include "app/core/InstanceNames.h"
 #include "platform/gdi/RegisteredMessages.h"
 #include "platform/ui/LocalMessageServer.h"
 

@@ -2,8 +2,8 @@
 // A widget view that joins the document handed in by its creation context and records the hints
 // it gets, for the tests that open real analysis frames.
 
-#include "app/CDocument.h"
-#include "app/IDocumentView.h"
+#include "app/core/CDocument.h"
+#include "app/core/IDocumentView.h"
 #include "platform/ui/CCreateContext.h"
 
 #include <QWidget>

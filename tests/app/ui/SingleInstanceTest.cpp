@@ -3,8 +3,8 @@
 // unknown answer gives the other-program message, and the logger-setup program is found by its
 // socket.
 
-#include "app/AppConstants.h"
-#include "app/InstanceNames.h"
+#include "app/core/AppConstants.h"
+#include "app/core/InstanceNames.h"
 #include "app/ui/CXWinApp.h"
 #include "platform/gdi/RegisteredMessages.h"
 #include "platform/ui/InstanceLock.h"

@@ -5,8 +5,8 @@
 #include "AnalyzerAppFixture.h"
 
 #include "app/CAnalyzerDoc.h"
-#include "app/CHandOverFileList.h"
-#include "app/HandOverFiles.h"
+#include "app/core/CHandOverFileList.h"
+#include "app/core/HandOverFiles.h"
 #include "app/CUserFolderTestSearch.h"
 #include "app/ui/CDlg_AddFileAtStartup.h"
 #include "app/ui/TestRegistration.h"

@@ -12,7 +12,7 @@
 //   xwinapp_probe --program-folder <dir> [--run-ms=<n>] [--fault=<kind>] [--throw-in-button]
 //                 [--throw-fault] [test file]
 
-#include "app/AppConstants.h"
+#include "app/core/AppConstants.h"
 #include "app/CXExceptionHandler.h"
 #include "app/CrashReport.h"
 #include "app/ui/CXWinApp.h"

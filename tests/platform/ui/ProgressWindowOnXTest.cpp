@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QColor>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPalette>
 #include <QProcess>
@@ -301,7 +302,7 @@ protected:
         environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.Path()));
         child.setProcessEnvironment(environment);
         child.start(
-            ANALYSIS_TEST_PROGRAM_DIR "/progress_window_on_x",
+            QCoreApplication::applicationDirPath() + QStringLiteral("/progress_window_on_x"),
             {QString::fromStdString(folder.Path()), QStringLiteral("--work-ms=%1").arg(workMs)});
         ASSERT_TRUE(child.waitForFinished(20000)) << child.errorString().toStdString();
         const std::string output = child.readAllStandardOutput().toStdString();

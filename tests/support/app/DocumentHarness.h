@@ -8,7 +8,7 @@
 #include "app/IAnalyzerApp.h"
 #include "app/IDocumentDialogs.h"
 #include "app/IDocumentHost.h"
-#include "app/IDocumentView.h"
+#include "app/core/IDocumentView.h"
 #include "channels/CDBSensori.h"
 #include "channels/CMatematica.h"
 #include "channels/CUnitPreferences.h"

@@ -1,6 +1,6 @@
 #include "testdb/ui/CDlg_SelCriterio.h"
 
-#include "app/CommandIds.h"
+#include "app/core/CommandIds.h"
 #include "platform/ui/CPopupMenu.h"
 #include "platform/ui/CTreeCtrl.h"
 #include "support/FakeUiServices.h"

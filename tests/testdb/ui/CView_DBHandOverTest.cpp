@@ -3,8 +3,8 @@
 
 #include "BrowserCommandsFixture.h"
 
-#include "app/CHandOverFileList.h"
-#include "app/HandOverFiles.h"
+#include "app/core/CHandOverFileList.h"
+#include "app/core/HandOverFiles.h"
 #include "app/ui/TestRegistration.h"
 #include "platform/IniFile.h"
 #include "platform/gdi/WindowTimers.h"

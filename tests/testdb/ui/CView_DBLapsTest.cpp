@@ -2,7 +2,7 @@
 
 #include "BrowserCommandsFixture.h"
 
-#include "app/CommandIds.h"
+#include "app/core/CommandIds.h"
 #include "controls/CXTabCtrl.h"
 #include "data/CTLXTratto.h"
 #include "data/CTLXTrattoList.h"

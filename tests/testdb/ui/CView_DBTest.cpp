@@ -3,8 +3,8 @@
 #include "platform/lang/LanguageLibrary.h"
 #include "platform/lang/ui/LanguageWidgets.h"
 
-#include "app/CDocument.h"
-#include "app/CommandIds.h"
+#include "app/core/CDocument.h"
+#include "app/core/CommandIds.h"
 #include "controls/CXListCtrl.h"
 #include "controls/CXTabCtrl.h"
 #include "data/CTLX.h"

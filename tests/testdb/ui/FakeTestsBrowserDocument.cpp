@@ -1,6 +1,6 @@
 #include "FakeTestsBrowserDocument.h"
 
-#include "app/ITestTabStrip.h"
+#include "app/core/ITestTabStrip.h"
 #include "data/CTLX.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "app/help/ui/HelpMenu.h"
 
-#include "app/CommandIds.h"
+#include "app/core/CommandIds.h"
 #include "platform/ui/CommandRouting.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 // command, the checker's worker, the message boxes and the download dialog on the
 // user-interface thread, and the manual opened at the end.
 
-#include "app/CommandIds.h"
+#include "app/core/CommandIds.h"
 #include "app/help/CDocumentationCommands.h"
 #include "app/help/ui/CHttpDownloadDlg.h"
 #include "app/help/ui/CQtDocumentationUi.h"

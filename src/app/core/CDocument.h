@@ -3,7 +3,7 @@
 // broadcast and the life-cycle operations a document overrides. Views are not owned; a view
 // detaches itself before it goes.
 
-#include "app/IDocumentView.h"
+#include "app/core/IDocumentView.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // The "tlxtopen_" hand-over files: their names, their content, that an existing one is kept and
 // that collecting them empties the folder, unreadable ones included.
 
-#include "app/HandOverFiles.h"
+#include "app/core/HandOverFiles.h"
 
 #include "support/TempDir.h"
 

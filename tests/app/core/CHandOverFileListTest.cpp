@@ -1,7 +1,7 @@
 // The hand-over lists "FileToOpen.kjs" and "FileToAdd.kjs": entry numbering, joined paths,
 // notes, missing entries and counts that are missing, damaged or huge.
 
-#include "app/CHandOverFileList.h"
+#include "app/core/CHandOverFileList.h"
 
 #include "platform/IniFile.h"
 #include "support/TempProgramFolder.h"

@@ -1,8 +1,8 @@
 // The names instances meet by: per-user names, identities, socket paths, the logger-setup
 // socket, the file a command line names, and the program's INI settings.
 
-#include "app/AppSettings.h"
-#include "app/InstanceNames.h"
+#include "app/core/AppSettings.h"
+#include "app/core/InstanceNames.h"
 
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"

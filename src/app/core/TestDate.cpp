@@ -1,4 +1,4 @@
-#include "app/TestDate.h"
+#include "app/core/TestDate.h"
 
 #include <array>
 #include <clocale>

@@ -1,6 +1,6 @@
-#include "app/CHandOverFileList.h"
+#include "app/core/CHandOverFileList.h"
 
-#include "app/AppConstants.h"
+#include "app/core/AppConstants.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 

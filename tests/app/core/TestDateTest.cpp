@@ -1,4 +1,4 @@
-#include "app/TestDate.h"
+#include "app/core/TestDate.h"
 
 #include "support/ScopedEnvironment.h"
 

@@ -1,6 +1,6 @@
 // The application shell's texts and the first values of the GPS folders.
 
-#include "app/AppConstants.h"
+#include "app/core/AppConstants.h"
 
 #include <gtest/gtest.h>
 

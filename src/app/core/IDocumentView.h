@@ -2,7 +2,7 @@
 // What the document knows of a view, of its parent frame and of a movie player. The ui tier
 // implements them; tests record with them.
 
-#include "app/ViewHint.h"
+#include "app/core/ViewHint.h"
 
 #include <string>
 #include <vector>

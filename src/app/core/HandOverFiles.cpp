@@ -1,6 +1,6 @@
-#include "app/HandOverFiles.h"
+#include "app/core/HandOverFiles.h"
 
-#include "app/InstanceNames.h"
+#include "app/core/InstanceNames.h"
 #include "platform/FileIo.h"
 
 #include <dirent.h>

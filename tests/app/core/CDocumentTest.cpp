@@ -1,4 +1,4 @@
-#include "app/CDocument.h"
+#include "app/core/CDocument.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/InstanceNames.h"
+#include "app/core/InstanceNames.h"
 
 #include "platform/gdi/RegisteredMessages.h"
 
