@@ -561,16 +561,19 @@ bool CDC::Rectangle(int left, int top, int right, int bottom) {
     return true;
 }
 
-void CDC::DrawShapeRegion(const QRegion& shape, const QRegion& nullPenShape) {
+void CDC::DrawShapeRegion(const QRegion& shape) {
     const LOGPEN& pen = *m_s.pen;
-    if (pen.lopnStyle == PS_NULL) {
-        FillDeviceRegion(nullPenShape, m_s.brush.get(), m_s.rop2);
+    const SBrushData penBrush = SolidBrush(pen.lopnColor);
+    const SBrushData* brush = m_s.brush.get();
+    if (brush != nullptr && brush->logBrush.lbStyle == BS_SOLID &&
+        (brush->logBrush.lbColor & 0xFFFFFFu) == (pen.lopnColor & 0xFFFFFFu)) {
+        // Outline and inside in one colour: the two parts make the shape, filled in one go.
+        FillDeviceRegion(shape, &penBrush, m_s.rop2);
         return;
     }
     const int width = std::max(1, WidthToDevice(pen.lopnWidth.x));
     const QRegion outline = gdi::InnerFrame(shape, width, width);
-    FillDeviceRegion(shape.subtracted(outline), m_s.brush.get(), m_s.rop2);
-    const SBrushData penBrush = SolidBrush(pen.lopnColor);
+    FillDeviceRegion(shape.subtracted(outline), brush, m_s.rop2);
     FillDeviceRegion(outline, &penBrush, m_s.rop2);
 }
 
@@ -581,8 +584,12 @@ bool CDC::RoundRect(int left, int top, int right, int bottom, int ellipseWidth, 
         return m_target != Target::None;
     const int ew = WidthToDevice(ellipseWidth);
     const int eh = HeightToDevice(ellipseHeight);
-    DrawShapeRegion(gdi::RoundRectRegion(d.left, d.top, d.right, d.bottom, ew, eh),
-                    gdi::RoundRectRegion(d.left, d.top, d.right - 1, d.bottom - 1, ew, eh));
+    if (PenIsNull()) {
+        FillDeviceRegion(gdi::RoundRectRegion(d.left, d.top, d.right - 1, d.bottom - 1, ew, eh),
+                         m_s.brush.get(), m_s.rop2);
+    } else {
+        DrawShapeRegion(gdi::RoundRectRegion(d.left, d.top, d.right, d.bottom, ew, eh));
+    }
     return true;
 }
 
@@ -590,8 +597,12 @@ bool CDC::Ellipse(int left, int top, int right, int bottom) {
     CRect d;
     if (!BeginShape(SDrawRecord::Op::Ellipse, CRect(left, top, right, bottom), nullptr, d))
         return m_target != Target::None;
-    DrawShapeRegion(gdi::EllipseRegion(d.left, d.top, d.right, d.bottom),
-                    gdi::EllipseRegion(d.left, d.top, d.right - 1, d.bottom - 1));
+    if (PenIsNull()) {
+        FillDeviceRegion(gdi::EllipseRegion(d.left, d.top, d.right - 1, d.bottom - 1),
+                         m_s.brush.get(), m_s.rop2);
+    } else {
+        DrawShapeRegion(gdi::EllipseRegion(d.left, d.top, d.right, d.bottom));
+    }
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -254,6 +255,50 @@ TEST(CDCShapes, RoundRectAndEllipseKeepTheirCornersAndEdges) {
     EXPECT_EQ(PixelAt(image, 42, 12), kRed);
     EXPECT_EQ(PixelAt(image, 33, 3), kWhite);
     EXPECT_EQ(PixelAt(image, 52, 12), kWhite);
+}
+
+// A pen and brush of one colour cover the shape the two colours would share between them, with
+// every pen width and with a raster operation that reads the pixels; a null pen leaves the
+// right column and bottom row to the background.
+TEST(CDCShapes, OnePenAndBrushColourCoversWhatOutlineAndInsideCover) {
+    for (const int width : {1, 3}) {
+        for (const int rop2 : {R2_COPYPEN, R2_XORPEN}) {
+            SCOPED_TRACE(std::to_string(width) + " " + std::to_string(rop2));
+            auto draw = [&](COLORREF brushColour, int penStyle) {
+                QImage image = WhiteImage(60, 30);
+                CImageDC dc(image);
+                CPen pen(penStyle, width, kRed);
+                CBrush brush(brushColour);
+                dc.SelectObject(&pen);
+                dc.SelectObject(&brush);
+                (void)dc.SetROP2(rop2);
+                dc.RoundRect(2, 2, 28, 22, 10, 10);
+                dc.Ellipse(32, 2, 52, 22);
+                return image;
+            };
+            const QImage apart = draw(kBlue, PS_SOLID);
+            const QImage together = draw(kRed, PS_SOLID);
+            const COLORREF blueThere = PixelAt(apart, 15, 12);
+            const COLORREF redThere = PixelAt(together, 15, 12);
+            int inside = 0;
+            for (int y = 0; y < 30; ++y) {
+                for (int x = 0; x < 60; ++x) {
+                    const bool brushed = PixelAt(apart, x, y) == blueThere;
+                    inside += brushed ? 1 : 0;
+                    EXPECT_EQ(PixelAt(together, x, y), brushed ? redThere : PixelAt(apart, x, y))
+                        << x << "," << y;
+                }
+            }
+            EXPECT_GT(inside, 300);
+            // A null pen: the brush alone, short of the box's right column and bottom row.
+            const QImage bare = draw(kRed, PS_NULL);
+            EXPECT_EQ(PixelAt(bare, 42, 12), redThere);
+            EXPECT_EQ(PixelAt(bare, 42, 20), redThere);
+            EXPECT_EQ(PixelAt(bare, 42, 21), kWhite);
+            EXPECT_EQ(PixelAt(bare, 15, 21), kWhite);
+            EXPECT_EQ(PixelAt(bare, 27, 12), kWhite);
+        }
+    }
 }
 
 TEST(CRgnCombine, OperationsKeepTheRightPixels) {
