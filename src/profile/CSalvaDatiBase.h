@@ -7,6 +7,8 @@
 
 #include "profile/ISalvaDati.h"
 
+#include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,7 +16,9 @@
 
 class CProfile;
 
-enum class SettingKind { Int, Bool, Float, Text, Measure };
+// Colour: a COLORREF held in the value's bits, written "%08X". Group: a place in the file order
+// where the owner reads and writes elements of its own (records, point lists).
+enum class SettingKind { Int, Bool, Float, Text, Measure, Colour, Group };
 
 struct SSettingField {
     std::string_view m_key;
@@ -30,6 +34,7 @@ struct SSettingField {
     float m_float = 0.0f;         // Float: load, constructor and reset value
     std::string_view m_text = {}; // Text: load, constructor and reset value
     bool m_resetKeeps = false;    // SetDefaults leaves the value as it is
+    bool m_savedAsZero = false;   // Int: always written as 0, still read (and limited)
 };
 
 namespace profile {
@@ -77,8 +82,75 @@ constexpr SSettingField TextField(std::string_view key, std::string_view value,
 constexpr SSettingField KeptMeasureField(std::string_view key) {
     return {.m_key = key, .m_kind = SettingKind::Measure, .m_remapped = true};
 }
+constexpr SSettingField ColourField(std::string_view key, std::uint32_t colour) {
+    const auto bits = static_cast<std::int32_t>(colour);
+    return {.m_key = key,
+            .m_kind = SettingKind::Colour,
+            .m_load = bits,
+            .m_new = bits,
+            .m_reset = bits};
+}
+constexpr SSettingField GroupField(std::string_view key) {
+    return {.m_key = key, .m_kind = SettingKind::Group};
+}
+// The row, left as it is by SetDefaults.
+constexpr SSettingField KeptAtReset(SSettingField row) {
+    row.m_resetKeeps = true;
+    return row;
+}
+// The row, always written as 0.
+constexpr SSettingField SavedAsZero(SSettingField row) {
+    row.m_savedAsZero = true;
+    return row;
+}
 
 } // namespace profile
+
+// The values of one table: a settings object's own elements or the children of one group
+// element. Rows of kind Group are handed to the owner at their place in the file order.
+class CSettingValues {
+public:
+    using GroupIo = std::function<void(IMarkup& markup, int field)>;
+
+    // Constructor values.
+    explicit CSettingValues(std::span<const SSettingField> table);
+
+    [[nodiscard]] std::span<const SSettingField> Table() const { return m_table; }
+    // Every row in table order, each after the element read before it; a missing or unparsable
+    // element takes the row's load value. profile null: references read as none.
+    void Load(IMarkup& markup, const CProfile* profile, const GroupIo& groups = {});
+    // profile null: no reference is written.
+    void Save(IMarkup& markup, const CProfile* profile, const GroupIo& groups = {}) const;
+    // The reset values; references marked kept active go through KeepActiveMeasure.
+    void Reset(const CProfile* profile);
+    // Remapped rows holding oldMeasure take newMeasure.
+    void Remap(IMisura* oldMeasure, IMisura* newMeasure);
+
+    [[nodiscard]] bool Has(int field) const;
+    [[nodiscard]] std::int32_t Value(int field) const;
+    void SetValue(int field, std::int32_t value);
+    [[nodiscard]] float FloatValue(int field) const;
+    void SetFloatValue(int field, float value);
+    [[nodiscard]] const std::string& TextValue(int field) const;
+    void SetTextValue(int field, const std::string& value);
+    [[nodiscard]] IMisura* Measure(int field) const;
+    void SetMeasure(int field, IMisura* measure);
+    // The reference after ValidateMeasure with keys, or after KeepActiveMeasure, stored back;
+    // unchanged without a profile.
+    [[nodiscard]] IMisura* ValidatedMeasure(int field, const CProfile* profile,
+                                            const std::vector<SChiaveBase>& keys);
+    [[nodiscard]] IMisura* KeptMeasure(int field, const CProfile* profile);
+
+private:
+    void LoadRow(IMarkup& markup, const CProfile* profile, std::size_t row);
+    void SaveRow(IMarkup& markup, const CProfile* profile, std::size_t row) const;
+
+    std::span<const SSettingField> m_table;
+    std::vector<std::int32_t> m_values;
+    std::vector<IMisura*> m_measures;
+    std::vector<float> m_floats;
+    std::vector<std::string> m_texts;
+};
 
 class CSalvaDatiBase : public virtual ISalvaDati {
 public:
@@ -135,20 +207,21 @@ protected:
     void SetMeasure(int field, IMisura* measure);
     [[nodiscard]] CProfile* Profile() const { return m_profile; }
 
+    // The elements of a Group row of the table, read and written at its place in the order.
+    virtual void LoadGroup(IMarkup& markup, int field);
+    virtual void SaveGroup(IMarkup& markup, int field);
+    // After the values were copied from other, an object of the same class: its records.
+    virtual void CopyGroupsFrom(const CSalvaDatiBase& other);
+
 private:
-    [[nodiscard]] bool HasField(int field) const;
+    [[nodiscard]] bool HasField(int field) const { return m_own.Has(field); }
     void LoadKept(IMarkup& markup);
-    void LoadField(IMarkup& markup, std::size_t field);
-    void SaveField(IMarkup& markup, std::size_t field);
 
     CProfile* m_profile;
     std::span<const SSettingField> m_table;
     int m_arrangement = -1;
     int m_channel3D = -1;
-    std::vector<std::int32_t> m_values;
-    std::vector<IMisura*> m_measures;
-    std::vector<float> m_floats;
-    std::vector<std::string> m_texts;
+    CSettingValues m_own;
     std::vector<SChiaveBase> m_channelKeys;
     bool m_keepsElements = false;
     std::vector<SKeptElement> m_kept;
