@@ -2,15 +2,19 @@
 
 #include "base/IMarkup.h"
 #include "profile/CProfile.h"
+#include "profile/CSalvaDatiCarburazione.h"
 #include "profile/CSalvaDatiCruscotto.h"
 #include "profile/CSalvaDatiDB.h"
 #include "profile/CSalvaDatiFilmato.h"
+#include "profile/CSalvaDatiGG.h"
 #include "profile/CSalvaDatiGPS.h"
 #include "profile/CSalvaDatiLapReplay.h"
 #include "profile/CSalvaDatiMisFrequenza.h"
 #include "profile/CSalvaDatiMisIstogramma.h"
 #include "profile/CSalvaDatiMisTimeDist.h"
 #include "profile/CSalvaDatiMisXY.h"
+#include "profile/CSalvaDatiMotore.h"
+#include "profile/CSalvaDatiSospensioni.h"
 #include "profile/ProfileKeys.h"
 
 namespace k = profile::keys::finestra;
@@ -39,6 +43,14 @@ std::unique_ptr<CSalvaDatiBase> CreateWindowSettingsObject(int type, CProfile* p
         return std::make_unique<CSalvaDatiMisXY>(profile);
     case LayoutWindowType::Histogram:
         return std::make_unique<CSalvaDatiMisIstogramma>(profile);
+    case LayoutWindowType::EngineAnalysis:
+        return std::make_unique<CSalvaDatiMotore>(profile);
+    case LayoutWindowType::Suspension:
+        return std::make_unique<CSalvaDatiSospensioni>(profile);
+    case LayoutWindowType::Carburation:
+        return std::make_unique<CSalvaDatiCarburazione>(profile);
+    case LayoutWindowType::GGAcceleration:
+        return std::make_unique<CSalvaDatiGG>(profile);
     default:
         break;
     }
@@ -114,6 +126,30 @@ ISalvaDatiMisXY* CFinestra::GetSettingsMisXY() {
 ISalvaDatiMisIstogramma* CFinestra::GetSettingsMisIstogramma() {
     return GetLayoutWindowType() == LayoutWindowType::Histogram
                ? dynamic_cast<CSalvaDatiMisIstogramma*>(m_settings.get())
+               : nullptr;
+}
+
+ISalvaDatiMotore* CFinestra::GetSettingsMotore() {
+    return GetLayoutWindowType() == LayoutWindowType::EngineAnalysis
+               ? dynamic_cast<CSalvaDatiMotore*>(m_settings.get())
+               : nullptr;
+}
+
+ISalvaDatiSospensioni* CFinestra::GetSettingsSospensioni() {
+    return GetLayoutWindowType() == LayoutWindowType::Suspension
+               ? dynamic_cast<CSalvaDatiSospensioni*>(m_settings.get())
+               : nullptr;
+}
+
+ISalvaDatiCarburazione* CFinestra::GetSettingsCarburazione() {
+    return GetLayoutWindowType() == LayoutWindowType::Carburation
+               ? dynamic_cast<CSalvaDatiCarburazione*>(m_settings.get())
+               : nullptr;
+}
+
+ISalvaDatiGG* CFinestra::GetSettingsGG() {
+    return GetLayoutWindowType() == LayoutWindowType::GGAcceleration
+               ? dynamic_cast<CSalvaDatiGG*>(m_settings.get())
                : nullptr;
 }
 

@@ -36,16 +36,16 @@ public:
     ISalvaDatiGPS* GetSettingsGPS() override;
     ISalvaDatiSplitFisici* GetSettingsSplitFisici() override { return nullptr; }
     ISalvaDatiSplitMappa* GetSettingsSplitMappa() override { return nullptr; }
-    ISalvaDatiMotore* GetSettingsMotore() override { return nullptr; }
+    ISalvaDatiMotore* GetSettingsMotore() override;
     ISalvaDatiTrackReport* GetSettingsTrackReport() override { return nullptr; }
     ISalvaDatiRapportoMisure* GetSettingsRapportoMisure() override { return nullptr; }
     ISalvaDatiAssettoAuto* GetSettingsAssettoAuto() override { return nullptr; }
-    ISalvaDatiSospensioni* GetSettingsSospensioni() override { return nullptr; }
+    ISalvaDatiSospensioni* GetSettingsSospensioni() override;
     ISalvaDatiCruscotto* GetSettingsCruscotto() override;
     ISalvaDatiLapReplay* GetSettingsLapReplay() override;
     ISalvaDatiFilmato* GetSettingsFilmato() override;
-    ISalvaDatiCarburazione* GetSettingsCarburazione() override { return nullptr; }
-    ISalvaDatiGG* GetSettingsGG() override { return nullptr; }
+    ISalvaDatiCarburazione* GetSettingsCarburazione() override;
+    ISalvaDatiGG* GetSettingsGG() override;
     IPosizione* GetPosition() override { return &m_position; }
     const std::string& GetWindowName() const override { return m_name; }
     void SetWindowName(const std::string& name) override { m_name = name; }

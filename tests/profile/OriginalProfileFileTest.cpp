@@ -7,6 +7,7 @@
 #include "channels/CVehicleTypeSetting.h"
 #include "profile/ILayout.h"
 #include "profile/IPosizione.h"
+#include "profile/ISalvaDatiCarburazione.h"
 #include "profile/ISalvaDatiCruscotto.h"
 #include "profile/ISalvaDatiDB.h"
 #include "profile/ISalvaDatiGPS.h"
@@ -68,6 +69,37 @@ std::vector<ProfileElement> DashboardElements() {
             Ref("MisuraGear", "Rpm"),
             Ref("MisuraBrake", "Temp – acqua"),
             Ref("MisuraSteer", "Speed")};
+}
+
+// A carburation window as the Windows program wrote it: every element, in its order and form
+// ("TipoCursore" is always written as 0).
+std::vector<ProfileElement> CarburationElements() {
+    std::vector<ProfileElement> e = {{"SpessoreLinea", "2", {}},  {"TipoCursore", "0", {}},
+                                     {"ShowCurvaPunti", "1", {}}, {"ShowCurvaLinea", "0", {}},
+                                     {"Use_Lambda", "1", {}},     {"Use_EGT", "0", {}},
+                                     {"Use_TPS", "1", {}},        {"Use_Gear", "0", {}}};
+    for (const char* option :
+         {"Show_LR_curve", "Get_LR_swap", "Get_LR_AddTPS", "Get_LR_Gear", "Show_ER_curve",
+          "Get_ER_swap", "Get_ER_AddTPS", "Get_ER_Gear", "Show_R_histo", "Get_R_swap",
+          "Get_R_AddLambda", "Get_R_AddEGT", "Get_R_AddTPS", "Get_R_Gear", "Show_L_histo",
+          "Get_L_swap", "Get_L_AddEGT", "Get_L_AddTPS", "Get_L_Gear"}) {
+        // Every other option on, from the first.
+        e.push_back({option, e.size() % 2 == 0 ? "1" : "0", {}});
+    }
+    for (const auto& [element, measure] :
+         std::initializer_list<std::pair<const char*, const char*>>{
+             {"RPM_channel", "Rpm"},
+             {"Lambda_channel", "Temp – acqua"},
+             {"EGT_channel", "Temp – acqua"},
+             {"TPS_channel", "Speed"},
+             {"Gear_channel", "Rpm"},
+             {"D3_Channel", "Speed"}}) {
+        e.push_back(Ref(element, measure));
+    }
+    e.push_back({"show_table", "1", {}});
+    e.push_back({"Min_RPMrate", "-500.250000", {}});
+    e.push_back({"Max_RPMrate", "5000.000000", {}});
+    return e;
 }
 
 // Settings of windows whose class the profile does not have yet: kept as they were read.
@@ -153,7 +185,7 @@ ProfileDescription Description() {
                {Window(0, 0, {{"SeparatorPosition", "120", {}}}),
                 Window(5, 1, {Ref("D3_Channel", "Rpm")}), Window(13, 2, DashboardElements()),
                 Window(14, 3, {Ref("D3_Channel", "Speed")}), Window(15, 4, {}), Window(16, 5, {}),
-                Window(9, 6, OpaqueElements("Report")), Window(17, 7, OpaqueElements("Carb"))},
+                Window(9, 6, OpaqueElements("Report")), Window(17, 7, CarburationElements())},
                n));
     d.layouts.push_back(Layout("Secondo", true,
                                {Window(0, 0, {{"SeparatorPosition", "0", {}}}),
@@ -242,6 +274,16 @@ void ExpectDescribedValues(CProfile& profile, const CVehicleTypeSetting& vehicle
     ASSERT_NE(dashboard, nullptr);
     EXPECT_EQ(dashboard->GetThresholdLimitatore(), 14250.5f);
     EXPECT_EQ(dashboard->GetTipoVolante(), 2);
+    ISalvaDatiCarburazione* carburation = first[7]->GetSettingsCarburazione();
+    ASSERT_NE(carburation, nullptr);
+    EXPECT_EQ(carburation->GetSpessoreLinea(), 2);
+    EXPECT_FALSE(carburation->GetUse_EGT());
+    EXPECT_TRUE(carburation->GetUse_TPS());
+    EXPECT_TRUE(carburation->GetShow_LR_curve()); // the first of the options, on
+    EXPECT_FALSE(carburation->GetGet_LR_swap());
+    EXPECT_TRUE(carburation->GetShow_table());
+    EXPECT_EQ(carburation->GetMin_RPMrate(), -500.25f);
+    EXPECT_EQ(carburation->GetMax_RPMrate(), 5000.0f);
     EXPECT_EQ(profile.GetBarDimHorzCX(59420), 300);
     EXPECT_EQ(profile.GetBarDimFloatCY(59421), 6);
     const auto& o = d.options;
