@@ -150,9 +150,10 @@ TEST(CSalvaDatiCarburazione, ChannelKeysAndTheChannelsTheirListsChoose) {
         SCOPED_TRACE(tc.what);
         EXPECT_EQ(tc.get(), tc.chosen);
     }
-    // The choice was stored: it stays when a better match comes.
+    // The choice was stored: it stays when a better match comes, which a new window takes.
     IMisura* lambda = AddMeasure(profile, "Lambda", 12);
     EXPECT_EQ(s.GetLambda_channel(), other);
+    EXPECT_EQ(CSalvaDatiCarburazione(&profile).GetLambda_channel(), lambda);
     // An inactive stored channel is replaced by its list's match.
     s.SetTPS_channel(lambda);
     profile.ReleaseMeasure("Lambda");

@@ -122,6 +122,13 @@ TEST(CSalvaDatiMotore, VehicleGroupsAreWrittenReadAndTakeFixedLoadValues) {
     Load(lacking, EngineGroup([](const SElementRow& r) { return r.loaded; }, "TyreF2"));
     EXPECT_EQ(lacking.GetTyreF2(2, 5), 0.00005f);
     EXPECT_EQ(lacking.GetVehicleMass(2, 5), 222.25f);
+    // So does one whose values do not parse.
+    CSalvaDatiMotore garbage(&p.profile);
+    Load(garbage, "<dati_tipo_veicolo><tipo_veicolo>2</tipo_veicolo><TyreF2>abc</TyreF2>"
+                  "<Use_SPD>yes</Use_SPD><Pwr_fs></Pwr_fs></dati_tipo_veicolo>");
+    EXPECT_EQ(garbage.GetTyreF2(2, 0), 0.00005f);
+    EXPECT_FALSE(garbage.GetUse_SPD(2, 0));
+    EXPECT_EQ(garbage.GetPwr_fs(2, 0), 35.0f);
 }
 
 TEST(CSalvaDatiMotore, ALaterGroupOfTheSameTypeAndSubtypeReplacesTheEarlier) {

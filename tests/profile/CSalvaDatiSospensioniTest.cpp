@@ -183,6 +183,18 @@ TEST(CSalvaDatiSospensioni, GroupsOutsideTheSixChannelNumbersAreSkipped) {
     EXPECT_EQ(s.GetPositiveIs(0, 0, 5), 1);
 }
 
+TEST(CSalvaDatiSospensioni, AnyTypeAndSubtypeFindsItsRecordAgainAfterASave) {
+    CProfile profile(nullptr, nullptr);
+    CSalvaDatiSospensioni s(&profile);
+    Load(s, ChannelData(-2, -1, 2, "<PositiveIs>1</PositiveIs>") +
+                ChannelData(70000, 3, 2, "<Hipos1>8</Hipos1>"));
+    CSalvaDatiSospensioni again(&profile);
+    Load(again, Saved(s));
+    EXPECT_EQ(again.GetPositiveIs(-2, -1, 2), 1);
+    EXPECT_EQ(again.GetHipos1(70000, 3, 2), 8.0f);
+    EXPECT_EQ(Saved(again), Saved(s));
+}
+
 TEST(CSalvaDatiSospensioni, OperationsOutsideTheSixChannelNumbersStoreNothing) {
     CProfile profile(nullptr, nullptr);
     IMisura* m = AddMeasure(profile, "Susp", 17, 3);
