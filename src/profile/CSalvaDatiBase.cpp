@@ -123,8 +123,6 @@ void CSalvaDatiBase::LoadGroup(IMarkup&, int) {}
 
 void CSalvaDatiBase::SaveGroup(IMarkup&, int) {}
 
-void CSalvaDatiBase::CopyGroupsFrom(const CSalvaDatiBase&) {}
-
 int CSalvaDatiBase::GetArrangement() {
     return HasField(m_arrangement) ? Value(m_arrangement) : 0;
 }
@@ -143,11 +141,12 @@ bool CSalvaDatiBase::CopySettingsFrom(const CSalvaDatiBase& other) {
     if (typeid(*this) != typeid(other) || m_table.data() != other.m_table.data()) {
         return false;
     }
-    if (&other != this) {
-        m_own = other.m_own;
-        m_kept = other.m_kept;
-        CopyGroupsFrom(other);
+    if (&other == this) {
+        return true;
     }
+    m_own.CopyFrom(other.m_own);
+    m_kept = other.m_kept;
+    CopyOwnFrom(other);
     return true;
 }
 
@@ -160,6 +159,7 @@ const std::string& CSalvaDatiBase::TextValue(int field) const { return m_own.Tex
 void CSalvaDatiBase::SetTextValue(int field, const std::string& value) { m_own.SetTextValue(field, value); }
 void CSalvaDatiBase::SetMeasure(int field, IMisura* measure) { m_own.SetMeasure(field, measure); }
 IMisura* CSalvaDatiBase::KeptMeasure(int field) { return m_own.KeptMeasure(field, m_profile); }
+IMisura* CSalvaDatiBase::StoredMeasure(int field) const { return m_own.Measure(field); }
 // clang-format on
 
 IMisura* CSalvaDatiBase::ValidatedMeasure(int field, const std::vector<SChiaveBase>& keys) {
@@ -216,6 +216,12 @@ void CSettingValues::LoadRow(IMarkup& markup, const CProfile* profile, std::size
         m_values[i] = v ? 1 : 0;
         break;
     }
+    case SettingKind::Word: {
+        auto v = static_cast<std::uint16_t>(f.m_load);
+        markup.GetChildValue(v, key.c_str(), static_cast<std::uint16_t>(f.m_load));
+        m_values[i] = v;
+        break;
+    }
     case SettingKind::Colour: {
         auto colour = static_cast<std::uint32_t>(f.m_load);
         markup.GetChildValue(MarkupHexOut{colour}, key.c_str(), colour);
@@ -259,6 +265,9 @@ void CSettingValues::SaveRow(IMarkup& markup, const CProfile* profile, std::size
     case SettingKind::Bool:
         (void)markup.SetChildValue(key.c_str(), m_values[i] != 0);
         break;
+    case SettingKind::Word:
+        (void)markup.SetChildValue(key.c_str(), static_cast<std::uint16_t>(m_values[i]));
+        break;
     case SettingKind::Colour:
         (void)markup.SetChildValue(key.c_str(), MarkupHex{static_cast<std::uint32_t>(m_values[i])});
         break;
@@ -287,6 +296,7 @@ void CSettingValues::Reset(const CProfile* profile) {
         switch (f.m_kind) {
         case SettingKind::Int:
         case SettingKind::Bool:
+        case SettingKind::Word:
         case SettingKind::Colour:
             m_values[i] = f.m_reset;
             break;
@@ -311,6 +321,20 @@ void CSettingValues::Remap(IMisura* oldMeasure, IMisura* newMeasure) {
     for (std::size_t i = 0; i < m_table.size(); ++i) {
         if (m_table[i].m_remapped && m_measures[i] == oldMeasure) {
             m_measures[i] = newMeasure;
+        }
+    }
+}
+
+void CSettingValues::CopyFrom(const CSettingValues& other) {
+    if (&other == this || other.m_table.data() != m_table.data()) {
+        return;
+    }
+    for (std::size_t i = 0; i < m_table.size(); ++i) {
+        if (!m_table[i].m_copyKeeps) {
+            m_values[i] = other.m_values[i];
+            m_measures[i] = other.m_measures[i];
+            m_floats[i] = other.m_floats[i];
+            m_texts[i] = other.m_texts[i];
         }
     }
 }

@@ -5,6 +5,7 @@
 // window type without a class of its own gets this base with no table: it then keeps the
 // elements it read, names, values, nesting and order, and writes them back unchanged.
 
+#include "platform/ColorRef.h"
 #include "profile/ISalvaDati.h"
 
 #include <cstdint>
@@ -16,9 +17,10 @@
 
 class CProfile;
 
-// Colour: a COLORREF held in the value's bits, written "%08X". Group: a place in the file order
-// where the owner reads and writes elements of its own (records, point lists).
-enum class SettingKind { Int, Bool, Float, Text, Measure, Colour, Group };
+// Word: a 16-bit unsigned value ("%u", the low bits of what was read); Colour: a COLORREF
+// ("%08X"). Both are held in the integer values. Group: a place in the file order where the
+// owner reads and writes elements of its own (records, point lists).
+enum class SettingKind { Int, Bool, Float, Text, Measure, Word, Colour, Group };
 
 struct SSettingField {
     std::string_view m_key;
@@ -34,6 +36,7 @@ struct SSettingField {
     float m_float = 0.0f;         // Float: load, constructor and reset value
     std::string_view m_text = {}; // Text: load, constructor and reset value
     bool m_resetKeeps = false;    // SetDefaults leaves the value as it is
+    bool m_copyKeeps = false;     // CopySettingsFrom leaves the value as it is
     bool m_savedAsZero = false;   // Int: always written as 0, still read (and limited)
 };
 
@@ -82,8 +85,15 @@ constexpr SSettingField TextField(std::string_view key, std::string_view value,
 constexpr SSettingField KeptMeasureField(std::string_view key) {
     return {.m_key = key, .m_kind = SettingKind::Measure, .m_remapped = true};
 }
-constexpr SSettingField ColourField(std::string_view key, std::uint32_t colour) {
-    const auto bits = static_cast<std::int32_t>(colour);
+constexpr SSettingField WordField(std::string_view key, std::uint16_t value) {
+    return {.m_key = key,
+            .m_kind = SettingKind::Word,
+            .m_load = value,
+            .m_new = value,
+            .m_reset = value};
+}
+constexpr SSettingField ColourField(std::string_view key, COLORREF value) {
+    const auto bits = static_cast<std::int32_t>(value);
     return {.m_key = key,
             .m_kind = SettingKind::Colour,
             .m_load = bits,
@@ -93,9 +103,15 @@ constexpr SSettingField ColourField(std::string_view key, std::uint32_t colour) 
 constexpr SSettingField GroupField(std::string_view key) {
     return {.m_key = key, .m_kind = SettingKind::Group};
 }
-// The row, left as it is by SetDefaults.
+
+// The row as given, left as it is by SetDefaults.
 constexpr SSettingField KeptAtReset(SSettingField row) {
     row.m_resetKeeps = true;
+    return row;
+}
+// The row as given, left as it is by CopySettingsFrom.
+constexpr SSettingField NotCopied(SSettingField row) {
+    row.m_copyKeeps = true;
     return row;
 }
 // The row, always written as 0.
@@ -125,6 +141,8 @@ public:
     void Reset(const CProfile* profile);
     // Remapped rows holding oldMeasure take newMeasure.
     void Remap(IMisura* oldMeasure, IMisura* newMeasure);
+    // The values of other (over the same table), rows marked m_copyKeeps excepted.
+    void CopyFrom(const CSettingValues& other);
 
     [[nodiscard]] bool Has(int field) const;
     [[nodiscard]] std::int32_t Value(int field) const;
@@ -171,8 +189,9 @@ public:
     bool SupportsColourChannel() override { return false; }
     bool IsColourChannelUsed() override { return false; }
 
-    // Copies values, measure references and kept elements of an object of the same class; key
-    // lists stay this object's own. False (nothing copied) for another class.
+    // Copies values, measure references and kept elements of an object of the same class (rows
+    // marked m_copyKeeps excepted), then what CopyOwnFrom adds; key lists stay this object's
+    // own. False (nothing copied) for another class.
     bool CopySettingsFrom(const CSalvaDatiBase& other);
 
     // Elements kept by an object without a table, in read order.
@@ -205,13 +224,24 @@ protected:
     // The reference after KeepActiveMeasure, stored back.
     [[nodiscard]] IMisura* KeptMeasure(int field);
     void SetMeasure(int field, IMisura* measure);
+    // The reference as it is held, unvalidated.
+    [[nodiscard]] IMisura* StoredMeasure(int field) const;
     [[nodiscard]] CProfile* Profile() const { return m_profile; }
-
+    [[nodiscard]] COLORREF ColourValue(int field) const {
+        return static_cast<COLORREF>(Value(field));
+    }
+    void SetColourValue(int field, COLORREF value) {
+        SetValue(field, static_cast<std::int32_t>(value));
+    }
+    [[nodiscard]] std::uint16_t WordValue(int field) const {
+        return static_cast<std::uint16_t>(Value(field));
+    }
+    void SetWordValue(int field, std::uint16_t value) { SetValue(field, value); }
+    // What a class holds beside its table (records, unsaved values); other is of this class.
+    virtual void CopyOwnFrom(const CSalvaDatiBase& /*other*/) {}
     // The elements of a Group row of the table, read and written at its place in the order.
     virtual void LoadGroup(IMarkup& markup, int field);
     virtual void SaveGroup(IMarkup& markup, int field);
-    // After the values were copied from other, an object of the same class: its records.
-    virtual void CopyGroupsFrom(const CSalvaDatiBase& other);
 
 private:
     [[nodiscard]] bool HasField(int field) const { return m_own.Has(field); }

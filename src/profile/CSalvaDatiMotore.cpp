@@ -193,7 +193,7 @@ void CSalvaDatiMotore::SaveGroup(IMarkup& markup, int) {
     }
 }
 
-void CSalvaDatiMotore::CopyGroupsFrom(const CSalvaDatiBase& other) {
+void CSalvaDatiMotore::CopyOwnFrom(const CSalvaDatiBase& other) {
     const auto& source = static_cast<const CSalvaDatiMotore&>(other);
     m_records.clear();
     for (const auto& [key, record] : source.m_records) {

@@ -101,7 +101,7 @@ protected:
     void LoadGroup(IMarkup& markup, int field) override;
     void SaveGroup(IMarkup& markup, int field) override;
     // Each record of other gives a record of the same type and subtype with its defaults.
-    void CopyGroupsFrom(const CSalvaDatiBase& other) override;
+    void CopyOwnFrom(const CSalvaDatiBase& other) override;
 
 private:
     [[nodiscard]] FTipoVeic& Record(int type, int subtype);

@@ -270,7 +270,7 @@ void CSalvaDatiSospensioni::SavePoints(IMarkup& markup, int field,
     (void)markup.LeaveElement();
 }
 
-void CSalvaDatiSospensioni::CopyGroupsFrom(const CSalvaDatiBase& other) {
+void CSalvaDatiSospensioni::CopyOwnFrom(const CSalvaDatiBase& other) {
     const auto& source = static_cast<const CSalvaDatiSospensioni&>(other);
     for (std::size_t channel = 0; channel < m_records.size(); ++channel) {
         m_records[channel].clear();
@@ -421,12 +421,12 @@ bool CSalvaDatiSospensioni::GetCheck_colorize() { return Flag(kCheck_colorize); 
 void CSalvaDatiSospensioni::SetCheck_colorize(bool v) { SetFlag(kCheck_colorize, v); }
 bool CSalvaDatiSospensioni::GetCheck_Show_Histo_Group_Percentage() { return Flag(kCheck_Show_Histo_Group_Percentage); }
 void CSalvaDatiSospensioni::SetCheck_Show_Histo_Group_Percentage(bool v) { SetFlag(kCheck_Show_Histo_Group_Percentage, v); }
-COLORREF CSalvaDatiSospensioni::GetCol_low() { return static_cast<COLORREF>(Value(kCol_low)); }
-void CSalvaDatiSospensioni::SetCol_low(COLORREF v) { SetValue(kCol_low, static_cast<std::int32_t>(v)); }
-COLORREF CSalvaDatiSospensioni::GetCol_normal() { return static_cast<COLORREF>(Value(kCol_normal)); }
-void CSalvaDatiSospensioni::SetCol_normal(COLORREF v) { SetValue(kCol_normal, static_cast<std::int32_t>(v)); }
-COLORREF CSalvaDatiSospensioni::GetCol_high() { return static_cast<COLORREF>(Value(kCol_high)); }
-void CSalvaDatiSospensioni::SetCol_high(COLORREF v) { SetValue(kCol_high, static_cast<std::int32_t>(v)); }
+COLORREF CSalvaDatiSospensioni::GetCol_low() { return ColourValue(kCol_low); }
+void CSalvaDatiSospensioni::SetCol_low(COLORREF v) { SetColourValue(kCol_low, v); }
+COLORREF CSalvaDatiSospensioni::GetCol_normal() { return ColourValue(kCol_normal); }
+void CSalvaDatiSospensioni::SetCol_normal(COLORREF v) { SetColourValue(kCol_normal, v); }
+COLORREF CSalvaDatiSospensioni::GetCol_high() { return ColourValue(kCol_high); }
+void CSalvaDatiSospensioni::SetCol_high(COLORREF v) { SetColourValue(kCol_high, v); }
 int CSalvaDatiSospensioni::GetUnit_susp_forces() { return Value(kUnit_susp_forces); }
 void CSalvaDatiSospensioni::SetUnit_susp_forces(int v) { SetValue(kUnit_susp_forces, v); }
 bool CSalvaDatiSospensioni::GetShow_forces_D() { return Flag(kShow_forces_D); }

@@ -153,7 +153,7 @@ protected:
     void LoadGroup(IMarkup& markup, int field) override;
     void SaveGroup(IMarkup& markup, int field) override;
     // Each record of other gives a record of the same place with its new values.
-    void CopyGroupsFrom(const CSalvaDatiBase& other) override;
+    void CopyOwnFrom(const CSalvaDatiBase& other) override;
 
 private:
     // Null for a channel number outside 0-5.
