@@ -1,6 +1,6 @@
 #include "app/CAnalyzerDoc.h"
 
-#include "app/CVEKUtilityStampa.h"
+#include "charts/CVEKUtilityStampa.h"
 #include "app/DocumentGpsData.h"
 #include "app/OwnedObjectLog.h"
 #include "app/core/TestDate.h"

@@ -657,7 +657,7 @@ private:
     [[nodiscard]] bool RemoveProfileLayout(ILayout* layout);
     // Writes the profile file now; a failure shows the profile's message.
     void SaveConfirmedProfile();
-    void FillPrintLegend(CVEKUtilityStampa& print, IFinestra& window, IDocumentView* view);
+    void FillPrintDataLines(CVEKUtilityStampa& print, IFinestra& window, IDocumentView* view);
     void FillPrintMapLines(CVEKUtilityStampa& print);
     // Chart mouse, animation and the profiles list's choice.
     [[nodiscard]] IMoviePlayback* FindMoviePlayback() const;

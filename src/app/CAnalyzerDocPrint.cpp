@@ -1,9 +1,9 @@
 // The print header: the page areas, the print colours of the current layout, the team texts,
-// the printed tests, the channel legend and the track map's header lines.
+// the printed tests, the data lines of the printed channels and the track map's header lines.
 
 #include "app/CAnalyzerDoc.h"
 
-#include "app/CVEKUtilityStampa.h"
+#include "charts/CVEKUtilityStampa.h"
 #include "channels/CUnitPreferences.h"
 #include "data/CTLX.h"
 #include "data/CTLXTratto.h"
@@ -62,26 +62,31 @@ CVEKUtilityStampa& CAnalyzerDoc::PreparePrintHeader(const CRect& page, CTLX* tes
     CVEKUtilityStampa& print = *m_printHelper;
     SetPageAreas(print, page);
     m_layout = m_profile != nullptr ? m_profile->GetCurrentLayout() : nullptr;
+    // The layout's print colours: the map's three for the sectors, the background for the
+    // legend; the grid colour is kept, nothing draws with it.
     if (m_layout != nullptr) {
-        print.m_colourMapStraight = m_layout->GetColoreMappaDrittoP();
-        print.m_colourMapCurve1 = m_layout->GetColoreMappaCurva1P();
-        print.m_colourMapCurve2 = m_layout->GetColoreMappaCurva2P();
-        print.m_colourBackground = m_layout->GetColoreSfondoP();
-        print.m_colourGrid = m_layout->GetColoreGrigliaP();
+        print.m_sectorColours = {m_layout->GetColoreMappaDrittoP(),
+                                 m_layout->GetColoreMappaCurva1P(),
+                                 m_layout->GetColoreMappaCurva2P()};
+        print.m_legendBackColour = m_layout->GetColoreSfondoP();
+        print.m_gridColour = m_layout->GetColoreGrigliaP();
     }
     FillPrintTestInfo(print, test, window, view);
-    print.m_colourBackground2 = print.m_colourBackground;
-    print.m_colourGrid2 = print.m_colourGrid;
+    // Background and grid once more, for the footer's background and text.
+    if (m_layout != nullptr) {
+        print.m_footerBackColour = m_layout->GetColoreSfondoP();
+        print.m_footerTextColour = m_layout->GetColoreGrigliaP();
+    }
     const STeamTexts team = m_app.GetTeamTexts();
-    print.m_teamLogoPath = team.logoPath;
-    print.m_teamInfo = team.info;
-    print.m_teamName = team.name;
+    print.m_footerLogoPath = team.logoPath;
+    print.m_footerInfo = team.info;
+    print.m_footerTeamName = team.name;
     return print;
 }
 
 void CAnalyzerDoc::FillPrintTestInfo(CVEKUtilityStampa& print, CTLX* test, IFinestra* window,
                                      IDocumentView* view) {
-    print.m_tests.clear();
+    print.m_testInfos.clear();
     if (test != nullptr) {
         print.AddTestInfo(TestRecord(*test));
     } else {
@@ -92,17 +97,17 @@ void CAnalyzerDoc::FillPrintTestInfo(CVEKUtilityStampa& print, CTLX* test, IFine
         }
     }
     if (window != nullptr && m_profile != nullptr) {
-        FillPrintLegend(print, *window, view);
+        FillPrintDataLines(print, *window, view);
     }
     FillPrintMapLines(print);
     print.m_trackMap = m_mapManager.get();
-    print.m_printLogoName = m_app.GetPrintLogoName();
+    print.m_headerLogoName = m_app.GetPrintLogoName();
 }
 
-void CAnalyzerDoc::FillPrintLegend(CVEKUtilityStampa& print, IFinestra& window,
-                                   IDocumentView* view) {
-    print.m_legendTexts.clear();
-    print.m_legendColours.clear();
+void CAnalyzerDoc::FillPrintDataLines(CVEKUtilityStampa& print, IFinestra& window,
+                                      IDocumentView* view) {
+    print.m_dataLines.clear();
+    print.m_dataColours.clear();
     std::vector<IMisura*> measures;
     m_profile->GetWindowMeasures(&window, measures, false);
     for (CTLXTratto* segment : GetPlotState().ShownSegments) {
@@ -117,8 +122,8 @@ void CAnalyzerDoc::FillPrintLegend(CVEKUtilityStampa& print, IFinestra& window,
             if (owner.FindChannelByName(measure->GetName()) < 0) {
                 continue;
             }
-            print.m_legendColours.push_back(measure->GetColour(segment->GetId()));
-            print.m_legendTexts.push_back(
+            print.m_dataColours.push_back(measure->GetColour(segment->GetId()));
+            print.m_dataLines.push_back(
                 JoinTexts({" ", owner.GetTestName(), " - ", segment->GetLongLabel(), " - ",
                            measure->GetName()}));
         }
@@ -133,7 +138,7 @@ void CAnalyzerDoc::FillPrintMapLines(CVEKUtilityStampa& print) {
                                   : lang::Text("meter", "MSG_TABLE", "MSGAPP_METER");
     // Length, creation and lap come with the track-map computation; until then they are empty.
     const int lengthM = 0;
-    print.m_headerLines = {
+    print.m_mapHeaderLines = {
         JoinTexts({lang::Text("Map:", "APP_MESSAGES", "ID_MSGAPP_27"), "  ", map.GetMapName()}),
         JoinTexts({lang::Text("Length:", "APP_MESSAGES", "ID_MSGAPP_148"), "  ",
                    std::to_string(lengthM), " ", unit}),

@@ -1,5 +1,6 @@
 #include "data/CTLXMisura.h"
 
+#include "base/FormatValue.h"
 #include "channels/CFFT.h"
 #include "channels/CIstogramma.h"
 #include "channels/CPolyFit.h"
@@ -7,7 +8,6 @@
 #include "channels/CUnitsManager.h"
 #include "data/CTLX.h"
 #include "platform/NumberText.h"
-#include "platform/PrintfFormat.h"
 #include "profile/IMisura.h"
 #include "profile/IProfile.h"
 
@@ -367,7 +367,7 @@ std::uint32_t CTLXMisura::SetCursorTime(std::uint32_t t, std::uint32_t elapsedMs
 const std::string& CTLXMisura::GetValueText() const {
     if (m_valueTextStale) {
         // The format may come from the sensors database: checked, "%.2f" when empty or unsafe.
-        m_valueText = platform::FormatDouble(m_valueFormat, static_cast<double>(m_current), "%.2f");
+        m_valueText = base::FormatValue(m_valueFormat, static_cast<double>(m_current));
         m_valueTextStale = false;
     }
     return m_valueText;

@@ -42,11 +42,13 @@ bool ReadConversion(std::string_view format, std::size_t& i, std::string_view co
         if (!ReadDigits(format, i, spec))
             return false;
     }
+    std::string length;
     while (i < format.size() && (format[i] == 'l' || format[i] == 'h' || format[i] == 'L'))
-        ++i;
+        length += format[i++];
     if (i >= format.size() || conversions.find(format[i]) == std::string_view::npos)
         return false;
     out.m_spec = std::move(spec);
+    out.m_length = std::move(length);
     out.m_conversion = format[i];
     return true;
 }

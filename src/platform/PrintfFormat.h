@@ -18,6 +18,7 @@ inline constexpr std::string_view kNumberConversions = "diuxXfFeEgG";
 struct SNumberFormat {
     std::string m_before;
     std::string m_spec;    // "%", flags, width and precision, without the conversion letter
+    std::string m_length;  // the length modifier as written ("l", "hh", "L"), not in m_spec
     char m_conversion = 0; // 0 when the format is text only
     std::string m_after;
 };

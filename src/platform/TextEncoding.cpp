@@ -175,6 +175,26 @@ std::string TruncateUtf8(std::string_view utf8, std::size_t maxBytes) {
     return std::string(utf8.substr(0, cut));
 }
 
+std::size_t CountUtf8Characters(std::string_view utf8) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++count) {
+        (void)DecodeUtf8(utf8, i);
+    }
+    return count;
+}
+
+std::string_view Utf8Characters(std::string_view utf8, std::size_t first, std::size_t count) {
+    std::size_t begin = 0;
+    for (std::size_t n = 0; n < first && begin < utf8.size(); ++n) {
+        (void)DecodeUtf8(utf8, begin);
+    }
+    std::size_t end = begin;
+    for (std::size_t n = 0; n < count && end < utf8.size(); ++n) {
+        (void)DecodeUtf8(utf8, end);
+    }
+    return utf8.substr(begin, end - begin);
+}
+
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;

@@ -43,4 +43,13 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& i);
 // Cuts a UTF-8 text to at most maxBytes bytes without splitting a character.
 [[nodiscard]] std::string TruncateUtf8(std::string_view utf8, std::size_t maxBytes);
 
+// Characters of a UTF-8 text; each byte of a malformed sequence counts as one, as DecodeUtf8
+// steps over it.
+[[nodiscard]] std::size_t CountUtf8Characters(std::string_view utf8);
+
+// The count characters from character first on (fewer at the end of the text, empty past it),
+// counted as CountUtf8Characters counts them; a view into utf8.
+[[nodiscard]] std::string_view Utf8Characters(std::string_view utf8, std::size_t first,
+                                              std::size_t count);
+
 } // namespace platform

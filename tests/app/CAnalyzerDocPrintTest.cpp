@@ -1,10 +1,10 @@
 // The print header the document fills before a view prints: page areas by the page's integer
 // arithmetic (checked by hand), the layout's print colours, the team texts, the printed tests,
-// the legend and the map lines.
+// the data lines and the map lines.
 
 #include "app/CAnalyzerDoc.h"
 
-#include "app/CVEKUtilityStampa.h"
+#include "charts/CVEKUtilityStampa.h"
 #include "channels/CUnitPreferences.h"
 #include "data/CTLX.h"
 #include "data/CTLXTratto.h"
@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,7 +45,7 @@ private:
 
 std::vector<std::string> Names(const CVEKUtilityStampa& print) {
     std::vector<std::string> names;
-    for (const CVEKUtilityStampa::IPROVA& record : print.m_tests) {
+    for (const CVEKUtilityStampa::IPROVA& record : print.m_testInfos) {
         names.push_back(record.texts[1]);
     }
     return names;
@@ -93,29 +94,29 @@ TEST_F(DocPrint, ColoursTeamLogoAndMapLinesComeFromTheLayoutTheTeamPageAndTheUni
     h.app.team = {"Scuderia", "Since 1990", "/logos/team.png"};
     const CVEKUtilityStampa& print =
         doc->PreparePrintHeader(CRect(0, 0, 7500, 6000), nullptr, nullptr, nullptr);
-    EXPECT_EQ(print.m_colourMapStraight, 0x000001U);
-    EXPECT_EQ(print.m_colourMapCurve1, 0x000002U);
-    EXPECT_EQ(print.m_colourMapCurve2, 0x000003U);
-    EXPECT_EQ(print.m_colourBackground, 0x000004U);
-    EXPECT_EQ(print.m_colourGrid, 0x000005U);
-    EXPECT_EQ(print.m_colourBackground2, 0x000004U);
-    EXPECT_EQ(print.m_colourGrid2, 0x000005U);
-    EXPECT_EQ(print.m_teamName, "Scuderia");
-    EXPECT_EQ(print.m_teamInfo, "Since 1990");
-    EXPECT_EQ(print.m_teamLogoPath, "/logos/team.png");
-    EXPECT_EQ(print.m_printLogoName, "logo_600_dpi.jpg");
+    // The map's colours go to the sectors, the background to the legend and to the footer's
+    // background, the grid to the footer's text (and is kept as it is).
+    EXPECT_EQ(print.m_sectorColours, (std::array<COLORREF, 3>{0x000001, 0x000002, 0x000003}));
+    EXPECT_EQ(print.m_legendBackColour, 0x000004U);
+    EXPECT_EQ(print.m_footerBackColour, 0x000004U);
+    EXPECT_EQ(print.m_footerTextColour, 0x000005U);
+    EXPECT_EQ(print.m_gridColour, 0x000005U);
+    EXPECT_EQ(print.m_footerTeamName, "Scuderia");
+    EXPECT_EQ(print.m_footerInfo, "Since 1990");
+    EXPECT_EQ(print.m_footerLogoPath, "/logos/team.png");
+    EXPECT_EQ(print.m_headerLogoName, "logo_600_dpi.jpg");
     EXPECT_EQ(print.m_trackMap, &doc->GetMapManager());
-    ASSERT_EQ(print.m_headerLines.size(), 5U);
-    EXPECT_EQ(print.m_headerLines[0].rfind("Map:  ", 0), 0U);
-    EXPECT_EQ(print.m_headerLines[1], "Length:  0 meter");
-    EXPECT_EQ(print.m_headerLines[2].rfind("File:  ", 0), 0U);
-    EXPECT_EQ(print.m_headerLines[3], "Created on:  ");
-    EXPECT_EQ(print.m_headerLines[4].rfind("[lap / laptime]:  ", 0), 0U);
+    ASSERT_EQ(print.m_mapHeaderLines.size(), 5U);
+    EXPECT_EQ(print.m_mapHeaderLines[0].rfind("Map:  ", 0), 0U);
+    EXPECT_EQ(print.m_mapHeaderLines[1], "Length:  0 meter");
+    EXPECT_EQ(print.m_mapHeaderLines[2].rfind("File:  ", 0), 0U);
+    EXPECT_EQ(print.m_mapHeaderLines[3], "Created on:  ");
+    EXPECT_EQ(print.m_mapHeaderLines[4].rfind("[lap / laptime]:  ", 0), 0U);
 
     h.app.GetUnitPreferences()->SetImperial(1);
     doc->FillPrintTestInfo(doc->GetPrintHelper(), nullptr, nullptr, nullptr);
-    EXPECT_EQ(doc->GetPrintHelper().m_headerLines[1], "Length:  0 feet");
-    EXPECT_EQ(doc->GetPrintHelper().m_headerLines.size(), 5U);
+    EXPECT_EQ(doc->GetPrintHelper().m_mapHeaderLines[1], "Length:  0 feet");
+    EXPECT_EQ(doc->GetPrintHelper().m_mapHeaderLines.size(), 5U);
 }
 
 TEST_F(DocPrint, TheTestListIsTheGivenTestOrTheLoadedTestsTheViewShows) {
@@ -124,7 +125,7 @@ TEST_F(DocPrint, TheTestListIsTheGivenTestOrTheLoadedTestsTheViewShows) {
     const CRect page(0, 0, 7500, 6000);
     EXPECT_EQ(Names(doc->PreparePrintHeader(page, a, nullptr, nullptr)),
               (std::vector<std::string>{"Alpha"}));
-    const CVEKUtilityStampa::IPROVA& record = doc->GetPrintHelper().m_tests[0];
+    const CVEKUtilityStampa::IPROVA& record = doc->GetPrintHelper().m_testInfos[0];
     EXPECT_EQ(record.texts[0], a->GetHeader().GetDateText());
     EXPECT_EQ(record.texts[2], "");
     EXPECT_EQ(record.texts[3], a->GetTestInfo().GetTrack());
@@ -135,10 +136,10 @@ TEST_F(DocPrint, TheTestListIsTheGivenTestOrTheLoadedTestsTheViewShows) {
               (std::vector<std::string>{"Beta"}));
     // A view of the base answers that it shows nothing.
     OneTestView none(nullptr);
-    EXPECT_TRUE(doc->PreparePrintHeader(page, nullptr, nullptr, &none).m_tests.empty());
+    EXPECT_TRUE(doc->PreparePrintHeader(page, nullptr, nullptr, &none).m_testInfos.empty());
 }
 
-TEST_F(DocPrint, TheLegendNamesEveryShownChannelOfEveryShownSegmentInItsColour) {
+TEST_F(DocPrint, TheDataLinesNameEveryShownChannelOfEveryShownSegmentInItsColour) {
     testsupport::HandTest t;
     t.testName = "Imola";
     testsupport::HandChannel level;
@@ -172,10 +173,10 @@ TEST_F(DocPrint, TheLegendNamesEveryShownChannelOfEveryShownSegmentInItsColour) 
 
     const CVEKUtilityStampa& print =
         doc->PreparePrintHeader(CRect(0, 0, 7500, 6000), test.get(), window, &view);
-    EXPECT_EQ(print.m_legendTexts,
+    EXPECT_EQ(print.m_dataLines,
               (std::vector<std::string>{" Imola - " + first->GetLongLabel() + " - Level",
                                         " Imola - " + second->GetLongLabel() + " - Level"}));
-    EXPECT_EQ(print.m_legendColours, (std::vector<COLORREF>{0x00AA0000, 0x0000BB00}));
+    EXPECT_EQ(print.m_dataColours, (std::vector<COLORREF>{0x00AA0000, 0x0000BB00}));
     doc->RemoveView(&view);
     doc->GetPlotState().ShownSegments.clear();
 }

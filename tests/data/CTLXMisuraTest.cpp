@@ -239,18 +239,19 @@ TEST(CTLXMisura, PaceChannelsShowMinutesAndSeconds) {
     EXPECT_EQ(c.GetValueText(), "5.3");
 }
 
-TEST(CTLXMisura, AnUnsafeValueFormatGivesTwoDecimals) {
+TEST(CTLXMisura, TheValueTextFollowsTheUnitFormatOrTwoDecimals) {
     // Code 52 shows pressures with the preferences' second pressure format; the fixture's raw
-    // values are the samples.
-    Loaded t(Channels({Channel("Oil", 52, "bar", {7, 7})}));
+    // values are the samples, 100 ms apart, so the cursor at 50 ms reads 7.5.
+    Loaded t(Channels({Channel("Oil", 52, "bar", {7, 8}, 2)}));
     struct SCase {
         const char* format;
         const char* expected;
     };
     const SCase cases[] = {
-        {"%s", "7.00"}, {"%n", "7.00"},
-        {"%d", "7.00"}, {"%f%f", "7.00"},
-        {"%", "7.00"},  {"%.3f bar", "7.000 bar"}, // a safe format is used as it stands
+        {"%s", "7.50"},      {"%n", "7.50"},
+        {"%f%f", "7.50"},    {"%", "7.50"},
+        {"%x", "7.50"},      {"%d", "7"}, // an integer format truncates
+        {"%i bar", "7 bar"}, {"%.3f bar", "7.500 bar"},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.format);
@@ -258,8 +259,8 @@ TEST(CTLXMisura, AnUnsafeValueFormatGivesTwoDecimals) {
         t.test.RebuildChannelList();
         CTLXMisura& channel = t.At(0);
         ASSERT_EQ(channel.GetValueFormat(), c.format);
-        channel.SetCursorTime(0, 0);
-        ASSERT_EQ(channel.GetCurrentValue(), 7.0F);
+        channel.SetCursorTime(50, 0);
+        ASSERT_EQ(channel.GetCurrentValue(), 7.5F);
         EXPECT_EQ(channel.GetValueText(), c.expected);
     }
 }

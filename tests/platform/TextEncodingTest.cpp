@@ -70,6 +70,35 @@ TEST(TextEncoding, TruncateNeverSplitsACharacter) {
     EXPECT_EQ(TruncateUtf8("\xE2\x82\xAC\xE2\x82\xAC", 5), "\xE2\x82\xAC");
 }
 
+TEST(TextEncoding, CharacterSlicesCountCodePointsNotBytes) {
+    struct Case {
+        const char* text;
+        std::size_t first, count;
+        const char* slice;
+        std::size_t characters;
+    };
+    // "\xC3\xA8" is e grave (2 bytes), "\xE2\x82\xAC" the euro sign (3), "\xF0\x9F\x8F\x81" a
+    // chequered flag (4); a stray continuation byte counts as one character.
+    const Case cases[] = {
+        {"abcdef", 2, 3, "cde", 6},
+        {"a\xC3\xA8\xE2\x82\xAC\xF0\x9F\x8F\x81z", 1, 3, "\xC3\xA8\xE2\x82\xAC\xF0\x9F\x8F\x81", 5},
+        {"a\xC3\xA8\xE2\x82\xAC\xF0\x9F\x8F\x81z", 3, 10, "\xF0\x9F\x8F\x81z", 5},
+        {"ab\x80"
+         "cd",
+         2, 2,
+         "\x80"
+         "c",
+         5},
+        {"abc", 5, 2, "", 3},
+        {"", 0, 4, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CountUtf8Characters(c.text), c.characters);
+        EXPECT_EQ(Utf8Characters(c.text, c.first, c.count), c.slice);
+    }
+}
+
 TEST(TextEncoding, Utf8ValidityRejectsMalformedSequences) {
     struct Case {
         const char* text;

@@ -135,6 +135,7 @@ void CDC::DeleteDC() {
     }
     m_target = Target::None;
     m_printing = false;
+    m_deviceCaps.clear();
     m_defaultBitmap.reset();
     m_views.clear();
     m_fontCache.reset();
@@ -152,6 +153,19 @@ QRect CDC::TakeDrawnBounds() {
     const QRect r = m_drawnBounds;
     m_drawnBounds = QRect();
     return r;
+}
+
+void CDC::SetTextMeasurer(const gdi::ITextMeasurer* measurer) {
+    m_textMeasurer = measurer;
+    m_fontCache.reset();
+}
+
+void CDC::SetDeviceCaps(int index, int value) {
+    m_deviceCaps[index] = value;
+    if (value > 0 && (index == LOGPIXELSX || index == LOGPIXELSY)) {
+        (index == LOGPIXELSX ? m_dpiX : m_dpiY) = value;
+        UpdateScale();
+    }
 }
 
 void CDC::NoteDrawn(const QRect& r) {
@@ -695,6 +709,8 @@ bool CDC::RectVisible(const CRect& rect) const {
 int CDC::GetDeviceCaps(int index) const {
     if (m_target == Target::None)
         return 0;
+    if (const auto set = m_deviceCaps.find(index); set != m_deviceCaps.end())
+        return set->second;
     auto* paged = m_printing ? dynamic_cast<QPagedPaintDevice*>(m_device) : nullptr;
     switch (index) {
     case LOGPIXELSX:
@@ -717,6 +733,8 @@ int CDC::GetDeviceCaps(int index) const {
         return -1;
     case TECHNOLOGY:
         return m_printing ? DT_RASPRINTER : DT_RASDISPLAY;
+    case RASTERCAPS:
+        return RC_BITBLT; // every device here takes images
     case PHYSICALWIDTH:
         return paged ? paged->pageLayout().fullRectPixels(m_dpiX).width() : 0;
     case PHYSICALHEIGHT:

@@ -32,8 +32,9 @@
 class QPaintDevice;
 class QImage;
 namespace gdi {
+class ITextMeasurer;
 struct STextLayout;
-}
+} // namespace gdi
 
 // The framework's DrawItem record, handed to owner-drawn controls.
 inline constexpr UINT ODT_BUTTON = 4;
@@ -277,6 +278,14 @@ protected:
     void SetInitialFont(const CFont& font);
     // The device bounding box of what was drawn since the last call (for window surfaces).
     QRect TakeDrawnBounds();
+    // Texts are measured (and placed) by the measurer from now on instead of the selected
+    // font's metrics, in device pixels; null goes back to the font. Not owned: it must outlive
+    // its use. The glyphs are still drawn in the selected font.
+    void SetTextMeasurer(const gdi::ITextMeasurer* measurer);
+    void SetPrinting(bool printing) { m_printing = printing; }
+    // GetDeviceCaps(index) answers value until the device is deleted; LOGPIXELSX and
+    // LOGPIXELSY (above 0) also become the resolution the mapping modes scale by.
+    void SetDeviceCaps(int index, int value);
 
 private:
     struct SState {
@@ -422,6 +431,8 @@ private:
     bool m_pageEnded = false;
     IDrawRecorder* m_recorder = nullptr;
     QRect m_drawnBounds;
+    const gdi::ITextMeasurer* m_textMeasurer = nullptr;
+    std::map<int, int> m_deviceCaps; // answers set by SetDeviceCaps
 
     // Scale of the mapping: device = viewportOrg + (logical - windowOrg) * vExt / wExt.
     long long m_vExtX = 1, m_wExtX = 1, m_vExtY = 1, m_wExtY = 1;

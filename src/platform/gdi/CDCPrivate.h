@@ -2,9 +2,12 @@
 // Internals shared by the device context's source files.
 
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/TextLayout.h"
 
 #include <QFont>
 #include <QFontMetrics>
+
+#include <optional>
 
 // The selected font resolved for the device at the current scale.
 struct CDC::SFontCache {
@@ -13,6 +16,10 @@ struct CDC::SFontCache {
     long long wExtY = 0;
     QFont qfont;
     QFontMetrics metrics{QFont()};
+    // What texts are measured by: the context's own measurer when it has one, else the
+    // font's metrics (qtMeasurer).
+    std::optional<gdi::CFontMetricsMeasurer> qtMeasurer;
+    const gdi::ITextMeasurer* measurer = nullptr;
     int ascent = 0;
     int descent = 0;
     int height = 0;
@@ -22,4 +29,6 @@ struct CDC::SFontCache {
     int internalLeading = 0;
     double angleDegrees = 0.0;    // counter-clockwise, from the escapement
     std::uint64_t generation = 0; // tells the painter's font apart from a new one
+
+    [[nodiscard]] int Advance(const QString& text) const { return measurer->Advance(text); }
 };

@@ -39,13 +39,26 @@ const CDC::SFontCache& CDC::Font() const {
     cache->qfont = gdi::MakeQFont(lf, deviceHeight);
     cache->metrics =
         m_device != nullptr ? QFontMetrics(cache->qfont, m_device) : QFontMetrics(cache->qfont);
-    cache->ascent = cache->metrics.ascent();
-    cache->descent = cache->metrics.descent();
-    cache->height = cache->ascent + cache->descent;
-    cache->averageWidth = cache->metrics.averageCharWidth();
-    cache->maxWidth = cache->metrics.maxWidth();
-    cache->externalLeading = std::max(0, cache->metrics.leading());
-    cache->internalLeading = std::max(0, cache->height - cache->qfont.pixelSize());
+    if (m_textMeasurer != nullptr) {
+        cache->measurer = m_textMeasurer;
+        cache->ascent = m_textMeasurer->Ascent();
+        cache->height = m_textMeasurer->Height();
+        cache->descent = cache->height - cache->ascent;
+        cache->averageWidth = m_textMeasurer->AverageWidth();
+        cache->maxWidth = cache->averageWidth;
+        cache->externalLeading = std::max(0, m_textMeasurer->ExternalLeading());
+        cache->internalLeading = 0;
+    } else {
+        cache->qtMeasurer.emplace(cache->metrics);
+        cache->measurer = &*cache->qtMeasurer;
+        cache->ascent = cache->metrics.ascent();
+        cache->descent = cache->metrics.descent();
+        cache->height = cache->ascent + cache->descent;
+        cache->averageWidth = cache->metrics.averageCharWidth();
+        cache->maxWidth = cache->metrics.maxWidth();
+        cache->externalLeading = std::max(0, cache->metrics.leading());
+        cache->internalLeading = std::max(0, cache->height - cache->qfont.pixelSize());
+    }
     cache->angleDegrees = lf.lfEscapement / 10.0;
     cache->generation = ++m_fontGeneration;
     m_fontCache = std::move(cache);
@@ -54,7 +67,7 @@ const CDC::SFontCache& CDC::Font() const {
 
 QSize CDC::DeviceTextSize(const QString& text) const {
     const SFontCache& f = Font();
-    return QSize(f.metrics.horizontalAdvance(text), f.height);
+    return QSize(f.Advance(text), f.height);
 }
 
 CSize CDC::GetTextExtent(const QString& text) const {
@@ -97,6 +110,10 @@ bool CDC::GetTextMetrics(TEXTMETRIC* metrics) const {
 }
 
 void CDC::SetTextPainterState(QPainter& painter, const SFontCache& f) {
+    // A text's opaque cell is filled before the text is drawn; the painter's own background,
+    // which a wide or styled line leaves in the line's background colour, would paint over it
+    // (and put boxes behind transparent texts).
+    painter.setBackgroundMode(Qt::TransparentMode);
     // Setting the same font or pen again is not free: only set what changed.
     if (m_painterFontGeneration != f.generation) {
         painter.setFont(f.qfont);
@@ -142,8 +159,8 @@ void CDC::DrawTextLine(const QString& text, int x, int baseline, int width,
         for (int i : underlined) {
             if (i < 0 || i >= text.size())
                 continue;
-            const int left = x + f.metrics.horizontalAdvance(text.left(i));
-            const int w = f.metrics.horizontalAdvance(text.mid(i, 1));
+            const int left = x + f.Advance(text.left(i));
+            const int w = f.Advance(text.mid(i, 1));
             FillDeviceRect(CRect(left, y, left + w, y + 1), m_s.textColour, R2_COPYPEN);
         }
     }
@@ -162,7 +179,7 @@ bool CDC::TextOut(int x, int y, const QString& text) {
     const bool updateCp = (m_s.textAlign & TA_UPDATECP) != 0;
     const CPoint ref = updateCp ? m_s.position : CPoint(x, y);
     const QPoint p = ToDevice(ref);
-    const int width = f.metrics.horizontalAdvance(text);
+    const int width = f.Advance(text);
     int dx = 0;
     if ((m_s.textAlign & TA_CENTER) == TA_CENTER)
         dx = -width / 2;
@@ -245,7 +262,7 @@ std::optional<int> CDC::DrawPlainLine(const QString& text, const CRect& d, UINT 
     if (!plain)
         return std::nullopt;
     const SFontCache& f = Font();
-    const int lineHeight = gdi::LineHeight(fmt, gdi::CFontMetricsMeasurer(f.metrics));
+    const int lineHeight = gdi::LineHeight(fmt, *f.measurer);
     const int offsetY = gdi::SingleLineOffset(fmt, d.Height(), lineHeight);
     const int height = LogicalHeight(offsetY + lineHeight);
     if (!Drawable() || text.isEmpty())
@@ -268,7 +285,7 @@ std::optional<int> CDC::DrawPlainLine(const QString& text, const CRect& d, UINT 
                       : line);
         return height;
     }
-    const int w = f.metrics.horizontalAdvance(text);
+    const int w = f.Advance(text);
     const int x = gdi::AlignedLeft(fmt, d, w);
     const bool clip = !(fmt & DT_NOCLIP) && (x < d.left || x + w > d.right || offsetY < 0 ||
                                              offsetY + lineHeight > d.Height());
@@ -301,8 +318,7 @@ int CDC::DoDrawText(const QString& text, CRect* rect, UINT format) {
     const CRect d = RectToDevice(*rect);
     if (const std::optional<int> height = DrawPlainLine(text, d, gdi::EffectiveFormat(format)))
         return *height;
-    const gdi::STextLayout layout =
-        gdi::LayOutText(text, d, format, gdi::CFontMetricsMeasurer(Font().metrics));
+    const gdi::STextLayout layout = gdi::LayOutText(text, d, format, *Font().measurer);
     if (layout.format & DT_CALCRECT) {
         // From the rectangle's own corner, which a mapping that grows upwards keeps apart from
         // the normalised device rectangle's.

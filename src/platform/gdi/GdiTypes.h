@@ -124,6 +124,8 @@ inline constexpr int PHYSICALWIDTH = 110;
 inline constexpr int PHYSICALHEIGHT = 111;
 inline constexpr int PHYSICALOFFSETX = 112;
 inline constexpr int PHYSICALOFFSETY = 113;
+inline constexpr int RASTERCAPS = 38;
+inline constexpr int RC_BITBLT = 1;
 inline constexpr int DT_RASDISPLAY = 1;
 inline constexpr int DT_RASPRINTER = 2;
 

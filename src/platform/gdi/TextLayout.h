@@ -20,6 +20,8 @@ public:
     [[nodiscard]] virtual int Advance(const QString& text) const = 0;
     // The cell height: ascent plus descent.
     [[nodiscard]] virtual int Height() const = 0;
+    // From the cell's top to the baseline.
+    [[nodiscard]] virtual int Ascent() const = 0;
     [[nodiscard]] virtual int ExternalLeading() const = 0;
     // The tab stops are multiples of this width.
     [[nodiscard]] virtual int AverageWidth() const = 0;
@@ -33,6 +35,7 @@ public:
         return m_metrics.horizontalAdvance(text);
     }
     [[nodiscard]] int Height() const override { return m_metrics.ascent() + m_metrics.descent(); }
+    [[nodiscard]] int Ascent() const override { return m_metrics.ascent(); }
     [[nodiscard]] int ExternalLeading() const override;
     [[nodiscard]] int AverageWidth() const override { return m_metrics.averageCharWidth(); }
 

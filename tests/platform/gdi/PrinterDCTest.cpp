@@ -1,8 +1,12 @@
-// Printing contexts over a PDF writer: pages, resolution and the printer's metric drawing.
+// Printing contexts over a PDF writer and onto a page image: pages, resolution, caps and the
+// printer's metric drawing.
 
 #include "platform/gdi/CPrinterDC.h"
 
+#include "platform/gdi/CRasterPageDC.h"
 #include "support/TempDir.h"
+
+#include "GdiTestImages.h"
 
 #include <gtest/gtest.h>
 
@@ -54,4 +58,80 @@ TEST(CPrinterDC, PrintsPagesAtThePrintersResolution) {
             ++pages;
     }
     EXPECT_EQ(pages, 2u);
+}
+
+TEST(CRasterPageDC, PrintsTenthsOfAMillimetreOntoPixels) {
+    CRasterPageDC dc(CSize(400, 300), 254);
+    ASSERT_NE(dc.GetSafeHdc(), nullptr);
+    EXPECT_TRUE(dc.IsPrinting());
+    EXPECT_EQ(dc.GetImage(), nullptr); // a printer's pixels are not the context's
+    struct SCap {
+        int index;
+        int value;
+    };
+    // 400 pixels at 254 dpi are 40 mm; the whole sheet is printable.
+    const SCap caps[] = {
+        {TECHNOLOGY, DT_RASPRINTER},
+        {LOGPIXELSX, 254},
+        {LOGPIXELSY, 254},
+        {HORZRES, 400},
+        {VERTRES, 300},
+        {HORZSIZE, 40},
+        {VERTSIZE, 30},
+        {PHYSICALWIDTH, 400},
+        {PHYSICALHEIGHT, 300},
+        {PHYSICALOFFSETX, 0},
+        {PHYSICALOFFSETY, 0},
+        {RASTERCAPS, RC_BITBLT},
+    };
+    for (const SCap& c : caps) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(dc.GetDeviceCaps(c.index), c.value);
+    }
+    EXPECT_EQ(dc.StartDoc("Page"), 1);
+    ASSERT_EQ(dc.StartPage(), 1);
+    dc.SetMapMode(MM_LOMETRIC);
+    dc.FillSolidRect(CRect(100, -50, 200, -120), RGB(255, 0, 0));
+    dc.Rectangle(20, -20, 60, -40);
+    dc.MoveTo(10, -200);
+    dc.LineTo(300, -200);
+    EXPECT_EQ(dc.EndPage(), 1);
+    EXPECT_EQ(dc.StartPage(), -1); // one sheet
+    EXPECT_EQ(dc.EndDoc(), 1);
+
+    const QImage& page = dc.Page();
+    ASSERT_EQ(page.size(), QSize(400, 300));
+    struct SPixel {
+        int x;
+        int y;
+        COLORREF colour;
+    };
+    const SPixel pixels[] = {
+        // The filled box covers 100..199 across and 50..119 down.
+        {100, 50, RGB(255, 0, 0)},
+        {199, 119, RGB(255, 0, 0)},
+        {99, 50, RGB(255, 255, 255)},
+        {200, 50, RGB(255, 255, 255)},
+        {100, 49, RGB(255, 255, 255)},
+        {100, 120, RGB(255, 255, 255)},
+        // The rectangle's outline runs on 20..59 across and 20..39 down, white inside.
+        {20, 20, 0},
+        {59, 20, 0},
+        {20, 39, 0},
+        {58, 39, 0},
+        {40, 20, 0},
+        {21, 21, RGB(255, 255, 255)},
+        {60, 40, RGB(255, 255, 255)},
+        // The line 20 mm down from 1 mm to 30 mm.
+        {10, 200, 0},
+        {150, 200, 0},
+        {299, 200, 0},
+        {150, 199, RGB(255, 255, 255)},
+        {150, 201, RGB(255, 255, 255)},
+        {9, 200, RGB(255, 255, 255)},
+    };
+    for (const SPixel& p : pixels) {
+        SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
+        EXPECT_EQ(PixelAt(page, p.x, p.y), p.colour);
+    }
 }

@@ -26,6 +26,7 @@ class CFixedWidthMeasurer final : public gdi::ITextMeasurer {
 public:
     int Advance(const QString& text) const override { return 10 * static_cast<int>(text.size()); }
     int Height() const override { return 20; }
+    int Ascent() const override { return 16; }
     int ExternalLeading() const override { return 3; }
     int AverageWidth() const override { return 10; }
 };

@@ -235,6 +235,41 @@ TEST(CDCTextOut, OpaqueBackgroundFillsTheTextCell) {
     EXPECT_EQ(PixelAt(image, 10 + extent.cx, 5), 0xFFFFFFu);
 }
 
+TEST(CDCTextOut, ALineDrawnBeforeLeavesTheTextBackgroundAlone) {
+    struct Case {
+        int bkMode;
+        COLORREF cell; // what shows round the glyphs in the text's cell
+    };
+    // On a red page, after a wide line drawn with a white opaque background.
+    const Case cases[] = {{OPAQUE, RGB(0, 0, 255)}, {TRANSPARENT, RGB(255, 0, 0)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bkMode);
+        QImage image = WhiteImage(100, 40);
+        CSize extent;
+        {
+            CImageDC dc(image);
+            dc.FillSolidRect(CRect(0, 0, 100, 40), RGB(255, 0, 0));
+            CPen pen(PS_SOLID, 5, RGB(0, 0, 0));
+            dc.SelectObject(&pen);
+            dc.SetBkMode(OPAQUE);
+            dc.SetBkColor(RGB(255, 255, 255));
+            dc.MoveTo(0, 38);
+            dc.LineTo(100, 38);
+            CFont font = ArialFont(-16);
+            dc.SelectObject(&font);
+            dc.SetBkMode(c.bkMode);
+            dc.SetBkColor(RGB(0, 0, 255));
+            extent = dc.GetTextExtent("ab");
+            dc.TextOut(10, 5, "ab");
+            dc.DrawText("ab", CRect(60, 5, 100, 30), DT_LEFT | DT_TOP | DT_SINGLELINE);
+        }
+        for (const int left : {10, 60}) {
+            EXPECT_EQ(PixelAt(image, left, 5), c.cell) << left;
+            EXPECT_EQ(PixelAt(image, left + extent.cx - 1, 5 + extent.cy - 1), c.cell) << left;
+        }
+    }
+}
+
 TEST(CDCFonts, HeightsFollowTheSignRuleAt96Dpi) {
     QImage image = WhiteImage(10, 10);
     CImageDC dc(image);

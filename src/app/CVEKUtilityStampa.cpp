@@ -1,5 +1,0 @@
-#include "app/CVEKUtilityStampa.h"
-
-CVEKUtilityStampa::CVEKUtilityStampa(std::uint8_t settingsByte) : m_settingsByte(settingsByte) {}
-
-CVEKUtilityStampa::~CVEKUtilityStampa() {}
