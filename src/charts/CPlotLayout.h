@@ -6,6 +6,8 @@
 
 #include <vector>
 
+class CTLXTratto;
+
 class CPlotLayout {
 public:
     // The eight areas, set by every layout pass.
@@ -26,7 +28,20 @@ public:
     std::vector<CRect> m_triggerBoxes;
     std::vector<CRect> m_xScaleSwatches;
 
-    // Empties the six lists; the eight areas stay until the next layout pass.
+    // Beside the x-scale rows and swatches, the segment each stands for (the x-axis trace's
+    // m_pSegment, not owned, may be null), so that a hit maps to its segment.
+    std::vector<CTLXTratto*> m_xScaleRowSegments;
+    std::vector<CTLXTratto*> m_xScaleSwatchSegments;
+
+    // Append a row or a swatch with its segment.
+    void AddXAxisRow(const CRect& row, CTLXTratto* segment);
+    void AddXAxisSwatch(const CRect& swatch, CTLXTratto* segment);
+    // The segment of x-scale row (or swatch) i; null outside the list.
+    [[nodiscard]] CTLXTratto* GetXAxisRowSegment(int index) const;
+    [[nodiscard]] CTLXTratto* GetXAxisSwatchSegment(int index) const;
+
+    // Empties the six lists and the segments beside them; the eight areas stay until the next
+    // layout pass.
     void Clear();
     // The index of the first x-scale row (or swatch) holding the point, with that rectangle
     // normalised in found; -1 when none.

@@ -11,6 +11,8 @@
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include <algorithm>
 
@@ -160,6 +162,32 @@ void XButton_RQB::SetLinkedState(int enabled, int* variable, int value) {
     m_linkedValue = value;
 }
 
+void XButton_RQB::SetState(bool pushed) {
+    if (m_pushedState == pushed)
+        return;
+    m_pushedState = pushed;
+    Redraw();
+}
+
+void XButton_RQB::SetBitmap(const CBitmap* bitmap) {
+    m_bitmap = bitmap != nullptr ? bitmap->Data() : nullptr;
+    if (!m_ownerDrawn) {
+        // The plain button shows it as its icon.
+        const QImage image = HasBitmap() ? m_bitmap->image : QImage();
+        setIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
+        setIconSize(image.size());
+    }
+    Redraw();
+}
+
+void XButton_RQB::SetToolTipText(std::string_view text) {
+    setToolTip(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+std::string XButton_RQB::GetToolTipText() const {
+    return toolTip().toStdString();
+}
+
 void XButton_RQB::ResetFaceColor() {
     SetFaceColor(GetSysColor(COLOR_BTNFACE));
 }
@@ -243,12 +271,18 @@ void XButton_RQB::PaintRound3D(CDC* dc, const CRect& rect, COLORREF face, int ra
 XButton_RQB::DrawState XButton_RQB::ApplyDrawState(const DRAWITEMSTRUCT* item) {
     ApplyNormalState();
     if (item->itemState & ODS_DISABLED) {
+        if (m_pushedState) {
+            // Pushed and disabled: the chosen one of a group of buttons keeps its pressed face.
+            ApplyPressedState();
+            m_currentText = GetSysColor(COLOR_GRAYTEXT);
+            return DrawState::Pressed;
+        }
         ApplyDisabledState();
         return DrawState::Disabled;
     }
     const bool linked = m_linkedEnabled && m_linkedVariable != nullptr &&
                         ((*m_linkedVariable != 0) != (m_linkedValue != 0));
-    if ((item->itemState & ODS_SELECTED) || linked) {
+    if ((item->itemState & ODS_SELECTED) || linked || m_pushedState) {
         if (m_pressedHighlight)
             m_pressedFace = AdjustLuminance(m_pressedBase, 20);
         ApplyPressedState();
@@ -288,6 +322,11 @@ void XButton_RQB::DrawContent(CDC* dc, CRect textRect, bool enabled, bool transp
             y += (textRect.Height() - m_iconSize) / 2;
         dc->DrawIconEx(textRect.left, y, m_icon, m_iconSize, m_iconSize);
         textRect.left += m_iconSize;
+    } else if (HasBitmap()) {
+        const QSize size = m_bitmap->image.size();
+        const int x = textRect.left + (textRect.Width() - size.width()) / 2;
+        const int y = textRect.top + (textRect.Height() - size.height()) / 2;
+        dc->DrawImage(CRect(x, y, x + size.width(), y + size.height()), m_bitmap->image);
     }
     CRect measured = textRect;
     dc->DrawText(m_windowText, &measured, DT_CENTER | DT_WORDBREAK | DT_CALCRECT);
@@ -338,9 +377,46 @@ void XButton_RQB::DrawItem(const DRAWITEMSTRUCT* item) {
     dc->SelectObject(oldFont);
 }
 
+bool XButton_RQB::event(QEvent* event) {
+    if (event->type() == CWindowMessageEvent::EventType()) {
+        auto* message = static_cast<CWindowMessageEvent*>(event);
+        switch (message->message) {
+        case BM_SETSTATE:
+            SetState(message->wParam != 0);
+            break;
+        case BM_GETSTATE:
+            message->result = GetState();
+            break;
+        case BM_SETIMAGE: {
+            const CBitmap* const* bitmap = message->Payload<const CBitmap*>();
+            SetBitmap(bitmap != nullptr ? *bitmap : nullptr);
+            break;
+        }
+        default:
+            return QPushButton::event(event);
+        }
+        message->handled = true;
+        return true;
+    }
+    return QPushButton::event(event);
+}
+
+void XButton_RQB::PaintPlain(QPaintEvent* event) {
+    if (!m_pushedState) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.state |= QStyle::State_Sunken;
+    option.state &= ~QStyle::State_Raised;
+    painter.drawControl(QStyle::CE_PushButton, option);
+}
+
 void XButton_RQB::paintEvent(QPaintEvent* event) {
     if (!m_ownerDrawn) {
-        QPushButton::paintEvent(event);
+        PaintPlain(event);
         return;
     }
     CPaintDC dc(this, event);

@@ -3,13 +3,17 @@
 // with a plain edge) in normal, pressed and disabled colours, an optional icon, a hover look and a
 // focus rectangle. Hover tracking gives the button the keyboard focus when the mouse moves over
 // it. It draws through the drawing layer once MakeOwnerDrawn was called; before that it is a
-// plain push button. Colours are COLORREF 0x00BBGGRR.
+// plain push button. As a bitmap push button it shows a bitmap and keeps a pushed state
+// (BM_SETSTATE) that stays until it is released again, also while disabled, and it may carry a
+// tooltip of its own. Colours are COLORREF 0x00BBGGRR.
 
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/ResourceImages.h"
+#include "platform/gdi/WindowMessages.h"
 
 #include <QPushButton>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -76,6 +80,21 @@ public:
     virtual void PaintRound3D(CDC* dc, const CRect& rect, COLORREF face, int raised, int enabled,
                               int cornerWidth, int cornerHeight, int bevelWidth, int borderWidth);
 
+    // --- Bitmap push button -------------------------------------------------------------------
+    // BM_SETSTATE: pushed shows the pressed face until the state is released, whatever the
+    // mouse does and also while the button is disabled.
+    void SetState(bool pushed);
+    // BM_GETSTATE: BST_PUSHED while pushed, else 0.
+    [[nodiscard]] LRESULT GetState() const { return m_pushedState ? BST_PUSHED : 0; }
+    // BM_SETIMAGE: the bitmap is shared, centred on the face (a null bitmap removes it).
+    void SetBitmap(const CBitmap* bitmap);
+    [[nodiscard]] bool HasBitmap() const {
+        return m_bitmap != nullptr && !m_bitmap->image.isNull();
+    }
+    // The button's own tooltip, shown by Qt over the button; empty for none.
+    void SetToolTipText(std::string_view text);
+    [[nodiscard]] std::string GetToolTipText() const;
+
     // The owner drawing of one paint; paintEvent calls it with a paint context.
     virtual void DrawItem(const DRAWITEMSTRUCT* item);
 
@@ -87,6 +106,7 @@ public:
 protected:
     enum class DrawState { Normal, Pressed, Disabled };
 
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -97,7 +117,8 @@ protected:
     DrawState ApplyDrawState(const DRAWITEMSTRUCT* item);
     // The item rectangle less the text insets of the state.
     CRect TextRect(const CRect& item, DrawState state) const;
-    // Steps shared by both drawings: font, icon, centred word-wrapped text, focus rectangle.
+    // Steps shared by both drawings: font, icon or bitmap, centred word-wrapped text, focus
+    // rectangle.
     void DrawContent(CDC* dc, CRect textRect, bool enabled, bool transparent);
     void Redraw();
 
@@ -135,6 +156,11 @@ protected:
     int m_borderWidth = 1;
 
 private:
+    // The plain button's painting, sunken while pushed.
+    void PaintPlain(QPaintEvent* event);
+
     bool m_ownerDrawn = false;
     CFont m_drawFont; // the copy ApplyFont selects
+    bool m_pushedState = false;
+    std::shared_ptr<SBitmapData> m_bitmap;
 };

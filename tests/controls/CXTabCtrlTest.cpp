@@ -102,6 +102,28 @@ TEST_F(XTabCtrlTest, GlyphClickOnUnselectedTabSelectsItThenAsksToClose) {
     EXPECT_EQ(tabs->GetItemCount(), 3); // closing is the receiver's business
 }
 
+TEST_F(XTabCtrlTest, ProgrammaticSelectionSendsNoNotificationWhileAClickDoes) {
+    std::vector<UINT> notified;
+    SetMessageHandler(&parent, WM_NOTIFY, [&](const CWindowMessageEvent& m) {
+        const NMHDR* header = m.Payload<NMHDR>();
+        notified.push_back(header != nullptr ? header->code : 0);
+        return LRESULT(0);
+    });
+    MakeTabs();
+    EXPECT_EQ(tabs->SetCurSel(2), 0);
+    EXPECT_EQ(tabs->SetCurSel(1), 2);
+    Settle();
+    EXPECT_EQ(tabs->GetCurSel(), 1);
+    EXPECT_TRUE(parent.received.empty());
+    EXPECT_TRUE(notified.empty());
+
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, Centre(ItemRect(2)));
+    Settle();
+    ASSERT_EQ(parent.received.size(), 1u);
+    EXPECT_EQ(parent.received[0], std::make_pair(std::string("changed"), 2));
+    EXPECT_EQ(notified, (std::vector<UINT>{TCN_SELCHANGING, TCN_SELCHANGE}));
+}
+
 TEST_F(XTabCtrlTest, ClickOnTextOrOnFixedTabSendsNoClose) {
     MakeTabs();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, Centre(ItemRect(1)));

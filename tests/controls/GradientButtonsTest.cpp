@@ -13,7 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -264,6 +267,85 @@ TEST(GradientButton, PresetsRenderTheirColours) {
             EXPECT_GT(dark, 10);
         }
     }
+}
+
+// The top-left corner of the red pixels, (-1, -1) when there are none.
+QPoint RedCorner(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (PixelAt(image, x, y) == RGB(255, 0, 0))
+                return QPoint(x, y);
+        }
+    }
+    return QPoint(-1, -1);
+}
+
+TEST(XButton, PushedStateStaysAndShowsThePressedFaceAlsoWhenDisabled) {
+    QWidget window;
+    auto* button = new XButton_RQB(&window);
+    button->setGeometry(0, 0, 40, 30);
+    button->MakeOwnerDrawn();
+    button->SetHoverTracking(0);
+    button->SetFaceColors(RGB(200, 200, 200), RGB(0, 0, 128), 0);
+    QImage red(6, 6, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateFromImage(red));
+    SendMessage(button, BM_SETIMAGE, 0, 0, static_cast<const CBitmap*>(&bitmap));
+    ASSERT_TRUE(button->HasBitmap());
+    window.show();
+    Settle();
+
+    struct SCase {
+        bool pushed;
+        bool enabled;
+        COLORREF face;
+        QPoint bitmapCorner;
+    };
+    // The 6-pixel bitmap is centred in the text rectangle: (4, 4, 35, 25) normal, (5, 5, 36, 26)
+    // pressed, (4, 4, 36, 26) disabled.
+    const SCase cases[] = {
+        {false, true, RGB(200, 200, 200), QPoint(16, 11)},
+        {true, true, RGB(0, 0, 128), QPoint(17, 12)},
+        {true, false, RGB(0, 0, 128), QPoint(17, 12)},
+        {false, false, GetSysColor(COLOR_BTNFACE), QPoint(17, 12)},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pushed << " " << c.enabled);
+        SendMessage(button, BM_SETSTATE, c.pushed ? 1 : 0);
+        button->setEnabled(c.enabled);
+        EXPECT_EQ(SendMessage(button, BM_GETSTATE), c.pushed ? BST_PUSHED : 0);
+        const QImage shot = button->grab().toImage();
+        EXPECT_EQ(PixelAt(shot, 10, 15), c.face);
+        EXPECT_EQ(RedCorner(shot), c.bitmapCorner);
+    }
+
+    // A click neither pushes nor releases the state.
+    button->setEnabled(true);
+    button->SetState(true);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(20, 15));
+    Settle();
+    EXPECT_EQ(button->GetState(), BST_PUSHED);
+    EXPECT_EQ(PixelAt(button->grab().toImage(), 10, 15), RGB(0, 0, 128));
+    button->SetState(false);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(20, 15));
+    EXPECT_EQ(button->GetState(), 0);
+}
+
+TEST(XButton, CarriesATooltipOfItsOwn) {
+    QWidget window;
+    auto* button = new XButton_RQB(&window);
+    button->setGeometry(0, 0, 21, 21);
+    window.show();
+    Settle();
+    button->SetToolTipText("Settings");
+    EXPECT_EQ(button->GetToolTipText(), "Settings");
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(button, &help);
+    Settle();
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text().toStdString(), "Settings");
+    QToolTip::hideText();
 }
 
 TEST(XButton, HoverTrackingGivesTheFocusAndFocusLossEndsTheHover) {

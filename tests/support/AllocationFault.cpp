@@ -2,6 +2,7 @@
 
 #include "platform/ZeroedAllocator.h"
 
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -35,6 +36,41 @@ bool ZeroedFault(std::size_t) {
     return CountAndDecide();
 }
 
+// The blocks a ScopedFreeWatch follows: address, frees, and the allocation count at the first
+// free. A watched block that is given out again is no longer followed.
+constexpr std::size_t kWatchSlots = 8;
+std::atomic<bool> s_watching{false};
+std::array<std::atomic<const void*>, kWatchSlots> s_watched{};
+std::array<std::atomic<int>, kWatchSlots> s_frees{};
+std::array<std::atomic<std::uint64_t>, kWatchSlots> s_countAtFree{};
+std::array<std::atomic<bool>, kWatchSlots> s_reused{};
+
+void NoteAllocation(const void* p) noexcept {
+    if (!s_watching.load(std::memory_order_relaxed)) {
+        return;
+    }
+    for (std::size_t i = 0; i < kWatchSlots; ++i) {
+        if (s_watched[i].load(std::memory_order_relaxed) == p) {
+            s_reused[i].store(true, std::memory_order_relaxed);
+        }
+    }
+}
+
+void Release(void* p) noexcept {
+    if (p != nullptr && s_watching.load(std::memory_order_relaxed)) {
+        for (std::size_t i = 0; i < kWatchSlots; ++i) {
+            if (s_watched[i].load(std::memory_order_relaxed) == p &&
+                !s_reused[i].load(std::memory_order_relaxed)) {
+                if (s_frees[i].fetch_add(1, std::memory_order_relaxed) == 0) {
+                    s_countAtFree[i].store(s_count.load(std::memory_order_relaxed),
+                                           std::memory_order_relaxed);
+                }
+            }
+        }
+    }
+    std::free(p);
+}
+
 void* Allocate(std::size_t size) {
     if (CountAndDecide()) {
         throw std::bad_alloc();
@@ -44,6 +80,7 @@ void* Allocate(std::size_t size) {
     if (p == nullptr) {
         throw std::bad_alloc();
     }
+    NoteAllocation(p);
     return p;
 }
 
@@ -57,6 +94,7 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
     if (p == nullptr) {
         throw std::bad_alloc();
     }
+    NoteAllocation(p);
     return p;
 }
 
@@ -89,6 +127,49 @@ bool ScopedAllocationFault::Fired() const {
 
 bool ScopedAllocationFault::FiredOnAnotherThread() const {
     return s_firedElsewhere.load(std::memory_order_relaxed);
+}
+
+ScopedFreeWatch::ScopedFreeWatch(std::initializer_list<const void*> blocks) {
+    std::size_t i = 0;
+    for (const void* block : blocks) {
+        if (i == kWatchSlots) {
+            break;
+        }
+        s_watched[i].store(block);
+        s_frees[i].store(0);
+        s_countAtFree[i].store(0);
+        s_reused[i].store(false);
+        ++i;
+    }
+    for (; i < kWatchSlots; ++i) {
+        s_watched[i].store(nullptr);
+    }
+    s_watching.store(true, std::memory_order_seq_cst);
+}
+
+ScopedFreeWatch::~ScopedFreeWatch() {
+    s_watching.store(false, std::memory_order_seq_cst);
+    for (auto& watched : s_watched) {
+        watched.store(nullptr);
+    }
+}
+
+int ScopedFreeWatch::Frees(const void* block) const {
+    for (std::size_t i = 0; i < kWatchSlots; ++i) {
+        if (block != nullptr && s_watched[i].load() == block) {
+            return s_frees[i].load();
+        }
+    }
+    return -1;
+}
+
+std::uint64_t ScopedFreeWatch::AllocationsBeforeFree(const void* block) const {
+    for (std::size_t i = 0; i < kWatchSlots; ++i) {
+        if (block != nullptr && s_watched[i].load() == block) {
+            return s_countAtFree[i].load();
+        }
+    }
+    return 0;
 }
 
 } // namespace testsupport
@@ -137,38 +218,38 @@ void* operator new[](std::size_t size, std::align_val_t alignment, const std::no
 }
 
 void operator delete(void* p) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete[](void* p) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    std::free(p);
+    Release(p);
 }
 void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    std::free(p);
+    Release(p);
 }

@@ -2,11 +2,13 @@
 // Out-of-memory for tests: while a guard lives, every allocation (the global operator new in all
 // its forms, replaced in this library, and the zeroed sample blocks of the platform layer) is
 // counted, and the chosen one fails with std::bad_alloc as an exhausted system would. The guard
-// removes itself at the end of its scope, so a failing assertion never leaves it armed.
+// removes itself at the end of its scope, so a failing assertion never leaves it armed. A free
+// watch beside it tells which blocks were given back, and when.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace testsupport {
@@ -24,6 +26,22 @@ public:
     [[nodiscard]] bool Fired() const;
     // The failed allocation was asked for by another thread than the one that made the guard.
     [[nodiscard]] bool FiredOnAnotherThread() const;
+};
+
+// Follows up to eight blocks by address while it lives: how often each is freed (by any form of
+// operator delete), and how many allocations a ScopedAllocationFault had counted when it first
+// was, so a test can tell that an object went before its replacement was made. A block that is
+// given out again stops being followed, so its later frees are not counted.
+class ScopedFreeWatch {
+public:
+    explicit ScopedFreeWatch(std::initializer_list<const void*> blocks);
+    ~ScopedFreeWatch();
+    ScopedFreeWatch(const ScopedFreeWatch&) = delete;
+    ScopedFreeWatch& operator=(const ScopedFreeWatch&) = delete;
+
+    // -1 (and 0) for a block that is not followed, such as a ninth one.
+    [[nodiscard]] int Frees(const void* block) const;
+    [[nodiscard]] std::uint64_t AllocationsBeforeFree(const void* block) const;
 };
 
 // Runs an operation with its n-th allocation failing, for n = 1, 2, ... until a run needs

@@ -1,6 +1,7 @@
 #pragma once
 // User-interface services for tests: records every message box and answers from a script.
 
+#include "platform/ui/PrinterTargets.h"
 #include "platform/ui/UiServices.h"
 
 #include <deque>
@@ -68,6 +69,21 @@ public:
         fileAnswers.pop_front();
         return a;
     }
+    // Answers with a PDF file of the pages asked for, as the dialog's "Print to File (PDF)".
+    bool RunPrintDialog(QWidget* owner, QPrinter& printer,
+                        const platform::SPrintDialogRequest& request) override {
+        printRequests.push_back({request, owner});
+        if (printAnswers.empty() || !printAnswers.front()) {
+            if (!printAnswers.empty()) {
+                printAnswers.pop_front();
+            }
+            return false;
+        }
+        const SPrintAnswer a = *printAnswers.front();
+        printAnswers.pop_front();
+        platform::SetPdfTarget(printer, a.pdfPath, a.fromPage, a.toPage);
+        return true;
+    }
     void BeginWaitCursor() override {
         ++waitCursorDepth;
         ++waitCursorBegins;
@@ -84,6 +100,18 @@ public:
 
     // Answers of the file choosers, in order; then cancelled (no path).
     std::deque<std::vector<std::string>> fileAnswers;
+    // Answers of the print dialogs, in order (none: cancelled); then cancelled.
+    struct SPrintAnswer {
+        std::string pdfPath;
+        int fromPage = 0; // 0: every page
+        int toPage = 0;
+    };
+    std::deque<std::optional<SPrintAnswer>> printAnswers;
+    struct SPrintRequest {
+        platform::SPrintDialogRequest request;
+        QWidget* owner;
+    };
+    std::vector<SPrintRequest> printRequests;
     // Wait cursors begun and not yet ended, and begun in all.
     int waitCursorDepth = 0;
     int waitCursorBegins = 0;

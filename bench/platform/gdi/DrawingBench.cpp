@@ -1,6 +1,7 @@
 // Speed of the drawing layer against QPainter in the same run: a million one-pixel line segments
-// into a full-HD memory context (a chart of an hour-long recording), and ten thousand one-line
-// texts. Prints each case's time and the ratio to its reference.
+// into a full-HD memory context (a chart of an hour-long recording), a chart's 48 traces of 2000
+// points in a two-pixel pen, and ten thousand one-line texts. Prints each case's time and the
+// ratio to its reference.
 
 #include "platform/gdi/CDC.h"
 #include "support/BenchMain.h"
@@ -22,6 +23,8 @@ namespace {
 
 constexpr int kSegments = 1000000;
 constexpr int kTexts = 10000;
+constexpr int kTraces = 48;
+constexpr int kTracePoints = 2000;
 
 // A trace across the width: slow waves with some noise, as recorded channels look.
 const std::vector<CPoint>& TracePoints() {
@@ -39,6 +42,27 @@ const std::vector<CPoint>& TracePoints() {
         return p;
     }();
     return points;
+}
+
+// The traces of a full chart: each across the width, waves of its own with some noise.
+const std::vector<std::vector<CPoint>>& ChartTraces() {
+    static const std::vector<std::vector<CPoint>> traces = [] {
+        std::vector<std::vector<CPoint>> t(kTraces);
+        unsigned seed = 777;
+        for (int k = 0; k < kTraces; ++k) {
+            t[static_cast<std::size_t>(k)].reserve(kTracePoints);
+            for (int i = 0; i < kTracePoints; ++i) {
+                seed = seed * 1103515245u + 12345u;
+                const double noise = static_cast<double>((seed >> 16) % 7) - 3.0;
+                const double wave = std::sin(i * (0.004 + 0.0005 * k) + k);
+                const int x = i * 1919 / (kTracePoints - 1);
+                const int y = static_cast<int>(100.0 + 18.0 * k + 80.0 * wave + noise);
+                t[static_cast<std::size_t>(k)].emplace_back(x, y);
+            }
+        }
+        return t;
+    }();
+    return traces;
 }
 
 const std::vector<QString>& Texts() {
@@ -94,6 +118,53 @@ void QPainterDrawLines(benchmark::State& state) {
     }
 }
 
+void LayerWideLines(benchmark::State& state) {
+    const auto& traces = ChartTraces();
+    CDC memory;
+    CBitmap bitmap;
+    memory.CreateCompatibleDC(nullptr);
+    bitmap.CreateCompatibleBitmap(&memory, 1920, 1080);
+    memory.SelectObject(&bitmap);
+    std::vector<CPen> pens;
+    pens.reserve(kTraces);
+    for (int k = 0; k < kTraces; ++k)
+        pens.emplace_back(PS_SOLID, 2, RGB(5 * k, 255 - 5 * k, 128));
+    for (auto _ : state) {
+        for (int k = 0; k < kTraces; ++k) {
+            const auto& p = traces[static_cast<std::size_t>(k)];
+            memory.SelectObject(&pens[static_cast<std::size_t>(k)]);
+            memory.MoveTo(p[0]);
+            for (std::size_t i = 1; i < p.size(); ++i)
+                memory.LineTo(p[i]);
+        }
+        benchmark::DoNotOptimize(memory.GetPixel(5, 5));
+    }
+}
+
+// What wide pens cost through QPainter: round-cap strokes, a segment at a time.
+void QPainterWideLines(benchmark::State& state) {
+    const auto& traces = ChartTraces();
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    image.fill(0xFF000000u);
+    QPainter painter(&image);
+    std::vector<QPen> pens;
+    for (int k = 0; k < kTraces; ++k) {
+        QPen pen(QColor(128, 255 - 5 * k, 5 * k), 2);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        pens.push_back(pen);
+    }
+    for (auto _ : state) {
+        for (int k = 0; k < kTraces; ++k) {
+            const auto& p = traces[static_cast<std::size_t>(k)];
+            painter.setPen(pens[static_cast<std::size_t>(k)]);
+            for (std::size_t i = 1; i < p.size(); ++i)
+                painter.drawLine(p[i - 1].x, p[i - 1].y, p[i].x, p[i].y);
+        }
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
 void LayerDrawText(benchmark::State& state) {
     const auto& texts = Texts();
     QImage image(1920, 1080, QImage::Format_RGB32);
@@ -141,6 +212,8 @@ void QPainterDrawText(benchmark::State& state) {
 
 BENCHMARK(LayerLineTo)->Unit(benchmark::kMillisecond);
 BENCHMARK(QPainterDrawLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(LayerWideLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(QPainterWideLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(LayerDrawText)->Unit(benchmark::kMillisecond);
 BENCHMARK(QPainterDrawText)->Unit(benchmark::kMillisecond);
 
@@ -152,7 +225,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("\n");
+    // Wide pens: at least 8 times faster than QPainter's strokes, a full chart well within 5 ms.
     benchsupport::ReportTimes(reporter, {{"LayerLineTo", "QPainterDrawLines", 1.3, 200.0},
+                                         {"LayerWideLines", "QPainterWideLines", 0.125, 5.0},
                                          {"LayerDrawText", "QPainterDrawText", 0, 100.0}});
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "app/ITestsBrowserLink.h"
 #include "app/ui/CXWinApp.h"
 #include "platform/ui/CommandRouting.h"
+#include "platform/ui/WindowEnvironment.h"
 
 #include <array>
 #include <cstdint>
@@ -145,6 +146,12 @@ public:
     // The mouse cursor of an id: our zoom cursor, the open or the closed hand; none for an
     // unknown id.
     [[nodiscard]] static std::optional<QCursor> LoadCursor(unsigned id);
+    // The window environment of the views and panels, in use from InitInstance on while the
+    // application lives: the display's resolution and the Ctrl key as CXWinApp reads them, the
+    // cursors of LoadCursor.
+    [[nodiscard]] const platform::IWindowEnvironment& GetWindowEnvironment() const {
+        return m_windowEnvironment;
+    }
 
     // The one document template and its document (none before start-up opened it).
     [[nodiscard]] CDocTemplate* GetDocTemplate() const { return m_docTemplate.get(); }
@@ -215,6 +222,15 @@ public:
                                                      int& height);
 
 private:
+    class CWindowEnvironment final : public platform::IWindowEnvironment {
+    public:
+        [[nodiscard]] int GetDisplayDpi() const override { return CXWinApp::GetDisplayDpi(); }
+        [[nodiscard]] bool IsCtrlKeyDown() const override { return CXWinApp::IsCtrlKeyDown(); }
+        [[nodiscard]] std::optional<QCursor> LoadCursor(unsigned id) const override {
+            return CAnalyzerApp::LoadCursor(id);
+        }
+    };
+
     [[nodiscard]] bool OpenLanguage();
     void CopyDeliveredFiles();
     [[nodiscard]] bool OpenDatabases();
@@ -261,6 +277,9 @@ private:
     // The key pre-translation's filter on the application, and the browser's link.
     std::unique_ptr<QObject> m_keyFilter;
     std::unique_ptr<ITestsBrowserLink> m_browserLink;
+    CWindowEnvironment m_windowEnvironment;
+    // Gives back the environment in use before, once the frames and views are gone.
+    std::optional<platform::ScopedWindowEnvironment> m_windowEnvironmentInUse;
 };
 
 namespace app {

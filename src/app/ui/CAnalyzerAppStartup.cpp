@@ -198,6 +198,9 @@ void CAnalyzerApp::TakeCommandLineFile() {
 }
 
 bool CAnalyzerApp::InitInstance() {
+    if (!m_windowEnvironmentInUse) {
+        m_windowEnvironmentInUse.emplace(m_windowEnvironment);
+    }
     if (!StartUp({std::string(app::kSingleInstanceMutexBase)},
                  ::RegisterWindowMessage(gdi::kMsgIdentitySlot0))) {
         m_handedOver = true;

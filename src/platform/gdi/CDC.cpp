@@ -6,11 +6,13 @@
 #include "platform/gdi/CDCPrivate.h"
 #include "platform/gdi/PixelOps.h"
 #include "platform/gdi/StockObjects.h"
+#include "platform/gdi/WideLine.h"
 
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPaintDevice>
 
+#include <algorithm>
 #include <cmath>
 
 using gdi::RoundDiv;
@@ -166,10 +168,6 @@ void CDC::SetDeviceCaps(int index, int value) {
         (index == LOGPIXELSX ? m_dpiX : m_dpiY) = value;
         UpdateScale();
     }
-}
-
-void CDC::NoteDrawn(const QRect& r) {
-    m_drawnBounds = m_drawnBounds.united(r);
 }
 
 // --- Objects -----------------------------------------------------------------------------------

@@ -1,7 +1,13 @@
 #pragma once
 // A device context: the framework's drawing calls over an image, a bitmap, a printer or a
-// window's surface, with the framework's pixel rules. Lines leave their end pixel undrawn;
-// rectangles, round rectangles and ellipses fill their box without its right column and bottom
+// window's surface, with the framework's pixel rules. Lines of one-pixel pens leave their end
+// pixel undrawn. On images, bitmaps and window surfaces a pen of w >= 2 device pixels that
+// writes its own colour (R2_COPYPEN, R2_BLACK, R2_WHITE, R2_NOTCOPYPEN; any style, drawn solid)
+// covers exactly the pixels whose centre lies strictly within w/2 of the segment, the segment
+// running between pixel centres for odd w and between pixel corners for even w, so that a
+// horizontal line is w pixels thick and ends and joins are round (WideLine.h); other raster
+// operations and printers stroke wide pens with QPainter's round caps and joins.
+// Rectangles, round rectangles and ellipses fill their box without its right column and bottom
 // row, the pen drawn inside; coordinates are integer logical units mapped by the mapping mode
 // (MM_LOMETRIC and MM_HIMETRIC grow upwards); colours are COLORREF 0x00BBGGRR. A context that
 // was never attached to a device draws nothing and answers failure.
@@ -23,6 +29,7 @@
 #include <QRegion>
 #include <QString>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,6 +39,7 @@
 class QPaintDevice;
 class QImage;
 namespace gdi {
+class CWideLinePen;
 class ITextMeasurer;
 struct STextLayout;
 } // namespace gdi
@@ -330,7 +338,16 @@ private:
     int YToDevice(int y) const;
     int XToLogical(int x) const;
     int YToLogical(int y) const;
-    QPoint ToDevice(CPoint p) const { return QPoint(XToDevice(p.x), YToDevice(p.y)); }
+    QPoint ToDevice(CPoint p) const {
+        if (m_identityScale) {
+            // Inline for the common mapping: every line's points come this way.
+            return QPoint(m_s.viewportOrg.x +
+                              static_cast<int>(static_cast<long long>(p.x) - m_s.windowOrg.x),
+                          m_s.viewportOrg.y +
+                              static_cast<int>(static_cast<long long>(p.y) - m_s.windowOrg.y));
+        }
+        return QPoint(XToDevice(p.x), YToDevice(p.y));
+    }
     // Device rectangle of a logical one, normalised, right and bottom excluded.
     CRect RectToDevice(const CRect& r) const;
     int WidthToDevice(int w) const;
@@ -341,10 +358,29 @@ private:
     void FillDeviceRegion(const QRegion& region, const SBrushData* brush, int rop2);
     void FillDeviceRect(const CRect& r, COLORREF colour, int rop2);
     void RasterLine(QPoint from, QPoint to, bool continueStyle);
+    // The pixels of a one-pixel line, counter the style's position at its start; inside: the
+    // whole line lies in a rectangular clip.
+    void WalkRasterLine(QPoint from, QPoint to, int counter, bool inside);
     void DeviceLine(QPoint from, QPoint to);
+    void WideRasterLine(QPoint from, QPoint to, int width);
+    // Lines through QPainter: printers, and raster operations that read the pixels.
+    void PainterLine(QPoint from, QPoint to, int width);
+    gdi::CWideLinePen& WidePen(int width);
     void DrawShapeRegion(const QRegion& shape, const QRegion& nullPenShape);
     void ClosedOutline(const std::vector<QPoint>& corners);
-    void NoteDrawn(const QRect& r);
+    // Inline, without QRect::united's call: this runs for every line drawn.
+    void NoteDrawn(const QRect& r) {
+        if (r.isEmpty())
+            return;
+        if (m_drawnBounds.isEmpty()) {
+            m_drawnBounds = r;
+            return;
+        }
+        m_drawnBounds.setCoords(std::min(m_drawnBounds.left(), r.left()),
+                                std::min(m_drawnBounds.top(), r.top()),
+                                std::max(m_drawnBounds.right(), r.right()),
+                                std::max(m_drawnBounds.bottom(), r.bottom()));
+    }
     void NoteDrawn(const CRect& r) { NoteDrawn(QRect(r.left, r.top, r.Width(), r.Height())); }
     QPainter* PreparePainter(int rop2);
     QBrush MakeQBrush(const SBrushData& brush) const;
@@ -433,6 +469,8 @@ private:
     QRect m_drawnBounds;
     const gdi::ITextMeasurer* m_textMeasurer = nullptr;
     std::map<int, int> m_deviceCaps; // answers set by SetDeviceCaps
+    // The pens of the widths of wide lines written lately, each with the stamps it keeps.
+    std::vector<std::unique_ptr<gdi::CWideLinePen>> m_widePens;
 
     // Scale of the mapping: device = viewportOrg + (logical - windowOrg) * vExt / wExt.
     long long m_vExtX = 1, m_wExtX = 1, m_vExtY = 1, m_wExtY = 1;

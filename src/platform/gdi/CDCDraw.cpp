@@ -1,20 +1,26 @@
 // Lines, shapes, regions, gradients, edges, frame controls and block transfers of the device
-// context. On contexts with 32-bit pixels the one-pixel lines and the solid fills are written
-// pixel by pixel, so that the end-point rule and the raster operations are exact; everything
-// else (and every printer) goes through QPainter.
+// context. On contexts with 32-bit pixels the one-pixel lines, the wide lines of pens that write
+// their own colour and the solid fills are written pixel by pixel, so that the end-point rule,
+// the wide-pen rule (WideLine.h) and the raster operations are exact; everything else (and every
+// printer) goes through QPainter.
 
 #include "platform/gdi/CDC.h"
 
 #include "platform/gdi/CDCPrivate.h"
+#include "platform/gdi/LineClip.h"
 #include "platform/gdi/PixelOps.h"
 #include "platform/gdi/ShapeRegions.h"
 #include "platform/gdi/SystemLook.h"
+#include "platform/gdi/WideLine.h"
 
 #include <QImage>
+#include <QPointF>
 #include <QPolygon>
+#include <QRectF>
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 
 using gdi::ApplyRop2;
@@ -47,6 +53,18 @@ const SDashPattern* DashPatternFor(UINT style) {
     default:
         return nullptr;
     }
+}
+
+// Every pattern repeats within this many pixels, so the style counter is kept below it.
+constexpr long long kStyleCycle = 24;
+// Lines between points this near are walked as they are; the 64-bit products of the walk stay
+// in range for them. Farther points are cut to the clip first.
+constexpr int kNearLine = 1 << 29;
+
+// Division of n by d > 0 rounding up.
+long long CeilDiv(long long n, long long d) {
+    const long long q = n / d;
+    return n % d > 0 ? q + 1 : q;
 }
 
 bool DashOn(const SDashPattern& p, int counter) {
@@ -233,75 +251,100 @@ void CDC::FillDeviceRegion(const QRegion& region, const SBrushData* brush, int r
 }
 
 void CDC::RasterLine(QPoint from, QPoint to, bool continueStyle) {
-    int x = from.x();
-    int y = from.y();
-    const int dx = to.x() - x;
-    const int dy = to.y() - y;
-    if (dx == 0 && dy == 0)
+    if (from == to)
         return;
     if (!continueStyle)
         m_styleCounter = 0;
-    const int rop = m_s.rop2;
-    if (rop == R2_NOP)
+    if (m_s.rop2 == R2_NOP)
         return;
-    const std::uint32_t pen = ToPixel(ColourForRop(rop, m_s.pen->lopnColor));
-    const std::uint32_t back = ToPixel(ColourForRop(rop, m_s.bkColour));
-    const SDashPattern* dash = DashPatternFor(m_s.pen->lopnStyle);
-    const bool opaqueGaps = m_s.bkMode == OPAQUE;
-    const int adx = dx < 0 ? -dx : dx;
-    const int ady = dy < 0 ? -dy : dy;
-    const int sx = dx < 0 ? -1 : 1;
-    const int sy = dy < 0 ? -1 : 1;
-    const int steps = std::max(adx, ady);
-
+    const long long steps = std::max(std::llabs(static_cast<long long>(to.x()) - from.x()),
+                                     std::llabs(static_cast<long long>(to.y()) - from.y()));
+    const int startCounter = m_styleCounter;
+    // The style runs on over the whole line, whatever of it is drawn.
+    m_styleCounter = static_cast<int>((m_styleCounter + steps) % kStyleCycle);
+    const auto near = [](QPoint p) {
+        return std::llabs(p.x()) <= kNearLine && std::llabs(p.y()) <= kNearLine;
+    };
+    if (!near(from) || !near(to)) {
+        // Far points: walk only the part that can reach the clip, its ends rounded to pixels.
+        QPointF a(from);
+        QPointF b(to);
+        if (!gdi::CutSegmentToBox(QRectF(m_clipBounds).adjusted(-2, -2, 2, 2), a, b))
+            return;
+        from = a.toPoint();
+        to = b.toPoint();
+        if (from == to)
+            return;
+    }
     // Both end points inside the box: QRect::normalized() of a reversed corner pair drops one
     // row or column, which let a line that starts just outside the image skip the clip test.
     const QRect box(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
                     QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y())));
-    NoteDrawn(box);
-    const bool inside = m_clipIsRect && m_clipBounds.contains(box);
-    if (!inside && !m_clip.boundingRect().intersects(box.adjusted(-1, -1, 1, 1))) {
-        m_styleCounter += steps;
+    if (!m_clipBounds.intersects(box))
         return;
-    }
+    NoteDrawn(box & m_clipBounds);
+    WalkRasterLine(from, to, startCounter, m_clipIsRect && m_clipBounds.contains(box));
+}
+
+void CDC::WalkRasterLine(QPoint from, QPoint to, int counter, bool inside) {
+    const int rop = m_s.rop2;
+    const std::uint32_t pen = ToPixel(ColourForRop(rop, m_s.pen->lopnColor));
+    const std::uint32_t back = ToPixel(ColourForRop(rop, m_s.bkColour));
+    const SDashPattern* dash = DashPatternFor(m_s.pen->lopnStyle);
+    const bool opaqueGaps = m_s.bkMode == OPAQUE;
     const bool copy =
         rop == R2_COPYPEN || rop == R2_BLACK || rop == R2_WHITE || rop == R2_NOTCOPYPEN;
+    const long long dx = static_cast<long long>(to.x()) - from.x();
+    const long long dy = static_cast<long long>(to.y()) - from.y();
+    const long long adx = dx < 0 ? -dx : dx;
+    const long long ady = dy < 0 ? -dy : dy;
+    const long long sx = dx < 0 ? -1 : 1;
+    const long long sy = dy < 0 ? -1 : 1;
+    const bool xMajor = adx >= ady;
+    const long long major = xMajor ? adx : ady;
+    const long long minor = xMajor ? ady : adx;
 
-    auto plot = [&](int px, int py) {
+    // Only the steps whose pixel lies within the clip's bounds along the major axis are walked,
+    // from Bresenham's state after the first of them: minor offset k, error term err.
+    const long long start = xMajor ? from.x() : from.y();
+    const long long lo = xMajor ? m_clipBounds.left() : m_clipBounds.top();
+    const long long hi = xMajor ? m_clipBounds.right() : m_clipBounds.bottom();
+    const long long sMajor = xMajor ? sx : sy;
+    const long long first = std::max(0LL, sMajor > 0 ? lo - start : start - hi);
+    const long long last = std::min(major - 1, sMajor > 0 ? hi - start : start - lo);
+    if (first > last)
+        return;
+    const long long k = CeilDiv(2 * minor * first - major, 2 * major);
+    long long err = 2 * minor * first - 2 * major * k;
+    long long x = from.x() + (xMajor ? sx * first : sx * k);
+    long long y = from.y() + (xMajor ? sy * k : sy * first);
+    counter = static_cast<int>((counter + first) % kStyleCycle);
+
+    for (long long i = first; i <= last; ++i) {
         std::uint32_t colour = pen;
+        bool draw = true;
         if (dash != nullptr) {
-            const bool on = DashOn(*dash, m_styleCounter);
-            ++m_styleCounter;
-            if (!on) {
-                if (!opaqueGaps)
-                    return;
+            if (!DashOn(*dash, counter)) {
+                draw = opaqueGaps;
                 colour = back;
             }
+            counter = counter + 1 == kStyleCycle ? 0 : counter + 1;
         }
-        if (!inside) {
-            if (m_clipIsRect ? !m_clipBounds.contains(px, py) : !m_clip.contains(QPoint(px, py))) {
-                return;
-            }
+        const int px = static_cast<int>(x);
+        const int py = static_cast<int>(y);
+        if (draw && (inside || (m_clipIsRect ? m_clipBounds.contains(px, py)
+                                             : m_clip.contains(QPoint(px, py))))) {
+            std::uint32_t& d = m_bits[py * m_stride + px];
+            d = copy ? colour : ApplyRop2(rop, colour, d);
         }
-        std::uint32_t& d = m_bits[py * m_stride + px];
-        d = copy ? colour : ApplyRop2(rop, colour, d);
-    };
-
-    if (adx >= ady) {
-        int err = 0;
-        for (int i = 0; i < steps; ++i) {
-            plot(x, y);
+        if (xMajor) {
             x += sx;
             err += 2 * ady;
             if (err > adx) {
                 y += sy;
                 err -= 2 * adx;
             }
-        }
-    } else {
-        int err = 0;
-        for (int i = 0; i < steps; ++i) {
-            plot(x, y);
+        } else {
             y += sy;
             err += 2 * adx;
             if (err > ady) {
@@ -310,6 +353,34 @@ void CDC::RasterLine(QPoint from, QPoint to, bool continueStyle) {
             }
         }
     }
+}
+
+gdi::CWideLinePen& CDC::WidePen(int width) {
+    for (const auto& pen : m_widePens) {
+        if (pen->Width() == width)
+            return *pen;
+    }
+    // A few widths at a time are all a drawing uses.
+    constexpr std::size_t kKeptWidths = 8;
+    if (m_widePens.size() >= kKeptWidths)
+        m_widePens.erase(m_widePens.begin());
+    m_widePens.push_back(std::make_unique<gdi::CWideLinePen>(width));
+    return *m_widePens.back();
+}
+
+void CDC::WideRasterLine(QPoint from, QPoint to, int width) {
+    // The pen made last is the likely one.
+    gdi::CWideLinePen& pen = !m_widePens.empty() && m_widePens.back()->Width() == width
+                                 ? *m_widePens.back()
+                                 : WidePen(width);
+    const std::uint32_t pixel = ToPixel(ColourForRop(m_s.rop2, m_s.pen->lopnColor));
+    if (m_clipIsRect) {
+        NoteDrawn(pen.Fill(m_bits, m_stride, m_clipBounds, from, to, pixel));
+        return;
+    }
+    // The clip's rectangles do not overlap: each pixel is still written once.
+    for (const QRect& r : m_clip)
+        NoteDrawn(pen.Fill(m_bits, m_stride, r, from, to, pixel));
 }
 
 void CDC::DeviceLine(QPoint from, QPoint to) {
@@ -321,8 +392,23 @@ void CDC::DeviceLine(QPoint from, QPoint to) {
         RasterLine(from, to, true);
         return;
     }
+    // Wide pens draw solid whatever their style; a pen that writes its own colour is written
+    // straight into the pixels (other raster operations need the painter's composition).
+    const bool writesColour = m_s.rop2 == R2_COPYPEN || m_s.rop2 == R2_BLACK ||
+                              m_s.rop2 == R2_WHITE || m_s.rop2 == R2_NOTCOPYPEN;
+    if (width >= 2 && m_bits != nullptr && writesColour && width <= gdi::kMaxRasterPenWidth &&
+        m_deviceRect.right <= gdi::kMaxRasterExtent &&
+        m_deviceRect.bottom <= gdi::kMaxRasterExtent) {
+        WideRasterLine(from, to, width);
+        return;
+    }
     if (from == to && width <= 1)
         return;
+    PainterLine(from, to, width);
+}
+
+void CDC::PainterLine(QPoint from, QPoint to, int width) {
+    const LOGPEN& pen = *m_s.pen;
     QPainter* painter = PreparePainter(m_s.rop2);
     if (painter == nullptr)
         return;
@@ -346,7 +432,19 @@ void CDC::DeviceLine(QPoint from, QPoint to) {
     painter->setBackgroundMode(m_s.bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
     painter->setBackground(ToQColor(m_s.bkColour));
     painter->drawLine(from, to);
-    NoteDrawn(QRect(from, to).normalized().adjusted(-width, -width, width, width));
+    // Both points, whichever way the line runs (QRect::normalized() of reversed corners drops a
+    // row and a column), and the reach of a round cap; kept to the device, so that far points
+    // cannot overflow.
+    const long long reach = width <= 1 ? 0 : width / 2 + 1;
+    const auto within = [](long long v, int lo, int hi) {
+        return static_cast<int>(std::clamp<long long>(v, lo, hi));
+    };
+    const CRect& d = m_deviceRect;
+    const QRect drawn(QPoint(within(std::min(from.x(), to.x()) - reach, d.left, d.right),
+                             within(std::min(from.y(), to.y()) - reach, d.top, d.bottom)),
+                      QPoint(within(std::max(from.x(), to.x()) + reach, d.left - 1, d.right - 1),
+                             within(std::max(from.y(), to.y()) + reach, d.top - 1, d.bottom - 1)));
+    NoteDrawn(drawn);
 }
 
 // --- Lines -------------------------------------------------------------------------------------

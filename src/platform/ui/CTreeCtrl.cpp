@@ -15,7 +15,6 @@ constexpr int kIndent = 2;
 constexpr int kImageGap = 3;
 // Rows scrolled by one notch of the wheel, as the desktop's default.
 constexpr int kWheelRows = 3;
-constexpr int kWheelNotch = 120;
 } // namespace
 
 CTreeCtrl::CTreeCtrl(QWidget* parent) : QWidget(parent) {
@@ -231,9 +230,7 @@ void CTreeCtrl::keyPressEvent(QKeyEvent* event) {
 }
 
 void CTreeCtrl::wheelEvent(QWheelEvent* event) {
-    m_wheelRemainder += event->angleDelta().y();
-    const int notches = m_wheelRemainder / kWheelNotch;
-    m_wheelRemainder -= notches * kWheelNotch;
+    const int notches = m_wheel.Add(event->angleDelta()) / WHEEL_DELTA;
     if (notches != 0)
         ScrollTo(m_top - notches * kWheelRows);
     event->accept();

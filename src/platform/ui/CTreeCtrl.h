@@ -10,6 +10,7 @@
 
 #include "platform/Rect.h"
 #include "platform/gdi/WindowMessages.h"
+#include "platform/ui/MouseWheel.h"
 
 #include <QString>
 #include <QWidget>
@@ -96,5 +97,5 @@ private:
     QScrollBar* m_scrollBar = nullptr;
     int m_top = 0; // the item in the top row
     HTREEITEM m_selected = TVI_NONE;
-    int m_wheelRemainder = 0; // eighths of a degree not yet scrolled
+    platform::CWheelNotches m_wheel;
 };

@@ -50,6 +50,21 @@ bool CCmdTarget::RunUpdate(UINT id, CCmdUI& ui) {
     return true;
 }
 
+bool RouteWindowCommand(QWidget* window, CCmdTarget* target, UINT id) {
+    if (target != nullptr && target->HasCommand(id)) {
+        CCmdUI ui(id);
+        if (target->RunUpdate(id, ui) && !ui.State().enabled) {
+            return false;
+        }
+        return target->RunCommand(id);
+    }
+    QWidget* top = window != nullptr ? window->window() : nullptr;
+    auto* router = top != nullptr
+                       ? top->findChild<CCommandRouter*>(QString(), Qt::FindDirectChildrenOnly)
+                       : nullptr;
+    return router != nullptr && router->Execute(id);
+}
+
 UINT CommandIdOf(const QAction* action) {
     if (action == nullptr) {
         return 0;

@@ -127,4 +127,15 @@ private:
 // The command id an action carries, 0 for none.
 [[nodiscard]] UINT CommandIdOf(const QAction* action);
 
+// The route of a command that reached a window as WM_COMMAND (a popup menu's choice posted after
+// it closed, a control's click): the target's own handler when it has one and its update
+// handler leaves the command enabled, else the command router of the main window the window
+// lives in. target may be null. False when nothing ran.
+bool RouteWindowCommand(QWidget* window, CCmdTarget* target, UINT id);
+// WM_COMMAND codes that name a command to route: a menu's (0, also a button's BN_CLICKED) and an
+// accelerator's (1); other codes are control notifications for the window itself.
+[[nodiscard]] constexpr bool IsRoutedCommandCode(unsigned code) {
+    return code == 0 || code == 1;
+}
+
 } // namespace platform

@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QVBoxLayout>
 
 namespace platform {
@@ -217,6 +219,18 @@ std::vector<std::string> QtUiServices::ChooseFiles(QWidget* owner,
         paths.push_back(QDir::cleanPath(QFileInfo(f).absoluteFilePath()).toStdString());
     }
     return paths;
+}
+
+bool QtUiServices::RunPrintDialog(QWidget* owner, QPrinter& printer,
+                                  const SPrintDialogRequest& request) {
+    QPrintDialog dialog(&printer, owner != nullptr ? owner : QApplication::activeWindow());
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    const bool pagesKnown = request.maxPage != 0xFFFF && request.maxPage >= request.minPage;
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, pagesKnown);
+    if (pagesKnown) {
+        dialog.setMinMax(static_cast<int>(request.minPage), static_cast<int>(request.maxPage));
+    }
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void QtUiServices::BeginWaitCursor() {

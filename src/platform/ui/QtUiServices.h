@@ -21,6 +21,9 @@ public:
     // stays open.
     std::vector<std::string> ChooseFiles(QWidget* owner,
                                          const SFileChooserRequest& request) override;
+    // Qt's print dialog, which lists the system's printers and "Print to File (PDF)".
+    bool RunPrintDialog(QWidget* owner, QPrinter& printer,
+                        const SPrintDialogRequest& request) override;
     // QGuiApplication's override cursor, one level per call.
     void BeginWaitCursor() override;
     void EndWaitCursor() override;

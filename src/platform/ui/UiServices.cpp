@@ -24,6 +24,10 @@ std::vector<std::string> IUiServices::ChooseFiles(QWidget*, const SFileChooserRe
     return {};
 }
 
+bool IUiServices::RunPrintDialog(QWidget*, QPrinter&, const SPrintDialogRequest&) {
+    return false;
+}
+
 void IUiServices::BeginWaitCursor() {}
 
 void IUiServices::EndWaitCursor() {}

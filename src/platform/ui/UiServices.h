@@ -1,7 +1,7 @@
 #pragma once
-// Message boxes, the file and folder choosers, the colour dialog and the wait cursor of the
-// windows, reached through one interface so that tests can answer them. The Qt implementation is
-// set at start-up; without it a headless one answers "No" and "cancelled".
+// Message boxes, the file and folder choosers, the colour dialog, the print dialog and the wait
+// cursor of the windows, reached through one interface so that tests can answer them. The Qt
+// implementation is set at start-up; without it a headless one answers "No" and "cancelled".
 
 #include "platform/UserMessage.h"
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class QPrinter;
 class QWidget;
 
 namespace platform {
@@ -43,6 +44,13 @@ struct SFileChooserRequest {
     std::string title; // empty: the chooser's own title
 };
 
+// What the print dialog is asked for: the document's pages (a maximum of 0xFFFF: not known, no
+// page range is offered).
+struct SPrintDialogRequest {
+    unsigned minPage = 1;
+    unsigned maxPage = 0xFFFF;
+};
+
 class IUiServices {
 public:
     virtual ~IUiServices();
@@ -64,6 +72,11 @@ public:
     // answers cancelled.
     virtual std::vector<std::string> ChooseFiles(QWidget* owner,
                                                  const SFileChooserRequest& request);
+    // The print dialog: the system's printers and printing to a PDF file; the choice (printer
+    // or file, pages, copies, paper) is set on printer. False when cancelled; the base answers
+    // cancelled.
+    virtual bool RunPrintDialog(QWidget* owner, QPrinter& printer,
+                                const SPrintDialogRequest& request);
     // The wait cursor over every window of the program, for long work. Calls nest: the cursor
     // goes back when each Begin has had its End (use ScopedWaitCursor). The base does nothing.
     virtual void BeginWaitCursor();

@@ -369,6 +369,28 @@ TEST_F(AnalyzerAppTest, AFailedSaveOfConfirmedPreferencesIsShownAsTheExitsIs) {
     EXPECT_TRUE(std::filesystem::is_directory(profile + "/inside"));
 }
 
+TEST_F(AnalyzerAppTest, StartUpSetsTheWindowEnvironmentOfTheApplicationUntilItGoes) {
+    // A test's own environment in use before: it comes back with the application gone.
+    platform::DefaultWindowEnvironment before;
+    const platform::ScopedWindowEnvironment testEnvironment(before);
+    {
+        auto application = MakeApp();
+        EXPECT_EQ(&platform::WindowEnvironment(), &before);
+        ASSERT_TRUE(application->InitInstance());
+        const platform::IWindowEnvironment& environment = platform::WindowEnvironment();
+        EXPECT_EQ(&environment, &application->GetWindowEnvironment());
+        EXPECT_EQ(environment.GetDisplayDpi(), CXWinApp::GetDisplayDpi());
+        EXPECT_EQ(environment.IsCtrlKeyDown(), CXWinApp::IsCtrlKeyDown());
+        const std::optional<QCursor> hand = environment.LoadCursor(CAnalyzerApp::kOpenHandCursorId);
+        ASSERT_TRUE(hand);
+        EXPECT_EQ(hand->shape(), Qt::OpenHandCursor);
+        EXPECT_EQ(environment.LoadCursor(CAnalyzerApp::kZoomCursorId)->shape(), Qt::BitmapCursor);
+        EXPECT_FALSE(environment.LoadCursor(301));
+        (void)application->ExitInstance();
+    }
+    EXPECT_EQ(&platform::WindowEnvironment(), &before);
+}
+
 TEST_F(AnalyzerAppTest, AnUnreadableProfileIsKeptAsideAndSaidOnceTheMainWindowIsUp) {
     const std::string profile = folder.File("PROFILES/Analysis.xml");
     const std::string bytes = "this is not a profile <<<";

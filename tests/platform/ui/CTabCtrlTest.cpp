@@ -121,6 +121,25 @@ TEST(TabStrip, ClickSendsChangingChangedAndClickAndARefusalKeepsTheSelection) {
     EXPECT_EQ(tabs.GetCurSel(), 0);
 }
 
+TEST(TabStrip, ProgrammaticSelectionIsSilentWhileTheUsersChoiceNotifies) {
+    CNotified parent;
+    CTabCtrl tabs;
+    ASSERT_TRUE(tabs.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 100), &parent, 7));
+    tabs.InsertItem(0, "1 - Run 3");
+    tabs.InsertItem(1, "2 - Run 4");
+    parent.show();
+    Settle();
+    EXPECT_EQ(tabs.SetCurSel(1), 0);
+    EXPECT_EQ(tabs.SetCurSel(-1), 1);
+    EXPECT_EQ(tabs.SetCurSel(0), -1);
+    Settle();
+    EXPECT_TRUE(parent.codes.empty());
+    EXPECT_EQ(tabs.GetCurSel(), 0);
+
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, Centre(tabs, 1));
+    EXPECT_EQ(parent.codes, (std::vector<UINT>{TCN_SELCHANGING, TCN_SELCHANGE, NM_CLICK}));
+}
+
 TEST(TabStrip, MultiLineRowsFillTheWidthWithTheSelectedRowNextToTheDisplay) {
     for (const bool bottom : {false, true}) {
         SCOPED_TRACE(bottom ? "bottom" : "top");

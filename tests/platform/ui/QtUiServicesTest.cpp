@@ -1,13 +1,18 @@
 #include "platform/ui/QtUiServices.h"
 
+#include "platform/ui/PrinterTargets.h"
 #include "support/TempDir.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSpinBox>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -155,6 +160,58 @@ TEST(QtUiServices, CredentialsPromptGivesWhatWasTypedOrNothing) {
             EXPECT_EQ(answer->password, "S3cret");
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(QtUiServices, PrintDialogListsTheSystemsPrintersAndPrintingToPdf) {
+    platform::QtUiServices ui;
+    QPrinter printer(QPrinter::HighResolution);
+    std::vector<std::string> listed;
+    WhenShown<QPrintDialog>([&listed](QPrintDialog* dialog) {
+        if (const auto* printers = dialog->findChild<QComboBox*>("printers")) {
+            for (int i = 0; i < printers->count(); ++i)
+                listed.push_back(printers->itemText(i).toStdString());
+        }
+        dialog->reject();
+    });
+    EXPECT_FALSE(ui.RunPrintDialog(nullptr, printer, {1, 3}));
+    std::vector<std::string> expected = platform::SystemPrinterNames();
+    expected.push_back("Print to File (PDF)");
+    EXPECT_EQ(listed, expected);
+}
+
+TEST(QtUiServices, PrintDialogSetsTheChosenFileAndPagesOnThePrinter) {
+    testsupport::TempDir folder;
+    const std::string path = folder.File("chosen.pdf");
+    platform::QtUiServices ui;
+    QPrinter printer(QPrinter::HighResolution);
+    platform::SetPdfTarget(printer, folder.File("first.pdf"));
+    bool rangeOffered = false;
+    WhenShown<QPrintDialog>([&](QPrintDialog* dialog) {
+        auto* file = dialog->findChild<QLineEdit*>("filename");
+        auto* range = dialog->findChild<QAbstractButton*>("printRange");
+        auto* from = dialog->findChild<QSpinBox*>("from");
+        auto* to = dialog->findChild<QSpinBox*>("to");
+        if (file == nullptr || range == nullptr || from == nullptr || to == nullptr) {
+            dialog->reject();
+            return;
+        }
+        rangeOffered = range->isEnabled() && to->maximum() == 3;
+        file->setText(QString::fromStdString(path));
+        range->click();
+        from->setValue(2);
+        to->setValue(3);
+        dialog->accept();
+    });
+    ASSERT_TRUE(ui.RunPrintDialog(nullptr, printer, {1, 3}));
+    EXPECT_TRUE(rangeOffered);
+    EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(printer.outputFileName().toStdString(), path);
+    EXPECT_EQ(printer.fromPage(), 2);
+    EXPECT_EQ(printer.toPage(), 3);
 }
 
 } // namespace

@@ -1,0 +1,347 @@
+// The layout pass of a strip chart and its painters other than the scales: background, split
+// band, triggers, traces and title, on screen and on paper.
+
+#include "charts/CPlot.h"
+
+#include "charts/CPlotLayout.h"
+#include "charts/PlotGeometry.h"
+#include "charts/ScopedDCState.h"
+#include "platform/SoftAssert.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/StockObjects.h"
+
+#include <algorithm>
+#include <cmath>
+
+using charts::ClampPosition;
+using charts::RoundAddHalf;
+
+namespace {
+
+constexpr COLORREF kPaperFill = 0xFFFFFF;
+constexpr COLORREF kPaperShade = 0xF2F2F2;
+constexpr int kScreenFontHeight = 35; // print font, y-up paper
+constexpr int kPaperFontHeight = 90;  // print font, y-down paper
+
+// One block of a split as drawn across the graph: its index (for its label), id and edges.
+struct SBlock {
+    int index = 0;
+    int id = 0;
+    int left = 0;
+    int right = 0;
+};
+
+// Walks the blocks of a split across the graph's width, each taking its length's share of the
+// total (lengths plus tail). Blocks of no positive length are left out; a total of 0 or less
+// gives no blocks.
+template <class Visit> void ForEachBlock(const CSplit& split, const CRect& graph, Visit visit) {
+    if (split.m_nCount <= 0 || split.m_pLengths == nullptr || split.m_pIds == nullptr) {
+        return;
+    }
+    double total = split.m_fTail;
+    for (int k = 0; k < split.m_nCount; ++k) {
+        const double length = split.m_pLengths[k];
+        if (length > 0 && std::isfinite(length)) {
+            total += length;
+        }
+    }
+    if (!(total > 0) || !std::isfinite(total)) {
+        return;
+    }
+    const double width = graph.Width();
+    double s = 0;
+    for (int k = 0; k < split.m_nCount; ++k) {
+        const double length = split.m_pLengths[k];
+        if (!(length > 0) || !std::isfinite(length)) {
+            continue;
+        }
+        SBlock block;
+        block.index = k;
+        block.id = split.m_pIds[k];
+        block.left = ClampPosition(graph.left + RoundAddHalf(width * s / total));
+        block.right = ClampPosition(graph.left + RoundAddHalf(width * (s + length) / total));
+        visit(block);
+        s += length;
+    }
+}
+
+} // namespace
+
+// --- Draw and Print ------------------------------------------------------------------------------
+
+void CPlot::Draw(CDC& dc, const CRect& area, CPlotLayout& layout) {
+    charts::CScopedDCState state(dc);
+    (void)dc.SelectStockObject(DEFAULT_GUI_FONT);
+    Render(dc, area, layout, SPass{});
+}
+
+void CPlot::Print(CDC& dc, const CRect& page, CPlotLayout& layout, PrintDirection direction) {
+    const bool yUp = direction == PrintDirection::YUp;
+    CFont font;
+    charts::CScopedDCState state(dc);
+    CFont* stock = platform::StockFont(DEFAULT_GUI_FONT);
+    (void)dc.SelectObject(stock);
+    LOGFONT lf;
+    const bool described = stock != nullptr && stock->GetLogFont(&lf);
+    lf.lfHeight = yUp ? kScreenFontHeight : kPaperFontHeight;
+    // Without the print font the page is printed in the stock font.
+    const bool made = described && font.CreateFontIndirect(&lf);
+    ANALYSIS_ASSERT(made, {});
+    if (made) {
+        (void)dc.SelectObject(&font);
+    }
+    SPass pass;
+    pass.d = yUp ? -1 : 1;
+    pass.printing = true;
+    pass.upAxes = yUp;
+    Render(dc, page, layout, pass);
+}
+
+void CPlot::Render(CDC& dc, const CRect& area, CPlotLayout& layout, const SPass& pass) {
+    LayOut(dc, area, layout, pass);
+    const CRect& plot = layout.m_rcPlot;
+    if (plot.Width() == 0 || plot.Height() == 0) {
+        return;
+    }
+    const CRect& graph = layout.m_rcGraph;
+    if (pass.printing) {
+        PrintBackground(dc, graph);
+    } else {
+        DrawBackground(dc, graph);
+    }
+    DrawXAxes(dc, layout.m_rcXScale, graph, layout, pass.d);
+    if (pass.upAxes) {
+        PrintLeftAxes(dc, layout.m_rcLeftScales, graph, layout);
+        PrintRightAxes(dc, layout.m_rcRightScales, graph, layout);
+    } else {
+        DrawLeftAxes(dc, layout.m_rcLeftScales, graph, layout);
+        DrawRightAxes(dc, layout.m_rcRightScales, graph, layout);
+    }
+    DrawSplitBand(dc, layout.m_rcSplitBand, graph, layout, pass.d);
+    DrawTriggers(dc, graph, layout);
+    DrawTraces(dc, graph, pass.d);
+    if (pass.printing ? !m_strTitle.empty() : m_bShowTitle) {
+        DrawTitle(dc, layout.m_rcTitle);
+    }
+}
+
+int CPlot::ScaledXAxisCount() const {
+    return static_cast<int>(std::count_if(m_aXAxis.begin(), m_aXAxis.end(),
+                                          [](const auto& trace) { return trace->m_bShowScale; }));
+}
+
+// --- Layout --------------------------------------------------------------------------------------
+
+void CPlot::LayOut(CDC& dc, const CRect& area, CPlotLayout& layout, const SPass& pass) const {
+    layout.Clear();
+    const double w = area.Width();
+    const double h = area.Height();
+    const double left = m_fLeft;
+    const double top = m_fTop;
+    // The right and bottom edges truncate 0.5 - x, which leaves one unit between plots placed at
+    // touching percentages.
+    const int l = ClampPosition(area.left + std::trunc(w * left / 100 + 0.5));
+    const int t = ClampPosition(area.top + std::trunc(h * top / 100 + 0.5));
+    const int r = ClampPosition(area.left - std::trunc(0.5 - w * (left + m_fWidth) / 100));
+    const int b = ClampPosition(area.top - std::trunc(0.5 - h * (top + m_fHeight) / 100));
+
+    const CSize digits = dc.GetTextExtent("12345678");
+    const int cx = digits.cx;
+    const int cy = digits.cy;
+    const int nX = ScaledXAxisCount();
+    const int nL = std::max(m_nMinLeftAxes, GetLeftAxisCount());
+    const int nR = std::max(m_nMinRightAxes, GetRightAxisCount());
+    const bool titled = (pass.printing || m_bShowTitle) && !m_strTitle.empty();
+    const int d = pass.d;
+    const int titleH = titled ? cy + 4 : 0;
+    const int readoutH = m_bShowReadout ? cy + 4 : 0;
+    const int bandH = m_bShowBand ? (cy + 4) * GetSplitCount() + 3 : 1;
+    const int xScaleH = 2 * cy * nX;
+    const int leftW = cx * nL;
+    const int rightW = cx * nR;
+    const int head = titleH + readoutH + bandH;
+
+    layout.m_rcPlot = CRect(l, t, r, b);
+    layout.m_rcTitle = CRect(l + leftW, t, r - rightW, t + d * titleH);
+    layout.m_rcReadout = CRect(l + leftW, t + d * titleH, r - rightW, t + d * (titleH + readoutH));
+    layout.m_rcSplitBand =
+        CRect(l + leftW - 3, t + d * (titleH + readoutH + 1), r - rightW + 3, t + d * (head - 2));
+    layout.m_rcGraph = CRect(l + leftW, t + d * head, r - rightW, b - d * xScaleH);
+    layout.m_rcLeftScales = CRect(l, t + d * head, l + leftW, b - d * xScaleH);
+    layout.m_rcRightScales = CRect(r - rightW, t + d * head, r, b - d * xScaleH);
+    layout.m_rcXScale = CRect(l + leftW, b - d * xScaleH, r - rightW, b);
+}
+
+// --- Background ----------------------------------------------------------------------------------
+
+void CPlot::DrawBackground(CDC& dc, const CRect& graph) const {
+    FillBackground(dc, graph, m_crFill, m_crShade);
+}
+
+void CPlot::PrintBackground(CDC& dc, const CRect& graph) const {
+    FillBackground(dc, graph, kPaperFill, kPaperShade);
+}
+
+void CPlot::FillBackground(CDC& dc, const CRect& graph, COLORREF fill, COLORREF shade) const {
+    charts::CScopedDCState state(dc);
+    dc.FillSolidRect(graph, fill);
+    (void)dc.SelectObject(m_pFramePen.get());
+    dc.MoveTo(graph.left, graph.bottom);
+    dc.LineTo(graph.right, graph.bottom);
+    for (std::size_t f = 0; f < m_aSplits.size(); ++f) {
+        ForEachBlock(*m_aSplits[f], graph, [&](const SBlock& block) {
+            // Over the plain fill the first split's unshaded blocks would change nothing;
+            // later splits paint over the shading of earlier ones.
+            if (block.id != 0 || f > 0) {
+                dc.FillSolidRect(CRect(block.left, graph.top, block.right, graph.bottom),
+                                 block.id != 0 ? shade : fill);
+            }
+        });
+    }
+}
+
+// --- Split band ----------------------------------------------------------------------------------
+
+void CPlot::DrawSplitBand(CDC& dc, const CRect& band, const CRect& graph, CPlotLayout& layout,
+                          int d) const {
+    charts::CScopedDCState state(dc);
+    if (m_bShowBand) {
+        (void)dc.SelectObject(m_pFramePen.get());
+        (void)dc.SelectObject(m_pBandBrush.get());
+        dc.Rectangle(band);
+    }
+    const int n = GetSplitCount();
+    if (n == 0) {
+        return; // the rows share the band by the split count
+    }
+    (void)dc.SetBkMode(TRANSPARENT);
+    const int base = band.bottom - 4 * d;
+    const int u = (base - band.top) / n;
+    for (int f = 0; f < n; ++f) {
+        const CSplit& split = *m_aSplits[static_cast<std::size_t>(f)];
+        const CRect row(graph.left, base - (f + 1) * u - 3 * d, graph.right, base - f * u);
+        layout.m_splitBandRows.push_back(row);
+        bool previous = false;
+        int previousId = 0;
+        ForEachBlock(split, graph, [&](const SBlock& block) {
+            if (m_bShowBand) {
+                // Blocks of one id side by side keep a one-unit gap between them.
+                const int left = previous && block.id == previousId ? block.left + 1 : block.left;
+                const CRect area(left, row.top, block.right, row.bottom);
+                dc.FillSolidRect(area, split.GetBlockColor(block.id));
+                (void)dc.SetTextColor(split.GetBlockTextColor(block.id));
+                (void)dc.DrawText(split.GetLabel(block.index), area,
+                                  DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            }
+            if (f == 0 && split.GetPen() != nullptr) {
+                // Lap or sector boundaries across the graph.
+                (void)dc.SelectObject(split.GetPen());
+                dc.MoveTo(block.right, graph.top + d);
+                dc.LineTo(block.right, graph.bottom);
+            }
+            previous = true;
+            previousId = block.id;
+        });
+    }
+}
+
+// --- Triggers ------------------------------------------------------------------------------------
+
+void CPlot::DrawTriggers(CDC& dc, const CRect& graph, CPlotLayout& layout) const {
+    if (m_aTriggers.empty()) {
+        return;
+    }
+    charts::CScopedDCState state(dc);
+    (void)dc.SelectObject(m_pGridPen.get());
+    (void)dc.SetBkColor(m_crFill);
+    (void)dc.SelectObject(m_pFillBrush.get());
+    (void)dc.SetTextColor(m_crCursor);
+    (void)dc.SetTextAlign(TA_LEFT | TA_TOP);
+    const int top = graph.top;
+    for (const auto& trigger : m_aTriggers) {
+        if (!std::isfinite(trigger->m_fPosition)) {
+            continue;
+        }
+        const int x = ClampPosition(
+            graph.left + RoundAddHalf(graph.Width() * static_cast<double>(trigger->m_fPosition)));
+        dc.MoveTo(x, graph.top);
+        dc.LineTo(x, graph.bottom);
+        if (trigger->m_pBrush != nullptr) {
+            const CPoint marker[] = {
+                {x, top + 8}, {x + 4, top + 4}, {x + 4, top}, {x - 4, top}, {x - 4, top + 4}};
+            CGdiObject* pen = dc.SelectStockObject(NULL_PEN);
+            CBrush* brush = dc.SelectObject(trigger->m_pBrush.get());
+            (void)dc.Polygon(marker, 5);
+            (void)dc.SelectObject(brush);
+            (void)dc.SelectObject(pen);
+        }
+        const CSize label = dc.GetTextExtent(trigger->m_strLabel);
+        const int c = x - label.cx;
+        if (graph.left < c - 10) {
+            // The label sits left of the line, in a framed box.
+            dc.Rectangle(c - 12, top + 2, x - 8, top + label.cy + 4);
+            (void)dc.TextOut(c - 11, top + 3, trigger->m_strLabel);
+        }
+        layout.m_triggerBoxes.emplace_back(x - 4, top, x + 4, top + 8);
+    }
+}
+
+// --- Traces --------------------------------------------------------------------------------------
+
+void CPlot::DrawTraces(CDC& dc, const CRect& graph, int d) const {
+    charts::CScopedDCState state(dc);
+    const int top = graph.top;
+    const int bottom = graph.bottom;
+    for (const auto& trace : m_aChannels) {
+        const CChan& t = *trace;
+        if (t.m_nCount <= 0 || t.m_pX == nullptr || t.m_pY == nullptr || t.m_pPenFlags == nullptr ||
+            !charts::IsUsableRange(t.m_fScaleA, t.m_fScaleB) ||
+            !charts::IsUsableRange(t.m_fX0, t.m_fX1)) {
+            continue;
+        }
+        const double lo = std::min(t.m_fScaleA, t.m_fScaleB);
+        const double hi = std::max(t.m_fScaleA, t.m_fScaleB);
+        const double sy = (top - bottom) / (hi - lo);
+        const double sx = graph.Width() / (static_cast<double>(t.m_fX1) - t.m_fX0);
+        const double x0 = t.m_fX0;
+        if (t.m_pPen != nullptr) {
+            (void)dc.SelectObject(t.m_pPen.get());
+        }
+        // Kept in locals: the context's calls could change the trace as far as the compiler knows.
+        const float* xs = t.m_pX;
+        const float* ys = t.m_pY;
+        const int* flags = t.m_pPenFlags;
+        const int count = t.m_nCount;
+        const int left = graph.left;
+        bool move = true; // the first point, and the one after a gap, is reached by a move
+        for (int k = 0; k < count; ++k) {
+            const double dy = (ys[k] - lo) * sy;
+            const double dx = (xs[k] - x0) * sx;
+            if (std::isnan(dy) || std::isnan(dx)) {
+                move = true; // a missing sample is a gap
+                continue;
+            }
+            // Within +-2^29 each: the sums below stay in the int range.
+            const int v = charts::RoundPosition(dy);
+            // Values under the scale sit on the bottom edge, values over it on the top edge.
+            int y = d * v <= 0 ? bottom + v : bottom;
+            if (d * (y - top) < 0) {
+                y = top;
+            }
+            const int px = ClampPosition(left + charts::RoundPosition(dx));
+            const int py = ClampPosition(y);
+            if (move || flags[k] != 1) {
+                dc.MoveTo(px, py);
+            } else {
+                dc.LineTo(px, py);
+            }
+            move = false;
+        }
+    }
+}
+
+// --- Title ---------------------------------------------------------------------------------------
+
+void CPlot::DrawTitle(CDC& dc, const CRect& title) const {
+    (void)dc.DrawText(m_strTitle, title, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}

@@ -1,0 +1,90 @@
+#include "charts/ScaleTicks.h"
+
+#include "charts/PlotGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace charts {
+
+namespace {
+
+// A tick this close to a value, in steps, is that value.
+constexpr double kSnap = 1e-6;
+
+int LabelCount(double size, float factor, int text) {
+    if (text <= 0) {
+        return 0;
+    }
+    return std::max(0, ClampToInt(size * static_cast<double>(factor) / text));
+}
+
+} // namespace
+
+int HorizontalLabelCount(int rowWidth, int textWidth) {
+    return LabelCount(rowWidth, 0.4f, textWidth);
+}
+
+int VerticalLabelCount(int columnHeight, int textHeight) {
+    return LabelCount(std::abs(static_cast<double>(columnHeight)), 0.35f, textHeight);
+}
+
+double SScaleTicks::Snap(double value) const {
+    const double near = kSnap * step;
+    if (std::abs(value) < near) {
+        return 0.0;
+    }
+    if (std::abs(value - lo) < near) {
+        return lo;
+    }
+    if (std::abs(value - hi) < near) {
+        return hi;
+    }
+    return value;
+}
+
+double SScaleTicks::Major(int k) const {
+    return Snap(first + k * step);
+}
+
+double SScaleTicks::MinorAfter(int k, int quarter) const {
+    return Snap(first + (k + quarter * 0.25) * step);
+}
+
+double SScaleTicks::MinorBefore(int quarter) const {
+    return Snap(first - quarter * 0.25 * step);
+}
+
+std::optional<SScaleTicks> ComputeTicks(double a, double b, int n) {
+    if (!IsUsableRange(a, b) || n <= 0) {
+        return std::nullopt;
+    }
+    SScaleTicks t;
+    t.lo = std::min(a, b);
+    t.hi = std::max(a, b);
+    const double range = t.hi - t.lo;
+    if (!std::isfinite(range)) {
+        return std::nullopt;
+    }
+    const double p = std::pow(10.0, std::floor(std::log10(range / n)));
+    t.step = p;
+    if (range > 2 * p * n) {
+        t.step = range > 5 * p * n ? 5 * p : 2 * p;
+    }
+    if (!(t.step > 0) || !std::isfinite(t.step)) {
+        return std::nullopt;
+    }
+    t.first = std::ceil(t.lo / t.step) * t.step;
+    if (t.lo > t.first) {
+        t.first += t.step;
+    }
+    const double last = std::floor((t.hi - t.first) / t.step + kSnap);
+    if (!std::isfinite(t.first) || !(last >= 0)) {
+        return t; // no major tick lies on the scale
+    }
+    t.majorCount = static_cast<int>(std::min(last, static_cast<double>(kMaxTickSteps))) + 1;
+    t.first = t.Snap(t.first);
+    return t;
+}
+
+} // namespace charts

@@ -1,0 +1,45 @@
+#pragma once
+// The tick rule shared by every scale of a strip chart: how many labels fit, a 1-2-5 step, the
+// first tick at or above the low end, major ticks up to the high end and quarter-step minor ticks.
+// Tick values are first + k x step in double, so that a long or a fine scale loses no tick and
+// every scale ends.
+
+#include <optional>
+
+namespace charts {
+
+// No scale has more steps than this, major or minor.
+inline constexpr int kMaxTickSteps = 1000;
+
+// Labels that fit in a row of that width when "1234567" is textWidth wide, and in a column of
+// that height (either sign: a y-up column counts its absolute height) when "123456" is
+// textHeight high. The factors are the single-precision 0.4 and 0.35, worked in double: 300 x
+// 0.35f / 15 is just under 7 and gives 6. A text size of 0 or less gives 0.
+[[nodiscard]] int HorizontalLabelCount(int rowWidth, int textWidth);
+[[nodiscard]] int VerticalLabelCount(int columnHeight, int textHeight);
+
+// The ticks of one scale. Values within a millionth of a step of 0, lo or hi are exactly that
+// value, so labels and comparisons with the ends hold.
+struct SScaleTicks {
+    double lo = 0;
+    double hi = 0;
+    double step = 0;
+    double first = 0;
+    int majorCount = 0; // majors k = 0 .. majorCount - 1
+
+    [[nodiscard]] double Range() const { return hi - lo; }
+    [[nodiscard]] double Major(int k) const;
+    // The minor tick quarter/4 of a step after major k (quarter 1 to 3); those after the last
+    // major may lie above hi.
+    [[nodiscard]] double MinorAfter(int k, int quarter) const;
+    // The three minor ticks before the first major exist when first is above lo.
+    [[nodiscard]] bool HasMinorsBefore() const { return first > lo; }
+    [[nodiscard]] double MinorBefore(int quarter) const;
+    [[nodiscard]] double Snap(double value) const;
+};
+
+// The ticks of the scale with ends a and b (either order) and n labels; nullopt when the ends
+// are not usable (equal, NaN or infinite) or n is 0 or less.
+[[nodiscard]] std::optional<SScaleTicks> ComputeTicks(double a, double b, int n);
+
+} // namespace charts

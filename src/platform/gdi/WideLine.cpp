@@ -1,0 +1,380 @@
+// Wide lines as runs of pixels. Everything is worked in half pixels, where pixel centres and
+// the segment's ends are all integers, so that the test "strictly within w/2" is decided in
+// integer arithmetic, with no rounding at the pen's edge. A segment is walked line by line, across
+// rows for a flat one and across columns for a steep one (the fewer lines); each line's run of
+// covered pixels is the union of the two end discs and the band along the segment between its
+// ends. The band's first and last pixels move by a constant fraction from line to line, stepped
+// as exact quotients and remainders, so that a line costs no division. Short segments, which
+// make up the traces of a chart, keep their runs as stamps to be placed again.
+
+#include "platform/gdi/WideLine.h"
+
+#include "platform/gdi/LineClip.h"
+
+#include <QPointF>
+#include <QRectF>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace gdi {
+
+namespace {
+
+using Int = long long;
+
+// Points within this many pixels of the origin are used as they are: the products below stay
+// within 63 bits for them and for every width up to kMaxRasterPenWidth.
+constexpr Int kNearLimit = Int{1} << 17;
+constexpr Int kUnbounded = std::numeric_limits<Int>::max() / 4;
+
+static_assert(kMaxRasterExtent <= kNearLimit / 2);
+
+bool IsNear(QPoint p) {
+    return std::llabs(p.x()) <= kNearLimit && std::llabs(p.y()) <= kNearLimit;
+}
+
+// The largest r with r * r <= k, for 0 <= k < 2^62.
+Int ISqrt(Int k) {
+    Int r = static_cast<Int>(std::sqrt(static_cast<double>(k)));
+    while (r * r > k)
+        --r;
+    while ((r + 1) * (r + 1) <= k)
+        ++r;
+    return r;
+}
+
+// floor(n / a) for a > 0 and |n| < 2^53, with the remainder r (0 <= r < a): the product with the
+// rounded inverse is within one of the quotient, and the remainder puts it right.
+Int Quotient(Int n, Int a, double inverse, Int& r) {
+    Int q = static_cast<Int>(static_cast<double>(n) * inverse);
+    r = n - q * a;
+    while (r < 0) {
+        --q;
+        r += a;
+    }
+    while (r >= a) {
+        ++q;
+        r -= a;
+    }
+    return q;
+}
+
+// The positions p along a line with lo <= a * p + b <= hi, line after line, b growing by bStep
+// each line; a != 0.
+class CLineBound {
+public:
+    CLineBound(Int a, Int b, Int lo, Int hi, Int bStep) {
+        // first = ceil(n / a) and last = floor((n + span) / a), a > 0, n kept as q a + r.
+        const Int n = a > 0 ? lo - b : b - hi;
+        const Int nStep = a > 0 ? -bStep : bStep;
+        m_a = a > 0 ? a : -a;
+        const double inverse = 1.0 / static_cast<double>(m_a);
+        m_q = Quotient(n, m_a, inverse, m_r);
+        m_qStep = Quotient(nStep, m_a, inverse, m_rStep);
+        m_qSpan = Quotient(hi - lo, m_a, inverse, m_rSpan);
+    }
+
+    [[nodiscard]] Int First() const { return m_q + (m_r > 0 ? 1 : 0); }
+    [[nodiscard]] Int Last() const { return m_q + m_qSpan + (m_r + m_rSpan >= m_a ? 1 : 0); }
+
+    void NextLine() {
+        m_q += m_qStep;
+        m_r += m_rStep;
+        if (m_r >= m_a) {
+            m_r -= m_a;
+            ++m_q;
+        }
+    }
+
+private:
+    Int m_a = 1, m_q = 0, m_r = 0, m_qStep = 0, m_rStep = 0, m_qSpan = 0, m_rSpan = 0;
+};
+
+// A segment in half pixels. A pixel centre (2 px + 1, 2 py + 1) is covered when its distance to
+// the segment is under w: within w of an end, or, projected between the ends (0 <= t <= dd),
+// with its cross product |c| <= m. Walked across lines, y is the line's coordinate and x the
+// position along it: for a steep segment x and y are the image's y and x.
+struct SSegment {
+    Int ax = 0, ay = 0, bx = 0, by = 0;
+    Int dx = 0, dy = 0;
+    Int dd = 0; // squared length
+    Int m = 0;  // the largest integer whose square is under w * w * dd
+};
+
+// The far ends of a long segment cut off where they cannot reach the clip rectangle, in half
+// pixels and rounded to whole half pixels: the part that reaches the rectangle moves by less
+// than a quarter pixel. False when nothing of the segment comes near the rectangle.
+bool CutToReach(const QRect& clip, Int w, QPointF& a, QPointF& b) {
+    const double reach = 2.0 * static_cast<double>(w + 2);
+    const QRectF box(QPointF(2.0 * clip.left() - reach, 2.0 * clip.top() - reach),
+                     QPointF(2.0 * (clip.right() + 1) + reach, 2.0 * (clip.bottom() + 1) + reach));
+    if (!CutSegmentToBox(box, a, b))
+        return false;
+    a = QPointF(std::round(a.x()), std::round(a.y()));
+    b = QPointF(std::round(b.x()), std::round(b.y()));
+    return true;
+}
+
+bool MakeSegment(const QRect& clip, QPoint from, QPoint to, Int w, SSegment& s) {
+    // Odd widths run between pixel centres, even ones between pixel corners.
+    const Int odd = w % 2;
+    if (IsNear(from) && IsNear(to)) {
+        s.ax = 2 * Int{from.x()} + odd;
+        s.ay = 2 * Int{from.y()} + odd;
+        s.bx = 2 * Int{to.x()} + odd;
+        s.by = 2 * Int{to.y()} + odd;
+    } else {
+        QPointF a(2.0 * from.x() + odd, 2.0 * from.y() + odd);
+        QPointF b(2.0 * to.x() + odd, 2.0 * to.y() + odd);
+        if (!CutToReach(clip, w, a, b))
+            return false;
+        s.ax = static_cast<Int>(a.x());
+        s.ay = static_cast<Int>(a.y());
+        s.bx = static_cast<Int>(b.x());
+        s.by = static_cast<Int>(b.y());
+    }
+    s.dx = s.bx - s.ax;
+    s.dy = s.by - s.ay;
+    s.dd = s.dx * s.dx + s.dy * s.dy;
+    s.m = s.dd > 0 ? ISqrt(w * w * s.dd - 1) : 0;
+    return true;
+}
+
+// Walks a steep segment across columns: x and y change places. True when they did.
+bool WalkAcrossColumns(SSegment& s) {
+    if (std::llabs(s.dy) <= std::llabs(s.dx))
+        return false;
+    std::swap(s.ax, s.ay);
+    std::swap(s.bx, s.by);
+    std::swap(s.dx, s.dy);
+    return true;
+}
+
+QRect Transposed(const QRect& r) {
+    return QRect(r.top(), r.left(), r.height(), r.width());
+}
+
+// The runs of covered pixels of a segment, line by line (its y the line, its x the position),
+// within lines lineLo .. lineHi and positions posLo .. posHi; each goes to
+// sink(line, first, last).
+template <typename Sink>
+void WalkLines(const SSegment& s, const std::vector<Int>& discReach, Int lineLo, Int lineHi,
+               Int posLo, Int posHi, Sink&& sink) {
+    const Int w = static_cast<Int>(discReach.size());
+    // The lines whose centres 2 t + 1 lie strictly within w of the segment.
+    const Int firstLine = std::max(((std::min(s.ay, s.by) - w - 1) >> 1) + 1, lineLo);
+    const Int lastLine = std::min(((std::max(s.ay, s.by) + w) >> 1) - 1, lineHi);
+    if (firstLine > lastLine)
+        return;
+    // Along the segment, t = u dx + v dy, and across it, c = u dy - v dx, with u = 2 p + 1 - ax
+    // and v = 2 t + 1 - ay for the first line. Walked across the fewer lines, dx is 0 only for a
+    // dot, which has no band.
+    const bool band = s.dd > 0;
+    const Int e = 1 - s.ax;
+    const Int v = 2 * firstLine + 1 - s.ay;
+    CLineBound along(band ? 2 * s.dx : 1, e * s.dx + v * s.dy, 0, s.dd, 2 * s.dy);
+    // A segment along the lines has its band on the lines within m / |dx| of it.
+    const bool parallel = s.dy == 0;
+    CLineBound across(parallel ? 1 : 2 * s.dy, e * s.dy - v * s.dx, -s.m, s.m, -2 * s.dx);
+    const Int parallelReach = parallel && band ? s.m / std::llabs(s.dx) : -1;
+    for (Int t = firstLine; t <= lastLine; ++t) {
+        const Int y = 2 * t + 1;
+        Int first = kUnbounded;
+        Int last = -kUnbounded;
+        // The discs: the centre's offset from the end, 2 p + 1 - ex, lies within -r .. r.
+        if (const Int d = std::llabs(y - s.ay); d < w) {
+            const Int r = discReach[static_cast<std::size_t>(d)];
+            first = (s.ax - r) >> 1;
+            last = (s.ax - 1 + r) >> 1;
+        }
+        if (const Int d = std::llabs(y - s.by); d < w) {
+            const Int r = discReach[static_cast<std::size_t>(d)];
+            first = std::min(first, (s.bx - r) >> 1);
+            last = std::max(last, (s.bx - 1 + r) >> 1);
+        }
+        Int bandFirst = along.First();
+        Int bandLast = along.Last();
+        if (parallel) {
+            if (std::llabs(y - s.ay) > parallelReach)
+                bandLast = -kUnbounded;
+        } else {
+            bandFirst = std::max(bandFirst, across.First());
+            bandLast = std::min(bandLast, across.Last());
+            across.NextLine();
+        }
+        along.NextLine();
+        if (bandFirst <= bandLast) {
+            first = std::min(first, bandFirst);
+            last = std::max(last, bandLast);
+        }
+        first = std::max(first, posLo);
+        last = std::min(last, posHi);
+        if (first <= last)
+            sink(t, first, last);
+    }
+}
+
+// The bounding box of runs, in the image's orientation.
+class CRunBounds {
+public:
+    void Add(Int line, Int first, Int last) {
+        m_lineFirst = std::min(m_lineFirst, line);
+        m_lineLast = std::max(m_lineLast, line);
+        m_first = std::min(m_first, first);
+        m_last = std::max(m_last, last);
+    }
+
+    [[nodiscard]] QRect Rect(bool columns) const {
+        if (m_lineFirst > m_lineLast)
+            return {};
+        const QRect r(QPoint(static_cast<int>(m_first), static_cast<int>(m_lineFirst)),
+                      QPoint(static_cast<int>(m_last), static_cast<int>(m_lineLast)));
+        return columns ? Transposed(r) : r;
+    }
+
+private:
+    Int m_lineFirst = kUnbounded;
+    Int m_lineLast = -kUnbounded;
+    Int m_first = kUnbounded;
+    Int m_last = -kUnbounded;
+};
+
+void WriteRow(std::uint32_t* bits, long long stride, Int row, Int first, Int last,
+              std::uint32_t pixel) {
+    std::uint32_t* p = bits + row * stride + first;
+    for (Int n = last - first; n >= 0; --n)
+        *p++ = pixel;
+}
+
+void WriteColumn(std::uint32_t* bits, long long stride, Int column, Int first, Int last,
+                 std::uint32_t pixel) {
+    std::uint32_t* p = bits + first * stride + column;
+    for (Int n = last - first; n >= 0; --n, p += stride)
+        *p = pixel;
+}
+
+// Segments this short (each way, in pixels) of pens up to this width are drawn from stamps.
+constexpr Int kStampReach = 16;
+constexpr int kMaxStampWidth = 16;
+constexpr std::size_t kStampCount = (2 * kStampReach + 1) * (2 * kStampReach + 1);
+
+} // namespace
+
+CWideLinePen::CWideLinePen(int width) : m_width(std::clamp(width, 2, kMaxRasterPenWidth)) {
+    const Int w = m_width;
+    m_discReach.resize(static_cast<std::size_t>(w));
+    for (Int v = 0; v < w; ++v)
+        m_discReach[static_cast<std::size_t>(v)] = ISqrt(w * w - 1 - v * v);
+    if (m_width <= kMaxStampWidth)
+        m_stamps.resize(kStampCount);
+}
+
+void CWideLinePen::MakeStamp(SStamp& stamp, int dx, int dy) {
+    SSegment s;
+    const QRect anywhere(-kStampReach - m_width, -kStampReach - m_width,
+                         2 * (kStampReach + m_width) + 1, 2 * (kStampReach + m_width) + 1);
+    stamp.firstRun = static_cast<int>(m_stampRuns.size());
+    if (MakeSegment(anywhere, QPoint(0, 0), QPoint(dx, dy), m_width, s)) {
+        stamp.columns = WalkAcrossColumns(s);
+        CRunBounds bounds;
+        WalkLines(s, m_discReach, -kUnbounded, kUnbounded, -kUnbounded, kUnbounded,
+                  [&](Int line, Int first, Int last) {
+                      m_stampRuns.push_back({line, first, last});
+                      bounds.Add(line, first, last);
+                  });
+        stamp.bounds = bounds.Rect(stamp.columns);
+    }
+    stamp.runCount = static_cast<int>(m_stampRuns.size()) - stamp.firstRun;
+    stamp.made = true;
+}
+
+QRect CWideLinePen::FillStamp(const SStamp& stamp, std::uint32_t* bits, long long stride,
+                              const QRect& clip, QPoint origin, std::uint32_t pixel) const {
+    const QRect placed = stamp.bounds.translated(origin);
+    // QRect's own tests are calls; this runs for every short segment.
+    if (stamp.runCount == 0 || placed.right() < clip.left() || placed.left() > clip.right() ||
+        placed.bottom() < clip.top() || placed.top() > clip.bottom())
+        return {};
+    const bool inside = placed.left() >= clip.left() && placed.right() <= clip.right() &&
+                        placed.top() >= clip.top() && placed.bottom() <= clip.bottom();
+    const SRun* runs = m_stampRuns.data() + stamp.firstRun;
+    const SRun* end = runs + stamp.runCount;
+    // Runs on columns are stored from the origin's column, along its rows.
+    const Int lineOrigin = stamp.columns ? origin.x() : origin.y();
+    const Int posOrigin = stamp.columns ? origin.y() : origin.x();
+    if (!inside)
+        return FillStampClipped(stamp, bits, stride, clip, origin, pixel);
+    if (stamp.columns) {
+        for (const SRun* r = runs; r != end; ++r)
+            WriteColumn(bits, stride, lineOrigin + r->line, posOrigin + r->first,
+                        posOrigin + r->last, pixel);
+        return placed;
+    }
+    for (const SRun* r = runs; r != end; ++r)
+        WriteRow(bits, stride, lineOrigin + r->line, posOrigin + r->first, posOrigin + r->last,
+                 pixel);
+    return placed;
+}
+
+QRect CWideLinePen::FillStampClipped(const SStamp& stamp, std::uint32_t* bits, long long stride,
+                                     const QRect& clip, QPoint origin, std::uint32_t pixel) const {
+    const Int lineOrigin = stamp.columns ? origin.x() : origin.y();
+    const Int posOrigin = stamp.columns ? origin.y() : origin.x();
+    const QRect scanClip = stamp.columns ? Transposed(clip) : clip;
+    CRunBounds bounds;
+    const SRun* runs = m_stampRuns.data() + stamp.firstRun;
+    for (const SRun* r = runs; r != runs + stamp.runCount; ++r) {
+        const Int line = lineOrigin + r->line;
+        const Int first = std::max<Int>(posOrigin + r->first, scanClip.left());
+        const Int last = std::min<Int>(posOrigin + r->last, scanClip.right());
+        if (line < scanClip.top() || line > scanClip.bottom() || first > last)
+            continue;
+        if (stamp.columns)
+            WriteColumn(bits, stride, line, first, last, pixel);
+        else
+            WriteRow(bits, stride, line, first, last, pixel);
+        bounds.Add(line, first, last);
+    }
+    return bounds.Rect(stamp.columns);
+}
+
+QRect CWideLinePen::Fill(std::uint32_t* bits, long long stride, const QRect& clip, QPoint from,
+                         QPoint to, std::uint32_t pixel) {
+    if (bits == nullptr || clip.isEmpty())
+        return {};
+    const Int dx = Int{to.x()} - from.x();
+    const Int dy = Int{to.y()} - from.y();
+    if (!m_stamps.empty() && std::llabs(dx) <= kStampReach && std::llabs(dy) <= kStampReach &&
+        IsNear(from)) {
+        SStamp& stamp = m_stamps[static_cast<std::size_t>(
+            (dy + kStampReach) * (2 * kStampReach + 1) + dx + kStampReach)];
+        if (!stamp.made)
+            MakeStamp(stamp, static_cast<int>(dx), static_cast<int>(dy));
+        return FillStamp(stamp, bits, stride, clip, from, pixel);
+    }
+    return FillWalked(bits, stride, clip, from, to, pixel);
+}
+
+QRect CWideLinePen::FillWalked(std::uint32_t* bits, long long stride, const QRect& clip,
+                               QPoint from, QPoint to, std::uint32_t pixel) const {
+    SSegment s;
+    if (!MakeSegment(clip, from, to, m_width, s))
+        return {};
+    const bool columns = WalkAcrossColumns(s);
+    const QRect scanClip = columns ? Transposed(clip) : clip;
+    CRunBounds bounds;
+    WalkLines(s, m_discReach, scanClip.top(), scanClip.bottom(), scanClip.left(), scanClip.right(),
+              [&](Int line, Int first, Int last) {
+                  if (columns)
+                      WriteColumn(bits, stride, line, first, last, pixel);
+                  else
+                      WriteRow(bits, stride, line, first, last, pixel);
+                  bounds.Add(line, first, last);
+              });
+    return bounds.Rect(columns);
+}
+
+} // namespace gdi
