@@ -140,6 +140,18 @@ void CSalvaDatiBase::LoadField(IMarkup& markup, std::size_t i) {
     case SettingKind::Measure:
         m_measures[i] = m_profile != nullptr ? m_profile->ReadMeasureRef(markup, key) : nullptr;
         break;
+    case SettingKind::Word: {
+        auto v = static_cast<std::uint16_t>(f.m_load);
+        markup.GetChildValue(v, key.c_str(), static_cast<std::uint16_t>(f.m_load));
+        m_values[i] = v;
+        break;
+    }
+    case SettingKind::Colour: {
+        auto v = static_cast<std::uint32_t>(f.m_load);
+        markup.GetChildValue(MarkupHexOut{v}, key.c_str(), static_cast<std::uint32_t>(f.m_load));
+        m_values[i] = static_cast<std::int32_t>(v);
+        break;
+    }
     }
 }
 
@@ -174,6 +186,12 @@ void CSalvaDatiBase::SaveField(IMarkup& markup, std::size_t i) {
             m_profile->WriteMeasureRef(m_measures[i], markup, key);
         }
         break;
+    case SettingKind::Word:
+        (void)markup.SetChildValue(key.c_str(), static_cast<std::uint16_t>(m_values[i]));
+        break;
+    case SettingKind::Colour:
+        (void)markup.SetChildValue(key.c_str(), MarkupHex{static_cast<std::uint32_t>(m_values[i])});
+        break;
     }
 }
 
@@ -186,6 +204,8 @@ void CSalvaDatiBase::SetDefaults() {
         switch (f.m_kind) {
         case SettingKind::Int:
         case SettingKind::Bool:
+        case SettingKind::Word:
+        case SettingKind::Colour:
             m_values[i] = f.m_reset;
             break;
         case SettingKind::Float:
@@ -229,13 +249,19 @@ bool CSalvaDatiBase::CopySettingsFrom(const CSalvaDatiBase& other) {
     if (typeid(*this) != typeid(other) || m_table.data() != other.m_table.data()) {
         return false;
     }
-    if (&other != this) {
-        m_values = other.m_values;
-        m_measures = other.m_measures;
-        m_floats = other.m_floats;
-        m_texts = other.m_texts;
-        m_kept = other.m_kept;
+    if (&other == this) {
+        return true;
     }
+    for (std::size_t i = 0; i < m_table.size(); ++i) {
+        if (!m_table[i].m_copyKeeps) {
+            m_values[i] = other.m_values[i];
+            m_measures[i] = other.m_measures[i];
+            m_floats[i] = other.m_floats[i];
+            m_texts[i] = other.m_texts[i];
+        }
+    }
+    m_kept = other.m_kept;
+    CopyOwnFrom(other);
     return true;
 }
 
@@ -300,6 +326,10 @@ IMisura* CSalvaDatiBase::ValidatedMeasure(int field, const std::vector<SChiaveBa
         m_profile->ValidateMeasure(ref, keys);
     }
     return ref;
+}
+
+IMisura* CSalvaDatiBase::StoredMeasure(int field) const {
+    return HasField(field) ? m_measures[static_cast<std::size_t>(field)] : nullptr;
 }
 
 void CSalvaDatiBase::SetMeasure(int field, IMisura* measure) {

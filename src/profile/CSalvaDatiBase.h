@@ -5,6 +5,7 @@
 // window type without a class of its own gets this base with no table: it then keeps the
 // elements it read, names, values, nesting and order, and writes them back unchanged.
 
+#include "platform/ColorRef.h"
 #include "profile/ISalvaDati.h"
 
 #include <span>
@@ -14,7 +15,9 @@
 
 class CProfile;
 
-enum class SettingKind { Int, Bool, Float, Text, Measure };
+// Word: a 16-bit unsigned value ("%u", the low bits of what was read); Colour: a COLORREF
+// ("%08X"). Both are held in the integer values.
+enum class SettingKind { Int, Bool, Float, Text, Measure, Word, Colour };
 
 struct SSettingField {
     std::string_view m_key;
@@ -30,6 +33,7 @@ struct SSettingField {
     float m_float = 0.0f;         // Float: load, constructor and reset value
     std::string_view m_text = {}; // Text: load, constructor and reset value
     bool m_resetKeeps = false;    // SetDefaults leaves the value as it is
+    bool m_copyKeeps = false;     // CopySettingsFrom leaves the value as it is
 };
 
 namespace profile {
@@ -77,6 +81,32 @@ constexpr SSettingField TextField(std::string_view key, std::string_view value,
 constexpr SSettingField KeptMeasureField(std::string_view key) {
     return {.m_key = key, .m_kind = SettingKind::Measure, .m_remapped = true};
 }
+constexpr SSettingField WordField(std::string_view key, std::uint16_t value) {
+    return {.m_key = key,
+            .m_kind = SettingKind::Word,
+            .m_load = value,
+            .m_new = value,
+            .m_reset = value};
+}
+constexpr SSettingField ColourField(std::string_view key, COLORREF value) {
+    const auto bits = static_cast<std::int32_t>(value);
+    return {.m_key = key,
+            .m_kind = SettingKind::Colour,
+            .m_load = bits,
+            .m_new = bits,
+            .m_reset = bits};
+}
+
+// The row as given, left as it is by SetDefaults.
+constexpr SSettingField KeptAtReset(SSettingField row) {
+    row.m_resetKeeps = true;
+    return row;
+}
+// The row as given, left as it is by CopySettingsFrom.
+constexpr SSettingField NotCopied(SSettingField row) {
+    row.m_copyKeeps = true;
+    return row;
+}
 
 } // namespace profile
 
@@ -99,8 +129,9 @@ public:
     bool SupportsColourChannel() override { return false; }
     bool IsColourChannelUsed() override { return false; }
 
-    // Copies values, measure references and kept elements of an object of the same class; key
-    // lists stay this object's own. False (nothing copied) for another class.
+    // Copies values, measure references and kept elements of an object of the same class (rows
+    // marked m_copyKeeps excepted), then what CopyOwnFrom adds; key lists stay this object's
+    // own. False (nothing copied) for another class.
     bool CopySettingsFrom(const CSalvaDatiBase& other);
 
     // Elements kept by an object without a table, in read order.
@@ -133,7 +164,21 @@ protected:
     // The reference after KeepActiveMeasure, stored back.
     [[nodiscard]] IMisura* KeptMeasure(int field);
     void SetMeasure(int field, IMisura* measure);
+    // The reference as it is held, unvalidated.
+    [[nodiscard]] IMisura* StoredMeasure(int field) const;
     [[nodiscard]] CProfile* Profile() const { return m_profile; }
+    [[nodiscard]] COLORREF ColourValue(int field) const {
+        return static_cast<COLORREF>(Value(field));
+    }
+    void SetColourValue(int field, COLORREF value) {
+        SetValue(field, static_cast<std::int32_t>(value));
+    }
+    [[nodiscard]] std::uint16_t WordValue(int field) const {
+        return static_cast<std::uint16_t>(Value(field));
+    }
+    void SetWordValue(int field, std::uint16_t value) { SetValue(field, value); }
+    // What a class holds beside its table (records, unsaved values); other is of this class.
+    virtual void CopyOwnFrom(const CSalvaDatiBase& /*other*/) {}
 
 private:
     [[nodiscard]] bool HasField(int field) const;
