@@ -43,8 +43,8 @@ struct SWindowRow {
     // The values change put, as the window (of another profile) answers them.
     std::function<void(IFinestra&, const SMeasures&)> expect;
     // After a redirect of old to now: the references the class remaps answer now, the others
-    // still old.
-    std::function<void(IFinestra&, IMisura* old, IMisura* now)> expectRedirected;
+    // what they held.
+    std::function<void(IFinestra&, const SMeasures&, IMisura* now)> expectRedirected;
 };
 
 const std::vector<SWindowRow>& Rows() {
@@ -53,7 +53,7 @@ const std::vector<SWindowRow>& Rows() {
          [](IFinestra& w, const SMeasures&) {
              EXPECT_EQ(w.GetSettingsDB()->GetSeparatorPosition(), 140);
          },
-         [](IFinestra&, IMisura*, IMisura*) {}},
+         [](IFinestra&, const SMeasures&, IMisura*) {}},
         {1,
          [](IFinestra& w, const SMeasures& m) {
              ISalvaDatiMisTimeDist* s = w.GetSettingsMisTimeDist();
@@ -71,9 +71,9 @@ const std::vector<SWindowRow>& Rows() {
              EXPECT_EQ(s->GetMisurax(), m.old);
              EXPECT_EQ(s->Get3DChannel(), m.old);
          },
-         [](IFinestra& w, IMisura* old, IMisura* now) {
+         [](IFinestra& w, const SMeasures& m, IMisura* now) {
              EXPECT_EQ(w.GetSettingsMisTimeDist()->Get3DChannel(), now);
-             EXPECT_EQ(w.GetSettingsMisTimeDist()->GetMisurax(), old);
+             EXPECT_EQ(w.GetSettingsMisTimeDist()->GetMisurax(), m.old);
          }},
         {2,
          [](IFinestra& w, const SMeasures&) {
@@ -88,7 +88,7 @@ const std::vector<SWindowRow>& Rows() {
              EXPECT_EQ(s->GetLineWidth(), 4);
              EXPECT_EQ(s->GetCursorType(), 3);
          },
-         [](IFinestra&, IMisura*, IMisura*) {}},
+         [](IFinestra&, const SMeasures&, IMisura*) {}},
         {3,
          [](IFinestra& w, const SMeasures& m) {
              ISalvaDatiMisXY* s = w.GetSettingsMisXY();
@@ -104,7 +104,7 @@ const std::vector<SWindowRow>& Rows() {
              EXPECT_EQ(s->GetXMeasure(), m.old);
              EXPECT_EQ(s->Get3DChannel(), m.old);
          },
-         [](IFinestra& w, IMisura*, IMisura* now) {
+         [](IFinestra& w, const SMeasures&, IMisura* now) {
              EXPECT_EQ(w.GetSettingsMisXY()->GetXMeasure(), now);
              EXPECT_EQ(w.GetSettingsMisXY()->Get3DChannel(), now);
          }},
@@ -121,14 +121,14 @@ const std::vector<SWindowRow>& Rows() {
              EXPECT_TRUE(s->GetShowOutOfScale());
              EXPECT_EQ(s->Get3DChannel(), m.old);
          },
-         [](IFinestra& w, IMisura*, IMisura* now) {
+         [](IFinestra& w, const SMeasures&, IMisura* now) {
              EXPECT_EQ(w.GetSettingsMisIstogramma()->Get3DChannel(), now);
          }},
         {5, [](IFinestra& w, const SMeasures& m) { w.GetSettingsGPS()->Set3DChannel(m.old); },
          [](IFinestra& w, const SMeasures& m) {
              EXPECT_EQ(w.GetSettingsGPS()->Get3DChannel(), m.old);
          },
-         [](IFinestra& w, IMisura*, IMisura* now) {
+         [](IFinestra& w, const SMeasures&, IMisura* now) {
              EXPECT_EQ(w.GetSettingsGPS()->Get3DChannel(), now);
          }},
         {6,
@@ -146,7 +146,7 @@ const std::vector<SWindowRow>& Rows() {
              EXPECT_FALSE(s->GetBestLapBold());
              EXPECT_EQ(s->GetIstoStatColor(), 0x00123456u);
          },
-         [](IFinestra&, IMisura*, IMisura*) {}},
+         [](IFinestra&, const SMeasures&, IMisura*) {}},
         {7,
          [](IFinestra& w, const SMeasures&) {
              ISalvaDatiSplitMappa* s = w.GetSettingsSplitMappa();
@@ -160,7 +160,7 @@ const std::vector<SWindowRow>& Rows() {
              EXPECT_EQ(s->GetColumnsAPage(), 9);
              EXPECT_EQ(s->GetBestLapColor(), 0x00ABCDEFu);
          },
-         [](IFinestra&, IMisura*, IMisura*) {}},
+         [](IFinestra&, const SMeasures&, IMisura*) {}},
         {9,
          [](IFinestra& w, const SMeasures& m) {
              ISalvaDatiTrackReport* s = w.GetSettingsTrackReport();
@@ -176,7 +176,7 @@ const std::vector<SWindowRow>& Rows() {
              EXPECT_EQ(s->Get3DChannel(), m.old);
              EXPECT_EQ(s->GetMisuraRif(), m.old);
          },
-         [](IFinestra& w, IMisura*, IMisura* now) {
+         [](IFinestra& w, const SMeasures&, IMisura* now) {
              EXPECT_EQ(w.GetSettingsTrackReport()->Get3DChannel(), now);
              EXPECT_EQ(w.GetSettingsTrackReport()->GetMisuraRif(), now);
          }},
@@ -198,9 +198,9 @@ const std::vector<SWindowRow>& Rows() {
              EXPECT_TRUE(s->GetViewStatisticsForAllSplitGroups());
              EXPECT_EQ(s->GetCmdCheckBoxSelection(), 2);
          },
-         [](IFinestra& w, IMisura* old, IMisura*) {
+         [](IFinestra& w, const SMeasures& m, IMisura*) {
              bool ordering = false;
-             EXPECT_TRUE(w.GetSettingsRapportoMisure()->GetOrdering(ordering, old, 7));
+             EXPECT_TRUE(w.GetSettingsRapportoMisure()->GetOrdering(ordering, m.old, 7));
          }},
         {11,
          [](IFinestra& w, const SMeasures& m) {
@@ -221,12 +221,11 @@ const std::vector<SWindowRow>& Rows() {
              EXPECT_EQ(s->GetRearRollChannel(7, 0), m.old);
              EXPECT_EQ(s->GetMulRearRight(7, 0), 0.75f);
          },
-         [](IFinestra& w, IMisura* old, IMisura* now) {
+         [](IFinestra& w, const SMeasures& m, IMisura* now) {
              ISalvaDatiAssettoAuto* s = w.GetSettingsAssettoAuto();
              EXPECT_EQ(s->GetFrontLeftChannel(1, 0), now);
              EXPECT_EQ(s->GetRearRollChannel(7, 0), now);
-             EXPECT_NE(s->GetFrontRightChannel(1, 0), old);
-             EXPECT_NE(s->GetFrontRightChannel(1, 0), now);
+             EXPECT_EQ(s->GetFrontRightChannel(1, 0), m.other);
          }},
         {13,
          [](IFinestra& w, const SMeasures& m) {
@@ -245,7 +244,7 @@ const std::vector<SWindowRow>& Rows() {
              EXPECT_EQ(s->GetMisuraRPM(), m.old);
              EXPECT_EQ(s->GetMisuraSteer(), m.old);
          },
-         [](IFinestra& w, IMisura*, IMisura* now) {
+         [](IFinestra& w, const SMeasures&, IMisura* now) {
              EXPECT_EQ(w.GetSettingsCruscotto()->GetMisuraRPM(), now);
              EXPECT_EQ(w.GetSettingsCruscotto()->GetMisuraSteer(), now);
          }},
@@ -254,15 +253,15 @@ const std::vector<SWindowRow>& Rows() {
          [](IFinestra& w, const SMeasures& m) {
              EXPECT_EQ(w.GetSettingsLapReplay()->Get3DChannel(), m.old);
          },
-         [](IFinestra& w, IMisura*, IMisura* now) {
+         [](IFinestra& w, const SMeasures&, IMisura* now) {
              EXPECT_EQ(w.GetSettingsLapReplay()->Get3DChannel(), now);
          }},
         {15, [](IFinestra&, const SMeasures&) {},
          [](IFinestra& w, const SMeasures&) { EXPECT_NE(w.GetSettingsFilmato(), nullptr); },
-         [](IFinestra&, IMisura*, IMisura*) {}},
+         [](IFinestra&, const SMeasures&, IMisura*) {}},
         {16, [](IFinestra&, const SMeasures&) {},
          [](IFinestra& w, const SMeasures&) { EXPECT_NE(w.GetSettings(), nullptr); },
-         [](IFinestra&, IMisura*, IMisura*) {}},
+         [](IFinestra&, const SMeasures&, IMisura*) {}},
     };
     return rows;
 }
@@ -352,6 +351,6 @@ TEST(SettingsRoundTrip, EveryWindowTypeKeepsItsValuesAndRemapsItsOwnReferences) 
     ASSERT_NE(now, m.old);
     for (const SWindowRow& row : Rows()) {
         SCOPED_TRACE(row.type);
-        row.expectRedirected(*WindowOfType(*layout, row.type), m.old, now);
+        row.expectRedirected(*WindowOfType(*layout, row.type), m, now);
     }
 }
