@@ -70,7 +70,7 @@ CSalvaDatiAssettoAuto::Assetto CSalvaDatiAssettoAuto::NewRecord(int type, int su
     Assetto r;
     r.m_type = type;
     r.m_subtype = subtype;
-    // Single-seat rear axles: types above 4 and the car variants other than 0 and 1.
+    // Types above 4 and the car variants other than 0 and 1 take the smaller rear values.
     if (type > 4 || (type == 1 && subtype != 0 && subtype != 1)) {
         r.m_rearNsusp = 0;
         r.m_rearTrackWidth = 1650.0f;
