@@ -2,6 +2,7 @@
 
 #include "base/IMarkup.h"
 #include "profile/CProfile.h"
+#include "profile/CSalvaDatiAssettoAuto.h"
 #include "profile/CSalvaDatiCarburazione.h"
 #include "profile/CSalvaDatiCruscotto.h"
 #include "profile/CSalvaDatiDB.h"
@@ -14,14 +15,19 @@
 #include "profile/CSalvaDatiMisTimeDist.h"
 #include "profile/CSalvaDatiMisXY.h"
 #include "profile/CSalvaDatiMotore.h"
+#include "profile/CSalvaDatiRapportoMisure.h"
 #include "profile/CSalvaDatiSospensioni.h"
+#include "profile/CSalvaDatiSplitFisici.h"
+#include "profile/CSalvaDatiSplitMappa.h"
+#include "profile/CSalvaDatiTrackReport.h"
 #include "profile/ProfileKeys.h"
 
 namespace k = profile::keys::finestra;
 
 IFinestra::~IFinestra() = default;
 
-std::unique_ptr<CSalvaDatiBase> CreateWindowSettingsObject(int type, CProfile* profile) {
+std::unique_ptr<CSalvaDatiBase> CreateWindowSettingsObject(int type, CProfile* profile,
+                                                           const IFinestra* window) {
     switch (static_cast<LayoutWindowType>(type)) {
     case LayoutWindowType::TestsBrowser:
         return std::make_unique<CSalvaDatiDB>();
@@ -51,13 +57,20 @@ std::unique_ptr<CSalvaDatiBase> CreateWindowSettingsObject(int type, CProfile* p
         return std::make_unique<CSalvaDatiCarburazione>(profile);
     case LayoutWindowType::GGAcceleration:
         return std::make_unique<CSalvaDatiGG>(profile);
+    case LayoutWindowType::LapTimes:
+        return std::make_unique<CSalvaDatiSplitFisici>();
+    case LayoutWindowType::SplitTimes:
+        return std::make_unique<CSalvaDatiSplitMappa>();
+    case LayoutWindowType::TrackReport:
+        return std::make_unique<CSalvaDatiTrackReport>(profile);
+    case LayoutWindowType::ChannelsReport:
+        return std::make_unique<CSalvaDatiRapportoMisure>(profile);
+    case LayoutWindowType::SetupAnalysis:
+        return std::make_unique<CSalvaDatiAssettoAuto>(profile, window);
     default:
         break;
     }
-    if (type < 0 || type > CFinestra::kMaxWindowType) {
-        return nullptr;
-    }
-    return std::make_unique<CSalvaDatiBase>(profile);
+    return nullptr;
 }
 
 CFinestra::CFinestra(int type, int index, CProfile* profile)
@@ -102,6 +115,36 @@ ISalvaDatiLapReplay* CFinestra::GetSettingsLapReplay() {
 ISalvaDatiFilmato* CFinestra::GetSettingsFilmato() {
     return GetLayoutWindowType() == LayoutWindowType::Movie
                ? dynamic_cast<CSalvaDatiFilmato*>(m_settings.get())
+               : nullptr;
+}
+
+ISalvaDatiSplitFisici* CFinestra::GetSettingsSplitFisici() {
+    return GetLayoutWindowType() == LayoutWindowType::LapTimes
+               ? dynamic_cast<CSalvaDatiSplitFisici*>(m_settings.get())
+               : nullptr;
+}
+
+ISalvaDatiSplitMappa* CFinestra::GetSettingsSplitMappa() {
+    return GetLayoutWindowType() == LayoutWindowType::SplitTimes
+               ? dynamic_cast<CSalvaDatiSplitMappa*>(m_settings.get())
+               : nullptr;
+}
+
+ISalvaDatiTrackReport* CFinestra::GetSettingsTrackReport() {
+    return GetLayoutWindowType() == LayoutWindowType::TrackReport
+               ? dynamic_cast<CSalvaDatiTrackReport*>(m_settings.get())
+               : nullptr;
+}
+
+ISalvaDatiRapportoMisure* CFinestra::GetSettingsRapportoMisure() {
+    return GetLayoutWindowType() == LayoutWindowType::ChannelsReport
+               ? dynamic_cast<CSalvaDatiRapportoMisure*>(m_settings.get())
+               : nullptr;
+}
+
+ISalvaDatiAssettoAuto* CFinestra::GetSettingsAssettoAuto() {
+    return GetLayoutWindowType() == LayoutWindowType::SetupAnalysis
+               ? dynamic_cast<CSalvaDatiAssettoAuto*>(m_settings.get())
                : nullptr;
 }
 
@@ -211,7 +254,7 @@ bool CFinestra::GetIndexRange(int& first, int& last) const {
 }
 
 void CFinestra::CreateWindowSettings() {
-    m_settings = CreateWindowSettingsObject(m_type, m_profile);
+    m_settings = CreateWindowSettingsObject(m_type, m_profile, this);
 }
 
 void CFinestra::CloneWindowSettings(const CFinestra& other) {
