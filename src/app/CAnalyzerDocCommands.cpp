@@ -11,6 +11,7 @@
 #include "profile/IFinestra.h"
 #include "profile/ILayout.h"
 #include "profile/IProfile.h"
+#include "profile/ISalvaDatiSospensioni.h"
 
 #include <QtCore/qnamespace.h>
 
@@ -335,11 +336,14 @@ void CAnalyzerDoc::OpenLayoutWindow(IFinestra* window) {
         if (vehicle != VehicleType::Car && vehicle != VehicleType::Bike) {
             return;
         }
-        // With every mode offered, the layout window keeps its own; the suspension settings
-        // come with the suspension views, so the slot keeps the mode it has.
+        // With every mode offered, the layout window opens in the mode it keeps; a window
+        // without its settings leaves the slot's mode as it is.
         SWindowKindSlot& slot = GetWindowKindSlot(WindowKind::Suspension);
         if (mode != ViewMode::All) {
             slot.viewMode = mode;
+        } else if (ISalvaDatiSospensioni* settings = window->GetSettingsSospensioni()) {
+            slot.viewMode =
+                static_cast<ViewMode>(std::clamp(settings->GetSelectSetModeInAll(), 0, 2));
         }
         (void)OpenAnalysisFrame(
             WindowKind::Suspension, LayoutWindowType::Suspension, AnalysisFrameClass::Standard,

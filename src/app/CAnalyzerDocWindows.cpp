@@ -8,7 +8,9 @@
 #include "data/PlotState.h"
 #include "platform/lang/LanguageLibrary.h"
 #include "profile/IFinestra.h"
+#include "profile/ILayout.h"
 #include "profile/IProfile.h"
+#include "profile/ISalvaDatiSospensioni.h"
 #include "view3d/CGLAnalysisDataMng.h"
 
 #include <algorithm>
@@ -327,8 +329,14 @@ void CAnalyzerDoc::OnSuspensionAnalysis() {
 }
 
 void CAnalyzerDoc::OnSuspensionMode(ViewMode mode) {
-    // The layout window's own suspension settings come with the suspension views.
     GetWindowKindSlot(WindowKind::Suspension).viewMode = mode;
+    // The layout's suspension window keeps the mode, for the next opening with the layout.
+    const ILayout* layout = m_profile != nullptr ? m_profile->GetCurrentLayout() : nullptr;
+    IFinestra* window = layout != nullptr ? layout->GetSuspensionWindow() : nullptr;
+    if (ISalvaDatiSospensioni* settings =
+            window != nullptr ? window->GetSettingsSospensioni() : nullptr) {
+        settings->SetSelectSetModeInAll(static_cast<int>(mode));
+    }
     ToggleSuspensionWindow();
 }
 

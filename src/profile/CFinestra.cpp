@@ -2,22 +2,32 @@
 
 #include "base/IMarkup.h"
 #include "profile/CProfile.h"
+#include "profile/CSalvaDatiAssettoAuto.h"
+#include "profile/CSalvaDatiCarburazione.h"
 #include "profile/CSalvaDatiCruscotto.h"
 #include "profile/CSalvaDatiDB.h"
 #include "profile/CSalvaDatiFilmato.h"
+#include "profile/CSalvaDatiGG.h"
 #include "profile/CSalvaDatiGPS.h"
 #include "profile/CSalvaDatiLapReplay.h"
 #include "profile/CSalvaDatiMisFrequenza.h"
 #include "profile/CSalvaDatiMisIstogramma.h"
 #include "profile/CSalvaDatiMisTimeDist.h"
 #include "profile/CSalvaDatiMisXY.h"
+#include "profile/CSalvaDatiMotore.h"
+#include "profile/CSalvaDatiRapportoMisure.h"
+#include "profile/CSalvaDatiSospensioni.h"
+#include "profile/CSalvaDatiSplitFisici.h"
+#include "profile/CSalvaDatiSplitMappa.h"
+#include "profile/CSalvaDatiTrackReport.h"
 #include "profile/ProfileKeys.h"
 
 namespace k = profile::keys::finestra;
 
 IFinestra::~IFinestra() = default;
 
-std::unique_ptr<CSalvaDatiBase> CreateWindowSettingsObject(int type, CProfile* profile) {
+std::unique_ptr<CSalvaDatiBase> CreateWindowSettingsObject(int type, CProfile* profile,
+                                                           const IFinestra* window) {
     switch (static_cast<LayoutWindowType>(type)) {
     case LayoutWindowType::TestsBrowser:
         return std::make_unique<CSalvaDatiDB>();
@@ -39,13 +49,28 @@ std::unique_ptr<CSalvaDatiBase> CreateWindowSettingsObject(int type, CProfile* p
         return std::make_unique<CSalvaDatiMisXY>(profile);
     case LayoutWindowType::Histogram:
         return std::make_unique<CSalvaDatiMisIstogramma>(profile);
+    case LayoutWindowType::EngineAnalysis:
+        return std::make_unique<CSalvaDatiMotore>(profile);
+    case LayoutWindowType::Suspension:
+        return std::make_unique<CSalvaDatiSospensioni>(profile);
+    case LayoutWindowType::Carburation:
+        return std::make_unique<CSalvaDatiCarburazione>(profile);
+    case LayoutWindowType::GGAcceleration:
+        return std::make_unique<CSalvaDatiGG>(profile);
+    case LayoutWindowType::LapTimes:
+        return std::make_unique<CSalvaDatiSplitFisici>();
+    case LayoutWindowType::SplitTimes:
+        return std::make_unique<CSalvaDatiSplitMappa>();
+    case LayoutWindowType::TrackReport:
+        return std::make_unique<CSalvaDatiTrackReport>(profile);
+    case LayoutWindowType::ChannelsReport:
+        return std::make_unique<CSalvaDatiRapportoMisure>(profile);
+    case LayoutWindowType::SetupAnalysis:
+        return std::make_unique<CSalvaDatiAssettoAuto>(profile, window);
     default:
         break;
     }
-    if (type < 0 || type > CFinestra::kMaxWindowType) {
-        return nullptr;
-    }
-    return std::make_unique<CSalvaDatiBase>(profile);
+    return nullptr;
 }
 
 CFinestra::CFinestra(int type, int index, CProfile* profile)
@@ -93,6 +118,36 @@ ISalvaDatiFilmato* CFinestra::GetSettingsFilmato() {
                : nullptr;
 }
 
+ISalvaDatiSplitFisici* CFinestra::GetSettingsSplitFisici() {
+    return GetLayoutWindowType() == LayoutWindowType::LapTimes
+               ? dynamic_cast<CSalvaDatiSplitFisici*>(m_settings.get())
+               : nullptr;
+}
+
+ISalvaDatiSplitMappa* CFinestra::GetSettingsSplitMappa() {
+    return GetLayoutWindowType() == LayoutWindowType::SplitTimes
+               ? dynamic_cast<CSalvaDatiSplitMappa*>(m_settings.get())
+               : nullptr;
+}
+
+ISalvaDatiTrackReport* CFinestra::GetSettingsTrackReport() {
+    return GetLayoutWindowType() == LayoutWindowType::TrackReport
+               ? dynamic_cast<CSalvaDatiTrackReport*>(m_settings.get())
+               : nullptr;
+}
+
+ISalvaDatiRapportoMisure* CFinestra::GetSettingsRapportoMisure() {
+    return GetLayoutWindowType() == LayoutWindowType::ChannelsReport
+               ? dynamic_cast<CSalvaDatiRapportoMisure*>(m_settings.get())
+               : nullptr;
+}
+
+ISalvaDatiAssettoAuto* CFinestra::GetSettingsAssettoAuto() {
+    return GetLayoutWindowType() == LayoutWindowType::SetupAnalysis
+               ? dynamic_cast<CSalvaDatiAssettoAuto*>(m_settings.get())
+               : nullptr;
+}
+
 ISalvaDatiMisTimeDist* CFinestra::GetSettingsMisTimeDist() {
     return GetLayoutWindowType() == LayoutWindowType::MeasuresGraph
                ? dynamic_cast<CSalvaDatiMisTimeDist*>(m_settings.get())
@@ -114,6 +169,30 @@ ISalvaDatiMisXY* CFinestra::GetSettingsMisXY() {
 ISalvaDatiMisIstogramma* CFinestra::GetSettingsMisIstogramma() {
     return GetLayoutWindowType() == LayoutWindowType::Histogram
                ? dynamic_cast<CSalvaDatiMisIstogramma*>(m_settings.get())
+               : nullptr;
+}
+
+ISalvaDatiMotore* CFinestra::GetSettingsMotore() {
+    return GetLayoutWindowType() == LayoutWindowType::EngineAnalysis
+               ? dynamic_cast<CSalvaDatiMotore*>(m_settings.get())
+               : nullptr;
+}
+
+ISalvaDatiSospensioni* CFinestra::GetSettingsSospensioni() {
+    return GetLayoutWindowType() == LayoutWindowType::Suspension
+               ? dynamic_cast<CSalvaDatiSospensioni*>(m_settings.get())
+               : nullptr;
+}
+
+ISalvaDatiCarburazione* CFinestra::GetSettingsCarburazione() {
+    return GetLayoutWindowType() == LayoutWindowType::Carburation
+               ? dynamic_cast<CSalvaDatiCarburazione*>(m_settings.get())
+               : nullptr;
+}
+
+ISalvaDatiGG* CFinestra::GetSettingsGG() {
+    return GetLayoutWindowType() == LayoutWindowType::GGAcceleration
+               ? dynamic_cast<CSalvaDatiGG*>(m_settings.get())
                : nullptr;
 }
 
@@ -175,7 +254,7 @@ bool CFinestra::GetIndexRange(int& first, int& last) const {
 }
 
 void CFinestra::CreateWindowSettings() {
-    m_settings = CreateWindowSettingsObject(m_type, m_profile);
+    m_settings = CreateWindowSettingsObject(m_type, m_profile, this);
 }
 
 void CFinestra::CloneWindowSettings(const CFinestra& other) {

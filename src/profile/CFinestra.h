@@ -13,10 +13,10 @@ class CProfile;
 class CSalvaDatiBase;
 class IMarkup;
 
-// The settings object of a window type: the class of types 1-4, the base (keeping what it
-// reads) for the other types 0-18, none outside 0-18.
-[[nodiscard]] std::unique_ptr<CSalvaDatiBase> CreateWindowSettingsObject(int type,
-                                                                         CProfile* profile);
+// The settings object of a window type: the class of the type, none outside 0-18. The car-setup
+// settings look at the measures of their window (may be null).
+[[nodiscard]] std::unique_ptr<CSalvaDatiBase>
+CreateWindowSettingsObject(int type, CProfile* profile, const IFinestra* window = nullptr);
 
 class CFinestra : public IFinestra {
 public:
@@ -34,18 +34,18 @@ public:
     ISalvaDatiMisXY* GetSettingsMisXY() override;
     ISalvaDatiMisIstogramma* GetSettingsMisIstogramma() override;
     ISalvaDatiGPS* GetSettingsGPS() override;
-    ISalvaDatiSplitFisici* GetSettingsSplitFisici() override { return nullptr; }
-    ISalvaDatiSplitMappa* GetSettingsSplitMappa() override { return nullptr; }
-    ISalvaDatiMotore* GetSettingsMotore() override { return nullptr; }
-    ISalvaDatiTrackReport* GetSettingsTrackReport() override { return nullptr; }
-    ISalvaDatiRapportoMisure* GetSettingsRapportoMisure() override { return nullptr; }
-    ISalvaDatiAssettoAuto* GetSettingsAssettoAuto() override { return nullptr; }
-    ISalvaDatiSospensioni* GetSettingsSospensioni() override { return nullptr; }
+    ISalvaDatiSplitFisici* GetSettingsSplitFisici() override;
+    ISalvaDatiSplitMappa* GetSettingsSplitMappa() override;
+    ISalvaDatiMotore* GetSettingsMotore() override;
+    ISalvaDatiTrackReport* GetSettingsTrackReport() override;
+    ISalvaDatiRapportoMisure* GetSettingsRapportoMisure() override;
+    ISalvaDatiAssettoAuto* GetSettingsAssettoAuto() override;
+    ISalvaDatiSospensioni* GetSettingsSospensioni() override;
     ISalvaDatiCruscotto* GetSettingsCruscotto() override;
     ISalvaDatiLapReplay* GetSettingsLapReplay() override;
     ISalvaDatiFilmato* GetSettingsFilmato() override;
-    ISalvaDatiCarburazione* GetSettingsCarburazione() override { return nullptr; }
-    ISalvaDatiGG* GetSettingsGG() override { return nullptr; }
+    ISalvaDatiCarburazione* GetSettingsCarburazione() override;
+    ISalvaDatiGG* GetSettingsGG() override;
     IPosizione* GetPosition() override { return &m_position; }
     const std::string& GetWindowName() const override { return m_name; }
     void SetWindowName(const std::string& name) override { m_name = name; }

@@ -5,8 +5,11 @@
 // window type without a class of its own gets this base with no table: it then keeps the
 // elements it read, names, values, nesting and order, and writes them back unchanged.
 
+#include "platform/ColorRef.h"
 #include "profile/ISalvaDati.h"
 
+#include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,7 +17,10 @@
 
 class CProfile;
 
-enum class SettingKind { Int, Bool, Float, Text, Measure };
+// Word: a 16-bit unsigned value ("%u", the low bits of what was read); Colour: a COLORREF
+// ("%08X"). Both are held in the integer values. Group: a place in the file order where the
+// owner reads and writes elements of its own (records, point lists).
+enum class SettingKind { Int, Bool, Float, Text, Measure, Word, Colour, Group };
 
 struct SSettingField {
     std::string_view m_key;
@@ -30,6 +36,8 @@ struct SSettingField {
     float m_float = 0.0f;         // Float: load, constructor and reset value
     std::string_view m_text = {}; // Text: load, constructor and reset value
     bool m_resetKeeps = false;    // SetDefaults leaves the value as it is
+    bool m_copyKeeps = false;     // CopySettingsFrom leaves the value as it is
+    bool m_savedAsZero = false;   // Int: always written as 0, still read (and limited)
 };
 
 namespace profile {
@@ -77,8 +85,90 @@ constexpr SSettingField TextField(std::string_view key, std::string_view value,
 constexpr SSettingField KeptMeasureField(std::string_view key) {
     return {.m_key = key, .m_kind = SettingKind::Measure, .m_remapped = true};
 }
+constexpr SSettingField WordField(std::string_view key, std::uint16_t value) {
+    return {.m_key = key,
+            .m_kind = SettingKind::Word,
+            .m_load = value,
+            .m_new = value,
+            .m_reset = value};
+}
+constexpr SSettingField ColourField(std::string_view key, COLORREF value) {
+    const auto bits = static_cast<std::int32_t>(value);
+    return {.m_key = key,
+            .m_kind = SettingKind::Colour,
+            .m_load = bits,
+            .m_new = bits,
+            .m_reset = bits};
+}
+constexpr SSettingField GroupField(std::string_view key) {
+    return {.m_key = key, .m_kind = SettingKind::Group};
+}
+
+// The row as given, left as it is by SetDefaults.
+constexpr SSettingField KeptAtReset(SSettingField row) {
+    row.m_resetKeeps = true;
+    return row;
+}
+// The row as given, left as it is by CopySettingsFrom.
+constexpr SSettingField NotCopied(SSettingField row) {
+    row.m_copyKeeps = true;
+    return row;
+}
+// The row, always written as 0.
+constexpr SSettingField SavedAsZero(SSettingField row) {
+    row.m_savedAsZero = true;
+    return row;
+}
 
 } // namespace profile
+
+// The values of one table: a settings object's own elements or the children of one group
+// element. Rows of kind Group are handed to the owner at their place in the file order.
+class CSettingValues {
+public:
+    using GroupIo = std::function<void(IMarkup& markup, int field)>;
+
+    // Constructor values.
+    explicit CSettingValues(std::span<const SSettingField> table);
+
+    [[nodiscard]] std::span<const SSettingField> Table() const { return m_table; }
+    // Every row in table order, each after the element read before it; a missing or unparsable
+    // element takes the row's load value. profile null: references read as none.
+    void Load(IMarkup& markup, const CProfile* profile, const GroupIo& groups = {});
+    // profile null: no reference is written.
+    void Save(IMarkup& markup, const CProfile* profile, const GroupIo& groups = {}) const;
+    // The reset values; references marked kept active go through KeepActiveMeasure.
+    void Reset(const CProfile* profile);
+    // Remapped rows holding oldMeasure take newMeasure.
+    void Remap(IMisura* oldMeasure, IMisura* newMeasure);
+    // The values of other (over the same table), rows marked m_copyKeeps excepted.
+    void CopyFrom(const CSettingValues& other);
+
+    [[nodiscard]] bool Has(int field) const;
+    [[nodiscard]] std::int32_t Value(int field) const;
+    void SetValue(int field, std::int32_t value);
+    [[nodiscard]] float FloatValue(int field) const;
+    void SetFloatValue(int field, float value);
+    [[nodiscard]] const std::string& TextValue(int field) const;
+    void SetTextValue(int field, const std::string& value);
+    [[nodiscard]] IMisura* Measure(int field) const;
+    void SetMeasure(int field, IMisura* measure);
+    // The reference after ValidateMeasure with keys, or after KeepActiveMeasure, stored back;
+    // unchanged without a profile.
+    [[nodiscard]] IMisura* ValidatedMeasure(int field, const CProfile* profile,
+                                            const std::vector<SChiaveBase>& keys);
+    [[nodiscard]] IMisura* KeptMeasure(int field, const CProfile* profile);
+
+private:
+    void LoadRow(IMarkup& markup, const CProfile* profile, std::size_t row);
+    void SaveRow(IMarkup& markup, const CProfile* profile, std::size_t row) const;
+
+    std::span<const SSettingField> m_table;
+    std::vector<std::int32_t> m_values;
+    std::vector<IMisura*> m_measures;
+    std::vector<float> m_floats;
+    std::vector<std::string> m_texts;
+};
 
 class CSalvaDatiBase : public virtual ISalvaDati {
 public:
@@ -99,8 +189,9 @@ public:
     bool SupportsColourChannel() override { return false; }
     bool IsColourChannelUsed() override { return false; }
 
-    // Copies values, measure references and kept elements of an object of the same class; key
-    // lists stay this object's own. False (nothing copied) for another class.
+    // Copies values, measure references and kept elements of an object of the same class (rows
+    // marked m_copyKeeps excepted), then what CopyOwnFrom adds; key lists stay this object's
+    // own. False (nothing copied) for another class.
     bool CopySettingsFrom(const CSalvaDatiBase& other);
 
     // Elements kept by an object without a table, in read order.
@@ -133,22 +224,34 @@ protected:
     // The reference after KeepActiveMeasure, stored back.
     [[nodiscard]] IMisura* KeptMeasure(int field);
     void SetMeasure(int field, IMisura* measure);
+    // The reference as it is held, unvalidated.
+    [[nodiscard]] IMisura* StoredMeasure(int field) const;
     [[nodiscard]] CProfile* Profile() const { return m_profile; }
+    [[nodiscard]] COLORREF ColourValue(int field) const {
+        return static_cast<COLORREF>(Value(field));
+    }
+    void SetColourValue(int field, COLORREF value) {
+        SetValue(field, static_cast<std::int32_t>(value));
+    }
+    [[nodiscard]] std::uint16_t WordValue(int field) const {
+        return static_cast<std::uint16_t>(Value(field));
+    }
+    void SetWordValue(int field, std::uint16_t value) { SetValue(field, value); }
+    // What a class holds beside its table (records, unsaved values); other is of this class.
+    virtual void CopyOwnFrom(const CSalvaDatiBase& /*other*/) {}
+    // The elements of a Group row of the table, read and written at its place in the order.
+    virtual void LoadGroup(IMarkup& markup, int field);
+    virtual void SaveGroup(IMarkup& markup, int field);
 
 private:
-    [[nodiscard]] bool HasField(int field) const;
+    [[nodiscard]] bool HasField(int field) const { return m_own.Has(field); }
     void LoadKept(IMarkup& markup);
-    void LoadField(IMarkup& markup, std::size_t field);
-    void SaveField(IMarkup& markup, std::size_t field);
 
     CProfile* m_profile;
     std::span<const SSettingField> m_table;
     int m_arrangement = -1;
     int m_channel3D = -1;
-    std::vector<std::int32_t> m_values;
-    std::vector<IMisura*> m_measures;
-    std::vector<float> m_floats;
-    std::vector<std::string> m_texts;
+    CSettingValues m_own;
     std::vector<SChiaveBase> m_channelKeys;
     bool m_keepsElements = false;
     std::vector<SKeptElement> m_kept;

@@ -34,8 +34,7 @@ public:
 
     // The settings object of the current type; null for a type outside 0-18.
     [[nodiscard]] virtual ISalvaDati* GetSettings() = 0;
-    // Typed: null unless the window has that type (and, until their classes exist, null for
-    // the types without one).
+    // Typed: null unless the window has that type.
     [[nodiscard]] virtual ISalvaDatiDB* GetSettingsDB() = 0;
     [[nodiscard]] virtual ISalvaDatiMisTimeDist* GetSettingsMisTimeDist() = 0;
     [[nodiscard]] virtual ISalvaDatiMisFrequenza* GetSettingsMisFrequenza() = 0;

@@ -11,6 +11,8 @@
 #include "profile/IFinestra.h"
 #include "profile/ILayout.h"
 #include "profile/IProfile.h"
+#include "profile/ISalvaDatiSospensioni.h"
+#include "support/TempDir.h"
 #include "support/app/DocumentHarness.h"
 
 #include <QtCore/qnamespace.h>
@@ -128,6 +130,27 @@ protected:
         return names;
     }
     void LoadTest() { (void)doc->AppendLoadedTest(h.MakeTest(doc->GetFreeTestId(), "A", "a.tlx")); }
+    // As at the next run: the profile is saved, the document goes, the profile is read again
+    // and a new document loads a test.
+    void RestartWithSavedProfile() {
+        testsupport::TempDir dir;
+        const std::string path = dir.File("Analysis.xml");
+        ASSERT_TRUE(profile->Save(path, nullptr, nullptr));
+        doc->CloseAllAnalysisWindows();
+        doc->RemoveView(&view);
+        doc.reset();
+        ASSERT_TRUE(profile->Load(path, nullptr, nullptr));
+        SetUp();
+        LoadTest();
+    }
+    // The suspension settings of the current layout's suspension window, or null.
+    ISalvaDatiSospensioni* LayoutSuspensionSettings() const {
+        IFinestra* window = profile->GetCurrentLayout()->GetSuspensionWindow();
+        return window != nullptr ? window->GetSettingsSospensioni() : nullptr;
+    }
+    ViewMode SuspensionSlotMode() {
+        return doc->GetWindowKindSlot(WindowKind::Suspension).viewMode;
+    }
     std::vector<int> Hints() const {
         std::vector<int> out;
         for (const SReceivedHint& r : received) {
@@ -308,6 +331,62 @@ TEST_F(DocCommands, ASuspensionWindowIsNotOpenedForAKart) {
     ILayout* saved = AddLayout("Kart", {12, 3}, 0);
     doc->LoadLayout(saved);
     EXPECT_EQ(host.opened, (std::vector<std::string>{"Open CView_MisXY"}));
+}
+
+TEST_F(DocCommands, TheChosenSuspensionModeIsKeptByTheLayoutsSuspensionWindow) {
+    LoadTest();
+    profile->SetShowSettingModality(2);
+    doc->LoadLayout(AddLayout("Car", {12, 3}, 0));
+    ASSERT_NE(LayoutSuspensionSettings(), nullptr);
+    EXPECT_EQ(SuspensionSlotMode(), ViewMode::Basic); // the window's stored 0
+    host.opened.clear();
+    EXPECT_TRUE(doc->RunWindowCommand(cmd::kSuspensionAdvanced));
+    EXPECT_EQ(SuspensionSlotMode(), ViewMode::Advanced);
+    EXPECT_EQ(LayoutSuspensionSettings()->GetSelectSetModeInAll(), 1);
+    EXPECT_TRUE(host.opened.empty()); // the open suspension window is activated
+
+    RestartWithSavedProfile();
+    ASSERT_NE(LayoutSuspensionSettings(), nullptr);
+    EXPECT_EQ(LayoutSuspensionSettings()->GetSelectSetModeInAll(), 1);
+    doc->GetWindowKindSlot(WindowKind::Suspension).viewMode = ViewMode::Basic;
+    host.opened.clear();
+    doc->LoadLayout(profile->GetCurrentLayout());
+    EXPECT_EQ(host.opened,
+              (std::vector<std::string>{"Open CView_SospensioniAuto", "Open CView_MisXY"}));
+    EXPECT_EQ(SuspensionSlotMode(), ViewMode::Advanced);
+
+    // Basic is stored as well; a stored mode outside the three is limited.
+    EXPECT_TRUE(doc->RunWindowCommand(cmd::kSuspensionBasic));
+    EXPECT_EQ(LayoutSuspensionSettings()->GetSelectSetModeInAll(), 0);
+    LayoutSuspensionSettings()->SetSelectSetModeInAll(7);
+    doc->LoadLayout(profile->GetCurrentLayout());
+    EXPECT_EQ(SuspensionSlotMode(), ViewMode::All);
+}
+
+TEST_F(DocCommands, WithoutModeAllTheSuspensionSlotTakesTheProfilesMode) {
+    LoadTest();
+    profile->SetShowSettingModality(2);
+    doc->LoadLayout(AddLayout("Car", {12}, 0));
+    EXPECT_TRUE(doc->RunWindowCommand(cmd::kSuspensionAdvanced));
+    profile->SetShowSettingModality(0);
+    doc->LoadLayout(profile->GetCurrentLayout());
+    EXPECT_EQ(SuspensionSlotMode(), ViewMode::Basic);
+    ASSERT_NE(LayoutSuspensionSettings(), nullptr);
+    EXPECT_EQ(LayoutSuspensionSettings()->GetSelectSetModeInAll(), 1); // left alone
+}
+
+TEST_F(DocCommands, ASuspensionModeCommandWithoutASuspensionWindowStoresNothing) {
+    LoadTest();
+    profile->SetShowSettingModality(2);
+    doc->LoadLayout(AddLayout("Graphs", {3}, 0));
+    ASSERT_EQ(profile->GetCurrentLayout()->GetSuspensionWindow(), nullptr);
+    host.opened.clear();
+    EXPECT_TRUE(doc->RunWindowCommand(cmd::kSuspensionAdvanced));
+    EXPECT_EQ(SuspensionSlotMode(), ViewMode::Advanced);
+    // The window the command then opens starts with the stored mode's default.
+    EXPECT_EQ(host.opened, (std::vector<std::string>{"Open CView_SospensioniAuto"}));
+    ASSERT_NE(LayoutSuspensionSettings(), nullptr);
+    EXPECT_EQ(LayoutSuspensionSettings()->GetSelectSetModeInAll(), 0);
 }
 
 TEST_F(DocCommands, TheMeasuresGraphOnlyFlagOpensOneMeasuresGraph) {

@@ -10,6 +10,7 @@
 #include "profile/ISalvaDatiCruscotto.h"
 #include "profile/ISalvaDatiDB.h"
 #include "profile/ISalvaDatiGPS.h"
+#include "profile/ISalvaDatiTrackReport.h"
 #include "support/ProfileFileWriter.h"
 #include "support/TempDir.h"
 
@@ -70,13 +71,39 @@ std::vector<ProfileElement> DashboardElements() {
             Ref("MisuraSteer", "Speed")};
 }
 
-// Settings of windows whose class the profile does not have yet: kept as they were read.
-std::vector<ProfileElement> OpaqueElements(const std::string& tag) {
-    return {{tag + "Flag", "1", {}},
-            {tag + "Gruppo",
-             "",
-             {{"Nome", "a <b> & c", {}}, {"Sotto", "", {{"Valore", "7", {}}, {"Vuoto", "", {}}}}}},
-            {tag + "Testo", "è°–€", {}}};
+std::vector<ProfileElement> TrackReportElements() {
+    return {{"CmdCheckBoxSelection", "3", {}},
+            {"UsaMisuraPerColore", "0", {}},
+            Ref("D3_Channel", "Rpm"),
+            Ref("MisuraRif", "Speed")};
+}
+
+// Every element in file order; the cursor type is always written as 0.
+std::vector<ProfileElement> CarburationElements() {
+    std::vector<ProfileElement> e = {{"SpessoreLinea", "3", {}}, {"TipoCursore", "0", {}}};
+    const char* const flags[][2] = {
+        {"ShowCurvaPunti", "1"}, {"ShowCurvaLinea", "0"},  {"Use_Lambda", "0"},
+        {"Use_EGT", "1"},        {"Use_TPS", "1"},         {"Use_Gear", "0"},
+        {"Show_LR_curve", "0"},  {"Get_LR_swap", "1"},     {"Get_LR_AddTPS", "0"},
+        {"Get_LR_Gear", "1"},    {"Show_ER_curve", "1"},   {"Get_ER_swap", "0"},
+        {"Get_ER_AddTPS", "1"},  {"Get_ER_Gear", "0"},     {"Show_R_histo", "0"},
+        {"Get_R_swap", "1"},     {"Get_R_AddLambda", "1"}, {"Get_R_AddEGT", "0"},
+        {"Get_R_AddTPS", "1"},   {"Get_R_Gear", "0"},      {"Show_L_histo", "1"},
+        {"Get_L_swap", "0"},     {"Get_L_AddEGT", "1"},    {"Get_L_AddTPS", "0"},
+        {"Get_L_Gear", "1"}};
+    for (const auto& [name, value] : flags) {
+        e.push_back({name, value, {}});
+    }
+    for (const ProfileElement& ref :
+         {Ref("RPM_channel", "Rpm"), Ref("Lambda_channel", "Temp – acqua"),
+          Ref("EGT_channel", "Temp – acqua"), Ref("TPS_channel", "Speed"),
+          Ref("Gear_channel", "Rpm"), Ref("D3_Channel", "Speed")}) {
+        e.push_back(ref);
+    }
+    e.push_back({"show_table", "1", {}});
+    e.push_back({"Min_RPMrate", "-1500.000000", {}});
+    e.push_back({"Max_RPMrate", "2250.500000", {}});
+    return e;
 }
 
 ProfileMeasureInWindow WindowRecord(int window, int measure) {
@@ -153,7 +180,7 @@ ProfileDescription Description() {
                {Window(0, 0, {{"SeparatorPosition", "120", {}}}),
                 Window(5, 1, {Ref("D3_Channel", "Rpm")}), Window(13, 2, DashboardElements()),
                 Window(14, 3, {Ref("D3_Channel", "Speed")}), Window(15, 4, {}), Window(16, 5, {}),
-                Window(9, 6, OpaqueElements("Report")), Window(17, 7, OpaqueElements("Carb"))},
+                Window(9, 6, TrackReportElements()), Window(17, 7, CarburationElements())},
                n));
     d.layouts.push_back(Layout("Secondo", true,
                                {Window(0, 0, {{"SeparatorPosition", "0", {}}}),
@@ -242,6 +269,14 @@ void ExpectDescribedValues(CProfile& profile, const CVehicleTypeSetting& vehicle
     ASSERT_NE(dashboard, nullptr);
     EXPECT_EQ(dashboard->GetThresholdLimitatore(), 14250.5f);
     EXPECT_EQ(dashboard->GetTipoVolante(), 2);
+    ISalvaDatiTrackReport* report = first[6]->GetSettingsTrackReport();
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->GetCmdCheckBoxSelection(), 3);
+    EXPECT_FALSE(report->IsColourChannelUsed());
+    // No measure is active after a load: the references stay as read.
+    EXPECT_EQ(report->Get3DChannel(), profile.FindMeasure("Rpm"));
+    EXPECT_EQ(report->GetMisuraRif(), profile.FindMeasure("Speed"));
+    EXPECT_NE(first[7]->GetSettings(), nullptr);
     EXPECT_EQ(profile.GetBarDimHorzCX(59420), 300);
     EXPECT_EQ(profile.GetBarDimFloatCY(59421), 6);
     const auto& o = d.options;

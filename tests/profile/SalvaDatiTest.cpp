@@ -302,48 +302,27 @@ TEST(SalvaDati, CopyTakesValuesAndReferencesAndRemapReplacesListedOnes) {
     EXPECT_FALSE(copy.GetShowTimeET());
 }
 
-TEST(SalvaDati, AWindowTypeWithoutAClassKeepsItsElementsThroughLoadAndSave) {
+TEST(SalvaDati, TheBaseWithoutATableKeepsTheElementsItReads) {
     const std::string settings =
         "<Wheelbase>1.550000</Wheelbase><FrontNsusp>2</FrontNsusp>"
         "<FrontLeftChannel><MeasureName>Susp FL</MeasureName></FrontLeftChannel>"
         "<dati_tipo_veicolo><tipo_veicolo>3</tipo_veicolo><x><y>deep</y></x>"
         "</dati_tipo_veicolo><Empty/>";
-    auto doc = Inside("<Position><X>0.2</X></Position><WindowType>11</WindowType>"
-                      "<Index>4</Index>" +
-                      settings +
-                      "<WindowName>Car setup</WindowName><WindowShown>0</WindowShown>"
-                      "<WindowToBeShown>1</WindowToBeShown>");
+    // It stops at the window's own elements that follow the settings.
+    auto doc =
+        Inside(settings + "<WindowName>Some window</WindowName><WindowShown>0</WindowShown>");
     CProfile profile(nullptr, nullptr);
-    CFinestra window(0, 0, &profile);
-    window.Load(*doc);
-    EXPECT_EQ(window.GetWindowType(), 11);
-    EXPECT_EQ(window.GetIndex(), 4);
-    EXPECT_EQ(window.GetWindowName(), "Car setup");
-    EXPECT_FALSE(window.IsShown());
-    EXPECT_TRUE(window.IsToBeShown());
-    ASSERT_NE(window.GetSettings(), nullptr);
-    EXPECT_EQ(window.GetSettingsAssettoAuto(), nullptr);
-
-    std::unique_ptr<IMarkup> out(CreateMarkup());
-    ASSERT_TRUE(out->AddElement("Window", nullptr) && out->EnterElement());
-    window.Save(*out);
-    std::string flat;
-    for (char c : out->GetDocText()) {
-        if (c != '\r' && c != '\n') {
-            flat += c;
-        }
-    }
-    EXPECT_NE(flat.find("<Index>4</Index>" + settings + "<WindowName>Car setup</WindowName>"),
-              std::string::npos)
-        << flat;
+    CSalvaDatiBase kept(&profile);
+    kept.Load(*doc);
+    EXPECT_EQ(Saved(kept), settings);
+    std::string name;
+    doc->GetChildValue(name, "WindowName", "");
+    EXPECT_EQ(name, "Some window");
 
     // A copy keeps them too.
-    CFinestra copy(0, 0, &profile);
-    copy.CopyFrom(window);
-    std::unique_ptr<IMarkup> again(CreateMarkup());
-    ASSERT_TRUE(again->AddElement("Window", nullptr) && again->EnterElement());
-    copy.Save(*again);
-    EXPECT_NE(again->GetDocText().find("<y>deep</y>"), std::string::npos);
+    CSalvaDatiBase copy(&profile);
+    ASSERT_TRUE(copy.CopySettingsFrom(kept));
+    EXPECT_EQ(Saved(copy), settings);
 }
 
 TEST(SalvaDati, DatabaseGpsLapReplayMovieAndMapWindows) {
