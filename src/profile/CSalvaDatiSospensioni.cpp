@@ -234,13 +234,15 @@ void CSalvaDatiSospensioni::LoadPoints(IMarkup& markup, int field,
 void CSalvaDatiSospensioni::SaveGroup(IMarkup& markup, int) {
     const std::string name(k::kChannel_Data);
     for (int channel = 0; channel < kChannelNumbers; ++channel) {
-        for (auto& [key, record] : m_records[static_cast<std::size_t>(channel)]) {
+        for (auto& entry : m_records[static_cast<std::size_t>(channel)]) {
+            // A named reference, not a structured binding: the lambda below captures it.
+            FSosp& record = entry.second;
             if (!markup.AddElement(name.c_str(), nullptr) || !markup.EnterElement()) {
                 continue;
             }
             int type = 0;
             int subtype = 0;
-            CProfile::UnpackKey(key, type, subtype);
+            CProfile::UnpackKey(entry.first, type, subtype);
             record.m_values.SetValue(kTipo_veicolo, type);
             record.m_values.SetValue(kSubtipo_veicolo, subtype);
             record.m_values.SetValue(kNumero_canale, channel);

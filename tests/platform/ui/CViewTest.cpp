@@ -217,9 +217,10 @@ protected:
         return frame;
     }
 
+    // Before the windows: their views still report while the windows are destroyed.
+    std::vector<std::string> log;
     QMainWindow mainWindow;
     QMdiArea* area = new QMdiArea;
-    std::vector<std::string> log;
 };
 
 TEST_F(CViewActivationTest, TheOldViewsDeactivationComesBeforeTheNewViewsActivation) {
