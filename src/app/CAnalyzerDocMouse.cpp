@@ -39,14 +39,31 @@ CPoint ToLogical(const CDC& dc, CPoint point) {
     return point;
 }
 
+// The shown segment an x-scale row or swatch stands for: the segment recorded for it at the last
+// rendering (a tab that hides a test leaves its segments out of the rows, so the item index is
+// no shown-segment index then), else the shown segment of the item's index.
+CTLXTratto* ShownSegmentOf(const ShownSegmentList& shown, const CPlotArea& area,
+                           const SPlotItemHit& hit, CPlotArea::XAxisItem kind) {
+    if (hit.plot < 0 || hit.item < 0) {
+        return nullptr;
+    }
+    if (CTLXTratto* segment = area.GetXAxisSegment(hit.plot, hit.item, kind)) {
+        return std::find(shown.begin(), shown.end(), segment) != shown.end() ? segment : nullptr;
+    }
+    if (hit.item >= static_cast<int>(shown.size())) {
+        return nullptr;
+    }
+    return shown[static_cast<std::size_t>(hit.item)];
+}
+
 } // namespace
 
 void CAnalyzerDoc::OnChartMouseDown(unsigned keyFlags, CPoint point, const CDC& dc,
                                     const CPlotArea& area) {
     const ShownSegmentList& shown = Shown();
-    const SPlotItemHit swatch = area.HitXAxisSwatch(dc, point);
-    if (swatch.plot >= 0 && swatch.item >= 0 && swatch.item < static_cast<int>(shown.size())) {
-        (void)PickSegmentColor(shown[static_cast<std::size_t>(swatch.item)]);
+    if (CTLXTratto* segment = ShownSegmentOf(shown, area, area.HitXAxisSwatch(dc, point),
+                                             CPlotArea::XAxisItem::Swatch)) {
+        (void)PickSegmentColor(segment);
         return;
     }
     EndDrag();
@@ -65,12 +82,13 @@ void CAnalyzerDoc::OnChartMouseDown(unsigned keyFlags, CPoint point, const CDC& 
         SendPlotCursor(static_cast<int>(PlotCursor::Arrow));
     }
     const SPlotItemHit bar = area.HitXAxis(dc, point);
-    if (bar.plot < 0 || bar.item < 0 || bar.item >= static_cast<int>(shown.size())) {
+    CTLXTratto* dragged = ShownSegmentOf(shown, area, bar, CPlotArea::XAxisItem::Row);
+    if (dragged == nullptr) {
         return;
     }
     m_dragStartPoint = logical;
     m_dragRect = bar.area;
-    m_dragSegment = shown[static_cast<std::size_t>(bar.item)];
+    m_dragSegment = dragged;
     const bool snap = GetPlotState().SnapMode != 0;
     if (snap && (keyFlags & kControlKey) == 0) {
         m_dragSegment->StoreDragOrigin();

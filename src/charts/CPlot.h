@@ -113,6 +113,24 @@ public:
     // it is not empty; with YUp every vertical offset is turned for a y-up mapping.
     void Print(CDC& dc, const CRect& page, CPlotLayout& layout, PrintDirection direction);
 
+    // --- Cursor overlay ----------------------------------------------------------------------
+    // Drawn on the target over the copied chart image, in the graph and readout strip of the
+    // layout of the last rendering. Fractions run from 0 (graph left) to 1 (graph right) and are
+    // drawn where they map when outside. The cursor line; in range mode the range-end line and,
+    // with the value box on, the range rows; else the marks and the value box; then, with
+    // m_bShowReadout, the readout strip with the two texts on back. The context is left as it
+    // was; the box side and the cursor fraction are kept for the next draw.
+    void DrawCursor(CDC& dc, float cursor, bool range, float rangeEnd,
+                    const std::string& readoutRight, const std::string& readoutLeft, COLORREF back,
+                    const CPlotLayout& layout);
+    // The marks of the live values at the cursor and the value box.
+    void DrawCursorValues(CDC& dc, const CRect& graph, float cursor);
+    // The range lines and the value box of value, difference and rate; no marks.
+    void DrawRangeValues(CDC& dc, const CRect& graph, float cursor, float rangeEnd);
+    // Inverts the graph, full height, between the two fractions (either order): drawing it twice
+    // restores the image.
+    void InvertRange(CDC& dc, const CPlotLayout& layout, float from, float to) const;
+
     // The label format of a scale with that step: from a step of 1 a format with "." becomes
     // "%.0f"; below 1 a format with "." but no ".0" is kept and any other becomes "%0.<k>f"
     // with the fewest decimals k >= 1 that show the step.
@@ -167,6 +185,32 @@ private:
     void DrawTriggers(CDC& dc, const CRect& graph, CPlotLayout& layout) const;
     void DrawTraces(CDC& dc, const CRect& graph, int d) const;
     void DrawTitle(CDC& dc, const CRect& title) const;
+
+    // The value box: where it stands, with h the text height.
+    struct SValueBox {
+        int left = 0;
+        int width = 0;
+        int valueEdge = 0; // values end here
+        int h = 0;
+    };
+    // The side of the box for this cursor, kept with the fraction: first by 0.5, then moving
+    // left past toLeft and right below toRight.
+    [[nodiscard]] ValueBoxSide NextValueBoxSide(float cursor, float toLeft, float toRight);
+    [[nodiscard]] SValueBox PlaceValueBox(const CRect& graph, ValueBoxSide side, int nameWidth,
+                                          int valueWidth, int h) const;
+    // A value text with its measured width, which places it right-aligned.
+    struct SValueText {
+        std::string text;
+        int width = 0;
+    };
+    // Row slot of the box: frame, coloured circle, name and value text.
+    void DrawValueRow(CDC& dc, const CChan& trace, const SValueBox& box, int slot,
+                      const CRect& graph, const SValueText& value) const;
+    // The overlay's font and colours: the stock font, the cursor colour on the fill colour,
+    // transparent; gives the height of "8".
+    [[nodiscard]] int SelectOverlayText(CDC& dc) const;
+    void DrawReadout(CDC& dc, const CRect& strip, const std::string& right, const std::string& left,
+                     COLORREF back) const;
 
     int m_nMinLeftAxes = 0;
     int m_nMinRightAxes = 0;

@@ -1,6 +1,9 @@
 #include "charts/CPlotArea.h"
 
+#include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -16,6 +19,38 @@ bool Holds(const CRect& area, CPoint point, CRect& found) {
 }
 
 } // namespace
+
+CPlotArea::CPlotArea() = default;
+
+CPlotArea::~CPlotArea() {
+    ReleaseBuffer();
+}
+
+bool CPlotArea::CreateBuffer(CDC& target, const CRect& rect) {
+    if (m_pMemDC != nullptr) {
+        return false;
+    }
+    const int width = std::abs(rect.Width());
+    const int height = std::abs(rect.Height());
+    if (width == 0 || height == 0) {
+        return false;
+    }
+    auto memory = std::make_unique<CDC>();
+    auto bitmap = std::make_unique<CBitmap>();
+    if (!memory->CreateCompatibleDC(&target) ||
+        !bitmap->CreateCompatibleBitmap(&target, width, height) ||
+        memory->SelectObject(bitmap.get()) == nullptr) {
+        return false;
+    }
+    m_pBitmap = std::move(bitmap);
+    m_pMemDC = std::move(memory);
+    return true;
+}
+
+void CPlotArea::ReleaseBuffer() {
+    m_pMemDC.reset();
+    m_pBitmap.reset();
+}
 
 void CPlotArea::AllocLayouts(int n) {
     m_layouts.clear();
@@ -86,4 +121,13 @@ SPlotItemHit CPlotArea::HitXAxisSwatch(const CDC& dc, CPoint point) const {
     CRect swatch;
     hit.plot = FindXAxisSwatchAtPoint(dc, point, hit.item, hit.area, swatch);
     return hit;
+}
+
+CTLXTratto* CPlotArea::GetXAxisSegment(int plot, int item, XAxisItem kind) const {
+    const CPlotLayout* layout = GetLayout(plot);
+    if (layout == nullptr) {
+        return nullptr;
+    }
+    return kind == XAxisItem::Row ? layout->GetXAxisRowSegment(item)
+                                  : layout->GetXAxisSwatchSegment(item);
 }

@@ -1,13 +1,16 @@
 #pragma once
-// The back buffer of a chart view: one plot layout per plot of the last rendering, and the hit
-// tests the document turns mouse events into. The buffer itself comes with the chart set.
+// The back buffer of a chart view: a memory context holding the rendered charts, one plot layout
+// per plot of the last rendering, and the hit tests the document turns mouse events into.
 
 #include "charts/CPlotLayout.h"
 #include "platform/Rect.h"
 
+#include <memory>
 #include <vector>
 
+class CBitmap;
 class CDC;
+class CTLXTratto;
 
 // A hit of the x-scale strip or of the swatches: the plot, the area that holds the point
 // (logical units, normalised) and the item index (-1 when the point is on no item).
@@ -19,6 +22,24 @@ struct SPlotItemHit {
 
 class CPlotArea {
 public:
+    // The two item lists of the x scales that record a segment.
+    enum class XAxisItem { Row, Swatch };
+
+    CPlotArea();
+    ~CPlotArea();
+    CPlotArea(const CPlotArea&) = delete;
+    CPlotArea& operator=(const CPlotArea&) = delete;
+
+    // A memory context compatible with target and a bitmap of the rectangle's width and height
+    // selected into it (black, MM_TEXT, origin at the bitmap's top-left). False, and nothing
+    // made, when a buffer exists, when the rectangle has no width or no height (a minimised
+    // window) or when the bitmap cannot be made.
+    [[nodiscard]] bool CreateBuffer(CDC& target, const CRect& rect);
+    // Deletes the context and the bitmap; the layouts stay.
+    void ReleaseBuffer();
+    // The memory context while the buffer exists, else null.
+    [[nodiscard]] CDC* GetBufferDC() const { return m_pMemDC.get(); }
+
     // Replaces the layouts by n empty ones (none for n <= 0).
     void AllocLayouts(int n);
     void FreeLayouts() { m_layouts.clear(); }
@@ -42,6 +63,14 @@ public:
     [[nodiscard]] SPlotItemHit HitXAxis(const CDC& dc, CPoint point) const;
     [[nodiscard]] SPlotItemHit HitXAxisSwatch(const CDC& dc, CPoint point) const;
 
+    // The segment recorded for x-scale row (or swatch) item of plot at the last rendering, so
+    // that a hit maps to the segment shown there (not owned); null for an index out of range or
+    // an item drawn without a segment.
+    [[nodiscard]] CTLXTratto* GetXAxisSegment(int plot, int item, XAxisItem kind) const;
+
 private:
     std::vector<CPlotLayout> m_layouts;
+    // The context goes before the bitmap selected into it.
+    std::unique_ptr<CBitmap> m_pBitmap;
+    std::unique_ptr<CDC> m_pMemDC;
 };

@@ -7,11 +7,13 @@
 
 #include "app/ITestsBrowserLink.h"
 #include "charts/CPlotArea.h"
+#include "charts/CPlotSet.h"
 #include "data/CTLX.h"
 #include "data/CTLXTratto.h"
 #include "data/CTLXTrattoList.h"
 #include "data/PlotState.h"
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/CImageDC.h"
 #include "profile/ILayout.h"
 #include "profile/IProfile.h"
 #include "support/HandBuiltTest.h"
@@ -20,6 +22,8 @@
 #include "view3d/CGLAnalysisDataMng.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include <algorithm>
 #include <memory>
@@ -117,6 +121,8 @@ protected:
     void TearDown() override {
         // The segments go while the document, whose segment ids they hold, still lives.
         doc->GetPlotState().ShownSegments.clear();
+        m_secondList.reset();
+        m_second.reset();
         m_list.reset();
         m_test.reset();
         h.DestroyDocument();
@@ -143,6 +149,9 @@ protected:
     CDC dc;
     std::unique_ptr<CTLX> m_test;
     std::unique_ptr<CTLXTrattoList> m_list;
+    // A second test for the charts that show one test of several.
+    std::unique_ptr<CTLX> m_second;
+    std::unique_ptr<CTLXTrattoList> m_secondList;
 };
 
 TEST_F(DocMouse, AClickOutsideEveryPlotTurnsZoomModeOffAndShowsTheArrow) {
@@ -384,6 +393,68 @@ TEST_F(DocMouse, ALegendSwatchOpensTheSegmentsColourAndNothingElse) {
     h.host.colourAnswer.reset();
     EXPECT_EQ(doc->PickSegmentColor(&Seg(1)), 0x00123456U);
     EXPECT_EQ(refreshes(), 1);
+}
+
+// Two tests shown and the second test's tab selected: the chart's x-scale rows and swatches stand
+// for the second test's segments only, so their item index is no shown-segment index.
+TEST_F(DocMouse, ARowOrSwatchOfARenderedChartActsOnTheSegmentItStandsFor) {
+    m_second = std::make_unique<CTLX>(nullptr, nullptr, nullptr, nullptr, 0);
+    ASSERT_TRUE(testsupport::FillTest(*m_second, testsupport::FourLapHandTest()));
+    m_second->RebuildLapDistances(true);
+    m_secondList = std::make_unique<CTLXTrattoList>(*m_second, nullptr);
+    Show({0, 1}, 1);
+    ShownSegmentList& shown = doc->GetPlotState().ShownSegments;
+    for (const int lap : {1, 2}) {
+        const LapDistanceEntry& e = m_second->GetLapDistanceTable().at(lap);
+        shown.push_back(m_secondList->Add(e.startMs, e.durationMs, 0.0F, 0.0F, 1.0F, true));
+    }
+    doc->UpdateAxisExtent();
+
+    CPlotSet set;
+    auto plot = std::make_unique<CPlot>();
+    plot->SetMinAxisCounts(1, 0); // the swatches lie in the left column's width
+    for (const int i : {2, 3}) {
+        auto axis = std::make_unique<CChan>();
+        axis->m_fScaleB = 100;
+        axis->m_bShowScale = true;
+        axis->m_pSegment = shown[static_cast<std::size_t>(i)];
+        plot->AddXAxis(std::move(axis));
+    }
+    set.AddPlot(std::move(plot));
+    QImage image(600, 300, QImage::Format_RGB32);
+    CImageDC target(image);
+    CPlotArea chart;
+    set.Draw(target, CRect(0, 0, 600, 300), chart, CRect(0, 0, 600, 300));
+    const CPlotLayout& layout = *chart.GetLayout(0);
+    ASSERT_EQ(layout.m_xScaleSwatches.size(), 2U);
+    const auto centre = [](const CRect& r) {
+        return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    };
+
+    // The second swatch asks the colour of the second test's second segment.
+    ILayout& colours = *h.app.GetProfile()->GetCurrentLayout();
+    const COLORREF before = colours.GetTrattoColour(shown[1]->GetId());
+    h.host.calls.clear();
+    h.host.colourAnswer = 0x00123456;
+    doc->OnChartMouseDown(kLeft, centre(layout.m_xScaleSwatches[1]), target, chart);
+    EXPECT_EQ(std::count(h.host.calls.begin(), h.host.calls.end(), "ChooseColour (toggle blocked)"),
+              1);
+    EXPECT_EQ(colours.GetTrattoColour(shown[3]->GetId()), 0x00123456U);
+    EXPECT_EQ(colours.GetTrattoColour(shown[1]->GetId()), before);
+
+    // With snap on, dragging the first row moves the second test's first segment alone.
+    std::vector<std::uint32_t> starts;
+    for (CTLXTratto* segment : shown) {
+        starts.push_back(segment->GetStart());
+    }
+    const CRect& row = layout.m_xScaleRows.at(0);
+    doc->OnChartMouseDown(kLeft, centre(row), target, chart);
+    doc->OnChartMouseMove(kLeft, centre(row) + CSize(row.Width() / 4, 0), target, chart);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shown[i]->GetStart() != starts[i], i == 2);
+    }
+    doc->OnChartMouseUp(target, kOutside, chart);
 }
 
 } // namespace

@@ -366,7 +366,9 @@ private:
     // Lines through QPainter: printers, and raster operations that read the pixels.
     void PainterLine(QPoint from, QPoint to, int width);
     gdi::CWideLinePen& WidePen(int width);
-    void DrawShapeRegion(const QRegion& shape, const QRegion& nullPenShape);
+    // A shape of a pen that is not null: the brush inside, the pen's outline around it.
+    void DrawShapeRegion(const QRegion& shape);
+    [[nodiscard]] bool PenIsNull() const { return m_s.pen->lopnStyle == PS_NULL; }
     void ClosedOutline(const std::vector<QPoint>& corners);
     // Inline, without QRect::united's call: this runs for every line drawn.
     void NoteDrawn(const QRect& r) {

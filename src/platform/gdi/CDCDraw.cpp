@@ -561,16 +561,19 @@ bool CDC::Rectangle(int left, int top, int right, int bottom) {
     return true;
 }
 
-void CDC::DrawShapeRegion(const QRegion& shape, const QRegion& nullPenShape) {
+void CDC::DrawShapeRegion(const QRegion& shape) {
     const LOGPEN& pen = *m_s.pen;
-    if (pen.lopnStyle == PS_NULL) {
-        FillDeviceRegion(nullPenShape, m_s.brush.get(), m_s.rop2);
+    const SBrushData penBrush = SolidBrush(pen.lopnColor);
+    const SBrushData* brush = m_s.brush.get();
+    if (brush != nullptr && brush->logBrush.lbStyle == BS_SOLID &&
+        (brush->logBrush.lbColor & 0xFFFFFFu) == (pen.lopnColor & 0xFFFFFFu)) {
+        // Outline and inside in one colour: the two parts make the shape, filled in one go.
+        FillDeviceRegion(shape, &penBrush, m_s.rop2);
         return;
     }
     const int width = std::max(1, WidthToDevice(pen.lopnWidth.x));
     const QRegion outline = gdi::InnerFrame(shape, width, width);
-    FillDeviceRegion(shape.subtracted(outline), m_s.brush.get(), m_s.rop2);
-    const SBrushData penBrush = SolidBrush(pen.lopnColor);
+    FillDeviceRegion(shape.subtracted(outline), brush, m_s.rop2);
     FillDeviceRegion(outline, &penBrush, m_s.rop2);
 }
 
@@ -581,8 +584,12 @@ bool CDC::RoundRect(int left, int top, int right, int bottom, int ellipseWidth, 
         return m_target != Target::None;
     const int ew = WidthToDevice(ellipseWidth);
     const int eh = HeightToDevice(ellipseHeight);
-    DrawShapeRegion(gdi::RoundRectRegion(d.left, d.top, d.right, d.bottom, ew, eh),
-                    gdi::RoundRectRegion(d.left, d.top, d.right - 1, d.bottom - 1, ew, eh));
+    if (PenIsNull()) {
+        FillDeviceRegion(gdi::RoundRectRegion(d.left, d.top, d.right - 1, d.bottom - 1, ew, eh),
+                         m_s.brush.get(), m_s.rop2);
+    } else {
+        DrawShapeRegion(gdi::RoundRectRegion(d.left, d.top, d.right, d.bottom, ew, eh));
+    }
     return true;
 }
 
@@ -590,8 +597,12 @@ bool CDC::Ellipse(int left, int top, int right, int bottom) {
     CRect d;
     if (!BeginShape(SDrawRecord::Op::Ellipse, CRect(left, top, right, bottom), nullptr, d))
         return m_target != Target::None;
-    DrawShapeRegion(gdi::EllipseRegion(d.left, d.top, d.right, d.bottom),
-                    gdi::EllipseRegion(d.left, d.top, d.right - 1, d.bottom - 1));
+    if (PenIsNull()) {
+        FillDeviceRegion(gdi::EllipseRegion(d.left, d.top, d.right - 1, d.bottom - 1),
+                         m_s.brush.get(), m_s.rop2);
+    } else {
+        DrawShapeRegion(gdi::EllipseRegion(d.left, d.top, d.right, d.bottom));
+    }
     return true;
 }
 
@@ -1149,6 +1160,42 @@ bool CDC::DoBlt(const CRect& dest, CDC* source, const CRect& src, std::uint32_t 
     return BltWithPainter(dest, *source->m_image, src, rop);
 }
 
+namespace {
+
+// One row of a block transfer, the operation chosen once a row so that the loop stays plain. A
+// source of opaque pixels (RGB32 keeps its alpha at 0xFF) is copied as it stands.
+void BlendRow(std::uint32_t* d, const std::uint32_t* s, int n, std::uint32_t rop, bool opaque) {
+    constexpr std::uint32_t kOpaque = 0xFF000000u;
+    switch (rop) {
+    case SRCCOPY:
+        if (opaque) {
+            std::memcpy(d, s, static_cast<std::size_t>(n) * sizeof(std::uint32_t));
+            break;
+        }
+        for (int i = 0; i < n; ++i)
+            d[i] = s[i] | kOpaque;
+        break;
+    case SRCPAINT:
+        for (int i = 0; i < n; ++i)
+            d[i] = d[i] | s[i] | kOpaque;
+        break;
+    case SRCAND:
+        for (int i = 0; i < n; ++i)
+            d[i] = (d[i] & (s[i] | kOpaque)) | kOpaque;
+        break;
+    case SRCINVERT:
+        for (int i = 0; i < n; ++i)
+            d[i] = (d[i] ^ (s[i] | kOpaque)) | kOpaque;
+        break;
+    default:
+        for (int i = 0; i < n; ++i)
+            d[i] = ~(s[i] | kOpaque) | kOpaque;
+        break;
+    }
+}
+
+} // namespace
+
 void CDC::BltPixels(const CRect& dest, const CDC& source, const CRect& src, std::uint32_t rop) {
     const QImage* sourceImage = source.m_image;
     // Pixel for pixel; a copy of the source first when both are the same pixels.
@@ -1169,37 +1216,20 @@ void CDC::BltPixels(const CRect& dest, const CDC& source, const CRect& src, std:
     const int sh = sbits == m_bits ? src.Height() : sourceImage->height();
     QRegion area = QRegion(ToQRect(dest)).intersected(m_clip);
     NoteDrawn(area.boundingRect());
+    // The destination columns whose source column lies in the source, for every row alike.
+    const int shift = sx0 - dest.left;
+    const bool opaque = !copy.isNull() || sourceImage->format() == QImage::Format_RGB32;
     for (const QRect& q : area) {
+        const int x0 = std::max(q.left(), -shift);
+        const int x1 = std::min(q.right(), sw - 1 - shift);
+        if (x0 > x1)
+            continue;
         for (int y = q.top(); y <= q.bottom(); ++y) {
             const int syy = sy0 + (y - dest.top);
             if (syy < 0 || syy >= sh)
                 continue;
-            std::uint32_t* drow = m_bits + y * m_stride;
-            const std::uint32_t* srow = sbits + syy * sstride;
-            for (int x = q.left(); x <= q.right(); ++x) {
-                const int sxx = sx0 + (x - dest.left);
-                if (sxx < 0 || sxx >= sw)
-                    continue;
-                const std::uint32_t s = srow[sxx] | 0xFF000000u;
-                std::uint32_t& dp = drow[x];
-                switch (rop) {
-                case SRCCOPY:
-                    dp = s;
-                    break;
-                case SRCPAINT:
-                    dp = (dp | s) | 0xFF000000u;
-                    break;
-                case SRCAND:
-                    dp = (dp & s) | 0xFF000000u;
-                    break;
-                case SRCINVERT:
-                    dp = (dp ^ s) | 0xFF000000u;
-                    break;
-                default:
-                    dp = ~s | 0xFF000000u;
-                    break;
-                }
-            }
+            BlendRow(m_bits + y * m_stride + x0, sbits + syy * sstride + x0 + shift, x1 - x0 + 1,
+                     rop, opaque);
         }
     }
 }

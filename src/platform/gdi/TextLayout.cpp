@@ -210,6 +210,18 @@ std::vector<STextRun> LineRuns(SPrefixedText line, int x, int width, const SText
 
 } // namespace
 
+int CFontMetricsMeasurer::Advance(const QString& text) const {
+    if (const auto found = m_advances.constFind(text); found != m_advances.constEnd()) {
+        return *found;
+    }
+    if (m_advances.size() >= kRemembered) {
+        m_advances.clear();
+    }
+    const int advance = m_metrics.horizontalAdvance(text);
+    m_advances.insert(text, advance);
+    return advance;
+}
+
 int CFontMetricsMeasurer::ExternalLeading() const {
     return std::max(0, m_metrics.leading());
 }

@@ -6,6 +6,7 @@
 #include "platform/gdi/GdiTypes.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QString>
 
 #include <vector>
@@ -27,20 +28,23 @@ public:
     [[nodiscard]] virtual int AverageWidth() const = 0;
 };
 
-// Qt's metrics of a font resolved for a device.
+// Qt's metrics of a font resolved for a device. Advances are remembered: shaping a text costs as
+// much as drawing it, and a context measures the same labels and names over and over.
 class CFontMetricsMeasurer final : public ITextMeasurer {
 public:
     explicit CFontMetricsMeasurer(const QFontMetrics& metrics) : m_metrics(metrics) {}
-    [[nodiscard]] int Advance(const QString& text) const override {
-        return m_metrics.horizontalAdvance(text);
-    }
+    [[nodiscard]] int Advance(const QString& text) const override;
     [[nodiscard]] int Height() const override { return m_metrics.ascent() + m_metrics.descent(); }
     [[nodiscard]] int Ascent() const override { return m_metrics.ascent(); }
     [[nodiscard]] int ExternalLeading() const override;
     [[nodiscard]] int AverageWidth() const override { return m_metrics.averageCharWidth(); }
 
 private:
+    // Texts remembered before the memory starts again.
+    static constexpr qsizetype kRemembered = 512;
+
     QFontMetrics m_metrics;
+    mutable QHash<QString, int> m_advances;
 };
 
 // A piece of a line drawn in one go: the whole line, or with DT_EXPANDTABS the text between two

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -254,6 +255,50 @@ TEST(CDCShapes, RoundRectAndEllipseKeepTheirCornersAndEdges) {
     EXPECT_EQ(PixelAt(image, 42, 12), kRed);
     EXPECT_EQ(PixelAt(image, 33, 3), kWhite);
     EXPECT_EQ(PixelAt(image, 52, 12), kWhite);
+}
+
+// A pen and brush of one colour cover the shape the two colours would share between them, with
+// every pen width and with a raster operation that reads the pixels; a null pen leaves the
+// right column and bottom row to the background.
+TEST(CDCShapes, OnePenAndBrushColourCoversWhatOutlineAndInsideCover) {
+    for (const int width : {1, 3}) {
+        for (const int rop2 : {R2_COPYPEN, R2_XORPEN}) {
+            SCOPED_TRACE(std::to_string(width) + " " + std::to_string(rop2));
+            auto draw = [&](COLORREF brushColour, int penStyle) {
+                QImage image = WhiteImage(60, 30);
+                CImageDC dc(image);
+                CPen pen(penStyle, width, kRed);
+                CBrush brush(brushColour);
+                dc.SelectObject(&pen);
+                dc.SelectObject(&brush);
+                (void)dc.SetROP2(rop2);
+                dc.RoundRect(2, 2, 28, 22, 10, 10);
+                dc.Ellipse(32, 2, 52, 22);
+                return image;
+            };
+            const QImage apart = draw(kBlue, PS_SOLID);
+            const QImage together = draw(kRed, PS_SOLID);
+            const COLORREF blueThere = PixelAt(apart, 15, 12);
+            const COLORREF redThere = PixelAt(together, 15, 12);
+            int inside = 0;
+            for (int y = 0; y < 30; ++y) {
+                for (int x = 0; x < 60; ++x) {
+                    const bool brushed = PixelAt(apart, x, y) == blueThere;
+                    inside += brushed ? 1 : 0;
+                    EXPECT_EQ(PixelAt(together, x, y), brushed ? redThere : PixelAt(apart, x, y))
+                        << x << "," << y;
+                }
+            }
+            EXPECT_GT(inside, 300);
+            // A null pen: the brush alone, short of the box's right column and bottom row.
+            const QImage bare = draw(kRed, PS_NULL);
+            EXPECT_EQ(PixelAt(bare, 42, 12), redThere);
+            EXPECT_EQ(PixelAt(bare, 42, 20), redThere);
+            EXPECT_EQ(PixelAt(bare, 42, 21), kWhite);
+            EXPECT_EQ(PixelAt(bare, 15, 21), kWhite);
+            EXPECT_EQ(PixelAt(bare, 27, 12), kWhite);
+        }
+    }
 }
 
 TEST(CRgnCombine, OperationsKeepTheRightPixels) {
@@ -565,6 +610,113 @@ TEST(CDCMemory, MemoryContextBlitsItsBitmap) {
     EXPECT_EQ(dc.GetPixel(6, 7), kBlack);
     memory.SelectObject(old);
     EXPECT_NE(other.SelectObject(&bitmap), nullptr);
+}
+
+// Every raster operation of a block transfer, pixel for pixel against the operation worked on
+// the two pictures, with the source and the destination partly outside their images, a clip
+// rectangle, a source whose pixels carry no opaque alpha, and a copy within one context.
+TEST(CDCMemory, BlockTransfersCombineEveryPixelByTheirOperation) {
+    const auto sourcePixel = [](int x, int y) { return 0x00103050u + 0x1F0B07u * (x + 9 * y); };
+    const auto targetPixel = [](int x, int y) { return 0x00C08040u ^ (0x0D1113u * (x + 13 * y)); };
+    struct SBox {
+        int x, y, width, height;
+    };
+    struct SCase {
+        const char* what;
+        std::uint32_t rop;
+        SBox dest;
+        CPoint from;
+        bool clip;
+        bool translucent; // source pixels with alpha 0
+    };
+    const SCase cases[] = {
+        {"copy", SRCCOPY, {2, 3, 8, 6}, {1, 1}, false, false},
+        {"copy, source partly outside", SRCCOPY, {0, 0, 12, 10}, {-2, 3}, false, false},
+        {"copy, destination partly outside", SRCCOPY, {-3, 7, 9, 6}, {0, 0}, false, false},
+        {"copy, clipped", SRCCOPY, {0, 0, 9, 7}, {0, 0}, true, false},
+        {"copy, translucent source", SRCCOPY, {1, 1, 9, 7}, {0, 0}, false, true},
+        {"paint", SRCPAINT, {2, 3, 8, 6}, {1, 1}, false, false},
+        {"and", SRCAND, {1, 0, 9, 7}, {0, 1}, false, true},
+        {"invert", SRCINVERT, {0, 2, 9, 7}, {-1, 0}, true, false},
+        {"not copy", NOTSRCCOPY, {4, 4, 9, 7}, {2, 2}, false, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        QImage sourceImage(9, 7, c.translucent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        for (int y = 0; y < 7; ++y) {
+            for (int x = 0; x < 9; ++x) {
+                sourceImage.setPixel(x, y, sourcePixel(x, y) | (c.translucent ? 0u : 0xFF000000u));
+            }
+        }
+        QImage image(12, 10, QImage::Format_RGB32);
+        for (int y = 0; y < 10; ++y) {
+            for (int x = 0; x < 12; ++x) {
+                image.setPixel(x, y, targetPixel(x, y) | 0xFF000000u);
+            }
+        }
+        const QImage before = image;
+        {
+            CImageDC source(sourceImage);
+            CImageDC dc(image);
+            if (c.clip) {
+                (void)dc.IntersectClipRect(1, 2, 7, 9);
+            }
+            ASSERT_TRUE(dc.BitBlt(c.dest.x, c.dest.y, c.dest.width, c.dest.height, &source,
+                                  c.from.x, c.from.y, c.rop));
+        }
+        for (int y = 0; y < 10; ++y) {
+            for (int x = 0; x < 12; ++x) {
+                const int sx = c.from.x + x - c.dest.x;
+                const int sy = c.from.y + y - c.dest.y;
+                const bool inDest = x >= c.dest.x && x < c.dest.x + c.dest.width && y >= c.dest.y &&
+                                    y < c.dest.y + c.dest.height;
+                const bool inClip = !c.clip || (x >= 1 && x < 7 && y >= 2 && y < 9);
+                const bool inSource = sx >= 0 && sx < 9 && sy >= 0 && sy < 7;
+                const std::uint32_t d = before.pixel(x, y) & 0xFFFFFFu;
+                std::uint32_t want = d;
+                if (inDest && inClip && inSource) {
+                    const std::uint32_t s = sourcePixel(sx, sy) & 0xFFFFFFu;
+                    switch (c.rop) {
+                    case SRCCOPY:
+                        want = s;
+                        break;
+                    case SRCPAINT:
+                        want = d | s;
+                        break;
+                    case SRCAND:
+                        want = d & s;
+                        break;
+                    case SRCINVERT:
+                        want = d ^ s;
+                        break;
+                    default:
+                        want = ~s & 0xFFFFFFu;
+                        break;
+                    }
+                }
+                // The stored word: an RGB32 pixel keeps its alpha at 0xFF.
+                const QRgb got = reinterpret_cast<const QRgb*>(image.constScanLine(y))[x];
+                if ((got & 0xFFFFFFu) != want || qAlpha(got) != 0xFF) {
+                    ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << got << " for "
+                                  << want;
+                    break;
+                }
+            }
+        }
+    }
+
+    // Within one context, overlapping: the source is read as it was before the copy.
+    QImage image = WhiteImage(10, 4);
+    for (int x = 0; x < 10; ++x) {
+        image.setPixel(x, 1, 0xFF000000u | static_cast<QRgb>(x * 20));
+    }
+    {
+        CImageDC dc(image);
+        ASSERT_TRUE(dc.BitBlt(2, 1, 8, 1, &dc, 0, 1, SRCCOPY));
+    }
+    for (int x = 2; x < 10; ++x) {
+        EXPECT_EQ(image.pixel(x, 1) & 0xFFFFFFu, static_cast<QRgb>((x - 2) * 20));
+    }
 }
 
 TEST(CDCMemory, BufferedDrawingReachesTheTargetWhenDone) {

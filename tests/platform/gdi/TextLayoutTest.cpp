@@ -388,3 +388,22 @@ TEST(TextLayout, AgreesWithWhatTheDeviceContextDraws) {
         EXPECT_EQ(rect, layout.calcRect);
     }
 }
+
+TEST(TextLayout, TheFontsMeasurerAnswersTheFontsAdvanceAsItRemembersAndForgets) {
+    QImage device = WhiteImage(10, 10);
+    const QFontMetrics metrics(gdi::MakeQFont(ArialDescription(), kFontHeight), &device);
+    const gdi::CFontMetricsMeasurer measurer(metrics);
+    // More texts than it remembers, each asked twice, then the first ones again.
+    std::vector<QString> texts;
+    for (int i = 0; i < 1200; ++i) {
+        texts.push_back(QString::number(i * 7.25, 'f', i % 3) + (i % 5 == 0 ? "WAV" : ""));
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const QString& text : texts) {
+            ASSERT_EQ(measurer.Advance(text), metrics.horizontalAdvance(text))
+                << text.toStdString();
+            ASSERT_EQ(measurer.Advance(text), metrics.horizontalAdvance(text));
+        }
+    }
+    EXPECT_EQ(measurer.Advance(QString()), 0);
+}
