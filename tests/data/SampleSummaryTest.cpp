@@ -170,6 +170,20 @@ testsupport::TlxFixture OneChannel(std::uint32_t seed, int highest = 1000) {
     return f;
 }
 
+// The math channel: minus (100 x the lap count + a ramp of 7 steps).
+CTLX::SHooks MathHook() {
+    CTLX::SHooks hooks;
+    hooks.computeDerivedChannel = [](CTLX& x, int n) {
+        const auto laps = static_cast<float>(x.GetLapRecords().size());
+        std::span<float> s = x.GetChannelSamples(n);
+        for (std::size_t k = 0; k < s.size(); ++k) {
+            s[k] = -(100.0F * laps + static_cast<float>(k % 7));
+        }
+        return true;
+    };
+    return hooks;
+}
+
 std::vector<float> SamplesOf(const CTLX& t, int n) {
     const std::span<const float> s = t.GetChannelSamples(n);
     return {s.begin(), s.end()};
@@ -190,16 +204,14 @@ TEST(CTLXSampleSummary, FollowsEveryChangeOfTheSamples) {
          [](CTLX& t) { t.GetChannelSamples(0)[4321] = 1.0e6F; }},
         {"a math channel computed again", 1,
          [](CTLX& t) {
-             CTLX::SHooks hooks;
-             hooks.computeDerivedChannel = [](CTLX& x, int n) {
-                 std::span<float> s = x.GetChannelSamples(n);
-                 for (std::size_t k = 0; k < s.size(); ++k) {
-                     s[k] = -static_cast<float>(k % 977);
-                 }
-                 return true;
-             };
-             t.SetHooks(hooks);
+             t.SetHooks(MathHook());
              ASSERT_TRUE(t.ComputeDerivedChannel(1));
+         }},
+        {"a lap inserted, which computes the math channels again", 1,
+         [](CTLX& t) {
+             t.SetHooks(MathHook());
+             int error = 0;
+             ASSERT_TRUE(t.InsertLap(0, 5000, error)) << error;
          }},
         {"the test opened again from another file", 0,
          [](CTLX& t) { ASSERT_TRUE(datatest::LoadFixture(t, OneChannel(99, 2000))); }},
