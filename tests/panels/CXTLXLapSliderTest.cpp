@@ -2,6 +2,7 @@
 
 #include "PanelFixture.h"
 #include "app/core/CommandIds.h"
+#include "data/CTLXGiro.h"
 #include "data/CTLXGiroList.h"
 #include "data/CTLXTratto.h"
 #include "data/CTLXTrattoList.h"
@@ -270,6 +271,20 @@ TEST_F(LapSliderTest, RightClickTellsTheParentThenOffersTheLapsCommands) {
     EXPECT_TRUE(parent.Log().Commands().empty());
 }
 
+TEST_F(LapSliderTest, TooltipNamesTheLapUnderThePointerWithItsTime) {
+    CTLX* test = Attach(PlainLaps(4, "Tips"), {0});
+    CToolTipCtrl& tip = slider->GetToolTip();
+    QTest::mouseMove(parent.windowHandle(), InWindow(OnText(2)));
+    Settle();
+    EXPECT_TRUE(tip.IsActive());
+    EXPECT_EQ(tip.GetText(slider), test->GetLapList()->GetAt(2)->GetLabelWithTime());
+    EXPECT_FALSE(tip.GetText(slider).empty());
+    // Over the header no lap: the tooltip goes quiet.
+    QTest::mouseMove(parent.windowHandle(), InWindow(CPoint(60, 8)));
+    Settle();
+    EXPECT_FALSE(tip.IsActive());
+}
+
 // --- Scrolling --------------------------------------------------------------------------------
 
 TEST_F(LapSliderTest, ThumbFollowsADragByTheFormula) {
@@ -325,8 +340,12 @@ TEST_F(LapSliderTest, HeldArrowScrollsAtOnceThenByItsTimerAndShiftTakesTenRows) 
 }
 
 TEST_F(LapSliderTest, WheelScrollsByNotchesAndAResizeStartsAtTheTopWithEveryRowReachable) {
-    CTLX* test = Attach(testsupport::TwoRunsTwelveLaps("Wheel"), {0});
+    // Two laps disabled and one without duration: eleven rows, but only ten enabled laps.
+    SPanelTestSpec spec = testsupport::TwoRunsTwelveLaps("Wheel");
+    spec.disabledLaps = {3, 5};
+    CTLX* test = Attach(spec, {0});
     ASSERT_EQ(slider->GetRowCount(), 11);
+    ASSERT_EQ(test->GetLapList()->CountEnabledLaps(), 10);
     Wheel(QPoint(0, -120));
     EXPECT_EQ(slider->GetFirstRow(), 1);
     Wheel(QPoint(0, -120));
@@ -347,7 +366,6 @@ TEST_F(LapSliderTest, WheelScrollsByNotchesAndAResizeStartsAtTheTopWithEveryRowR
     doc.calls.clear();
     Click(OnCheck(last, first));
     EXPECT_EQ(doc.calls, std::vector<std::string>{"ShowLap Wheel 11 1"});
-    (void)test;
 }
 
 // --- Bad input -----------------------------------------------------------------------------------
