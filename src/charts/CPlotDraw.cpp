@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using charts::ClampPosition;
 using charts::RoundAddHalf;
@@ -292,6 +293,14 @@ void CPlot::DrawTraces(CDC& dc, const CRect& graph, int d) const {
     charts::CScopedDCState state(dc);
     const int top = graph.top;
     const int bottom = graph.bottom;
+    // The points reached by lines since the last move, drawn in one call.
+    std::vector<CPoint> run;
+    const auto drawRun = [&] {
+        if (!run.empty()) {
+            (void)dc.PolylineTo(run.data(), static_cast<int>(run.size()));
+            run.clear();
+        }
+    };
     for (const auto& trace : m_aChannels) {
         const CChan& t = *trace;
         if (t.m_nCount <= 0 || t.m_pX == nullptr || t.m_pY == nullptr || t.m_pPenFlags == nullptr ||
@@ -307,12 +316,12 @@ void CPlot::DrawTraces(CDC& dc, const CRect& graph, int d) const {
         if (t.m_pPen != nullptr) {
             (void)dc.SelectObject(t.m_pPen.get());
         }
-        // Kept in locals: the context's calls could change the trace as far as the compiler knows.
         const float* xs = t.m_pX;
         const float* ys = t.m_pY;
         const int* flags = t.m_pPenFlags;
         const int count = t.m_nCount;
         const int left = graph.left;
+        run.reserve(static_cast<std::size_t>(count));
         bool move = true; // the first point, and the one after a gap, is reached by a move
         for (int k = 0; k < count; ++k) {
             const double dy = (ys[k] - lo) * sy;
@@ -331,12 +340,14 @@ void CPlot::DrawTraces(CDC& dc, const CRect& graph, int d) const {
             const int px = ClampPosition(left + charts::RoundPosition(dx));
             const int py = ClampPosition(y);
             if (move || flags[k] != 1) {
+                drawRun();
                 dc.MoveTo(px, py);
             } else {
-                dc.LineTo(px, py);
+                run.emplace_back(px, py);
             }
             move = false;
         }
+        drawRun();
     }
 }
 

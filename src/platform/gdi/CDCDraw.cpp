@@ -383,6 +383,16 @@ void CDC::WideRasterLine(QPoint from, QPoint to, int width) {
         NoteDrawn(pen.Fill(m_bits, m_stride, r, from, to, pixel));
 }
 
+bool CDC::WritesWideLines(int width) const {
+    // Wide pens draw solid whatever their style; a pen that writes its own colour is written
+    // straight into the pixels (other raster operations need the painter's composition).
+    const bool writesColour = m_s.rop2 == R2_COPYPEN || m_s.rop2 == R2_BLACK ||
+                              m_s.rop2 == R2_WHITE || m_s.rop2 == R2_NOTCOPYPEN;
+    return width >= 2 && m_bits != nullptr && writesColour && width <= gdi::kMaxRasterPenWidth &&
+           m_deviceRect.right <= gdi::kMaxRasterExtent &&
+           m_deviceRect.bottom <= gdi::kMaxRasterExtent;
+}
+
 void CDC::DeviceLine(QPoint from, QPoint to) {
     const LOGPEN& pen = *m_s.pen;
     if (pen.lopnStyle == PS_NULL || !Drawable())
@@ -392,19 +402,48 @@ void CDC::DeviceLine(QPoint from, QPoint to) {
         RasterLine(from, to, true);
         return;
     }
-    // Wide pens draw solid whatever their style; a pen that writes its own colour is written
-    // straight into the pixels (other raster operations need the painter's composition).
-    const bool writesColour = m_s.rop2 == R2_COPYPEN || m_s.rop2 == R2_BLACK ||
-                              m_s.rop2 == R2_WHITE || m_s.rop2 == R2_NOTCOPYPEN;
-    if (width >= 2 && m_bits != nullptr && writesColour && width <= gdi::kMaxRasterPenWidth &&
-        m_deviceRect.right <= gdi::kMaxRasterExtent &&
-        m_deviceRect.bottom <= gdi::kMaxRasterExtent) {
+    if (WritesWideLines(width)) {
         WideRasterLine(from, to, width);
         return;
     }
     if (from == to && width <= 1)
         return;
     PainterLine(from, to, width);
+}
+
+void CDC::DevicePolyline(CPoint from, const CPoint* points, int count) {
+    const LOGPEN& pen = *m_s.pen;
+    if (pen.lopnStyle == PS_NULL || !Drawable())
+        return;
+    const int width = WidthToDevice(pen.lopnWidth.x);
+    if (!WritesWideLines(width)) {
+        QPoint a = ToDevice(from);
+        for (int i = 0; i < count; ++i) {
+            const QPoint b = ToDevice(points[i]);
+            DeviceLine(a, b);
+            a = b;
+        }
+        return;
+    }
+    // The pen's stamps are placed one after another, each segment's start left to the one
+    // before: a trace of thousands of points costs no call per point.
+    m_polylinePoints.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        m_polylinePoints[static_cast<std::size_t>(i)] = ToDevice(points[i]);
+    gdi::CWideLinePen& wide = !m_widePens.empty() && m_widePens.back()->Width() == width
+                                  ? *m_widePens.back()
+                                  : WidePen(width);
+    const std::uint32_t pixel = ToPixel(ColourForRop(m_s.rop2, pen.lopnColor));
+    const QPoint start = ToDevice(from);
+    if (m_clipIsRect) {
+        NoteDrawn(wide.FillPolyline(m_bits, m_stride, m_clipBounds, start,
+                                    m_polylinePoints.data(), count, pixel));
+        return;
+    }
+    // The clip's rectangles do not overlap: each pixel is still written once.
+    for (const QRect& r : m_clip)
+        NoteDrawn(
+            wide.FillPolyline(m_bits, m_stride, r, start, m_polylinePoints.data(), count, pixel));
 }
 
 void CDC::PainterLine(QPoint from, QPoint to, int width) {
@@ -483,6 +522,27 @@ bool CDC::Polyline(const CPoint* points, int count) {
     m_styleCounter = 0;
     for (int i = 1; i < count; ++i)
         DeviceLine(ToDevice(points[i - 1]), ToDevice(points[i]));
+    return true;
+}
+
+bool CDC::PolylineTo(const CPoint* points, int count) {
+    if (points == nullptr || count <= 0)
+        return false;
+    if (m_recorder) {
+        const SDrawRecord line = MakeRecord(SDrawRecord::Op::Line);
+        CPoint from = m_s.position;
+        for (int i = 0; i < count; ++i) {
+            SDrawRecord r = line;
+            r.points = {from, points[i]};
+            Emit(std::move(r));
+            from = points[i];
+        }
+    }
+    const CPoint from = m_s.position;
+    m_s.position = points[count - 1];
+    if (m_target == Target::None)
+        return false;
+    DevicePolyline(from, points, count);
     return true;
 }
 
