@@ -436,8 +436,8 @@ void CDC::DevicePolyline(CPoint from, const CPoint* points, int count) {
     const std::uint32_t pixel = ToPixel(ColourForRop(m_s.rop2, pen.lopnColor));
     const QPoint start = ToDevice(from);
     if (m_clipIsRect) {
-        NoteDrawn(wide.FillPolyline(m_bits, m_stride, m_clipBounds, start,
-                                    m_polylinePoints.data(), count, pixel));
+        NoteDrawn(wide.FillPolyline(m_bits, m_stride, m_clipBounds, start, m_polylinePoints.data(),
+                                    count, pixel));
         return;
     }
     // The clip's rectangles do not overlap: each pixel is still written once.

@@ -278,15 +278,13 @@ public:
         if (!MakeSegment(anywhere, QPoint(0, 0), QPoint(dx, dy), width, s))
             return;
         const bool columns = WalkAcrossColumns(s);
-        WalkLines(s, discReach, -kHalf, kHalf, -kHalf, kHalf,
-                  [&](Int line, Int first, Int last) {
-                      for (Int p = first; p <= last; ++p) {
-                          const Int x = columns ? line : p;
-                          const Int y = columns ? p : line;
-                          m_cells[static_cast<std::size_t>((y + kHalf) * kSide + x + kHalf)] =
-                              covered;
-                      }
-                  });
+        WalkLines(s, discReach, -kHalf, kHalf, -kHalf, kHalf, [&](Int line, Int first, Int last) {
+            for (Int p = first; p <= last; ++p) {
+                const Int x = columns ? line : p;
+                const Int y = columns ? p : line;
+                m_cells[static_cast<std::size_t>((y + kHalf) * kSide + x + kHalf)] = covered;
+            }
+        });
     }
 
     // Appends the rows' runs of covered pixels to runs; gives them with their bounding box.

@@ -75,8 +75,8 @@ private:
     // it), a segment walked.
     [[nodiscard]] QRect FillStamp(const SRunSet& set, std::uint32_t* bits, long long stride,
                                   const QRect& clip, QPoint origin, std::uint32_t pixel) const;
-    [[nodiscard]] QRect FillStampClipped(const SRunSet& set, std::uint32_t* bits,
-                                         long long stride, const QRect& clip, QPoint origin,
+    [[nodiscard]] QRect FillStampClipped(const SRunSet& set, std::uint32_t* bits, long long stride,
+                                         const QRect& clip, QPoint origin,
                                          std::uint32_t pixel) const;
     [[nodiscard]] QRect FillWalked(std::uint32_t* bits, long long stride, const QRect& clip,
                                    QPoint from, QPoint to, std::uint32_t pixel) const;
