@@ -320,6 +320,24 @@ void CDC::WalkRasterLine(QPoint from, QPoint to, int counter, bool inside) {
     long long y = from.y() + (xMajor ? sy * k : sy * first);
     counter = static_cast<int>((counter + first) % kStyleCycle);
 
+    if (minor == 0 && dash == nullptr && copy && (inside || m_clipIsRect)) {
+        // A solid line along a row or a column (grids, frames, ticks): the steps walked are the
+        // clip's along the line, so only the other coordinate can miss it.
+        if (!inside && !(xMajor ? m_clipBounds.top() <= y && y <= m_clipBounds.bottom()
+                                : m_clipBounds.left() <= x && x <= m_clipBounds.right()))
+            return;
+        const long long n = last - first + 1;
+        if (xMajor) {
+            std::uint32_t* row = m_bits + y * m_stride;
+            const long long x0 = sx > 0 ? x : x - (n - 1);
+            std::fill(row + x0, row + x0 + n, pen);
+        } else {
+            std::uint32_t* p = m_bits + (sy > 0 ? y : y - (n - 1)) * m_stride + x;
+            for (long long i = 0; i < n; ++i, p += m_stride)
+                *p = pen;
+        }
+        return;
+    }
     for (long long i = first; i <= last; ++i) {
         std::uint32_t colour = pen;
         bool draw = true;

@@ -262,8 +262,8 @@ constexpr Int kStampReach = 16;
 constexpr int kMaxStampWidth = 16;
 constexpr std::size_t kStampCount = (2 * kStampReach + 1) * (2 * kStampReach + 1);
 // A stamp's pixels are written in blocks of this many offsets, without a test per pixel.
-constexpr int kOffsetBlock = 8;
-static_assert(kOffsetBlock == 8, "FillStamp writes a block's eight offsets one by one");
+constexpr int kOffsetBlock = 4;
+static_assert(kOffsetBlock == 4, "FillStamp writes a block's four offsets one by one");
 
 // The pixels of a stamp, on a square around its start that holds any of them.
 class CStampGrid {
@@ -402,10 +402,6 @@ QRect CWideLinePen::FillStamp(const SRunSet& set, std::uint32_t* bits, long long
         base[o[1]] = pixel;
         base[o[2]] = pixel;
         base[o[3]] = pixel;
-        base[o[4]] = pixel;
-        base[o[5]] = pixel;
-        base[o[6]] = pixel;
-        base[o[7]] = pixel;
     }
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
