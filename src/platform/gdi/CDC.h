@@ -397,6 +397,9 @@ private:
     // Text
     const SFontCache& Font() const;
     void SetTextPainterState(QPainter& painter, const SFontCache& font);
+    // An unrotated text with its origin at x on the baseline, as QPainter::drawText draws it.
+    void PaintText(QPainter& painter, const SFontCache& font, const QString& text, int x,
+                   int baseline);
     void DrawTextLine(const QString& text, int x, int baseline, int width,
                       const std::vector<int>& underlined);
     QSize DeviceTextSize(const QString& text) const;
