@@ -295,10 +295,11 @@ void CPlot::DrawTraces(CDC& dc, const CRect& graph, int d) const {
     const int bottom = graph.bottom;
     // The points reached by lines since the last move, drawn in one call.
     std::vector<CPoint> run;
+    int reached = 0;
     const auto drawRun = [&] {
-        if (!run.empty()) {
-            (void)dc.PolylineTo(run.data(), static_cast<int>(run.size()));
-            run.clear();
+        if (reached > 0) {
+            (void)dc.PolylineTo(run.data(), reached);
+            reached = 0;
         }
     };
     for (const auto& trace : m_aChannels) {
@@ -321,7 +322,10 @@ void CPlot::DrawTraces(CDC& dc, const CRect& graph, int d) const {
         const int* flags = t.m_pPenFlags;
         const int count = t.m_nCount;
         const int left = graph.left;
-        run.reserve(static_cast<std::size_t>(count));
+        if (run.size() < static_cast<std::size_t>(count)) {
+            run.resize(static_cast<std::size_t>(count));
+        }
+        CPoint* const points = run.data();
         bool move = true; // the first point, and the one after a gap, is reached by a move
         for (int k = 0; k < count; ++k) {
             const double dy = (ys[k] - lo) * sy;
@@ -343,7 +347,7 @@ void CPlot::DrawTraces(CDC& dc, const CRect& graph, int d) const {
                 drawRun();
                 dc.MoveTo(px, py);
             } else {
-                run.emplace_back(px, py);
+                points[reached++] = CPoint(px, py);
             }
             move = false;
         }

@@ -368,7 +368,7 @@ void CWideLinePen::UseStride(long long stride) {
     }
 }
 
-const CWideLinePen::SStamp* CWideLinePen::StampFor(QPoint from, QPoint to) {
+inline const CWideLinePen::SStamp* CWideLinePen::StampFor(QPoint from, QPoint to) {
     const Int dx = Int{to.x()} - from.x();
     const Int dy = Int{to.y()} - from.y();
     if (m_stamps.empty() || std::llabs(dx) > kStampReach || std::llabs(dy) > kStampReach ||
@@ -379,6 +379,17 @@ const CWideLinePen::SStamp* CWideLinePen::StampFor(QPoint from, QPoint to) {
     if (!stamp.made)
         MakeStamp(stamp, static_cast<int>(dx), static_cast<int>(dy));
     return &stamp;
+}
+
+inline void CWideLinePen::WriteOffsets(const SRunSet& set, std::uint32_t* origin,
+                                       std::uint32_t pixel) const {
+    const Int* o = m_stampOffsets.data() + set.firstOffset;
+    for (int b = 0; b < set.offsetBlocks; ++b, o += kOffsetBlock) {
+        origin[o[0]] = pixel;
+        origin[o[1]] = pixel;
+        origin[o[2]] = pixel;
+        origin[o[3]] = pixel;
+    }
 }
 
 QRect CWideLinePen::FillStamp(const SRunSet& set, std::uint32_t* bits, long long stride,
@@ -394,15 +405,7 @@ QRect CWideLinePen::FillStamp(const SRunSet& set, std::uint32_t* bits, long long
         return {};
     if (left < clip.left() || right > clip.right() || top < clip.top() || bottom > clip.bottom())
         return FillStampClipped(set, bits, stride, clip, origin, pixel);
-    // Inside the clip: the offsets, made for this stride (UseStride), a block at a time.
-    std::uint32_t* const base = bits + Int{origin.y()} * stride + origin.x();
-    const Int* o = m_stampOffsets.data() + set.firstOffset;
-    for (int b = 0; b < set.offsetBlocks; ++b, o += kOffsetBlock) {
-        base[o[0]] = pixel;
-        base[o[1]] = pixel;
-        base[o[2]] = pixel;
-        base[o[3]] = pixel;
-    }
+    WriteOffsets(set, bits + Int{origin.y()} * stride + origin.x(), pixel);
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
@@ -438,21 +441,51 @@ QRect CWideLinePen::FillPolyline(std::uint32_t* bits, long long stride, const QR
     if (bits == nullptr || clip.isEmpty() || points == nullptr)
         return {};
     UseStride(stride);
-    CRunBounds bounds;
+    // Plain integers for the tests and the bounds: this runs for every point of a trace.
+    const int clipLeft = clip.left();
+    const int clipTop = clip.top();
+    const int clipRight = clip.right();
+    const int clipBottom = clip.bottom();
+    int left = std::numeric_limits<int>::max();
+    int top = std::numeric_limits<int>::max();
+    int right = std::numeric_limits<int>::min();
+    int bottom = std::numeric_limits<int>::min();
+    const auto note = [&](int l, int t, int r, int b) {
+        left = std::min(left, l);
+        top = std::min(top, t);
+        right = std::max(right, r);
+        bottom = std::max(bottom, b);
+    };
+    const auto noteRect = [&](const QRect& r) {
+        if (!r.isEmpty())
+            note(r.left(), r.top(), r.right(), r.bottom());
+    };
     QPoint a = from;
     for (int i = 0; i < count; ++i) {
         const QPoint b = points[i];
-        const SStamp* stamp = StampFor(a, b);
-        const QRect r = stamp == nullptr ? FillWalked(bits, stride, clip, a, b, pixel)
-                        : i == 0         ? FillStamp(stamp->whole, bits, stride, clip, a, pixel)
-                                         : FillStamp(stamp->tail, bits, stride, clip, a, pixel);
-        if (!r.isEmpty()) {
-            bounds.Add(r.top(), r.left(), r.right());
-            bounds.Add(r.bottom(), r.left(), r.right());
+        if (const SStamp* stamp = StampFor(a, b)) {
+            const SRunSet& set = i == 0 ? stamp->whole : stamp->tail;
+            // A segment back onto its start has no tail.
+            if (set.count > 0) {
+                const int l = set.bounds.left() + a.x();
+                const int t = set.bounds.top() + a.y();
+                const int r = set.bounds.right() + a.x();
+                const int bt = set.bounds.bottom() + a.y();
+                if (l >= clipLeft && r <= clipRight && t >= clipTop && bt <= clipBottom) {
+                    WriteOffsets(set, bits + Int{a.y()} * stride + a.x(), pixel);
+                    note(l, t, r, bt);
+                } else {
+                    noteRect(FillStamp(set, bits, stride, clip, a, pixel));
+                }
+            }
+        } else {
+            noteRect(FillWalked(bits, stride, clip, a, b, pixel));
         }
         a = b;
     }
-    return bounds.Rect(false);
+    if (left > right)
+        return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 QRect CWideLinePen::FillWalked(std::uint32_t* bits, long long stride, const QRect& clip,

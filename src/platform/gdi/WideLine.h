@@ -71,6 +71,9 @@ private:
     void MakeOffsets(SRunSet& set);
     // Makes the stamps' offsets again for rows of stride pixels.
     void UseStride(long long stride);
+    // Writes the set's pixels around origin (which addresses the segment's start in the image
+    // of the stride the offsets were made for), none of them outside the clip.
+    void WriteOffsets(const SRunSet& set, std::uint32_t* origin, std::uint32_t pixel) const;
     // The parts of Fill: a stamp's runs placed at origin (cut by the clip when they reach past
     // it), a segment walked.
     [[nodiscard]] QRect FillStamp(const SRunSet& set, std::uint32_t* bits, long long stride,
