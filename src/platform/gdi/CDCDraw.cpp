@@ -446,22 +446,33 @@ void CDC::DevicePolyline(CPoint from, const CPoint* points, int count) {
     // The pen's stamps are placed one after another, each segment's start left to the one
     // before: a trace of thousands of points costs no call per point.
     m_polylinePoints.resize(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        m_polylinePoints[static_cast<std::size_t>(i)] = ToDevice(points[i]);
+    QPoint* device = m_polylinePoints.data();
+    if (m_identityScale) {
+        // ToDevice's sums, with the origins in locals: the points written could be them as far
+        // as the compiler knows.
+        const CPoint window = m_s.windowOrg;
+        const CPoint viewport = m_s.viewportOrg;
+        for (int i = 0; i < count; ++i) {
+            device[i] = QPoint(
+                viewport.x + static_cast<int>(static_cast<long long>(points[i].x) - window.x),
+                viewport.y + static_cast<int>(static_cast<long long>(points[i].y) - window.y));
+        }
+    } else {
+        for (int i = 0; i < count; ++i)
+            device[i] = ToDevice(points[i]);
+    }
     gdi::CWideLinePen& wide = !m_widePens.empty() && m_widePens.back()->Width() == width
                                   ? *m_widePens.back()
                                   : WidePen(width);
     const std::uint32_t pixel = ToPixel(ColourForRop(m_s.rop2, pen.lopnColor));
     const QPoint start = ToDevice(from);
     if (m_clipIsRect) {
-        NoteDrawn(wide.FillPolyline(m_bits, m_stride, m_clipBounds, start, m_polylinePoints.data(),
-                                    count, pixel));
+        NoteDrawn(wide.FillPolyline(m_bits, m_stride, m_clipBounds, start, device, count, pixel));
         return;
     }
     // The clip's rectangles do not overlap: each pixel is still written once.
     for (const QRect& r : m_clip)
-        NoteDrawn(
-            wide.FillPolyline(m_bits, m_stride, r, start, m_polylinePoints.data(), count, pixel));
+        NoteDrawn(wide.FillPolyline(m_bits, m_stride, r, start, device, count, pixel));
 }
 
 void CDC::PainterLine(QPoint from, QPoint to, int width) {
