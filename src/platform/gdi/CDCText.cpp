@@ -191,9 +191,13 @@ void CDC::PaintText(QPainter& painter, const SFontCache& f, const QString& text,
     }
     const auto found = f.shaped.find(text);
     if (found == f.shaped.end()) {
-        // Drawn once so far: a text that is never drawn again costs no layout of its own.
-        if (f.shaped.size() >= kShapedTexts)
-            f.shaped.clear();
+        // Drawn once so far: a text that is never drawn again costs no layout of its own. When
+        // the memory is full, such texts (the live values of a cursor) go first.
+        if (f.shaped.size() >= kShapedTexts) {
+            f.shaped.removeIf([](const auto& text) { return !text.value().shaped; });
+            if (f.shaped.size() >= kShapedTexts / 2)
+                f.shaped.clear();
+        }
         f.shaped.insert(text, {});
         painter.drawText(QPoint(x, baseline), text);
         return;
