@@ -5,7 +5,9 @@
 // covered pixels is the union of the two end discs and the band along the segment between its
 // ends. The band's first and last pixels move by a constant fraction from line to line, stepped
 // as exact quotients and remainders, so that a line costs no division. Short segments, which
-// make up the traces of a chart, keep their runs as stamps to be placed again.
+// make up the traces of a chart, keep their pixels as stamps to be placed again: as runs along
+// rows for a place at the clip's edge, as offsets into the image for a place inside it. In a
+// polyline a segment's start is the end of the one before, so its stamp leaves out that disc.
 
 #include "platform/gdi/WideLine.h"
 
@@ -263,7 +265,7 @@ constexpr int kMaxStampWidth = 16;
 constexpr std::size_t kStampCount = (2 * kStampReach + 1) * (2 * kStampReach + 1);
 // A stamp's pixels are written in blocks of this many offsets, without a test per pixel.
 constexpr int kOffsetBlock = 4;
-static_assert(kOffsetBlock == 4, "FillStamp writes a block's four offsets one by one");
+static_assert(kOffsetBlock == 4, "WriteOffsets writes a block's four offsets one by one");
 
 // The pixels of a stamp, on a square around its start that holds any of them.
 class CStampGrid {
