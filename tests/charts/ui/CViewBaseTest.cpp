@@ -15,6 +15,7 @@
 #include "data/CTLXMisuraList.h"
 #include "data/CTLXTratto.h"
 #include "data/CTLXTrattoList.h"
+#include "data/PlotState.h"
 #include "platform/gdi/CRasterPageDC.h"
 #include "platform/ui/CCreateContext.h"
 #include "platform/ui/WindowEnvironment.h"
@@ -403,6 +404,29 @@ TEST_F(ViewBase, SegmentSpansAreTheLargestVisibleWindowAndNeverWrap) {
     view.GetMaxSegmentSpan(*test, count, largest, segments);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(largest, 0u);
+}
+
+TEST_F(ViewBase, TheSelectedSpanCountsEveryShownSegmentButMeasuresOnlyTestsWithARecord) {
+    CTestView& view = v.OpenView("view");
+    CTestView& refusing = v.OpenView("refusing");
+    refusing.refuseRecords = true;
+    CTLX* test = v.LoadTest("Alpha");
+    CTLXTrattoList* list = test->GetSegmentList();
+    list->DeleteAll();
+    // The document shows the two new segments (none of the test's own were shown before).
+    ShownSegmentList& shown = v.doc->GetPlotState().ShownSegments;
+    ASSERT_TRUE(shown.empty());
+    shown = {list->Add(0, 8000, 0.0F, 0.0F, 0.5F, false),
+             list->Add(0, 6000, 0.0F, 0.0F, 1.0F, false)};
+    int count = 0;
+    std::uint32_t largest = 1;
+    view.GetMaxSelectedSegmentSpan(count, largest);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(largest, 6000u);
+    refusing.GetMaxSelectedSegmentSamples(count, largest);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(largest, 0u);
+    shown.clear();
 }
 
 TEST_F(ViewBase, ASeparatorFillsTheGapAndAGreyBarInsideItThatReachesBeyondTopAndBottom) {
