@@ -60,6 +60,7 @@ QCheckBox* MakeCheck(QWidget* parent, const SCheck& check) {
 
 CDlg_SW_Comportamento::CDlg_SW_Comportamento(IProfile& profile)
     : CDialogBasePreferences(kDialogId, "TLX management"), m_profile(profile) {
+    SetLanguageTable(kLanguageTable);
     (void)ReadSettings();
 }
 
@@ -88,11 +89,7 @@ void CDlg_SW_Comportamento::BuildControls(QWidget* window) {
 }
 
 bool CDlg_SW_Comportamento::OnInitDialog() {
-    LoadValues();
-    SetModified(0);
-    const std::string key = std::to_string(kDialogId);
-    (void)__LANG_FillDlg(1, key.c_str(), kLanguageTable, kDialogId,
-                         platform::HandleOf(GetPageWindow()), 0, 0, 0);
+    (void)CDialogBasePreferences::OnInitDialog();
     for (int id : {kFiltersCheck, kLoadAllNewCheck}) {
         if (QWidget* check = GetDlgItem(id)) {
             check->hide();
