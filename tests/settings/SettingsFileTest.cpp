@@ -4,18 +4,22 @@
 
 #include "settings/SettingsFile.h"
 
+#include "base/IMarkup.h"
 #include "data/CTLXMisura.h"
 #include "data/CTLXMisuraList.h"
+#include "platform/FileIo.h"
 #include "profile/CProfile.h"
 #include "profile/IMisura.h"
 #include "profile/ISalvaDati.h"
 #include "settings/ChannelTestFixture.h"
 #include "settings/SettingsKeys.h"
+#include "support/TempDir.h"
 #include "testdb/TestImport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -98,6 +102,84 @@ TEST_F(ResolveChannelTest, ATestWithoutChannelsGivesNeitherChannelNorMeasure) {
     }
     EXPECT_EQ(settings::ChannelIndex(*empty, nullptr), -1);
     EXPECT_EQ(settings::ChannelIndex(*m_test, nullptr), -1);
+}
+
+// Writes two measure references, as a page writes its channel choices.
+bool WriteTwoMeasures(const std::string& path, const IProfile& profile, IMisura* first,
+                      IMisura* second) {
+    return settings::WriteSettingsFile(path, [&](IMarkup& markup) {
+        profile.WriteMeasureRef(first, markup, "First");
+        profile.WriteMeasureRef(second, markup, "Second");
+        return true;
+    });
+}
+
+TEST(SettingsFile, MeasureNamesOutsideAsciiComeBackUnchanged) {
+    const testsupport::TempDir dir;
+    CProfile profile(nullptr, nullptr);
+    const std::string accented = "Temp\xC3\xA9rature"; // e acute: in ISO-8859-1
+    const std::string greek = "\xCE\x94P";             // capital delta: not in ISO-8859-1
+    for (const std::string& name : {accented, greek}) {
+        profile.AddMeasure(name, {5, 1}, 0.0F, 1.0F, 1, false, 0.0F, false, 0.0F, "u", false);
+    }
+    const std::string path = dir.File("Run 3.GG");
+    ASSERT_TRUE(
+        WriteTwoMeasures(path, profile, profile.FindMeasure(accented), profile.FindMeasure(greek)));
+
+    const std::string bytes = testsupport::ReadBytes(path);
+    EXPECT_NE(bytes.find("<MeasureName>Temp\xE9rature</MeasureName>"), std::string::npos);
+    EXPECT_EQ(bytes.find("\xCE\x94"), std::string::npos) << "no UTF-8 in a Latin-1 file";
+    IMisura* first = nullptr;
+    IMisura* second = nullptr;
+    ASSERT_TRUE(settings::ReadSettingsFile(path, [&](IMarkup& markup) {
+        first = profile.ReadMeasureRef(markup, "First");
+        second = profile.ReadMeasureRef(markup, "Second");
+    }));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->GetName(), accented);
+    EXPECT_EQ(second->GetName(), greek);
+}
+
+TEST(SettingsFile, AFailedWriteLeavesTheOldFileAsItWas) {
+    const testsupport::TempDir dir;
+    CProfile profile(nullptr, nullptr);
+    profile.AddMeasure("Oil", {5, 2}, 0.0F, 1.0F, 1, false, 0.0F, false, 0.0F, "u", false);
+    IMisura* oil = profile.FindMeasure("Oil");
+    const std::string path = dir.File("Run 3.Engine");
+    ASSERT_TRUE(WriteTwoMeasures(path, profile, oil, oil));
+    const std::string before = testsupport::ReadBytes(path);
+    {
+        const platform::ScopedWriteFault diskFull([&](const std::string& p) { return p == path; });
+        EXPECT_FALSE(WriteTwoMeasures(path, profile, nullptr, nullptr));
+    }
+    EXPECT_EQ(testsupport::ReadBytes(path), before);
+
+    // A regular file where the folder should be.
+    testsupport::WriteBytes(dir.File("blocker"), "not a folder");
+    EXPECT_FALSE(WriteTwoMeasures(dir.File("blocker/Run 3.Engine"), profile, oil, oil));
+    EXPECT_FALSE(WriteTwoMeasures("", profile, oil, oil));
+    EXPECT_EQ(testsupport::ReadBytes(dir.File("blocker")), "not a folder");
+}
+
+TEST(SettingsFile, OnlyAnExistingFileIsRead) {
+    const testsupport::TempDir dir;
+    testsupport::WriteBytes(dir.File("declaration only.GG"),
+                            std::string(settings::kSettingsFileDeclaration) + "\r\n");
+    testsupport::WriteBytes(dir.File("broken.GG"), "<Status><Open></Status>");
+    std::filesystem::create_directory(dir.File("folder.GG"));
+    for (const std::string& path :
+         {dir.File("missing.GG"), dir.File("folder.GG"), dir.File("declaration only.GG"),
+          dir.File("broken.GG"), std::string()}) {
+        SCOPED_TRACE(path);
+        bool read = false;
+        EXPECT_FALSE(settings::ReadSettingsFile(path, [&](IMarkup&) { read = true; }));
+        EXPECT_FALSE(read);
+    }
+    EXPECT_FALSE(settings::SettingsFileExists(dir.File("missing.GG")));
+    EXPECT_FALSE(settings::SettingsFileExists(dir.File("folder.GG")));
+    EXPECT_FALSE(settings::SettingsFileExists(""));
+    EXPECT_TRUE(settings::SettingsFileExists(dir.File("broken.GG")));
 }
 
 TEST(SettingsKeys, EveryPerTestFileTravelsWithItsTest) {

@@ -40,6 +40,10 @@ bool CDialogBasePreferencesTLX::ReadStatusFile() {
 }
 
 bool CDialogBasePreferencesTLX::WriteStatusFile() {
+    // A test path too short to name a file beside it keeps its values in the settings object.
+    if (m_settingsPath.empty()) {
+        return true;
+    }
     return settings::WriteSettingsFile(m_settingsPath,
                                        [this](IMarkup& markup) { return WriteSettings(markup); });
 }

@@ -52,7 +52,7 @@ public:
     // be read, does not parse or holds no element.
     bool ReadStatusFile();
     // "Status" filled by WriteSettings, replacing the file atomically; false when it could not
-    // be written (the old file stays as it was) or the path is empty.
+    // be written (the old file stays as it was). Without a path nothing is written.
     [[nodiscard]] bool WriteStatusFile();
 
     // Slot 1: the file's values, else the view's settings object's (each channel resolved with
