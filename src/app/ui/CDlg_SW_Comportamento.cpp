@@ -1,8 +1,6 @@
 #include "app/ui/CDlg_SW_Comportamento.h"
 
-#include "platform/lang/LanguageLibrary.h"
 #include "platform/ui/CDialog.h"
-#include "platform/ui/WidgetHandle.h"
 #include "profile/IProfile.h"
 
 #include <QCheckBox>

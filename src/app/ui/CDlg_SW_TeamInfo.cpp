@@ -4,7 +4,6 @@
 #include "platform/lang/LanguageLibrary.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/UiServices.h"
-#include "platform/ui/WidgetHandle.h"
 #include "profile/IProfile.h"
 
 #include <QGridLayout>

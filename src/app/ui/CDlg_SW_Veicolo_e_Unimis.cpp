@@ -1,9 +1,7 @@
 #include "app/ui/CDlg_SW_Veicolo_e_Unimis.h"
 
 #include "channels/CUnitPreferences.h"
-#include "platform/lang/LanguageLibrary.h"
 #include "platform/ui/CDialog.h"
-#include "platform/ui/WidgetHandle.h"
 
 #include <QComboBox>
 #include <QGridLayout>

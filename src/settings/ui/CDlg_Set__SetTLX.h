@@ -4,6 +4,8 @@
 // while the dialog shows it. With exactly one page the page sits on the host itself; otherwise
 // the host's tab strip 2170 shows one tab per page. The pages are the view's, not owned.
 
+#include "settings/ui/ITestPagesHost.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -13,7 +15,7 @@ class CDialogBasePreferencesTLX;
 class CTLX;
 class CXTabCtrl;
 
-class CDlg_Set__SetTLX {
+class CDlg_Set__SetTLX : public ITestPagesHost {
 public:
     static constexpr int kDialogId = 457;
     static constexpr const char* kLanguageTable = "IDD_SET__SET_TLX";
@@ -24,15 +26,15 @@ public:
 
     CDlg_Set__SetTLX();
     // Deletes a window that still exists; the pages stay.
-    ~CDlg_Set__SetTLX();
+    ~CDlg_Set__SetTLX() override;
     CDlg_Set__SetTLX(const CDlg_Set__SetTLX&) = delete;
     CDlg_Set__SetTLX& operator=(const CDlg_Set__SetTLX&) = delete;
 
     // The test whose pages the host shows (not owned); its name titles the host's tab.
-    void SetTest(CTLX* test) { m_test = test; }
-    [[nodiscard]] CTLX* GetTest() const { return m_test; }
+    void SetTest(CTLX* test) override { m_test = test; }
+    [[nodiscard]] CTLX* GetTest() const override { return m_test; }
     // Appends a page (not owned; null is passed over). Before the window is made.
-    void AddPage(CDialogBasePreferencesTLX* page);
+    void AddPage(CDialogBasePreferencesTLX* page) override;
     [[nodiscard]] const std::vector<CDialogBasePreferencesTLX*>& GetPages() const {
         return m_pages;
     }
