@@ -19,6 +19,7 @@
 #include "data/PlotState.h"
 #include "platform/Rect.h"
 #include "profile/LayoutWindowType.h"
+#include "settings/ui/ISettingsDocument.h"
 #include "testdb/ui/ITestsBrowserDocument.h"
 #include "view3d/IScene3DDocument.h"
 
@@ -42,8 +43,10 @@ class CPlotArea;
 class CDocumentGpsData;
 class CTLX;
 class CTLXTratto;
+class CUnitPreferences;
 class CVEKGestioneMappa;
 class CVEKUtilityStampa;
+class CVehicleTypeSetting;
 class IDocumentGpsData;
 class IDocumentView;
 class IFinestra;
@@ -97,7 +100,10 @@ enum class ChannelStatistic : int {
     Reference = 12,
 };
 
-class CAnalyzerDoc : public CDocument, public IScene3DDocument, public ITestsBrowserDocument {
+class CAnalyzerDoc : public CDocument,
+                     public IScene3DDocument,
+                     public ITestsBrowserDocument,
+                     public ISettingsDocument {
 public:
     // The name the docked bars keep their state under.
     static constexpr const char* kBarStateName = "QZ2Analysis.BarState";
@@ -163,7 +169,7 @@ public:
     // --- Loaded tests (indexes 0-based, in load order) -----------------------------------------
     [[nodiscard]] int GetTestCount() const override { return static_cast<int>(m_tests.size()); }
     // None (and a soft assert) outside 0..count-1.
-    [[nodiscard]] CTLX* GetTest(int index) const;
+    [[nodiscard]] CTLX* GetTest(int index) const override;
     // -1 when absent.
     [[nodiscard]] int GetTestIndex(const CTLX* test) const;
     [[nodiscard]] bool IsTestLoaded(const CTLX* test) const { return GetTestIndex(test) >= 0; }
@@ -476,7 +482,12 @@ public:
     [[nodiscard]] IAnalyzerApp& GetApp() const { return m_app; }
     [[nodiscard]] IDocumentHost& GetHost() const { return m_host; }
     [[nodiscard]] IDocumentDialogs& GetDialogs() const { return m_dialogs; }
-    [[nodiscard]] IProfile* GetProfile() const { return m_profile; }
+    [[nodiscard]] IProfile* GetProfile() const override { return m_profile; }
+    // What the settings pages read: the view mode of WindowKind::Suspension and the
+    // application's vehicle and unit settings.
+    [[nodiscard]] ViewMode GetSuspensionViewMode() const override;
+    [[nodiscard]] CVehicleTypeSetting* GetVehicleTypeSetting() const override;
+    [[nodiscard]] CUnitPreferences* GetUnitPreferences() const override;
     [[nodiscard]] ILayout* GetLayout() const { return m_layout; }
 
     // Runs a modal dialog with the host's bar toggle blocked around it; the toggle is enabled

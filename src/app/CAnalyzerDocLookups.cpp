@@ -144,6 +144,18 @@ const SWindowKindSlot& CAnalyzerDoc::GetWindowKindSlot(WindowKind kind) const {
     return m_windowKinds.at(static_cast<std::size_t>(kind));
 }
 
+ViewMode CAnalyzerDoc::GetSuspensionViewMode() const {
+    return GetWindowKindSlot(WindowKind::Suspension).viewMode;
+}
+
+CVehicleTypeSetting* CAnalyzerDoc::GetVehicleTypeSetting() const {
+    return m_app.GetVehicleTypeSetting();
+}
+
+CUnitPreferences* CAnalyzerDoc::GetUnitPreferences() const {
+    return m_app.GetUnitPreferences();
+}
+
 IDocumentGpsData& CAnalyzerDoc::GetGpsData() const {
     return *m_gpsData;
 }

@@ -2,6 +2,8 @@
 // The window kinds of the document and the slot it keeps per kind: the open frames of the kind
 // and the flags that decide how its command behaves.
 
+#include "app/core/ViewMode.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -31,9 +33,6 @@ enum class WindowKind : int {
 };
 
 inline constexpr int kWindowKindCount = 19;
-
-// The settings mode of a kind's views.
-enum class ViewMode : int { Basic = 0, Advanced = 1, All = 2 };
 
 struct SWindowKindSlot {
     // In opening order; the frames are not owned and leave the list when destroyed.

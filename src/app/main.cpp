@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
     const app::SAppSettings settings =
         app::ReadAppSettings(platform::ProgramFolder() + "/QZ2Analysis.ini");
     app::RegisterViewClasses();
+    app::RegisterViewDialogs();
     int result = 1;
     {
         CAnalyzerApp application(settings.webAddress, settings.supportAddress);

@@ -16,9 +16,9 @@ namespace testdb {
 
 namespace {
 
-constexpr std::array<std::string_view, 14> kCompanionSuffixes = {
-    "dat", "imd", "rrk", "gpk", "Engine", "Fork", "Shock",
-    "FL",  "FR",  "RL",  "RR",  "TrRep",  "Carb", "GG"};
+constexpr std::array<std::string_view, 15> kCompanionSuffixes = {
+    "dat", "imd", "rrk", "gpk",   "Engine", "Fork", "Shock", "FL",
+    "FR",  "RL",  "RR",  "TrRep", "Carb",   "GG",   "BASIC"};
 constexpr int kCounterLimit = 1000000;
 constexpr std::int64_t kRunFactor = 1000000;
 

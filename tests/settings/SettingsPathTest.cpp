@@ -18,6 +18,8 @@ TEST(SettingsPath, ExtensionGivesWayToTheKey) {
         {"GG", "/data/Run 3.tlx", "/data/Run 3.GG"},
         {"GG", "D:\\DATA\\Run 3.tlx", "D:\\DATA\\Run 3.GG"},
         {"Engine", "/data/x.tlx", "/data/x.Engine"},
+        // Whatever the extension's length, four characters go.
+        {"GG", "a.tl", ".GG"},
         // Four characters exactly leave nothing of the name before the dot.
         {"FL", ".tlx", ".FL"},
         // Multi-byte characters count as one: the e grave is two bytes.

@@ -1,8 +1,6 @@
 #include "app/ui/CDlg_SW_Comportamento.h"
 
-#include "platform/lang/LanguageLibrary.h"
 #include "platform/ui/CDialog.h"
-#include "platform/ui/WidgetHandle.h"
 #include "profile/IProfile.h"
 
 #include <QCheckBox>
@@ -60,6 +58,7 @@ QCheckBox* MakeCheck(QWidget* parent, const SCheck& check) {
 
 CDlg_SW_Comportamento::CDlg_SW_Comportamento(IProfile& profile)
     : CDialogBasePreferences(kDialogId, "TLX management"), m_profile(profile) {
+    SetLanguageTable(kLanguageTable);
     (void)ReadSettings();
 }
 
@@ -88,11 +87,7 @@ void CDlg_SW_Comportamento::BuildControls(QWidget* window) {
 }
 
 bool CDlg_SW_Comportamento::OnInitDialog() {
-    LoadValues();
-    SetModified(0);
-    const std::string key = std::to_string(kDialogId);
-    (void)__LANG_FillDlg(1, key.c_str(), kLanguageTable, kDialogId,
-                         platform::HandleOf(GetPageWindow()), 0, 0, 0);
+    (void)CDialogBasePreferences::OnInitDialog();
     for (int id : {kFiltersCheck, kLoadAllNewCheck}) {
         if (QWidget* check = GetDlgItem(id)) {
             check->hide();

@@ -4,7 +4,6 @@
 #include "platform/lang/LanguageLibrary.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/UiServices.h"
-#include "platform/ui/WidgetHandle.h"
 #include "profile/IProfile.h"
 
 #include <QGridLayout>
@@ -75,6 +74,7 @@ void SetInfoText(QPlainTextEdit* edit, const QString& text) {
 
 CDlg_SW_TeamInfo::CDlg_SW_TeamInfo(IProfile& profile)
     : CDialogBasePreferences(kDialogId, "Team information"), m_profile(profile) {
+    SetLanguageTable(kLanguageTable);
     (void)ReadSettings();
 }
 
@@ -113,16 +113,6 @@ void CDlg_SW_TeamInfo::BuildControls(QWidget* window) {
     });
     QObject::connect(noLogo, &QPushButton::clicked, window, [this] { OnNoLogo(); });
     QObject::connect(choose, &QPushButton::clicked, window, [this] { OnChooseLogo(); });
-}
-
-bool CDlg_SW_TeamInfo::OnInitDialog() {
-    (void)CDialog::ApplyJapaneseFont(GetPageWindow());
-    LoadValues();
-    SetModified(0);
-    const std::string key = std::to_string(kDialogId);
-    (void)__LANG_FillDlg(1, key.c_str(), kLanguageTable, kDialogId,
-                         platform::HandleOf(GetPageWindow()), 0, 0, 0);
-    return true;
 }
 
 void CDlg_SW_TeamInfo::ShowLogo() {

@@ -41,7 +41,6 @@ public:
 
 protected:
     void BuildControls(QWidget* window) override;
-    bool OnInitDialog() override;
 
 private:
     void ShowLogo();

@@ -1,9 +1,7 @@
 #include "app/ui/CDlg_SW_Veicolo_e_Unimis.h"
 
 #include "channels/CUnitPreferences.h"
-#include "platform/lang/LanguageLibrary.h"
 #include "platform/ui/CDialog.h"
-#include "platform/ui/WidgetHandle.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -36,6 +34,7 @@ int Selection(const QComboBox* combo, int otherwise) {
 
 CDlg_SW_Veicolo_e_Unimis::CDlg_SW_Veicolo_e_Unimis(CUnitPreferences& units)
     : CDialogBasePreferences(kDialogId, "Vehicle Type and Measure Units"), m_units(units) {
+    SetLanguageTable(kLanguageTable);
     (void)ReadSettings();
 }
 
@@ -58,12 +57,7 @@ void CDlg_SW_Veicolo_e_Unimis::BuildControls(QWidget* window) {
 }
 
 bool CDlg_SW_Veicolo_e_Unimis::OnInitDialog() {
-    LoadValues();
-    SetModified(0);
-    QWidget* window = GetPageWindow();
-    const std::string key = std::to_string(kDialogId);
-    (void)__LANG_FillDlg(1, key.c_str(), kLanguageTable, kDialogId, platform::HandleOf(window), 0,
-                         0, 0);
+    (void)CDialogBasePreferences::OnInitDialog();
     // The owner may have changed since the page was made (pressure is kept as stored).
     m_speed = m_units.m_imperial != 0 ? 1 : 0;
     m_temperature = m_units.m_fahrenheit != 0 ? 1 : 0;

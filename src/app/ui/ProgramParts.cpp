@@ -1,13 +1,37 @@
 #include "app/ui/ProgramParts.h"
 
+#include "app/CAnalyzerDoc.h"
 #include "app/ui/CAnalyzerApp.h"
+#include "charts/ui/ViewDialogFactory.h"
+#include "settings/ui/CDlg_Set.h"
+#include "settings/ui/CDlg_Set__SetTLX.h"
 #include "testdb/ui/BrowserViewClass.h"
+
+#include <memory>
+#include <vector>
 
 namespace app {
 
 void RegisterViewClasses() {
     // The panels and analysis views register here as they come.
     testdb::RegisterBrowserViewClass();
+}
+
+void RegisterViewDialogs() {
+    charts::CViewDialogFactory& factory = charts::ViewDialogFactory();
+    factory.SetTestPagesHostMaker([] { return std::make_unique<CDlg_Set__SetTLX>(); });
+    factory.SetSettingsDialogRunner([](const charts::SSettingsDialogRun& run) {
+        if (run.document == nullptr) {
+            return IDCANCEL;
+        }
+        // The hosts come from the maker above; the dialog sends hint 19 itself, with no sender.
+        std::vector<CDlg_Set__SetTLX*> hosts;
+        for (ITestPagesHost* host : run.hosts) {
+            hosts.push_back(dynamic_cast<CDlg_Set__SetTLX*>(host));
+        }
+        CDlg_Set dialog(*run.document, run.generalPages, hosts, run.parent);
+        return dialog.DoModal();
+    });
 }
 
 void AddStartAndExitParticipants(CAnalyzerApp& /*application*/) {

@@ -1,6 +1,6 @@
 #pragma once
 // What main registers explicitly (static libraries drop self-registering objects): the views'
-// run-time classes and the application's start and exit participants.
+// run-time classes and dialogs and the application's start and exit participants.
 
 class CAnalyzerApp;
 
@@ -8,6 +8,8 @@ namespace app {
 
 // The view classes known so far, by name, for the frames and docked bars that make them.
 void RegisterViewClasses();
+// The analysis views' settings dialog and its per-test page host, in the views' dialog factory.
+void RegisterViewDialogs();
 // The participants of start-up's last step and of shut-down, in their order.
 void AddStartAndExitParticipants(CAnalyzerApp& application);
 

@@ -7,6 +7,7 @@
 //
 // Thread: the user-interface thread.
 
+#include "app/CAnalyzerDoc.h"
 #include "app/core/IDocumentView.h"
 #include "platform/ColorRef.h"
 #include "platform/Rect.h"
@@ -25,7 +26,6 @@
 #include <unordered_map>
 #include <vector>
 
-class CAnalyzerDoc;
 class CDialogBasePreferences;
 class CTLX;
 class CTLXTrattoList;
@@ -120,6 +120,7 @@ public:
     void SetReopenAfterSettings(bool reopen) override { m_reopen = reopen ? 1 : 0; }
     // ApplySettingsToTest with the code for every record.
     void ApplySettingsToAllTests(int code) override;
+    // The pages see the document through its settings interface; the view sees all of it.
     [[nodiscard]] CAnalyzerDoc* GetDocument() const override;
 
     // --- Segment spans (milliseconds of the visible window) --------------------------------------

@@ -8,6 +8,7 @@ CDialogBasePreferences::CDialogBasePreferences(int dialogId, std::string title)
 CDialogBasePreferences::~CDialogBasePreferences() = default;
 
 bool CDialogBasePreferences::OnInitDialog() {
+    (void)CSettingsPage::OnInitDialog();
     LoadValues();
     m_modified = 0;
     return true;

@@ -22,15 +22,14 @@ public:
     virtual void LoadValues() = 0;
     // Slot 2: the controls into the stored values.
     virtual void StoreValues() = 0;
-    // Slot 3: the page's defaults into the controls.
-    virtual void ResetDefaults() = 0;
+    // Slot 3, ResetDefaults: the page's defaults into the controls (CSettingsPage).
     // Slot 4: the stored values from their owner; false without one.
     [[nodiscard]] virtual bool ReadSettings() = 0;
     // Slot 5: the stored values to their owner; false without one.
     [[nodiscard]] virtual bool WriteSettings() = 0;
 
 protected:
-    // Loads the values into the new controls and clears the modified flag.
+    // The texts and font of a new window, then its values; clears the modified flag.
     bool OnInitDialog() override;
 
 private:

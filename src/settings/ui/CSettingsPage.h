@@ -2,14 +2,21 @@
 // A settings page: a plain object that lives longer than its window. The window is built on
 // demand inside a parent (a tab control, a dialog) and is deleted with that parent; the page's
 // controls are touched only while it exists and are looked up inside the page window only.
+// Both page bases share what a new window gets: the texts of the page's language table, the
+// Japanese font on its edits and tab strips, and the reset button 1793.
 
 #include <QPointer>
 #include <QWidget>
+
+#include <string>
 
 class CSettingsPageWindow;
 
 class CSettingsPage {
 public:
+    // The page's own "Reset Default" button: runs ResetDefaults.
+    static constexpr int kResetDefaultButton = 1793;
+
     explicit CSettingsPage(int dialogId);
     // Deletes a window that still exists.
     virtual ~CSettingsPage();
@@ -17,6 +24,9 @@ public:
     CSettingsPage& operator=(const CSettingsPage&) = delete;
 
     [[nodiscard]] int GetDialogId() const { return m_dialogId; }
+    // The language table whose texts every new window gets (none: the texts stay as built).
+    void SetLanguageTable(std::string table) { m_languageTable = std::move(table); }
+    [[nodiscard]] const std::string& GetLanguageTable() const { return m_languageTable; }
 
     // Builds the page window as a hidden child of parent (its controls, then OnInitDialog) and
     // answers it; parent owns it. An existing window is deleted first. Null without a parent.
@@ -32,16 +42,23 @@ public:
         return qobject_cast<W*>(GetDlgItem(id));
     }
 
+    // Slot 3 of both bases: the page's default values into the controls only.
+    virtual void ResetDefaults() = 0;
+
 protected:
     // Builds the controls into the new window (object names = ids); called at every creation.
     virtual void BuildControls(QWidget* window) = 0;
-    // After the controls exist, at every creation.
-    virtual bool OnInitDialog() { return true; }
+    // After the controls exist, at every creation: the texts of the language table and, with
+    // the Japanese language, its font on the edits and tab strips. The bases then load the
+    // values; pages that override it call their base first.
+    virtual bool OnInitDialog();
 
 private:
     friend class CSettingsPageWindow;
     void WindowGone(const CSettingsPageWindow* window);
+    void ConnectResetButton();
 
     int m_dialogId;
+    std::string m_languageTable;
     QPointer<CSettingsPageWindow> m_window;
 };

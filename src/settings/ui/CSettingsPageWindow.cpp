@@ -16,4 +16,5 @@ bool CSettingsPageWindow::OnInitDialog() {
 
 void CSettingsPageWindow::BuildControls() {
     m_page.BuildControls(this);
+    m_page.ConnectResetButton();
 }

@@ -2,7 +2,7 @@
 // What a settings page may ask of the window whose settings it edits: reopen the window when
 // the settings dialog closes, apply the settings to every loaded test, and the document.
 
-class CAnalyzerDoc;
+class ISettingsDocument;
 
 class ISettingsPageOwner {
 public:
@@ -12,5 +12,5 @@ public:
     // Applies the settings to every loaded test; code says what changed (the window's own codes).
     virtual void ApplySettingsToAllTests(int code) = 0;
     // The document of the window; not owned, null when the window has none.
-    [[nodiscard]] virtual CAnalyzerDoc* GetDocument() const = 0;
+    [[nodiscard]] virtual ISettingsDocument* GetDocument() const = 0;
 };
