@@ -79,11 +79,11 @@ void WriteTestLines(CExportOutput& out, const SExportRequest& request) {
     out.LineEnd();
     NamedLine(out, "Comment", info.GetNotes());
     const SDate d = ParseDate(test.GetHeader().GetDateText());
-    out.Append(platform::FormatC("\"Date\",\"%02d/%02d/%02d\"", d.values[1], d.values[0],
-                                 d.values[2]));
+    out.Append(
+        platform::FormatC("\"Date\",\"%02d/%02d/%02d\"", d.values[1], d.values[0], d.values[2]));
     out.LineEnd();
-    out.Append(platform::FormatC("\"Time\",\"%02d:%02d:%02d\"", d.values[3], d.values[4],
-                                 d.values[5]));
+    out.Append(
+        platform::FormatC("\"Time\",\"%02d:%02d:%02d\"", d.values[3], d.values[4], d.values[5]));
     out.LineEnd();
     out.Append("\"Sample Rate\",\"");
     out.AppendInt(request.sampleRateHz);
@@ -169,10 +169,10 @@ void WriteColumnHeader(CExportOutput& out, const SExportRequest& request) {
     }
     const ExportAbscissa a = request.abscissa;
     const bool both = a == ExportAbscissa::DistanceAndTime;
-    const std::string_view nameStart = both ? "\"Time\",\"Distance\","
+    const std::string_view nameStart = both                        ? "\"Time\",\"Distance\","
                                        : a == ExportAbscissa::Time ? "\"Time\","
                                                                    : "\"Distance\",";
-    const std::string_view unitStart = both ? "\"sec\",\"km\","
+    const std::string_view unitStart = both                        ? "\"sec\",\"km\","
                                        : a == ExportAbscissa::Time ? "\"sec\","
                                                                    : "\"km\",";
     WriteColumnLine(out, nameStart, names);

@@ -49,8 +49,7 @@ struct SChannelRate {
 void SplitExportPath(std::string_view path, std::string& folder, std::string& name);
 // The missing items, each text followed by a tab but the last: a name or a valid folder, a lap,
 // a channel. Empty when the export can go ahead.
-[[nodiscard]] std::string ExportValidationText(std::string_view path, bool anyLap,
-                                               bool anyChannel);
+[[nodiscard]] std::string ExportValidationText(std::string_view path, bool anyLap, bool anyChannel);
 // A request the writers can write: a test, channels and laps inside it, a path and a step.
 [[nodiscard]] bool IsExportRequestComplete(const SExportRequest& request);
 

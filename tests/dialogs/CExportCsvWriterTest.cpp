@@ -13,17 +13,21 @@
 
 using namespace dialogs;
 using exporttest::COpenedTest;
-using exporttest::ExportFixture;
 using exporttest::ExpectLines;
+using exporttest::ExportFixture;
 using exporttest::SplitCrLf;
 
 namespace {
 
-const std::vector<std::string> kTestLines = {
-    "\"Format\",\"VEK CSV File\"", "\"Venue\",\"Monza\"",   "\"Vehicle\",\"Kart\"",
-    "\"User\",\"Rossi\"",          "\"Data Source\",\"VEK Data Logger\"",
-    "\"Comment\",\"Dry\"",         "\"Date\",\"03/09/08\"", "\"Time\",\"14:05:07\"",
-    "\"Sample Rate\",\"10\""};
+const std::vector<std::string> kTestLines = {"\"Format\",\"VEK CSV File\"",
+                                             "\"Venue\",\"Monza\"",
+                                             "\"Vehicle\",\"Kart\"",
+                                             "\"User\",\"Rossi\"",
+                                             "\"Data Source\",\"VEK Data Logger\"",
+                                             "\"Comment\",\"Dry\"",
+                                             "\"Date\",\"03/09/08\"",
+                                             "\"Time\",\"14:05:07\"",
+                                             "\"Sample Rate\",\"10\""};
 
 // By hand as the text format's rows: lap 1 at 0 .. 900 ms, lap 2 at 0 and 100 ms; 1 m per
 // 100 ms, so the kilometres are the row over 1000.
@@ -105,7 +109,10 @@ TEST(CExportCsvWriter, HeaderCases) {
         std::int16_t firstLapNumber;
         std::vector<std::string> lapLines; // after the nine header lines
     } cases[] = {
-        {"one lap", {83456}, 4, {"\"Duration\",\"83.456\"", "\"Segment\",\"Lap 4 - 1:23.456\"", ""}},
+        {"one lap",
+         {83456},
+         4,
+         {"\"Duration\",\"83.456\"", "\"Segment\",\"Lap 4 - 1:23.456\"", ""}},
         {"one lap of 0 ms", {0}, 1, {}},
         {"zero in the middle",
          {80000, 0, 81000},
@@ -132,10 +139,11 @@ TEST(CExportCsvWriter, HeaderCases) {
         laps[0].SetLapNumber(c.firstLapNumber);
         std::vector<std::string> expected = kTestLines;
         expected.insert(expected.end(), c.lapLines.begin(), c.lapLines.end());
-        expected.insert(expected.end(), {"\"Time\",\"Speed\",\"Ramp\"", "\"Time\",\"Speed\",\"Ramp\"",
-                                         "\"sec\",\"km/h\",\"\xB0"
-                                         "C\"",
-                                         "\"\",\"1\",\"2\"", ""});
+        expected.insert(expected.end(),
+                        {"\"Time\",\"Speed\",\"Ramp\"", "\"Time\",\"Speed\",\"Ramp\"",
+                         "\"sec\",\"km/h\",\"\xB0"
+                         "C\"",
+                         "\"\",\"1\",\"2\"", ""});
         const std::vector<std::string> lines = WriteCsv(r);
         EXPECT_EQ(lines, expected);
     }

@@ -14,8 +14,8 @@
 
 using namespace dialogs;
 using exporttest::COpenedTest;
-using exporttest::ExportFixture;
 using exporttest::ExpectLines;
+using exporttest::ExportFixture;
 using exporttest::SplitCrLf;
 
 namespace {
@@ -123,8 +123,8 @@ TEST(CExportTextWriter, LapShorterThanAStepWritesOnlyItsLapText) {
     ExpectLines({"\tTime\tTime (s)\tRamp [\xB0"
                  "C]\t",
                  "Lap: 1/2Lap: 1/1\t 00.01.000\t0.000\t0.000\t", "\t\t0.300\t30.000\t",
-                 "\t\t0.600\t60.000\t", "", "Lap:",
-                 "1\t_00.01.000_\t1.000\t", "2\t_00.00.250_\t0.250\t", "3\t_00.00.000_\t0.000\t"},
+                 "\t\t0.600\t60.000\t", "", "Lap:", "1\t_00.01.000_\t1.000\t",
+                 "2\t_00.00.250_\t0.250\t", "3\t_00.00.000_\t0.000\t"},
                 testsupport::ReadBytes(r.path));
 }
 

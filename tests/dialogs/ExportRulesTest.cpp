@@ -37,7 +37,8 @@ TEST(ExportRules, ExtensionReplacesTheLastThreeCharacters) {
 
 TEST(ExportRules, RateChoicesFollowTheHighestRate) {
     EXPECT_EQ(RateChoices(100), (std::vector<int>{100, 50, 20, 10, 8, 5, 4, 2, 1}));
-    EXPECT_EQ(RateChoices(1000), (std::vector<int>{1000, 500, 200, 100, 50, 20, 10, 8, 5, 4, 2, 1}));
+    EXPECT_EQ(RateChoices(1000),
+              (std::vector<int>{1000, 500, 200, 100, 50, 20, 10, 8, 5, 4, 2, 1}));
     EXPECT_EQ(RateChoices(7), (std::vector<int>{7, 5, 4, 2, 1}));
     EXPECT_EQ(RateChoices(1), (std::vector<int>{1}));
     EXPECT_TRUE(RateChoices(0).empty());
