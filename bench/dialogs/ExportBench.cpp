@@ -14,8 +14,10 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <numeric>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -84,6 +86,7 @@ void BM_ExportText(benchmark::State& state) {
             state.SkipWithError("the export failed");
         }
     }
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(r.path)) / 1e6;
 }
 BENCHMARK(BM_ExportText)->Unit(benchmark::kMillisecond);
 
@@ -94,6 +97,7 @@ void BM_ExportCsv(benchmark::State& state) {
             state.SkipWithError("the export failed");
         }
     }
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(r.path)) / 1e6;
 }
 BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
 
@@ -102,24 +106,29 @@ BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
 void BM_FormatReference(benchmark::State& state) {
     const SSession& s = Session();
     const std::string path = s.dir.File("reference.txt");
-    std::string buffer;
+    std::vector<std::span<const float>> channels;
+    for (int c = 0; c < kChannels; ++c) {
+        channels.push_back(s.test->GetChannelSamples(c));
+    }
+    std::vector<char> buffer(std::size_t{kChannels} * kSamples * 16);
+    std::size_t size = 0;
     for (auto _ : state) {
-        buffer.resize(std::size_t{kChannels} * kSamples * 16);
         char* at = buffer.data();
         char* const end = buffer.data() + buffer.size();
         for (std::size_t k = 0; k < kSamples; ++k) {
-            for (int c = 0; c < kChannels; ++c) {
-                const float v = s.test->GetChannelSamples(c)[k];
-                at =
-                    std::to_chars(at, end, static_cast<double>(v), std::chars_format::fixed, 3).ptr;
+            for (const std::span<const float>& values : channels) {
+                at = std::to_chars(at, end, static_cast<double>(values[k]),
+                                   std::chars_format::fixed, 3)
+                         .ptr;
                 *at++ = '\t';
             }
         }
-        buffer.resize(static_cast<std::size_t>(at - buffer.data()));
-        if (!platform::WriteFileAtomic(path, buffer)) {
+        size = static_cast<std::size_t>(at - buffer.data());
+        if (!platform::WriteFileAtomic(path, std::string_view(buffer.data(), size))) {
             state.SkipWithError("the reference write failed");
         }
     }
+    state.counters["MB"] = static_cast<double>(size) / 1e6;
 }
 BENCHMARK(BM_FormatReference)->Unit(benchmark::kMillisecond);
 
