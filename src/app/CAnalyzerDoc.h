@@ -206,6 +206,11 @@ public:
     [[nodiscard]] bool UnloadTest(CTLX* test) override;
     // Command cmd::kUnloadTest.
     void OnUnloadTest();
+    // Command cmd::kExportToExcel: the data export dialog for the test the command works on.
+    void OnDataExport();
+    // The test a command works on: none without tests, the only one, else the user's choice in
+    // the test choice titled title (none when cancelled).
+    [[nodiscard]] CTLX* ChooseCommandTest(const std::string& title);
     // Unloads the test, then loads its path again.
     void ReloadTest(CTLX* test, Notify notify);
     // The GPS step of a load: the track from the test's cache, else from its raw GPS file.

@@ -8,6 +8,7 @@
 #include "app/ITestsBrowserLink.h"
 #include "app/help/CDocumentationCommands.h"
 #include "data/PlotState.h"
+#include "platform/lang/LanguageLibrary.h"
 #include "profile/IFinestra.h"
 #include "profile/ILayout.h"
 #include "profile/IProfile.h"
@@ -51,7 +52,7 @@ const std::vector<unsigned>& CAnalyzerDoc::DocumentCommands() {
         cmd::kOverlappedGraphs, cmd::kTiledGraphs,   cmd::kMixedGraphs,         cmd::kDataAnimation,
         cmd::kSaveProfile,      cmd::kRemoveProfile, cmd::kLoadProfile,         cmd::kRenameProfile,
         cmd::kImportProfile,    cmd::kExportProfile, cmd::kNewMap,              cmd::kMapManager,
-        cmd::kUnloadTest,       cmd::kManual,        cmd::kCheckDocumentation};
+        cmd::kUnloadTest,       cmd::kManual,        cmd::kCheckDocumentation,  cmd::kExportToExcel};
     // clang-format on
     return ids;
 }
@@ -105,6 +106,9 @@ bool CAnalyzerDoc::RunDocumentCommand(unsigned commandId) {
         return true;
     case cmd::kUnloadTest:
         OnUnloadTest();
+        return true;
+    case cmd::kExportToExcel:
+        OnDataExport();
         return true;
     case cmd::kManual:
         if (m_documentation) {
@@ -174,6 +178,32 @@ std::optional<SCommandState> CAnalyzerDoc::GetDocumentCommandState(unsigned comm
         return SCommandState::Plain(!m_tests.empty());
     }
     return std::nullopt;
+}
+
+// --- Data export -----------------------------------------------------------------------------
+
+CTLX* CAnalyzerDoc::ChooseCommandTest(const std::string& title) {
+    if (m_tests.empty()) {
+        return nullptr;
+    }
+    if (m_tests.size() == 1) {
+        return m_tests.front().get();
+    }
+    CTLX* chosen = RunWithBarToggleBlocked(
+        [&title](IDocumentDialogs& dialogs) { return dialogs.ChooseTest(title); });
+    return chosen != nullptr && IsTestLoaded(chosen) ? chosen : nullptr;
+}
+
+void CAnalyzerDoc::OnDataExport() {
+    if (m_tests.empty()) {
+        return;
+    }
+    CTLX* test = ChooseCommandTest(
+        lang::Text("Select test to convert", "APP_MESSAGES", "ID_MSGAPP_SELECTTESTTOCONVERT"));
+    if (test == nullptr) {
+        return;
+    }
+    RunWithBarToggleBlocked([test](IDocumentDialogs& dialogs) { dialogs.RunDataExport(*test); });
 }
 
 // --- Arrangements ---------------------------------------------------------------------------

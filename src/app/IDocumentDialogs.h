@@ -1,6 +1,6 @@
 #pragma once
 // The modal dialogs the document runs: the test choice, lap time, map creation and manager,
-// colour, multiview, profile file and profiles dialogs. The main frame implements it; every
+// colour, multiview, profile file, profiles and data export dialogs. The main frame implements it; every
 // method is pure so that a host cannot leave a dialog out unnoticed. The document blocks the
 // bar toggle around each (CAnalyzerDoc::RunWithBarToggleBlocked); implementations do not.
 
@@ -75,4 +75,6 @@ public:
     [[nodiscard]] virtual std::optional<SProfilesDialogAnswer>
     RunProfilesDialog(ProfilesDialogMode mode, const std::vector<ILayout*>& layouts,
                       const std::string& name, ILayout* excluded, ILayout* preselected) = 0;
+    // The data export dialog for one loaded test; what it wrote is its own business.
+    virtual void RunDataExport(const CTLX& test) = 0;
 };

@@ -447,3 +447,38 @@ TEST_F(DocCommands, OnlyCommandsThatCanBeTickedHaveACheckState) {
         }
     }
 }
+
+TEST_F(DocCommands, DataExportRunsTheDialogForTheTestTheCommandWorksOn) {
+    const auto dialogs = [&] {
+        std::vector<std::string> out;
+        for (const std::string& call : host.calls) {
+            if (call.rfind("ChooseTest", 0) == 0 || call.rfind("DataExport", 0) == 0) {
+                out.push_back(call);
+            }
+        }
+        host.calls.clear();
+        return out;
+    };
+    ASSERT_NE(std::find(CAnalyzerDoc::DocumentCommands().begin(),
+                        CAnalyzerDoc::DocumentCommands().end(), cmd::kExportToExcel),
+              CAnalyzerDoc::DocumentCommands().end());
+    EXPECT_TRUE(doc->RunDocumentCommand(cmd::kExportToExcel));
+    EXPECT_TRUE(dialogs().empty()); // no test: nothing
+    CTLX* a = doc->AppendLoadedTest(h.MakeTest(doc->GetFreeTestId(), "A", "a.tlx"));
+    EXPECT_TRUE(doc->RunDocumentCommand(cmd::kExportToExcel));
+    EXPECT_EQ(dialogs(),
+              std::vector<std::string>{"DataExport " + a->GetTestName() + " (toggle blocked)"});
+    CTLX* b = doc->AppendLoadedTest(h.MakeTest(doc->GetFreeTestId(), "B", "b.tlx"));
+    host.chosenTest = nullptr; // cancelled
+    EXPECT_TRUE(doc->RunDocumentCommand(cmd::kExportToExcel));
+    EXPECT_EQ(dialogs(),
+              std::vector<std::string>{"ChooseTest Select test to convert (toggle blocked)"});
+    host.chosenTest = b;
+    const std::size_t hints = received.size();
+    EXPECT_TRUE(doc->RunDocumentCommand(cmd::kExportToExcel));
+    EXPECT_EQ(dialogs(),
+              (std::vector<std::string>{"ChooseTest Select test to convert (toggle blocked)",
+                                        "DataExport " + b->GetTestName() + " (toggle blocked)"}));
+    EXPECT_EQ(received.size(), hints); // no hint
+    EXPECT_TRUE(host.barToggleEnabled);
+}

@@ -231,6 +231,8 @@ public:
     std::optional<SProfilesDialogAnswer>
     RunProfilesDialog(ProfilesDialogMode mode, const std::vector<ILayout*>& layouts,
                       const std::string& name, ILayout* excluded, ILayout* preselected) override;
+    // CDlg_ExportData for the test, with the document's profile and the unit preferences.
+    void RunDataExport(const CTLX& test) override;
 
     // The multiview dialog's run, so that tests answer it; none restores the real dialog.
     using MultiviewRunner =
@@ -239,6 +241,8 @@ public:
     // Called with each test-choice dialog before it runs, so that tests drive it.
     using DialogHook = std::function<void(CDialog&)>;
     void SetTestChoiceHookForTests(DialogHook hook) { m_testChoiceHook = std::move(hook); }
+    // Called with each data export dialog before it runs.
+    void SetDataExportHookForTests(DialogHook hook) { m_dataExportHook = std::move(hook); }
     // The work area the track map is placed against; empty: the primary screen's.
     void SetTrackMapWorkAreaForTests(const CRect& area) { m_trackMapWorkArea = area; }
 
@@ -293,6 +297,7 @@ private:
     platform::CCommandRouter* m_router = nullptr;
     CAnalyzerDoc* m_doc = nullptr;
     DialogHook m_testChoiceHook;
+    DialogHook m_dataExportHook;
     // The document's commands on the route, while a document is set.
     std::unique_ptr<platform::CCmdTarget> m_docCommands;
     MultiviewRunner m_multiviewRunner;

@@ -14,6 +14,7 @@
 #include "app/ui/CWndFrameMappa.h"
 #include "app/ui/CWndMDIChildStandard.h"
 #include "controls/COXTabClientWnd.h"
+#include "dialogs/ui/CDlg_ExportData.h"
 #include "platform/gdi/WindowMessages.h"
 #include "platform/gdi/WindowTimers.h"
 #include "platform/ui/CCreateContext.h"
@@ -282,6 +283,17 @@ CTLX* CMainFrame::ChooseTest(const std::string& title) {
     }
     const int result = dialog.DoModal();
     return result == IDOK ? dialog.GetChosenTest() : nullptr;
+}
+
+void CMainFrame::RunDataExport(const CTLX& test) {
+    if (m_doc == nullptr) {
+        return;
+    }
+    CDlg_ExportData dialog(test, m_doc->GetProfile(), m_doc->GetApp().GetUnitPreferences(), this);
+    if (m_dataExportHook) {
+        m_dataExportHook(dialog);
+    }
+    (void)dialog.DoModal();
 }
 
 bool CMainFrame::ShowProfileFileDialog(bool save, std::string& path, std::string& folder,

@@ -1,5 +1,6 @@
 // The test-choice dialog of the main frame run by the document, driven by real mouse events
-// offscreen: its rows, its first row selected, OK with a row, Cancel, and OK without tests.
+// offscreen: its rows, its first row selected, OK with a row, Cancel, and OK without tests; the
+// data export dialog that the export command runs through the main frame.
 
 #include "AnalyzerAppFixture.h"
 #include "app/CAnalyzerDoc.h"
@@ -8,7 +9,9 @@
 #include "app/ui/CDlg_ScegliProva.h"
 #include "app/ui/CMainFrame.h"
 #include "data/CTLX.h"
+#include "dialogs/ui/CDlg_ExportData.h"
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -109,6 +112,32 @@ TEST_F(TestChoice, TheDialogListsTheLoadedTestsAndAnswersTheChosenOne) {
     }
     ASSERT_EQ(doc->GetTestCount(), 1);
     EXPECT_EQ(doc->GetTest(0)->GetTestName(), "Morning");
+    EXPECT_TRUE(frame->IsBarToggleEnabled());
+    (void)application->ExitInstance();
+}
+
+TEST_F(TestChoice, TheDataExportCommandRunsTheExportDialogForTheOnlyTest) {
+    auto application = Start();
+    CAnalyzerDoc* doc = application->GetDocument();
+    CMainFrame* frame = application->GetMainFrame();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(frame, nullptr);
+    const std::string data = folder.Path() + "/DATA";
+    ASSERT_EQ(doc->LoadTest(testsupport::WriteSpeedTest(data, "a.tlx", "Morning"), Notify::No), 1);
+    bool ran = false;
+    frame->SetDataExportHookForTests([&](CDialog& dialog) {
+        QTimer::singleShot(0, &dialog, [&] {
+            EXPECT_EQ(dialog.GetDialogId(), CDlg_ExportData::kDialogId);
+            auto* path = qobject_cast<QLineEdit*>(dialog.GetDlgItem(CDlg_ExportData::kPathEdit));
+            ASSERT_NE(path, nullptr);
+            EXPECT_EQ(path->text().toStdString(), data + "/a.xls");
+            EXPECT_FALSE(frame->IsBarToggleEnabled());
+            ran = true;
+            Click(dialog.GetDlgItem(IDCANCEL));
+        });
+    });
+    ASSERT_TRUE(doc->RunDocumentCommand(cmd::kExportToExcel));
+    EXPECT_TRUE(ran);
     EXPECT_TRUE(frame->IsBarToggleEnabled());
     (void)application->ExitInstance();
 }

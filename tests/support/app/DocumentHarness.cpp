@@ -130,6 +130,11 @@ CTLX* RecordingHost::ChooseTest(const std::string& title) {
     return chosenTest;
 }
 
+void RecordingHost::RunDataExport(const CTLX& test) {
+    Log("DataExport " + test.GetTestName() +
+        (barToggleEnabled ? " (toggle on)" : " (toggle blocked)"));
+}
+
 std::optional<SLapTimeParts> RecordingHost::EditLapTime(const SLapTimeParts& lapTime) {
     Log(std::string("EditLapTime") + (barToggleEnabled ? " (toggle on)" : " (toggle blocked)"));
     lapTimeRequests.push_back(lapTime);

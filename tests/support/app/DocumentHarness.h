@@ -111,6 +111,8 @@ public:
     std::optional<SProfilesDialogAnswer>
     RunProfilesDialog(ProfilesDialogMode mode, const std::vector<ILayout*>& layouts,
                       const std::string& name, ILayout* excluded, ILayout* preselected) override;
+    // Logged as "DataExport <test name>" with the toggle state.
+    void RunDataExport(const CTLX& test) override;
     // "StartProgressWindow" in progressCalls, then a window that records its calls there (its
     // repaints in progressRepaints); none when mainWindow is false.
     std::unique_ptr<platform::IProgressWindow> StartProgressWindow() override;
