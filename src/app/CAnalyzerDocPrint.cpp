@@ -91,7 +91,7 @@ void CAnalyzerDoc::FillPrintTestInfo(CVEKUtilityStampa& print, CTLX* test, IFine
         print.AddTestInfo(TestRecord(*test));
     } else {
         for (const std::unique_ptr<CTLX>& loaded : m_tests) {
-            if (view == nullptr || view->IsTestShown(loaded.get(), nullptr)) {
+            if (view == nullptr || view->IsTestShown(loaded.get(), nullptr, nullptr)) {
                 print.AddTestInfo(TestRecord(*loaded));
             }
         }
@@ -116,7 +116,7 @@ void CAnalyzerDoc::FillPrintDataLines(CVEKUtilityStampa& print, IFinestra& windo
             if (measure == nullptr || !measure->IsShown(&window)) {
                 continue;
             }
-            if (view != nullptr && !view->IsTestShown(&owner, &measure->GetName())) {
+            if (view != nullptr && !view->IsTestShown(&owner, measure, nullptr)) {
                 continue;
             }
             if (owner.FindChannelByName(measure->GetName()) < 0) {

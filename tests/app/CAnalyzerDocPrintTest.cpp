@@ -34,7 +34,7 @@ public:
     void OnUpdate(IDocumentView*, ViewHint hint, const HintPayload&) override {
         hints.push_back(static_cast<int>(hint));
     }
-    bool IsTestShown(const CTLX* test, const std::string*) const override {
+    bool IsTestShown(const CTLX* test, const IMisura*, bool*) const override {
         return test == m_shown;
     }
     std::vector<int> hints;

@@ -10,6 +10,7 @@
 class CTLX;
 class IAnalysisFrame;
 class IFinestra;
+class IMisura;
 class IMoviePlayback;
 
 // The two panel views the main frame keeps in its docked bars; every other view is an
@@ -28,10 +29,11 @@ public:
     [[nodiscard]] virtual DocumentPanel GetPanel() const { return DocumentPanel::None; }
     // The view's movie playback, none for every view but the movie view (not owned).
     [[nodiscard]] virtual IMoviePlayback* GetMoviePlayback() const { return nullptr; }
-    // Whether the view shows the test, and with a channel name that channel of it; the
-    // analysis views answer, every other view shows none.
-    [[nodiscard]] virtual bool IsTestShown(const CTLX* /*test*/,
-                                           const std::string* /*channelName*/) const {
+    // Whether the view shows the test, and with a measure whether the test has its channel;
+    // showsNothing (when given) is set when the view shows no test at all. The analysis views
+    // answer, every other view shows none.
+    [[nodiscard]] virtual bool IsTestShown(const CTLX* /*test*/, const IMisura* /*measure*/,
+                                           bool* /*showsNothing*/) const {
         return false;
     }
 };

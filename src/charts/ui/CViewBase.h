@@ -1,0 +1,241 @@
+#pragma once
+// The base of every analysis view that shows the loaded tests: the tests tab strip (with a
+// "Test compare" tab while several tests are loaded), the Settings button at its right end and
+// the road to the tabbed settings dialog, a record per loaded test that the concrete view makes,
+// and the printed page (header, framed body, footer) through the document's print helper. The
+// concrete view supplies its contents through the virtual operations below.
+//
+// Thread: the user-interface thread.
+
+#include "app/core/IDocumentView.h"
+#include "platform/ColorRef.h"
+#include "platform/Rect.h"
+#include "platform/gdi/CFont.h"
+#include "platform/ui/CView.h"
+#include "settings/ui/ISettingsPageOwner.h"
+
+#include <QImage>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class CAnalyzerDoc;
+class CDialogBasePreferences;
+class CTLX;
+class CTLXTrattoList;
+class CXTabCtrl;
+class IFinestra;
+class ILayout;
+class IMisura;
+class IProfile;
+class ITestPagesHost;
+class QPushButton;
+
+class CViewBase : public CView, public IDocumentView, public ISettingsPageOwner {
+    Q_OBJECT
+public:
+    static constexpr int kTabControlId = 1001;
+    static constexpr int kSettingsButtonId = 1002;
+    static constexpr int kTextBufferSize = 256;
+    static constexpr int kButtonFontHeight = 14;
+    static constexpr int kBitmapButtonWidth = 21;
+    static constexpr int kInitialButtonWidth = 100;
+    static constexpr int kTextButtonPadding = 5;
+    static constexpr int kTabHeightAt96Dpi = 21;
+    static constexpr int kTabHeightOtherDpi = 24;
+    static constexpr int kLinesPerPrintedPage = 76;
+    static constexpr int kHintAfterConstruction = 19;
+    // Recompute's what: everything, and the tab selection changed.
+    static constexpr int kRecomputeAll = -1;
+    static constexpr int kRecomputeTabChanged = 37;
+    // The light grey bar of a separator.
+    static constexpr COLORREF kSeparatorGrey = 0xC8C8C8;
+
+    // The record a concrete view keeps per loaded test (its own CProve derives from it).
+    struct SProve {
+        virtual ~SProve() = default;
+        // The test's index in the document's test array when the record was made.
+        int m_testIndex = 0;
+    };
+
+    // offersCompare: the "Test compare" tab while several tests are loaded; printEnabled: the
+    // Print and Print Preview commands are enabled exactly when non-zero. profile: the
+    // application's (not owned; may be null in a view without one).
+    CViewBase(bool offersCompare, int printEnabled, IProfile* profile, QWidget* parent = nullptr);
+    // Closes the open previews (they count in the document), deletes the records.
+    ~CViewBase() override;
+
+    // The profile of the document a creation context carries; none without one.
+    [[nodiscard]] static IProfile* ProfileOf(const CCreateContext* context);
+
+    // --- Virtual operations, in slot order -------------------------------------------------------
+    // The test path less its last four characters, ".", the key; empty for a path shorter than
+    // four characters (no settings file). Returns result.
+    virtual const std::string& MakeSettingsPath(std::string& result, std::string_view key,
+                                                std::string_view testPath);
+    // Adds the view's per-test pages to each host (one per loaded test, in test order).
+    virtual void AddTestPages(const std::vector<ITestPagesHost*>& hosts) = 0;
+    // Appends the view's general pages (owned by the view).
+    virtual void AddGeneralPages(std::vector<CDialogBasePreferences*>& pages) = 0;
+    // The view's record of a loaded test, none when the view keeps none.
+    [[nodiscard]] virtual std::unique_ptr<SProve> CreateTestRecord(CTLX* test) = 0;
+    virtual void CreateGeneralSettings() = 0;
+    // Places the tab strip, the view's own controls and the Settings button.
+    virtual void LayoutChildren() = 0;
+    // Rebuilds the view's contents; what is kRecomputeAll for everything.
+    virtual void Recompute(int what) = 0;
+    virtual void RefreshControls() {}
+    // Unloads the test of the selected tab when it shows one test; nothing on the compare tab
+    // or without tests. The parameters are the close message's, ignored. Answers 0.
+    virtual LRESULT CloseSelectedTest(WPARAM wParam, LPARAM lParam);
+    // The view's body on a printed page (device context mapped in 0.1 mm, y up).
+    virtual void PrintBody(CDC& dc, const CRect& body);
+    // The settings road: hosts, pages, the tabbed dialog with the bar toggle off, reopen.
+    virtual void OnSettings();
+    // Closes the view's window and opens the same window kind again.
+    virtual void ReopenWindow() = 0;
+    // One setting applied to one test's record; code is the caller's.
+    virtual void ApplySettingsToTest(int code, SProve& record) = 0;
+
+    // --- Tests shown ---------------------------------------------------------------------------
+    // On a tab of one test: true for that test and, with a measure, when the test has a channel
+    // of the measure's name. On the compare tab: true for every test. Otherwise false, and
+    // *showsNothing (when given) is set.
+    [[nodiscard]] bool IsTestShown(const CTLX* test, const IMisura* measure,
+                                   bool* showsNothing) const override;
+    // Takes the measure at position of the list and advances position; true when the measure
+    // is shown in the view's layout window and IsTestShown holds for the test and it. False
+    // past the end (measure none).
+    [[nodiscard]] bool NextShownMeasure(const CTLX* test, const std::vector<IMisura*>& measures,
+                                        std::size_t& position, IMisura*& measure,
+                                        bool* showsNothing) const;
+
+    // --- Settings pages' owner -----------------------------------------------------------------
+    void SetReopenAfterSettings(bool reopen) override { m_reopen = reopen ? 1 : 0; }
+    // ApplySettingsToTest with the code for every record.
+    void ApplySettingsToAllTests(int code) override;
+    [[nodiscard]] CAnalyzerDoc* GetDocument() const override;
+
+    // --- Segment spans (milliseconds of the visible window) --------------------------------------
+    // Over the test's shown-segment list: the number of segments and the largest visible span,
+    // (window end - window start) x duration, truncated; a window ending before its start spans
+    // 0. segments is the test's list (may be none).
+    void GetMaxSegmentSpan(const CTLX& test, int& count, std::uint32_t& largestMs,
+                           CTLXTrattoList*& segments) const;
+    // The document's shown segments, and the largest span among those whose test has a record.
+    void GetMaxSelectedSegmentSpan(int& count, std::uint32_t& largestMs) const;
+    // The same values under the names some views use: spans in milliseconds, not sample counts.
+    void GetMaxSegmentSamples(const CTLX& test, int& count, std::uint32_t& largestMs,
+                              CTLXTrattoList*& segments) const {
+        GetMaxSegmentSpan(test, count, largestMs, segments);
+    }
+    void GetMaxSelectedSegmentSamples(int& count, std::uint32_t& largestMs) const {
+        GetMaxSelectedSegmentSpan(count, largestMs);
+    }
+
+    // The gap between groups of strip buttons: rect in device pixels, filled with colour, and a
+    // light grey bar inside it (in 0.1 mm: 2 in from the left, 4 from the right, 8 beyond the
+    // top and bottom).
+    void DrawSeparator(CDC& dc, const CRect& rect, COLORREF colour);
+
+    // --- Tabs, records, layout --------------------------------------------------------------------
+    void UpdateTestTabs();
+    void OnTabSelChange();
+    void SyncTestRecords();
+    // The tab-strip height from the display, then LayoutChildren.
+    void Relayout();
+
+    // Creation with a bitmap Settings button (21 pixels wide); negative when the bitmap cannot be
+    // loaded (no button then).
+    int CreateWithBitmapButton(CCreateContext* context, unsigned bitmapId);
+
+    // --- Framework and document --------------------------------------------------------------
+    void OnInitialUpdate() override;
+    // The update handler: invalidates, stores the hint; hints 15 and 16 sync the records and
+    // refresh the controls. hintObject is the document's payload (const HintPayload*) or none.
+    void OnUpdate(CView* sender, LPARAM hint, const void* hintObject) override;
+    // The document's hint, handed to the update handler above.
+    void OnUpdate(IDocumentView* sender, ViewHint hint, const HintPayload& payload) override;
+    void OnActivateView(bool activate, CView* activateView, CView* deactiveView) override;
+    void OnDraw(CDC* dc) override;
+    void OnPrepareDC(CDC* dc, PrintInfo* info = nullptr) override;
+    bool OnPreparePrinting(PrintInfo* info) override;
+    void OnPrint(CDC* dc, PrintInfo* info) override;
+    void OnBeginPrintPreview(PrintInfo* info) override;
+    void OnEndPrintPreview(PrintInfo* info) override;
+    [[nodiscard]] IAnalysisFrame* GetAnalysisFrame() const override;
+
+    // --- What the concrete views and tests read ------------------------------------------------
+    [[nodiscard]] CXTabCtrl* GetTabControl() const { return m_tabs; }
+    [[nodiscard]] QPushButton* GetSettingsButton() const { return m_settingsButton.button; }
+    [[nodiscard]] int GetSettingsButtonWidth() const { return m_settingsButton.width; }
+    [[nodiscard]] int GetTabHeight() const { return m_tabHeight; }
+    [[nodiscard]] int GetCurrentTab() const { return m_currentTab; }
+    [[nodiscard]] int GetCompareTabCount() const { return m_compareTabCount; }
+    [[nodiscard]] int GetCurrentHint() const { return m_currentHint; }
+    [[nodiscard]] bool GetReopenAfterSettings() const { return m_reopen != 0; }
+    [[nodiscard]] const std::string& GetCompareTabText() const { return m_compareTabText; }
+    [[nodiscard]] const std::string& GetSettingsButtonText() const { return m_settingsButton.text; }
+    // The record of the test, none when it has none.
+    [[nodiscard]] SProve* GetTestRecord(const CTLX* test) const;
+    [[nodiscard]] std::size_t GetRecordCount() const { return m_records.size(); }
+    // The test the selected tab shows alone, none on the compare tab or without tests.
+    [[nodiscard]] CTLX* GetSelectedTabTest() const;
+
+protected:
+    int OnCreate(CCreateContext* context) override;
+    void OnSize(UINT type, int cx, int cy) override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+    // The tab-strip height the display asks for: 21 at exactly 96 dots per inch, else 24.
+    [[nodiscard]] static int TabHeightForDisplay();
+
+    std::array<char, kTextBufferSize> m_textBuffer{};
+    int m_printEnabled;
+    int m_currentTab = -1;
+    std::uint8_t m_offersCompare;
+    std::string m_compareTabText;
+    IProfile* m_profile;
+    ILayout* m_layout;
+    // The frame's layout window, filled by the concrete views that use it.
+    IFinestra* m_window = nullptr;
+    std::unordered_map<const CTLX*, std::unique_ptr<SProve>> m_records;
+    CAnalyzerDoc* m_pDoc = nullptr;
+    std::uint8_t m_charSet;
+    COLORREF m_backColour;
+    int m_tabHeight;
+    int m_pageCount = 0;
+    int m_linesPerPage = kLinesPerPrintedPage;
+    int m_currentHint = kHintAfterConstruction;
+    CXTabCtrl* m_tabs = nullptr; // a child of the view
+    int m_compareTabCount = 0;
+    std::uint8_t m_reopen = 0;
+    struct SSettingsButton {
+        QPushButton* button = nullptr; // a child of the view, none before creation
+        std::uint8_t bitmapButton = 0;
+        CRect rect;
+        CRect gapRect;
+        QImage bitmap;
+        int width = kInitialButtonWidth;
+        std::string text;
+    } m_settingsButton;
+    CFont m_buttonFont;
+
+private:
+    // The Settings button as a child sending command 1002 to the view when clicked.
+    [[nodiscard]] bool CreateSettingsButton();
+    void AddViewCommands();
+    // The settings road's dialog with the bar toggle off around it; false when none is
+    // registered.
+    bool RunSettingsDialog(std::vector<CDialogBasePreferences*>& pages,
+                           std::vector<ITestPagesHost*>& hosts);
+    // The frame's layout window made the current layout's current window.
+    void MakeFrameWindowCurrent();
+};

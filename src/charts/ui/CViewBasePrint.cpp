@@ -1,0 +1,113 @@
+// The analysis-view base's printed page and its settings road.
+
+#include "charts/ui/CViewBase.h"
+
+#include "app/CAnalyzerDoc.h"
+#include "charts/CVEKUtilityStampa.h"
+#include "charts/ui/IViewMainFrame.h"
+#include "charts/ui/ViewDialogFactory.h"
+#include "platform/gdi/CDC.h"
+#include "platform/ui/PrintInfo.h"
+#include "settings/ui/ITestPagesHost.h"
+
+#include <algorithm>
+#include <memory>
+
+void CViewBase::OnPrepareDC(CDC* dc, PrintInfo* info) {
+    if (dc != nullptr) {
+        dc->SetMapMode(MM_LOMETRIC);
+    }
+    CView::OnPrepareDC(dc, info);
+}
+
+bool CViewBase::OnPreparePrinting(PrintInfo* info) {
+    if (info == nullptr) {
+        return false;
+    }
+    info->SetMaxPage(1);
+    return DoPreparePrinting(info);
+}
+
+void CViewBase::OnPrint(CDC* dc, PrintInfo* info) {
+    CAnalyzerDoc* document = GetDocument();
+    if (dc == nullptr || info == nullptr || document == nullptr) {
+        return;
+    }
+    CVEKUtilityStampa& print =
+        document->PreparePrintHeader(info->drawRect, GetSelectedTabTest(), m_window, this);
+    (void)print.DrawPageHeader(*dc, 0, 0, 1000, CVEKUtilityStampa::Direction::YUp);
+    const int meet = std::min(print.m_headerRect.bottom, print.m_bodyRect.top);
+    print.m_headerRect.bottom = meet;
+    print.m_bodyRect.top = meet;
+    print.DrawFrame(*dc, print.m_headerRect, CVEKUtilityStampa::FrameKind::Closed);
+    PrintBody(*dc, print.m_bodyRect);
+    print.DrawFrame(*dc, print.m_bodyRect, CVEKUtilityStampa::FrameKind::Closed);
+    print.DrawPageFooter(*dc, CVEKUtilityStampa::Direction::YUp);
+    print.DrawFrame(*dc, print.m_footerRect, CVEKUtilityStampa::FrameKind::Closed);
+}
+
+void CViewBase::OnBeginPrintPreview(PrintInfo* info) {
+    CView::OnBeginPrintPreview(info);
+    if (CAnalyzerDoc* document = GetDocument()) {
+        document->SetPrintPreviewCount(document->GetPrintPreviewCount() + 1);
+    }
+}
+
+void CViewBase::OnEndPrintPreview(PrintInfo* info) {
+    CView::OnEndPrintPreview(info);
+    if (CAnalyzerDoc* document = GetDocument()) {
+        document->SetPrintPreviewCount(document->GetPrintPreviewCount() - 1);
+    }
+}
+
+void CViewBase::OnSettings() {
+    CAnalyzerDoc* document = GetDocument();
+    if (document == nullptr) {
+        return;
+    }
+    const charts::CViewDialogFactory& factory = charts::ViewDialogFactory();
+    std::vector<std::unique_ptr<ITestPagesHost>> owned;
+    std::vector<ITestPagesHost*> hosts;
+    for (int i = 0; i < document->GetTestCount(); ++i) {
+        std::unique_ptr<ITestPagesHost> host = factory.MakeTestPagesHost();
+        if (host == nullptr) {
+            break;
+        }
+        host->SetTest(document->GetTest(i));
+        hosts.push_back(host.get());
+        owned.push_back(std::move(host));
+    }
+    std::vector<CDialogBasePreferences*> pages;
+    AddGeneralPages(pages);
+    AddTestPages(hosts);
+    const bool ran = RunSettingsDialog(pages, hosts);
+    hosts.clear();
+    owned.clear();
+    if (ran && m_reopen != 0) {
+        ReopenWindow();
+    }
+}
+
+bool CViewBase::RunSettingsDialog(std::vector<CDialogBasePreferences*>& pages,
+                                  std::vector<ITestPagesHost*>& hosts) {
+    charts::SSettingsDialogRun run;
+    run.document = GetDocument();
+    run.generalPages = pages;
+    run.hosts = hosts;
+    run.view = this;
+    run.parent = this;
+    run.announceApplied = [this] {
+        if (CAnalyzerDoc* document = GetDocument()) {
+            document->SendViewHint(this, ViewHint::SettingsApplied);
+        }
+    };
+    charts::IViewMainFrame* frame = charts::FindViewMainFrame(this);
+    if (frame != nullptr) {
+        frame->EnableBarToggle(false);
+    }
+    const std::optional<int> result = charts::ViewDialogFactory().RunSettingsDialog(run);
+    if (frame != nullptr) {
+        frame->EnableBarToggle(true);
+    }
+    return result.has_value();
+}
