@@ -76,8 +76,8 @@ void CTimeDistChartBuilder::BeginPass(const STimeDistBuildContext& context) {
     m_rangeMode = m_document.GetPlotState().CursorAnimationFlag != 0;
     if (m_settings != nullptr) {
         m_lineWidth = m_settings->GetSpessoreLinea();
-        m_valueBox = m_settings->GetShowChannelsTags() || m_rangeMode ||
-                     !context.managementBarVisible;
+        m_valueBox =
+            m_settings->GetShowChannelsTags() || m_rangeMode || !context.managementBarVisible;
         m_showRate = m_settings->GetShowRateWithDelta();
     }
     m_stepTimes.clear();
@@ -178,7 +178,7 @@ std::vector<CTLXTratto*> CTimeDistChartBuilder::ShownSegmentsOfShownTests() cons
 }
 
 void CTimeDistChartBuilder::ForEachTraceOfMeasure(SBuildShape& shape, int plot, IMisura& measure,
-                                              bool ownScale) {
+                                                  bool ownScale) {
     bool first = true;
     for (int t = 0; t < m_document.GetTestCount(); ++t) {
         CTLX* test = m_document.GetTest(t);
@@ -341,9 +341,8 @@ void CTimeDistChartBuilder::BuildArrangementPlots(const SBuildShape& shape) {
     const float share = shape.deltaStrip ? kDeltaShare : kFullShare;
     const float height = shape.plots > 0 ? share / static_cast<float>(shape.plots) : share;
     for (int p = 0; p < shape.plots; ++p) {
-        (void)m_set.AddPlot(MakeStyledPlot(static_cast<float>(p) * share /
-                                               static_cast<float>(shape.plots),
-                                           height));
+        (void)m_set.AddPlot(MakeStyledPlot(
+            static_cast<float>(p) * share / static_cast<float>(shape.plots), height));
     }
     for (const STraceSlot& slot : shape.traces) {
         CPlot& plot = *m_set.GetPlot(slot.plot);
@@ -360,9 +359,9 @@ void CTimeDistChartBuilder::SetDeltaTrace(CChan& trace, int index) const {
     auto y = std::make_unique<float[]>(kSteps);
     auto flags = std::make_unique<int[]>(kSteps);
     const std::vector<std::vector<float>>& curves = m_document.GetDeltaCurves();
-    const std::vector<float>* curve =
-        index >= 0 && index < static_cast<int>(curves.size()) ? &curves[static_cast<std::size_t>(index)]
-                                                              : nullptr;
+    const std::vector<float>* curve = index >= 0 && index < static_cast<int>(curves.size())
+                                          ? &curves[static_cast<std::size_t>(index)]
+                                          : nullptr;
     for (int i = 0; i < kSteps; ++i) {
         const auto k = static_cast<std::size_t>(i);
         x[k] = static_cast<float>(i);
@@ -408,8 +407,8 @@ void CTimeDistChartBuilder::BuildSplitBars() {
     }
     const data::SPlotState& state = m_document.GetPlotState();
     const CUnitPreferences* units = m_document.GetApp().GetUnitPreferences();
-    const double e =
-        static_cast<double>(state.CommonDistance) * (units != nullptr ? units->m_metresPerLengthUnit : 1.0F);
+    const double e = static_cast<double>(state.CommonDistance) *
+                     (units != nullptr ? units->m_metresPerLengthUnit : 1.0F);
     double w0 = 0.0;
     double w1 = e;
     if (m_document.GetSegmentCount() > 0) {

@@ -291,7 +291,8 @@ TEST_F(TimeDistBuild, SnapScaleReadsZeroAtTheFirstSplitLine) {
     EXPECT_FLOAT_EQ(Plot(0).GetTrigger(1)->m_fPosition, segment->GetTraguardoPosition(1));
     // The other plot has both x scales and no markers of the first segment.
     EXPECT_EQ(Plot(1).GetXAxisCount(), 2);
-    EXPECT_EQ(Plot(1).GetTriggerCount(), static_cast<int>(doc->GetSegment(1)->GetTraguardi().size()));
+    EXPECT_EQ(Plot(1).GetTriggerCount(),
+              static_cast<int>(doc->GetSegment(1)->GetTraguardi().size()));
 }
 
 TEST_F(TimeDistBuild, CommonScaleDecimalsFollowTheVisibleSpan) {
@@ -322,7 +323,11 @@ TEST_F(TimeDistBuild, CommonScaleDecimalsFollowTheVisibleSpan) {
 TEST_F(TimeDistBuild, SplitBandNumbersCurvesFromTheMapStart) {
     // Straight, curve 1, straight, curve 2, curve 3, straight; 9000 m, like the first lap.
     WriteMap(h.folder.Path(), "Six.mp",
-             {{0, 1000, 0}, {1000, 2000, 1}, {2000, 3000, 0}, {3000, 4500, 2}, {4500, 6000, 1},
+             {{0, 1000, 0},
+              {1000, 2000, 1},
+              {2000, 3000, 0},
+              {3000, 4500, 2},
+              {4500, 6000, 1},
               {6000, 9000, 0}},
              9000);
     CTLX* test = AddTest("A", 2);
