@@ -10,6 +10,7 @@
 #include "app/ui/CStringheToolTip.h"
 #include "app/ui/CXMDIFrameWnd.h"
 #include "app/ui/ViewToolbars.h"
+#include "charts/ui/IViewMainFrame.h"
 #include "controls/CControlBar_View.h"
 #include "controls/ITabWorkspaceHost.h"
 #include "platform/ui/CommandRouting.h"
@@ -35,6 +36,7 @@ class CWindowMessageEvent;
 
 class CMainFrame : public CXMDIFrameWnd,
                    public CStringheToolTip,
+                   public charts::IViewMainFrame,
                    public platform::CCmdTarget,
                    public ITabWorkspaceHost,
                    public IDocumentHost,
@@ -62,13 +64,16 @@ public:
     // or the tab strip cannot be made.
     [[nodiscard]] bool LoadFrame(CAnalyzerApp* application);
 
-    void EnableBarToggle(bool enable) { m_barToggle = enable ? 1 : 0; }
+    void EnableBarToggle(bool enable) override { m_barToggle = enable ? 1 : 0; }
     // The Management bar's remembered visibility, kept in the bar.
-    [[nodiscard]] bool IsBarToggleEnabled() const { return m_barToggle != 0; }
+    [[nodiscard]] bool IsBarToggleEnabled() const override { return m_barToggle != 0; }
     void ToggleManagementBar();
     void ToggleTestLapsBar();
-    void ShowManagementBar(bool show);
-    [[nodiscard]] bool IsManagementBarVisible() const;
+    void ShowManagementBar(bool show) override;
+    [[nodiscard]] bool IsManagementBarVisible() const override;
+    [[nodiscard]] bool GetCommandTooltip(unsigned id, std::string& text) const override {
+        return CStringheToolTip::GetCommandTooltip(id, text);
+    }
     [[nodiscard]] bool IsTestLapsBarVisible() const;
     [[nodiscard]] bool WasManagementBarVisible() const;
     void RememberManagementBarVisibility() override;
@@ -109,7 +114,7 @@ public:
     }
     void SetViewToolbarMovie(bool active) { SetViewToolbar(app::ViewToolbar::Movie, active); }
     void SetViewToolbarGps3D(bool active) { SetViewToolbar(app::ViewToolbar::Gps3D, active); }
-    void SetViewToolbar(app::ViewToolbar set, bool active);
+    void SetViewToolbar(app::ViewToolbar set, bool active) override;
 
     // Menu adaptation, run before any popup of the menu bar shows: the items follow the
     // vehicle type and the document. Menu select: hovering Suspension analysis offers the

@@ -83,7 +83,7 @@ void CWndFrameMappa::ShowWithInitialUpdate() {
     show();
     raise();
     if (auto* view = dynamic_cast<IDocumentView*>(m_view)) {
-        view->OnUpdate(nullptr, ViewHint::Redraw, {});
+        view->OnInitialUpdate();
     }
 }
 

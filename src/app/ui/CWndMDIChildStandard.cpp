@@ -80,8 +80,9 @@ void CWndMDIChildStandard::SetBigIcon(int iconId) {
 
 void CWndMDIChildStandard::ShowWithInitialUpdate() {
     show();
+    // The views on the analysis base make their tabs and records here; the others redraw.
     if (auto* view = dynamic_cast<IDocumentView*>(widget())) {
-        view->OnUpdate(nullptr, ViewHint::Redraw, {});
+        view->OnInitialUpdate();
     }
 }
 

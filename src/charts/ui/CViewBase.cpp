@@ -16,7 +16,7 @@
 #include "platform/gdi/SystemLook.h"
 #include "platform/lang/LanguageLibrary.h"
 #include "platform/lang/ui/DialogFont.h"
-#include "platform/ui/CClientDC.h"
+#include "platform/gdi/CImageDC.h"
 #include "platform/ui/CCreateContext.h"
 #include "platform/ui/WindowEnvironment.h"
 #include "platform/ui/WindowFont.h"
@@ -31,6 +31,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -102,6 +103,15 @@ IProfile* CViewBase::ProfileOf(const CCreateContext* context) {
     return document != nullptr ? document->GetProfile() : nullptr;
 }
 
+QImage& CViewBase::ProbeImage() {
+    // Measures as the view's own context would, without drawing the window (which a client
+    // context of a window being resized would).
+    m_probe = QImage(1, 1, QImage::Format_RGB32);
+    m_probe.setDotsPerMeterX(static_cast<int>(std::lround(logicalDpiX() / 0.0254)));
+    m_probe.setDotsPerMeterY(static_cast<int>(std::lround(logicalDpiY() / 0.0254)));
+    return m_probe;
+}
+
 int CViewBase::TabHeightForDisplay() {
     return platform::WindowEnvironment().GetDisplayDpi() == 96 ? kTabHeightAt96Dpi
                                                                : kTabHeightOtherDpi;
@@ -140,7 +150,7 @@ bool CViewBase::CreateSettingsButton() {
     (void)m_buttonFont.CreateFont(kButtonFontHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, m_charSet, 0, 0,
                                   DEFAULT_QUALITY, 0, "");
     platform::SetWindowFont(button, &m_buttonFont);
-    CClientDC dc(this);
+    CImageDC dc(ProbeImage());
     CFont* previous = dc.SelectObject(&m_buttonFont);
     m_settingsButton.width = dc.GetTextExtent(m_settingsButton.text).cx + kTextButtonPadding;
     dc.SelectObject(previous);
@@ -321,9 +331,12 @@ void CViewBase::UpdateTestTabs() {
         removed = true;
     }
     CXTabCtrlStrip strip(*m_tabs);
-    const int last = document->FillTestXTabs(strip, m_compareTabCount);
-    // The newest test's tab: the selection is set silently, as the user did not choose it.
-    (void)m_tabs->SetCurSel(last);
+    // The document answers the tab count: the newest test's tab is the last. The selection is
+    // set silently, as the user did not choose it.
+    const int count = document->FillTestXTabs(strip, m_compareTabCount);
+    if (count > 0) {
+        (void)m_tabs->SetCurSel(count - 1);
+    }
     const int selected = m_tabs->GetCurSel();
     if (removed || selected != m_currentTab) {
         m_currentTab = selected;
@@ -375,7 +388,7 @@ void CViewBase::Relayout() {
 
 void CViewBase::OnSize(UINT type, int cx, int cy) {
     // The sizes are the client size in 0.1 mm: no scroll bars ever show.
-    CClientDC dc(this);
+    CImageDC dc(ProbeImage());
     dc.SetMapMode(MM_LOMETRIC);
     CSize total(cx, cy);
     dc.DPtoLP(&total);

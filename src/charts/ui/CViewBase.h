@@ -229,6 +229,10 @@ protected:
     CFont m_buttonFont;
 
 private:
+    QImage m_probe;
+
+    // A 1-pixel image of the view's resolution that contexts measure on.
+    [[nodiscard]] QImage& ProbeImage();
     // The Settings button as a child sending command 1002 to the view when clicked.
     [[nodiscard]] bool CreateSettingsButton();
     void AddViewCommands();
