@@ -197,6 +197,15 @@ bool CTLX::GetLapCountIfLoaded(int& count) const {
 }
 
 std::span<float> CTLX::GetChannelSamples(int n) {
+    // Whoever takes the samples to write may change them: the summary is built again when next
+    // asked for.
+    if (n >= 0 && static_cast<std::size_t>(n) < m_sampleSummaries.size()) {
+        m_sampleSummaries[static_cast<std::size_t>(n)].reset();
+    }
+    return SamplesOf(n);
+}
+
+std::span<float> CTLX::SamplesOf(int n) const {
     if (!IsChannel(n) || static_cast<std::size_t>(n) >= m_floatOffsets.size()) {
         return {};
     }
@@ -206,11 +215,31 @@ std::span<float> CTLX::GetChannelSamples(int n) {
     }
     const std::size_t count = std::min<std::size_t>(
         m_channels[static_cast<std::size_t>(n)].GetSampleCount(), m_floatBlock.size() - off);
-    return {m_floatBlock.data() + off, count};
+    return {const_cast<float*>(m_floatBlock.data()) + off, count};
 }
 
 std::span<const float> CTLX::GetChannelSamples(int n) const {
-    return const_cast<CTLX*>(this)->GetChannelSamples(n);
+    return SamplesOf(n);
+}
+
+const data::CSampleSummary* CTLX::GetSampleSummary(int n) const {
+    const std::span<const float> samples = SamplesOf(n);
+    if (samples.empty()) {
+        return nullptr;
+    }
+    const auto i = static_cast<std::size_t>(n);
+    if (i >= m_sampleSummaries.size()) {
+        m_sampleSummaries.resize(i + 1);
+    }
+    std::unique_ptr<data::CSampleSummary>& summary = m_sampleSummaries[i];
+    if (summary == nullptr || !summary->IsFor(samples)) {
+        summary = std::make_unique<data::CSampleSummary>(samples);
+    }
+    return summary.get();
+}
+
+void CTLX::DropSampleSummaries() {
+    m_sampleSummaries.clear();
 }
 
 std::span<std::uint16_t> CTLX::GetChannelRawSamples(int n) {
@@ -558,6 +587,7 @@ std::uint64_t CTLX::RawBlockLimit(std::uint64_t fileSize) const {
 }
 
 void CTLX::FreeTables() {
+    DropSampleSummaries();
     Release(m_channels);
     Release(m_channelExtras);
     Release(m_laps);
@@ -595,6 +625,9 @@ void CTLX::FreeLapProfile() {
 }
 
 void CTLX::RepointSampleBuffers(bool raw, bool floats) {
+    if (floats) {
+        DropSampleSummaries(); // the channels' samples moved
+    }
     std::size_t index = 0;
     const int count = std::min(GetChannelCount(), TableChannels());
     for (int n = 0; n < count; ++n) {
@@ -781,6 +814,7 @@ bool CTLX::SetSpeedReferenceChannel(int n) {
 }
 
 void CTLX::ChannelTablesChanged() {
+    DropSampleSummaries();
     // The channel objects read the tables by index: the list is built anew.
     if (m_channelList) {
         RebuildChannelList();

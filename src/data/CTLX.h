@@ -9,6 +9,7 @@
 #include "data/CFileTLX.h"
 #include "data/DistanceIndex.h"
 #include "data/GpsChannelArrays.h"
+#include "data/SampleSummary.h"
 #include "data/TlxBlocks.h"
 #include "data/TlxByteSource.h"
 #include "data/TlxTables.h"
@@ -145,7 +146,11 @@ public:
     const std::vector<TlxCcRecord>& GetCcRecords() const { return m_ccRecords; }
     RawBlock& GetRawBlock() { return m_rawBlock; }
     const RawBlock& GetRawBlock() const { return m_rawBlock; }
-    FloatBlock& GetFloatBlock() { return m_floatBlock; }
+    // Taking the block to write drops every channel's sample summary.
+    FloatBlock& GetFloatBlock() {
+        DropSampleSummaries();
+        return m_floatBlock;
+    }
     const FloatBlock& GetFloatBlock() const { return m_floatBlock; }
     std::vector<TlxChannelTiming>& GetTimingTable() { return m_timing; }
     const std::vector<TlxChannelTiming>& GetTimingTable() const { return m_timing; }
@@ -210,9 +215,18 @@ public:
     bool GetLapCountIfLoaded(int& count) const;
     bool HasFirmwareTexts() const { return m_firmwareTextsSet != 0; }
     // The float samples of channel n; empty for a channel outside the table or samples outside
-    // the float block.
+    // the float block. Taking them to write (the non-const overload) drops the channel's sample
+    // summary.
     std::span<float> GetChannelSamples(int n);
     std::span<const float> GetChannelSamples(int n) const;
+    // The smallest and largest samples of channel n by blocks, built on first use over its
+    // current samples and kept until they change: every way of writing them (the non-const
+    // GetChannelSamples and GetFloatBlock, sample rebuilds, math, calculated and GPS channels,
+    // moved or freed blocks) drops it. Null for a channel without samples. The summary is owned
+    // by the test; the pointer holds until the channel's samples are next taken to write.
+    // User-interface thread only, as the rest of the test.
+    const data::CSampleSummary* GetSampleSummary(int n) const;
+    void DropSampleSummaries();
     // The raw samples of acquired channel n; empty outside.
     std::span<std::uint16_t> GetChannelRawSamples(int n);
     std::uint32_t GetExtensionValue() const { return m_extension.GetGpsValue(); }
@@ -722,6 +736,8 @@ private:
     [[nodiscard]] bool FinishLapTableEdit(int& error);
 
     bool IsChannel(int n) const { return n >= 0 && n < GetChannelCount() && n < TableChannels(); }
+    // The samples of channel n as GetChannelSamples finds them, the summary left alone.
+    std::span<float> SamplesOf(int n) const;
     int TableChannels() const { return static_cast<int>(m_channels.size()); }
     int AcquiredInTable() const;
     template <class Pred> std::int16_t FindNext(int start, Pred pred) const;
@@ -752,6 +768,8 @@ private:
     std::vector<std::size_t> m_rawOffsets; // per acquired channel
     FloatBlock m_floatBlock;
     std::vector<std::size_t> m_floatOffsets; // per channel
+    // Per channel, made when first asked for (GetSampleSummary).
+    mutable std::vector<std::unique_ptr<data::CSampleSummary>> m_sampleSummaries;
     std::vector<TlxChannelTiming> m_timing;
     std::vector<LapDistanceEntry> m_lapDistances;
     std::vector<RunStats> m_runStats;

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <span>
+#include <utility>
 
 namespace {
 
@@ -325,8 +326,12 @@ void CTLXMisura::Rebuild() {
 
 // --- Values ------------------------------------------------------------------------------------
 
-std::span<float> CTLXMisura::GetSamples() const {
-    return m_test->GetChannelSamples(m_channel);
+std::span<const float> CTLXMisura::GetSamples() const {
+    return std::as_const(*m_test).GetChannelSamples(m_channel);
+}
+
+const data::CSampleSummary* CTLXMisura::GetSampleSummary() const {
+    return std::as_const(*m_test).GetSampleSummary(m_channel);
 }
 
 std::uint32_t CTLXMisura::GetSampleCount() const {

@@ -19,6 +19,10 @@ class TlxChannelExtra;
 class TlxChannelRecord;
 struct TlxChannelTiming;
 
+namespace data {
+class CSampleSummary;
+}
+
 class CTLXMisura {
 public:
     static constexpr int kHistogramBins = 50;
@@ -83,7 +87,11 @@ public:
     int GetOwnerId() const { return m_ownerId; }
     CTLX& GetTest() const { return *m_test; }
     // Empty when the test has no float samples for the channel.
-    std::span<float> GetSamples() const;
+    std::span<const float> GetSamples() const;
+    // The test's min/max summary of the channel's samples (CTLX::GetSampleSummary): made on
+    // first use, shared by every copy of the channel, dropped when the samples change; null
+    // without samples.
+    const data::CSampleSummary* GetSampleSummary() const;
     std::uint32_t GetSampleCount() const;
     // Chart traces keep the addresses of the current value, the difference and the change.
     const float& GetCurrentValue() const { return m_current; }

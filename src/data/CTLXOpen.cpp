@@ -878,6 +878,7 @@ bool CTLX::ReadOldFloatSamples(CTlxReader& r, std::uint64_t floatsAt, std::uint6
         }
     }
     std::fill(m_floatBlock.begin(), m_floatBlock.end(), 0.0F);
+    DropSampleSummaries();
     return true;
 }
 

@@ -94,6 +94,8 @@ public:
     // end of the first lap).
     bool PositionToTime(std::uint32_t& time, int left, int right, int position) const;
     bool StepToTime(std::uint32_t& time, int count, int step) const;
+    // The last time those two answer true for.
+    std::uint32_t GetPositionTimeLimit() const { return ReadoutLimit(); }
     std::uint32_t GetWindowStartTime() const;
 
     // --- Zoom and pan ----------------------------------------------------------------------------

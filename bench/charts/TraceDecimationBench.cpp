@@ -1,0 +1,195 @@
+// Speed of a trace drawn per pixel column: the smallest and largest sample of each of 1600
+// columns over an hour of a 1 kHz channel, answered from the channel's min/max summary, against
+// a walk over every sample of the same columns in the same run (plain, and with the summary's
+// vector kernel). Beside them: building the
+// summary (once per channel and change of its samples) and the whole trace of a segment
+// (its column times through the segment's axis, the columns, the arrays handed to the trace).
+
+#include "charts/CChan.h"
+#include "charts/TraceDecimation.h"
+#include "data/CTLX.h"
+#include "data/CTLXTratto.h"
+#include "data/PlotState.h"
+#include "data/SampleSummary.h"
+#include "support/BenchMain.h"
+#include "support/HandBuiltTest.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kColumns = 1600;
+constexpr std::uint32_t kHourMs = 3600000;
+
+const std::vector<float>& Hour() {
+    static const std::vector<float> samples = [] {
+        std::mt19937 gen(3);
+        std::normal_distribution<float> step(0.0F, 1.0F);
+        std::vector<float> s(kHourMs + 1);
+        float v = 0.0F;
+        for (float& sample : s) {
+            v += step(gen) - 0.001F * v;
+            sample = v;
+        }
+        return s;
+    }();
+    return samples;
+}
+
+// Column j from window fraction (j - 0.5) / kColumns, as the engine rounds.
+const std::vector<std::size_t>& Bounds() {
+    static const std::vector<std::size_t> bounds = [] {
+        std::vector<std::size_t> b;
+        const std::size_t n = Hour().size();
+        for (int j = 0; j <= kColumns; ++j) {
+            const double edge =
+                j == 0 ? 0.0 : (j == kColumns ? n : (n - 1) * (2.0 * j - 1) / (2.0 * kColumns));
+            b.push_back(static_cast<std::size_t>(std::ceil(edge)));
+        }
+        return b;
+    }();
+    return bounds;
+}
+
+const data::CSampleSummary& Summary() {
+    static const data::CSampleSummary summary(Hour());
+    return summary;
+}
+
+void ColumnsFromSummary(benchmark::State& state) {
+    const std::vector<float>& s = Hour();
+    for (auto _ : state) {
+        const charts::SDecimatedTrace t = charts::DecimateColumns(s, Summary(), Bounds(), 0, 2000);
+        benchmark::DoNotOptimize(t.y.data());
+    }
+}
+
+// The smallest and largest of each column by a walk over all of its samples.
+void ColumnsByEverySample(benchmark::State& state) {
+    const std::vector<float>& s = Hour();
+    const std::vector<std::size_t>& b = Bounds();
+    std::vector<data::SSampleRange> out(kColumns);
+    for (auto _ : state) {
+        for (int j = 0; j < kColumns; ++j) {
+            data::SSampleRange r;
+            for (std::size_t k = b[j]; k < b[j + 1]; ++k) {
+                r.Add(s[k]);
+            }
+            out[static_cast<std::size_t>(j)] = r;
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+// The same walk with the summary's own vector kernel: the fastest a walk over every sample goes.
+void ColumnsByEverySampleVectorised(benchmark::State& state) {
+    const std::vector<float>& s = Hour();
+    const std::vector<std::size_t>& b = Bounds();
+    std::vector<data::SSampleRange> out(kColumns);
+    for (auto _ : state) {
+        for (int j = 0; j < kColumns; ++j) {
+            out[static_cast<std::size_t>(j)] =
+                data::RangeOfSamples(s.data() + b[j], b[j + 1] - b[j]);
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+void BuildSummary(benchmark::State& state) {
+    for (auto _ : state) {
+        const data::CSampleSummary summary(Hour());
+        benchmark::DoNotOptimize(&summary);
+    }
+}
+
+// A test of the hour as one lap, and a segment over all of it.
+struct SHourTest {
+    SHourTest() {
+        testsupport::HandTest spec;
+        spec.testName = "Hour";
+        testsupport::HandChannel channel;
+        channel.name = "Signal";
+        channel.rateCode = 8; // 1 kHz
+        channel.samples = Hour();
+        spec.channels = {channel};
+        spec.laps = {{kHourMs, 1, 1}};
+        spec.runs = {{1}};
+        test = std::make_unique<CTLX>(nullptr, nullptr, nullptr, nullptr, 0);
+        ok = testsupport::FillTest(*test, spec);
+        test->RebuildLapDistances(true);
+        state.State().SnapMode = 1;
+        state.State().PlotBase = data::PlotBase::Time;
+        segment = std::make_unique<CTLXTratto>(*test, 0, kHourMs, 0.5F, 0.0F, 1.0F, true);
+    }
+    data::ScopedPlotState state;
+    std::unique_ptr<CTLX> test;
+    std::unique_ptr<CTLXTratto> segment;
+    bool ok = false;
+};
+
+void TraceOfSegment(benchmark::State& state) {
+    SHourTest hour;
+    if (!hour.ok) {
+        state.SkipWithError("the hour's test could not be filled");
+        return;
+    }
+    CChan trace;
+    (void)charts::MakeDecimatedTrace(*hour.segment, 0, kColumns, trace); // the summary, once
+    for (auto _ : state) {
+        const bool made = charts::MakeDecimatedTrace(*hour.segment, 0, kColumns, trace);
+        benchmark::DoNotOptimize(made);
+    }
+}
+
+bool SameExtremes() {
+    const charts::SDecimatedTrace t = charts::DecimateColumns(Hour(), Summary(), Bounds(), 0, 2000);
+    // Every column's smallest and largest sample appear among its points.
+    std::size_t p = 0;
+    for (int j = 0; j < kColumns; ++j) {
+        data::SSampleRange want;
+        for (std::size_t k = Bounds()[j]; k < Bounds()[j + 1]; ++k) {
+            want.Add(Hour()[k]);
+        }
+        data::SSampleRange got;
+        const float x = t.x[p];
+        while (p < t.x.size() && t.x[p] == x) {
+            got.Add(t.y[p++]);
+        }
+        if (got.min != want.min || got.max != want.max) {
+            return false;
+        }
+    }
+    return p == t.x.size();
+}
+
+} // namespace
+
+BENCHMARK(ColumnsFromSummary)->Unit(benchmark::kMillisecond);
+BENCHMARK(ColumnsByEverySample)->Unit(benchmark::kMillisecond);
+BENCHMARK(ColumnsByEverySampleVectorised)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildSummary)->Unit(benchmark::kMillisecond);
+BENCHMARK(TraceOfSegment)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    benchsupport::CBenchProgramFolder programFolder;
+    std::printf("an hour at 1 kHz in %d columns: the summary's extremes %s a walk over every "
+                "sample\n",
+                kColumns, SameExtremes() ? "equal" : "DIFFER FROM");
+    benchsupport::CRecordingReporter reporter;
+    if (!benchsupport::RunBenchmarks(argc, argv, reporter)) {
+        return 1;
+    }
+    std::printf("\n");
+    benchsupport::ReportTimes(reporter,
+                              {{"ColumnsFromSummary", "ColumnsByEverySample", 0.1, 0.5},
+                               {"ColumnsFromSummary", "ColumnsByEverySampleVectorised", 0.25, 0},
+                               {"TraceOfSegment", "ColumnsByEverySample", 0.1, 0.5},
+                               {"BuildSummary", "ColumnsByEverySample", 0, 0}});
+    return 0;
+}

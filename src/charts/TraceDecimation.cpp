@@ -1,0 +1,155 @@
+#include "charts/TraceDecimation.h"
+
+#include "charts/CChan.h"
+#include "data/CTLXMisura.h"
+#include "data/CTLXTratto.h"
+#include "data/SampleSummary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace charts {
+
+namespace {
+
+// The points of one column, at x, appended to the trace.
+class CColumnWriter {
+public:
+    CColumnWriter(SDecimatedTrace& out, float x) : m_out(out), m_x(x) {}
+
+    void Add(float y) {
+        // A repeat would be a line of no length; a NaN never repeats, so a gap stays a gap.
+        if (m_count > 0 && y == m_last) {
+            return;
+        }
+        m_out.x.push_back(m_x);
+        m_out.y.push_back(y);
+        m_out.penFlags.push_back(1);
+        m_last = y;
+        ++m_count;
+    }
+
+private:
+    SDecimatedTrace& m_out;
+    float m_x;
+    float m_last = 0.0F;
+    int m_count = 0;
+};
+
+void WriteColumn(std::span<const float> samples, const data::CSampleSummary& summary,
+                 std::size_t first, std::size_t last, CColumnWriter& column) {
+    const float a = samples[first];
+    const float b = samples[last - 1];
+    column.Add(a);
+    if (last - first > 2) {
+        const data::SSampleRange r = summary.MinMax(first, last);
+        if (!r.IsEmpty()) {
+            // The nearer extreme first: the column is drawn down and up once, not three times.
+            const bool maxFirst = r.max - a < a - r.min;
+            column.Add(maxFirst ? r.max : r.min);
+            column.Add(maxFirst ? r.min : r.max);
+        }
+    }
+    column.Add(b);
+}
+
+// The step of 2 x columns steps at which column j begins (its end for j = columns).
+int EdgeStep(int j, int columns) {
+    if (j == 0) {
+        return 0;
+    }
+    return j == columns ? 2 * columns : 2 * j - 1;
+}
+
+} // namespace
+
+bool ShouldDecimate(std::size_t windowSamples, int columns) {
+    return columns > 0 && windowSamples > 2 * static_cast<std::size_t>(columns);
+}
+
+SDecimatedTrace DecimateColumns(std::span<const float> samples, const data::CSampleSummary& summary,
+                                std::span<const std::size_t> bounds, float x0, float x1) {
+    SDecimatedTrace out;
+    if (bounds.size() < 2) {
+        return out;
+    }
+    const std::size_t columns = bounds.size() - 1;
+    out.x.reserve(4 * columns);
+    out.y.reserve(4 * columns);
+    out.penFlags.reserve(4 * columns);
+    const double span = static_cast<double>(x1) - x0;
+    std::size_t previous = 0;
+    for (std::size_t j = 0; j < columns; ++j) {
+        const std::size_t first = std::max(std::min(bounds[j], samples.size()), previous);
+        const std::size_t last = std::max(std::min(bounds[j + 1], samples.size()), first);
+        previous = last;
+        if (first == last) {
+            continue;
+        }
+        const auto x = static_cast<float>(x0 + span * static_cast<double>(j) / columns);
+        CColumnWriter column(out, x);
+        WriteColumn(samples, summary, first, last, column);
+    }
+    return out;
+}
+
+std::vector<std::size_t> SegmentColumnBounds(const CTLXTratto& segment, std::uint32_t periodMs,
+                                             std::size_t sampleCount, int columns) {
+    std::vector<std::size_t> bounds;
+    if (columns < 1 || periodMs == 0) {
+        return bounds;
+    }
+    const std::uint64_t p = periodMs;
+    const std::uint64_t limit = segment.GetPositionTimeLimit();
+    const std::uint64_t cap = std::min<std::uint64_t>(sampleCount, limit / p + 1);
+    bounds.reserve(static_cast<std::size_t>(columns) + 1);
+    std::uint64_t previous = 0;
+    for (int j = 0; j <= columns; ++j) {
+        std::uint32_t t = 0;
+        // A time past the limit is still the time of the step; the cap cuts its samples off.
+        (void)segment.StepToTime(t, 2 * columns, EdgeStep(j, columns));
+        // The first sample at or after a column's start; after the last column's end time, the
+        // one past it.
+        std::uint64_t b = j < columns ? (t + p - 1) / p : t / p + 1;
+        b = std::max(std::min(b, cap), previous);
+        bounds.push_back(static_cast<std::size_t>(b));
+        previous = b;
+    }
+    return bounds;
+}
+
+bool MakeDecimatedTrace(const CTLXTratto& segment, int channel, int columns, CChan& trace) {
+    const CTLXMisura* misura = segment.GetMisura(channel);
+    if (misura == nullptr) {
+        return false;
+    }
+    const std::span<const float> samples = misura->GetSamples();
+    const std::uint32_t period = misura->GetSamplePeriod();
+    if (samples.empty() || period == 0) {
+        return false;
+    }
+    const std::vector<std::size_t> bounds =
+        SegmentColumnBounds(segment, period, samples.size(), columns);
+    if (bounds.empty() || !ShouldDecimate(bounds.back() - bounds.front(), columns)) {
+        return false;
+    }
+    const data::CSampleSummary* summary = misura->GetSampleSummary();
+    if (summary == nullptr) {
+        return false;
+    }
+    const SDecimatedTrace d =
+        DecimateColumns(samples, *summary, bounds, 0.0F, static_cast<float>(kTraceSteps));
+    const std::size_t n = d.x.size();
+    auto x = std::make_unique<float[]>(std::max<std::size_t>(n, 1));
+    auto y = std::make_unique<float[]>(std::max<std::size_t>(n, 1));
+    auto flags = std::make_unique<int[]>(std::max<std::size_t>(n, 1));
+    std::copy(d.x.begin(), d.x.end(), x.get());
+    std::copy(d.y.begin(), d.y.end(), y.get());
+    std::copy(d.penFlags.begin(), d.penFlags.end(), flags.get());
+    trace.SetData(x.release(), 0.0F, static_cast<float>(kTraceSteps), y.release(), flags.release(),
+                  static_cast<int>(n), true);
+    return true;
+}
+
+} // namespace charts
