@@ -126,8 +126,8 @@ public:
         test = doc->AppendLoadedTest(std::move(made));
         IProfile* profile = h.app.GetProfile();
         for (int c = 0; c < kChannels; ++c) {
-            profile->AddMeasure("Channel " + std::to_string(c + 1), {1, 0}, 0.0F, 5000.0F, 1,
-                                false, 0.0F, false, 0.0F, "", false);
+            profile->AddMeasure("Channel " + std::to_string(c + 1), {1, 0}, 0.0F, 5000.0F, 1, false,
+                                0.0F, false, 0.0F, "", false);
         }
         IFinestra* window = profile->OpenWindow(1);
         int shown = 0;
@@ -212,15 +212,15 @@ public:
                 const std::span<const float> samples = channel->GetSamples();
                 const std::size_t from = segment->GetStart();
                 const std::size_t to = std::min<std::size_t>(
-                    samples.size(), static_cast<std::size_t>(segment->GetStart()) +
-                                        segment->GetDuration());
+                    samples.size(),
+                    static_cast<std::size_t>(segment->GetStart()) + segment->GetDuration());
                 QPolygonF line;
                 line.reserve(static_cast<qsizetype>(to - from));
                 const double sx = graph.Width() / static_cast<double>(to - from);
                 const double sy = graph.Height() / 5000.0;
                 for (std::size_t i = from; i < to; ++i) {
-                    line.append(QPointF(graph.left + (i - from) * sx,
-                                        graph.bottom - samples[i] * sy));
+                    line.append(
+                        QPointF(graph.left + (i - from) * sx, graph.bottom - samples[i] * sy));
                 }
                 polylines.push_back(std::move(line));
             }

@@ -7,6 +7,7 @@
 #include "charts/CPlotSet.h"
 #include "charts/CSplit.h"
 #include "charts/CTrigger.h"
+#include "charts/TraceDecimation.h"
 #include "data/CTLX.h"
 #include "data/CTLXMisura.h"
 #include "data/CTLXTratto.h"
@@ -275,12 +276,20 @@ const CTimeDistChartBuilder::SStepTimes& CTimeDistChartBuilder::StepTimesOf(CTLX
 
 void CTimeDistChartBuilder::FillChannelSamples(CChan& trace, CTLXTratto& segment, int channel) {
     CTLXMisura* source = segment.GetMisura(channel);
+    if (source != nullptr) {
+        trace.m_pCursorValue = &source->GetCurrentValue();
+        trace.m_pRangeDelta = &source->GetDifference();
+        trace.m_pRangeRate = &source->GetChangePerSecondRef();
+    }
+    // A window of many more samples than the graph has columns is drawn per column (first,
+    // smallest, largest and last sample), so a long window costs the graph's width.
+    if (source != nullptr && m_context.graphWidthPx > 0 &&
+        charts::MakeDecimatedTrace(segment, channel, m_context.graphWidthPx, trace)) {
+        return;
+    }
     auto x = std::make_unique<float[]>(kSteps);
     auto y = std::make_unique<float[]>(kSteps);
     auto flags = std::make_unique<int[]>(kSteps);
-    // Hook of the per-pixel-column decimation: a window of many more samples than the graph
-    // has columns gives per column its first, smallest, largest and last sample instead of the
-    // steps (m_context.chartWidthPx bounds the columns).
     const SStepTimes& steps = StepTimesOf(segment);
     for (int i = 0; i < kSteps; ++i) {
         const auto k = static_cast<std::size_t>(i);
@@ -292,11 +301,6 @@ void CTimeDistChartBuilder::FillChannelSamples(CChan& trace, CTLXTratto& segment
     }
     trace.SetData(x.release(), 0.0F, static_cast<float>(kSteps), y.release(), flags.release(),
                   kSteps, true);
-    if (source != nullptr) {
-        trace.m_pCursorValue = &source->GetCurrentValue();
-        trace.m_pRangeDelta = &source->GetDifference();
-        trace.m_pRangeRate = &source->GetChangePerSecondRef();
-    }
 }
 
 std::unique_ptr<CChan> CTimeDistChartBuilder::MakeChannelTrace(IMisura& measure,

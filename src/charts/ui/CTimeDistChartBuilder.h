@@ -35,8 +35,9 @@ struct STimeDistBuildContext {
     bool firstTabSelected = true;
     // The main frame's Management bar is visible.
     bool managementBarVisible = true;
-    // The widest graph the traces may get, in pixels (the chart rectangle's width).
-    int chartWidthPx = 0;
+    // The graphs' width in pixels (the pixel columns a long window is decimated to); 0: every
+    // trace is made of equal steps.
+    int graphWidthPx = 0;
     // The lap word of the split-line markers.
     std::string lapText = "lap";
 };
@@ -73,7 +74,8 @@ public:
     // a scale column when ownScale; none when the segment has no copy of the channel.
     [[nodiscard]] std::unique_ptr<CChan> MakeChannelTrace(IMisura& measure, CTLXTratto& segment,
                                                           int channel, bool ownScale);
-    // The samples of a trace: values and pen flags at the segment's steps.
+    // The samples of a trace: per pixel column for a long window, else values and pen flags at
+    // the segment's steps.
     void FillChannelSamples(CChan& trace, CTLXTratto& segment, int channel);
     // The track map's straights and curves as one split bar in every plot (plot 0 shows it).
     void BuildSplitBars();

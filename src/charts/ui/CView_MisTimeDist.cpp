@@ -6,6 +6,7 @@
 #include "app/core/CommandIds.h"
 #include "charts/ui/IViewMainFrame.h"
 #include "charts/ui/ViewDialogFactory.h"
+#include "charts/CPlotLayout.h"
 #include "controls/CXTabCtrl.h"
 #include "controls/XButton_RQB.h"
 #include "data/PlotState.h"
@@ -65,8 +66,6 @@ CView_MisTimeDist::CView_MisTimeDist(IProfile* profile, QWidget* parent)
     for (int id = kFirstButton; id < kFirstButton + kButtonCount; ++id) {
         AddCommand(static_cast<UINT>(id), [this, id] { OnStripButton(id); });
     }
-    AddCommand(cmd::kSettings, [this] { OnSettings(); });
-    AddCommand(kSettingsButtonId, [this] { OnSettings(); });
     // Until the time/distance settings dialog is registered there is nothing to open.
     AddUpdate(cmd::kSettings, [](platform::CCmdUI& ui) {
         ui.Enable(charts::ViewDialogFactory().HasTimeDistDialog());
@@ -184,7 +183,10 @@ STimeDistBuildContext CView_MisTimeDist::BuildContext() const {
     context.firstTabSelected = m_tabs != nullptr && m_tabs->GetCurSel() == 0;
     const charts::IViewMainFrame* frame = charts::FindViewMainFrame(this);
     context.managementBarVisible = frame == nullptr || frame->IsManagementBarVisible();
-    context.chartWidthPx = m_chartRect.Width();
+    // The graphs of the last rendering are as wide as each other; before one, the chart's width.
+    const CPlotLayout* layout = m_plotArea.GetLayout(0);
+    const int graph = layout != nullptr ? layout->m_rcGraph.Width() : 0;
+    context.graphWidthPx = graph > 0 ? graph : m_chartRect.Width();
     context.lapText = m_lapText;
     return context;
 }
@@ -258,17 +260,18 @@ void CView_MisTimeDist::Invalidate() {
 // --- Controls ------------------------------------------------------------------------------------
 
 void CView_MisTimeDist::RefreshControls() {
-    for (const int id : {kTimeDistanceButton, kDeltaButton}) {
+    const auto enable = [this](int id, bool enabled) {
         if (XButton_RQB* button = GetButton(id)) {
-            button->setEnabled(false);
+            button->setEnabled(enabled);
         }
-    }
+    };
+    enable(kTimeDistanceButton, false);
+    enable(kDeltaButton, false);
     if (const CAnalyzerDoc* document = GetDocument()) {
         const bool distance = document->AllTestsHaveDistance();
-        GetButton(kTimeDistanceButton)->setEnabled(distance);
-        GetButton(kDeltaButton)->setEnabled(distance);
-        GetButton(kTrackMapButton)
-            ->setEnabled(document->GetWindowKindSlot(WindowKind::TrackMap).available != 0);
+        enable(kTimeDistanceButton, distance);
+        enable(kDeltaButton, distance);
+        enable(kTrackMapButton, document->GetWindowKindSlot(WindowKind::TrackMap).available != 0);
     }
     if (m_settingsButton.button != nullptr) {
         m_settingsButton.button->setEnabled(charts::ViewDialogFactory().HasTimeDistDialog());

@@ -87,6 +87,7 @@ public:
 
     // --- Framework and document ------------------------------------------------------------------
     void OnInitialUpdate() override;
+    using CViewBase::OnUpdate;
     void OnUpdate(IDocumentView* sender, ViewHint hint, const HintPayload& payload) override;
     void OnActivateView(bool activate, CView* activateView, CView* deactiveView) override;
     void OnDraw(CDC* dc) override;

@@ -82,10 +82,10 @@ unsigned CommandOfButton(int id) {
 
 UINT KeyFlags(const QMouseEvent& event) {
     UINT flags = 0;
-    if ((event.buttons() & Qt::LeftButton) != 0) {
+    if (event.buttons().testFlag(Qt::LeftButton)) {
         flags |= MK_LBUTTON;
     }
-    if ((event.modifiers() & Qt::ControlModifier) != 0) {
+    if (event.modifiers().testFlag(Qt::ControlModifier)) {
         flags |= MK_CONTROL;
     }
     return flags;

@@ -6,6 +6,7 @@
 #include "app/CAnalyzerDoc.h"
 #include "charts/CVEKGestionePlot.h"
 #include "charts/CVEKUtilityStampa.h"
+#include "controls/CXTabCtrl.h"
 #include "data/CTLX.h"
 #include "data/CTLXTratto.h"
 #include "platform/gdi/CDC.h"

@@ -17,6 +17,7 @@
 #include "platform/ui/CPopupMenu.h"
 #include "platform/ui/PrintInfo.h"
 #include "profile/IFinestra.h"
+#include "profile/ILayout.h"
 #include "profile/IMisura.h"
 #include "profile/IProfile.h"
 #include "profile/ISalvaDatiMisTimeDist.h"
@@ -26,6 +27,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPrinter>
 #include <QProcess>
 #include <QTest>
 #include <QWheelEvent>
@@ -47,7 +49,7 @@ protected:
         doc = &h.MakeDocument();
         profile = h.app.GetProfile();
         mainFrame = std::make_unique<RecordingMainFrame>();
-        mainFrame->resize(1000, 700);
+        mainFrame->resize(1200, 900);
         mainFrame->show();
     }
     void TearDown() override {
@@ -86,7 +88,10 @@ protected:
         frame->setWidget(made);
         mainFrame->Mdi()->addSubWindow(frame);
         frame->show();
-        made->resize(width, height);
+        QApplication::processEvents();
+        // The view fills the frame's client area.
+        frame->resize(QSize(width, height) + (frame->size() - made->size()));
+        QApplication::processEvents();
         made->OnInitialUpdate();
         QApplication::processEvents();
         view = made;
@@ -94,6 +99,9 @@ protected:
     }
     QImage Grab() { return view->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     XButton_RQB& Button(int id) { return *view->GetButton(id); }
+    // The button's pushed state (BM_GETSTATE).
+    int State(int id) { return static_cast<int>(Button(id).GetState()); }
+    static constexpr int kPushed = static_cast<int>(BST_PUSHED);
     void Click(QWidget* widget) {
         QTest::mouseClick(widget, Qt::LeftButton);
         QApplication::processEvents();
@@ -242,15 +250,15 @@ TEST_F(TimeDistView, ToggleButtonsShowTheDocumentsModes) {
     doc->SetAllTestsHaveDistance(true);
     doc->SendViewHint(nullptr, ViewHint::TestLoaded, test);
     (void)Grab();
-    EXPECT_EQ(Button(1015).GetState(), 0);
-    EXPECT_EQ(Button(1016).GetState(), 0);
+    EXPECT_EQ(State(1015), 0);
+    EXPECT_EQ(State(1016), 0);
     EXPECT_TRUE(Button(1015).isEnabled());
     EXPECT_TRUE(Button(1014).isEnabled());
 
     Click(&Button(1016));
     (void)Grab();
     EXPECT_EQ(doc->GetPlotState().SnapMode, 1);
-    EXPECT_EQ(Button(1016).GetState(), BST_PUSHED);
+    EXPECT_EQ(State(1016), kPushed);
 
     // A test without a distance table disables the time/distance and delta buttons.
     doc->SetAllTestsHaveDistance(false);
@@ -294,7 +302,7 @@ TEST_F(TimeDistView, ArrangementButtonsStoreTheArrangementAndTellTheViews) {
     EXPECT_EQ(window->GetArrangement(), 0);
     for (const int id : {1010, 1011, 1012}) {
         SCOPED_TRACE(id);
-        EXPECT_EQ(Button(id).GetState(), id == 1012 ? BST_PUSHED : 0);
+        EXPECT_EQ(State(id), id == 1012 ? kPushed : 0);
         EXPECT_EQ(Button(id).isEnabled(), id != 1012);
         EXPECT_EQ(view->GetToolTip().GetText(&Button(id)).empty(), id == 1012);
     }
@@ -345,6 +353,8 @@ TEST_F(TimeDistView, ContextMenuGoesToTheMainFrame) {
     CTLX* test = AddTest("A", 1);
     OpenView();
     ASSERT_NE(doc->ShowLap(test, 0, Notify::No), nullptr);
+    doc->SendViewHint(nullptr, ViewHint::TestLoaded, test);
+    (void)Grab();
     std::vector<int> ids;
     const CPopupMenu::ScopedAnswerHook hook([&ids](const CPopupMenu& menu) {
         ids = menu.GetCommandIds();
@@ -364,7 +374,9 @@ TEST_F(TimeDistView, ListingDecidesThePages) {
     ASSERT_NE(doc->ShowLap(test, 0, Notify::No), nullptr);
     ASSERT_NE(doc->ShowLap(test, 1, Notify::No), nullptr);
     doc->SendViewHint(nullptr, ViewHint::TestLoaded, test);
+    QPrinter printer;
     PrintInfo info;
+    info.printer = &printer;
     info.direct = true;
     ASSERT_TRUE(view->OnPreparePrinting(&info));
     EXPECT_EQ(view->GetPrintLinesPerPage(), 76);
