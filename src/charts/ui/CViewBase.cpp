@@ -163,7 +163,8 @@ bool CViewBase::CreateSettingsButton() {
 
 int CViewBase::CreateWithBitmapButton(CCreateContext* context, unsigned bitmapId) {
     m_settingsButton.bitmapButton = 1;
-    if (OnCreate(context) == -1) {
+    // The base's own creation: a view calls this from its OnCreate.
+    if (CViewBase::OnCreate(context) == -1) {
         return -1;
     }
     m_settingsButton.bitmap = platform::LoadBitmapResource(bitmapId);
