@@ -143,6 +143,7 @@ private:
     void OnArrangementButton(int id);
     void RunArrangementOfSettings();
     // Input.
+    [[nodiscard]] static std::unique_ptr<CDC> MakeHitTestDC();
     void OnLButtonDown(UINT flags, CPoint point);
     void OnLButtonUp(UINT flags, CPoint point);
     void OnRButtonDown(CPoint point);

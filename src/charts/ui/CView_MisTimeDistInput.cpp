@@ -9,7 +9,7 @@
 #include "charts/ui/ViewDialogFactory.h"
 #include "controls/XButton_RQB.h"
 #include "platform/lang/ui/LanguageWidgets.h"
-#include "platform/ui/CClientDC.h"
+#include "platform/gdi/CDC.h"
 #include "platform/ui/CPopupMenu.h"
 #include "profile/CSalvaDatiMisTimeDist.h"
 #include "profile/ISalvaDatiMisTimeDist.h"
@@ -229,16 +229,24 @@ void CView_MisTimeDist::OnActivateView(bool activate, CView* activateView, CView
 
 // --- Mouse and keys ------------------------------------------------------------------------------
 
+std::unique_ptr<CDC> CView_MisTimeDist::MakeHitTestDC() {
+    // The chart's layouts are in buffer pixels, so the hit tests map points in MM_TEXT. The
+    // context only maps: the cursor hints the document sends meanwhile draw through a client
+    // context of their own, and a window takes one painter at a time.
+    auto dc = std::make_unique<CDC>();
+    (void)dc->CreateCompatibleDC(nullptr);
+    (void)dc->SetMapMode(MM_TEXT);
+    return dc;
+}
+
 void CView_MisTimeDist::OnLButtonDown(UINT flags, CPoint point) {
     CAnalyzerDoc* document = GetDocument();
     if (document == nullptr) {
         return;
     }
     // Qt keeps the mouse with the view while the button is down (the capture).
-    // The chart's layouts are in buffer pixels: the hit tests get a pixel context.
-    CClientDC dc(this);
-    (void)dc.SetMapMode(MM_TEXT);
-    document->OnChartMouseDown(flags, point, dc, m_plotArea);
+    const std::unique_ptr<CDC> dc = MakeHitTestDC();
+    document->OnChartMouseDown(flags, point, *dc, m_plotArea);
     m_mouseDown = 1;
 }
 
@@ -248,9 +256,8 @@ void CView_MisTimeDist::OnLButtonUp(UINT /*flags*/, CPoint point) {
         return;
     }
     m_mouseDown = 0;
-    CClientDC dc(this);
-    (void)dc.SetMapMode(MM_TEXT);
-    document->OnChartMouseUp(dc, point, m_plotArea);
+    const std::unique_ptr<CDC> dc = MakeHitTestDC();
+    document->OnChartMouseUp(*dc, point, m_plotArea);
     GetButton(kZoomEnableButton)->setEnabled(true);
 }
 
@@ -286,9 +293,8 @@ void CView_MisTimeDist::mouseReleaseEvent(QMouseEvent* event) {
 void CView_MisTimeDist::mouseMoveEvent(QMouseEvent* event) {
     m_toolTip.RelayEvent(event);
     if (CAnalyzerDoc* document = GetDocument()) {
-        CClientDC dc(this);
-        (void)dc.SetMapMode(MM_TEXT);
-        document->OnChartMouseMove(KeyFlags(*event), PointOf(*event), dc, m_plotArea);
+        const std::unique_ptr<CDC> dc = MakeHitTestDC();
+        document->OnChartMouseMove(KeyFlags(*event), PointOf(*event), *dc, m_plotArea);
     }
     event->accept();
 }

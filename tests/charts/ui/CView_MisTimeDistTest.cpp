@@ -48,6 +48,7 @@ protected:
     void SetUp() override {
         doc = &h.MakeDocument();
         profile = h.app.GetProfile();
+        window = profile->OpenWindow(1);
         mainFrame = std::make_unique<RecordingMainFrame>();
         mainFrame->resize(1200, 900);
         mainFrame->show();
@@ -68,14 +69,12 @@ protected:
             profile->AddMeasure(c == 0 ? "Speed" : "Speed " + std::to_string(c), {1, 0}, 0.0F,
                                 100.0F, 1, false, 0.0F, false, 0.0F, "", false);
         }
-        window = profile->OpenWindow(1);
         for (IMisura* measure : profile->GetActiveMeasures()) {
             measure->SetShown(window, true);
         }
         return test;
     }
     CView_MisTimeDist& OpenView(int width = 800, int height = 500) {
-        window = profile->OpenWindow(1);
         frame = new TestFrame(window);
         CCreateContext context;
         context.m_pCurrentDoc = doc;
