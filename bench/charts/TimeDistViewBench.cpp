@@ -254,9 +254,17 @@ private:
     }
 };
 
-CHourView& Hour() {
-    static CHourView hour;
+// Made on first use; gone before the application object.
+std::unique_ptr<CHourView>& HourSlot() {
+    static std::unique_ptr<CHourView> hour;
     return hour;
+}
+
+CHourView& Hour() {
+    if (HourSlot() == nullptr) {
+        HourSlot() = std::make_unique<CHourView>();
+    }
+    return *HourSlot();
 }
 
 void LapsHint7(benchmark::State& state) {
@@ -323,7 +331,9 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchsupport::CRecordingReporter reporter;
-    if (!benchsupport::RunBenchmarks(argc, argv, reporter)) {
+    const bool ran = benchsupport::RunBenchmarks(argc, argv, reporter);
+    HourSlot().reset();
+    if (!ran) {
         return 1;
     }
     std::printf("\n");
