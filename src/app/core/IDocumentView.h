@@ -17,6 +17,9 @@ class IMoviePlayback;
 // analysis view in a frame of its own (or the tests browser).
 enum class DocumentPanel : int { None = 0, Management = 1, TestHistory = 2 };
 
+// The views the panels tell apart among the document's views.
+enum class ViewFamily : int { Other = 0, GpsView = 1, TrackReport = 2 };
+
 class IDocumentView {
 public:
     virtual ~IDocumentView() = default;
@@ -27,6 +30,9 @@ public:
     // The frame the view lives in; none for the panel views (not owned).
     [[nodiscard]] virtual IAnalysisFrame* GetAnalysisFrame() const { return nullptr; }
     [[nodiscard]] virtual DocumentPanel GetPanel() const { return DocumentPanel::None; }
+    [[nodiscard]] virtual ViewFamily GetViewFamily() const { return ViewFamily::Other; }
+    // Whether the view is being activated for the first time since it was created.
+    [[nodiscard]] virtual bool IsFirstActivation() const { return false; }
     // The view's movie playback, none for every view but the movie view (not owned).
     [[nodiscard]] virtual IMoviePlayback* GetMoviePlayback() const { return nullptr; }
     // Whether the view shows the test, and with a measure whether the test has its channel;

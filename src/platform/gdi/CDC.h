@@ -219,7 +219,8 @@ public:
     bool DrawEdge(CRect* rect, UINT edge, UINT flags);
     // A dotted frame that a second call removes.
     void DrawFocusRect(const CRect& rect);
-    // Check boxes, radio buttons, push buttons, caption buttons and scroll arrows.
+    // Check boxes (DFCS_FLAT: a one-pixel shadow frame instead of the sunken edge), radio
+    // buttons, push buttons, caption buttons and scroll arrows.
     bool DrawFrameControl(CRect* rect, UINT type, UINT state);
 
     // --- Text (UTF-8 or QString) --------------------------------------------------------------

@@ -1013,8 +1013,18 @@ void CDC::DrawCheckBoxControl(const CRect& d, UINT state) {
     const CRect box(d.left, d.top + (d.Height() - s) / 2, d.left + s,
                     d.top + (d.Height() - s) / 2 + s);
     const bool grey = (state & 0xFF) == DFCS_BUTTON3STATE && checked;
-    DrawDeviceEdge(box, EDGE_SUNKEN, BF_RECT);
-    fill(box.left + 2, box.top + 2, box.right - 2, box.bottom - 2,
+    // The flat box: a one-pixel frame in the shadow colour instead of the sunken edge.
+    const int inset = (state & DFCS_FLAT) != 0 ? 1 : 2;
+    if (inset == 1) {
+        const COLORREF frame = GetSysColor(COLOR_BTNSHADOW);
+        fill(box.left, box.top, box.right, box.top + 1, frame);
+        fill(box.left, box.bottom - 1, box.right, box.bottom, frame);
+        fill(box.left, box.top + 1, box.left + 1, box.bottom - 1, frame);
+        fill(box.right - 1, box.top + 1, box.right, box.bottom - 1, frame);
+    } else {
+        DrawDeviceEdge(box, EDGE_SUNKEN, BF_RECT);
+    }
+    fill(box.left + inset, box.top + inset, box.right - inset, box.bottom - inset,
          GetSysColor((pushed || inactive || grey) ? COLOR_BTNFACE : COLOR_WINDOW));
     if (checked) {
         // The classic mark: seven columns of three pixels, a short stroke and a long one.

@@ -754,10 +754,18 @@ CFont CListCtrl::GetFont() const {
     return platform::WindowFontOrDefault(this);
 }
 
+void CListCtrl::SetItemHeight(int height) {
+    m_fixedItemHeight = std::max(0, height);
+    UpdateItemHeight();
+    updateGeometries();
+}
+
 void CListCtrl::UpdateItemHeight() {
     int height = QFontMetrics(font()).height() + 4;
     if (m_smallImages != nullptr)
         height = std::max(height, m_smallImages->GetImageSize().cy + 1);
+    if (m_fixedItemHeight > 0)
+        height = m_fixedItemHeight;
     if (height == m_itemHeight && verticalHeader()->defaultSectionSize() == height)
         return;
     m_itemHeight = height;

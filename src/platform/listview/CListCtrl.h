@@ -116,8 +116,12 @@ public:
     bool EnsureVisible(int item, bool partialOk);
     // Scrolls by pixels horizontally and by rows (size.cy / item height) vertically.
     bool Scroll(CSize size);
-    // The height of one item in pixels.
+    // The height of one item in pixels: the font's height + 4, or the small images' height + 1
+    // when taller, unless the owner fixed it.
     int GetItemHeight() const { return m_itemHeight; }
+    // Fixes the item height for lists that lay out rows of their own height (0 or less goes
+    // back to the rule above).
+    void SetItemHeight(int height);
     // The client rectangle (inside the frame, header included).
     CRect GetClientRect() const;
     // The header's height in the client area (0 when it is hidden).
@@ -263,6 +267,7 @@ private:
     DWORD m_style = LVS_REPORT;
     DWORD m_exStyle = 0;
     int m_itemHeight = 16;
+    int m_fixedItemHeight = 0;
     int m_focusItem = -1;
     int m_selectionMark = -1;
     bool m_hasFocus = false;

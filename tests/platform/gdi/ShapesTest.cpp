@@ -475,6 +475,103 @@ TEST(CDCFrameControl, CheckBoxShowsItsMarkOnlyWhenChecked) {
     }
 }
 
+TEST(CDCFrameControl, FlatCheckBoxHasAOnePixelShadowFrameAroundTheWindowColour) {
+    // Flat, flat and checked, flat three-state and checked: the frame is one shadow pixel wide
+    // and the box inside it starts at once, filled as the sunken box is filled.
+    struct SCase {
+        UINT state;
+        COLORREF inside;
+        int markPixels;
+    };
+    const std::vector<SCase> cases{
+        {DFCS_BUTTONCHECK | DFCS_FLAT, GetSysColor(COLOR_WINDOW), 0},
+        {DFCS_BUTTONCHECK | DFCS_FLAT | DFCS_CHECKED, GetSysColor(COLOR_WINDOW), 21},
+        {DFCS_BUTTON3STATE | DFCS_FLAT | DFCS_CHECKED, GetSysColor(COLOR_BTNFACE), 21},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.state);
+        QImage image = WhiteImage(20, 20);
+        {
+            CImageDC dc(image);
+            CRect box(2, 2, 15, 15);
+            EXPECT_TRUE(dc.DrawFrameControl(&box, DFC_BUTTON, c.state));
+        }
+        const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+        for (int k = 2; k < 15; ++k) {
+            EXPECT_EQ(PixelAt(image, k, 2), shadow) << k;
+            EXPECT_EQ(PixelAt(image, k, 14), shadow) << k;
+            EXPECT_EQ(PixelAt(image, 2, k), shadow) << k;
+            EXPECT_EQ(PixelAt(image, 14, k), shadow) << k;
+        }
+        // No second ring of the sunken edge.
+        EXPECT_EQ(PixelAt(image, 3, 3), c.inside);
+        EXPECT_EQ(PixelAt(image, 13, 13), c.inside);
+        EXPECT_EQ(PixelAt(image, 1, 1), kWhite);
+        const COLORREF mark = c.inside == GetSysColor(COLOR_BTNFACE)
+                                  ? GetSysColor(COLOR_GRAYTEXT)
+                                  : GetSysColor(COLOR_WINDOWTEXT);
+        int marked = 0;
+        for (int y = 3; y < 14; ++y) {
+            for (int x = 3; x < 14; ++x)
+                marked += PixelAt(image, x, y) == mark ? 1 : 0;
+        }
+        EXPECT_EQ(marked, c.markPixels);
+    }
+}
+
+TEST(CDCPen, InsideFrameKeepsWideStrokesInsideRectanglesAndEllipsesAndIsSolidOnLines) {
+    // A 3-pixel inside-frame pen on the rectangle (2, 2, 18, 18): the stroke covers 2..4 and
+    // 15..17, nothing outside; the same rectangle with the solid pen of the same width draws
+    // the same pixels, and a line of either pen covers the same pixels too.
+    const auto draw = [](int style, bool ellipse) {
+        QImage image = WhiteImage(20, 20);
+        {
+            CImageDC dc(image);
+            CPen pen(style, 3, kBlack);
+            CBrush brush(kRed);
+            dc.SelectObject(&pen);
+            dc.SelectObject(&brush);
+            if (ellipse)
+                dc.Ellipse(2, 2, 18, 18);
+            else
+                dc.Rectangle(2, 2, 18, 18);
+        }
+        return image;
+    };
+    const QImage rect = draw(PS_INSIDEFRAME, false);
+    for (int k = 2; k < 18; ++k) {
+        EXPECT_EQ(PixelAt(rect, k, 1), kWhite) << k;
+        EXPECT_EQ(PixelAt(rect, k, 18), kWhite) << k;
+        EXPECT_EQ(PixelAt(rect, k, 2), kBlack) << k;
+        EXPECT_EQ(PixelAt(rect, k, 4), kBlack) << k;
+        EXPECT_EQ(PixelAt(rect, k, 17), kBlack) << k;
+    }
+    EXPECT_EQ(PixelAt(rect, 5, 5), kRed);
+    EXPECT_EQ(rect, draw(PS_SOLID, false));
+    const QImage ellipse = draw(PS_INSIDEFRAME, true);
+    for (int k = 0; k < 20; ++k) {
+        EXPECT_EQ(PixelAt(ellipse, k, 1), kWhite) << k;
+        EXPECT_EQ(PixelAt(ellipse, 1, k), kWhite) << k;
+        EXPECT_EQ(PixelAt(ellipse, k, 18), kWhite) << k;
+        EXPECT_EQ(PixelAt(ellipse, 18, k), kWhite) << k;
+    }
+    EXPECT_EQ(PixelAt(ellipse, 10, 2), kBlack);
+    EXPECT_EQ(PixelAt(ellipse, 10, 10), kRed);
+    const auto line = [](int style, int width) {
+        QImage image = WhiteImage(20, 20);
+        {
+            CImageDC dc(image);
+            CPen pen(style, width, kBlack);
+            dc.SelectObject(&pen);
+            dc.MoveTo(2, 10);
+            dc.LineTo(17, 10);
+        }
+        return image;
+    };
+    EXPECT_EQ(line(PS_INSIDEFRAME, 3), line(PS_SOLID, 3));
+    EXPECT_EQ(line(PS_INSIDEFRAME, 1), line(PS_SOLID, 1));
+}
+
 TEST(CDCObjects, MissingObjectsChangeNothingAndDrawNothing) {
     QImage image = WhiteImage(10, 10);
     {

@@ -5,11 +5,13 @@
 
 #include "ListCtrlTestSupport.h"
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/CFont.h"
 #include "platform/gdi/SystemLook.h"
 #include "support/MessageLog.h"
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QScrollBar>
 #include <QToolTip>
@@ -244,6 +246,28 @@ TEST_F(CListCtrlTest, ScrollingMovesTheItems) {
     EXPECT_EQ(list->SubItemHitTest(&hit), top);
     EXPECT_TRUE(list->EnsureVisible(0, false));
     EXPECT_EQ(list->GetTopIndex(), 0);
+}
+
+TEST_F(CListCtrlTest, FixedItemHeightPlacesRowsHitsAndScrollsUntilGivenBack) {
+    const int ruled = list->GetItemHeight();
+    const int header = list->GetHeaderHeight();
+    list->SetItemHeight(14);
+    listtest::Settle();
+    EXPECT_EQ(list->GetItemHeight(), 14);
+    CRect bounds;
+    ASSERT_TRUE(list->GetItemRect(3, &bounds, LVIR_BOUNDS));
+    EXPECT_EQ(bounds.top, header + 3 * 14);
+    EXPECT_EQ(bounds.Height(), 14);
+    EXPECT_EQ(list->HitTest(CPoint(5, header + 4 * 14 + 1)), 4);
+    // A new font keeps the fixed height; 0 gives the font's rule back.
+    CFont big;
+    ASSERT_TRUE(big.CreateFont(-30, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                               "DejaVu Sans"));
+    list->SetFont(&big);
+    EXPECT_EQ(list->GetItemHeight(), 14);
+    list->SetItemHeight(0);
+    EXPECT_GT(list->GetItemHeight(), ruled);
+    EXPECT_EQ(list->GetItemHeight(), QFontMetrics(list->font()).height() + 4);
 }
 
 TEST_F(CListCtrlTest, SortingKeepsSelectionAndFocusWithTheItems) {
