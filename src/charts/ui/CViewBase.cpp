@@ -163,7 +163,7 @@ bool CViewBase::CreateSettingsButton() {
 
 int CViewBase::CreateWithBitmapButton(CCreateContext* context, unsigned bitmapId) {
     m_settingsButton.bitmapButton = 1;
-    // The base's own creation: a view calls this from its OnCreate.
+    // The base's own creation: a view calls this from its creation handler.
     if (CViewBase::OnCreate(context) == -1) {
         return -1;
     }

@@ -15,6 +15,9 @@
 #include "data/CTLXMisuraList.h"
 #include "data/CTLXTratto.h"
 #include "data/CTLXTrattoList.h"
+#include "data/PlotState.h"
+#include "platform/gdi/CRasterPageDC.h"
+#include "platform/ui/CCreateContext.h"
 #include "platform/ui/WindowEnvironment.h"
 #include "profile/IFinestra.h"
 #include "profile/ILayout.h"
@@ -296,6 +299,30 @@ TEST_F(ViewBase, CreationMakesTheTabStripAndATextButtonFittingItsText) {
     EXPECT_TRUE(view.GetSettingsButton()->isVisible());
 }
 
+TEST_F(ViewBase, ABitmapButtonIs21PixelsWideAndAMissingBitmapRefusesTheCreation) {
+    const struct {
+        unsigned bitmapId;
+        bool created;
+    } cases[] = {{224, true}, {9999, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bitmapId);
+        CCreateContext context;
+        context.m_pCurrentDoc = v.doc;
+        CTestView view("bitmap", v.log, true, 1, nullptr);
+        view.bitmapId = c.bitmapId;
+        EXPECT_EQ(view.Create(nullptr, AFX_IDW_PANE_FIRST, &context), c.created);
+        EXPECT_EQ(GetDlgCtrlID(view.GetTabControl()), CViewBase::kTabControlId);
+        if (c.created) {
+            ASSERT_NE(view.GetSettingsButton(), nullptr);
+            EXPECT_EQ(view.GetSettingsButtonWidth(), 21);
+            EXPECT_FALSE(view.GetSettingsButton()->icon().isNull());
+            EXPECT_TRUE(view.GetSettingsButton()->text().isEmpty());
+        } else {
+            EXPECT_EQ(view.GetSettingsButton(), nullptr);
+        }
+    }
+}
+
 TEST_F(ViewBase, PrintCommandsAreEnabledByTheFlag) {
     for (const int flag : {0, 1}) {
         SCOPED_TRACE(flag);
@@ -377,6 +404,58 @@ TEST_F(ViewBase, SegmentSpansAreTheLargestVisibleWindowAndNeverWrap) {
     view.GetMaxSegmentSpan(*test, count, largest, segments);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(largest, 0u);
+}
+
+TEST_F(ViewBase, TheSelectedSpanCountsEveryShownSegmentButMeasuresOnlyTestsWithARecord) {
+    CTestView& view = v.OpenView("view");
+    CTestView& refusing = v.OpenView("refusing");
+    refusing.refuseRecords = true;
+    CTLX* test = v.LoadTest("Alpha");
+    CTLXTrattoList* list = test->GetSegmentList();
+    list->DeleteAll();
+    // The document shows the two new segments (none of the test's own were shown before).
+    ShownSegmentList& shown = v.doc->GetPlotState().ShownSegments;
+    ASSERT_TRUE(shown.empty());
+    shown = {list->Add(0, 8000, 0.0F, 0.0F, 0.5F, false),
+             list->Add(0, 6000, 0.0F, 0.0F, 1.0F, false)};
+    int count = 0;
+    std::uint32_t largest = 1;
+    view.GetMaxSelectedSegmentSpan(count, largest);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(largest, 6000u);
+    refusing.GetMaxSelectedSegmentSamples(count, largest);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(largest, 0u);
+    shown.clear();
+}
+
+TEST_F(ViewBase, ASeparatorFillsTheGapAndAGreyBarInsideItThatReachesBeyondTopAndBottom) {
+    CTestView& view = v.OpenView("view");
+    // At 254 dpi a device pixel is 0.1 mm: the gap (100, 100)-(140, 200) in pixels is
+    // (100, -100)-(140, -200) in y-up units; the bar (102, -92)-(136, -208), pixels 102..135 across
+    // and 92..207 down.
+    CRasterPageDC dc(CSize(300, 300));
+    ASSERT_GT(dc.StartDoc("separator"), 0);
+    ASSERT_GT(dc.StartPage(), 0);
+    dc.SetMapMode(MM_LOMETRIC);
+    view.DrawSeparator(dc, CRect(100, 100, 140, 200), RGB(255, 0, 0));
+    (void)dc.EndPage();
+    (void)dc.EndDoc();
+    const QImage& page = dc.Page();
+    const QRgb red = qRgb(255, 0, 0);
+    const QRgb grey = qRgb(0xC8, 0xC8, 0xC8);
+    const QRgb white = qRgb(255, 255, 255);
+    const struct {
+        int x, y;
+        QRgb colour;
+    } cases[] = {{101, 150, red},  {102, 150, grey},  {135, 150, grey},  {136, 150, red},
+                 {139, 150, red},  {140, 150, white}, {99, 150, white},  {120, 92, grey},
+                 {120, 91, white}, {120, 207, grey},  {120, 208, white}, {101, 95, white},
+                 {120, 100, grey}, {101, 100, red}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        EXPECT_EQ(page.pixel(c.x, c.y) & 0xFFFFFF, c.colour & 0xFFFFFF);
+    }
 }
 
 TEST_F(ViewBase, TheSettingsPathDropsTheExtensionAndAShortPathGivesNone) {

@@ -52,6 +52,10 @@ CTestView::CTestView(std::string name, std::vector<std::string>& log, bool offer
                      int printEnabled, IProfile* profile)
     : CViewBase(offersCompare, printEnabled, profile), m_name(std::move(name)), m_log(log) {}
 
+int CTestView::OnCreate(CCreateContext* context) {
+    return bitmapId != 0 ? CreateWithBitmapButton(context, bitmapId) : CViewBase::OnCreate(context);
+}
+
 void CTestView::AddTestPages(const std::vector<ITestPagesHost*>& hosts) {
     for (ITestPagesHost* host : hosts) {
         pagesAddedFor.push_back(host->GetTest());

@@ -80,9 +80,16 @@ public:
     void PrintBody(CDC& dc, const CRect& body) override;
 
     void SetLayoutWindow(IFinestra* window) { m_window = window; }
+
+protected:
+    int OnCreate(CCreateContext* context) override;
+
+public:
     void Log(const std::string& line) { m_log.push_back(m_name + " " + line); }
 
     bool refuseRecords = false;
+    // Non-zero: the Settings button shows this bitmap.
+    unsigned bitmapId = 0;
     // Set on every printed page: the body, the device's resolution, printable size and offset.
     CRect printedBody;
     int printDpi = 0;
