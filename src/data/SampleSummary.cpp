@@ -10,15 +10,51 @@ namespace data {
 
 namespace {
 
-// Eight lanes, each the extremes of every eighth sample, merged in lane order: the vector path
-// and the scalar one keep the same lanes and order, so both give the same bits (the sign of a
-// zero included). _mm_min_ps(v, m) is v < m ? v : m, which keeps m for a NaN v.
+// Eight lanes, each the extreme of every eighth value, merged in lane order: the vector path and
+// the scalar one keep the same lanes and order, so both give the same bits (the sign of a zero
+// included). _mm_min_ps(v, m) is v < m ? v : m, which keeps m for a NaN v; _mm_max_ps likewise.
 constexpr std::size_t kLanes = 8;
 
-SSampleRange MergeLanes(const float (&lo)[kLanes], const float (&hi)[kLanes]) {
-    SSampleRange r;
-    for (std::size_t k = 0; k < kLanes; ++k) {
-        r.Add(SSampleRange{lo[k], hi[k]});
+template <bool kMax> float Pick(float v, float m) {
+    if constexpr (kMax) {
+        return v > m ? v : m;
+    } else {
+        return v < m ? v : m;
+    }
+}
+
+template <bool kMax> float Extreme(const float* s, std::size_t n) {
+    const float none = kMax ? SSampleRange{}.max : SSampleRange{}.min;
+    float lane[kLanes];
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    __m128 a = _mm_set1_ps(none);
+    __m128 b = a;
+    for (; i + kLanes <= n; i += kLanes) {
+        if constexpr (kMax) {
+            a = _mm_max_ps(_mm_loadu_ps(s + i), a);
+            b = _mm_max_ps(_mm_loadu_ps(s + i + 4), b);
+        } else {
+            a = _mm_min_ps(_mm_loadu_ps(s + i), a);
+            b = _mm_min_ps(_mm_loadu_ps(s + i + 4), b);
+        }
+    }
+    _mm_storeu_ps(lane, a);
+    _mm_storeu_ps(lane + 4, b);
+#else
+    std::fill(std::begin(lane), std::end(lane), none);
+    for (; i + kLanes <= n; i += kLanes) {
+        for (std::size_t k = 0; k < kLanes; ++k) {
+            lane[k] = Pick<kMax>(s[i + k], lane[k]);
+        }
+    }
+#endif
+    float r = none;
+    for (const float v : lane) {
+        r = Pick<kMax>(v, r);
+    }
+    for (; i < n; ++i) {
+        r = Pick<kMax>(s[i], r);
     }
     return r;
 }
@@ -49,17 +85,29 @@ SSampleRange LaneRange(const float* s, std::size_t n) {
     std::fill(std::begin(hi), std::end(hi), SSampleRange{}.max);
     for (; i + kLanes <= n; i += kLanes) {
         for (std::size_t k = 0; k < kLanes; ++k) {
-            const float v = s[i + k];
-            lo[k] = v < lo[k] ? v : lo[k];
-            hi[k] = v > hi[k] ? v : hi[k];
+            lo[k] = Pick<false>(s[i + k], lo[k]);
+            hi[k] = Pick<true>(s[i + k], hi[k]);
         }
     }
 #endif
-    SSampleRange r = MergeLanes(lo, hi);
+    SSampleRange r;
+    for (std::size_t k = 0; k < kLanes; ++k) {
+        r.Add(SSampleRange{lo[k], hi[k]});
+    }
     for (; i < n; ++i) {
         r.Add(s[i]);
     }
     return r;
+}
+
+// The extremes of the blocks from .. to - 1 of a level.
+SSampleRange Blocks(const std::vector<float>& mins, const std::vector<float>& maxs,
+                    std::size_t from, std::size_t to) {
+    if (from >= to) {
+        return {};
+    }
+    return {Extreme<false>(mins.data() + from, to - from),
+            Extreme<true>(maxs.data() + from, to - from)};
 }
 
 } // namespace
@@ -70,26 +118,22 @@ SSampleRange RangeOfSamples(const float* s, std::size_t n) {
 
 CSampleSummary::CSampleSummary(std::span<const float> samples) : m_samples(samples) {
     const std::size_t fine = samples.size() / kFineBlock;
-    m_fine.resize(fine);
+    m_fineMin.resize(fine);
+    m_fineMax.resize(fine);
     for (std::size_t b = 0; b < fine; ++b) {
-        m_fine[b] = LaneRange(samples.data() + b * kFineBlock, kFineBlock);
+        const SSampleRange r = LaneRange(samples.data() + b * kFineBlock, kFineBlock);
+        m_fineMin[b] = r.min;
+        m_fineMax[b] = r.max;
     }
-    m_coarse.resize(fine / kBlocksPerCoarse);
-    for (std::size_t c = 0; c < m_coarse.size(); ++c) {
-        SSampleRange r;
-        for (std::size_t b = c * kBlocksPerCoarse; b < (c + 1) * kBlocksPerCoarse; ++b) {
-            r.Add(m_fine[b]);
-        }
-        m_coarse[c] = r;
+    const std::size_t coarse = fine / kBlocksPerCoarse;
+    m_coarseMin.resize(coarse);
+    m_coarseMax.resize(coarse);
+    for (std::size_t c = 0; c < coarse; ++c) {
+        const SSampleRange r =
+            Blocks(m_fineMin, m_fineMax, c * kBlocksPerCoarse, (c + 1) * kBlocksPerCoarse);
+        m_coarseMin[c] = r.min;
+        m_coarseMax[c] = r.max;
     }
-}
-
-SSampleRange CSampleSummary::FineBlocks(std::size_t from, std::size_t to) const {
-    SSampleRange r;
-    for (std::size_t b = from; b < to; ++b) {
-        r.Add(m_fine[b]);
-    }
-    return r;
 }
 
 SSampleRange CSampleSummary::MinMax(std::size_t first, std::size_t last) const {
@@ -110,14 +154,12 @@ SSampleRange CSampleSummary::MinMax(std::size_t first, std::size_t last) const {
     const std::size_t c0 = (f0 + kBlocksPerCoarse - 1) / kBlocksPerCoarse;
     const std::size_t c1 = f1 / kBlocksPerCoarse;
     if (c0 >= c1) {
-        r.Add(FineBlocks(f0, f1));
+        r.Add(Blocks(m_fineMin, m_fineMax, f0, f1));
         return r;
     }
-    r.Add(FineBlocks(f0, c0 * kBlocksPerCoarse));
-    for (std::size_t c = c0; c < c1; ++c) {
-        r.Add(m_coarse[c]);
-    }
-    r.Add(FineBlocks(c1 * kBlocksPerCoarse, f1));
+    r.Add(Blocks(m_fineMin, m_fineMax, f0, c0 * kBlocksPerCoarse));
+    r.Add(Blocks(m_coarseMin, m_coarseMax, c0, c1));
+    r.Add(Blocks(m_fineMin, m_fineMax, c1 * kBlocksPerCoarse, f1));
     return r;
 }
 

@@ -51,11 +51,13 @@ public:
     [[nodiscard]] SSampleRange MinMax(std::size_t first, std::size_t last) const;
 
 private:
-    [[nodiscard]] SSampleRange FineBlocks(std::size_t from, std::size_t to) const;
-
     std::span<const float> m_samples;
-    std::vector<SSampleRange> m_fine;   // whole blocks of kFineBlock samples
-    std::vector<SSampleRange> m_coarse; // whole blocks of kCoarseBlock samples
+    // Smallest and largest of whole blocks, apart so that a run of blocks is read as the samples
+    // are.
+    std::vector<float> m_fineMin; // blocks of kFineBlock samples
+    std::vector<float> m_fineMax;
+    std::vector<float> m_coarseMin; // blocks of kCoarseBlock samples
+    std::vector<float> m_coarseMax;
 };
 
 } // namespace data
