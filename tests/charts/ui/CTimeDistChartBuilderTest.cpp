@@ -394,4 +394,29 @@ TEST_F(TimeDistBuild, RefreshKeepsTheTracesAndMatchesAFreshBuild) {
     EXPECT_EQ(Plot(0).GetChannelCount(), 1);
 }
 
+TEST_F(TimeDistBuild, LongWindowsAreDrawnPerPixelColumn) {
+    // The first lap holds 900 samples of 10 Hz.
+    CTLX* test = AddTest("A", 1);
+    ASSERT_NE(doc->ShowLap(test, 0, Notify::No), nullptr);
+    settings->SetDISPOSIZIONE(1);
+    struct Case {
+        int columns;
+        bool steps;
+    };
+    // More than twice as many samples as columns: per column; else the equal steps.
+    const Case cases[] = {{0, true}, {460, true}, {440, false}, {100, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.columns);
+        context.graphWidthPx = c.columns;
+        Build();
+        const CChan& trace = *Plot(0).GetChannel(0);
+        EXPECT_EQ(trace.m_nCount == CTimeDistChartBuilder::kSteps, c.steps);
+        EXPECT_FLOAT_EQ(trace.m_fX1, 2000.0F);
+        if (!c.steps) {
+            // At most the first, smallest, largest and last sample of each column.
+            EXPECT_LE(trace.m_nCount, 4 * c.columns);
+        }
+    }
+}
+
 } // namespace
