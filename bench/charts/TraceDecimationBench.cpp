@@ -3,20 +3,32 @@
 // a walk over every sample of the same columns in the same run (plain, and with the summary's
 // vector kernel). Beside them: building the
 // summary (once per channel and change of its samples) and the whole trace of a segment
-// (its column times through the segment's axis, the columns, the arrays handed to the trace).
+// (its column times through the segment's axis, the columns, the arrays handed to the trace);
+// and that trace drawn by the chart engine into a 1600 x 1000 plot beside every sample of the
+// hour drawn as one QPainter polyline into the same rectangle.
 
 #include "charts/CChan.h"
+#include "charts/CPlot.h"
+#include "charts/CPlotLayout.h"
 #include "charts/TraceDecimation.h"
 #include "data/CTLX.h"
 #include "data/CTLXTratto.h"
 #include "data/PlotState.h"
 #include "data/SampleSummary.h"
+#include "platform/gdi/CBitmap.h"
+#include "platform/gdi/CDC.h"
 #include "support/BenchMain.h"
 #include "support/HandBuiltTest.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPointF>
+
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -27,15 +39,17 @@ namespace {
 constexpr int kColumns = 1600;
 constexpr std::uint32_t kHourMs = 3600000;
 
+// A channel as a lap makes it: 40 laps of 90 s, a swing of +-40 a lap with noise of 0.5.
 const std::vector<float>& Hour() {
     static const std::vector<float> samples = [] {
         std::mt19937 gen(3);
-        std::normal_distribution<float> step(0.0F, 1.0F);
+        std::normal_distribution<float> noise(0.0F, 0.5F);
         std::vector<float> s(kHourMs + 1);
-        float v = 0.0F;
-        for (float& sample : s) {
-            v += step(gen) - 0.001F * v;
-            sample = v;
+        for (std::size_t k = 0; k < s.size(); ++k) {
+            const double lap = static_cast<double>(k % 90000) / 90000.0;
+            s[k] = static_cast<float>(40.0 * std::sin(6.283185307179586 * 3.0 * lap) +
+                                      15.0 * std::sin(6.283185307179586 * 7.0 * lap)) +
+                   noise(gen);
         }
         return s;
     }();
@@ -147,6 +161,58 @@ void TraceOfSegment(benchmark::State& state) {
     }
 }
 
+constexpr int kPlotHeight = 1000;
+
+// The trace of the hour drawn by a strip chart whose graph is kColumns wide, 2-pixel pen.
+void DrawDecimatedTrace(benchmark::State& state) {
+    SHourTest hour;
+    CPlot plot;
+    auto trace = std::make_unique<CChan>();
+    trace->m_fScaleA = -100.0F;
+    trace->m_fScaleB = 100.0F;
+    trace->SetColorAndWidth(0x0000FF, 2);
+    if (!hour.ok || !charts::MakeDecimatedTrace(*hour.segment, 0, kColumns, *trace)) {
+        state.SkipWithError("no trace");
+        return;
+    }
+    plot.AddChannel(std::move(trace));
+    CDC memory;
+    CBitmap bitmap;
+    memory.CreateCompatibleDC(nullptr);
+    bitmap.CreateCompatibleBitmap(&memory, kColumns + 1, kPlotHeight + 2);
+    memory.SelectObject(&bitmap);
+    CPlotLayout layout;
+    for (auto _ : state) {
+        plot.Draw(memory, CRect(0, 0, kColumns + 1, kPlotHeight + 2), layout);
+        benchmark::DoNotOptimize(memory.GetPixel(5, 5));
+    }
+}
+
+constexpr std::size_t kPolylinePoints = 2000;
+
+// Every sample of the hour as polylines over the same rectangle, 2-pixel pen.
+void DrawEverySampleWithQPainter(benchmark::State& state) {
+    const std::vector<float>& s = Hour();
+    std::vector<QPointF> points(s.size());
+    for (std::size_t k = 0; k < s.size(); ++k) {
+        points[k] = QPointF(static_cast<double>(k) * kColumns / (s.size() - 1),
+                            1 + kPlotHeight * (100.0 - std::clamp(s[k], -100.0F, 100.0F)) / 200.0);
+    }
+    QImage image(kColumns + 1, kPlotHeight + 2, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setPen(QPen(QColor(255, 0, 0), 2));
+    for (auto _ : state) {
+        image.fill(0xFFFFFFFFu);
+        // In polylines of kPolylinePoints: QPainter strokes one of millions of points in
+        // minutes, joins and all.
+        for (std::size_t k = 0; k + 1 < points.size(); k += kPolylinePoints - 1) {
+            const std::size_t n = std::min(kPolylinePoints, points.size() - k);
+            painter.drawPolyline(points.data() + k, static_cast<int>(n));
+        }
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
 bool SameExtremes() {
     const charts::SDecimatedTrace t = charts::DecimateColumns(Hour(), Summary(), Bounds(), 0, 2000);
     // Every column's smallest and largest sample appear among its points.
@@ -175,9 +241,12 @@ BENCHMARK(ColumnsByEverySample)->Unit(benchmark::kMillisecond);
 BENCHMARK(ColumnsByEverySampleVectorised)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildSummary)->Unit(benchmark::kMillisecond);
 BENCHMARK(TraceOfSegment)->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawDecimatedTrace)->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawEverySampleWithQPainter)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchsupport::CBenchProgramFolder programFolder;
+    QGuiApplication app(argc, argv);
     std::printf("an hour at 1 kHz in %d columns: the summary's extremes %s a walk over every "
                 "sample\n",
                 kColumns, SameExtremes() ? "equal" : "DIFFER FROM");
@@ -190,6 +259,7 @@ int main(int argc, char** argv) {
                               {{"ColumnsFromSummary", "ColumnsByEverySample", 0.1, 0.5},
                                {"ColumnsFromSummary", "ColumnsByEverySampleVectorised", 0.25, 0},
                                {"TraceOfSegment", "ColumnsByEverySample", 0.1, 0.5},
-                               {"BuildSummary", "ColumnsByEverySample", 0, 0}});
+                               {"BuildSummary", "ColumnsByEverySample", 0, 0},
+                               {"DrawDecimatedTrace", "DrawEverySampleWithQPainter", 0.01, 2}});
     return 0;
 }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using charts::ClampPosition;
 using charts::RoundAddHalf;
@@ -288,10 +289,76 @@ void CPlot::DrawTriggers(CDC& dc, const CRect& graph, CPlotLayout& layout) const
 
 // --- Traces --------------------------------------------------------------------------------------
 
-void CPlot::DrawTraces(CDC& dc, const CRect& graph, int d) const {
-    charts::CScopedDCState state(dc);
+namespace {
+
+// RoundPosition of a value that is not NaN, without a branch: the clamp gives the same ends.
+int RoundNumberPosition(double value) {
+    constexpr double kLimit = charts::kPositionLimit;
+    return static_cast<int>(std::clamp(value + 0.5, -kLimit, kLimit));
+}
+
+// The points of a trace in the graph (y growing by D), drawn as moves and lines: a missing
+// sample or a pen flag other than 1 moves, every other point is reached by a line. run holds
+// the points reached since the last move, drawn in one call.
+template <int D>
+void DrawTracePoints(CDC& dc, const CChan& t, const CRect& graph, std::vector<CPoint>& run) {
     const int top = graph.top;
     const int bottom = graph.bottom;
+    const int left = graph.left;
+    const double lo = std::min(t.m_fScaleA, t.m_fScaleB);
+    const double hi = std::max(t.m_fScaleA, t.m_fScaleB);
+    const double sy = (top - bottom) / (hi - lo);
+    const double sx = graph.Width() / (static_cast<double>(t.m_fX1) - t.m_fX0);
+    const double x0 = t.m_fX0;
+    // Kept in locals: the context's calls could change the trace as far as the compiler knows.
+    const float* xs = t.m_pX;
+    const float* ys = t.m_pY;
+    const int* flags = t.m_pPenFlags;
+    const int count = t.m_nCount;
+    if (run.size() < static_cast<std::size_t>(count)) {
+        run.resize(static_cast<std::size_t>(count));
+    }
+    CPoint* const points = run.data();
+    int reached = 0;
+    const auto drawRun = [&] {
+        if (reached > 0) {
+            (void)dc.PolylineTo(points, reached);
+            reached = 0;
+        }
+    };
+    bool move = true; // the first point, and the one after a gap, is reached by a move
+    for (int k = 0; k < count; ++k) {
+        const double dy = (ys[k] - lo) * sy;
+        const double dx = (xs[k] - x0) * sx;
+        if (std::isnan(dy) || std::isnan(dx)) {
+            move = true; // a missing sample is a gap
+            continue;
+        }
+        // Within +-2^29 each: the sums below stay in the int range.
+        const int v = RoundNumberPosition(dy);
+        // Values under the scale sit on the bottom edge, values over it on the top edge.
+        int y = D * v <= 0 ? bottom + v : bottom;
+        if (D * (y - top) < 0) {
+            y = top;
+        }
+        const int px = ClampPosition(left + RoundNumberPosition(dx));
+        const int py = ClampPosition(y);
+        if (move || flags[k] != 1) {
+            drawRun();
+            dc.MoveTo(px, py);
+        } else {
+            points[reached++] = CPoint(px, py);
+        }
+        move = false;
+    }
+    drawRun();
+}
+
+} // namespace
+
+void CPlot::DrawTraces(CDC& dc, const CRect& graph, int d) const {
+    charts::CScopedDCState state(dc);
+    std::vector<CPoint> run;
     for (const auto& trace : m_aChannels) {
         const CChan& t = *trace;
         if (t.m_nCount <= 0 || t.m_pX == nullptr || t.m_pY == nullptr || t.m_pPenFlags == nullptr ||
@@ -299,43 +366,13 @@ void CPlot::DrawTraces(CDC& dc, const CRect& graph, int d) const {
             !charts::IsUsableRange(t.m_fX0, t.m_fX1)) {
             continue;
         }
-        const double lo = std::min(t.m_fScaleA, t.m_fScaleB);
-        const double hi = std::max(t.m_fScaleA, t.m_fScaleB);
-        const double sy = (top - bottom) / (hi - lo);
-        const double sx = graph.Width() / (static_cast<double>(t.m_fX1) - t.m_fX0);
-        const double x0 = t.m_fX0;
         if (t.m_pPen != nullptr) {
             (void)dc.SelectObject(t.m_pPen.get());
         }
-        // Kept in locals: the context's calls could change the trace as far as the compiler knows.
-        const float* xs = t.m_pX;
-        const float* ys = t.m_pY;
-        const int* flags = t.m_pPenFlags;
-        const int count = t.m_nCount;
-        const int left = graph.left;
-        bool move = true; // the first point, and the one after a gap, is reached by a move
-        for (int k = 0; k < count; ++k) {
-            const double dy = (ys[k] - lo) * sy;
-            const double dx = (xs[k] - x0) * sx;
-            if (std::isnan(dy) || std::isnan(dx)) {
-                move = true; // a missing sample is a gap
-                continue;
-            }
-            // Within +-2^29 each: the sums below stay in the int range.
-            const int v = charts::RoundPosition(dy);
-            // Values under the scale sit on the bottom edge, values over it on the top edge.
-            int y = d * v <= 0 ? bottom + v : bottom;
-            if (d * (y - top) < 0) {
-                y = top;
-            }
-            const int px = ClampPosition(left + charts::RoundPosition(dx));
-            const int py = ClampPosition(y);
-            if (move || flags[k] != 1) {
-                dc.MoveTo(px, py);
-            } else {
-                dc.LineTo(px, py);
-            }
-            move = false;
+        if (d < 0) {
+            DrawTracePoints<-1>(dc, t, graph, run);
+        } else {
+            DrawTracePoints<1>(dc, t, graph, run);
         }
     }
 }

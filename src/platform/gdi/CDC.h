@@ -177,6 +177,9 @@ public:
     bool LineTo(CPoint p) { return LineTo(p.x, p.y); }
     CPoint GetCurrentPosition() const { return m_s.position; }
     bool Polyline(const CPoint* points, int count);
+    // Lines from the current position through the points, as LineTo to each in turn (and
+    // recorded so, one Line each); the last point becomes the current position.
+    bool PolylineTo(const CPoint* points, int count);
     bool Polygon(const CPoint* points, int count);
 
     // --- Shapes ------------------------------------------------------------------------------
@@ -363,6 +366,10 @@ private:
     // whole line lies in a rectangular clip.
     void WalkRasterLine(QPoint from, QPoint to, int counter, bool inside);
     void DeviceLine(QPoint from, QPoint to);
+    // Lines from from through the points (logical units), as DeviceLine of each in turn.
+    void DevicePolyline(CPoint from, const CPoint* points, int count);
+    // Whether a pen of the width (device pixels) is written straight into the pixels.
+    [[nodiscard]] bool WritesWideLines(int width) const;
     void WideRasterLine(QPoint from, QPoint to, int width);
     // Lines through QPainter: printers, and raster operations that read the pixels.
     void PainterLine(QPoint from, QPoint to, int width);
@@ -391,6 +398,9 @@ private:
     // Text
     const SFontCache& Font() const;
     void SetTextPainterState(QPainter& painter, const SFontCache& font);
+    // An unrotated text with its origin at x on the baseline, as QPainter::drawText draws it.
+    void PaintText(QPainter& painter, const SFontCache& font, const QString& text, int x,
+                   int baseline);
     void DrawTextLine(const QString& text, int x, int baseline, int width,
                       const std::vector<int>& underlined);
     QSize DeviceTextSize(const QString& text) const;
@@ -474,6 +484,7 @@ private:
     std::map<int, int> m_deviceCaps; // answers set by SetDeviceCaps
     // The pens of the widths of wide lines written lately, each with the stamps it keeps.
     std::vector<std::unique_ptr<gdi::CWideLinePen>> m_widePens;
+    std::vector<QPoint> m_polylinePoints; // DevicePolyline's points in device pixels
 
     // Scale of the mapping: device = viewportOrg + (logical - windowOrg) * vExt / wExt.
     long long m_vExtX = 1, m_wExtX = 1, m_vExtY = 1, m_wExtY = 1;

@@ -320,6 +320,24 @@ void CDC::WalkRasterLine(QPoint from, QPoint to, int counter, bool inside) {
     long long y = from.y() + (xMajor ? sy * k : sy * first);
     counter = static_cast<int>((counter + first) % kStyleCycle);
 
+    if (minor == 0 && dash == nullptr && copy && (inside || m_clipIsRect)) {
+        // A solid line along a row or a column (grids, frames, ticks): the steps walked are the
+        // clip's along the line, so only the other coordinate can miss it.
+        if (!inside && !(xMajor ? m_clipBounds.top() <= y && y <= m_clipBounds.bottom()
+                                : m_clipBounds.left() <= x && x <= m_clipBounds.right()))
+            return;
+        const long long n = last - first + 1;
+        if (xMajor) {
+            std::uint32_t* row = m_bits + y * m_stride;
+            const long long x0 = sx > 0 ? x : x - (n - 1);
+            std::fill(row + x0, row + x0 + n, pen);
+        } else {
+            std::uint32_t* p = m_bits + (sy > 0 ? y : y - (n - 1)) * m_stride + x;
+            for (long long i = 0; i < n; ++i, p += m_stride)
+                *p = pen;
+        }
+        return;
+    }
     for (long long i = first; i <= last; ++i) {
         std::uint32_t colour = pen;
         bool draw = true;
@@ -383,6 +401,16 @@ void CDC::WideRasterLine(QPoint from, QPoint to, int width) {
         NoteDrawn(pen.Fill(m_bits, m_stride, r, from, to, pixel));
 }
 
+bool CDC::WritesWideLines(int width) const {
+    // Wide pens draw solid whatever their style; a pen that writes its own colour is written
+    // straight into the pixels (other raster operations need the painter's composition).
+    const bool writesColour = m_s.rop2 == R2_COPYPEN || m_s.rop2 == R2_BLACK ||
+                              m_s.rop2 == R2_WHITE || m_s.rop2 == R2_NOTCOPYPEN;
+    return width >= 2 && m_bits != nullptr && writesColour && width <= gdi::kMaxRasterPenWidth &&
+           m_deviceRect.right <= gdi::kMaxRasterExtent &&
+           m_deviceRect.bottom <= gdi::kMaxRasterExtent;
+}
+
 void CDC::DeviceLine(QPoint from, QPoint to) {
     const LOGPEN& pen = *m_s.pen;
     if (pen.lopnStyle == PS_NULL || !Drawable())
@@ -392,19 +420,59 @@ void CDC::DeviceLine(QPoint from, QPoint to) {
         RasterLine(from, to, true);
         return;
     }
-    // Wide pens draw solid whatever their style; a pen that writes its own colour is written
-    // straight into the pixels (other raster operations need the painter's composition).
-    const bool writesColour = m_s.rop2 == R2_COPYPEN || m_s.rop2 == R2_BLACK ||
-                              m_s.rop2 == R2_WHITE || m_s.rop2 == R2_NOTCOPYPEN;
-    if (width >= 2 && m_bits != nullptr && writesColour && width <= gdi::kMaxRasterPenWidth &&
-        m_deviceRect.right <= gdi::kMaxRasterExtent &&
-        m_deviceRect.bottom <= gdi::kMaxRasterExtent) {
+    if (WritesWideLines(width)) {
         WideRasterLine(from, to, width);
         return;
     }
     if (from == to && width <= 1)
         return;
     PainterLine(from, to, width);
+}
+
+void CDC::DevicePolyline(CPoint from, const CPoint* points, int count) {
+    const LOGPEN& pen = *m_s.pen;
+    if (pen.lopnStyle == PS_NULL || !Drawable())
+        return;
+    const int width = WidthToDevice(pen.lopnWidth.x);
+    if (!WritesWideLines(width)) {
+        QPoint a = ToDevice(from);
+        for (int i = 0; i < count; ++i) {
+            const QPoint b = ToDevice(points[i]);
+            DeviceLine(a, b);
+            a = b;
+        }
+        return;
+    }
+    // The pen's stamps are placed one after another, each segment's start left to the one
+    // before: a trace of thousands of points costs no call per point.
+    m_polylinePoints.resize(static_cast<std::size_t>(count));
+    QPoint* device = m_polylinePoints.data();
+    if (m_identityScale) {
+        // ToDevice's sums, with the origins in locals: the points written could be them as far
+        // as the compiler knows.
+        const CPoint window = m_s.windowOrg;
+        const CPoint viewport = m_s.viewportOrg;
+        for (int i = 0; i < count; ++i) {
+            device[i] = QPoint(
+                viewport.x + static_cast<int>(static_cast<long long>(points[i].x) - window.x),
+                viewport.y + static_cast<int>(static_cast<long long>(points[i].y) - window.y));
+        }
+    } else {
+        for (int i = 0; i < count; ++i)
+            device[i] = ToDevice(points[i]);
+    }
+    gdi::CWideLinePen& wide = !m_widePens.empty() && m_widePens.back()->Width() == width
+                                  ? *m_widePens.back()
+                                  : WidePen(width);
+    const std::uint32_t pixel = ToPixel(ColourForRop(m_s.rop2, pen.lopnColor));
+    const QPoint start = ToDevice(from);
+    if (m_clipIsRect) {
+        NoteDrawn(wide.FillPolyline(m_bits, m_stride, m_clipBounds, start, device, count, pixel));
+        return;
+    }
+    // The clip's rectangles do not overlap: each pixel is still written once.
+    for (const QRect& r : m_clip)
+        NoteDrawn(wide.FillPolyline(m_bits, m_stride, r, start, device, count, pixel));
 }
 
 void CDC::PainterLine(QPoint from, QPoint to, int width) {
@@ -483,6 +551,27 @@ bool CDC::Polyline(const CPoint* points, int count) {
     m_styleCounter = 0;
     for (int i = 1; i < count; ++i)
         DeviceLine(ToDevice(points[i - 1]), ToDevice(points[i]));
+    return true;
+}
+
+bool CDC::PolylineTo(const CPoint* points, int count) {
+    if (points == nullptr || count <= 0)
+        return false;
+    if (m_recorder) {
+        const SDrawRecord line = MakeRecord(SDrawRecord::Op::Line);
+        CPoint from = m_s.position;
+        for (int i = 0; i < count; ++i) {
+            SDrawRecord r = line;
+            r.points = {from, points[i]};
+            Emit(std::move(r));
+            from = points[i];
+        }
+    }
+    const CPoint from = m_s.position;
+    m_s.position = points[count - 1];
+    if (m_target == Target::None)
+        return false;
+    DevicePolyline(from, points, count);
     return true;
 }
 

@@ -6,6 +6,9 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QHash>
+#include <QList>
 
 #include <optional>
 
@@ -29,6 +32,16 @@ struct CDC::SFontCache {
     int internalLeading = 0;
     double angleDegrees = 0.0;    // counter-clockwise, from the escapement
     std::uint64_t generation = 0; // tells the painter's font apart from a new one
+
+    // A text drawn in this font before: after its second drawing it keeps its glyphs, placed as
+    // the painter places them, with the baseline's offset from their origin, and is drawn again
+    // without being shaped again (charts draw the same labels on every frame).
+    struct SShapedText {
+        bool shaped = false;
+        qreal baseline = 0;
+        QList<QGlyphRun> runs;
+    };
+    mutable QHash<QString, SShapedText> shaped; // for the painter's current font
 
     [[nodiscard]] int Advance(const QString& text) const { return measurer->Advance(text); }
 };

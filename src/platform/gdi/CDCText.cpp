@@ -9,13 +9,66 @@
 #include "platform/gdi/PixelOps.h"
 #include "platform/gdi/TextLayout.h"
 
+#include <QTextLayout>
+#include <QTextOption>
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
+// Texts kept with their glyphs per font before the memory starts again.
+constexpr qsizetype kShapedTexts = 512;
+
 QColor ToQColor(COLORREF c) {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+// Whether glyphs laid out once give the pixels QPainter::drawText gives: a font without lines
+// through or under it (the painter draws those its own way per call) and a text that runs left
+// to right only, so that no reordering of the painter's layout direction can differ.
+bool KeepsGlyphs(const QFont& font, const QString& text) {
+    if (font.underline() || font.strikeOut() || font.overline())
+        return false;
+    for (const QChar c : text) {
+        if (c.isSurrogate())
+            return false;
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirLRI:
+        case QChar::DirFSI:
+        case QChar::DirPDF:
+        case QChar::DirPDI:
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+// The glyphs of a one-line text as the painter would lay them out in its font, from the top of
+// the line (whose baseline gives its offset).
+QList<QGlyphRun> ShapeText(QPainter& painter, const QString& text, qreal& baseline) {
+    QTextLayout layout(text, painter.font(), painter.device());
+    QTextOption option;
+    option.setTextDirection(painter.layoutDirection());
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return {};
+    baseline = line.y() + line.ascent();
+    return line.glyphRuns();
 }
 
 } // namespace
@@ -118,6 +171,8 @@ void CDC::SetTextPainterState(QPainter& painter, const SFontCache& f) {
     if (m_painterFontGeneration != f.generation) {
         painter.setFont(f.qfont);
         m_painterFontGeneration = f.generation;
+        // The font is resolved for the painter's device, which may be a new one.
+        f.shaped.clear();
     }
     if (m_painterTextPen != m_s.textColour) {
         QPen pen(ToQColor(m_s.textColour));
@@ -126,6 +181,35 @@ void CDC::SetTextPainterState(QPainter& painter, const SFontCache& f) {
         painter.setPen(pen);
         m_painterTextPen = m_s.textColour;
     }
+}
+
+void CDC::PaintText(QPainter& painter, const SFontCache& f, const QString& text, int x,
+                    int baseline) {
+    if (!KeepsGlyphs(painter.font(), text)) {
+        painter.drawText(QPoint(x, baseline), text);
+        return;
+    }
+    const auto found = f.shaped.find(text);
+    if (found == f.shaped.end()) {
+        // Drawn once so far: a text that is never drawn again costs no layout of its own. When
+        // the memory is full, such texts (the live values of a cursor) go first.
+        if (f.shaped.size() >= kShapedTexts) {
+            f.shaped.removeIf([](const auto& text) { return !text.value().shaped; });
+            if (f.shaped.size() >= kShapedTexts / 2)
+                f.shaped.clear();
+        }
+        f.shaped.insert(text, {});
+        painter.drawText(QPoint(x, baseline), text);
+        return;
+    }
+    SFontCache::SShapedText& shaped = *found;
+    if (!shaped.shaped) {
+        shaped.runs = ShapeText(painter, text, shaped.baseline);
+        shaped.shaped = true;
+    }
+    const QPointF origin(x, baseline - shaped.baseline);
+    for (const QGlyphRun& run : shaped.runs)
+        painter.drawGlyphRun(origin, run);
 }
 
 void CDC::DrawTextLine(const QString& text, int x, int baseline, int width,
@@ -152,7 +236,7 @@ void CDC::DrawTextLine(const QString& text, int x, int baseline, int width,
         NoteDrawn(QRect(x - reach, baseline - reach, 2 * reach, 2 * reach));
         return;
     }
-    painter->drawText(QPoint(x, baseline), text);
+    PaintText(*painter, f, text, x, baseline);
     NoteDrawn(QRect(x, baseline - f.ascent, width, f.height));
     if (!underlined.empty()) {
         const int y = baseline + std::max(1, f.metrics.underlinePos());

@@ -5,7 +5,9 @@
 // covered pixels is the union of the two end discs and the band along the segment between its
 // ends. The band's first and last pixels move by a constant fraction from line to line, stepped
 // as exact quotients and remainders, so that a line costs no division. Short segments, which
-// make up the traces of a chart, keep their runs as stamps to be placed again.
+// make up the traces of a chart, keep their pixels as stamps to be placed again: as runs along
+// rows for a place at the clip's edge, as offsets into the image for a place inside it. In a
+// polyline a segment's start is the end of the one before, so its stamp leaves out that disc.
 
 #include "platform/gdi/WideLine.h"
 
@@ -15,6 +17,7 @@
 #include <QRectF>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -260,6 +263,55 @@ void WriteColumn(std::uint32_t* bits, long long stride, Int column, Int first, I
 constexpr Int kStampReach = 16;
 constexpr int kMaxStampWidth = 16;
 constexpr std::size_t kStampCount = (2 * kStampReach + 1) * (2 * kStampReach + 1);
+// A stamp's pixels are written in blocks of this many offsets, without a test per pixel.
+constexpr int kOffsetBlock = 4;
+static_assert(kOffsetBlock == 4, "WriteOffsets writes a block's four offsets one by one");
+
+// The pixels of a stamp, on a square around its start that holds any of them.
+class CStampGrid {
+public:
+    static constexpr int kHalf = static_cast<int>(kStampReach) + kMaxStampWidth;
+    static constexpr int kSide = 2 * kHalf + 1;
+
+    // Sets (or clears) the pixels of the segment from (0, 0) to (dx, dy).
+    void Cover(int dx, int dy, int width, const std::vector<Int>& discReach, bool covered) {
+        SSegment s;
+        const QRect anywhere(-kHalf, -kHalf, kSide, kSide);
+        if (!MakeSegment(anywhere, QPoint(0, 0), QPoint(dx, dy), width, s))
+            return;
+        const bool columns = WalkAcrossColumns(s);
+        WalkLines(s, discReach, -kHalf, kHalf, -kHalf, kHalf, [&](Int line, Int first, Int last) {
+            for (Int p = first; p <= last; ++p) {
+                const Int x = columns ? line : p;
+                const Int y = columns ? p : line;
+                m_cells[static_cast<std::size_t>((y + kHalf) * kSide + x + kHalf)] = covered;
+            }
+        });
+    }
+
+    // Appends the rows' runs of covered pixels to runs; gives them with their bounding box.
+    template <typename Run> [[nodiscard]] QRect AppendRuns(std::vector<Run>& runs) const {
+        CRunBounds bounds;
+        for (int y = -kHalf; y <= kHalf; ++y) {
+            const bool* row = m_cells.data() + static_cast<std::size_t>((y + kHalf) * kSide);
+            for (int x = 0; x < kSide;) {
+                if (!row[x]) {
+                    ++x;
+                    continue;
+                }
+                const int first = x;
+                while (x < kSide && row[x])
+                    ++x;
+                runs.push_back({y, first - kHalf, x - first});
+                bounds.Add(y, first - kHalf, x - 1 - kHalf);
+            }
+        }
+        return bounds.Rect(false);
+    }
+
+private:
+    std::array<bool, static_cast<std::size_t>(kSide) * kSide> m_cells{};
+};
 
 } // namespace
 
@@ -273,89 +325,169 @@ CWideLinePen::CWideLinePen(int width) : m_width(std::clamp(width, 2, kMaxRasterP
 }
 
 void CWideLinePen::MakeStamp(SStamp& stamp, int dx, int dy) {
-    SSegment s;
-    const QRect anywhere(-kStampReach - m_width, -kStampReach - m_width,
-                         2 * (kStampReach + m_width) + 1, 2 * (kStampReach + m_width) + 1);
-    stamp.firstRun = static_cast<int>(m_stampRuns.size());
-    if (MakeSegment(anywhere, QPoint(0, 0), QPoint(dx, dy), m_width, s)) {
-        stamp.columns = WalkAcrossColumns(s);
-        CRunBounds bounds;
-        WalkLines(s, m_discReach, -kUnbounded, kUnbounded, -kUnbounded, kUnbounded,
-                  [&](Int line, Int first, Int last) {
-                      m_stampRuns.push_back({line, first, last});
-                      bounds.Add(line, first, last);
-                  });
-        stamp.bounds = bounds.Rect(stamp.columns);
-    }
-    stamp.runCount = static_cast<int>(m_stampRuns.size()) - stamp.firstRun;
+    // Every pen's pixels on a row are one run (the pen's shape is convex), written along the row
+    // whichever way the segment runs; the tail's may be two, either side of the start's disc.
+    CStampGrid grid;
+    grid.Cover(dx, dy, m_width, m_discReach, true);
+    stamp.whole.first = static_cast<int>(m_stampRuns.size());
+    stamp.whole.bounds = grid.AppendRuns(m_stampRuns);
+    stamp.whole.count = static_cast<int>(m_stampRuns.size()) - stamp.whole.first;
+    grid.Cover(0, 0, m_width, m_discReach, false);
+    stamp.tail.first = static_cast<int>(m_stampRuns.size());
+    stamp.tail.bounds = grid.AppendRuns(m_stampRuns);
+    stamp.tail.count = static_cast<int>(m_stampRuns.size()) - stamp.tail.first;
+    MakeOffsets(stamp.whole);
+    MakeOffsets(stamp.tail);
     stamp.made = true;
 }
 
-QRect CWideLinePen::FillStamp(const SStamp& stamp, std::uint32_t* bits, long long stride,
-                              const QRect& clip, QPoint origin, std::uint32_t pixel) const {
-    const QRect placed = stamp.bounds.translated(origin);
-    // QRect's own tests are calls; this runs for every short segment.
-    if (stamp.runCount == 0 || placed.right() < clip.left() || placed.left() > clip.right() ||
-        placed.bottom() < clip.top() || placed.top() > clip.bottom())
-        return {};
-    const bool inside = placed.left() >= clip.left() && placed.right() <= clip.right() &&
-                        placed.top() >= clip.top() && placed.bottom() <= clip.bottom();
-    const SRun* runs = m_stampRuns.data() + stamp.firstRun;
-    const SRun* end = runs + stamp.runCount;
-    // Runs on columns are stored from the origin's column, along its rows.
-    const Int lineOrigin = stamp.columns ? origin.x() : origin.y();
-    const Int posOrigin = stamp.columns ? origin.y() : origin.x();
-    if (!inside)
-        return FillStampClipped(stamp, bits, stride, clip, origin, pixel);
-    if (stamp.columns) {
-        for (const SRun* r = runs; r != end; ++r)
-            WriteColumn(bits, stride, lineOrigin + r->line, posOrigin + r->first,
-                        posOrigin + r->last, pixel);
-        return placed;
+void CWideLinePen::MakeOffsets(SRunSet& set) {
+    set.firstOffset = static_cast<int>(m_stampOffsets.size());
+    const SStampRun* runs = m_stampRuns.data() + set.first;
+    for (const SStampRun* r = runs; r != runs + set.count; ++r) {
+        for (int n = 0; n < r->count; ++n)
+            m_stampOffsets.push_back(Int{r->row} * m_offsetStride + r->first + n);
     }
-    for (const SRun* r = runs; r != end; ++r)
-        WriteRow(bits, stride, lineOrigin + r->line, posOrigin + r->first, posOrigin + r->last,
-                 pixel);
-    return placed;
+    const int pixels = static_cast<int>(m_stampOffsets.size()) - set.firstOffset;
+    set.offsetBlocks = (pixels + kOffsetBlock - 1) / kOffsetBlock;
+    // Writing a pixel twice over changes nothing.
+    if (pixels > 0)
+        m_stampOffsets.resize(
+            static_cast<std::size_t>(set.firstOffset + set.offsetBlocks * kOffsetBlock),
+            m_stampOffsets.back());
 }
 
-QRect CWideLinePen::FillStampClipped(const SStamp& stamp, std::uint32_t* bits, long long stride,
-                                     const QRect& clip, QPoint origin, std::uint32_t pixel) const {
-    const Int lineOrigin = stamp.columns ? origin.x() : origin.y();
-    const Int posOrigin = stamp.columns ? origin.y() : origin.x();
-    const QRect scanClip = stamp.columns ? Transposed(clip) : clip;
-    CRunBounds bounds;
-    const SRun* runs = m_stampRuns.data() + stamp.firstRun;
-    for (const SRun* r = runs; r != runs + stamp.runCount; ++r) {
-        const Int line = lineOrigin + r->line;
-        const Int first = std::max<Int>(posOrigin + r->first, scanClip.left());
-        const Int last = std::min<Int>(posOrigin + r->last, scanClip.right());
-        if (line < scanClip.top() || line > scanClip.bottom() || first > last)
-            continue;
-        if (stamp.columns)
-            WriteColumn(bits, stride, line, first, last, pixel);
-        else
-            WriteRow(bits, stride, line, first, last, pixel);
-        bounds.Add(line, first, last);
+void CWideLinePen::UseStride(long long stride) {
+    if (stride == m_offsetStride)
+        return;
+    m_offsetStride = stride;
+    m_stampOffsets.clear();
+    for (SStamp& stamp : m_stamps) {
+        if (stamp.made) {
+            MakeOffsets(stamp.whole);
+            MakeOffsets(stamp.tail);
+        }
     }
-    return bounds.Rect(stamp.columns);
+}
+
+inline const CWideLinePen::SStamp* CWideLinePen::StampFor(QPoint from, QPoint to) {
+    const Int dx = Int{to.x()} - from.x();
+    const Int dy = Int{to.y()} - from.y();
+    if (m_stamps.empty() || std::llabs(dx) > kStampReach || std::llabs(dy) > kStampReach ||
+        !IsNear(from))
+        return nullptr;
+    SStamp& stamp = m_stamps[static_cast<std::size_t>((dy + kStampReach) * (2 * kStampReach + 1) +
+                                                      dx + kStampReach)];
+    if (!stamp.made)
+        MakeStamp(stamp, static_cast<int>(dx), static_cast<int>(dy));
+    return &stamp;
+}
+
+inline void CWideLinePen::WriteOffsets(const SRunSet& set, std::uint32_t* origin,
+                                       std::uint32_t pixel) const {
+    const Int* o = m_stampOffsets.data() + set.firstOffset;
+    for (int b = 0; b < set.offsetBlocks; ++b, o += kOffsetBlock) {
+        origin[o[0]] = pixel;
+        origin[o[1]] = pixel;
+        origin[o[2]] = pixel;
+        origin[o[3]] = pixel;
+    }
+}
+
+QRect CWideLinePen::FillStamp(const SRunSet& set, std::uint32_t* bits, long long stride,
+                              const QRect& clip, QPoint origin, std::uint32_t pixel) const {
+    if (set.count == 0)
+        return {};
+    // Plain integer tests: QRect's own are calls, and this runs for every short segment.
+    const int left = set.bounds.left() + origin.x();
+    const int right = set.bounds.right() + origin.x();
+    const int top = set.bounds.top() + origin.y();
+    const int bottom = set.bounds.bottom() + origin.y();
+    if (right < clip.left() || left > clip.right() || bottom < clip.top() || top > clip.bottom())
+        return {};
+    if (left < clip.left() || right > clip.right() || top < clip.top() || bottom > clip.bottom())
+        return FillStampClipped(set, bits, stride, clip, origin, pixel);
+    WriteOffsets(set, bits + Int{origin.y()} * stride + origin.x(), pixel);
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+QRect CWideLinePen::FillStampClipped(const SRunSet& set, std::uint32_t* bits, long long stride,
+                                     const QRect& clip, QPoint origin, std::uint32_t pixel) const {
+    CRunBounds bounds;
+    const SStampRun* runs = m_stampRuns.data() + set.first;
+    for (const SStampRun* r = runs; r != runs + set.count; ++r) {
+        const Int row = Int{origin.y()} + r->row;
+        const Int first = std::max<Int>(Int{origin.x()} + r->first, clip.left());
+        const Int last = std::min<Int>(Int{origin.x()} + r->first + r->count - 1, clip.right());
+        if (row < clip.top() || row > clip.bottom() || first > last)
+            continue;
+        WriteRow(bits, stride, row, first, last, pixel);
+        bounds.Add(row, first, last);
+    }
+    return bounds.Rect(false);
 }
 
 QRect CWideLinePen::Fill(std::uint32_t* bits, long long stride, const QRect& clip, QPoint from,
                          QPoint to, std::uint32_t pixel) {
     if (bits == nullptr || clip.isEmpty())
         return {};
-    const Int dx = Int{to.x()} - from.x();
-    const Int dy = Int{to.y()} - from.y();
-    if (!m_stamps.empty() && std::llabs(dx) <= kStampReach && std::llabs(dy) <= kStampReach &&
-        IsNear(from)) {
-        SStamp& stamp = m_stamps[static_cast<std::size_t>(
-            (dy + kStampReach) * (2 * kStampReach + 1) + dx + kStampReach)];
-        if (!stamp.made)
-            MakeStamp(stamp, static_cast<int>(dx), static_cast<int>(dy));
-        return FillStamp(stamp, bits, stride, clip, from, pixel);
-    }
+    UseStride(stride);
+    if (const SStamp* stamp = StampFor(from, to))
+        return FillStamp(stamp->whole, bits, stride, clip, from, pixel);
     return FillWalked(bits, stride, clip, from, to, pixel);
+}
+
+QRect CWideLinePen::FillPolyline(std::uint32_t* bits, long long stride, const QRect& clip,
+                                 QPoint from, const QPoint* points, int count,
+                                 std::uint32_t pixel) {
+    if (bits == nullptr || clip.isEmpty() || points == nullptr)
+        return {};
+    UseStride(stride);
+    // Plain integers for the tests and the bounds: this runs for every point of a trace.
+    const int clipLeft = clip.left();
+    const int clipTop = clip.top();
+    const int clipRight = clip.right();
+    const int clipBottom = clip.bottom();
+    int left = std::numeric_limits<int>::max();
+    int top = std::numeric_limits<int>::max();
+    int right = std::numeric_limits<int>::min();
+    int bottom = std::numeric_limits<int>::min();
+    const auto note = [&](int l, int t, int r, int b) {
+        left = std::min(left, l);
+        top = std::min(top, t);
+        right = std::max(right, r);
+        bottom = std::max(bottom, b);
+    };
+    const auto noteRect = [&](const QRect& r) {
+        if (!r.isEmpty())
+            note(r.left(), r.top(), r.right(), r.bottom());
+    };
+    QPoint a = from;
+    for (int i = 0; i < count; ++i) {
+        const QPoint b = points[i];
+        if (const SStamp* stamp = StampFor(a, b)) {
+            const SRunSet& set = i == 0 ? stamp->whole : stamp->tail;
+            // A segment back onto its start has no tail.
+            if (set.count > 0) {
+                const int l = set.bounds.left() + a.x();
+                const int t = set.bounds.top() + a.y();
+                const int r = set.bounds.right() + a.x();
+                const int bt = set.bounds.bottom() + a.y();
+                if (l >= clipLeft && r <= clipRight && t >= clipTop && bt <= clipBottom) {
+                    WriteOffsets(set, bits + Int{a.y()} * stride + a.x(), pixel);
+                    note(l, t, r, bt);
+                } else {
+                    noteRect(FillStamp(set, bits, stride, clip, a, pixel));
+                }
+            }
+        } else {
+            noteRect(FillWalked(bits, stride, clip, a, b, pixel));
+        }
+        a = b;
+    }
+    if (left > right)
+        return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 QRect CWideLinePen::FillWalked(std::uint32_t* bits, long long stride, const QRect& clip,

@@ -33,30 +33,52 @@ public:
     [[nodiscard]] QRect Fill(std::uint32_t* bits, long long stride, const QRect& clip, QPoint from,
                              QPoint to, std::uint32_t pixel);
 
-    // One run of covered pixels of a walked segment: on a row (on a column when the segment
-    // was walked across columns), from first to last.
-    struct SRun {
-        long long line = 0;
-        long long first = 0;
-        long long last = 0;
-    };
+    // Writes the polyline from from through points[0 .. count - 1] as Fill of each segment in
+    // turn would. The start of each segment after the first was written as the end of the one
+    // before, so only the rest of it is written again. Gives the bounding box of the pixels
+    // written, empty when none.
+    [[nodiscard]] QRect FillPolyline(std::uint32_t* bits, long long stride, const QRect& clip,
+                                     QPoint from, const QPoint* points, int count,
+                                     std::uint32_t pixel);
 
 private:
-    // The runs of a short segment from the pixel (0, 0), kept for the next segment of the same
-    // offset: the traces of a chart are made of a few such offsets.
+    // One run of covered pixels of a stamp on a row, relative to the segment's start.
+    struct SStampRun {
+        int row = 0;
+        int first = 0;
+        int count = 0;
+    };
+    // Runs of m_stampRuns, their bounding box, and the same pixels as offsets into the image
+    // of the last stride (m_stampOffsets, padded to whole blocks by repeating the last one).
+    struct SRunSet {
+        int first = 0;
+        int count = 0;
+        QRect bounds;
+        int firstOffset = 0;
+        int offsetBlocks = 0;
+    };
+    // A short segment from the pixel (0, 0), kept for the next segment of the same offset: the
+    // traces of a chart are made of a few such offsets. The tail leaves out the disc at the
+    // start, which the segment before a polyline's segment has written.
     struct SStamp {
         bool made = false;
-        bool columns = false; // the runs lie on columns
-        int firstRun = 0;     // into m_stampRuns
-        int runCount = 0;
-        QRect bounds;
+        SRunSet whole;
+        SRunSet tail;
     };
 
+    [[nodiscard]] const SStamp* StampFor(QPoint from, QPoint to);
     void MakeStamp(SStamp& stamp, int dx, int dy);
-    // The parts of Fill: a stamp wholly inside the clip, a stamp cut by it, a segment walked.
-    [[nodiscard]] QRect FillStamp(const SStamp& stamp, std::uint32_t* bits, long long stride,
+    void MakeOffsets(SRunSet& set);
+    // Makes the stamps' offsets again for rows of stride pixels.
+    void UseStride(long long stride);
+    // Writes the set's pixels around origin (which addresses the segment's start in the image
+    // of the stride the offsets were made for), none of them outside the clip.
+    void WriteOffsets(const SRunSet& set, std::uint32_t* origin, std::uint32_t pixel) const;
+    // The parts of Fill: a stamp's runs placed at origin (cut by the clip when they reach past
+    // it), a segment walked.
+    [[nodiscard]] QRect FillStamp(const SRunSet& set, std::uint32_t* bits, long long stride,
                                   const QRect& clip, QPoint origin, std::uint32_t pixel) const;
-    [[nodiscard]] QRect FillStampClipped(const SStamp& stamp, std::uint32_t* bits, long long stride,
+    [[nodiscard]] QRect FillStampClipped(const SRunSet& set, std::uint32_t* bits, long long stride,
                                          const QRect& clip, QPoint origin,
                                          std::uint32_t pixel) const;
     [[nodiscard]] QRect FillWalked(std::uint32_t* bits, long long stride, const QRect& clip,
@@ -67,7 +89,9 @@ private:
     // u * u + v * v < width * width, the reach of the end's disc along the line.
     std::vector<long long> m_discReach;
     std::vector<SStamp> m_stamps; // by offset, when the width has them
-    std::vector<SRun> m_stampRuns;
+    std::vector<SStampRun> m_stampRuns;
+    std::vector<long long> m_stampOffsets;
+    long long m_offsetStride = 0;
 };
 
 } // namespace gdi

@@ -65,6 +65,30 @@ TEST(CRecordingDC, KeepsCallsAndTheirState) {
     EXPECT_TRUE(dc.Records().empty());
 }
 
+TEST(CRecordingDC, KeepsAPolylineToAsItsLines) {
+    CRecordingDC dc;
+    CPen pen(PS_SOLID, 2, RGB(0, 0, 255));
+    dc.SelectObject(&pen);
+    dc.MoveTo(5, 6);
+    const CPoint points[] = {{7, 9}, {7, 9}, {12, 4}};
+    EXPECT_TRUE(dc.PolylineTo(points, 3));
+    EXPECT_EQ(dc.GetCurrentPosition(), CPoint(12, 4));
+    EXPECT_FALSE(dc.PolylineTo(points, 0));
+    EXPECT_FALSE(dc.PolylineTo(nullptr, 2));
+    const auto& records = dc.Records();
+    ASSERT_EQ(records.size(), 3u);
+    const std::vector<std::vector<CPoint>> expected = {
+        {{5, 6}, {7, 9}}, {{7, 9}, {7, 9}}, {{7, 9}, {12, 4}}};
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(records[i].op, SDrawRecord::Op::Line);
+        EXPECT_EQ(records[i].points, expected[i]);
+        EXPECT_EQ(records[i].pen.lopnWidth.x, 2);
+        EXPECT_EQ(records[i].pen.lopnColor, RGB(0, 0, 255));
+    }
+    EXPECT_EQ(dc.GetPixel(7, 8), RGB(0, 0, 255));
+}
+
 TEST(CRecordingDC, MeasuresTextsByAFixedPitch) {
     CRecordingDC dc;
     const gdi::CFixedPitchMeasurer measurer(7, 12);

@@ -270,6 +270,74 @@ TEST(CDCTextOut, ALineDrawnBeforeLeavesTheTextBackgroundAlone) {
     }
 }
 
+TEST(CDCTextOut, TextsDrawnAgainLookAsTheFirstTime) {
+    // A context keeps the glyphs of a text it draws again; the second and third drawings must
+    // give the pixels of a first one, which the painter lays out itself.
+    struct SFont {
+        const char* face;
+        int height;
+        int weight;
+        bool italic;
+        bool underline;
+        int width;
+        std::uint8_t quality;
+    };
+    const SFont fonts[] = {
+        {"Arial", -16, FW_NORMAL, false, false, 0, DEFAULT_QUALITY},
+        {"MS Shell Dlg 2", -11, FW_NORMAL, false, false, 0, DEFAULT_QUALITY},
+        {"Arial", -13, FW_BOLD, false, false, 0, DEFAULT_QUALITY},
+        {"Times New Roman", -21, FW_NORMAL, true, false, 0, DEFAULT_QUALITY},
+        {"Arial", 18, FW_NORMAL, false, false, 0, NONANTIALIASED_QUALITY},
+        {"Courier New", -15, FW_NORMAL, false, false, 11, DEFAULT_QUALITY},
+        {"Arial", -14, FW_NORMAL, false, true, 0, DEFAULT_QUALITY},
+    };
+    const char* const texts[] = {"12.5",          "-0.25",       "km/h",       "Lap 17",
+                                 "office ffi Wa", "°C µs äöü €", "שלום 12 km", "a\u200fb"};
+    const CPoint places[] = {{7, 5}, {63, 31}, {130, 58}};
+    for (const SFont& f : fonts) {
+        LOGFONT lf;
+        lf.lfFaceName = f.face;
+        lf.lfHeight = f.height;
+        lf.lfWeight = f.weight;
+        lf.lfItalic = f.italic ? 1 : 0;
+        lf.lfUnderline = f.underline ? 1 : 0;
+        lf.lfWidth = f.width;
+        lf.lfQuality = f.quality;
+        CFont font;
+        ASSERT_TRUE(font.CreateFontIndirect(&lf));
+        for (const int bkMode : {TRANSPARENT, OPAQUE}) {
+            for (const char* text : texts) {
+                SCOPED_TRACE(testing::Message()
+                             << f.face << " " << f.height << " '" << text << "' mode " << bkMode);
+                const auto draw = [&](CDC& dc, CPoint at, int k) {
+                    dc.SelectObject(&font);
+                    dc.SetBkMode(bkMode);
+                    dc.SetBkColor(RGB(200, 220, 255));
+                    dc.SetTextColor(RGB(40 * k, 0, 120));
+                    if (k == 1) {
+                        dc.DrawText(text, CRect(at.x, at.y, at.x + 120, at.y + 30),
+                                    DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+                    } else {
+                        dc.TextOut(at.x, at.y, text);
+                    }
+                };
+                QImage again = WhiteImage(260, 100);
+                QImage first = WhiteImage(260, 100);
+                {
+                    CImageDC dc(again);
+                    for (int k = 0; k < 3; ++k)
+                        draw(dc, places[k], k);
+                }
+                for (int k = 0; k < 3; ++k) {
+                    CImageDC dc(first);
+                    draw(dc, places[k], k);
+                }
+                EXPECT_TRUE(again == first);
+            }
+        }
+    }
+}
+
 TEST(CDCFonts, HeightsFollowTheSignRuleAt96Dpi) {
     QImage image = WhiteImage(10, 10);
     CImageDC dc(image);

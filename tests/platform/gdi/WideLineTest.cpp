@@ -1,7 +1,7 @@
 // Lines written straight into the pixels of an image: pens of every width against a per-pixel
 // reference worked here from the rule (the distance of each pixel centre to each segment), the
 // thickness of straight lines, the one-pixel pen's end pixel, clipping at the image's edges and
-// to clip regions, far coordinates, and the area reported as drawn.
+// to clip regions, far coordinates, the area reported as drawn, and polylines drawn in one call.
 
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CImageDC.h"
@@ -310,5 +310,88 @@ TEST(CDCLines, TheAreaNotedForPainterLinesHoldsThem) {
         const QRect changed = ChangedBounds(image);
         ASSERT_FALSE(changed.isEmpty());
         EXPECT_TRUE(noted.contains(changed));
+    }
+}
+
+TEST(CDCLines, PolylineToDrawsWhatItsLineToCallsDraw) {
+    constexpr int kWidth = 40;
+    constexpr int kHeight = 32;
+    std::mt19937 random(20261217);
+    std::uniform_int_distribution<int> xs(-8, kWidth + 8);
+    std::uniform_int_distribution<int> ys(-8, kHeight + 8);
+    std::uniform_int_distribution<int> count(2, 12);
+    std::uniform_int_distribution<int> step(-2, 2);
+    std::uniform_int_distribution<int> jump(0, 9);
+    struct SPen {
+        int width;
+        int style;
+    };
+    // Styled one-pixel pens carry their dashes on from segment to segment.
+    const SPen pens[] = {{1, PS_SOLID}, {1, PS_DOT},   {2, PS_SOLID}, {3, PS_SOLID},
+                         {4, PS_DASH},  {5, PS_SOLID}, {8, PS_SOLID}, {17, PS_SOLID}};
+    for (const SPen& p : pens) {
+        for (int n = 0; n < 60; ++n) {
+            // Mostly short steps (zero ones too), now and then a jump across the image.
+            SPolyline line;
+            line.width = p.width;
+            const int points = count(random);
+            line.points.emplace_back(xs(random), ys(random));
+            for (int k = 1; k < points; ++k) {
+                if (jump(random) == 0)
+                    line.points.emplace_back(xs(random), ys(random));
+                else
+                    line.points.emplace_back(line.points.back().x + step(random),
+                                             line.points.back().y + step(random));
+            }
+            SCOPED_TRACE(Describe(line) + " style " + std::to_string(p.style) + " case " +
+                         std::to_string(n));
+            // Some inside a clip rectangle, some inside an ellipse, some shifted by the mapping.
+            const auto prepare = [&](CDC& dc, CRgn& clip) {
+                if (n % 4 == 1) {
+                    dc.IntersectClipRect(5, 4, 31, 25);
+                } else if (n % 4 == 2) {
+                    clip.CreateEllipticRgn(3, 2, 37, 30);
+                    dc.SelectClipRgn(&clip);
+                } else if (n % 4 == 3) {
+                    dc.SetViewportOrg(3, -2);
+                }
+            };
+            QImage byLines = WhiteImage(kWidth, kHeight);
+            QImage byPolyline = WhiteImage(kWidth, kHeight);
+            QRect linesDrawn;
+            QRect polylineDrawn;
+            CPoint linesEnd;
+            CPoint polylineEnd;
+            {
+                CBoundsDC dc(byLines);
+                CRgn clip;
+                prepare(dc, clip);
+                CPen pen(p.style, p.width, kInk);
+                dc.SelectObject(&pen);
+                dc.MoveTo(line.points[0]);
+                for (std::size_t k = 1; k < line.points.size(); ++k)
+                    dc.LineTo(line.points[k]);
+                linesDrawn = dc.TakeDrawnBounds();
+                linesEnd = dc.GetCurrentPosition();
+            }
+            {
+                CBoundsDC dc(byPolyline);
+                CRgn clip;
+                prepare(dc, clip);
+                CPen pen(p.style, p.width, kInk);
+                dc.SelectObject(&pen);
+                dc.MoveTo(line.points[0]);
+                EXPECT_TRUE(dc.PolylineTo(line.points.data() + 1,
+                                          static_cast<int>(line.points.size()) - 1));
+                polylineDrawn = dc.TakeDrawnBounds();
+                polylineEnd = dc.GetCurrentPosition();
+            }
+            ASSERT_TRUE(byPolyline == byLines);
+            EXPECT_EQ(polylineEnd, linesEnd);
+            EXPECT_EQ(polylineDrawn, linesDrawn);
+            if (p.style == PS_SOLID && n % 4 == 0) {
+                EXPECT_EQ(FirstMismatch(byPolyline, line, QRegion(0, 0, kWidth, kHeight)), "none");
+            }
+        }
     }
 }
