@@ -292,6 +292,10 @@ public:
     [[nodiscard]] float GetDeltaAtCursor(int index) const;
     [[nodiscard]] float GetDeltaFromReference(int index) const;
     [[nodiscard]] const std::string& GetDeltaCurveName(int index) const;
+    // The addresses of those two values, which the delta strip's traces show live; none past
+    // the curves. Valid until the curves are computed again.
+    [[nodiscard]] const float* GetDeltaAtCursorPointer(int index) const;
+    [[nodiscard]] const float* GetDeltaFromReferencePointer(int index) const;
 
     // --- Document commands -------------------------------------------------------------------
     // The ids of the segment, arrangement and load-test commands, and of those with only an

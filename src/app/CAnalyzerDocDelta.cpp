@@ -133,6 +133,18 @@ float CAnalyzerDoc::GetDeltaFromReference(int index) const {
     return At(m_deltaFromReference, index);
 }
 
+const float* CAnalyzerDoc::GetDeltaAtCursorPointer(int index) const {
+    return index >= 0 && index < static_cast<int>(m_deltaAtCursor.size())
+               ? &m_deltaAtCursor[static_cast<std::size_t>(index)]
+               : nullptr;
+}
+
+const float* CAnalyzerDoc::GetDeltaFromReferencePointer(int index) const {
+    return index >= 0 && index < static_cast<int>(m_deltaFromReference.size())
+               ? &m_deltaFromReference[static_cast<std::size_t>(index)]
+               : nullptr;
+}
+
 const std::string& CAnalyzerDoc::GetDeltaCurveName(int index) const {
     return At(m_deltaCurveNames, index);
 }

@@ -59,7 +59,7 @@ public:
     float GetSpectrumReadout() const { return m_readout; }
     const std::string& GetSpectrumReadoutText() const { return m_readoutText; }
     float GetReferenceValue() const { return m_reference; }
-    float GetDifference() const { return m_difference; }
+    const float& GetDifference() const { return m_difference; }
     // The current value printed with the value format (formatted when first asked for).
     const std::string& GetValueText() const;
 
@@ -93,7 +93,8 @@ public:
     // without samples.
     const data::CSampleSummary* GetSampleSummary() const;
     std::uint32_t GetSampleCount() const;
-    float GetCurrentValue() const { return m_current; }
+    // Chart traces keep the addresses of the current value, the difference and the change.
+    const float& GetCurrentValue() const { return m_current; }
     float& GetChangePerSecondRef() { return m_changePerSecond; }
     const std::string& GetName() const { return m_name; }
     const std::string& GetValueFormat() const { return m_valueFormat; }

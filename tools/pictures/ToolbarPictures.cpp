@@ -610,10 +610,50 @@ constexpr bool AscendingIds() {
 }
 static_assert(AscendingIds(), "one picture per command, by ascending id");
 
+// The time/distance view's strip, in its button order: zoom, mode, arrangement, Settings.
+constexpr std::array kStripBitmaps{
+    SStripBitmap{478, cmd::kOverlappedGraphs}, SStripBitmap{480, cmd::kMixedGraphs},
+    SStripBitmap{481, cmd::kTiledGraphs},      SStripBitmap{482, cmd::kSettings},
+    SStripBitmap{489, cmd::kTrackMap},         SStripBitmap{490, cmd::kToggleDelta},
+    SStripBitmap{491, cmd::kTimeDistance},     SStripBitmap{492, cmd::kSnap},
+    SStripBitmap{493, cmd::kZoomEnable},       SStripBitmap{494, cmd::kZoomIn},
+    SStripBitmap{495, cmd::kZoomOut},          SStripBitmap{496, cmd::kZoomToOneLap},
+};
+
+constexpr bool StripBitmapsHavePictures() {
+    for (std::size_t i = 0; i < kStripBitmaps.size(); ++i) {
+        if (i > 0 && kStripBitmaps[i - 1].bitmapId >= kStripBitmaps[i].bitmapId) {
+            return false;
+        }
+        bool found = false;
+        for (const SToolbarPicture& picture : kPictures) {
+            found = found || picture.commandId == kStripBitmaps[i].commandId;
+        }
+        if (!found) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(StripBitmapsHavePictures(), "one bitmap per id, each of a command with a picture");
+
 } // namespace
 
 std::span<const SToolbarPicture> ToolbarPictures() {
     return kPictures;
+}
+
+std::span<const SStripBitmap> StripBitmaps() {
+    return kStripBitmaps;
+}
+
+const SToolbarPicture* FindToolbarPicture(unsigned commandId) {
+    for (const SToolbarPicture& picture : kPictures) {
+        if (picture.commandId == commandId) {
+            return &picture;
+        }
+    }
+    return nullptr;
 }
 
 QImage DrawToolbarPicture(const SToolbarPicture& picture, int sizePx) {

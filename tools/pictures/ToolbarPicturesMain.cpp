@@ -1,6 +1,7 @@
 // The build step that draws the main toolbar's pictures and the resource file that compiles them
 // into the program: <folder>/<size>/<id>.png for 16 and 32 pixels and <folder>/<name>.qrc, which
-// addresses each as ":/toolbar/<size>/<command id>".
+// addresses each as ":/toolbar/<size>/<command id>"; and the chart views' strip bitmaps,
+// <folder>/strip/<bitmap id>.png at 16 pixels, addressed as ":/bitmaps/<bitmap id>".
 // Usage: toolbar_pictures <output folder> <resource name>
 
 #include "ToolbarPictures.h"
@@ -19,6 +20,8 @@
 namespace {
 
 constexpr int kSizes[] = {16, 32};
+// The strip buttons are as high as the tests tab strip (21 or 24 pixels).
+constexpr int kStripSize = 16;
 
 [[nodiscard]] bool WritePng(const QImage& image, const std::string& path) {
     QByteArray bytes;
@@ -30,14 +33,21 @@ constexpr int kSizes[] = {16, 32};
         path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
+[[nodiscard]] bool MakeFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        std::fprintf(stderr, "cannot make the folder %s: %s\n", folder.c_str(),
+                     error.message().c_str());
+        return false;
+    }
+    return true;
+}
+
 // Draws every picture at one size into <folder>/<size>/ and adds its lines to the resource file.
 [[nodiscard]] bool DrawAtSize(const std::filesystem::path& folder, int size, std::string& qrc) {
     const std::string sub = std::to_string(size);
-    std::error_code error;
-    std::filesystem::create_directories(folder / sub, error);
-    if (error) {
-        std::fprintf(stderr, "cannot make the folder %s: %s\n", (folder / sub).c_str(),
-                     error.message().c_str());
+    if (!MakeFolder(folder / sub)) {
         return false;
     }
     for (const pictures::SToolbarPicture& picture : pictures::ToolbarPictures()) {
@@ -48,6 +58,24 @@ constexpr int kSizes[] = {16, 32};
             return false;
         }
         qrc += "        <file alias=\"" + name + "\">" + name + ".png</file>\n";
+    }
+    return true;
+}
+
+[[nodiscard]] bool DrawStripBitmaps(const std::filesystem::path& folder, std::string& qrc) {
+    if (!MakeFolder(folder / "strip")) {
+        return false;
+    }
+    for (const pictures::SStripBitmap& bitmap : pictures::StripBitmaps()) {
+        const pictures::SToolbarPicture* picture = pictures::FindToolbarPicture(bitmap.commandId);
+        const std::string id = std::to_string(bitmap.bitmapId);
+        const std::filesystem::path path = folder / "strip" / (id + ".png");
+        if (picture == nullptr ||
+            !WritePng(pictures::DrawToolbarPicture(*picture, kStripSize), path.string())) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            return false;
+        }
+        qrc += "        <file alias=\"" + id + "\">strip/" + id + ".png</file>\n";
     }
     return true;
 }
@@ -66,6 +94,10 @@ int main(int argc, char** argv) {
         if (!DrawAtSize(folder, size, qrc)) {
             return 1;
         }
+    }
+    qrc += "    </qresource>\n    <qresource prefix=\"/bitmaps\">\n";
+    if (!DrawStripBitmaps(folder, qrc)) {
+        return 1;
     }
     qrc += "    </qresource>\n</RCC>\n";
     const std::filesystem::path qrcPath = folder / (std::string(argv[2]) + ".qrc");

@@ -2,7 +2,9 @@
 
 #include "app/CAnalyzerDoc.h"
 #include "app/ui/CAnalyzerApp.h"
+#include "charts/ui/CView_MisTimeDist.h"
 #include "charts/ui/ViewDialogFactory.h"
+#include "platform/ui/CCreateContext.h"
 #include "settings/ui/CDlg_Set.h"
 #include "settings/ui/CDlg_Set__SetTLX.h"
 #include "testdb/ui/BrowserViewClass.h"
@@ -15,6 +17,7 @@ namespace app {
 void RegisterViewClasses() {
     // The panels and analysis views register here as they come.
     testdb::RegisterBrowserViewClass();
+    platform::RegisterRuntimeClass(CView_MisTimeDist::RuntimeClass());
 }
 
 void RegisterViewDialogs() {

@@ -1,0 +1,344 @@
+// Speed of the time/distance view over a one-hour test at 1 kHz (24 channels, 40 laps of 90 s,
+// written with the test-file fixture writer), distance base, snap off, in a 1600 x 1000 view:
+// (a) 12 shown measures of 4 shown laps, hint 7 (the chart set built again) and its rendering;
+// (b) hint 1, a cursor move; (c) one shown segment covering the whole hour with 12 measures,
+// hint 7 and rendering. References in the same run: every sample of the same visible windows
+// drawn as QPainter polylines with a 2-pixel pen into the same plot rectangles (all traces of
+// (a), two of the twelve traces of (c)).
+
+#include "app/CAnalyzerDoc.h"
+#include "charts/CPlotArea.h"
+#include "charts/CPlotLayout.h"
+#include "charts/CPlotSet.h"
+#include "charts/ui/CView_MisTimeDist.h"
+#include "data/CTLX.h"
+#include "data/CTLXMisura.h"
+#include "data/CTLXTratto.h"
+#include "data/CTLXTrattoList.h"
+#include "data/PlotState.h"
+#include "platform/gdi/CBitmap.h"
+#include "platform/gdi/CDC.h"
+#include "platform/ui/CCreateContext.h"
+#include "profile/IFinestra.h"
+#include "profile/IMisura.h"
+#include "profile/IProfile.h"
+#include "support/BenchMain.h"
+#include "support/TlxFixture.h"
+#include "support/app/DocumentHarness.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPolygonF>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kChannels = 24;
+constexpr int kLaps = 40;
+constexpr std::uint32_t kLapMs = 90000;
+constexpr std::uint32_t kHourMs = kLaps * kLapMs;
+constexpr int kShownMeasures = 12;
+constexpr int kWidth = 1600;
+constexpr int kHeight = 1000;
+
+// The frame of the view, knowing its layout window as the program's analysis frames do.
+class CBenchFrame : public QMdiSubWindow, public IAnalysisFrame {
+public:
+    explicit CBenchFrame(IFinestra* window) : m_window(window) {}
+    void Close() override { close(); }
+    void Activate() override {}
+    void Restore() override {}
+    [[nodiscard]] bool IsActive() const override { return true; }
+    [[nodiscard]] bool IsTrackMapFrame() const override { return false; }
+    [[nodiscard]] IFinestra* GetLayoutWindow() const override { return m_window; }
+
+private:
+    IFinestra* m_window;
+};
+
+// The hour at 1 kHz: each channel a few slow waves with a fast ripple, in raw counts.
+std::string WriteHour(const std::string& folder) {
+    testsupport::TlxFixture f;
+    f.header.version = 600;
+    f.header.fileName = "hour.tlx";
+    f.info.testName = "Hour";
+    for (int l = 0; l < kLaps; ++l) {
+        testsupport::FixtureLap lap;
+        lap.run = 1;
+        lap.number = static_cast<std::int16_t>(l + 1);
+        lap.duration = kLapMs;
+        f.laps.push_back(lap);
+    }
+    for (int c = 0; c < kChannels; ++c) {
+        testsupport::FixtureChannel channel;
+        channel.name = "Channel " + std::to_string(c + 1);
+        channel.sensorCode = 1;
+        channel.category = 3;
+        channel.rateCode = 8;
+        channel.raw.resize(kHourMs);
+        for (std::uint32_t i = 0; i < kHourMs; ++i) {
+            const double t = i / 1000.0;
+            const double v = 2000.0 + 1500.0 * std::sin(t * (0.07 + 0.01 * c)) +
+                             200.0 * std::sin(t * 9.0 + c) + static_cast<double>((i * 7919U) % 97);
+            channel.raw[i] = static_cast<std::uint16_t>(v);
+        }
+        f.channels.push_back(std::move(channel));
+    }
+    f.runs.resize(1);
+    testsupport::FillDerivedFields(f);
+    const std::string path = folder + "/hour.tlx";
+    testsupport::SaveTlx(testsupport::WriteTlx(f), path);
+    return path;
+}
+
+class CHourView {
+public:
+    CHourView() {
+        doc = &h.MakeDocument();
+        const std::string folder = h.folder.Path() + "/DATA";
+        std::filesystem::create_directories(folder);
+        auto made = std::make_unique<CTLX>(h.app.GetVehicleTypeSetting(), h.app.GetProfile(),
+                                           h.app.GetUnitsManager(), h.app.GetMathEngine(), 0);
+        int error = 0;
+        if (made->Open(WriteHour(folder), 1, 0, 0, error, h.app.GetVehicleTypeSetting()) == 0) {
+            std::fprintf(stderr, "the hour did not open: %d\n", error);
+            std::exit(2);
+        }
+        // 100 m/s: laps of 9000 m.
+        std::vector<float>& table = made->EditDistanceTable();
+        table.resize(kHourMs / 100 + 2);
+        for (std::size_t k = 0; k < table.size(); ++k) {
+            table[k] = 10.0F * static_cast<float>(k);
+        }
+        made->RebuildLapDistances(true);
+        test = doc->AppendLoadedTest(std::move(made));
+        IProfile* profile = h.app.GetProfile();
+        for (int c = 0; c < kChannels; ++c) {
+            profile->AddMeasure("Channel " + std::to_string(c + 1), {1, 0}, 0.0F, 5000.0F, 1, false,
+                                0.0F, false, 0.0F, "", false);
+        }
+        IFinestra* window = profile->OpenWindow(1);
+        int shown = 0;
+        for (IMisura* measure : profile->GetActiveMeasures()) {
+            measure->SetShown(window, shown < kShownMeasures);
+            // Two measures in each of the six mixed graphs.
+            for (int step = 0; step < shown / 2 && shown < kShownMeasures; ++step) {
+                (void)profile->StepMixedPosition(measure, window, true);
+            }
+            ++shown;
+        }
+        main.resize(kWidth + 40, kHeight + 80);
+        auto* mdi = new QMdiArea(&main);
+        main.setCentralWidget(mdi);
+        auto* frame = new CBenchFrame(window);
+        CCreateContext context;
+        context.m_pCurrentDoc = doc;
+        view = dynamic_cast<CView_MisTimeDist*>(
+            CView_MisTimeDist::RuntimeClass()->CreateView(frame, &context));
+        frame->setWidget(view);
+        mdi->addSubWindow(frame);
+        main.show();
+        frame->show();
+        view->resize(kWidth, kHeight);
+        view->OnInitialUpdate();
+        QApplication::processEvents();
+        (void)target.CreateCompatibleDC(nullptr);
+        (void)bitmap.CreateCompatibleBitmap(&target, kWidth, kHeight);
+        (void)target.SelectObject(&bitmap);
+    }
+
+    // Four laps shown, distance base, snap off.
+    void ShowLaps() {
+        if (mode == 1) {
+            return;
+        }
+        ClearSegments();
+        doc->GetPlotState().SnapMode = 0;
+        doc->GetPlotState().PlotBase = data::PlotBase::Distance;
+        for (int lap = 0; lap < 4; ++lap) {
+            (void)doc->ShowLap(test, lap, Notify::No);
+        }
+        Build();
+        mode = 1;
+    }
+    // One segment over the whole hour (snap on, time base).
+    void ShowHour() {
+        if (mode == 2) {
+            return;
+        }
+        ClearSegments();
+        doc->GetPlotState().SnapMode = 1;
+        doc->GetPlotState().PlotBase = data::PlotBase::Time;
+        (void)test->GetSegmentList()->Add(0, kHourMs, 0.0F, 0.0F, 1.0F, true);
+        doc->RebuildSegmentList();
+        doc->UpdateAxisExtent();
+        Build();
+        mode = 2;
+    }
+    // Hint 7 and the paint that follows.
+    void Build() {
+        view->OnUpdate(nullptr, ViewHint::DeltaCurvesRecomputed, {});
+        view->DrawChart(target);
+    }
+
+    // Every sample of each trace's visible window as a polyline into its plot's graph.
+    void MakeReference(int tracesPerPlotLimit) {
+        polylines.clear();
+        CPlotSet& set = view->GetChartSet();
+        for (int p = 0; p < set.GetPlotCount(); ++p) {
+            const CPlot& plot = *set.GetPlot(p);
+            const CPlotLayout* layout = view->GetPlotArea().GetLayout(p);
+            if (layout == nullptr) {
+                continue;
+            }
+            const CRect graph = layout->m_rcGraph;
+            const int traces = std::min(plot.GetChannelCount(), tracesPerPlotLimit);
+            for (int k = 0; k < traces; ++k) {
+                const CTLXTratto* segment = plot.GetSegments().at(static_cast<std::size_t>(
+                    std::min<int>(k, static_cast<int>(plot.GetSegments().size()) - 1)));
+                const CTLXMisura* channel = segment->GetMisura(k % kChannels);
+                const std::span<const float> samples = channel->GetSamples();
+                const std::size_t from = segment->GetStart();
+                const std::size_t to = std::min<std::size_t>(
+                    samples.size(),
+                    static_cast<std::size_t>(segment->GetStart()) + segment->GetDuration());
+                QPolygonF line;
+                line.reserve(static_cast<qsizetype>(to - from));
+                const double sx = graph.Width() / static_cast<double>(to - from);
+                const double sy = graph.Height() / 5000.0;
+                for (std::size_t i = from; i < to; ++i) {
+                    line.append(
+                        QPointF(graph.left + (i - from) * sx, graph.bottom - samples[i] * sy));
+                }
+                polylines.push_back(std::move(line));
+            }
+        }
+    }
+    void DrawReference(QImage& image) const {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setPen(QPen(Qt::blue, 2));
+        for (const QPolygonF& line : polylines) {
+            painter.drawPolyline(line);
+        }
+    }
+
+    testsupport::DocumentHarness h;
+    CAnalyzerDoc* doc = nullptr;
+    CTLX* test = nullptr;
+    QMainWindow main;
+    CView_MisTimeDist* view = nullptr;
+    CDC target;
+    CBitmap bitmap;
+    std::vector<QPolygonF> polylines;
+    int mode = 0;
+
+private:
+    void ClearSegments() {
+        CTLXTrattoList& list = *test->GetSegmentList();
+        doc->GetPlotState().ShownSegments.clear();
+        list.DeleteAll();
+        doc->RebuildSegmentList();
+    }
+};
+
+// Made on first use; gone before the application object.
+std::unique_ptr<CHourView>& HourSlot() {
+    static std::unique_ptr<CHourView> hour;
+    return hour;
+}
+
+CHourView& Hour() {
+    if (HourSlot() == nullptr) {
+        HourSlot() = std::make_unique<CHourView>();
+    }
+    return *HourSlot();
+}
+
+void LapsHint7(benchmark::State& state) {
+    CHourView& hour = Hour();
+    hour.ShowLaps();
+    for (auto _ : state) {
+        hour.Build();
+    }
+}
+
+void LapsHint1(benchmark::State& state) {
+    CHourView& hour = Hour();
+    hour.ShowLaps();
+    int step = 0;
+    const int renders = hour.view->GetChartSet().GetRenderCount();
+    for (auto _ : state) {
+        const SCursorInfo info{static_cast<float>(++step % 100) / 100.0F, "time", "distance base"};
+        hour.view->OnUpdate(nullptr, ViewHint::CursorMoved, &info);
+    }
+    if (hour.view->GetChartSet().GetRenderCount() != renders) {
+        state.SkipWithError("a cursor move rendered the charts");
+    }
+}
+
+void LapsPolylines(benchmark::State& state) {
+    CHourView& hour = Hour();
+    hour.ShowLaps();
+    hour.MakeReference(1000);
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        hour.DrawReference(image);
+    }
+}
+
+void HourHint7(benchmark::State& state) {
+    CHourView& hour = Hour();
+    hour.ShowHour();
+    for (auto _ : state) {
+        hour.Build();
+    }
+}
+
+void HourPolylines(benchmark::State& state) {
+    CHourView& hour = Hour();
+    hour.ShowHour();
+    // Two of the twelve traces: the first of two graphs.
+    hour.MakeReference(1);
+    hour.polylines.resize(std::min<std::size_t>(2, hour.polylines.size()));
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        hour.DrawReference(image);
+    }
+}
+
+} // namespace
+
+BENCHMARK(LapsHint7)->Unit(benchmark::kMillisecond);
+BENCHMARK(LapsPolylines)->Unit(benchmark::kMillisecond);
+BENCHMARK(LapsHint1)->Unit(benchmark::kMillisecond);
+BENCHMARK(HourHint7)->Unit(benchmark::kMillisecond);
+BENCHMARK(HourPolylines)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchsupport::CRecordingReporter reporter;
+    const bool ran = benchsupport::RunBenchmarks(argc, argv, reporter);
+    HourSlot().reset();
+    if (!ran) {
+        return 1;
+    }
+    std::printf("\n");
+    benchsupport::ReportTimes(reporter, {{"LapsHint7", "LapsPolylines", 1.0 / 50.0, 10.0},
+                                         {"LapsHint1", "", 0.0, 1.0},
+                                         {"HourHint7", "HourPolylines", 0.0, 8.0}});
+    return 0;
+}

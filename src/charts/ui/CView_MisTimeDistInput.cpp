@@ -1,0 +1,371 @@
+// The time/distance view's strip buttons, mouse, wheel and keys, context menu, activation,
+// settings dialog and reopening.
+
+#include "charts/ui/CView_MisTimeDist.h"
+
+#include "app/CAnalyzerDoc.h"
+#include "app/core/CommandIds.h"
+#include "charts/ui/IViewMainFrame.h"
+#include "charts/ui/ViewDialogFactory.h"
+#include "controls/XButton_RQB.h"
+#include "platform/lang/ui/LanguageWidgets.h"
+#include "platform/gdi/CDC.h"
+#include "platform/ui/CPopupMenu.h"
+#include "profile/CSalvaDatiMisTimeDist.h"
+#include "profile/ISalvaDatiMisTimeDist.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace {
+
+// The context menu (menu 239) with the English texts its language table replaces.
+const std::vector<SMenuEntry>& ContextMenuEntries() {
+    static const std::vector<SMenuEntry> entries = {
+        {static_cast<int>(cmd::kTrackMap), "Tr&ack map \tShift+F1"},
+        kMenuSeparator,
+        {32806, "Measures toolbar \tAlt+F11"},
+        {32912, "Laps toolbar"},
+        kMenuSeparator,
+        {static_cast<int>(cmd::kMathChannels), "&Math channels \tAlt+F8"},
+        {static_cast<int>(cmd::kModifyTestChannels), "Modify test channels \tAlt+F10"},
+        {33500, "Color channel"},
+        kMenuSeparator,
+        {static_cast<int>(cmd::kPrint), "&Print \tShift+F12"},
+        {static_cast<int>(cmd::kPrintPreview), "Print Pre&view \tShift+F11"},
+        kMenuSeparator,
+        {static_cast<int>(cmd::kOverlappedGraphs), "Overlapped graphs"},
+        {static_cast<int>(cmd::kMixedGraphs), "Mixed graphs"},
+        {static_cast<int>(cmd::kTiledGraphs), "Tiled graphs"},
+        kMenuSeparator,
+        {static_cast<int>(cmd::kPlotSettings), "Plot settings \tAlt+F9"},
+        {static_cast<int>(cmd::kSettings), "Settings"},
+        kMenuSeparator,
+        {static_cast<int>(cmd::kZoomEnable), "Zoom &Enable \tShift+F9"},
+        {static_cast<int>(cmd::kZoomToOneLap), "Zoom 1 &lap \tShift+F10"},
+        kMenuSeparator,
+        {static_cast<int>(cmd::kLoadTest), "Load test"},
+        {static_cast<int>(cmd::kUnloadTest), "&Unload test \tAlt+F3"},
+    };
+    return entries;
+}
+
+// The document command each strip button runs (its tooltip is that command's).
+unsigned CommandOfButton(int id) {
+    switch (id) {
+    case CView_MisTimeDist::kOverlappedButton:
+        return cmd::kOverlappedGraphs;
+    case CView_MisTimeDist::kMixedButton:
+        return cmd::kMixedGraphs;
+    case CView_MisTimeDist::kTiledButton:
+        return cmd::kTiledGraphs;
+    case CView_MisTimeDist::kTrackMapButton:
+        return cmd::kTrackMap;
+    case CView_MisTimeDist::kDeltaButton:
+        return cmd::kToggleDelta;
+    case CView_MisTimeDist::kTimeDistanceButton:
+        return cmd::kTimeDistance;
+    case CView_MisTimeDist::kSnapButton:
+        return cmd::kSnap;
+    case CView_MisTimeDist::kZoomEnableButton:
+        return cmd::kZoomEnable;
+    case CView_MisTimeDist::kZoomInButton:
+        return cmd::kZoomIn;
+    case CView_MisTimeDist::kZoomOutButton:
+        return cmd::kZoomOut;
+    case CView_MisTimeDist::kZoomOneLapButton:
+        return cmd::kZoomToOneLap;
+    default:
+        return 0;
+    }
+}
+
+UINT KeyFlags(const QMouseEvent& event) {
+    UINT flags = 0;
+    if (event.buttons().testFlag(Qt::LeftButton)) {
+        flags |= MK_LBUTTON;
+    }
+    if (event.modifiers().testFlag(Qt::ControlModifier)) {
+        flags |= MK_CONTROL;
+    }
+    return flags;
+}
+
+CPoint PointOf(const QMouseEvent& event) {
+    const QPoint p = event.position().toPoint();
+    return {p.x(), p.y()};
+}
+
+} // namespace
+
+// --- Tooltips ------------------------------------------------------------------------------------
+
+std::string CView_MisTimeDist::CommandTooltip(unsigned command) const {
+    std::string text;
+    const charts::IViewMainFrame* frame = charts::FindViewMainFrame(this);
+    if (frame != nullptr) {
+        (void)frame->GetCommandTooltip(command, text);
+    }
+    return text;
+}
+
+void CView_MisTimeDist::AddButtonTooltip(int id) {
+    XButton_RQB* button = GetButton(id);
+    if (button == nullptr) {
+        return;
+    }
+    const std::string text = CommandTooltip(CommandOfButton(id));
+    (void)m_toolTip.AddTool(button, text);
+    button->SetToolTipText(text);
+}
+
+void CView_MisTimeDist::AddButtonTooltips() {
+    if (m_settingsButton.button != nullptr) {
+        const std::string text = CommandTooltip(cmd::kSettings);
+        (void)m_toolTip.AddTool(m_settingsButton.button, text);
+        m_settingsButton.button->setToolTip(QString::fromStdString(text));
+    }
+    for (int id = kFirstButton; id < kFirstButton + kButtonCount; ++id) {
+        AddButtonTooltip(id);
+    }
+    (void)m_toolTip.AddTool(this, "");
+}
+
+// --- Strip buttons -------------------------------------------------------------------------------
+
+void CView_MisTimeDist::OnArrangementButton(int id) {
+    for (const int other : {kOverlappedButton, kMixedButton, kTiledButton}) {
+        XButton_RQB* button = GetButton(other);
+        button->SetState(other == id);
+        button->setEnabled(other != id);
+    }
+    if (CAnalyzerDoc* document = GetDocument()) {
+        (void)document->RunDocumentCommand(CommandOfButton(id));
+    }
+    for (const int other : {kOverlappedButton, kMixedButton, kTiledButton}) {
+        m_toolTip.DelTool(GetButton(other));
+        GetButton(other)->SetToolTipText("");
+    }
+    m_toolTip.DelTool(this);
+    for (const int other : {kOverlappedButton, kMixedButton, kTiledButton}) {
+        if (other != id) {
+            AddButtonTooltip(other);
+        }
+    }
+}
+
+void CView_MisTimeDist::OnStripButton(int id) {
+    CAnalyzerDoc* document = GetDocument();
+    if (document == nullptr) {
+        return;
+    }
+    switch (id) {
+    case kOverlappedButton:
+    case kMixedButton:
+    case kTiledButton:
+        OnArrangementButton(id);
+        return;
+    case kTrackMapButton:
+        document->OnShowTrackMap();
+        return;
+    case kDeltaButton:
+        document->OnToggleDelta();
+        break;
+    case kTimeDistanceButton:
+        document->OnTimeDistanceMode();
+        break;
+    case kSnapButton:
+        document->ToggleSnap();
+        break;
+    case kZoomEnableButton:
+        GetButton(kZoomEnableButton)->setEnabled(false);
+        document->OnZoomEnable();
+        GetButton(kZoomOneLapButton)->setEnabled(true);
+        return;
+    case kZoomOneLapButton:
+        GetButton(kZoomOneLapButton)->setEnabled(false);
+        document->OnZoomOneLap();
+        GetButton(kZoomEnableButton)->setEnabled(true);
+        return;
+    case kZoomInButton:
+        document->ZoomIn();
+        return;
+    case kZoomOutButton:
+        document->ZoomOut();
+        return;
+    default:
+        return;
+    }
+    // The navigation keys keep working after a click on the strip.
+    setFocus();
+}
+
+void CView_MisTimeDist::RunArrangementOfSettings() {
+    if (m_pSettings == nullptr) {
+        return;
+    }
+    switch (m_pSettings->GetArrangement()) {
+    case 0:
+        OnArrangementButton(kTiledButton);
+        break;
+    case 1:
+        OnArrangementButton(kOverlappedButton);
+        break;
+    case 2:
+        OnArrangementButton(kMixedButton);
+        break;
+    default:
+        break;
+    }
+}
+
+void CView_MisTimeDist::OnActivateView(bool activate, CView* activateView, CView* deactiveView) {
+    if (charts::IViewMainFrame* frame = charts::FindViewMainFrame(this)) {
+        frame->SetViewToolbar(charts::ViewToolbar::TimeDist, activate);
+    }
+    CViewBase::OnActivateView(activate, activateView, deactiveView);
+    RunArrangementOfSettings();
+}
+
+// --- Mouse and keys ------------------------------------------------------------------------------
+
+std::unique_ptr<CDC> CView_MisTimeDist::MakeHitTestDC() {
+    // The chart's layouts are in buffer pixels, so the hit tests map points in MM_TEXT. The
+    // context only maps: the cursor hints the document sends meanwhile draw through a client
+    // context of their own, and a window takes one painter at a time.
+    auto dc = std::make_unique<CDC>();
+    (void)dc->CreateCompatibleDC(nullptr);
+    (void)dc->SetMapMode(MM_TEXT);
+    return dc;
+}
+
+void CView_MisTimeDist::OnLButtonDown(UINT flags, CPoint point) {
+    CAnalyzerDoc* document = GetDocument();
+    if (document == nullptr) {
+        return;
+    }
+    // Qt keeps the mouse with the view while the button is down (the capture).
+    const std::unique_ptr<CDC> dc = MakeHitTestDC();
+    document->OnChartMouseDown(flags, point, *dc, m_plotArea);
+    m_mouseDown = 1;
+}
+
+void CView_MisTimeDist::OnLButtonUp(UINT /*flags*/, CPoint point) {
+    CAnalyzerDoc* document = GetDocument();
+    if (m_mouseDown == 0 || document == nullptr) {
+        return;
+    }
+    m_mouseDown = 0;
+    const std::unique_ptr<CDC> dc = MakeHitTestDC();
+    document->OnChartMouseUp(*dc, point, m_plotArea);
+    GetButton(kZoomEnableButton)->setEnabled(true);
+}
+
+void CView_MisTimeDist::OnRButtonDown(CPoint point) {
+    if (!rect().contains(point.x, point.y)) {
+        return;
+    }
+    CPopupMenu menu(ContextMenuEntries());
+    (void)__LANG_FillMenuI(1, menu.GetMenu(), "DISTVW_MENU", 10);
+    const QPoint screen = mapToGlobal(QPoint(point.x, point.y));
+    // Owned by the main frame, so the choice takes the main frame's command route.
+    (void)menu.TrackPopupMenuToOwner(CPoint(screen.x(), screen.y()), window());
+}
+
+void CView_MisTimeDist::mousePressEvent(QMouseEvent* event) {
+    m_toolTip.RelayEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        OnLButtonDown(KeyFlags(*event), PointOf(*event));
+    } else if (event->button() == Qt::RightButton) {
+        OnRButtonDown(PointOf(*event));
+    }
+    event->accept();
+}
+
+void CView_MisTimeDist::mouseReleaseEvent(QMouseEvent* event) {
+    m_toolTip.RelayEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        OnLButtonUp(KeyFlags(*event), PointOf(*event));
+    }
+    event->accept();
+}
+
+void CView_MisTimeDist::mouseMoveEvent(QMouseEvent* event) {
+    m_toolTip.RelayEvent(event);
+    if (CAnalyzerDoc* document = GetDocument()) {
+        const std::unique_ptr<CDC> dc = MakeHitTestDC();
+        document->OnChartMouseMove(KeyFlags(*event), PointOf(*event), *dc, m_plotArea);
+    }
+    event->accept();
+}
+
+bool CView_MisTimeDist::OnMouseWheel(UINT flags, short delta, CPoint point) {
+    CAnalyzerDoc* document = GetDocument();
+    if (document == nullptr) {
+        return false;
+    }
+    if (*document->GetZoomModeFlag() != 0) {
+        return CViewBase::OnMouseWheel(flags, delta, point);
+    }
+    if (delta > 0) {
+        document->ZoomIn();
+    } else if (delta < 0) {
+        document->ZoomOut();
+    }
+    return true;
+}
+
+void CView_MisTimeDist::keyReleaseEvent(QKeyEvent* event) {
+    // An auto-repeated release is the key still held.
+    if (event->key() == Qt::Key_D && !event->isAutoRepeat()) {
+        if (CAnalyzerDoc* document = GetDocument()) {
+            document->OnToggleDelta();
+        }
+        event->accept();
+        return;
+    }
+    CViewBase::keyReleaseEvent(event);
+}
+
+// --- Settings and reopening ----------------------------------------------------------------------
+
+void CView_MisTimeDist::OnSettings() {
+    CAnalyzerDoc* document = GetDocument();
+    auto* settings = dynamic_cast<CSalvaDatiMisTimeDist*>(m_pSettings);
+    if (document == nullptr || settings == nullptr) {
+        return;
+    }
+    charts::IViewMainFrame* frame = charts::FindViewMainFrame(this);
+    if (frame != nullptr) {
+        frame->EnableBarToggle(false);
+    }
+    (void)charts::ViewDialogFactory().RunTimeDistDialog(*document, *settings);
+    if (frame != nullptr) {
+        frame->EnableBarToggle(true);
+    }
+}
+
+void CView_MisTimeDist::ReopenWindow() {
+    CAnalyzerDoc* document = GetDocument();
+    if (document == nullptr) {
+        return;
+    }
+    (void)document->RunWindowCommand(cmd::kChannelsGraph);
+    if (document->GetApp().GetMultipleViewsSetting() == 0) {
+        (void)document->ScheduleWindowReopen(static_cast<int>(WindowKind::MeasuresGraph), 80);
+    }
+}
+
+// --- What the channel plot views leave to other views ------------------------------------------
+
+void CView_MisTimeDist::AddTestPages(const std::vector<ITestPagesHost*>& /*hosts*/) {}
+
+void CView_MisTimeDist::AddGeneralPages(std::vector<CDialogBasePreferences*>& /*pages*/) {}
+
+std::unique_ptr<CViewBase::SProve> CView_MisTimeDist::CreateTestRecord(CTLX* /*test*/) {
+    return nullptr;
+}
+
+void CView_MisTimeDist::CreateGeneralSettings() {}
+
+void CView_MisTimeDist::ApplySettingsToTest(int /*code*/, SProve& /*record*/) {}
