@@ -73,7 +73,7 @@ public:
 
     // --- Tests -------------------------------------------------------------------------------------
     // False when the test stays loaded.
-    virtual bool UnloadTest(CTLX* test) = 0;
+    [[nodiscard]] virtual bool UnloadTest(CTLX* test) = 0;
 
     // --- Channel attributes ------------------------------------------------------------------------
     virtual bool SetMeasureShown(IMisura* measure, IFinestra* window, bool flag) = 0;

@@ -111,14 +111,15 @@ inline constexpr unsigned kPlayMovie = 33327; // ID_OPTIONS_PLAYMOVIE "Play movi
 inline constexpr unsigned kStepForwardMovie = 33328;
 // ID_OPTIONS_STEPBACKWARDMOVIE "Step backward movie"
 inline constexpr unsigned kStepBackwardMovie = 33329;
-inline constexpr unsigned kShowGrid = 33421;     // ID_GPSTOOLS_GRID "Show Grid"
-inline constexpr unsigned kGps3DZoomIn = 33444;  // ID_ZOOM_ZOOMIN "Zoom In"
-inline constexpr unsigned kGps3DZoomOut = 33445; // ID_ZOOM_ZOOMOUT "Zoom Out"
-inline constexpr unsigned kGps3DShowAll = 33446; // ID_ZOOM_SHOWALL "Show All"
-inline constexpr unsigned kFrontView = 33449;    // ID_VIEWPOINT_FRONTVIEW "Front view"
-inline constexpr unsigned kTopView = 33454;      // ID_VIEWPOINT_TOPVIEW "Top view"
-inline constexpr unsigned kRotateLeft = 33463;   // ID_VIEWPOINT_ROTATELEFT "Rotate Left"
-inline constexpr unsigned kRotateRight = 33464;  // ID_VIEWPOINT_ROTATERIGHT "Rotate Right"
+inline constexpr unsigned kShowGrid = 33421;      // ID_GPSTOOLS_GRID "Show Grid"
+inline constexpr unsigned kGps3DZoomIn = 33444;   // ID_ZOOM_ZOOMIN "Zoom In"
+inline constexpr unsigned kGps3DZoomOut = 33445;  // ID_ZOOM_ZOOMOUT "Zoom Out"
+inline constexpr unsigned kGps3DShowAll = 33446;  // ID_ZOOM_SHOWALL "Show All"
+inline constexpr unsigned kFrontView = 33449;     // ID_VIEWPOINT_FRONTVIEW "Front view"
+inline constexpr unsigned kTopView = 33454;       // ID_VIEWPOINT_TOPVIEW "Top view"
+inline constexpr unsigned kRotateLeft = 33463;    // ID_VIEWPOINT_ROTATELEFT "Rotate Left"
+inline constexpr unsigned kRotateRight = 33464;   // ID_VIEWPOINT_ROTATERIGHT "Rotate Right"
+inline constexpr unsigned kColourChannel = 33500; // "Color channel" (the view menus)
 // ID_MODIFY_ADDREPORTOBJECTS "Add/Remove Report Objects"
 inline constexpr unsigned kAddReportObjects = 33510;
 inline constexpr unsigned kAddNewGraph = 33548;    // ID_ADD_NEWGRAPH "Add a graph into the page"

@@ -365,6 +365,10 @@ private:
     // The pixels of a one-pixel line, counter the style's position at its start; inside: the
     // whole line lies in a rectangular clip.
     void WalkRasterLine(QPoint from, QPoint to, int counter, bool inside);
+    // n pixels of a solid copy-mode line along a row (xMajor) or a column, from (x, y) in the
+    // step direction; only the other coordinate is checked against the clip.
+    void FillAxisRun(long long x, long long y, long long n, bool xMajor, long long step,
+                     std::uint32_t pen, bool inside);
     void DeviceLine(QPoint from, QPoint to);
     // Lines from from through the points (logical units), as DeviceLine of each in turn.
     void DevicePolyline(CPoint from, const CPoint* points, int count);

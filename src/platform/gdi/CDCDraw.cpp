@@ -321,21 +321,7 @@ void CDC::WalkRasterLine(QPoint from, QPoint to, int counter, bool inside) {
     counter = static_cast<int>((counter + first) % kStyleCycle);
 
     if (minor == 0 && dash == nullptr && copy && (inside || m_clipIsRect)) {
-        // A solid line along a row or a column (grids, frames, ticks): the steps walked are the
-        // clip's along the line, so only the other coordinate can miss it.
-        if (!inside && !(xMajor ? m_clipBounds.top() <= y && y <= m_clipBounds.bottom()
-                                : m_clipBounds.left() <= x && x <= m_clipBounds.right()))
-            return;
-        const long long n = last - first + 1;
-        if (xMajor) {
-            std::uint32_t* row = m_bits + y * m_stride;
-            const long long x0 = sx > 0 ? x : x - (n - 1);
-            std::fill(row + x0, row + x0 + n, pen);
-        } else {
-            std::uint32_t* p = m_bits + (sy > 0 ? y : y - (n - 1)) * m_stride + x;
-            for (long long i = 0; i < n; ++i, p += m_stride)
-                *p = pen;
-        }
+        FillAxisRun(x, y, last - first + 1, xMajor, xMajor ? sx : sy, pen, inside);
         return;
     }
     for (long long i = first; i <= last; ++i) {
@@ -370,6 +356,24 @@ void CDC::WalkRasterLine(QPoint from, QPoint to, int counter, bool inside) {
                 err -= 2 * ady;
             }
         }
+    }
+}
+
+void CDC::FillAxisRun(long long x, long long y, long long n, bool xMajor, long long step,
+                      std::uint32_t pen, bool inside) {
+    // A solid line along a row or a column (grids, frames, ticks): the steps walked are the
+    // clip's along the line, so only the other coordinate can miss it.
+    if (!inside && !(xMajor ? m_clipBounds.top() <= y && y <= m_clipBounds.bottom()
+                            : m_clipBounds.left() <= x && x <= m_clipBounds.right()))
+        return;
+    if (xMajor) {
+        std::uint32_t* row = m_bits + y * m_stride;
+        const long long x0 = step > 0 ? x : x - (n - 1);
+        std::fill(row + x0, row + x0 + n, pen);
+    } else {
+        std::uint32_t* p = m_bits + (step > 0 ? y : y - (n - 1)) * m_stride + x;
+        for (long long i = 0; i < n; ++i, p += m_stride)
+            *p = pen;
     }
 }
 
