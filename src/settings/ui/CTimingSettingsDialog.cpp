@@ -57,7 +57,7 @@ template <typename T> void TakeNumber(CXEdit& edit, T& last, int least, int most
         last = static_cast<T>(value);
         return;
     }
-    edit.SetTextFiltered(NumberText(static_cast<int>(last)), true);
+    edit.SetTextFiltered(NumberText(static_cast<int>(last)), false);
 }
 
 } // namespace
@@ -222,9 +222,10 @@ void CTimingSettingsDialog::AttachSwatches(const STimingSettings& values) {
 }
 
 void CTimingSettingsDialog::ShowValues(const STimingSettings& values) {
-    m_rowsEdit->SetTextFiltered(NumberText(values.rowsAPage), true);
-    m_columnsEdit->SetTextFiltered(NumberText(values.columnsAPage), true);
-    m_fontHeightEdit->SetTextFiltered(NumberText(values.fontHeight), true);
+    // The stored numbers as they are: the digit filter would drop a negative font height's sign.
+    m_rowsEdit->SetTextFiltered(NumberText(values.rowsAPage), false);
+    m_columnsEdit->SetTextFiltered(NumberText(values.columnsAPage), false);
+    m_fontHeightEdit->SetTextFiltered(NumberText(values.fontHeight), false);
     (values.logic == TimingLogic::Cumulative ? m_cumulative : m_differences)->setChecked(true);
     if (m_numerical != nullptr) {
         (values.display == TimingDisplay::Graphical ? m_graphical : m_numerical)->setChecked(true);

@@ -229,6 +229,14 @@ TEST_P(TimingDialog, OpensWithTheStoredValuesAndApplyDisabled) {
         EXPECT_EQ(Item<CXEdit>(key)->GetKind(), CXEdit::kUnsignedInteger);
         EXPECT_EQ(Item<CXEdit>(key)->GetMaximumLength(), 3);
     }
+
+    // The digit filter does not touch a stored number: a negative font height stays.
+    Settings().Load(*Inside(Element("FontHeight", "-4")));
+    Open();
+    EXPECT_EQ(Item<CXEdit>("FontHeight")->text(), "-4");
+    Click(IdOf(Field("Logic")));
+    Click(CTimingSettingsDialog::kApplyButton);
+    EXPECT_EQ(StoredValue(Settings(), "FontHeight"), "-4");
 }
 
 TEST_P(TimingDialog, EveryKindOfChangeEnablesBothApplyButtons) {
