@@ -11,6 +11,7 @@
 #include "support/FakeUiServices.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -373,6 +374,38 @@ TEST_F(BandListTest, AnUnusedBandsTextIsRed) {
     EXPECT_EQ(texts, (std::vector<std::pair<std::string, COLORREF>>{{"band 2", RGB(0, 0, 0)},
                                                                     {"band 1", COLORREF{0x0000FF}},
                                                                     {"band 0", RGB(0, 0, 0)}}));
+}
+
+TEST(LegendFonts, ListsOfTheirOwnTakeTheirFonts) {
+    QWidget parent;
+    struct SCase {
+        const char* what;
+        std::function<bool(QWidget*)> create;
+        std::function<CFont()> font;
+        int height;
+    };
+    CXListCtrlLegenda legend;
+    CXListCtrlLegenda3D bands;
+    const std::vector<SCase> cases{
+        {"legend",
+         [&](QWidget* p) { return legend.Create(WS_CHILD, CRect(0, 0, 90, 90), p, 1457); },
+         [&] { return legend.GetFont(); }, -16},
+        {"band list",
+         [&](QWidget* p) { return bands.Create(WS_CHILD, CRect(0, 0, 90, 90), p, 1002); },
+         [&] { return bands.GetFont(); }, -14},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(c.create(nullptr));
+        ASSERT_TRUE(c.create(&parent));
+        LOGFONT font;
+        ASSERT_TRUE(c.font().GetLogFont(&font));
+        EXPECT_EQ(font.lfHeight, c.height);
+        EXPECT_EQ(font.lfFaceName, "MS Shell Dlg 2");
+        EXPECT_EQ(font.lfCharSet, ANSI_CHARSET);
+    }
+    legend.setParent(nullptr);
+    bands.setParent(nullptr);
 }
 
 } // namespace

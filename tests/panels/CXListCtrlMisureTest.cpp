@@ -34,6 +34,7 @@ private:
 class TipList : public CXListCtrlMisure {
 public:
     using CXListCtrlMisure::CXListCtrlMisure;
+    using CXListCtrlMisure::OnPaint;
     std::string TipAt(CPoint point) {
         TOOLTIPTEXT request;
         request.hdr = NMHDR{nullptr, 0, TTN_NEEDTEXT};
@@ -595,6 +596,35 @@ TEST_F(MeasuresListTest, RefreshShowsTheNewValuesAndRebuildsWhenASegmentWentAway
     ClickAt(colour);
     EXPECT_TRUE(doc.calls.empty());
     EXPECT_EQ(list->GetItemCount(), 3);
+}
+
+TEST_F(MeasuresListTest, JapanesePaintsInItsOwnFontAndAListOfItsOwnTakesSixteenPixels) {
+    Measure("Rpm");
+    Shown("A", {"Rpm"}, {0});
+    list->Rebuild();
+    for (const std::uint8_t characterSet : {std::uint8_t{128}, std::uint8_t{0}}) {
+        SCOPED_TRACE(characterSet);
+        list->SetCharacterSet(characterSet);
+        CRecordingDC dc(CSize(460, 400));
+        list->OnPaint(&dc);
+        const std::vector<SDrawRecord> texts = dc.RecordsOf(SDrawRecord::Op::DrawText);
+        ASSERT_FALSE(texts.empty());
+        for (const SDrawRecord& text : texts) {
+            EXPECT_EQ(text.font.lfCharSet == 128, characterSet == 128) << text.text;
+            if (characterSet == 128) {
+                EXPECT_EQ(text.font.lfHeight, -15);
+            }
+        }
+    }
+    CXListCtrlMisure own;
+    EXPECT_FALSE(own.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 1455));
+    ASSERT_TRUE(own.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), &parent, 1455));
+    EXPECT_EQ(GetDlgCtrlID(&own), 1455);
+    LOGFONT font;
+    ASSERT_TRUE(own.GetFont().GetLogFont(&font));
+    EXPECT_EQ(font.lfHeight, -16);
+    EXPECT_EQ(font.lfFaceName, "MS Shell Dlg 2");
+    own.setParent(nullptr);
 }
 
 } // namespace
