@@ -268,6 +268,32 @@ TEST_F(LegendTest, AClickOnASwatchOpensTheColourEditorOfTheWindow) {
     EXPECT_TRUE(doc.calls.empty());
 }
 
+// The legend with its paint in reach.
+class PaintedLegend : public CXListCtrlLegenda {
+public:
+    using CXListCtrlLegenda::CXListCtrlLegenda;
+    using CXListCtrlLegenda::OnPaint;
+};
+
+TEST_F(LegendTest, JapanesePaintsInItsOwnFont) {
+    Shown("A", {"Rpm"}, {0});
+    layout->SetCurrentWindow(gps);
+    Colouring(gps, false, 3);
+    PaintedLegend own(&doc, &Profile(), layout, &parent);
+    own.setGeometry(0, 0, 200, 200);
+    ASSERT_EQ(own.Refill(), 3);
+    for (const std::uint8_t characterSet : {std::uint8_t{128}, std::uint8_t{0}}) {
+        SCOPED_TRACE(characterSet);
+        own.SetCharacterSet(characterSet);
+        CRecordingDC dc(CSize(200, 200));
+        own.OnPaint(&dc);
+        const std::vector<SDrawRecord> texts = dc.RecordsOf(SDrawRecord::Op::DrawText);
+        ASSERT_FALSE(texts.empty());
+        for (const SDrawRecord& text : texts)
+            EXPECT_EQ(text.font.lfCharSet == 128, characterSet == 128) << text.text;
+    }
+}
+
 TEST_F(LegendTest, RowHeightFollowsTheDisplayResolution) {
     Shown("A", {"Rpm"}, {0});
     layout->SetCurrentWindow(gps);
@@ -362,7 +388,7 @@ TEST_F(BandListTest, APickedColourIsStoredAndPostedWithTheBandIndex) {
     // A click on the text opens nothing.
     listtest::Click(*list, listtest::CellCentre(*list, 2, CXListCtrlLegenda3D::kTextColumn));
     paneltest::Settle();
-    EXPECT_EQ(ui.colourInitials.size(), 2U);
+    EXPECT_EQ(ui.colourInitials, (std::vector<uint32_t>{RGB(20, 100, 200), RGB(10, 100, 200)}));
 }
 
 TEST_F(BandListTest, AnUnusedBandsTextIsRed) {
