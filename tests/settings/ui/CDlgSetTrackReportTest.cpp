@@ -24,6 +24,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -373,6 +374,21 @@ TEST_F(TrackReportDialog, PicturesComeFromTheProgramFolder) {
         EXPECT_EQ(picture->GetPicturePath(), folder + file);
     }
     EXPECT_EQ(Item<QWidget>(TrackDlg::kTrackPicture)->size(), QSize(171, 148));
+    EXPECT_EQ(Item<QWidget>(TrackDlg::kLegendPicture)->size(), QSize(210, 81));
+}
+
+TEST_F(TrackReportDialog, APictureShowsItsFileAndAMissingOneNothing) {
+    // The reader goes by the content, so a PNG under the picture's name will do.
+    std::filesystem::create_directories(h.folder.Path() + "/QZIMG");
+    QImage red(13, 13, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(QString::fromStdString(h.folder.Path() + "/QZIMG/icona_2.gif"), "PNG"));
+    Open();
+    const QImage shown = Item<QWidget>(TrackDlg::kSecondIconPicture)->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(6, 6), QColor(Qt::red));
+    const QImage missing = Item<QWidget>(TrackDlg::kFirstIconPicture)->grab().toImage();
+    EXPECT_NE(missing.pixelColor(6, 6), QColor(Qt::red));
+    EXPECT_EQ(missing.pixelColor(6, 6), missing.pixelColor(0, 0));
 }
 
 TEST(TrackReportMapName, MapSuffixIsAddedOnlyWhenMissing) {

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -242,6 +243,17 @@ TEST_F(ChannelReportDialog, AChosenColourMarksTheChangeAndIsApplied) {
     EXPECT_NE(settings->GetChanRepColorPropertyOfMaxsEvidence(), 0x123456U);
     Click(ReportDlg::kApplyButton);
     EXPECT_EQ(settings->GetChanRepColorPropertyOfMaxsEvidence(), 0x123456U);
+}
+
+TEST_F(ChannelReportDialog, SwatchesShowTheirColours) {
+    settings->SetChanRepColorAverageEvidence(0x00FF00);
+    Open();
+    auto* swatch = Item<CWndChooseColor>(20604);
+    ASSERT_NE(swatch, nullptr);
+    EXPECT_EQ(swatch->GetColour(0), 0x00FF00U);
+    const QImage image = swatch->grab().toImage();
+    const QPoint inside(3, image.height() / 2);
+    EXPECT_EQ(image.pixelColor(inside), QColor(0, 255, 0));
 }
 
 TEST_F(ChannelReportDialog, ResetThenExitKeepsOnlyColoursAndGroupsAtTheirDefaults) {
