@@ -362,7 +362,8 @@ void CDlg_SetRapportoMisure::ShowStatisticsColours() {
 }
 
 void CDlg_SetRapportoMisure::SetEditNumber(CXEdit* edit, int value) {
-    edit->SetTextFiltered(QString::fromStdString(platform::FormatC("%d", value)), true);
+    // The stored number as it is: the digit filter would drop a negative font height's sign.
+    edit->SetTextFiltered(QString::fromStdString(platform::FormatC("%d", value)), false);
 }
 
 void CDlg_SetRapportoMisure::ShowValues() {

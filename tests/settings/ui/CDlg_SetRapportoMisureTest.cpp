@@ -162,6 +162,7 @@ TEST_F(ChannelReportDialog, ANumberThatIsNotOneOrZeroRowsPutsTheLastValueBack) {
         const char* shown; // after Apply
         std::uint16_t rows, columns;
         int fontHeight;
+        int storedFontHeight = 32;
     };
     const SCase cases[] = {
         {ReportDlg::kRowsEdit, "", "40", 40, 13, 32},
@@ -171,12 +172,14 @@ TEST_F(ChannelReportDialog, ANumberThatIsNotOneOrZeroRowsPutsTheLastValueBack) {
         {ReportDlg::kRowsEdit, "25", "25", 25, 13, 32},
         {ReportDlg::kColumnsEdit, "7", "7", 40, 7, 32},
         {ReportDlg::kFontHeightEdit, "120", "120", 40, 13, 120},
+        // A stored negative font height keeps its sign through another edit's Apply.
+        {ReportDlg::kRowsEdit, "30", "30", 30, 13, -12, -12},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.id) + " '" + c.typed + "'");
         (void)settings->SetRowsAPage(40);
         (void)settings->SetColumnsAPage(13);
-        (void)settings->SetFontHeight(32);
+        (void)settings->SetFontHeight(c.storedFontHeight);
         Open();
         Type(c.id, QString::fromLatin1(c.typed));
         EXPECT_TRUE(ApplyEnabled());
