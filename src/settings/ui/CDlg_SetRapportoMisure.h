@@ -8,7 +8,6 @@
 #include "platform/ui/CDialog.h"
 
 #include <array>
-#include <cstdint>
 
 class CWndChooseColor;
 class CXEdit;

@@ -7,7 +7,9 @@
 
 #include "controls/CStaticPicture.h"
 #include "data/CTLX.h"
+#include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
+#include "platform/lang/LanguageLibrary.h"
 #include "profile/CProfile.h"
 #include "profile/ICanale3D.h"
 #include "profile/IFinestra.h"
@@ -18,6 +20,7 @@
 #include "settings/ui/CDlg_SetTrackReport_TLX.h"
 #include "settings/ui/ISettingsPageOwner.h"
 #include "support/FakeUiServices.h"
+#include "support/LanguageFiles.h"
 #include "support/app/DocumentHarness.h"
 #include "support/app/LoadTestSupport.h"
 #include "trackmap/CVEKGestioneMappa.h"
@@ -410,6 +413,25 @@ TEST_F(TrackReportDialog, ModifyMapOfAMissingFileOnlySaysSo) {
               "file " + h.folder.Path() + "/TRACKS/nowhere.mp does not exists");
     EXPECT_TRUE(h.host.modifyMapRuns.empty());
     EXPECT_TRUE(Hints().empty());
+}
+
+TEST_F(TrackReportDialog, TheMissingMapMessageComesInTheUsersLanguage) {
+    lang::ResetForTests();
+    platform::IniFlushCache();
+    testsupport::WriteLanguageFile(
+        h.folder.Path(), "it.lng", 1, "Italiano", "ITA",
+        {{TrackDlg::kTable, {{"MSG_MAP_FILE_MISSING", "il file %s non esiste"}}}});
+    lang::SetLanguageFolder(h.folder.Path());
+    lang::SetCurrentLanguage(1);
+    ASSERT_NE(__LANG_Init_ALL(2), 0);
+    testsupport::FakeUiServices ui;
+    doc->GetMapManager().SetMapName("a.mp");
+    Open();
+    Click(TrackDlg::kModifyMapButton);
+    lang::ResetForTests();
+    ASSERT_EQ(ui.messages.size(), 1U);
+    EXPECT_EQ(ui.messages[0].text, "il file " + h.folder.Path() + "/TRACKS/a.mp non esiste");
+    EXPECT_TRUE(h.host.modifyMapRuns.empty());
 }
 
 TEST_F(TrackReportDialog, ModifyMapRunsTheDialogWithTheLayoutColoursAndReloadsOnOk) {
