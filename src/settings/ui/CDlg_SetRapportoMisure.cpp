@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace {
