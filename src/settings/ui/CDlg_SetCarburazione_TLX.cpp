@@ -67,8 +67,8 @@ constexpr Flag kRuleOrder[] = {Flag::UseGear, Flag::UseTps, Flag::UseEgt, Flag::
 CDlg_SetCarburazione_TLX::CDlg_SetCarburazione_TLX(IProfile& profile, IFinestra* window,
                                                    ISalvaDatiCarburazione* settings,
                                                    std::string title, ISettingsPageOwner& owner)
-    : CDialogBasePreferencesTLX(profile, kDialogId, std::move(title), owner), m_window(window),
-      m_settings(settings) {
+    : CDialogBasePreferencesTLX(profile, kDialogId, std::move(title), owner),
+      m_layoutWindow(window), m_settings(settings) {
     SetLanguageTable(kLanguageTable);
 }
 
@@ -111,7 +111,7 @@ void CDlg_SetCarburazione_TLX::BuildControls(QWidget* window) {
     layout->addStretch(1);
 
     const std::vector<IMisura*> measures =
-        settings::ListPageMeasures(GetProfile(), m_window, GetTest());
+        settings::ListPageMeasures(GetProfile(), m_layoutWindow, GetTest());
     for (const SChoiceField& field : kChoiceFields) {
         settings::FillMeasureCombo(*Item<QComboBox>(field.combo), measures);
     }

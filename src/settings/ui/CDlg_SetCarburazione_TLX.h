@@ -70,7 +70,7 @@ private:
     // The box's combo follows it, and every attached general page is told.
     void ApplyRule(Flag flag);
 
-    IFinestra* m_window;
+    IFinestra* m_layoutWindow;
     ISalvaDatiCarburazione* m_settings;
     std::array<SChannelChoice, static_cast<int>(Channel::Count)> m_choices{};
     std::array<int, static_cast<int>(Flag::Count)> m_flags{};

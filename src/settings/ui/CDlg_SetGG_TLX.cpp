@@ -44,8 +44,8 @@ static_assert(std::size(kChoiceFields) == static_cast<std::size_t>(Channel::Coun
 
 CDlg_SetGG_TLX::CDlg_SetGG_TLX(IProfile& profile, IFinestra* window, ISalvaDatiGG* settings,
                                std::string title, ISettingsPageOwner& owner)
-    : CDialogBasePreferencesTLX(profile, kDialogId, std::move(title), owner), m_window(window),
-      m_settings(settings) {
+    : CDialogBasePreferencesTLX(profile, kDialogId, std::move(title), owner),
+      m_layoutWindow(window), m_settings(settings) {
     SetLanguageTable(kLanguageTable);
 }
 
@@ -83,7 +83,7 @@ void CDlg_SetGG_TLX::BuildControls(QWidget* window) {
     layout->addStretch(1);
 
     const std::vector<IMisura*> measures =
-        settings::ListPageMeasures(GetProfile(), m_window, GetTest());
+        settings::ListPageMeasures(GetProfile(), m_layoutWindow, GetTest());
     for (const SChoiceField& field : kChoiceFields) {
         settings::FillMeasureCombo(*Item<QComboBox>(field.combo), measures);
     }

@@ -69,7 +69,7 @@ private:
     void ApplyGpsRule();
     void ApplyInertialRule();
 
-    IFinestra* m_window;
+    IFinestra* m_layoutWindow;
     ISalvaDatiGG* m_settings;
     int m_useGps = 1;
     int m_useInertial = 0;

@@ -203,8 +203,8 @@ QString RatioText(float pinion, float crown) {
 CDlg_SetMotore_TLX::CDlg_SetMotore_TLX(IProfile& profile, IFinestra* window,
                                        ISalvaDatiMotore* settings, std::string title,
                                        ISettingsPageOwner& owner)
-    : CDialogBasePreferencesTLX(profile, kDialogId, std::move(title), owner), m_window(window),
-      m_settings(settings) {
+    : CDialogBasePreferencesTLX(profile, kDialogId, std::move(title), owner),
+      m_layoutWindow(window), m_settings(settings) {
     for (std::size_t i = 0; i < m_numbers.size(); ++i) {
         m_numbers[i] = kNumberFields[i].def;
     }
@@ -231,7 +231,7 @@ void CDlg_SetMotore_TLX::BuildControls(QWidget* window) {
     layout->addStretch(1);
 
     const std::vector<IMisura*> measures =
-        settings::ListPageMeasures(GetProfile(), m_window, GetTest());
+        settings::ListPageMeasures(GetProfile(), m_layoutWindow, GetTest());
     for (const SChannelField& field : kChannelFields) {
         settings::FillMeasureCombo(*Item<QComboBox>(field.combo), measures);
     }

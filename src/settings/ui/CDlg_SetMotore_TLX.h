@@ -130,7 +130,7 @@ private:
     [[nodiscard]] std::string EntryTitle(Entry entry) const;
     [[nodiscard]] float& NumberRef(Number number) { return m_numbers[static_cast<int>(number)]; }
 
-    IFinestra* m_window;
+    IFinestra* m_layoutWindow;
     ISalvaDatiMotore* m_settings;
     std::array<SChannelChoice, static_cast<int>(Channel::Count)> m_choices{};
     std::array<int, static_cast<int>(Flag::Count)> m_flags{};
