@@ -371,6 +371,77 @@ TEST_F(TimeDistView, ContextMenuGoesToTheMainFrame) {
     EXPECT_EQ(ids, expected);
 }
 
+// The menu belongs to the main frame: the chosen command reaches its route as WM_COMMAND once the
+// menu has closed.
+TEST_F(TimeDistView, ContextMenuChoiceReachesTheMainFramesRoute) {
+    CTLX* test = AddTest("A", 1);
+    OpenView();
+    ASSERT_NE(doc->ShowLap(test, 0, Notify::No), nullptr);
+    doc->SendViewHint(nullptr, ViewHint::TestLoaded, test);
+    (void)Grab();
+    std::vector<unsigned> routed;
+    SetMessageHandler(mainFrame.get(), WM_COMMAND, [&routed](const CWindowMessageEvent& message) {
+        routed.push_back(LOWORD(message.wParam));
+        return LRESULT{0};
+    });
+    const CPopupMenu::ScopedAnswerHook hook(
+        [](const CPopupMenu& /*menu*/) { return static_cast<int>(cmd::kLapsToolbar); });
+    QTest::mousePress(view, Qt::RightButton, {}, GraphPoint());
+    EXPECT_TRUE(routed.empty()) << "posted, not sent while the menu is up";
+    QApplication::processEvents();
+    EXPECT_EQ(routed, std::vector<unsigned>{static_cast<unsigned>(cmd::kLapsToolbar)});
+    RemoveMessageHandler(mainFrame.get(), WM_COMMAND);
+}
+
+// With the second test's tab selected, the x-scale swatches stand for that test's segments only:
+// a click on the second swatch picks the colour of the second test's second lap.
+TEST_F(TimeDistView, SwatchOnTheSecondTestsTabPicksThatTestsLapColour) {
+    CTLX* first = AddTest("A", 1);
+    CTLX* second = AddTest("B", 1);
+    // The swatches stand in the left column, beside the measure's own scale.
+    for (IMisura* measure : profile->GetActiveMeasures()) {
+        measure->SetOwnScaleOverlapped(window, true);
+        measure->SetOwnScaleMixed(window, true);
+    }
+    OpenView();
+    doc->GetPlotState().SnapMode = 1;
+    ASSERT_NE(doc->ShowLap(first, 0, Notify::No), nullptr);
+    CTLXTratto* secondLap0 = doc->ShowLap(second, 0, Notify::No);
+    CTLXTratto* secondLap1 = doc->ShowLap(second, 1, Notify::No);
+    ASSERT_NE(secondLap1, nullptr);
+    doc->SendViewHint(nullptr, ViewHint::TestLoaded, second);
+    CXTabCtrl& tabs = *view->GetTabControl();
+    int secondTab = -1;
+    for (int i = 0; i < tabs.GetItemCount(); ++i) {
+        if (testsupport::TabTexts(*view).at(static_cast<std::size_t>(i)).find('B') !=
+            std::string::npos) {
+            secondTab = i;
+        }
+    }
+    ASSERT_GE(secondTab, 0);
+    CRect tab;
+    ASSERT_TRUE(tabs.GetItemRect(secondTab, &tab));
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, QPoint(tab.CenterPoint().x, tab.CenterPoint().y));
+    QApplication::processEvents();
+    ASSERT_EQ(tabs.GetCurSel(), secondTab);
+    (void)Grab();
+    const CPlotLayout* layout = view->GetPlotArea().GetLayout(0);
+    ASSERT_NE(layout, nullptr);
+    ASSERT_EQ(layout->m_xScaleSwatches.size(), 2U);
+
+    ILayout& colours = *profile->GetCurrentLayout();
+    const COLORREF before = colours.GetTrattoColour(secondLap0->GetId());
+    h.host.calls.clear();
+    h.host.colourAnswer = 0x00123456;
+    const CPoint centre = layout->m_xScaleSwatches[1].CenterPoint();
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(centre.x, centre.y));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(centre.x, centre.y));
+    EXPECT_EQ(std::count(h.host.calls.begin(), h.host.calls.end(), "ChooseColour (toggle blocked)"),
+              1);
+    EXPECT_EQ(colours.GetTrattoColour(secondLap1->GetId()), 0x00123456U);
+    EXPECT_EQ(colours.GetTrattoColour(secondLap0->GetId()), before);
+}
+
 TEST_F(TimeDistView, ListingDecidesThePages) {
     // 31 channels of two laps and the 8 lines of the test: 70 lines.
     CTLX* test = AddTest("A", 31);
