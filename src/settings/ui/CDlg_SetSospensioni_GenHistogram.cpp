@@ -50,10 +50,10 @@ constexpr QSize kSwatchSize(40, 18);
 
 } // namespace
 
-CDlg_SetSospensioni_GenHistogram::CDlg_SetSospensioni_GenHistogram(
-    ISalvaDatiSospensioni& settings, std::string title, ISettingsPageOwner& owner)
-    : CDialogBasePreferences(kDialogId, std::move(title)), m_settings(&settings),
-      m_owner(&owner) {
+CDlg_SetSospensioni_GenHistogram::CDlg_SetSospensioni_GenHistogram(ISalvaDatiSospensioni& settings,
+                                                                   std::string title,
+                                                                   ISettingsPageOwner& owner)
+    : CDialogBasePreferences(kDialogId, std::move(title)), m_settings(&settings), m_owner(&owner) {
     SetLanguageTable(kLanguageTable);
 }
 
@@ -69,21 +69,20 @@ void CDlg_SetSospensioni_GenHistogram::BuildControls(QWidget* window) {
     auto* grid = new QGridLayout(window);
     int row = 0;
     for (const SCheck& check : kChecks) {
-        grid->addWidget(CDialog::WithId(new QCheckBox(QString::fromUtf8(check.text), window),
-                                        check.id),
-                        row++, 0, 1, 2);
+        grid->addWidget(
+            CDialog::WithId(new QCheckBox(QString::fromUtf8(check.text), window), check.id), row++,
+            0, 1, 2);
     }
     for (const SColour& colour : kColours) {
-        grid->addWidget(CDialog::WithId(new QLabel(QString::fromUtf8(colour.text), window),
-                                        colour.label),
-                        row, 0);
+        grid->addWidget(
+            CDialog::WithId(new QLabel(QString::fromUtf8(colour.text), window), colour.label), row,
+            0);
         // The place the colour swatch takes.
         grid->addWidget(CDialog::WithId(new QLabel(window), colour.swatch), row++, 1);
     }
-    grid->addWidget(
-        CDialog::WithId(new QPushButton(QStringLiteral("Reset &Default"), window),
-                        kResetDefaultButton),
-        row, 0, 1, 2);
+    grid->addWidget(CDialog::WithId(new QPushButton(QStringLiteral("Reset &Default"), window),
+                                    kResetDefaultButton),
+                    row, 0, 1, 2);
     QObject::connect(Item<QCheckBox>(kColorizeCheck), &QCheckBox::clicked, window,
                      [this] { OnColorize(); });
     QObject::connect(Item<QCheckBox>(kTogetherCheck), &QCheckBox::clicked, window,
@@ -154,11 +153,15 @@ bool CDlg_SetSospensioni_GenHistogram::ReadSettings() {
         return false;
     }
     ISalvaDatiSospensioni& s = *m_settings;
-    m_values = {s.GetNegpos_together(), s.GetSmooth_histo(),
-                s.GetShow_normal(),     s.GetBarchart(),
-                s.GetShow_average(),    s.GetCheck_colorize(),
+    m_values = {s.GetNegpos_together(),
+                s.GetSmooth_histo(),
+                s.GetShow_normal(),
+                s.GetBarchart(),
+                s.GetShow_average(),
+                s.GetCheck_colorize(),
                 s.GetCheck_Show_Histo_Group_Percentage(),
-                s.GetCol_low(),         s.GetCol_normal(),
+                s.GetCol_low(),
+                s.GetCol_normal(),
                 s.GetCol_high()};
     return true;
 }
@@ -218,10 +221,10 @@ void CDlg_SetSospensioni_GenHistogram::OnColorize() {
         return;
     }
     const bool colorize = Item<QCheckBox>(kColorizeCheck)->isChecked();
-    settings::EnableControls(*window,
-                             {kNegativeSwatch, kLowSwatch, kPositiveSwatch, kNegativeLabel,
-                              kLowLabel, kPositiveLabel},
-                             colorize);
+    settings::EnableControls(
+        *window,
+        {kNegativeSwatch, kLowSwatch, kPositiveSwatch, kNegativeLabel, kLowLabel, kPositiveLabel},
+        colorize);
 }
 
 void CDlg_SetSospensioni_GenHistogram::OnTogether() {

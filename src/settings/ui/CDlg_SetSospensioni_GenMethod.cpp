@@ -42,13 +42,12 @@ SuspensionMethod MethodOf(int stored) {
 CDlg_SetSospensioni_GenMethod::CDlg_SetSospensioni_GenMethod(ISalvaDatiSospensioni& settings,
                                                              std::string title,
                                                              ISettingsPageOwner& owner)
-    : CDialogBasePreferences(kDialogId, std::move(title)), m_settings(&settings),
-      m_owner(&owner) {
+    : CDialogBasePreferences(kDialogId, std::move(title)), m_settings(&settings), m_owner(&owner) {
     SetLanguageTable(kLanguageTable);
 }
 
-CDlg_SetSospensioni_GenMethod::CDlg_SetSospensioni_GenMethod(bool damperForces,
-                                                             bool springForces, bool totalForces)
+CDlg_SetSospensioni_GenMethod::CDlg_SetSospensioni_GenMethod(bool damperForces, bool springForces,
+                                                             bool totalForces)
     : CDialogBasePreferences(kDialogId, std::string()) {
     SetLanguageTable(kLanguageTable);
     m_shown.showForcesD = damperForces;
@@ -61,9 +60,9 @@ CDlg_SetSospensioni_GenMethod::~CDlg_SetSospensioni_GenMethod() = default;
 void CDlg_SetSospensioni_GenMethod::BuildControls(QWidget* window) {
     auto* grid = new QGridLayout(window);
     grid->addWidget(
-        CDialog::WithId(new QLabel(QStringLiteral("Set here the analysis method to be used"),
-                                   window),
-                        kMethodLabel),
+        CDialog::WithId(
+            new QLabel(QStringLiteral("Set here the analysis method to be used"), window),
+            kMethodLabel),
         0, 0, 1, 2);
     int row = 1;
     for (const SMethodRadio& radio : kMethodRadios) {
@@ -80,8 +79,8 @@ void CDlg_SetSospensioni_GenMethod::BuildControls(QWidget* window) {
         {"Total Forces", kTotalForcesCheck},
     }};
     for (const auto& [text, id] : checks) {
-        grid->addWidget(CDialog::WithId(new QCheckBox(QString::fromUtf8(text), window), id),
-                        row++, 0, 1, 2);
+        grid->addWidget(CDialog::WithId(new QCheckBox(QString::fromUtf8(text), window), id), row++,
+                        0, 1, 2);
     }
     grid->addWidget(CDialog::WithId(new QPushButton(QStringLiteral("Reset Default"), window),
                                     kResetDefaultButton),
@@ -164,9 +163,8 @@ void CDlg_SetSospensioni_GenMethod::ShowControlValues() {
     Item<QRadioButton>(kMethodRadios[static_cast<std::size_t>(m_shown.method)].id)
         ->setChecked(true);
     auto* units = Item<QComboBox>(kUnitCombo);
-    units->setCurrentIndex(m_shown.forceUnit >= 0 && m_shown.forceUnit < units->count()
-                               ? m_shown.forceUnit
-                               : 0);
+    units->setCurrentIndex(
+        m_shown.forceUnit >= 0 && m_shown.forceUnit < units->count() ? m_shown.forceUnit : 0);
     Item<QCheckBox>(kDamperForcesCheck)->setChecked(m_shown.showForcesD);
     Item<QCheckBox>(kSpringForcesCheck)->setChecked(m_shown.showForcesS);
     Item<QCheckBox>(kTotalForcesCheck)->setChecked(m_shown.showForcesT);

@@ -36,8 +36,8 @@ VehicleDisplacement DisplacementOf(int stored) {
 } // namespace
 
 CDlg_SetSospensioni_GenVeicolo::CDlg_SetSospensioni_GenVeicolo(
-    ISalvaDatiSospensioni& settings, CDlg_SetSospensioni_GenHistogram* histogram,
-    std::string title, ISettingsPageOwner& owner)
+    ISalvaDatiSospensioni& settings, CDlg_SetSospensioni_GenHistogram* histogram, std::string title,
+    ISettingsPageOwner& owner)
     : CDialogBasePreferences(kDialogId, std::move(title)), m_settings(settings),
       m_histogram(histogram), m_owner(owner) {
     SetLanguageTable(kLanguageTable);
@@ -157,9 +157,8 @@ void CDlg_SetSospensioni_GenVeicolo::OnOverimposing() {
     if (window == nullptr) {
         return;
     }
-    const bool together =
-        settings::CheckedRadio(*window, settings::OverimposingRadios(), 0) ==
-        static_cast<int>(SuspensionOverimposing::AllOverimposed);
+    const bool together = settings::CheckedRadio(*window, settings::OverimposingRadios(), 0) ==
+                          static_cast<int>(SuspensionOverimposing::AllOverimposed);
     settings::EnableControls(*window, DisplacementIds(), !together);
     settings::ShowSeparatedLines(*window, IsBike());
 }

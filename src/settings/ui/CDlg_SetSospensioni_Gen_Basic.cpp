@@ -147,8 +147,8 @@ SSuspensionBasicValues CDlg_SetSospensioni_Gen_Basic::ControlValues() const {
     }
     values.overimposing = static_cast<SuspensionOverimposing>(settings::CheckedRadio(
         *window, settings::OverimposingRadios(), static_cast<int>(values.overimposing)));
-    values.basicMethod = static_cast<SuspensionBasicMethod>(settings::CheckedRadio(
-        *window, TypeDisplayRadios(), static_cast<int>(values.basicMethod)));
+    values.basicMethod = static_cast<SuspensionBasicMethod>(
+        settings::CheckedRadio(*window, TypeDisplayRadios(), static_cast<int>(values.basicMethod)));
     values.settingsMode = static_cast<ViewMode>(settings::CheckedRadio(
         *window, settings::SettingsModeRadios(), static_cast<int>(values.settingsMode)));
     values.commonLayout = Item<QCheckBox>(settings::kCommonLayoutCheck)->isChecked();

@@ -84,19 +84,29 @@ constexpr std::array<float Values::*, 8> kCoefficients = {
 
 // What the page hides while the document's suspension mode is basic.
 const std::vector<int>& BasicModeHidden() {
-    static const std::vector<int> ids = {
-        Page::kNegativeTransitionLabel, Page::kNegativeTransitionEdit,
-        Page::kPositiveTransitionLabel, Page::kPositiveTransitionEdit,
-        Page::kPositiveIsLabel,         Page::kPositiveIsCombo,
-        Page::kDamperForcesButton,      Page::kWheelRatioButton,
-        Page::kDamperRatioButton,       Page::kSpringForcesButton,
-        Page::kPositionTopEdit,         Page::kPositionBottomEdit,
-        Page::kDforceTopEdit,           Page::kDforceBottomEdit,
-        Page::kSforceTopEdit,           Page::kSforceBottomEdit,
-        Page::kPositionTopLabel,        Page::kPositionBottomLabel,
-        Page::kDforceTopLabel,          Page::kDforceBottomLabel,
-        Page::kSforceTopLabel,          Page::kSforceBottomLabel,
-        CSettingsPage::kResetDefaultButton};
+    static const std::vector<int> ids = {Page::kNegativeTransitionLabel,
+                                         Page::kNegativeTransitionEdit,
+                                         Page::kPositiveTransitionLabel,
+                                         Page::kPositiveTransitionEdit,
+                                         Page::kPositiveIsLabel,
+                                         Page::kPositiveIsCombo,
+                                         Page::kDamperForcesButton,
+                                         Page::kWheelRatioButton,
+                                         Page::kDamperRatioButton,
+                                         Page::kSpringForcesButton,
+                                         Page::kPositionTopEdit,
+                                         Page::kPositionBottomEdit,
+                                         Page::kDforceTopEdit,
+                                         Page::kDforceBottomEdit,
+                                         Page::kSforceTopEdit,
+                                         Page::kSforceBottomEdit,
+                                         Page::kPositionTopLabel,
+                                         Page::kPositionBottomLabel,
+                                         Page::kDforceTopLabel,
+                                         Page::kDforceBottomLabel,
+                                         Page::kSforceTopLabel,
+                                         Page::kSforceBottomLabel,
+                                         CSettingsPage::kResetDefaultButton};
     return ids;
 }
 
@@ -119,8 +129,7 @@ constexpr std::array<SCurveTexts, 3> kCurveTexts = {{
 }};
 
 // The curves' elements in the per-test file.
-constexpr std::array<const char*, 3> kCurveElements = {"LinkRatioW", "LinkRatioS",
-                                                       "SpringRatio"};
+constexpr std::array<const char*, 3> kCurveElements = {"LinkRatioW", "LinkRatioS", "SpringRatio"};
 
 std::string PageText(const std::pair<const char*, const char*>& text) {
     return lang::Text(text.first, Page::kLanguageTable, text.second);
@@ -142,12 +151,9 @@ QLabel* Label(const char* text, int id, QWidget* window) {
 
 } // namespace
 
-CDlg_SetSospensioni_TLXChannel::CDlg_SetSospensioni_TLXChannel(IProfile& profile,
-                                                               IFinestra* layoutWindow,
-                                                               ISalvaDatiSospensioni& settings,
-                                                               SuspensionWheel wheel,
-                                                               std::string title,
-                                                               ISettingsPageOwner& owner)
+CDlg_SetSospensioni_TLXChannel::CDlg_SetSospensioni_TLXChannel(
+    IProfile& profile, IFinestra* layoutWindow, ISalvaDatiSospensioni& settings,
+    SuspensionWheel wheel, std::string title, ISettingsPageOwner& owner)
     : CDialogBasePreferencesTLX(profile, kDialogId, std::move(title), owner),
       m_layoutWindow(layoutWindow), m_settings(settings), m_wheel(wheel) {
     SetLanguageTable(kLanguageTable);
@@ -169,10 +175,10 @@ void CDlg_SetSospensioni_TLXChannel::BuildControls(QWidget* window) {
             grid->addWidget(Label(unit, 0, window), row, column + 2);
         }
     };
-    addEdit(1, 0, "High/Low Negative transition", kNegativeTransitionLabel,
-            kNegativeTransitionEdit, "mm/s");
-    addEdit(2, 0, "High/Low Positive transition", kPositiveTransitionLabel,
-            kPositiveTransitionEdit, "mm/s");
+    addEdit(1, 0, "High/Low Negative transition", kNegativeTransitionLabel, kNegativeTransitionEdit,
+            "mm/s");
+    addEdit(2, 0, "High/Low Positive transition", kPositiveTransitionLabel, kPositiveTransitionEdit,
+            "mm/s");
     grid->addWidget(Label("Positive speed is", kPositiveIsLabel, window), 3, 0);
     grid->addWidget(CDialog::WithId(new QComboBox(window), kPositiveIsCombo), 3, 1);
     addEdit(4, 0, "Position top", kPositionTopLabel, kPositionTopEdit, "mm");
@@ -297,8 +303,7 @@ void CDlg_SetSospensioni_TLXChannel::ShowValues() {
     if (!HasWindow()) {
         return;
     }
-    settings::SelectMeasure(*Item<QComboBox>(kChannelCombo), m_measures,
-                            m_values.channel.measure);
+    settings::SelectMeasure(*Item<QComboBox>(kChannelCombo), m_measures, m_values.channel.measure);
     Item<QComboBox>(kPositiveIsCombo)->setCurrentIndex(static_cast<int>(m_values.positiveIs));
     for (const SEditField& edit : kEdits) {
         Item<CXEdit>(edit.id)->SetTextFiltered(settings::TwoDecimalsText(m_values.*edit.member),
@@ -343,8 +348,7 @@ void CDlg_SetSospensioni_TLXChannel::StoreToSettingsObject() {
     }
     m_settings.SetLinkRatioW(vehicle.type, vehicle.variant, channel, AsList(m_values.linkRatioW));
     m_settings.SetLinkRatioS(vehicle.type, vehicle.variant, channel, AsList(m_values.linkRatioS));
-    m_settings.SetSpringRatio(vehicle.type, vehicle.variant, channel,
-                              AsList(m_values.springRatio));
+    m_settings.SetSpringRatio(vehicle.type, vehicle.variant, channel, AsList(m_values.springRatio));
 }
 
 void CDlg_SetSospensioni_TLXChannel::ResetDefaults() {

@@ -51,10 +51,10 @@ QGroupBox* AxleGroup(QWidget* window, const char* title, int groupId,
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int r = static_cast<int>(i);
         grid->addWidget(Label(rows[i].label, rows[i].labelId, group), r, 0);
-        grid->addWidget(CDialog::WithId(new CXEdit(CXEdit::kDecimal, Page::kEditLength, false,
-                                                   group),
-                                        rows[i].editId),
-                        r, 1);
+        grid->addWidget(
+            CDialog::WithId(new CXEdit(CXEdit::kDecimal, Page::kEditLength, false, group),
+                            rows[i].editId),
+            r, 1);
         grid->addWidget(Label("mm/s", 0, group), r, 2);
     }
     return group;
@@ -96,22 +96,18 @@ void CDlg_SetSospensioni_TLXChannel_Basic::BuildControls(QWidget* window) {
     auto* layout = new QVBoxLayout(window);
     layout->addLayout(
         ChannelRow(window, kFrontRightLabel, kFrontRightCombo, kFrontLeftLabel, kFrontLeftCombo));
-    layout->addWidget(AxleGroup(window, "Front", kFrontGroup,
-                                {{{"Suspension Speed end of scale", kFrontVelocityEosLabel,
-                                   kFrontVelocityEosEdit},
-                                  {"High/Low Positive transition", kFrontPositiveLabel,
-                                   kFrontPositiveEdit},
-                                  {"High/Low Negative transition", kFrontNegativeLabel,
-                                   kFrontNegativeEdit}}}));
+    layout->addWidget(AxleGroup(
+        window, "Front", kFrontGroup,
+        {{{"Suspension Speed end of scale", kFrontVelocityEosLabel, kFrontVelocityEosEdit},
+          {"High/Low Positive transition", kFrontPositiveLabel, kFrontPositiveEdit},
+          {"High/Low Negative transition", kFrontNegativeLabel, kFrontNegativeEdit}}}));
     layout->addLayout(
         ChannelRow(window, kRearRightLabel, kRearRightCombo, kRearLeftLabel, kRearLeftCombo));
-    layout->addWidget(AxleGroup(window, "Rear", kRearGroup,
-                                {{{"Suspension Speed end of scale", kRearVelocityEosLabel,
-                                   kRearVelocityEosEdit},
-                                  {"High/Low Positive transition", kRearPositiveLabel,
-                                   kRearPositiveEdit},
-                                  {"High/Low Negative transition", kRearNegativeLabel,
-                                   kRearNegativeEdit}}}));
+    layout->addWidget(
+        AxleGroup(window, "Rear", kRearGroup,
+                  {{{"Suspension Speed end of scale", kRearVelocityEosLabel, kRearVelocityEosEdit},
+                    {"High/Low Positive transition", kRearPositiveLabel, kRearPositiveEdit},
+                    {"High/Low Negative transition", kRearNegativeLabel, kRearNegativeEdit}}}));
     layout->addStretch();
 }
 
@@ -150,8 +146,8 @@ void CDlg_SetSospensioni_TLXChannel_Basic::ArrangeForBike() {
     }
 }
 
-SSuspensionAxleValues CDlg_SetSospensioni_TLXChannel_Basic::BasicValuesOf(
-    SuspensionWheel channel) const {
+SSuspensionAxleValues
+CDlg_SetSospensioni_TLXChannel_Basic::BasicValuesOf(SuspensionWheel channel) const {
     const settings::SSuspensionVehicle vehicle = settings::VehicleOf(&GetOwner());
     const int number = static_cast<int>(channel);
     return {m_settings.GetVelocity_eos_Basic(vehicle.type, vehicle.variant, number),
@@ -276,8 +272,7 @@ bool CDlg_SetSospensioni_TLXChannel_Basic::ReadSettings(IMarkup& markup) {
 
 bool CDlg_SetSospensioni_TLXChannel_Basic::WriteSettings(IMarkup& markup) {
     for (std::size_t i = 0; i < kWheels.size(); ++i) {
-        WriteChannelChoice(markup, "M_Channel", settings::WheelIndexKey(kWheels[i]),
-                           m_choices[i]);
+        WriteChannelChoice(markup, "M_Channel", settings::WheelIndexKey(kWheels[i]), m_choices[i]);
     }
     bool written = true;
     for (const SAxle& axle : Axles()) {

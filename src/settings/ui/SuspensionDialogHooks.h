@@ -47,8 +47,8 @@ DamperForcesDialog SetDamperForcesDialog(DamperForcesDialog dialog);
 LinkRatioDialog SetLinkRatioDialog(LinkRatioDialog dialog);
 
 // None without an installed dialog or when the user cancelled.
-[[nodiscard]] std::optional<SDamperForcesTexts> RunDamperForcesDialog(
-    QWidget* owner, const SDamperForcesTexts& texts);
+[[nodiscard]] std::optional<SDamperForcesTexts>
+RunDamperForcesDialog(QWidget* owner, const SDamperForcesTexts& texts);
 [[nodiscard]] std::optional<SLinkRatioTexts> RunLinkRatioDialog(QWidget* owner,
                                                                 const SLinkRatioTexts& texts);
 

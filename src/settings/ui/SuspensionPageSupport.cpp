@@ -143,8 +143,9 @@ void CheckRadio(QWidget& window, const std::vector<SRadio>& radios, int index) {
     if (radios.empty()) {
         return;
     }
-    const std::size_t at =
-        index >= 0 && static_cast<std::size_t>(index) < radios.size() ? static_cast<std::size_t>(index) : 0;
+    const std::size_t at = index >= 0 && static_cast<std::size_t>(index) < radios.size()
+                               ? static_cast<std::size_t>(index)
+                               : 0;
     if (auto* button = window.findChild<QRadioButton*>(QString::number(radios[at].id))) {
         button->setChecked(true);
     }
@@ -166,7 +167,7 @@ ViewMode ProfileSettingsMode(const ISettingsPageOwner* owner) {
     }
     const int mode = profile->GetShowSettingModality();
     return mode >= 0 && mode <= static_cast<int>(ViewMode::All) ? static_cast<ViewMode>(mode)
-                                                                 : ViewMode::Advanced;
+                                                                : ViewMode::Advanced;
 }
 
 const std::vector<SRadio>& OverimposingRadios() {
