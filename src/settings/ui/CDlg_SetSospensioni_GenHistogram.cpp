@@ -111,6 +111,7 @@ void CDlg_SetSospensioni_GenHistogram::AttachSwatches() {
         const bool placed = swatch->SubclassAndSetColours(colour.swatch, &fill, window);
         ANALYSIS_ASSERT(placed, {});
         swatch->setMinimumSize(kSwatchSize);
+        swatch->setMaximumSize(kSwatchSize * 2);
     }
 }
 

@@ -154,6 +154,30 @@ TEST_F(SuspensionGeneralPages, HistogramSwatchesAndChecksAreStored) {
     EXPECT_EQ(page.GetValues(), SSuspensionHistogramValues{});
 }
 
+TEST_F(SuspensionGeneralPages, SwatchesPaintTheStoredColours) {
+    f.settings.SetShowCommonLayoutDisplay(false);
+    f.settings.SetCol_low(RGB(10, 20, 200));
+    f.settings.SetCol_normal(RGB(30, 180, 40));
+    f.settings.SetCol_high(RGB(220, 50, 60));
+    const auto view = f.MakeView(ViewMode::Advanced);
+    QWidget* window = view->histogram->CreatePageWindow(&m_parent);
+    ASSERT_NE(window, nullptr);
+    window->resize(500, 400);
+    const QImage image = window->grab().toImage();
+    const std::vector<std::pair<int, QColor>> swatches = {
+        {Histogram::kNegativeSwatch, QColor(10, 20, 200)},
+        {Histogram::kLowSwatch, QColor(30, 180, 40)},
+        {Histogram::kPositiveSwatch, QColor(220, 50, 60)}};
+    for (const auto& [id, colour] : swatches) {
+        SCOPED_TRACE(id);
+        const QRect rect = view->histogram->GetDlgItem(id)->geometry();
+        ASSERT_FALSE(rect.isEmpty());
+        // Left of the centred label, inside the frame.
+        const QPoint inside(rect.left() + rect.width() / 4, rect.center().y());
+        EXPECT_EQ(image.pixelColor(inside * image.devicePixelRatio()), colour);
+    }
+}
+
 TEST_F(SuspensionGeneralPages, TotalForcesOnlyWhileDamperAndSpringForcesAreBothChecked) {
     const auto view = f.MakeView(ViewMode::Advanced);
     Method& page = *view->method;
