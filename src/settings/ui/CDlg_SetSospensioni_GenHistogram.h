@@ -52,6 +52,8 @@ public:
     ~CDlg_SetSospensioni_GenHistogram() override;
 
     [[nodiscard]] bool HasSettingsObject() const { return m_settings != nullptr; }
+    // The view; none for the holder of fixed values.
+    [[nodiscard]] ISettingsPageOwner* GetOwner() const { return m_owner; }
     // The stored values, which the views read.
     [[nodiscard]] const SSuspensionHistogramValues& GetValues() const { return m_values; }
 

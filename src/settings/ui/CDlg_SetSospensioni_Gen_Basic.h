@@ -45,6 +45,9 @@ public:
     ~CDlg_SetSospensioni_Gen_Basic() override;
 
     [[nodiscard]] const SSuspensionBasicValues& GetValues() const { return m_values; }
+    // The hidden holders the page was linked to.
+    [[nodiscard]] CDlg_SetSospensioni_GenHistogram& GetHistogramPage() const { return m_histogram; }
+    [[nodiscard]] CDlg_SetSospensioni_GenMethod& GetMethodPage() const { return m_method; }
     [[nodiscard]] ViewMode GetModeAtConstruction() const { return m_modeAtConstruction; }
     // The views' method tabs choose the basic display themselves: clear, the page hides its own.
     void SetTypeDisplay(bool shown) { m_typeDisplay = shown; }
