@@ -264,6 +264,25 @@ TEST_F(SuspensionChannelPage, ElementsMissingFromTheFileTakeTheRecordsValues) {
     EXPECT_EQ(ChannelName(page->GetValues().channel), "Damper_RR");
 }
 
+TEST_F(SuspensionChannelPage, AStoredChannelTheTestLacksIsSettledOnOneItHas) {
+    struct SCase {
+        const char* stored;
+        int index;
+        const char* channel;
+    };
+    // Not a measure of the profile: the stored index; a measure the test lacks, whose sensor
+    // key no channel carries: the first channel.
+    const SCase cases[] = {{"Gone", 3, "Damper_RR"}, {"Absent", 3, "Damper_FL"}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.stored);
+        WriteFile(PathOf("FR"), std::string("\t<M_Channel>\r\n\t\t<MeasureName>") + c.stored +
+                                    "</MeasureName>\r\n\t</M_Channel>\r\n\t<FRIdx>" +
+                                    std::to_string(c.index) + "</FRIdx>\r\n");
+        const auto page = MakePage(SuspensionWheel::FrontRight, "FR");
+        EXPECT_EQ(ChannelName(page->GetValues().channel), c.channel);
+    }
+}
+
 TEST_F(SuspensionChannelPage, TransitionsTypedWithTheWrongSignShowCorrectedAtTheNextLoad) {
     const auto page = MakePage(SuspensionWheel::FrontRight, "FR");
     ASSERT_NE(page->CreatePageWindow(&m_parent), nullptr);
