@@ -5,6 +5,7 @@
 #include "platform/lang/LanguageLibrary.h"
 #include "platform/ui/CDialog.h"
 #include "profile/IProfile.h"
+#include "settings/ui/PageMeasures.h"
 #include "settings/ui/SuspensionDialogHooks.h"
 
 #include <QComboBox>
@@ -213,7 +214,7 @@ void CDlg_SetSospensioni_TLXChannel::BuildControls(QWidget* window) {
 bool CDlg_SetSospensioni_TLXChannel::OnInitDialog() {
     // The texts first, so that the lists filled below keep their items.
     (void)CSettingsPage::OnInitDialog();
-    m_measures = settings::ChannelMeasures(GetProfile(), m_layoutWindow, GetTest());
+    m_measures = settings::ListPageMeasures(GetProfile(), m_layoutWindow, GetTest());
     settings::FillMeasureCombo(*Item<QComboBox>(kChannelCombo), m_measures);
     auto* positiveIs = Item<QComboBox>(kPositiveIsCombo);
     positiveIs->addItem(QString::fromStdString(lang::Text("bump", kLanguageTable, "MSG_BUMP")));
@@ -259,7 +260,7 @@ void CDlg_SetSospensioni_TLXChannel::LoadValues() {
 }
 
 void CDlg_SetSospensioni_TLXChannel::LoadFromSettingsObject() {
-    const settings::SSuspensionVehicle vehicle = settings::VehicleOf(&GetOwner());
+    const settings::SVehicle vehicle = settings::CurrentVehicle(GetOwner());
     const int channel = Channel();
     m_values.channel.measure = m_settings.GetM_Channel(vehicle.type, vehicle.variant, channel);
     ResolveChannel(-1, m_values.channel.measure, m_values.channel.channel);
@@ -278,7 +279,7 @@ void CDlg_SetSospensioni_TLXChannel::LoadFromSettingsObject() {
 
 ISalvaDatiSospensioni::LinkRatioTable
 CDlg_SetSospensioni_TLXChannel::SettingsCurve(Curve which) const {
-    const settings::SSuspensionVehicle vehicle = settings::VehicleOf(&GetOwner());
+    const settings::SVehicle vehicle = settings::CurrentVehicle(GetOwner());
     std::vector<Settings::LinkRatioPoint> points;
     switch (which) {
     case Curve::WheelSensor:
@@ -303,7 +304,7 @@ void CDlg_SetSospensioni_TLXChannel::ShowValues() {
     if (!HasWindow()) {
         return;
     }
-    settings::SelectMeasure(*Item<QComboBox>(kChannelCombo), m_measures, m_values.channel.measure);
+    settings::SelectMeasure(*Item<QComboBox>(kChannelCombo), m_values.channel.measure);
     Item<QComboBox>(kPositiveIsCombo)->setCurrentIndex(static_cast<int>(m_values.positiveIs));
     for (const SEditField& edit : kEdits) {
         Item<CXEdit>(edit.id)->SetTextFiltered(settings::TwoDecimalsText(m_values.*edit.member),
@@ -316,8 +317,7 @@ void CDlg_SetSospensioni_TLXChannel::TakeControls() {
         return;
     }
     if (!m_measures.empty()) {
-        m_values.channel.measure =
-            settings::SelectedMeasure(*Item<QComboBox>(kChannelCombo), m_measures);
+        m_values.channel.measure = settings::SelectedMeasure(*Item<QComboBox>(kChannelCombo));
         ResolveChannel(-1, m_values.channel.measure, m_values.channel.channel);
     }
     m_values.positiveIs = Item<QComboBox>(kPositiveIsCombo)->currentIndex() == 1
@@ -335,7 +335,7 @@ bool CDlg_SetSospensioni_TLXChannel::StoreValues() {
 }
 
 void CDlg_SetSospensioni_TLXChannel::StoreToSettingsObject() {
-    const settings::SSuspensionVehicle vehicle = settings::VehicleOf(&GetOwner());
+    const settings::SVehicle vehicle = settings::CurrentVehicle(GetOwner());
     const int channel = Channel();
     m_settings.SetM_Channel(vehicle.type, vehicle.variant, channel, m_values.channel.measure);
     for (const SFloatField& field : kScaleFields) {
@@ -366,7 +366,7 @@ void CDlg_SetSospensioni_TLXChannel::ResetDefaults() {
 
 bool CDlg_SetSospensioni_TLXChannel::ReadSettings(IMarkup& markup) {
     ReadChannelChoice(markup, "M_Channel", settings::WheelIndexKey(m_wheel), m_values.channel);
-    const settings::SSuspensionVehicle vehicle = settings::VehicleOf(&GetOwner());
+    const settings::SVehicle vehicle = settings::CurrentVehicle(GetOwner());
     const int channel = Channel();
     int positiveIs = m_settings.GetPositiveIs(vehicle.type, vehicle.variant, channel);
     markup.GetChildValue(positiveIs, "PositiveIs", positiveIs);

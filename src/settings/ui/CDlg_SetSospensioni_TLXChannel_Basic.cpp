@@ -6,6 +6,7 @@
 #include "platform/ui/CDialog.h"
 #include "platform/ui/WidgetHandle.h"
 #include "profile/ISalvaDatiSospensioni.h"
+#include "settings/ui/PageMeasures.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -117,7 +118,7 @@ bool CDlg_SetSospensioni_TLXChannel_Basic::OnInitDialog() {
     const std::string key = std::to_string(kTextsDialogId);
     (void)__LANG_FillDlg(1, key.c_str(), kLanguageTable, kTextsDialogId,
                          platform::HandleOf(GetPageWindow()), 0, 0, 0);
-    m_measures = settings::ChannelMeasures(GetProfile(), m_layoutWindow, GetTest());
+    m_measures = settings::ListPageMeasures(GetProfile(), m_layoutWindow, GetTest());
     for (int combo : kCombos) {
         settings::FillMeasureCombo(*Item<QComboBox>(combo), m_measures);
     }
@@ -148,7 +149,7 @@ void CDlg_SetSospensioni_TLXChannel_Basic::ArrangeForBike() {
 
 SSuspensionAxleValues
 CDlg_SetSospensioni_TLXChannel_Basic::BasicValuesOf(SuspensionWheel channel) const {
-    const settings::SSuspensionVehicle vehicle = settings::VehicleOf(&GetOwner());
+    const settings::SVehicle vehicle = settings::CurrentVehicle(GetOwner());
     const int number = static_cast<int>(channel);
     return {m_settings.GetVelocity_eos_Basic(vehicle.type, vehicle.variant, number),
             m_settings.GetPos_vel_hiloBasic(vehicle.type, vehicle.variant, number),
@@ -176,7 +177,7 @@ void CDlg_SetSospensioni_TLXChannel_Basic::LoadValues() {
 }
 
 void CDlg_SetSospensioni_TLXChannel_Basic::LoadFromSettingsObject() {
-    const settings::SSuspensionVehicle vehicle = settings::VehicleOf(&GetOwner());
+    const settings::SVehicle vehicle = settings::CurrentVehicle(GetOwner());
     for (std::size_t i = 0; i < kWheels.size(); ++i) {
         SChannelChoice& choice = m_choices[i];
         choice.measure =
@@ -190,7 +191,7 @@ void CDlg_SetSospensioni_TLXChannel_Basic::LoadFromSettingsObject() {
 
 void CDlg_SetSospensioni_TLXChannel_Basic::ShowValues() {
     for (std::size_t i = 0; i < m_choices.size(); ++i) {
-        settings::SelectMeasure(*Item<QComboBox>(ComboOf(i)), m_measures, m_choices[i].measure);
+        settings::SelectMeasure(*Item<QComboBox>(ComboOf(i)), m_choices[i].measure);
     }
     for (const SAxle& axle : Axles()) {
         Item<CXEdit>(axle.velocityEdit)
@@ -216,14 +217,14 @@ void CDlg_SetSospensioni_TLXChannel_Basic::TakeControls() {
     }
     for (std::size_t i = 0; i < m_choices.size(); ++i) {
         SChannelChoice& choice = m_choices[i];
-        choice.measure = settings::SelectedMeasure(*Item<QComboBox>(ComboOf(i)), m_measures);
+        choice.measure = settings::SelectedMeasure(*Item<QComboBox>(ComboOf(i)));
         ResolveChannel(-1, choice.measure, choice.channel);
     }
 }
 
 bool CDlg_SetSospensioni_TLXChannel_Basic::StoreValues() {
     TakeControls();
-    const settings::SSuspensionVehicle vehicle = settings::VehicleOf(&GetOwner());
+    const settings::SVehicle vehicle = settings::CurrentVehicle(GetOwner());
     for (std::size_t i = 0; i < kWheels.size(); ++i) {
         m_settings.SetM_Channel(vehicle.type, vehicle.variant, static_cast<int>(kWheels[i]),
                                 m_choices[i].measure);

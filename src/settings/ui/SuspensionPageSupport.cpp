@@ -2,14 +2,12 @@
 
 #include "base/TypedNumber.h"
 #include "channels/CVehicleTypeSetting.h"
-#include "data/CTLX.h"
-#include "profile/IMisura.h"
 #include "profile/IProfile.h"
 #include "settings/ui/ISettingsDocument.h"
 #include "settings/ui/ISettingsPageOwner.h"
+#include "settings/ui/PageMeasures.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -34,18 +32,8 @@ const ISettingsDocument* DocumentOf(const ISettingsPageOwner* owner) {
 
 } // namespace
 
-SSuspensionVehicle VehicleOf(const ISettingsPageOwner* owner) {
-    const ISettingsDocument* document = DocumentOf(owner);
-    const CVehicleTypeSetting* vehicle =
-        document == nullptr ? nullptr : document->GetVehicleTypeSetting();
-    if (vehicle == nullptr) {
-        return {};
-    }
-    return {vehicle->GetType(), vehicle->GetVariant()};
-}
-
 bool IsBike(const ISettingsPageOwner* owner) {
-    return VehicleOf(owner).type == CVehicleTypeSetting::kBike;
+    return owner != nullptr && CurrentVehicle(*owner).type == CVehicleTypeSetting::kBike;
 }
 
 ViewMode SuspensionModeOf(const ISettingsPageOwner* owner) {
@@ -72,48 +60,6 @@ void TakeFloat(const std::string& text, float& value) {
 
 void TakeFloat(const QString& text, float& value) {
     TakeFloat(text.toStdString(), value);
-}
-
-std::vector<IMisura*> ChannelMeasures(IProfile& profile, const IFinestra* window,
-                                      const CTLX* test) {
-    std::vector<IMisura*> inWindow;
-    profile.GetWindowMeasures(window, inWindow, false);
-    std::vector<IMisura*> measures;
-    if (test == nullptr) {
-        return measures;
-    }
-    for (IMisura* measure : inWindow) {
-        if (test->FindChannelByName(measure->GetName()) >= 0) {
-            measures.push_back(measure);
-        }
-    }
-    return measures;
-}
-
-void FillMeasureCombo(QComboBox& combo, const std::vector<IMisura*>& measures) {
-    combo.clear();
-    for (const IMisura* measure : measures) {
-        combo.addItem(QString::fromStdString(measure->GetName()));
-    }
-}
-
-void SelectMeasure(QComboBox& combo, const std::vector<IMisura*>& measures, IMisura* measure) {
-    int index = 0;
-    for (std::size_t i = 0; i < measures.size(); ++i) {
-        if (measures[i] == measure) {
-            index = static_cast<int>(i);
-            break;
-        }
-    }
-    combo.setCurrentIndex(combo.count() > 0 ? index : -1);
-}
-
-IMisura* SelectedMeasure(const QComboBox& combo, const std::vector<IMisura*>& measures) {
-    const int index = combo.currentIndex();
-    if (index < 0 || static_cast<std::size_t>(index) >= measures.size()) {
-        return nullptr;
-    }
-    return measures[static_cast<std::size_t>(index)];
 }
 
 QGroupBox* RadioGroup(QWidget& window, int groupId, const char* title,

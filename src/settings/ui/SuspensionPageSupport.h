@@ -9,12 +9,8 @@
 #include <string>
 #include <vector>
 
-class CTLX;
-class IFinestra;
-class IMisura;
 class IProfile;
 class ISettingsPageOwner;
-class QComboBox;
 class QGroupBox;
 class QWidget;
 
@@ -41,13 +37,7 @@ namespace settings {
 // "ForkIdx", "ShockIdx", "FLIdx", "FRIdx", "RLIdx", "RRIdx".
 [[nodiscard]] const char* WheelIndexKey(SuspensionWheel wheel);
 
-// The vehicle type and variant whose records the pages edit; a car of variant 0 without a
-// document.
-struct SSuspensionVehicle {
-    int type = 1;
-    int variant = 0;
-};
-[[nodiscard]] SSuspensionVehicle VehicleOf(const ISettingsPageOwner* owner);
+// The owner's document's vehicle is a bike.
 [[nodiscard]] bool IsBike(const ISettingsPageOwner* owner);
 // The document's suspension mode; advanced without a document.
 [[nodiscard]] ViewMode SuspensionModeOf(const ISettingsPageOwner* owner);
@@ -60,17 +50,6 @@ struct SSuspensionVehicle {
 // "%f" of the text into value; a text that is no number leaves it.
 void TakeFloat(const std::string& text, float& value);
 void TakeFloat(const QString& text, float& value);
-
-// The window's measures, in its order, that name a channel of the test.
-[[nodiscard]] std::vector<IMisura*> ChannelMeasures(IProfile& profile, const IFinestra* window,
-                                                    const CTLX* test);
-// The measures' names as the combo's items.
-void FillMeasureCombo(QComboBox& combo, const std::vector<IMisura*>& measures);
-// The item of the measure, else the first.
-void SelectMeasure(QComboBox& combo, const std::vector<IMisura*>& measures, IMisura* measure);
-// The measure of the selected item; none without one.
-[[nodiscard]] IMisura* SelectedMeasure(const QComboBox& combo,
-                                       const std::vector<IMisura*>& measures);
 
 // A group box of radio buttons (ids with their texts, in value order) inside window.
 struct SRadio {

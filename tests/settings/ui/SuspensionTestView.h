@@ -44,6 +44,7 @@ public:
     ViewMode GetSuspensionViewMode() const override { return mode; }
     CVehicleTypeSetting* GetVehicleTypeSetting() const override { return &m_vehicle; }
     CUnitPreferences* GetUnitPreferences() const override { return nullptr; }
+    void ApplyHistogramMode(int) override {}
 
     std::vector<CTLX*> tests;
     ViewMode mode = ViewMode::Advanced;
