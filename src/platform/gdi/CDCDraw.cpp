@@ -699,6 +699,78 @@ bool CDC::Ellipse(int left, int top, int right, int bottom) {
     return true;
 }
 
+bool CDC::CanStampShapes() const {
+    const int rop = m_s.rop2;
+    const bool copy =
+        rop == R2_COPYPEN || rop == R2_BLACK || rop == R2_WHITE || rop == R2_NOTCOPYPEN;
+    const int brush = m_s.brush != nullptr ? static_cast<int>(m_s.brush->logBrush.lbStyle) : -1;
+    return m_bits != nullptr && m_recorder == nullptr && m_identityScale && m_clipIsRect &&
+           !m_clipEmpty && copy && (brush == BS_SOLID || brush == BS_NULL);
+}
+
+bool CDC::EllipseStamps(const CRect& box, const CPoint* offsets, int count) {
+    if (offsets == nullptr || count <= 0) {
+        return false;
+    }
+    if (!CanStampShapes()) {
+        for (int i = 0; i < count; ++i) {
+            const CPoint o = offsets[i];
+            (void)Ellipse(box.left + o.x, box.top + o.y, box.right + o.x, box.bottom + o.y);
+        }
+        return m_target != Target::None;
+    }
+    const CRect d = RectToDevice(box);
+    if (d.IsRectEmpty()) {
+        return true;
+    }
+    // The ellipse's pixels as Ellipse makes them: runs of rows, each with its colour.
+    struct SRun {
+        QRect rect;
+        std::uint32_t pixel;
+    };
+    std::vector<SRun> runs;
+    const auto addRegion = [&](const QRegion& region, const SBrushData* brush) {
+        if (brush == nullptr || brush->logBrush.lbStyle != BS_SOLID) {
+            return;
+        }
+        const std::uint32_t pixel = ToPixel(ColourForRop(m_s.rop2, brush->logBrush.lbColor));
+        for (const QRect& q : region) {
+            runs.push_back({q, pixel});
+        }
+    };
+    const SBrushData* brush = m_s.brush.get();
+    if (PenIsNull()) {
+        addRegion(gdi::EllipseRegion(d.left, d.top, d.right - 1, d.bottom - 1), brush);
+    } else {
+        const QRegion shape = gdi::EllipseRegion(d.left, d.top, d.right, d.bottom);
+        const SBrushData penBrush = SolidBrush(m_s.pen->lopnColor);
+        if (brush->logBrush.lbStyle == BS_SOLID &&
+            (brush->logBrush.lbColor & 0xFFFFFFu) == (m_s.pen->lopnColor & 0xFFFFFFu)) {
+            addRegion(shape, &penBrush);
+        } else {
+            const int width = std::max(1, WidthToDevice(m_s.pen->lopnWidth.x));
+            const QRegion outline = gdi::InnerFrame(shape, width, width);
+            addRegion(shape.subtracted(outline), brush);
+            addRegion(outline, &penBrush);
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        const QPoint shift(offsets[i].x, offsets[i].y);
+        for (const SRun& run : runs) {
+            const QRect r = run.rect.translated(shift) & m_clipBounds;
+            if (r.isEmpty()) {
+                continue;
+            }
+            NoteDrawn(r);
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                std::uint32_t* row = m_bits + y * m_stride;
+                std::fill(row + r.left(), row + r.right() + 1, run.pixel);
+            }
+        }
+    }
+    return true;
+}
+
 void CDC::DoFillRect(const CRect& rect, const SBrushData* brush) {
     const CRect d = RectToDevice(rect);
     if (d.IsRectEmpty() || brush == nullptr)
