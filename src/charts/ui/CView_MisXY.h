@@ -182,6 +182,8 @@ private:
     void DrawPairLine(CDC& dc, const std::vector<CPoint>& points, int firstIndex);
     void DrawPairShapes(SPaint& paint, const std::vector<CPoint>& points, int radius, bool dots);
     [[nodiscard]] const std::vector<SStep>& StepsOf(SPaint& paint, const CTLXTratto& segment);
+    [[nodiscard]] const std::vector<float>&
+    XValuesOf(SPaint& paint, const std::vector<SStep>& steps, const CTLXMisura& channel);
     [[nodiscard]] CTLXMisura* ChannelOf(const CTLXTratto& segment, const IMisura* measure) const;
     [[nodiscard]] bool IsDrawable(const CTLXTratto& segment, IMisura* yMeasure) const;
     void AddScaleEntry(SBand& band, IMisura* measure, CTLXMisura* channel,

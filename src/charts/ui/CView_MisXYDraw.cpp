@@ -44,8 +44,11 @@ struct CView_MisXY::SPaint {
     CTLXMisura* xChannel = nullptr;
     // The valid steps of each segment, computed once per paint.
     std::unordered_map<const CTLXTratto*, std::vector<SStep>> steps;
-    // Device points already drawn as dots for the pair being drawn, over the plot area.
+    // Device points already drawn as dots for the pair being drawn, over the plot area; every
+    // mark is taken away again after its pair.
     std::vector<std::uint8_t> drawn;
+    // The X channel's values at the valid steps of each segment: the same for all its pairs.
+    std::unordered_map<const CTLXMisura*, std::vector<float>> xValues;
 };
 
 // --- Lookups -------------------------------------------------------------------------------------
@@ -83,6 +86,21 @@ const std::vector<CView_MisXY::SStep>& CView_MisXY::StepsOf(SPaint& paint,
     std::vector<SStep>& slot = paint.steps[&segment];
     slot = std::move(steps);
     return slot;
+}
+
+const std::vector<float>& CView_MisXY::XValuesOf(SPaint& paint, const std::vector<SStep>& steps,
+                                                 const CTLXMisura& channel) {
+    auto it = paint.xValues.find(&channel);
+    if (it != paint.xValues.end() && m_pairDrawing == PairDrawing::Reduced) {
+        return it->second;
+    }
+    std::vector<float>& values = paint.xValues[&channel];
+    values.clear();
+    values.reserve(steps.size());
+    for (const SStep& step : steps) {
+        values.push_back(channel.GetValueAtTime(step.time));
+    }
+    return values;
 }
 
 void CView_MisXY::AddScaleEntry(SBand& band, IMisura* measure, CTLXMisura* channel,
@@ -402,10 +420,16 @@ void CView_MisXY::DrawPair(SPaint& paint, CTLXTratto& segment, IMisura* yMeasure
     const float yLow = yMeasure->GetMinValue(yChannel->GetUnitText());
     const float yHigh = yMeasure->GetMaxValue(yChannel->GetUnitText());
     // The points of the valid steps whose two values are numbers, with their step index last.
+    const charts::CPixelScale toX(xLow, xHigh, plot.left, plot.right);
+    const charts::CPixelScale toY(yLow, yHigh, plot.bottom, plot.top);
     std::vector<CPoint> points;
+    points.reserve(kSamplingSteps);
     int firstIndex = kSamplingSteps;
-    for (const SStep& step : StepsOf(paint, segment)) {
-        const float x = xChannel->GetValueAtTime(step.time);
+    const std::vector<SStep>& steps = StepsOf(paint, segment);
+    const std::vector<float>& xs = XValuesOf(paint, steps, *xChannel);
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        const SStep& step = steps[k];
+        const float x = xs[k];
         const float y = yChannel->GetValueAtTime(step.time);
         if (std::isnan(x) || std::isnan(y)) {
             continue;
@@ -413,8 +437,7 @@ void CView_MisXY::DrawPair(SPaint& paint, CTLXTratto& segment, IMisura* yMeasure
         if (points.empty()) {
             firstIndex = step.index;
         }
-        points.emplace_back(ScaleValueToPixel(x, xLow, xHigh, plot.left, plot.right),
-                            ScaleValueToPixel(y, yLow, yHigh, plot.bottom, plot.top));
+        points.emplace_back(toX(x), toY(y));
     }
     if (drawType == 0) {
         if (firstIndex < kSamplingSteps - 1) {
@@ -484,13 +507,23 @@ void CView_MisXY::DrawPairShapes(SPaint& paint, const std::vector<CPoint>& point
         const int h = std::abs(plot.Height()) + 1;
         const int left = std::min(plot.left, plot.right);
         const int top = std::min(plot.top, plot.bottom);
-        paint.drawn.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+        const std::size_t cells = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+        if (paint.drawn.size() != cells) {
+            paint.drawn.assign(cells, 0);
+        }
+        const auto cellOf = [&](const CPoint& p) {
+            return static_cast<std::size_t>(p.y - top) * static_cast<std::size_t>(w) +
+                   static_cast<std::size_t>(p.x - left);
+        };
         for (const CPoint& p : points) {
-            const std::size_t cell = static_cast<std::size_t>(p.y - top) * w + (p.x - left);
-            if (paint.drawn[cell] == 0) {
-                paint.drawn[cell] = 1;
+            std::uint8_t& cell = paint.drawn[cellOf(p)];
+            if (cell == 0) {
+                cell = 1;
                 centres.push_back(p);
             }
+        }
+        for (const CPoint& p : centres) {
+            paint.drawn[cellOf(p)] = 0;
         }
     } else {
         // A later circle paints over earlier outlines: only a repeat of the last one is spared.

@@ -324,6 +324,25 @@ void CDC::WalkRasterLine(QPoint from, QPoint to, int counter, bool inside) {
         FillAxisRun(x, y, last - first + 1, xMajor, xMajor ? sx : sy, pen, inside);
         return;
     }
+    if (dash == nullptr && copy && inside) {
+        // A solid line wholly inside: the same walk, writing through a pointer (the plot
+        // views draw many short lines of this kind).
+        std::uint32_t* p = m_bits + y * m_stride + x;
+        const long long stepMajor = xMajor ? sx : sy * m_stride;
+        const long long stepMinor = xMajor ? sy * m_stride : sx;
+        const long long twiceMinor = 2 * (xMajor ? ady : adx);
+        const long long majorDelta = xMajor ? adx : ady;
+        for (long long i = first; i <= last; ++i) {
+            *p = pen;
+            p += stepMajor;
+            err += twiceMinor;
+            if (err > majorDelta) {
+                p += stepMinor;
+                err -= 2 * majorDelta;
+            }
+        }
+        return;
+    }
     for (long long i = first; i <= last; ++i) {
         std::uint32_t colour = pen;
         bool draw = true;
@@ -723,19 +742,25 @@ bool CDC::EllipseStamps(const CRect& box, const CPoint* offsets, int count) {
     if (d.IsRectEmpty()) {
         return true;
     }
-    // The ellipse's pixels as Ellipse makes them: runs of rows, each with its colour.
+    // The ellipse's pixels as Ellipse makes them: runs along rows, each with its colour.
     struct SRun {
-        QRect rect;
+        int y;
+        int left;
+        int right; // excluded
         std::uint32_t pixel;
     };
     std::vector<SRun> runs;
+    QRect bounds;
     const auto addRegion = [&](const QRegion& region, const SBrushData* brush) {
         if (brush == nullptr || brush->logBrush.lbStyle != BS_SOLID) {
             return;
         }
         const std::uint32_t pixel = ToPixel(ColourForRop(m_s.rop2, brush->logBrush.lbColor));
         for (const QRect& q : region) {
-            runs.push_back({q, pixel});
+            bounds |= q;
+            for (int y = q.top(); y <= q.bottom(); ++y) {
+                runs.push_back({y, q.left(), q.right() + 1, pixel});
+            }
         }
     };
     const SBrushData* brush = m_s.brush.get();
@@ -754,18 +779,38 @@ bool CDC::EllipseStamps(const CRect& box, const CPoint* offsets, int count) {
             addRegion(outline, &penBrush);
         }
     }
+    if (runs.empty()) {
+        return true;
+    }
+    const int clipLeft = m_clipBounds.left();
+    const int clipTop = m_clipBounds.top();
+    const int clipRight = m_clipBounds.right() + 1;
+    const int clipBottom = m_clipBounds.bottom() + 1;
     for (int i = 0; i < count; ++i) {
-        const QPoint shift(offsets[i].x, offsets[i].y);
+        const int dx = offsets[i].x;
+        const int dy = offsets[i].y;
+        const QRect moved = bounds.translated(dx, dy);
+        const QRect drawn = moved & m_clipBounds;
+        if (drawn.isEmpty()) {
+            continue;
+        }
+        NoteDrawn(drawn);
+        if (drawn == moved) {
+            for (const SRun& run : runs) {
+                std::uint32_t* row = m_bits + static_cast<qsizetype>(run.y + dy) * m_stride + dx;
+                std::fill(row + run.left, row + run.right, run.pixel);
+            }
+            continue;
+        }
         for (const SRun& run : runs) {
-            const QRect r = run.rect.translated(shift) & m_clipBounds;
-            if (r.isEmpty()) {
+            const int y = run.y + dy;
+            const int left = std::max(run.left + dx, clipLeft);
+            const int right = std::min(run.right + dx, clipRight);
+            if (y < clipTop || y >= clipBottom || left >= right) {
                 continue;
             }
-            NoteDrawn(r);
-            for (int y = r.top(); y <= r.bottom(); ++y) {
-                std::uint32_t* row = m_bits + y * m_stride;
-                std::fill(row + r.left(), row + r.right() + 1, run.pixel);
-            }
+            std::uint32_t* row = m_bits + static_cast<qsizetype>(y) * m_stride;
+            std::fill(row + left, row + right, run.pixel);
         }
     }
     return true;
