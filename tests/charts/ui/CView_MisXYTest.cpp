@@ -14,6 +14,7 @@
 #include "data/CTLXMisura.h"
 #include "data/CTLXTratto.h"
 #include "platform/gdi/CImageDC.h"
+#include "platform/gdi/CRasterPageDC.h"
 #include "platform/gdi/CRecordingDC.h"
 #include "platform/ui/CCreateContext.h"
 #include "platform/ui/CPopupMenu.h"
@@ -34,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -593,6 +595,49 @@ TEST_F(XYView, ListingDecidesThePagesForEveryJob) {
     EXPECT_EQ(prepare(false), std::make_pair(76, 1));
     EXPECT_EQ(prepare(true), std::make_pair(55, 2));
     EXPECT_EQ(prepare(false), std::make_pair(76, 1));
+}
+
+TEST_F(XYView, PrintedPagesPutTheChartOnTheLastOnly) {
+    // 17 measures on two laps and the test's 8 lines: 42 lines, more than 76 - 35.
+    CTLX* test = AddTest("A", 17);
+    (void)Show(test, 0);
+    (void)Show(test, 1);
+    ShowMeasures(17);
+    Settings().SetDISPOSIZIONE(1);
+    OpenView();
+    const auto chartInBody = [&](int pages, int page) {
+        CRasterPageDC dc(CSize(1000, 1400), 120);
+        QPrinter printer;
+        PrintInfo info;
+        info.printer = &printer;
+        info.direct = true;
+        info.printerDC = &dc;
+        EXPECT_TRUE(view->OnPreparePrinting(&info));
+        EXPECT_EQ(view->GetPrintPageCount(), pages);
+        info.currentPage = static_cast<UINT>(page);
+        info.drawRect = CRect(0, 0, 1000, 1400);
+        (void)dc.StartDoc("xy");
+        (void)dc.StartPage();
+        view->OnPrepareDC(&dc, &info);
+        view->OnPrint(&dc, &info);
+        (void)dc.EndPage();
+        (void)dc.EndDoc();
+        const QImage& image = dc.Page();
+        // Below the listing's lines, above the footer: the chart's part of the body.
+        int coloured = 0;
+        for (int y = 1100; y < 1180; y += 2) {
+            for (int x = 60; x < 940; x += 2) {
+                coloured += image.pixelColor(x, y) != QColor(Qt::white) ? 1 : 0;
+            }
+        }
+        return coloured;
+    };
+    EXPECT_EQ(chartInBody(2, 1), 0);
+    EXPECT_GT(chartInBody(2, 2), 50);
+    for (int c = 2; c < 17; ++c) {
+        profile->FindMeasure("Y" + std::to_string(c))->SetShown(window, false);
+    }
+    EXPECT_GT(chartInBody(1, 1), 50);
 }
 
 } // namespace xyviewtest
