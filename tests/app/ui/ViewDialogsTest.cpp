@@ -2,8 +2,10 @@
 // runs the tabbed dialog over the document, modally, with the view's pages.
 
 #include "app/ui/ProgramParts.h"
+#include "charts/ui/CView_MisXY.h"
 #include "charts/ui/ViewDialogFactory.h"
 #include "controls/CXTabCtrl.h"
+#include "platform/ui/CCreateContext.h"
 #include "settings/ui/CDlg_Set.h"
 #include "settings/ui/CDlg_Set__SetTLX.h"
 #include "support/app/DocumentHarness.h"
@@ -19,6 +21,11 @@
 #include <vector>
 
 namespace {
+
+TEST(ViewDialogs, StartUpRegistersTheXYViewByTheNameOfItsWindowKind) {
+    app::RegisterViewClasses();
+    EXPECT_EQ(platform::FindRuntimeClass("CView_MisXY"), CView_MisXY::RuntimeClass());
+}
 
 TEST(ViewDialogs, StartUpRegistersTheTabbedSettingsDialogAndItsHost) {
     const charts::ScopedViewDialogFactory scope;

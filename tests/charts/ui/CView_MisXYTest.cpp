@@ -13,6 +13,7 @@
 #include "data/CTLX.h"
 #include "data/CTLXMisura.h"
 #include "data/CTLXTratto.h"
+#include "data/PlotState.h"
 #include "platform/gdi/CImageDC.h"
 #include "platform/gdi/CRasterPageDC.h"
 #include "platform/gdi/CRecordingDC.h"
@@ -638,6 +639,41 @@ TEST_F(XYView, PrintedPagesPutTheChartOnTheLastOnly) {
         profile->FindMeasure("Y" + std::to_string(c))->SetShown(window, false);
     }
     EXPECT_GT(chartInBody(1, 1), 50);
+}
+
+TEST_F(XYView, StripButtonsActivationAndTheTimeDistanceState) {
+    CTLX* test = AddTest("A", 1);
+    (void)Show(test, 0);
+    ShowMeasures(1);
+    Settings().SetDISPOSIZIONE(1);
+    doc->GetPlotState().PlotBase = data::PlotBase::Time;
+    OpenView();
+    mainFrame->calls.clear();
+    view->OnActivateView(true, view, nullptr);
+    ASSERT_FALSE(mainFrame->calls.empty());
+    EXPECT_EQ(mainFrame->calls.front(), "SetViewToolbar 353 1");
+    // The stored arrangement's button is pushed, disabled and without a tip.
+    for (const int id : {1010, 1011, 1012}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(Button(id).GetState() != 0, id == 1010);
+        EXPECT_EQ(Button(id).isEnabled(), id != 1010);
+        EXPECT_EQ(view->GetToolTip().GetText(&Button(id)).empty(), id == 1010);
+    }
+    QTest::mouseClick(&Button(1012), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(Settings().GetArrangement(), 0);
+    EXPECT_NE(Button(1012).GetState(), 0);
+    EXPECT_EQ(Button(1010).GetState(), 0);
+    // 1013 is pushed in the time base; the snap button runs the document's snap.
+    view->RefreshTimeDistanceButton();
+    EXPECT_NE(Button(1013).GetState(), 0);
+    const int snap = doc->GetPlotState().SnapMode;
+    QTest::mouseClick(&Button(1014), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_NE(doc->GetPlotState().SnapMode, snap);
+    doc->GetPlotState().PlotBase = data::PlotBase::Distance;
+    view->RefreshTimeDistanceButton();
+    EXPECT_EQ(Button(1013).GetState(), 0);
 }
 
 } // namespace xyviewtest
