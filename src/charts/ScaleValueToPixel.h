@@ -29,10 +29,12 @@ public:
         if (std::isnan(offset)) {
             return m_p0;
         }
-        // Clamped in double first: an infinite or huge offset never reaches the int conversion.
-        const double pixel = static_cast<double>(m_p0) + std::trunc(offset + 0.5);
+        // Kept far beyond any pixel first, so that an infinite or huge offset reaches the
+        // conversion (which truncates toward zero) as a number it can hold.
+        constexpr double kFar = 1e15;
+        const auto step = static_cast<long long>(std::clamp(offset + 0.5, -kFar, kFar));
         return static_cast<int>(
-            std::clamp(pixel, static_cast<double>(m_lo), static_cast<double>(m_hi)));
+            std::clamp(m_p0 + step, static_cast<long long>(m_lo), static_cast<long long>(m_hi)));
     }
 
 private:
