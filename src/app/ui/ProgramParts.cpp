@@ -3,6 +3,7 @@
 #include "app/CAnalyzerDoc.h"
 #include "app/ui/CAnalyzerApp.h"
 #include "charts/ui/CView_MisTimeDist.h"
+#include "charts/ui/CView_MisXY.h"
 #include "charts/ui/ViewDialogFactory.h"
 #include "platform/ui/CCreateContext.h"
 #include "settings/ui/CDlg_Set.h"
@@ -22,6 +23,8 @@ void RegisterViewClasses() {
     // The panels and analysis views register here as they come.
     testdb::RegisterBrowserViewClass();
     platform::RegisterRuntimeClass(CView_MisTimeDist::RuntimeClass());
+    // The X-Y view.
+    platform::RegisterRuntimeClass(CView_MisXY::RuntimeClass());
 }
 
 void RegisterViewDialogs() {

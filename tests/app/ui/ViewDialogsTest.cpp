@@ -3,8 +3,10 @@
 // views' own dialogs run modally with no parent.
 
 #include "app/ui/ProgramParts.h"
+#include "charts/ui/CView_MisXY.h"
 #include "charts/ui/ViewDialogFactory.h"
 #include "controls/CXTabCtrl.h"
+#include "platform/ui/CCreateContext.h"
 #include "profile/CProfile.h"
 #include "profile/CSalvaDatiMisFrequenza.h"
 #include "profile/CSalvaDatiMisIstogramma.h"
@@ -28,6 +30,11 @@
 #include <vector>
 
 namespace {
+
+TEST(ViewDialogs, StartUpRegistersTheXYViewByTheNameOfItsWindowKind) {
+    app::RegisterViewClasses();
+    EXPECT_EQ(platform::FindRuntimeClass("CView_MisXY"), CView_MisXY::RuntimeClass());
+}
 
 TEST(ViewDialogs, StartUpRegistersTheTabbedSettingsDialogAndItsHost) {
     const charts::ScopedViewDialogFactory scope;
