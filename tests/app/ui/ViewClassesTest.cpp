@@ -27,6 +27,7 @@ TEST_F(ViewClasses, StartUpRegistersEachKindsViewUnderTheNameItsCommandCarries) 
         const char* viewClass;
     } kRegistered[] = {
         {WindowKind::MeasuresGraph, "CView_MisTimeDist"},
+        {WindowKind::XYPlot, "CView_MisXY"},
     };
     const auto& commands = WindowKindCommands();
     for (const auto& row : kRegistered) {
