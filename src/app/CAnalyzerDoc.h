@@ -208,6 +208,11 @@ public:
     void OnUnloadTest();
     // Command cmd::kExportToExcel: the data export dialog for the test the command works on.
     void OnDataExport();
+    // Command cmd::kMathChannels: the math-channel editor, then the working set file written,
+    // the identifiers emptied, the availability recomputed and hint MathChannelsChanged.
+    void OnMathChannels();
+    // Registers channel n of the test with the profile's measures, as a load registers each.
+    void RegisterMeasure(const CTLX& test, int n);
     // The test a command works on: none without tests, the only one, else the user's choice in
     // the test choice titled title (none when cancelled).
     [[nodiscard]] CTLX* ChooseCommandTest(const std::string& title);

@@ -45,6 +45,10 @@ struct SLapTimeParts {
     int maximumMs = 0;
 };
 
+// The math-channel editor's modes (the stored numbers): the loaded tests' tabs beside General,
+// or General alone when no test is loaded.
+enum class MathChannelsMode : int { Tests = 0, GeneralOnly = 1 };
+
 class IDocumentDialogs {
 public:
     virtual ~IDocumentDialogs() = default;
@@ -77,4 +81,7 @@ public:
                       const std::string& name, ILayout* excluded, ILayout* preselected) = 0;
     // The data export dialog for one loaded test; what it wrote is its own business.
     virtual void RunDataExport(const CTLX& test) = 0;
+    // The math-channel editor over the document; true on OK (the dialog has then applied its
+    // lists to the engine and, in test mode, to every loaded test).
+    [[nodiscard]] virtual bool RunMathChannels(CAnalyzerDoc& document, MathChannelsMode mode) = 0;
 };
