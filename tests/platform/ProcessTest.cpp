@@ -62,14 +62,16 @@ TEST(Process, StartDetachedDoesNotWaitAndPassesArgumentsExactly) {
     TempDir dir;
     const std::string script = dir.File("record.sh");
     WriteBytes(script,
-               "#!/bin/sh\nsleep 0.2\nprintf '%s' \"$1\" > \"$2.tmp\" && mv \"$2.tmp\" \"$2\"\n");
+               "#!/bin/sh\nsleep 2\nprintf '%s' \"$1\" > \"$2.tmp\" && mv \"$2.tmp\" \"$2\"\n");
     ::chmod(script.c_str(), 0755);
     const std::string record = dir.File("record");
 
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(platform::StartDetached({script, kHostile, record}));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
-    for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i) {
+    // The script sleeps for 2 s: a start that waited for it cannot come back in 1.5 s, even on a
+    // loaded machine where starting a process alone takes a few hundred ms.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+    for (int i = 0; i < 800 && !std::filesystem::exists(record); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(ReadBytes(record), kHostile);
