@@ -657,6 +657,27 @@ TEST_F(MathDialog, CommandPreparesIdentifiersAndAfterOkWritesTheWorkingSet) {
     doc->RemoveView(&view);
 }
 
+TEST_F(MathDialog, AGeneralChannelMarkedForInsertionReachesTestsOpenedLater) {
+    h.host.onMathChannels = [&](CAnalyzerDoc& document, MathChannelsMode mode) {
+        CDlg_CanaliMath dialog(mode, document, nullptr);
+        dialog.show();
+        Click(dialog, CDlg_CanaliMath::kInsert);
+        Enter(dialog, CDlg_CanaliMath::kFormula, "RPM / 100");
+        EXPECT_FALSE(dialog.GetDlgItem(CDlg_CanaliMath::kAutoInsert)->isHidden());
+        EXPECT_FALSE(dialog.GetDlgItem(CDlg_CanaliMath::kOverwrite)->isEnabled());
+        Click(dialog, CDlg_CanaliMath::kAutoInsert);
+        EXPECT_TRUE(dialog.GetDlgItem(CDlg_CanaliMath::kOverwrite)->isEnabled());
+        Click(dialog, IDOK);
+        return dialog.result() == IDOK;
+    };
+    ASSERT_TRUE(doc->RunDocumentCommand(cmd::kMathChannels));
+    CTLX* test = LoadSession("car.tlx");
+    const int n = test->FindChannelByName("New Channel");
+    ASSERT_GE(n, 0);
+    EXPECT_EQ(test->GetChannelRecords()[static_cast<std::size_t>(n)].GetFormula(), "RPM / 100");
+    EXPECT_EQ(dialogs::MathChannelIndexes(*test), std::vector<int>{n});
+}
+
 TEST_F(MathDialog, CommandWithATestUsesItsChannelsAsIdentifiers) {
     CTLX* test = LoadSession("car.tlx");
     std::vector<std::string> seen;
