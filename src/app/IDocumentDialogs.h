@@ -4,6 +4,7 @@
 // method is pure so that a host cannot leave a dialog out unnoticed. The document blocks the
 // bar toggle around each (CAnalyzerDoc::RunWithBarToggleBlocked); implementations do not.
 
+#include "app/IMathChannelsDocument.h"
 #include "platform/ColorRef.h"
 
 #include <array>
@@ -45,10 +46,6 @@ struct SLapTimeParts {
     int maximumMs = 0;
 };
 
-// The math-channel editor's modes (the stored numbers): the loaded tests' tabs beside General,
-// or General alone when no test is loaded.
-enum class MathChannelsMode : int { Tests = 0, GeneralOnly = 1 };
-
 class IDocumentDialogs {
 public:
     virtual ~IDocumentDialogs() = default;
@@ -83,5 +80,6 @@ public:
     virtual void RunDataExport(const CTLX& test) = 0;
     // The math-channel editor over the document; true on OK (the dialog has then applied its
     // lists to the engine and, in test mode, to every loaded test).
-    [[nodiscard]] virtual bool RunMathChannels(CAnalyzerDoc& document, MathChannelsMode mode) = 0;
+    [[nodiscard]] virtual bool RunMathChannels(IMathChannelsDocument& document,
+                                               MathChannelsMode mode) = 0;
 };

@@ -297,7 +297,7 @@ void CMainFrame::RunDataExport(const CTLX& test) {
     (void)dialog.DoModal();
 }
 
-bool CMainFrame::RunMathChannels(CAnalyzerDoc& document, MathChannelsMode mode) {
+bool CMainFrame::RunMathChannels(IMathChannelsDocument& document, MathChannelsMode mode) {
     CDlg_CanaliMath dialog(mode, document, this);
     return dialog.DoModal() == IDOK;
 }

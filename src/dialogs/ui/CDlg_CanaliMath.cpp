@@ -1,7 +1,5 @@
 #include "dialogs/ui/CDlg_CanaliMath.h"
 
-#include "app/CAnalyzerDoc.h"
-#include "app/IAnalyzerApp.h"
 #include "app/docui/TestTabStrips.h"
 #include "channels/CMatematica.h"
 #include "controls/CXEdit.h"
@@ -70,9 +68,9 @@ std::string CutTo(const std::string& text, std::size_t characters) {
 
 } // namespace
 
-CDlg_CanaliMath::CDlg_CanaliMath(Mode mode, CAnalyzerDoc& document, QWidget* parent)
+CDlg_CanaliMath::CDlg_CanaliMath(Mode mode, IMathChannelsDocument& document, QWidget* parent)
     : CDialog(kDialogId, parent), m_mode(mode), m_document(document),
-      m_math(document.GetApp().GetMathEngine()), m_profile(document.GetApp().GetProfile()) {
+      m_math(document.GetMathEngine()), m_profile(document.GetProfile()) {
     SetLanguageTable(kTable);
     SetResourceSize(kWidthUnits, kHeightUnits);
     setWindowTitle(QStringLiteral("Math channels"));

@@ -5,7 +5,7 @@
 // identifiers; OK replaces the engine's set and constants and, in test mode, rewrites and saves
 // every loaded test from its list. The document and its tests outlive the dialog.
 
-#include "app/IDocumentDialogs.h"
+#include "app/IMathChannelsDocument.h"
 #include "channels/SCanaleMath.h"
 #include "platform/ui/CDialog.h"
 
@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-class CAnalyzerDoc;
 class CDlg_ChangeMeasureName;
 class CMatematica;
 class CTLX;
@@ -67,7 +66,7 @@ public:
         std::vector<SCanaleMath> channels;
     };
 
-    CDlg_CanaliMath(Mode mode, CAnalyzerDoc& document, QWidget* parent);
+    CDlg_CanaliMath(Mode mode, IMathChannelsDocument& document, QWidget* parent);
     ~CDlg_CanaliMath() override;
 
     // The scale rules (dialogs/MathChannelRules.h).
@@ -141,7 +140,7 @@ private:
     void ApplyToTests();
 
     Mode m_mode;
-    CAnalyzerDoc& m_document;
+    IMathChannelsDocument& m_document;
     CMatematica* m_math;
     IProfile* m_profile;
     std::vector<SProva> m_tabLists; // by tab

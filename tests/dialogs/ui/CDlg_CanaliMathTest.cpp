@@ -623,7 +623,7 @@ TEST_F(MathDialog, CommandPreparesIdentifiersAndAfterOkWritesTheWorkingSet) {
     doc->AddView(&view);
     std::vector<std::string> identifiersSeen;
     bool confirm = false;
-    h.host.onMathChannels = [&](CAnalyzerDoc& document, MathChannelsMode mode) {
+    h.host.onMathChannels = [&](IMathChannelsDocument& document, MathChannelsMode mode) {
         identifiersSeen = IdentifierNames();
         EXPECT_EQ(mode, MathChannelsMode::GeneralOnly);
         CDlg_CanaliMath dialog(mode, document, nullptr);
@@ -658,7 +658,7 @@ TEST_F(MathDialog, CommandPreparesIdentifiersAndAfterOkWritesTheWorkingSet) {
 }
 
 TEST_F(MathDialog, AGeneralChannelMarkedForInsertionReachesTestsOpenedLater) {
-    h.host.onMathChannels = [&](CAnalyzerDoc& document, MathChannelsMode mode) {
+    h.host.onMathChannels = [&](IMathChannelsDocument& document, MathChannelsMode mode) {
         CDlg_CanaliMath dialog(mode, document, nullptr);
         dialog.show();
         Click(dialog, CDlg_CanaliMath::kInsert);
@@ -681,7 +681,7 @@ TEST_F(MathDialog, AGeneralChannelMarkedForInsertionReachesTestsOpenedLater) {
 TEST_F(MathDialog, CommandWithATestUsesItsChannelsAsIdentifiers) {
     CTLX* test = LoadSession("car.tlx");
     std::vector<std::string> seen;
-    h.host.onMathChannels = [&](CAnalyzerDoc&, MathChannelsMode mode) {
+    h.host.onMathChannels = [&](IMathChannelsDocument&, MathChannelsMode mode) {
         EXPECT_EQ(mode, MathChannelsMode::Tests);
         seen = IdentifierNames();
         return false;

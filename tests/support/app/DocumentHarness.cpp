@@ -135,7 +135,7 @@ void RecordingHost::RunDataExport(const CTLX& test) {
         (barToggleEnabled ? " (toggle on)" : " (toggle blocked)"));
 }
 
-bool RecordingHost::RunMathChannels(CAnalyzerDoc& document, MathChannelsMode mode) {
+bool RecordingHost::RunMathChannels(IMathChannelsDocument& document, MathChannelsMode mode) {
     Log("MathChannels " + std::to_string(static_cast<int>(mode)) +
         (barToggleEnabled ? " (toggle on)" : " (toggle blocked)"));
     return onMathChannels ? onMathChannels(document, mode) : mathChannelsAnswer;

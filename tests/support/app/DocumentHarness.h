@@ -115,7 +115,7 @@ public:
     void RunDataExport(const CTLX& test) override;
     // Logged as "MathChannels <mode number>" with the toggle state; runs onMathChannels when
     // set (a test's stand-in for the dialog), else answers mathChannelsAnswer.
-    bool RunMathChannels(CAnalyzerDoc& document, MathChannelsMode mode) override;
+    bool RunMathChannels(IMathChannelsDocument& document, MathChannelsMode mode) override;
     // "StartProgressWindow" in progressCalls, then a window that records its calls there (its
     // repaints in progressRepaints); none when mainWindow is false.
     std::unique_ptr<platform::IProgressWindow> StartProgressWindow() override;
@@ -157,7 +157,7 @@ public:
     // What the lap-time dialog was opened with, and what it answers; none: cancelled.
     std::vector<SLapTimeParts> lapTimeRequests;
     std::optional<SLapTimeParts> lapTimeAnswer;
-    std::function<bool(CAnalyzerDoc&, MathChannelsMode)> onMathChannels;
+    std::function<bool(IMathChannelsDocument&, MathChannelsMode)> onMathChannels;
     bool mathChannelsAnswer = false;
 };
 
