@@ -20,6 +20,7 @@
 #include "platform/Rect.h"
 #include "profile/LayoutWindowType.h"
 #include "settings/ui/ISettingsDocument.h"
+#include "settings/ui/ITrackReportDocument.h"
 #include "testdb/ui/ITestsBrowserDocument.h"
 #include "view3d/IScene3DDocument.h"
 
@@ -104,6 +105,7 @@ class CAnalyzerDoc : public CDocument,
                      public IScene3DDocument,
                      public ITestsBrowserDocument,
                      public ISettingsDocument,
+                     public ITrackReportDocument,
                      public IMathChannelsDocument {
 public:
     // The name the docked bars keep their state under.
@@ -463,7 +465,10 @@ public:
     // The map length in the user's unit (0 without a map); lengths, when given, gets the parts'.
     float GetTrackMapSegmentLengths(std::vector<float>* lengths) const;
     // 1 when the map loaded, else the map computer's result.
-    [[nodiscard]] int LoadTrackMap(const std::string& mapName);
+    [[nodiscard]] int LoadTrackMap(const std::string& mapName) override;
+    // The map-creation dialog's modify mode with the bar toggle blocked; true on OK.
+    [[nodiscard]] bool ModifyTrackMap(const std::string& mapFileName,
+                                      const MapColours& colours) override;
     void UnloadTrackMap();
     void ReloadTrackMap() { UnloadTrackMap(); }
     // The rows updated; 0 without loaded tests, a test, a tests database or its row.

@@ -13,28 +13,31 @@ namespace charts {
 
 namespace {
 
-// The points of one column, at x, appended to the trace.
+// The points of one column, at x, written into arrays with room for four per column.
 class CColumnWriter {
 public:
-    CColumnWriter(SDecimatedTrace& out, float x) : m_out(out), m_x(x) {}
+    CColumnWriter(float* x, float* y, std::size_t& count, float at)
+        : m_x(x), m_y(y), m_count(count), m_at(at) {}
 
     void Add(float y) {
         // A repeat would be a line of no length; a NaN never repeats, so a gap stays a gap.
-        if (m_count > 0 && y == m_last) {
+        if (m_inColumn > 0 && y == m_last) {
             return;
         }
-        m_out.x.push_back(m_x);
-        m_out.y.push_back(y);
-        m_out.penFlags.push_back(1);
-        m_last = y;
+        m_x[m_count] = m_at;
+        m_y[m_count] = y;
         ++m_count;
+        m_last = y;
+        ++m_inColumn;
     }
 
 private:
-    SDecimatedTrace& m_out;
-    float m_x;
+    float* m_x;
+    float* m_y;
+    std::size_t& m_count;
+    float m_at;
     float m_last = 0.0F;
-    int m_count = 0;
+    int m_inColumn = 0;
 };
 
 void WriteColumn(std::span<const float> samples, const data::CSampleSummary& summary,
@@ -52,6 +55,28 @@ void WriteColumn(std::span<const float> samples, const data::CSampleSummary& sum
         }
     }
     column.Add(b);
+}
+
+// The points of every column into x and y, which have room for 4 per column; answers how many.
+std::size_t DecimateInto(std::span<const float> samples, const data::CSampleSummary& summary,
+                         std::span<const std::size_t> bounds, float x0, float x1, float* x,
+                         float* y) {
+    std::size_t count = 0;
+    const std::size_t columns = bounds.size() - 1;
+    const double span = static_cast<double>(x1) - x0;
+    std::size_t previous = 0;
+    for (std::size_t j = 0; j < columns; ++j) {
+        const std::size_t first = std::max(std::min(bounds[j], samples.size()), previous);
+        const std::size_t last = std::max(std::min(bounds[j + 1], samples.size()), first);
+        previous = last;
+        if (first == last) {
+            continue;
+        }
+        const auto at = static_cast<float>(x0 + span * static_cast<double>(j) / columns);
+        CColumnWriter column(x, y, count, at);
+        WriteColumn(samples, summary, first, last, column);
+    }
+    return count;
 }
 
 // The step of 2 x columns steps at which column j begins (its end for j = columns).
@@ -74,23 +99,14 @@ SDecimatedTrace DecimateColumns(std::span<const float> samples, const data::CSam
     if (bounds.size() < 2) {
         return out;
     }
-    const std::size_t columns = bounds.size() - 1;
-    out.x.reserve(4 * columns);
-    out.y.reserve(4 * columns);
-    out.penFlags.reserve(4 * columns);
-    const double span = static_cast<double>(x1) - x0;
-    std::size_t previous = 0;
-    for (std::size_t j = 0; j < columns; ++j) {
-        const std::size_t first = std::max(std::min(bounds[j], samples.size()), previous);
-        const std::size_t last = std::max(std::min(bounds[j + 1], samples.size()), first);
-        previous = last;
-        if (first == last) {
-            continue;
-        }
-        const auto x = static_cast<float>(x0 + span * static_cast<double>(j) / columns);
-        CColumnWriter column(out, x);
-        WriteColumn(samples, summary, first, last, column);
-    }
+    const std::size_t room = 4 * (bounds.size() - 1);
+    out.x.resize(room);
+    out.y.resize(room);
+    const std::size_t n =
+        DecimateInto(samples, summary, bounds, x0, x1, out.x.data(), out.y.data());
+    out.x.resize(n);
+    out.y.resize(n);
+    out.penFlags.assign(n, 1);
     return out;
 }
 
@@ -119,7 +135,25 @@ std::vector<std::size_t> SegmentColumnBounds(const CTLXTratto& segment, std::uin
     return bounds;
 }
 
-bool MakeDecimatedTrace(const CTLXTratto& segment, int channel, int columns, CChan& trace) {
+const std::vector<std::size_t>& CColumnBoundsCache::Get(const CTLXTratto& segment,
+                                                        std::uint32_t periodMs,
+                                                        std::size_t sampleCount, int columns) {
+    const SKey key{&segment, periodMs, sampleCount, columns};
+    for (const auto& [known, bounds] : m_entries) {
+        if (known == key) {
+            return bounds;
+        }
+    }
+    m_entries.emplace_back(key, SegmentColumnBounds(segment, periodMs, sampleCount, columns));
+    return m_entries.back().second;
+}
+
+void CColumnBoundsCache::Clear() {
+    m_entries.clear();
+}
+
+bool MakeDecimatedTrace(const CTLXTratto& segment, int channel, int columns, CChan& trace,
+                        CColumnBoundsCache* cache) {
     const CTLXMisura* misura = segment.GetMisura(channel);
     if (misura == nullptr) {
         return false;
@@ -129,8 +163,12 @@ bool MakeDecimatedTrace(const CTLXTratto& segment, int channel, int columns, CCh
     if (samples.empty() || period == 0) {
         return false;
     }
-    const std::vector<std::size_t> bounds =
-        SegmentColumnBounds(segment, period, samples.size(), columns);
+    std::vector<std::size_t> own;
+    if (cache == nullptr) {
+        own = SegmentColumnBounds(segment, period, samples.size(), columns);
+    }
+    const std::vector<std::size_t>& bounds =
+        cache != nullptr ? cache->Get(segment, period, samples.size(), columns) : own;
     if (bounds.empty() || !ShouldDecimate(bounds.back() - bounds.front(), columns)) {
         return false;
     }
@@ -138,15 +176,14 @@ bool MakeDecimatedTrace(const CTLXTratto& segment, int channel, int columns, CCh
     if (summary == nullptr) {
         return false;
     }
-    const SDecimatedTrace d =
-        DecimateColumns(samples, *summary, bounds, 0.0F, static_cast<float>(kTraceSteps));
-    const std::size_t n = d.x.size();
-    auto x = std::make_unique<float[]>(std::max<std::size_t>(n, 1));
-    auto y = std::make_unique<float[]>(std::max<std::size_t>(n, 1));
+    // Written straight into the arrays the trace takes over: at most four points per column.
+    const std::size_t room = 4 * (bounds.size() - 1);
+    auto x = std::make_unique<float[]>(room);
+    auto y = std::make_unique<float[]>(room);
+    const std::size_t n = DecimateInto(samples, *summary, bounds, 0.0F,
+                                       static_cast<float>(kTraceSteps), x.get(), y.get());
     auto flags = std::make_unique<int[]>(std::max<std::size_t>(n, 1));
-    std::copy(d.x.begin(), d.x.end(), x.get());
-    std::copy(d.y.begin(), d.y.end(), y.get());
-    std::copy(d.penFlags.begin(), d.penFlags.end(), flags.get());
+    std::fill_n(flags.get(), n, 1);
     trace.SetData(x.release(), 0.0F, static_cast<float>(kTraceSteps), y.release(), flags.release(),
                   static_cast<int>(n), true);
     return true;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 class CChan;
@@ -57,13 +58,35 @@ struct SDecimatedTrace {
                                                            std::uint32_t periodMs,
                                                            std::size_t sampleCount, int columns);
 
+// Column bounds made once per segment, sample period, sample count and width: the traces of one
+// segment share them, so a build of many measures maps the window's times once. Holds segment
+// addresses: cleared by its owner when a build starts.
+class CColumnBoundsCache {
+public:
+    [[nodiscard]] const std::vector<std::size_t>&
+    Get(const CTLXTratto& segment, std::uint32_t periodMs, std::size_t sampleCount, int columns);
+    void Clear();
+
+private:
+    struct SKey {
+        const CTLXTratto* segment = nullptr;
+        std::uint32_t period = 0;
+        std::size_t count = 0;
+        int columns = 0;
+        bool operator==(const SKey&) const = default;
+    };
+    // A build has a handful of segments and periods: a list searched in order.
+    std::vector<std::pair<SKey, std::vector<std::size_t>>> m_entries;
+};
+
 // The samples of channel n of the segment (CTLXTratto::GetMisura) for a graph columns pixels
 // wide, attached to the trace as owned arrays with the x range 0 .. kTraceSteps. False, the trace
 // untouched, when the channel has no samples or no period or when its visible window holds no
 // more than twice as many samples as columns (ShouldDecimate): the caller then makes the trace
-// of kTraceSteps equal steps. The summary is built on the first call for the channel.
+// of kTraceSteps equal steps. The summary is built on the first call for the channel. With a
+// cache, the column bounds come from it (and go into it).
 // User-interface thread (the test's summaries are).
 [[nodiscard]] bool MakeDecimatedTrace(const CTLXTratto& segment, int channel, int columns,
-                                      CChan& trace);
+                                      CChan& trace, CColumnBoundsCache* cache = nullptr);
 
 } // namespace charts

@@ -82,6 +82,7 @@ void CTimeDistChartBuilder::BeginPass(const STimeDistBuildContext& context) {
         m_showRate = m_settings->GetShowRateWithDelta();
     }
     m_stepTimes.clear();
+    m_columnBounds.Clear();
 }
 
 void CTimeDistChartBuilder::RebuildChartSet(const STimeDistBuildContext& context) {
@@ -284,7 +285,8 @@ void CTimeDistChartBuilder::FillChannelSamples(CChan& trace, CTLXTratto& segment
     // A window of many more samples than the graph has columns is drawn per column (first,
     // smallest, largest and last sample), so a long window costs the graph's width.
     if (source != nullptr && m_context.graphWidthPx > 0 &&
-        charts::MakeDecimatedTrace(segment, channel, m_context.graphWidthPx, trace)) {
+        charts::MakeDecimatedTrace(segment, channel, m_context.graphWidthPx, trace,
+                                   &m_columnBounds)) {
         return;
     }
     auto x = std::make_unique<float[]>(kSteps);

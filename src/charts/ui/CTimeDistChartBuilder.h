@@ -6,6 +6,8 @@
 // their samples, split bars, scales and markers. The view owns one builder beside its chart set.
 // User-interface thread only; it draws nothing.
 
+#include "charts/TraceDecimation.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -154,6 +156,7 @@ private:
     bool m_rangeMode = false;
     bool m_showRate = false;
     std::unordered_map<const CTLXTratto*, SStepTimes> m_stepTimes;
+    charts::CColumnBoundsCache m_columnBounds;
     // Of the last full build.
     SBuildShape m_shape;
     bool m_built = false;

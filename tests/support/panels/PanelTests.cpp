@@ -49,6 +49,22 @@ std::unique_ptr<CTLX> MakePanelTest(HarnessApp& app, const std::string& folder, 
     speed.rateCode = 2;
     speed.raw.assign(total / 100 + 1, 36);
     f.channels = {speed};
+    if (!spec.channels.empty())
+        f.channels.clear();
+    for (const SPanelChannel& c : spec.channels) {
+        FixtureChannel channel;
+        channel.name = c.name;
+        channel.unit = c.unit;
+        channel.function = c.function;
+        channel.rateCode = 2;
+        channel.raw.resize(total / 100 + 1);
+        for (std::size_t k = 0; k < channel.raw.size(); ++k)
+            channel.raw[k] = static_cast<std::uint16_t>(c.firstRaw + k);
+        if (c.function != 0)
+            f.extension.functionsAssigned = 1;
+        f.channels.push_back(channel);
+    }
+    f.header.loggerIdFirst = spec.loggerIdFirst;
     f.runs.resize(static_cast<std::size_t>(runs));
     for (std::size_t r = 0; r < f.runs.size(); ++r)
         f.runs[r].number = static_cast<std::uint16_t>(r + 1);

@@ -13,8 +13,20 @@ namespace testsupport {
 
 class HarnessApp;
 
+// One channel of a panel test: its raw samples rise by one a sample from firstRaw.
+struct SPanelChannel {
+    std::string name;
+    std::string unit;
+    std::int32_t function = 0; // the sensor function (functions are assigned when any is set)
+    std::uint16_t firstRaw = 0;
+};
+
 struct SPanelTestSpec {
     std::string testName = "Panel";
+    // None: one "Speed" channel of constant samples.
+    std::vector<SPanelChannel> channels;
+    // The first byte of the logger id: 0x41 makes a logger "41" test.
+    std::uint8_t loggerIdFirst = 0;
     std::vector<std::uint32_t> lapsMs;
     // The run of each lap (1 when missing); the test has as many runs as the largest number.
     std::vector<std::int16_t> runOfLap;
