@@ -4,7 +4,7 @@
 // method is pure so that a host cannot leave a dialog out unnoticed. The document blocks the
 // bar toggle around each (CAnalyzerDoc::RunWithBarToggleBlocked); implementations do not.
 
-#include "app/IMathChannelsDocument.h"
+#include "app/core/IMathChannelsDocument.h"
 #include "platform/ColorRef.h"
 
 #include <array>

@@ -5,7 +5,7 @@
 // identifiers; OK replaces the engine's set and constants and, in test mode, rewrites and saves
 // every loaded test from its list. The document and its tests outlive the dialog.
 
-#include "app/IMathChannelsDocument.h"
+#include "app/core/IMathChannelsDocument.h"
 #include "channels/SCanaleMath.h"
 #include "platform/ui/CDialog.h"
 

@@ -7,6 +7,7 @@
 #include "app/CAnalyzerDoc.h"
 #include "app/core/CommandIds.h"
 #include "charts/ui/ViewBaseFixture.h"
+#include "charts/ui/ViewDialogFactory.h"
 #include "controls/CXTabCtrl.h"
 #include "controls/XButton_RQB.h"
 #include "data/CTLX.h"
@@ -20,16 +21,20 @@
 #include "profile/ILayout.h"
 #include "profile/IMisura.h"
 #include "profile/IProfile.h"
+#include "profile/CSalvaDatiMisTimeDist.h"
 #include "profile/ISalvaDatiMisTimeDist.h"
+#include "settings/ui/CDlg_SetTD.h"
 #include "support/TempDir.h"
 #include "support/app/LapsTest.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -408,6 +413,64 @@ TEST_F(TimeDistView, ListingDecidesThePages) {
     };
     EXPECT_EQ(darkInBody(first), 0);
     EXPECT_GT(darkInBody(second), 0);
+}
+
+// The trace's thickness: the longest run of its colour down one column of the graph.
+int TraceThickness(const QImage& image, int x, const CRect& graph, COLORREF colour) {
+    const QRgb wanted = qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    int longest = 0;
+    int run = 0;
+    for (int y = graph.top; y < graph.bottom; ++y) {
+        run = image.pixel(x, y) == wanted ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+TEST_F(TimeDistView, SettingsButtonRunsTheDialogWithTheBarToggleOffAndTheWidthRedraws) {
+    charts::ScopedViewDialogFactory scope;
+    scope.Get().SetTimeDistDialogRunner([](CAnalyzerDoc& d, CSalvaDatiMisTimeDist& settings) {
+        CDlg_SetTD dialog(d, settings);
+        return dialog.DoModal();
+    });
+    CTLX* test = AddTest("A", 1);
+    CView_MisTimeDist& v = OpenView();
+    ASSERT_NE(doc->ShowLap(test, 0, Notify::No), nullptr);
+    doc->SendViewHint(nullptr, ViewHint::TestLoaded, test);
+    IMisura* speed = profile->FindMeasure("Speed");
+    ASSERT_NE(speed, nullptr);
+    const COLORREF colour = speed->GetColour(doc->GetPlotState().ShownSegments.front()->GetId());
+    const int x = GraphPoint(0.7F).x();
+    const auto thickness = [&] {
+        const QImage image = Grab();
+        return TraceThickness(image, x, view->GetPlotArea().GetLayout(0)->m_rcGraph, colour);
+    };
+    EXPECT_EQ(thickness(), 2);
+
+    std::string caption;
+    bool toggleDuringRun = true;
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+        auto* dialog = qobject_cast<CDlg_SetTD*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible()) {
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        caption = dialog->windowTitle().toStdString();
+        toggleDuringRun = mainFrame->barToggle;
+        auto* widths = qobject_cast<QComboBox*>(dialog->GetDlgItem(CDlg_SetTD::kLineWidthList));
+        widths->setCurrentIndex(widths->findText("5"));
+        QTest::mouseClick(dialog->GetDlgItem(IDOK), Qt::LeftButton);
+    });
+    timer->start();
+    Click(v.GetSettingsButton());
+    EXPECT_EQ(caption, "Set Measure Plot");
+    EXPECT_FALSE(toggleDuringRun);
+    EXPECT_TRUE(mainFrame->barToggle);
+    EXPECT_EQ(window->GetSettingsMisTimeDist()->GetSpessoreLinea(), 5);
+    EXPECT_EQ(thickness(), 5);
 }
 
 } // namespace
