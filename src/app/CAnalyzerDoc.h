@@ -105,7 +105,8 @@ class CAnalyzerDoc : public CDocument,
                      public IScene3DDocument,
                      public ITestsBrowserDocument,
                      public ISettingsDocument,
-                     public ITrackReportDocument {
+                     public ITrackReportDocument,
+                     public IMathChannelsDocument {
 public:
     // The name the docked bars keep their state under.
     static constexpr const char* kBarStateName = "QZ2Analysis.BarState";
@@ -191,7 +192,7 @@ public:
     // Removes the tabs from firstIndex on and inserts "%d - %s" (n, test name) for each test;
     // answers the tab count, or -1 (nothing changed) when the strip has fewer than firstIndex
     // tabs. The extended control's tabs are closable.
-    [[nodiscard]] int FillTestTabs(ITestTabStrip& strip, int firstIndex) const;
+    [[nodiscard]] int FillTestTabs(ITestTabStrip& strip, int firstIndex) const override;
     [[nodiscard]] int FillTestXTabs(ITestTabStrip& strip, int firstIndex) const override;
 
     // Takes a test built for the document (its id from GetFreeTestId) into the list: no save,
@@ -210,6 +211,12 @@ public:
     void OnUnloadTest();
     // Command cmd::kExportToExcel: the data export dialog for the test the command works on.
     void OnDataExport();
+    // Command cmd::kMathChannels: the math-channel editor, then the working set file written,
+    // the identifiers emptied, the availability recomputed and hint MathChannelsChanged.
+    void OnMathChannels();
+    // Registers channel n of the test with the profile's measures, as a load registers each.
+    void RegisterMeasure(const CTLX& test, int n) override;
+    [[nodiscard]] CMatematica* GetMathEngine() const override { return m_app.GetMathEngine(); }
     // The test a command works on: none without tests, the only one, else the user's choice in
     // the test choice titled title (none when cancelled).
     [[nodiscard]] CTLX* ChooseCommandTest(const std::string& title);
@@ -220,7 +227,7 @@ public:
     // Sets the test's GPS-valid flag when its track holds samples; else, when asked, says so.
     void CheckTestGps(CTLX* test, std::uint8_t showMessage);
     // 0 when no test is given.
-    [[nodiscard]] int SaveTestAndUpdateDatabase(CTLX* test);
+    [[nodiscard]] int SaveTestAndUpdateDatabase(CTLX* test) override;
     void DisableNonMarkerLaps(CTLX* test);
 
     // --- Lap edits that reload the test ---------------------------------------------------------

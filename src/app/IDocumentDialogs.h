@@ -4,6 +4,7 @@
 // method is pure so that a host cannot leave a dialog out unnoticed. The document blocks the
 // bar toggle around each (CAnalyzerDoc::RunWithBarToggleBlocked); implementations do not.
 
+#include "app/core/IMathChannelsDocument.h"
 #include "platform/ColorRef.h"
 
 #include <array>
@@ -81,4 +82,8 @@ public:
                       const std::string& name, ILayout* excluded, ILayout* preselected) = 0;
     // The data export dialog for one loaded test; what it wrote is its own business.
     virtual void RunDataExport(const CTLX& test) = 0;
+    // The math-channel editor over the document; true on OK (the dialog has then applied its
+    // lists to the engine and, in test mode, to every loaded test).
+    [[nodiscard]] virtual bool RunMathChannels(IMathChannelsDocument& document,
+                                               MathChannelsMode mode) = 0;
 };

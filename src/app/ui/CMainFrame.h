@@ -236,6 +236,7 @@ public:
                       const std::string& name, ILayout* excluded, ILayout* preselected) override;
     // CDlg_ExportData for the test, with the document's profile and the unit preferences.
     void RunDataExport(const CTLX& test) override;
+    bool RunMathChannels(IMathChannelsDocument& document, MathChannelsMode mode) override;
 
     // The multiview dialog's run, so that tests answer it; none restores the real dialog.
     using MultiviewRunner =

@@ -14,6 +14,7 @@
 #include "app/ui/CWndFrameMappa.h"
 #include "app/ui/CWndMDIChildStandard.h"
 #include "controls/COXTabClientWnd.h"
+#include "dialogs/ui/CDlg_CanaliMath.h"
 #include "dialogs/ui/CDlg_ExportData.h"
 #include "platform/gdi/WindowMessages.h"
 #include "platform/gdi/WindowTimers.h"
@@ -294,6 +295,11 @@ void CMainFrame::RunDataExport(const CTLX& test) {
         m_dataExportHook(dialog);
     }
     (void)dialog.DoModal();
+}
+
+bool CMainFrame::RunMathChannels(IMathChannelsDocument& document, MathChannelsMode mode) {
+    CDlg_CanaliMath dialog(mode, document, this);
+    return dialog.DoModal() == IDOK;
 }
 
 bool CMainFrame::ShowProfileFileDialog(bool save, std::string& path, std::string& folder,

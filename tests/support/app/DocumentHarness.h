@@ -116,6 +116,9 @@ public:
                       const std::string& name, ILayout* excluded, ILayout* preselected) override;
     // Logged as "DataExport <test name>" with the toggle state.
     void RunDataExport(const CTLX& test) override;
+    // Logged as "MathChannels <mode number>" with the toggle state; runs onMathChannels when
+    // set (a test's stand-in for the dialog), else answers mathChannelsAnswer.
+    bool RunMathChannels(IMathChannelsDocument& document, MathChannelsMode mode) override;
     // "StartProgressWindow" in progressCalls, then a window that records its calls there (its
     // repaints in progressRepaints); none when mainWindow is false.
     std::unique_ptr<platform::IProgressWindow> StartProgressWindow() override;
@@ -164,6 +167,8 @@ public:
     // What the lap-time dialog was opened with, and what it answers; none: cancelled.
     std::vector<SLapTimeParts> lapTimeRequests;
     std::optional<SLapTimeParts> lapTimeAnswer;
+    std::function<bool(IMathChannelsDocument&, MathChannelsMode)> onMathChannels;
+    bool mathChannelsAnswer = false;
 };
 
 // A frame that records what was asked of it; closing it runs onClose (a view detaching).
