@@ -10,6 +10,7 @@
 #include "app/IAnalyzerApp.h"
 #include "app/IDocumentDialogs.h"
 #include "app/IDocumentHost.h"
+#include "app/IPanelDocument.h"
 #include "app/core/Notify.h"
 #include "app/SLapRebuildParam.h"
 #include "app/SWindowKindSlot.h"
@@ -105,7 +106,8 @@ class CAnalyzerDoc : public CDocument,
                      public IScene3DDocument,
                      public ITestsBrowserDocument,
                      public ISettingsDocument,
-                     public ITrackReportDocument {
+                     public ITrackReportDocument,
+                     public IPanelDocument {
 public:
     // The name the docked bars keep their state under.
     static constexpr const char* kBarStateName = "QZ2Analysis.BarState";
@@ -514,6 +516,17 @@ public:
     // --- What the tests browser asks besides the above -----------------------------------------
     void AddView(IDocumentView* view) override { CDocument::AddView(view); }
     void RemoveView(IDocumentView* view) override { CDocument::RemoveView(view); }
+
+    // --- What the docked panels ask besides the above ----------------------------------------
+    [[nodiscard]] std::vector<IDocumentView*> GetViews() const override {
+        return CDocument::GetViews();
+    }
+    // The colour-band, test-channels and channel-order dialogs come with their own parts; until
+    // then these change nothing.
+    void EditChannelColors(IFinestra* /*window*/) override {}
+    void EditTestChannels(IMisura* /*measure*/, IFinestra* /*window*/,
+                          CTLXMisura* /*channel*/) override {}
+    void OnChannelsOrder() override {}
     int RunDialogWithBarToggleBlocked(const std::function<int()>& dialog) override {
         return RunWithBarToggleBlocked([&](IDocumentDialogs&) { return dialog(); });
     }

@@ -117,18 +117,19 @@ void CViewDocManagement::ApplyJapaneseFont() {
 }
 
 void CViewDocManagement::OnInitialUpdate() {
+    if (m_initialised)
+        return;
+    m_initialised = true;
     ApplyJapaneseFont();
     (void)m_slider->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | 1U, CRect(10, 10, 300, 70), this,
                            kLapSliderId);
     (void)SetTimer(this, kAttachTimer, kAttachMs);
-    m_bringingUp = true;
     LayoutChildren();
     (void)m_modeTab->InsertItem(0, lang::Text("Measures", kTable, "MSG_MISURE"));
     (void)m_modeTab->InsertItem(1, lang::Text("Laps", kTable, "MSG_LAPS"));
     (void)m_modeTab->InsertItem(2, lang::Text("Profiles", kTable, "MSG_PROFILES"));
     (void)m_modeTab->SetCurSel(0);
     (void)__LANG_FillDlg(1, kTable, kTable, kFormResource, platform::HandleOf(this), 0, 10, 0);
-    m_bringingUp = false;
     ShowPage();
 }
 
@@ -177,6 +178,11 @@ void CViewDocManagement::UpdateButtons() {
 }
 
 void CViewDocManagement::ResetForDocument() {
+    // Leaving the views at once: a closing document must not keep a pointer to the panel.
+    if (m_joined != nullptr) {
+        m_joined->RemoveView(this);
+        m_joined = nullptr;
+    }
     m_document = nullptr;
     (void)KillTimer(this, kButtonsTimer);
     ILayout* layout = m_profile != nullptr ? m_profile->GetCurrentLayout() : nullptr;

@@ -79,13 +79,13 @@ public:
     explicit CViewDocManagement(IPanelHost& host, QWidget* parent = nullptr);
     ~CViewDocManagement() override;
 
-    // The children, the tabs, the first layout and timer 1.
+    // The children, the tabs, the first layout and timer 1; once.
     void OnInitialUpdate() override;
     void OnUpdate(IDocumentView* sender, ViewHint hint, const HintPayload& payload) override;
     [[nodiscard]] DocumentPanel GetPanel() const override { return DocumentPanel::Management; }
 
-    // The document opened or closed: the lists empty, the document is forgotten and timer 1
-    // polls again.
+    // The document opened or closed: the panel leaves the document's views, the lists empty,
+    // the document is forgotten and timer 1 polls again.
     void ResetForDocument();
     void ShowPage();
     void LayoutChildren();
@@ -198,5 +198,5 @@ private:
     int m_scaleWidth = 0;
     // Set while the paint event runs: children move only when their place changes.
     CDC* m_paintDC = nullptr;
-    bool m_bringingUp = false;
+    bool m_initialised = false;
 };

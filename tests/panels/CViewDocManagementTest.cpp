@@ -154,8 +154,11 @@ TEST_F(ManagementTest, ResetForgetsTheDocumentAndTheNextTickAttachesAgain) {
     ASSERT_EQ(tests->GetItemCount(), 1);
     ASSERT_NE(Child<CXTLXLapSlider>(Panel::kLapSliderId)->GetTest(), nullptr);
 
+    doc.calls.clear();
     panel->ResetForDocument();
     EXPECT_EQ(panel->GetDocument(), nullptr);
+    EXPECT_EQ(doc.CallsOf("RemoveView").size(), 1U);
+    EXPECT_TRUE(doc.GetViews().empty());
     EXPECT_EQ(Child<CXListCtrlTratti>(Panel::kSegmentsListId)->GetItemCount(), 0);
     EXPECT_EQ(Child<CXListCtrlMisure>(Panel::kMeasuresListId)->GetItemCount(), 0);
     EXPECT_EQ(Child<CXListCtrlProfiles>(Panel::kProfilesListId)->GetItemCount(), 0);
@@ -167,9 +170,8 @@ TEST_F(ManagementTest, ResetForgetsTheDocumentAndTheNextTickAttachesAgain) {
     doc.calls.clear();
     host.calls.clear();
     ASSERT_TRUE(platform::FireTimerForTests(panel.get(), Panel::kAttachTimer));
-    ASSERT_GE(doc.calls.size(), 2U);
-    EXPECT_EQ(doc.calls[0], "RemoveView");
-    EXPECT_EQ(doc.calls[1], "AddView");
+    EXPECT_EQ(doc.CallsOf("AddView").size(), 1U);
+    EXPECT_TRUE(doc.CallsOf("RemoveView").empty());
     EXPECT_EQ(doc.GetViews(), std::vector<IDocumentView*>{panel.get()});
     EXPECT_EQ(host.calls, std::vector<std::string>{"RegisterPanel 1"});
 }

@@ -4,6 +4,7 @@
 #include "app/ui/CAnalyzerApp.h"
 #include "charts/ui/CView_MisTimeDist.h"
 #include "charts/ui/ViewDialogFactory.h"
+#include "panels/ManagementViewClass.h"
 #include "platform/ui/CCreateContext.h"
 #include "settings/ui/CDlg_Set.h"
 #include "settings/ui/CDlg_Set__SetTLX.h"
@@ -18,6 +19,8 @@ void RegisterViewClasses() {
     // The panels and analysis views register here as they come.
     testdb::RegisterBrowserViewClass();
     platform::RegisterRuntimeClass(CView_MisTimeDist::RuntimeClass());
+    // The Management bar's panel.
+    panels::RegisterManagementViewClass();
 }
 
 void RegisterViewDialogs() {
