@@ -278,6 +278,8 @@ private:
     [[nodiscard]] LRESULT OnTimerMessage(const CWindowMessageEvent& message);
     [[nodiscard]] CRect ClientRectForTiles(int& verticalBarsWidth, int& horizontalBarsHeight) const;
     void SetUpFrameCommands();
+    // The tests browser's main-menu commands: run by the browser, enabled as it says.
+    void SetUpBrowserCommands();
     void WatchApplicationState();
     // The documentation commands' windows, and the end of a check when the program closes.
     void SetUpDocumentation();

@@ -1,11 +1,14 @@
-// The main frame's side of the docked panels: the profile and the document they attach to, the
-// panel pointers they register, and their reset when the document opens or closes.
+// The main frame's side of the docked panels and the tests browser: the profile and the
+// document the panels attach to, the panel pointers they register, their reset when the
+// document opens or closes, and the browser's main-menu commands.
 
 #include "app/ui/CMainFrame.h"
 
 #include "app/CAnalyzerDoc.h"
+#include "app/core/CommandIds.h"
 #include "app/ui/CAnalyzerApp.h"
 #include "panels/CViewDocManagement.h"
+#include "testdb/ui/CView_DB.h"
 
 IProfile* CMainFrame::GetProfile() const {
     return m_application != nullptr ? m_application->GetProfile() : nullptr;
@@ -38,5 +41,23 @@ void CMainFrame::TakeBackPanelView(IDocumentView* view) {
     if (view != nullptr && view->GetPanel() == DocumentPanel::Management) {
         if (auto* management = dynamic_cast<CViewDocManagement*>(view))
             management->ResetForDocument();
+    }
+}
+
+void CMainFrame::SetUpBrowserCommands() {
+    // The load command stays the document's and the frame's (it opens the workspace).
+    for (const unsigned id : {cmd::kExportTest, cmd::kImportTest, cmd::kTestProperties,
+                              cmd::kMailTest, cmd::kOpenTestFolder}) {
+        AddCommand(id, [this, id] {
+            if (CView_DB* browser =
+                    m_application != nullptr ? m_application->GetTestsBrowser() : nullptr)
+                (void)browser->OnCommand(static_cast<int>(id));
+        });
+        AddUpdate(id, [this, id](platform::CCmdUI& ui) {
+            const CView_DB* browser =
+                m_application != nullptr ? m_application->GetTestsBrowser() : nullptr;
+            ui.Enable(browser != nullptr &&
+                      browser->IsMainMenuCommandEnabled(static_cast<int>(id)).value_or(false));
+        });
     }
 }

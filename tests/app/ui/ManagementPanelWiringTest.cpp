@@ -14,10 +14,16 @@
 #include "platform/gdi/WindowMessages.h"
 #include "platform/gdi/WindowTimers.h"
 #include "platform/ui/CCreateContext.h"
+#include "testdb/ui/CView_DB.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
+#include <cstdlib>
 #include <memory>
+#include <optional>
+#include <set>
 
 namespace {
 
@@ -64,6 +70,11 @@ TEST_F(ManagementPanelWiring, TheBarsPanelAttachesThroughTheBrowserAndFollowsThe
     ASSERT_EQ(SendMessage(panel, rightClick, 1, -1), 1);
     (void)SendCommand(panel, static_cast<int>(cmd::kShowLap), 0, nullptr);
     EXPECT_EQ(segments->GetItemCount(), rowsWithOneLap + 1);
+    if (const char* out = std::getenv("MANAGEMENT_SCREENSHOT")) {
+        frame->show();
+        QApplication::processEvents();
+        (void)frame->grab().save(out);
+    }
 
     // The document's reset through the frame: the panel lets go and polls again.
     frame->ResetPanelsForDocument(doc);
@@ -72,6 +83,25 @@ TEST_F(ManagementPanelWiring, TheBarsPanelAttachesThroughTheBrowserAndFollowsThe
     EXPECT_TRUE(platform::IsTimerSet(panel, CViewDocManagement::kAttachTimer));
     (void)platform::FireTimerForTests(panel, CViewDocManagement::kAttachTimer);
     EXPECT_EQ(panel->GetDocument(), static_cast<IPanelDocument*>(doc));
+    (void)application->ExitInstance();
+}
+
+TEST_F(ManagementPanelWiring, TheBrowsersMenuCommandsAreEnabledAsTheBrowserSays) {
+    auto application = Start();
+    CMainFrame* frame = application->GetMainFrame();
+    CView_DB* browser = application->GetTestsBrowser();
+    ASSERT_NE(browser, nullptr);
+    std::set<bool> seen;
+    for (const unsigned id : {cmd::kExportTest, cmd::kImportTest, cmd::kTestProperties,
+                              cmd::kMailTest, cmd::kOpenTestFolder}) {
+        SCOPED_TRACE(id);
+        const std::optional<bool> answer = browser->IsMainMenuCommandEnabled(static_cast<int>(id));
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(frame->GetRouter().Update(id).enabled, *answer);
+        seen.insert(*answer);
+    }
+    // Both an enabled and a disabled command were among them.
+    EXPECT_EQ(seen.size(), 2U);
     (void)application->ExitInstance();
 }
 
