@@ -10,6 +10,7 @@
 #include "app/IAnalyzerApp.h"
 #include "app/IDocumentDialogs.h"
 #include "app/IDocumentHost.h"
+#include "app/IPanelDocument.h"
 #include "app/core/Notify.h"
 #include "app/SLapRebuildParam.h"
 #include "app/SWindowKindSlot.h"
@@ -106,7 +107,8 @@ class CAnalyzerDoc : public CDocument,
                      public ITestsBrowserDocument,
                      public ISettingsDocument,
                      public ITrackReportDocument,
-                     public IMathChannelsDocument {
+                     public IMathChannelsDocument,
+                     public IPanelDocument {
 public:
     // The name the docked bars keep their state under.
     static constexpr const char* kBarStateName = "QZ2Analysis.BarState";
@@ -521,6 +523,17 @@ public:
     // --- What the tests browser asks besides the above -----------------------------------------
     void AddView(IDocumentView* view) override { CDocument::AddView(view); }
     void RemoveView(IDocumentView* view) override { CDocument::RemoveView(view); }
+
+    // --- What the docked panels ask besides the above ----------------------------------------
+    [[nodiscard]] std::vector<IDocumentView*> GetViews() const override {
+        return CDocument::GetViews();
+    }
+    // The colour-band, test-channels and channel-order dialogs come with their own parts; until
+    // then these change nothing.
+    void EditChannelColors(IFinestra* /*window*/) override {}
+    void EditTestChannels(IMisura* /*measure*/, IFinestra* /*window*/,
+                          CTLXMisura* /*channel*/) override {}
+    void OnChannelsOrder() override {}
     int RunDialogWithBarToggleBlocked(const std::function<int()>& dialog) override {
         return RunWithBarToggleBlocked([&](IDocumentDialogs&) { return dialog(); });
     }
