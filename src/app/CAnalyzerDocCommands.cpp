@@ -52,7 +52,8 @@ const std::vector<unsigned>& CAnalyzerDoc::DocumentCommands() {
         cmd::kOverlappedGraphs, cmd::kTiledGraphs,   cmd::kMixedGraphs,         cmd::kDataAnimation,
         cmd::kSaveProfile,      cmd::kRemoveProfile, cmd::kLoadProfile,         cmd::kRenameProfile,
         cmd::kImportProfile,    cmd::kExportProfile, cmd::kNewMap,              cmd::kMapManager,
-        cmd::kUnloadTest,       cmd::kManual,        cmd::kCheckDocumentation,  cmd::kExportToExcel};
+        cmd::kUnloadTest,       cmd::kManual,        cmd::kCheckDocumentation,  cmd::kExportToExcel,
+        cmd::kChannelsOrder};
     // clang-format on
     return ids;
 }
@@ -109,6 +110,9 @@ bool CAnalyzerDoc::RunDocumentCommand(unsigned commandId) {
         return true;
     case cmd::kExportToExcel:
         OnDataExport();
+        return true;
+    case cmd::kChannelsOrder:
+        OnChannelsOrder();
         return true;
     case cmd::kManual:
         if (m_documentation) {

@@ -233,6 +233,10 @@ public:
                       const std::string& name, ILayout* excluded, ILayout* preselected) override;
     // CDlg_ExportData for the test, with the document's profile and the unit preferences.
     void RunDataExport(const CTLX& test) override;
+    // CDlg_ColorChannel and CDlg_OrdineMisure for the document; nothing without one.
+    void RunColourChannelDialog(IFinestra* window, ISalvaDati* settings,
+                                const std::vector<IMisura*>& measures) override;
+    void RunChannelsOrderDialog(IFinestra* window) override;
 
     // The multiview dialog's run, so that tests answer it; none restores the real dialog.
     using MultiviewRunner =
