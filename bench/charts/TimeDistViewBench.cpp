@@ -2,9 +2,11 @@
 // written with the test-file fixture writer), distance base, snap off, in a 1600 x 1000 view:
 // (a) 12 shown measures of 4 shown laps, hint 7 (the chart set built again) and its rendering;
 // (b) hint 1, a cursor move; (c) one shown segment covering the whole hour with 12 measures,
-// hint 7 and rendering. References in the same run: every sample of the same visible windows
-// drawn as QPainter polylines with a 2-pixel pen into the same plot rectangles (all traces of
-// (a), two of the twelve traces of (c)).
+// hint 7 and rendering; (d) the same segment with 20 measures, hint 7, rendering and the back
+// buffer released, so each round makes it again. References in the same run: every sample of the
+// same visible windows drawn as QPainter polylines with a 2-pixel pen into the same plot
+// rectangles (all traces of (a), two of the twelve traces of (c)); for (d), 20 QPainter
+// polylines of as many vertices as their plot has pixel columns, 2-pixel pen, same rectangles.
 
 #include "app/CAnalyzerDoc.h"
 #include "charts/CPlotArea.h"
@@ -50,6 +52,7 @@ constexpr int kLaps = 40;
 constexpr std::uint32_t kLapMs = 90000;
 constexpr std::uint32_t kHourMs = kLaps * kLapMs;
 constexpr int kShownMeasures = 12;
+constexpr int kManyShownMeasures = 20;
 constexpr int kWidth = 1600;
 constexpr int kHeight = 1000;
 
@@ -129,7 +132,7 @@ public:
             profile->AddMeasure("Channel " + std::to_string(c + 1), {1, 0}, 0.0F, 5000.0F, 1, false,
                                 0.0F, false, 0.0F, "", false);
         }
-        IFinestra* window = profile->OpenWindow(1);
+        window = profile->OpenWindow(1);
         int shown = 0;
         for (IMisura* measure : profile->GetActiveMeasures()) {
             measure->SetShown(window, shown < kShownMeasures);
@@ -187,6 +190,26 @@ public:
         Build();
         mode = 2;
     }
+    // The whole hour with 20 measures shown, two in each mixed graph.
+    void ShowHourMany() {
+        if (mode == 3) {
+            return;
+        }
+        ShowHour();
+        IProfile* profile = h.app.GetProfile();
+        int k = 0;
+        for (IMisura* measure : profile->GetActiveMeasures()) {
+            if (k >= kShownMeasures && k < kManyShownMeasures) {
+                measure->SetShown(window, true);
+                for (int step = 0; step < k / 2; ++step) {
+                    (void)profile->StepMixedPosition(measure, window, true);
+                }
+            }
+            ++k;
+        }
+        Build();
+        mode = 3;
+    }
     // Hint 7 and the paint that follows.
     void Build() {
         view->OnUpdate(nullptr, ViewHint::DeltaCurvesRecomputed, {});
@@ -226,6 +249,34 @@ public:
             }
         }
     }
+    // Every trace as a polyline of one vertex per pixel column of its plot's graph.
+    void MakeColumnReference() {
+        polylines.clear();
+        CPlotSet& set = view->GetChartSet();
+        for (int p = 0; p < set.GetPlotCount(); ++p) {
+            const CPlot& plot = *set.GetPlot(p);
+            const CPlotLayout* layout = view->GetPlotArea().GetLayout(p);
+            if (layout == nullptr || plot.GetSegments().empty()) {
+                continue;
+            }
+            const CRect graph = layout->m_rcGraph;
+            const CTLXTratto* segment = plot.GetSegments().front();
+            for (int k = 0; k < plot.GetChannelCount(); ++k) {
+                const std::span<const float> samples =
+                    segment->GetMisura(k % kChannels)->GetSamples();
+                const int columns = std::max(graph.Width(), 1);
+                const double stride = static_cast<double>(samples.size()) / columns;
+                const double sy = graph.Height() / 5000.0;
+                QPolygonF line;
+                line.reserve(columns);
+                for (int i = 0; i < columns; ++i) {
+                    const auto at = static_cast<std::size_t>(i * stride);
+                    line.append(QPointF(graph.left + i, graph.bottom - samples[at] * sy));
+                }
+                polylines.push_back(std::move(line));
+            }
+        }
+    }
     void DrawReference(QImage& image) const {
         image.fill(Qt::white);
         QPainter painter(&image);
@@ -238,6 +289,7 @@ public:
     testsupport::DocumentHarness h;
     CAnalyzerDoc* doc = nullptr;
     CTLX* test = nullptr;
+    IFinestra* window = nullptr;
     QMainWindow main;
     CView_MisTimeDist* view = nullptr;
     CDC target;
@@ -319,6 +371,30 @@ void HourPolylines(benchmark::State& state) {
     }
 }
 
+void HourManyHint7(benchmark::State& state) {
+    CHourView& hour = Hour();
+    hour.ShowHourMany();
+    for (auto _ : state) {
+        hour.Build();
+        hour.view->GetPlotArea().ReleaseBuffer();
+    }
+    state.counters["traces"] = 0;
+    for (int p = 0; p < hour.view->GetChartSet().GetPlotCount(); ++p) {
+        state.counters["traces"] += hour.view->GetChartSet().GetPlot(p)->GetChannelCount();
+    }
+}
+
+void HourManyPolylines(benchmark::State& state) {
+    CHourView& hour = Hour();
+    hour.ShowHourMany();
+    hour.MakeColumnReference();
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        hour.DrawReference(image);
+    }
+    state.counters["polylines"] = static_cast<double>(hour.polylines.size());
+}
+
 } // namespace
 
 BENCHMARK(LapsHint7)->Unit(benchmark::kMillisecond);
@@ -326,6 +402,9 @@ BENCHMARK(LapsPolylines)->Unit(benchmark::kMillisecond);
 BENCHMARK(LapsHint1)->Unit(benchmark::kMillisecond);
 BENCHMARK(HourHint7)->Unit(benchmark::kMillisecond);
 BENCHMARK(HourPolylines)->Unit(benchmark::kMillisecond);
+// Last: it leaves 20 measures shown.
+BENCHMARK(HourManyHint7)->Unit(benchmark::kMillisecond);
+BENCHMARK(HourManyPolylines)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -339,6 +418,7 @@ int main(int argc, char** argv) {
     std::printf("\n");
     benchsupport::ReportTimes(reporter, {{"LapsHint7", "LapsPolylines", 1.0 / 50.0, 10.0},
                                          {"LapsHint1", "", 0.0, 1.0},
-                                         {"HourHint7", "HourPolylines", 0.0, 8.0}});
+                                         {"HourHint7", "HourPolylines", 0.0, 8.0},
+                                         {"HourManyHint7", "HourManyPolylines", 0.0, 16.0}});
     return 0;
 }

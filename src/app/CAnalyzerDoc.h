@@ -20,6 +20,7 @@
 #include "platform/Rect.h"
 #include "profile/LayoutWindowType.h"
 #include "settings/ui/ISettingsDocument.h"
+#include "settings/ui/ITrackReportDocument.h"
 #include "testdb/ui/ITestsBrowserDocument.h"
 #include "view3d/IScene3DDocument.h"
 
@@ -103,7 +104,8 @@ enum class ChannelStatistic : int {
 class CAnalyzerDoc : public CDocument,
                      public IScene3DDocument,
                      public ITestsBrowserDocument,
-                     public ISettingsDocument {
+                     public ISettingsDocument,
+                     public ITrackReportDocument {
 public:
     // The name the docked bars keep their state under.
     static constexpr const char* kBarStateName = "QZ2Analysis.BarState";
@@ -467,7 +469,10 @@ public:
     // The map length in the user's unit (0 without a map); lengths, when given, gets the parts'.
     float GetTrackMapSegmentLengths(std::vector<float>* lengths) const;
     // 1 when the map loaded, else the map computer's result.
-    [[nodiscard]] int LoadTrackMap(const std::string& mapName);
+    [[nodiscard]] int LoadTrackMap(const std::string& mapName) override;
+    // The map-creation dialog's modify mode with the bar toggle blocked; true on OK.
+    [[nodiscard]] bool ModifyTrackMap(const std::string& mapFileName,
+                                      const MapColours& colours) override;
     void UnloadTrackMap();
     void ReloadTrackMap() { UnloadTrackMap(); }
     // The rows updated; 0 without loaded tests, a test, a tests database or its row.
@@ -480,7 +485,7 @@ public:
     IMisura* Get3DChannelValue(double& value, int testId, std::uint32_t timeMs) const;
     // The value, a blank and the unit; empty without a 3D channel, the test or its channel.
     void Format3DChannelValue(std::string& text, int testId, std::uint32_t timeMs) const;
-    void ApplyHistogramMode(int mode);
+    void ApplyHistogramMode(int mode) override;
 
     // --- Window kinds ----------------------------------------------------------------------------
     [[nodiscard]] SWindowKindSlot& GetWindowKindSlot(WindowKind kind);

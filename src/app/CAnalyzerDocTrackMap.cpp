@@ -135,6 +135,12 @@ void CAnalyzerDoc::OnNewMap() {
     }
 }
 
+bool CAnalyzerDoc::ModifyTrackMap(const std::string& mapFileName, const MapColours& colours) {
+    return RunWithBarToggleBlocked(
+               [&](IDocumentDialogs& dialogs) { return dialogs.ModifyMap(mapFileName, colours); })
+        .has_value();
+}
+
 void CAnalyzerDoc::RunMapManager() {
     RunWithBarToggleBlocked([this](IDocumentDialogs& dialogs) { dialogs.RunMapManager(this); });
 }

@@ -62,6 +62,10 @@ public:
     [[nodiscard]] virtual std::optional<std::string>
     CreateMap(CTLX* test, int lapIndex, const std::string& mapName,
               const MapCreationColours& colours) = 0;
+    // The map-creation dialog in its modify mode on an existing map (its file name in the
+    // TRACKS folder); the name of the map saved, none when cancelled.
+    [[nodiscard]] virtual std::optional<std::string>
+    ModifyMap(const std::string& mapFileName, const MapCreationColours& colours) = 0;
     virtual void RunMapManager(CAnalyzerDoc* document) = 0;
     // None when cancelled.
     [[nodiscard]] virtual std::optional<COLORREF> ChooseColour(COLORREF initial) = 0;

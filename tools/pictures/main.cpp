@@ -1,13 +1,18 @@
 // The build step that draws the program's own pictures: the vehicle chooser's QZIMG pictures
 // (large vehicle pictures and the "_off"/"_on" picture buttons) and the two logos, each a
-// coloured card with a caption, written as JPEG files under the output folder.
+// coloured card with a caption, written as JPEG files under the output folder; and the track
+// report settings' illustrations, written as GIF files.
 // Usage: pictures <output folder>
+
+#include "GifWriter.h"
+#include "TrackReportPictures.h"
 
 #include "app/ui/CDlg_SplashScreen.h"
 #include "channels/CVehicleTypeSetting.h"
 
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
@@ -112,6 +117,38 @@ QImage Draw(const SPicture& picture) {
     return image;
 }
 
+// Written under a temporary name, read back and compared pixel for pixel, then renamed, so that
+// a broken run or a faulty encoding leaves no file.
+bool WriteGif(const QDir& out, const pictures::SDrawnPicture& picture) {
+    const QString path = out.filePath(QString::fromStdString(picture.path));
+    std::string error;
+    const std::vector<std::uint8_t> bytes = pictures::EncodeGif(picture.image, error);
+    if (bytes.empty() || !QDir().mkpath(QFileInfo(path).absolutePath())) {
+        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), error.c_str());
+        return false;
+    }
+    const QString temporary = path + QStringLiteral(".part");
+    QFile file(temporary);
+    const bool written =
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+        file.write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
+        file.flush();
+    file.close();
+    const QImage back = QImage(temporary, "GIF").convertToFormat(QImage::Format_RGB32);
+    if (!written || back != picture.image.convertToFormat(QImage::Format_RGB32)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        QFile::remove(temporary);
+        return false;
+    }
+    QFile::remove(path);
+    if (!QFile::rename(temporary, path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -137,6 +174,11 @@ int main(int argc, char** argv) {
         QFile::remove(path);
         if (!QFile::rename(temporary, path)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+    }
+    for (const pictures::SDrawnPicture& picture : pictures::DrawTrackReportPictures()) {
+        if (!WriteGif(out, picture)) {
             return 1;
         }
     }

@@ -222,6 +222,9 @@ public:
                                          const MapCreationColours&) override {
         return std::nullopt;
     }
+    std::optional<std::string> ModifyMap(const std::string&, const MapCreationColours&) override {
+        return std::nullopt;
+    }
     void RunMapManager(CAnalyzerDoc*) override {}
     std::optional<COLORREF> ChooseColour(COLORREF initial) override;
     std::optional<SMultiviewAnswer>

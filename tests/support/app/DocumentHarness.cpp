@@ -156,6 +156,14 @@ std::optional<std::string> RecordingHost::CreateMap(CTLX*, int, const std::strin
     return mapAnswer;
 }
 
+std::optional<std::string> RecordingHost::ModifyMap(const std::string& mapFileName,
+                                                    const MapCreationColours& colours) {
+    Log("ModifyMap '" + mapFileName + "'" +
+        (barToggleEnabled ? " (toggle on)" : " (toggle blocked)"));
+    modifyMapRuns.push_back({mapFileName, colours});
+    return modifyMapAnswer;
+}
+
 void RecordingHost::RunMapManager(CAnalyzerDoc*) {
     Log(std::string("RunMapManager") + (barToggleEnabled ? " (toggle on)" : " (toggle blocked)"));
 }

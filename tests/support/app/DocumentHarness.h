@@ -95,6 +95,9 @@ public:
     std::optional<SLapTimeParts> EditLapTime(const SLapTimeParts& lapTime) override;
     std::optional<std::string> CreateMap(CTLX* test, int lapIndex, const std::string& mapName,
                                          const MapCreationColours& colours) override;
+    // Logged as "ModifyMap '<name>'" with the toggle state; answers modifyMapAnswer.
+    std::optional<std::string> ModifyMap(const std::string& mapFileName,
+                                         const MapCreationColours& colours) override;
     void RunMapManager(CAnalyzerDoc* document) override;
     std::optional<COLORREF> ChooseColour(COLORREF initial) override;
     // Logged as "Multiview <frame count>" with the toggle state; cancelled.
@@ -165,6 +168,13 @@ public:
     std::optional<COLORREF> colourAnswer;
     // The map name the map-creation dialog answers; none: cancelled.
     std::optional<std::string> mapAnswer;
+    // What the modify mode of the map-creation dialog was opened with, and what it answers.
+    struct SModifyMapRun {
+        std::string mapFileName;
+        MapCreationColours colours{};
+    };
+    std::vector<SModifyMapRun> modifyMapRuns;
+    std::optional<std::string> modifyMapAnswer;
     // What the lap-time dialog was opened with, and what it answers; none: cancelled.
     std::vector<SLapTimeParts> lapTimeRequests;
     std::optional<SLapTimeParts> lapTimeAnswer;
