@@ -32,6 +32,7 @@ public:
     ViewMode GetSuspensionViewMode() const override { return ViewMode{}; }
     CVehicleTypeSetting* GetVehicleTypeSetting() const override { return nullptr; }
     CUnitPreferences* GetUnitPreferences() const override { return nullptr; }
+    void ApplyHistogramMode(int) override {}
 
     std::vector<ViewHint> hints;
 };
