@@ -408,6 +408,17 @@ public:
     void SetChannelColorForSegment(IMisura* measure, CTLXTratto* segment, COLORREF colour,
                                    IFinestra* window);
 
+    // --- Colour-band and channel-order dialogs ---------------------------------------------------
+    // The colour-band dialog of a layout window over its settings and its measures in order,
+    // with the bar toggle blocked; the dialog sends its own hint. Nothing without a window or
+    // without its settings.
+    void EditChannelColors(IFinestra* window) override;
+    // cmd::kChannelsOrder: the channel-order dialog of the current layout's current window;
+    // nothing without a loaded test.
+    void OnChannelsOrder() override;
+    // The channel-order dialog of the window, with the bar toggle blocked; nothing without one.
+    void RunChannelsOrderDialog(IFinestra* window);
+
     // --- Profile file and layout commands ---------------------------------------------------------
     // cmd::kImportProfile, cmd::kExportProfile: a failure shows the profile's message and changes
     // nothing. A successful import writes the profile file at once.
@@ -528,12 +539,9 @@ public:
     [[nodiscard]] std::vector<IDocumentView*> GetViews() const override {
         return CDocument::GetViews();
     }
-    // The colour-band, test-channels and channel-order dialogs come with their own parts; until
-    // then these change nothing.
-    void EditChannelColors(IFinestra* /*window*/) override {}
+    // The test-channels dialog comes with its own part; until then this changes nothing.
     void EditTestChannels(IMisura* /*measure*/, IFinestra* /*window*/,
                           CTLXMisura* /*channel*/) override {}
-    void OnChannelsOrder() override {}
     int RunDialogWithBarToggleBlocked(const std::function<int()>& dialog) override {
         return RunWithBarToggleBlocked([&](IDocumentDialogs&) { return dialog(); });
     }

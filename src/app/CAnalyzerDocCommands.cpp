@@ -56,7 +56,8 @@ const std::vector<unsigned>& CAnalyzerDoc::DocumentCommands() {
         cmd::kImportProfile,    cmd::kExportProfile, cmd::kNewMap,              cmd::kMapManager,
         cmd::kUnloadTest,       cmd::kManual,        cmd::kCheckDocumentation,  cmd::kExportToExcel,
         // Math channels: also without a loaded test.
-        cmd::kMathChannels};
+        cmd::kMathChannels,
+        cmd::kChannelsOrder};
     // clang-format on
     return ids;
 }
@@ -116,6 +117,9 @@ bool CAnalyzerDoc::RunDocumentCommand(unsigned commandId) {
         return true;
     case cmd::kMathChannels:
         OnMathChannels();
+        return true;
+    case cmd::kChannelsOrder:
+        OnChannelsOrder();
         return true;
     case cmd::kManual:
         if (m_documentation) {

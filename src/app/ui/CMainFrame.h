@@ -247,6 +247,10 @@ public:
     // CDlg_ExportData for the test, with the document's profile and the unit preferences.
     void RunDataExport(const CTLX& test) override;
     bool RunMathChannels(IMathChannelsDocument& document, MathChannelsMode mode) override;
+    // CDlg_ColorChannel and CDlg_OrdineMisure for the document; nothing without one.
+    void RunColourChannelDialog(IFinestra* window, ISalvaDati* settings,
+                                const std::vector<IMisura*>& measures) override;
+    void RunChannelsOrderDialog(IFinestra* window) override;
 
     // The multiview dialog's run, so that tests answer it; none restores the real dialog.
     using MultiviewRunner =
