@@ -210,6 +210,12 @@ public:
     void OnUnloadTest();
     // Command cmd::kExportToExcel: the data export dialog for the test the command works on.
     void OnDataExport();
+    // Command cmd::kMoveBeacon: the beacon shift dialog for the chosen test, then the lap marks
+    // moved by its shift, the test saved with its database row and reloaded (hint 10 first).
+    void OnMoveBeacon();
+    // Command cmd::kReferenceSpeed: the reference speed dialog; on OK the window kinds are
+    // recomputed and hint 3 sent.
+    void OnReferenceSpeed();
     // The test a command works on: none without tests, the only one, else the user's choice in
     // the test choice titled title (none when cancelled).
     [[nodiscard]] CTLX* ChooseCommandTest(const std::string& title);

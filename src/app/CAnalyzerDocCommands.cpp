@@ -52,7 +52,9 @@ const std::vector<unsigned>& CAnalyzerDoc::DocumentCommands() {
         cmd::kOverlappedGraphs, cmd::kTiledGraphs,   cmd::kMixedGraphs,         cmd::kDataAnimation,
         cmd::kSaveProfile,      cmd::kRemoveProfile, cmd::kLoadProfile,         cmd::kRenameProfile,
         cmd::kImportProfile,    cmd::kExportProfile, cmd::kNewMap,              cmd::kMapManager,
-        cmd::kUnloadTest,       cmd::kManual,        cmd::kCheckDocumentation,  cmd::kExportToExcel};
+        cmd::kUnloadTest,       cmd::kManual,        cmd::kCheckDocumentation,  cmd::kExportToExcel,
+        // Test dialogs.
+        cmd::kMoveBeacon,       cmd::kReferenceSpeed};
     // clang-format on
     return ids;
 }
@@ -109,6 +111,12 @@ bool CAnalyzerDoc::RunDocumentCommand(unsigned commandId) {
         return true;
     case cmd::kExportToExcel:
         OnDataExport();
+        return true;
+    case cmd::kMoveBeacon:
+        OnMoveBeacon();
+        return true;
+    case cmd::kReferenceSpeed:
+        OnReferenceSpeed();
         return true;
     case cmd::kManual:
         if (m_documentation) {

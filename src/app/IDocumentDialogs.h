@@ -81,4 +81,11 @@ public:
                       const std::string& name, ILayout* excluded, ILayout* preselected) = 0;
     // The data export dialog for one loaded test; what it wrote is its own business.
     virtual void RunDataExport(const CTLX& test) = 0;
+
+    // The beacon shift dialog for one loaded test: the signed shift in metres it answers on OK
+    // (positive: the real beacon is after the recorded one), 0 when cancelled.
+    [[nodiscard]] virtual float RunBeaconShift(const CTLX& test) = 0;
+    // The reference speed dialog over the document's loaded tests; true on OK, when the tests
+    // have taken their new reference channels.
+    [[nodiscard]] virtual bool RunReferenceSpeed(CAnalyzerDoc& document) = 0;
 };

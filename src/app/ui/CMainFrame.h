@@ -236,6 +236,10 @@ public:
                       const std::string& name, ILayout* excluded, ILayout* preselected) override;
     // CDlg_ExportData for the test, with the document's profile and the unit preferences.
     void RunDataExport(const CTLX& test) override;
+    // CDlg_SpostaBeacon for the test, with the unit preferences.
+    float RunBeaconShift(const CTLX& test) override;
+    // CDlg_ReferenceSpeed over the document's tests, its tabs filled by the document.
+    bool RunReferenceSpeed(CAnalyzerDoc& document) override;
 
     // The multiview dialog's run, so that tests answer it; none restores the real dialog.
     using MultiviewRunner =
@@ -246,6 +250,8 @@ public:
     void SetTestChoiceHookForTests(DialogHook hook) { m_testChoiceHook = std::move(hook); }
     // Called with each data export dialog before it runs.
     void SetDataExportHookForTests(DialogHook hook) { m_dataExportHook = std::move(hook); }
+    // Called with each test dialog (beacon shift, ...) before it runs.
+    void SetTestDialogHookForTests(DialogHook hook) { m_testDialogHook = std::move(hook); }
     // The work area the track map is placed against; empty: the primary screen's.
     void SetTrackMapWorkAreaForTests(const CRect& area) { m_trackMapWorkArea = area; }
 
@@ -301,6 +307,7 @@ private:
     CAnalyzerDoc* m_doc = nullptr;
     DialogHook m_testChoiceHook;
     DialogHook m_dataExportHook;
+    DialogHook m_testDialogHook;
     // The document's commands on the route, while a document is set.
     std::unique_ptr<platform::CCmdTarget> m_docCommands;
     MultiviewRunner m_multiviewRunner;

@@ -135,6 +135,17 @@ void RecordingHost::RunDataExport(const CTLX& test) {
         (barToggleEnabled ? " (toggle on)" : " (toggle blocked)"));
 }
 
+float RecordingHost::RunBeaconShift(const CTLX& test) {
+    Log("BeaconShift " + test.GetTestName() +
+        (barToggleEnabled ? " (toggle on)" : " (toggle blocked)"));
+    return beaconShiftAnswer;
+}
+
+bool RecordingHost::RunReferenceSpeed(CAnalyzerDoc&) {
+    Log(std::string("ReferenceSpeed") + (barToggleEnabled ? " (toggle on)" : " (toggle blocked)"));
+    return referenceSpeedAnswer;
+}
+
 std::optional<SLapTimeParts> RecordingHost::EditLapTime(const SLapTimeParts& lapTime) {
     Log(std::string("EditLapTime") + (barToggleEnabled ? " (toggle on)" : " (toggle blocked)"));
     lapTimeRequests.push_back(lapTime);

@@ -116,6 +116,10 @@ public:
                       const std::string& name, ILayout* excluded, ILayout* preselected) override;
     // Logged as "DataExport <test name>" with the toggle state.
     void RunDataExport(const CTLX& test) override;
+    // Logged as "BeaconShift <test name>" with the toggle state; answers beaconShiftAnswer.
+    float RunBeaconShift(const CTLX& test) override;
+    // Logged as "ReferenceSpeed" with the toggle state; answers referenceSpeedAnswer.
+    bool RunReferenceSpeed(CAnalyzerDoc& document) override;
     // "StartProgressWindow" in progressCalls, then a window that records its calls there (its
     // repaints in progressRepaints); none when mainWindow is false.
     std::unique_ptr<platform::IProgressWindow> StartProgressWindow() override;
@@ -164,6 +168,10 @@ public:
     // What the lap-time dialog was opened with, and what it answers; none: cancelled.
     std::vector<SLapTimeParts> lapTimeRequests;
     std::optional<SLapTimeParts> lapTimeAnswer;
+    // The beacon shift dialog's answer in metres; 0: cancelled.
+    float beaconShiftAnswer = 0.0F;
+    // Whether the reference speed dialog answers OK.
+    bool referenceSpeedAnswer = false;
 };
 
 // A frame that records what was asked of it; closing it runs onClose (a view detaching).
