@@ -216,6 +216,8 @@ public:
     // Command cmd::kReferenceSpeed: the reference speed dialog; on OK the window kinds are
     // recomputed and hint 3 sent.
     void OnReferenceSpeed();
+    // Command cmd::kPlotSettings: the plot settings dialog on the current layout.
+    void OnPlotSettings();
     // The test a command works on: none without tests, the only one, else the user's choice in
     // the test choice titled title (none when cancelled).
     [[nodiscard]] CTLX* ChooseCommandTest(const std::string& title);

@@ -1,12 +1,14 @@
 // The beacon shift command: every lap mark of one test moved by the distance the user states,
 // then the test saved and reloaded so that the views and the lap list follow its new laps. And
-// the reference speed command, which changes the distances of the tests.
+// the reference speed command, which changes the distances of the tests, and the plot settings.
 
 #include "app/CAnalyzerDoc.h"
 
 #include "app/IDocumentDialogs.h"
 #include "data/CTLX.h"
 #include "platform/lang/LanguageLibrary.h"
+#include "profile/ILayout.h"
+#include "profile/IProfile.h"
 
 namespace {
 
@@ -51,4 +53,13 @@ void CAnalyzerDoc::OnReferenceSpeed() {
     }
     UpdateAvailableWindowKinds();
     SendViewHint(nullptr, ViewHint::ReferenceSpeedChanged);
+}
+
+void CAnalyzerDoc::OnPlotSettings() {
+    ILayout* layout = m_profile != nullptr ? m_profile->GetCurrentLayout() : nullptr;
+    if (layout == nullptr) {
+        return;
+    }
+    RunWithBarToggleBlocked(
+        [this, layout](IDocumentDialogs& dialogs) { dialogs.RunPlotSettings(*this, *layout); });
 }

@@ -54,7 +54,7 @@ const std::vector<unsigned>& CAnalyzerDoc::DocumentCommands() {
         cmd::kImportProfile,    cmd::kExportProfile, cmd::kNewMap,              cmd::kMapManager,
         cmd::kUnloadTest,       cmd::kManual,        cmd::kCheckDocumentation,  cmd::kExportToExcel,
         // Test dialogs.
-        cmd::kMoveBeacon,       cmd::kReferenceSpeed};
+        cmd::kMoveBeacon,       cmd::kReferenceSpeed, cmd::kPlotSettings};
     // clang-format on
     return ids;
 }
@@ -117,6 +117,9 @@ bool CAnalyzerDoc::RunDocumentCommand(unsigned commandId) {
         return true;
     case cmd::kReferenceSpeed:
         OnReferenceSpeed();
+        return true;
+    case cmd::kPlotSettings:
+        OnPlotSettings();
         return true;
     case cmd::kManual:
         if (m_documentation) {

@@ -88,4 +88,7 @@ public:
     // The reference speed dialog over the document's loaded tests; true on OK, when the tests
     // have taken their new reference channels.
     [[nodiscard]] virtual bool RunReferenceSpeed(CAnalyzerDoc& document) = 0;
+    // The plot settings dialog on the layout; each of its applies sends the settings hint
+    // through the document itself.
+    virtual void RunPlotSettings(CAnalyzerDoc& document, ILayout& layout) = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "app/core/CommandIds.h"
 #include "data/CTLX.h"
+#include "profile/IProfile.h"
 #include "support/app/DocumentHarness.h"
 #include "support/app/LapsTest.h"
 
@@ -165,4 +166,11 @@ TEST_F(DocBeaconShift, ReferenceSpeedSendsItsHintOnlyAfterOk) {
     h.host.referenceSpeedAnswer = true;
     ASSERT_TRUE(doc->RunDocumentCommand(cmd::kReferenceSpeed));
     EXPECT_EQ(log.hints, (std::vector<int>{static_cast<int>(ViewHint::ReferenceSpeedChanged)}));
+}
+
+TEST_F(DocBeaconShift, PlotSettingsOpenOnTheCurrentLayoutAndSendNothingThemselves) {
+    ASSERT_TRUE(doc->RunDocumentCommand(cmd::kPlotSettings));
+    EXPECT_TRUE(Logged("PlotSettings (toggle blocked)"));
+    EXPECT_EQ(h.host.plotSettingsLayout, doc->GetProfile()->GetCurrentLayout());
+    EXPECT_TRUE(log.hints.empty());
 }

@@ -240,6 +240,8 @@ public:
     float RunBeaconShift(const CTLX& test) override;
     // CDlg_ReferenceSpeed over the document's tests, its tabs filled by the document.
     bool RunReferenceSpeed(CAnalyzerDoc& document) override;
+    // CDlg_PlotSettings on the layout; every apply sends hint 19 through the document.
+    void RunPlotSettings(CAnalyzerDoc& document, ILayout& layout) override;
 
     // The multiview dialog's run, so that tests answer it; none restores the real dialog.
     using MultiviewRunner =

@@ -1,11 +1,12 @@
-// The document's test dialogs as the main frame runs them: beacon shift and the dialogs that
-// come with it, each with the services the document does not hand down.
+// The document's test and plot dialogs as the main frame runs them (beacon shift, reference
+// speed, plot settings), each with the services the document does not hand down.
 
 #include "app/ui/CMainFrame.h"
 
 #include "app/CAnalyzerDoc.h"
 #include "app/IAnalyzerApp.h"
 #include "channels/CUnitPreferences.h"
+#include "dialogs/ui/CDlg_PlotSettings.h"
 #include "dialogs/ui/CDlg_ReferenceSpeed.h"
 #include "dialogs/ui/CDlg_SpostaBeacon.h"
 
@@ -36,4 +37,13 @@ bool CMainFrame::RunReferenceSpeed(CAnalyzerDoc& document) {
         m_testDialogHook(dialog);
     }
     return dialog.DoModal() == IDOK;
+}
+
+void CMainFrame::RunPlotSettings(CAnalyzerDoc& document, ILayout& layout) {
+    CDlg_PlotSettings dialog(
+        layout, [&document] { document.SendViewHint(nullptr, ViewHint::SettingsApplied); }, this);
+    if (m_testDialogHook) {
+        m_testDialogHook(dialog);
+    }
+    (void)dialog.DoModal();
 }

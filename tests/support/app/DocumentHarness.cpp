@@ -146,6 +146,11 @@ bool RecordingHost::RunReferenceSpeed(CAnalyzerDoc&) {
     return referenceSpeedAnswer;
 }
 
+void RecordingHost::RunPlotSettings(CAnalyzerDoc&, ILayout& layout) {
+    Log(std::string("PlotSettings") + (barToggleEnabled ? " (toggle on)" : " (toggle blocked)"));
+    plotSettingsLayout = &layout;
+}
+
 std::optional<SLapTimeParts> RecordingHost::EditLapTime(const SLapTimeParts& lapTime) {
     Log(std::string("EditLapTime") + (barToggleEnabled ? " (toggle on)" : " (toggle blocked)"));
     lapTimeRequests.push_back(lapTime);

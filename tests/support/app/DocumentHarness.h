@@ -120,6 +120,8 @@ public:
     float RunBeaconShift(const CTLX& test) override;
     // Logged as "ReferenceSpeed" with the toggle state; answers referenceSpeedAnswer.
     bool RunReferenceSpeed(CAnalyzerDoc& document) override;
+    // Logged as "PlotSettings" with the toggle state; the layout is kept in plotSettingsLayout.
+    void RunPlotSettings(CAnalyzerDoc& document, ILayout& layout) override;
     // "StartProgressWindow" in progressCalls, then a window that records its calls there (its
     // repaints in progressRepaints); none when mainWindow is false.
     std::unique_ptr<platform::IProgressWindow> StartProgressWindow() override;
@@ -172,6 +174,7 @@ public:
     float beaconShiftAnswer = 0.0F;
     // Whether the reference speed dialog answers OK.
     bool referenceSpeedAnswer = false;
+    ILayout* plotSettingsLayout = nullptr;
 };
 
 // A frame that records what was asked of it; closing it runs onClose (a view detaching).
