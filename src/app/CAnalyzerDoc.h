@@ -482,7 +482,7 @@ public:
     IMisura* Get3DChannelValue(double& value, int testId, std::uint32_t timeMs) const;
     // The value, a blank and the unit; empty without a 3D channel, the test or its channel.
     void Format3DChannelValue(std::string& text, int testId, std::uint32_t timeMs) const;
-    void ApplyHistogramMode(int mode);
+    void ApplyHistogramMode(int mode) override;
 
     // --- Window kinds ----------------------------------------------------------------------------
     [[nodiscard]] SWindowKindSlot& GetWindowKindSlot(WindowKind kind);

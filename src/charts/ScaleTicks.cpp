@@ -55,7 +55,7 @@ double SScaleTicks::MinorBefore(int quarter) const {
     return Snap(first - quarter * 0.25 * step);
 }
 
-std::optional<SScaleTicks> ComputeTicks(double a, double b, int n) {
+std::optional<SScaleTicks> ComputeTicks(double a, double b, int n, StepRule rule) {
     if (!IsUsableRange(a, b) || n <= 0) {
         return std::nullopt;
     }
@@ -69,7 +69,8 @@ std::optional<SScaleTicks> ComputeTicks(double a, double b, int n) {
     const double p = std::pow(10.0, std::floor(std::log10(range / n)));
     t.step = p;
     if (range > 2 * p * n) {
-        t.step = range > 5 * p * n ? 5 * p : 2 * p;
+        const bool twoOnly = rule == StepRule::NoFiveFromOne && p >= 1;
+        t.step = twoOnly || range <= 5 * p * n ? 2 * p : 5 * p;
     }
     if (!(t.step > 0) || !std::isfinite(t.step)) {
         return std::nullopt;

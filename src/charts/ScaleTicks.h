@@ -38,8 +38,13 @@ struct SScaleTicks {
     [[nodiscard]] double Snap(double value) const;
 };
 
+// How a step grows past p = 10^floor(log10(range / n)): to 2p or 5p, or (for axes that count
+// in whole twos) to 2p but never 5p once p is 1 or more.
+enum class StepRule { OneTwoFive, NoFiveFromOne };
+
 // The ticks of the scale with ends a and b (either order) and n labels; nullopt when the ends
 // are not usable (equal, NaN or infinite) or n is 0 or less.
-[[nodiscard]] std::optional<SScaleTicks> ComputeTicks(double a, double b, int n);
+[[nodiscard]] std::optional<SScaleTicks> ComputeTicks(double a, double b, int n,
+                                                      StepRule rule = StepRule::OneTwoFive);
 
 } // namespace charts

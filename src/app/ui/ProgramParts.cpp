@@ -3,10 +3,15 @@
 #include "app/CAnalyzerDoc.h"
 #include "app/ui/CAnalyzerApp.h"
 #include "charts/ui/CView_MisTimeDist.h"
+#include "charts/ui/CView_MisXY.h"
 #include "charts/ui/ViewDialogFactory.h"
 #include "platform/ui/CCreateContext.h"
 #include "settings/ui/CDlg_Set.h"
 #include "settings/ui/CDlg_Set__SetTLX.h"
+#include "settings/ui/CDlg_SetMisFrequenza.h"
+#include "settings/ui/CDlg_SetMisIstogramma.h"
+#include "settings/ui/CDlg_SetMisXY.h"
+#include "settings/ui/CDlg_SetTD.h"
 #include "testdb/ui/BrowserViewClass.h"
 // Test dialogs.
 #include "channels/CUnitPreferences.h"
@@ -22,6 +27,8 @@ void RegisterViewClasses() {
     // The panels and analysis views register here as they come.
     testdb::RegisterBrowserViewClass();
     platform::RegisterRuntimeClass(CView_MisTimeDist::RuntimeClass());
+    // The X-Y view.
+    platform::RegisterRuntimeClass(CView_MisXY::RuntimeClass());
 }
 
 void RegisterViewDialogs() {
@@ -39,6 +46,25 @@ void RegisterViewDialogs() {
         CDlg_Set dialog(*run.document, run.generalPages, hosts, run.parent);
         return dialog.DoModal();
     });
+
+    // The channel plot views' own settings dialogs, each run modally with no parent.
+    factory.SetTimeDistDialogRunner([](CAnalyzerDoc& document, CSalvaDatiMisTimeDist& settings) {
+        CDlg_SetTD dialog(document, settings);
+        return dialog.DoModal();
+    });
+    factory.SetFrequencyDialogRunner([](CAnalyzerDoc& document, CSalvaDatiMisFrequenza& settings) {
+        CDlg_SetMisFrequenza dialog(document, settings);
+        return dialog.DoModal();
+    });
+    factory.SetHistogramDialogRunner([](CAnalyzerDoc& document, CSalvaDatiMisIstogramma& settings) {
+        CDlg_SetMisIstogramma dialog(document, settings);
+        return dialog.DoModal();
+    });
+    factory.SetXYDialogRunner(
+        [](CAnalyzerDoc& document, CSalvaDatiMisXY& settings, std::vector<IMisura*>& measures) {
+            CDlg_SetMisXY dialog(document, settings, measures);
+            return dialog.DoModal();
+        });
     RegisterTestsBrowserDialogs();
 }
 

@@ -81,6 +81,8 @@ public:
     // --- Use ---------------------------------------------------------------------------------
     // Whether the time/distance settings dialog is registered (its commands are disabled until).
     [[nodiscard]] bool HasTimeDistDialog() const { return static_cast<bool>(m_timeDistDialog); }
+    // Whether the X-Y settings dialog is registered.
+    [[nodiscard]] bool HasXYDialog() const { return static_cast<bool>(m_xyDialog); }
     // A new per-test page host with no parent window (owned by the caller); none while no host
     // is registered.
     [[nodiscard]] std::unique_ptr<ITestPagesHost> MakeTestPagesHost() const;

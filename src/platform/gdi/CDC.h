@@ -191,6 +191,11 @@ public:
     }
     bool Ellipse(int left, int top, int right, int bottom);
     bool Ellipse(const CRect& r) { return Ellipse(r.left, r.top, r.right, r.bottom); }
+    // Ellipse of the box moved by each offset in turn, pixel for pixel. On pixel targets with a
+    // one-to-one mapping, a rectangular clip, a solid or null brush and a raster operation that
+    // writes the pen's own colour, the ellipse is rasterised once and its rows are stamped;
+    // otherwise (printers, recording contexts) every ellipse is drawn and recorded.
+    bool EllipseStamps(const CRect& box, const CPoint* offsets, int count);
     void FillRect(const CRect& rect, CBrush* brush);
     // Also makes the colour the background colour, as the framework's does.
     void FillSolidRect(const CRect& rect, COLORREF colour);
@@ -382,6 +387,8 @@ private:
     void DrawShapeRegion(const QRegion& shape);
     [[nodiscard]] bool PenIsNull() const { return m_s.pen->lopnStyle == PS_NULL; }
     void ClosedOutline(const std::vector<QPoint>& corners);
+    // Whether EllipseStamps may stamp: see there.
+    [[nodiscard]] bool CanStampShapes() const;
     // Inline, without QRect::united's call: this runs for every line drawn.
     void NoteDrawn(const QRect& r) {
         if (r.isEmpty())

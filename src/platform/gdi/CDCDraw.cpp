@@ -324,6 +324,25 @@ void CDC::WalkRasterLine(QPoint from, QPoint to, int counter, bool inside) {
         FillAxisRun(x, y, last - first + 1, xMajor, xMajor ? sx : sy, pen, inside);
         return;
     }
+    if (dash == nullptr && copy && inside) {
+        // A solid line wholly inside: the same walk, writing through a pointer (the plot
+        // views draw many short lines of this kind).
+        std::uint32_t* p = m_bits + y * m_stride + x;
+        const long long stepMajor = xMajor ? sx : sy * m_stride;
+        const long long stepMinor = xMajor ? sy * m_stride : sx;
+        const long long twiceMinor = 2 * (xMajor ? ady : adx);
+        const long long majorDelta = xMajor ? adx : ady;
+        for (long long i = first; i <= last; ++i) {
+            *p = pen;
+            p += stepMajor;
+            err += twiceMinor;
+            if (err > majorDelta) {
+                p += stepMinor;
+                err -= 2 * majorDelta;
+            }
+        }
+        return;
+    }
     for (long long i = first; i <= last; ++i) {
         std::uint32_t colour = pen;
         bool draw = true;
@@ -695,6 +714,104 @@ bool CDC::Ellipse(int left, int top, int right, int bottom) {
                          m_s.brush.get(), m_s.rop2);
     } else {
         DrawShapeRegion(gdi::EllipseRegion(d.left, d.top, d.right, d.bottom));
+    }
+    return true;
+}
+
+bool CDC::CanStampShapes() const {
+    const int rop = m_s.rop2;
+    const bool copy =
+        rop == R2_COPYPEN || rop == R2_BLACK || rop == R2_WHITE || rop == R2_NOTCOPYPEN;
+    const int brush = m_s.brush != nullptr ? static_cast<int>(m_s.brush->logBrush.lbStyle) : -1;
+    return m_bits != nullptr && m_recorder == nullptr && m_identityScale && m_clipIsRect &&
+           !m_clipEmpty && copy && (brush == BS_SOLID || brush == BS_NULL);
+}
+
+bool CDC::EllipseStamps(const CRect& box, const CPoint* offsets, int count) {
+    if (offsets == nullptr || count <= 0) {
+        return false;
+    }
+    if (!CanStampShapes()) {
+        for (int i = 0; i < count; ++i) {
+            const CPoint o = offsets[i];
+            (void)Ellipse(box.left + o.x, box.top + o.y, box.right + o.x, box.bottom + o.y);
+        }
+        return m_target != Target::None;
+    }
+    const CRect d = RectToDevice(box);
+    if (d.IsRectEmpty()) {
+        return true;
+    }
+    // The ellipse's pixels as Ellipse makes them: runs along rows, each with its colour.
+    struct SRun {
+        int y;
+        int left;
+        int right; // excluded
+        std::uint32_t pixel;
+    };
+    std::vector<SRun> runs;
+    QRect bounds;
+    const auto addRegion = [&](const QRegion& region, const SBrushData* brush) {
+        if (brush == nullptr || brush->logBrush.lbStyle != BS_SOLID) {
+            return;
+        }
+        const std::uint32_t pixel = ToPixel(ColourForRop(m_s.rop2, brush->logBrush.lbColor));
+        for (const QRect& q : region) {
+            bounds |= q;
+            for (int y = q.top(); y <= q.bottom(); ++y) {
+                runs.push_back({y, q.left(), q.right() + 1, pixel});
+            }
+        }
+    };
+    const SBrushData* brush = m_s.brush.get();
+    if (PenIsNull()) {
+        addRegion(gdi::EllipseRegion(d.left, d.top, d.right - 1, d.bottom - 1), brush);
+    } else {
+        const QRegion shape = gdi::EllipseRegion(d.left, d.top, d.right, d.bottom);
+        const SBrushData penBrush = SolidBrush(m_s.pen->lopnColor);
+        if (brush->logBrush.lbStyle == BS_SOLID &&
+            (brush->logBrush.lbColor & 0xFFFFFFu) == (m_s.pen->lopnColor & 0xFFFFFFu)) {
+            addRegion(shape, &penBrush);
+        } else {
+            const int width = std::max(1, WidthToDevice(m_s.pen->lopnWidth.x));
+            const QRegion outline = gdi::InnerFrame(shape, width, width);
+            addRegion(shape.subtracted(outline), brush);
+            addRegion(outline, &penBrush);
+        }
+    }
+    if (runs.empty()) {
+        return true;
+    }
+    const int clipLeft = m_clipBounds.left();
+    const int clipTop = m_clipBounds.top();
+    const int clipRight = m_clipBounds.right() + 1;
+    const int clipBottom = m_clipBounds.bottom() + 1;
+    for (int i = 0; i < count; ++i) {
+        const int dx = offsets[i].x;
+        const int dy = offsets[i].y;
+        const QRect moved = bounds.translated(dx, dy);
+        const QRect drawn = moved & m_clipBounds;
+        if (drawn.isEmpty()) {
+            continue;
+        }
+        NoteDrawn(drawn);
+        if (drawn == moved) {
+            for (const SRun& run : runs) {
+                std::uint32_t* row = m_bits + static_cast<qsizetype>(run.y + dy) * m_stride + dx;
+                std::fill(row + run.left, row + run.right, run.pixel);
+            }
+            continue;
+        }
+        for (const SRun& run : runs) {
+            const int y = run.y + dy;
+            const int left = std::max(run.left + dx, clipLeft);
+            const int right = std::min(run.right + dx, clipRight);
+            if (y < clipTop || y >= clipBottom || left >= right) {
+                continue;
+            }
+            std::uint32_t* row = m_bits + static_cast<qsizetype>(y) * m_stride;
+            std::fill(row + left, row + right, run.pixel);
+        }
     }
     return true;
 }

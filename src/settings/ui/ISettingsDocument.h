@@ -1,8 +1,9 @@
 #pragma once
-// What the settings pages and the settings dialog ask of the document: the loaded tests (their
+// What the settings pages and the settings dialogs ask of the document: the loaded tests (their
 // paths through CTLX::GetFullPath), the profile, the hints they send, the suspension views'
-// mode and the application's vehicle and unit settings. The workspace document implements it;
-// the pages' tests fake it. Free of widgets, so that the document can implement it.
+// mode, the histograms' bin count and the application's vehicle and unit settings. The
+// workspace document implements it; the pages' tests fake it. Free of widgets, so that the
+// document can implement it.
 
 #include "app/core/IDocumentView.h"
 #include "app/core/ViewMode.h"
@@ -33,4 +34,9 @@ public:
     // The vehicle type with its variant, and the unit preferences, as the application holds them.
     [[nodiscard]] virtual CVehicleTypeSetting* GetVehicleTypeSetting() const = 0;
     [[nodiscard]] virtual CUnitPreferences* GetUnitPreferences() const = 0;
+
+    // --- Histogram views ---------------------------------------------------------------------
+    // The bin count the shown segments' histograms use from now on; their split lines are
+    // rebuilt for it.
+    virtual void ApplyHistogramMode(int mode) = 0;
 };

@@ -7,6 +7,7 @@
 #include "app/CAnalyzerDoc.h"
 #include "app/core/CommandIds.h"
 #include "charts/ui/ViewBaseFixture.h"
+#include "charts/ui/ViewDialogFactory.h"
 #include "controls/CXTabCtrl.h"
 #include "controls/XButton_RQB.h"
 #include "data/CTLX.h"
@@ -20,16 +21,20 @@
 #include "profile/ILayout.h"
 #include "profile/IMisura.h"
 #include "profile/IProfile.h"
+#include "profile/CSalvaDatiMisTimeDist.h"
 #include "profile/ISalvaDatiMisTimeDist.h"
+#include "settings/ui/CDlg_SetTD.h"
 #include "support/TempDir.h"
 #include "support/app/LapsTest.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -366,6 +371,77 @@ TEST_F(TimeDistView, ContextMenuGoesToTheMainFrame) {
     EXPECT_EQ(ids, expected);
 }
 
+// The menu belongs to the main frame: the chosen command reaches its route as WM_COMMAND once the
+// menu has closed.
+TEST_F(TimeDistView, ContextMenuChoiceReachesTheMainFramesRoute) {
+    CTLX* test = AddTest("A", 1);
+    OpenView();
+    ASSERT_NE(doc->ShowLap(test, 0, Notify::No), nullptr);
+    doc->SendViewHint(nullptr, ViewHint::TestLoaded, test);
+    (void)Grab();
+    std::vector<unsigned> routed;
+    SetMessageHandler(mainFrame.get(), WM_COMMAND, [&routed](const CWindowMessageEvent& message) {
+        routed.push_back(LOWORD(message.wParam));
+        return LRESULT{0};
+    });
+    const CPopupMenu::ScopedAnswerHook hook(
+        [](const CPopupMenu& /*menu*/) { return static_cast<int>(cmd::kLapsToolbar); });
+    QTest::mousePress(view, Qt::RightButton, {}, GraphPoint());
+    EXPECT_TRUE(routed.empty()) << "posted, not sent while the menu is up";
+    QApplication::processEvents();
+    EXPECT_EQ(routed, std::vector<unsigned>{static_cast<unsigned>(cmd::kLapsToolbar)});
+    RemoveMessageHandler(mainFrame.get(), WM_COMMAND);
+}
+
+// With the second test's tab selected, the x-scale swatches stand for that test's segments only:
+// a click on the second swatch picks the colour of the second test's second lap.
+TEST_F(TimeDistView, SwatchOnTheSecondTestsTabPicksThatTestsLapColour) {
+    CTLX* first = AddTest("A", 1);
+    CTLX* second = AddTest("B", 1);
+    // The swatches stand in the left column, beside the measure's own scale.
+    for (IMisura* measure : profile->GetActiveMeasures()) {
+        measure->SetOwnScaleOverlapped(window, true);
+        measure->SetOwnScaleMixed(window, true);
+    }
+    OpenView();
+    doc->GetPlotState().SnapMode = 1;
+    ASSERT_NE(doc->ShowLap(first, 0, Notify::No), nullptr);
+    CTLXTratto* secondLap0 = doc->ShowLap(second, 0, Notify::No);
+    CTLXTratto* secondLap1 = doc->ShowLap(second, 1, Notify::No);
+    ASSERT_NE(secondLap1, nullptr);
+    doc->SendViewHint(nullptr, ViewHint::TestLoaded, second);
+    CXTabCtrl& tabs = *view->GetTabControl();
+    int secondTab = -1;
+    for (int i = 0; i < tabs.GetItemCount(); ++i) {
+        if (testsupport::TabTexts(*view).at(static_cast<std::size_t>(i)).find('B') !=
+            std::string::npos) {
+            secondTab = i;
+        }
+    }
+    ASSERT_GE(secondTab, 0);
+    CRect tab;
+    ASSERT_TRUE(tabs.GetItemRect(secondTab, &tab));
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, QPoint(tab.CenterPoint().x, tab.CenterPoint().y));
+    QApplication::processEvents();
+    ASSERT_EQ(tabs.GetCurSel(), secondTab);
+    (void)Grab();
+    const CPlotLayout* layout = view->GetPlotArea().GetLayout(0);
+    ASSERT_NE(layout, nullptr);
+    ASSERT_EQ(layout->m_xScaleSwatches.size(), 2U);
+
+    ILayout& colours = *profile->GetCurrentLayout();
+    const COLORREF before = colours.GetTrattoColour(secondLap0->GetId());
+    h.host.calls.clear();
+    h.host.colourAnswer = 0x00123456;
+    const CPoint centre = layout->m_xScaleSwatches[1].CenterPoint();
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(centre.x, centre.y));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(centre.x, centre.y));
+    EXPECT_EQ(std::count(h.host.calls.begin(), h.host.calls.end(), "ChooseColour (toggle blocked)"),
+              1);
+    EXPECT_EQ(colours.GetTrattoColour(secondLap1->GetId()), 0x00123456U);
+    EXPECT_EQ(colours.GetTrattoColour(secondLap0->GetId()), before);
+}
+
 TEST_F(TimeDistView, ListingDecidesThePages) {
     // 31 channels of two laps and the 8 lines of the test: 70 lines.
     CTLX* test = AddTest("A", 31);
@@ -408,6 +484,64 @@ TEST_F(TimeDistView, ListingDecidesThePages) {
     };
     EXPECT_EQ(darkInBody(first), 0);
     EXPECT_GT(darkInBody(second), 0);
+}
+
+// The trace's thickness: the longest run of its colour down one column of the graph.
+int TraceThickness(const QImage& image, int x, const CRect& graph, COLORREF colour) {
+    const QRgb wanted = qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    int longest = 0;
+    int run = 0;
+    for (int y = graph.top; y < graph.bottom; ++y) {
+        run = image.pixel(x, y) == wanted ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+TEST_F(TimeDistView, SettingsButtonRunsTheDialogWithTheBarToggleOffAndTheWidthRedraws) {
+    charts::ScopedViewDialogFactory scope;
+    scope.Get().SetTimeDistDialogRunner([](CAnalyzerDoc& d, CSalvaDatiMisTimeDist& settings) {
+        CDlg_SetTD dialog(d, settings);
+        return dialog.DoModal();
+    });
+    CTLX* test = AddTest("A", 1);
+    CView_MisTimeDist& v = OpenView();
+    ASSERT_NE(doc->ShowLap(test, 0, Notify::No), nullptr);
+    doc->SendViewHint(nullptr, ViewHint::TestLoaded, test);
+    IMisura* speed = profile->FindMeasure("Speed");
+    ASSERT_NE(speed, nullptr);
+    const COLORREF colour = speed->GetColour(doc->GetPlotState().ShownSegments.front()->GetId());
+    const int x = GraphPoint(0.7F).x();
+    const auto thickness = [&] {
+        const QImage image = Grab();
+        return TraceThickness(image, x, view->GetPlotArea().GetLayout(0)->m_rcGraph, colour);
+    };
+    EXPECT_EQ(thickness(), 2);
+
+    std::string caption;
+    bool toggleDuringRun = true;
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+        auto* dialog = qobject_cast<CDlg_SetTD*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible()) {
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        caption = dialog->windowTitle().toStdString();
+        toggleDuringRun = mainFrame->barToggle;
+        auto* widths = qobject_cast<QComboBox*>(dialog->GetDlgItem(CDlg_SetTD::kLineWidthList));
+        widths->setCurrentIndex(widths->findText("5"));
+        QTest::mouseClick(dialog->GetDlgItem(IDOK), Qt::LeftButton);
+    });
+    timer->start();
+    Click(v.GetSettingsButton());
+    EXPECT_EQ(caption, "Set Measure Plot");
+    EXPECT_FALSE(toggleDuringRun);
+    EXPECT_TRUE(mainFrame->barToggle);
+    EXPECT_EQ(window->GetSettingsMisTimeDist()->GetSpessoreLinea(), 5);
+    EXPECT_EQ(thickness(), 5);
 }
 
 } // namespace

@@ -1,0 +1,223 @@
+#include "settings/ui/CDlg_SetSospensioni_GenMethod.h"
+
+#include "platform/ui/CDialog.h"
+#include "profile/ISalvaDatiSospensioni.h"
+#include "settings/ui/ISettingsPageOwner.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+using Page = CDlg_SetSospensioni_GenMethod;
+
+struct SMethodRadio {
+    int id;
+    const char* text;
+};
+// In the order of SuspensionMethod.
+constexpr std::array<SMethodRadio, 5> kMethodRadios = {{
+    {Page::kPositionRadio, "Suspension Position"},
+    {Page::kSpeedRadio, "Suspension Speed"},
+    {Page::kSpeedHistogramRadio, "Suspension Speed Histogram"},
+    {Page::kPositionFrequencyRadio, "Suspension Position Frequency"},
+    {Page::kAllMethodsRadio, "All methods"},
+}};
+
+SuspensionMethod MethodOf(int stored) {
+    return stored >= 0 && stored < static_cast<int>(kMethodRadios.size())
+               ? static_cast<SuspensionMethod>(stored)
+               : SuspensionMethod::All;
+}
+
+} // namespace
+
+CDlg_SetSospensioni_GenMethod::CDlg_SetSospensioni_GenMethod(ISalvaDatiSospensioni& settings,
+                                                             std::string title,
+                                                             ISettingsPageOwner& owner)
+    : CDialogBasePreferences(kDialogId, std::move(title)), m_settings(&settings), m_owner(&owner) {
+    SetLanguageTable(kLanguageTable);
+}
+
+CDlg_SetSospensioni_GenMethod::CDlg_SetSospensioni_GenMethod(bool damperForces, bool springForces,
+                                                             bool totalForces)
+    : CDialogBasePreferences(kDialogId, std::string()) {
+    SetLanguageTable(kLanguageTable);
+    m_shown.showForcesD = damperForces;
+    m_shown.showForcesS = springForces;
+    m_shown.showForcesT = totalForces;
+}
+
+CDlg_SetSospensioni_GenMethod::~CDlg_SetSospensioni_GenMethod() = default;
+
+void CDlg_SetSospensioni_GenMethod::BuildControls(QWidget* window) {
+    auto* grid = new QGridLayout(window);
+    grid->addWidget(
+        CDialog::WithId(
+            new QLabel(QStringLiteral("Set here the analysis method to be used"), window),
+            kMethodLabel),
+        0, 0, 1, 2);
+    int row = 1;
+    for (const SMethodRadio& radio : kMethodRadios) {
+        grid->addWidget(
+            CDialog::WithId(new QRadioButton(QString::fromUtf8(radio.text), window), radio.id),
+            row++, 0, 1, 2);
+    }
+    grid->addWidget(CDialog::WithId(new QLabel(QStringLiteral("Forces Units"), window), kUnitLabel),
+                    row, 0);
+    grid->addWidget(CDialog::WithId(new QComboBox(window), kUnitCombo), row++, 1);
+    const std::array<std::pair<const char*, int>, 3> checks = {{
+        {"Damper Forces", kDamperForcesCheck},
+        {"Spring Forces", kSpringForcesCheck},
+        {"Total Forces", kTotalForcesCheck},
+    }};
+    for (const auto& [text, id] : checks) {
+        grid->addWidget(CDialog::WithId(new QCheckBox(QString::fromUtf8(text), window), id), row++,
+                        0, 1, 2);
+    }
+    grid->addWidget(CDialog::WithId(new QPushButton(QStringLiteral("Reset Default"), window),
+                                    kResetDefaultButton),
+                    row, 0, 1, 2);
+    QObject::connect(Item<QCheckBox>(kDamperForcesCheck), &QCheckBox::clicked, window,
+                     [this] { OnDamperForces(); });
+    QObject::connect(Item<QCheckBox>(kSpringForcesCheck), &QCheckBox::clicked, window,
+                     [this] { OnSpringForces(); });
+}
+
+bool CDlg_SetSospensioni_GenMethod::OnInitDialog() {
+    (void)CDialogBasePreferences::OnInitDialog();
+    auto* units = Item<QComboBox>(kUnitCombo);
+    for (const char* unit : {"N", "kg", "lib"}) {
+        units->addItem(QString::fromUtf8(unit));
+    }
+    // The unit is chosen elsewhere; the list only keeps the stored one.
+    units->hide();
+    Item<QLabel>(kUnitLabel)->hide();
+    ShowControlValues();
+    OnDamperForces();
+    OnSpringForces();
+    return true;
+}
+
+bool CDlg_SetSospensioni_GenMethod::ReadSettings() {
+    if (m_settings == nullptr) {
+        return false;
+    }
+    m_values.method = MethodOf(m_settings->GetMetodoAnalisi());
+    m_values.forceUnit = m_settings->GetUnit_susp_forces();
+    m_values.showForcesD = m_settings->GetShow_forces_D();
+    m_values.showForcesS = m_settings->GetShow_forces_S();
+    m_values.showForcesT = m_settings->GetShow_forces_T();
+    return true;
+}
+
+bool CDlg_SetSospensioni_GenMethod::WriteSettings() {
+    if (m_settings == nullptr) {
+        return false;
+    }
+    m_settings->SetMetodoAnalisi(static_cast<int>(m_values.method));
+    m_settings->SetUnit_susp_forces(m_values.forceUnit);
+    m_settings->SetShow_forces_D(m_values.showForcesD);
+    m_settings->SetShow_forces_S(m_values.showForcesS);
+    m_settings->SetShow_forces_T(m_values.showForcesT);
+    return true;
+}
+
+void CDlg_SetSospensioni_GenMethod::LoadValues() {
+    // Also without a window: the views read the stored flags.
+    if (!ReadSettings()) {
+        return;
+    }
+    m_shown = m_values;
+    ShowControlValues();
+}
+
+void CDlg_SetSospensioni_GenMethod::StoreValues() {
+    if (!HasSettingsObject()) {
+        return;
+    }
+    TakeControls();
+    m_values = m_shown;
+    (void)WriteSettings();
+}
+
+void CDlg_SetSospensioni_GenMethod::ResetDefaults() {
+    m_shown = SSuspensionMethodValues{};
+    ShowControlValues();
+    if (HasWindow()) {
+        Item<QCheckBox>(kTotalForcesCheck)->setEnabled(false);
+    }
+}
+
+void CDlg_SetSospensioni_GenMethod::ShowControlValues() {
+    if (!HasWindow()) {
+        return;
+    }
+    Item<QRadioButton>(kMethodRadios[static_cast<std::size_t>(m_shown.method)].id)
+        ->setChecked(true);
+    auto* units = Item<QComboBox>(kUnitCombo);
+    units->setCurrentIndex(
+        m_shown.forceUnit >= 0 && m_shown.forceUnit < units->count() ? m_shown.forceUnit : 0);
+    Item<QCheckBox>(kDamperForcesCheck)->setChecked(m_shown.showForcesD);
+    Item<QCheckBox>(kSpringForcesCheck)->setChecked(m_shown.showForcesS);
+    Item<QCheckBox>(kTotalForcesCheck)->setChecked(m_shown.showForcesT);
+}
+
+void CDlg_SetSospensioni_GenMethod::TakeControls() {
+    if (!HasWindow()) {
+        return;
+    }
+    for (std::size_t i = 0; i < kMethodRadios.size(); ++i) {
+        if (Item<QRadioButton>(kMethodRadios[i].id)->isChecked()) {
+            m_shown.method = static_cast<SuspensionMethod>(i);
+        }
+    }
+    const int unit = Item<QComboBox>(kUnitCombo)->currentIndex();
+    m_shown.forceUnit = unit >= 0 ? unit : 0;
+    m_shown.showForcesD = Item<QCheckBox>(kDamperForcesCheck)->isChecked();
+    m_shown.showForcesS = Item<QCheckBox>(kSpringForcesCheck)->isChecked();
+    m_shown.showForcesT = Item<QCheckBox>(kTotalForcesCheck)->isChecked();
+}
+
+bool CDlg_SetSospensioni_GenMethod::IsDamperForcesChecked() const {
+    const auto* box = Item<QCheckBox>(kDamperForcesCheck);
+    return box != nullptr ? box->isChecked() : m_shown.showForcesD;
+}
+
+bool CDlg_SetSospensioni_GenMethod::IsSpringForcesChecked() const {
+    const auto* box = Item<QCheckBox>(kSpringForcesCheck);
+    return box != nullptr ? box->isChecked() : m_shown.showForcesS;
+}
+
+void CDlg_SetSospensioni_GenMethod::OnDamperForces() {
+    OnForceBox(kDamperForcesCheck, kSpringForcesCheck, SuspensionForceCode::Damper);
+}
+
+void CDlg_SetSospensioni_GenMethod::OnSpringForces() {
+    OnForceBox(kSpringForcesCheck, kDamperForcesCheck, SuspensionForceCode::Spring);
+}
+
+void CDlg_SetSospensioni_GenMethod::OnForceBox(int clicked, int other, SuspensionForceCode code) {
+    if (!HasWindow()) {
+        return;
+    }
+    TakeControls();
+    auto* total = Item<QCheckBox>(kTotalForcesCheck);
+    if (!Item<QCheckBox>(clicked)->isChecked()) {
+        total->setEnabled(false);
+        total->setChecked(false);
+        m_shown.showForcesT = false;
+    } else if (Item<QCheckBox>(other)->isChecked()) {
+        total->setEnabled(true);
+    }
+    if (m_owner != nullptr) {
+        m_owner->ApplySettingsToAllTests(static_cast<int>(code));
+    }
+}

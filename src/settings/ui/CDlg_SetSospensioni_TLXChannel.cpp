@@ -1,0 +1,522 @@
+#include "settings/ui/CDlg_SetSospensioni_TLXChannel.h"
+
+#include "base/IMarkup.h"
+#include "controls/CXEdit.h"
+#include "platform/lang/LanguageLibrary.h"
+#include "platform/ui/CDialog.h"
+#include "profile/IProfile.h"
+#include "settings/ui/PageMeasures.h"
+#include "settings/ui/SuspensionDialogHooks.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace {
+
+using Values = SSuspensionChannelValues;
+using Settings = ISalvaDatiSospensioni;
+using CurveTable = Settings::LinkRatioTable;
+
+// A float of the settings object's wheel records with its per-test file element.
+struct SFloatField {
+    const char* key;
+    float Values::*member;
+    float (Settings::*get)(int, int, int);
+    void (Settings::*set)(int, int, int, float);
+};
+
+// The transitions and the damper force law, in file order.
+constexpr std::array<SFloatField, 10> kLawFields = {{
+    {"Pos_vel_hilo", &Values::posVelHilo, &Settings::GetPos_vel_hilo, &Settings::SetPos_vel_hilo},
+    {"Neg_vel_hilo", &Values::negVelHilo, &Settings::GetNeg_vel_hilo, &Settings::SetNeg_vel_hilo},
+    {"Hipos1", &Values::hipos1, &Settings::GetHipos1, &Settings::SetHipos1},
+    {"Hipos0", &Values::hipos0, &Settings::GetHipos0, &Settings::SetHipos0},
+    {"Lopos1", &Values::lopos1, &Settings::GetLopos1, &Settings::SetLopos1},
+    {"Lopos0", &Values::lopos0, &Settings::GetLopos0, &Settings::SetLopos0},
+    {"Hineg1", &Values::hineg1, &Settings::GetHineg1, &Settings::SetHineg1},
+    {"Hineg0", &Values::hineg0, &Settings::GetHineg0, &Settings::SetHineg0},
+    {"Loneg1", &Values::loneg1, &Settings::GetLoneg1, &Settings::SetLoneg1},
+    {"Loneg0", &Values::loneg0, &Settings::GetLoneg0, &Settings::SetLoneg0},
+}};
+
+// The plot scales, in file order.
+constexpr std::array<SFloatField, 7> kScaleFields = {{
+    {"Position_bottom", &Values::positionBottom, &Settings::GetPosition_bottom,
+     &Settings::SetPosition_bottom},
+    {"Position_top", &Values::positionTop, &Settings::GetPosition_top, &Settings::SetPosition_top},
+    {"Velocity_eos", &Values::velocityEos, &Settings::GetVelocity_eos, &Settings::SetVelocity_eos},
+    {"Dforce_bottom", &Values::dforceBottom, &Settings::GetDforce_bottom,
+     &Settings::SetDforce_bottom},
+    {"Dforce_top", &Values::dforceTop, &Settings::GetDforce_top, &Settings::SetDforce_top},
+    {"Sforce_bottom", &Values::sforceBottom, &Settings::GetSforce_bottom,
+     &Settings::SetSforce_bottom},
+    {"Sforce_top", &Values::sforceTop, &Settings::GetSforce_top, &Settings::SetSforce_top},
+}};
+
+// The nine edits with their member and the default "Reset &Default" shows.
+struct SEditField {
+    int id;
+    float Values::*member;
+    float resetValue;
+};
+using Page = CDlg_SetSospensioni_TLXChannel;
+constexpr std::array<SEditField, 9> kEdits = {{
+    {Page::kPositiveTransitionEdit, &Values::posVelHilo, 30.0F},
+    {Page::kNegativeTransitionEdit, &Values::negVelHilo, -10.0F},
+    {Page::kPositionTopEdit, &Values::positionTop, 100.0F},
+    {Page::kPositionBottomEdit, &Values::positionBottom, 0.0F},
+    {Page::kVelocityEosEdit, &Values::velocityEos, 100.0F},
+    {Page::kDforceTopEdit, &Values::dforceTop, 1000.0F},
+    {Page::kDforceBottomEdit, &Values::dforceBottom, -1000.0F},
+    {Page::kSforceTopEdit, &Values::sforceTop, 1000.0F},
+    {Page::kSforceBottomEdit, &Values::sforceBottom, -1000.0F},
+}};
+
+// The damper dialog's eight coefficients, in the order it shows them.
+constexpr std::array<float Values::*, 8> kCoefficients = {
+    &Values::hipos1, &Values::hipos0, &Values::lopos1, &Values::lopos0,
+    &Values::hineg1, &Values::hineg0, &Values::loneg1, &Values::loneg0};
+
+// What the page hides while the document's suspension mode is basic.
+const std::vector<int>& BasicModeHidden() {
+    static const std::vector<int> ids = {Page::kNegativeTransitionLabel,
+                                         Page::kNegativeTransitionEdit,
+                                         Page::kPositiveTransitionLabel,
+                                         Page::kPositiveTransitionEdit,
+                                         Page::kPositiveIsLabel,
+                                         Page::kPositiveIsCombo,
+                                         Page::kDamperForcesButton,
+                                         Page::kWheelRatioButton,
+                                         Page::kDamperRatioButton,
+                                         Page::kSpringForcesButton,
+                                         Page::kPositionTopEdit,
+                                         Page::kPositionBottomEdit,
+                                         Page::kDforceTopEdit,
+                                         Page::kDforceBottomEdit,
+                                         Page::kSforceTopEdit,
+                                         Page::kSforceBottomEdit,
+                                         Page::kPositionTopLabel,
+                                         Page::kPositionBottomLabel,
+                                         Page::kDforceTopLabel,
+                                         Page::kDforceBottomLabel,
+                                         Page::kSforceTopLabel,
+                                         Page::kSforceBottomLabel,
+                                         CSettingsPage::kResetDefaultButton};
+    return ids;
+}
+
+// Title, first and second heading of a curve's dialog: (default, key) pairs.
+struct SCurveTexts {
+    std::pair<const char*, const char*> title;
+    std::pair<const char*, const char*> first;
+    std::pair<const char*, const char*> second;
+};
+constexpr std::array<SCurveTexts, 3> kCurveTexts = {{
+    {{"Wheel/Sensor Linkage Ratio Settings", "MSG_TITOLO_WHEEL_RATIO"},
+     {"Damper Pos", "MSG_DAMPER_MOV"},
+     {"Wheel Pos", "MSG_WHEEL"}},
+    {{"Damper/Sensor Linkage Ratio Settings", "MSG_TITOLO_DAMPER_RATIO"},
+     {"Sensor Pos", "MSG_SENSOR_POS"},
+     {"Damper Pos", "MSG_DAMPER_MOV"}},
+    {{"Spring Force Settings", "MSG_TITOLO_FORZA_MOLLA"},
+     {"Spring Pos", "MSG_SPRING_POS"},
+     {"Spring Force", "MSG_SPRING_FORCE"}},
+}};
+
+// The curves' elements in the per-test file.
+constexpr std::array<const char*, 3> kCurveElements = {"LinkRatioW", "LinkRatioS", "SpringRatio"};
+
+std::string PageText(const std::pair<const char*, const char*>& text) {
+    return lang::Text(text.first, Page::kLanguageTable, text.second);
+}
+
+std::vector<Settings::LinkRatioPoint> AsList(const CurveTable& curve) {
+    return {curve.begin(), curve.end()};
+}
+
+void FromList(const std::vector<Settings::LinkRatioPoint>& list, CurveTable& curve) {
+    curve.fill({});
+    std::copy_n(list.begin(), std::min(list.size(), curve.size()), curve.begin());
+}
+
+QLabel* Label(const char* text, int id, QWidget* window) {
+    auto* label = new QLabel(QString::fromUtf8(text), window);
+    return id > 0 ? CDialog::WithId(label, id) : label;
+}
+
+} // namespace
+
+CDlg_SetSospensioni_TLXChannel::CDlg_SetSospensioni_TLXChannel(
+    IProfile& profile, IFinestra* layoutWindow, ISalvaDatiSospensioni& settings,
+    SuspensionWheel wheel, std::string title, ISettingsPageOwner& owner)
+    : CDialogBasePreferencesTLX(profile, kDialogId, std::move(title), owner),
+      m_layoutWindow(layoutWindow), m_settings(settings), m_wheel(wheel) {
+    SetLanguageTable(kLanguageTable);
+    LoadDefaultCurves();
+}
+
+CDlg_SetSospensioni_TLXChannel::~CDlg_SetSospensioni_TLXChannel() = default;
+
+void CDlg_SetSospensioni_TLXChannel::BuildControls(QWidget* window) {
+    auto* grid = new QGridLayout(window);
+    grid->addWidget(CDialog::WithId(new QComboBox(window), kChannelCombo), 0, 0, 1, 3);
+    const auto addEdit = [&](int row, int column, const char* label, int labelId, int editId,
+                             const char* unit) {
+        grid->addWidget(Label(label, labelId, window), row, column);
+        grid->addWidget(
+            CDialog::WithId(new CXEdit(CXEdit::kDecimal, kEditLength, false, window), editId), row,
+            column + 1);
+        if (unit != nullptr) {
+            grid->addWidget(Label(unit, 0, window), row, column + 2);
+        }
+    };
+    addEdit(1, 0, "High/Low Negative transition", kNegativeTransitionLabel, kNegativeTransitionEdit,
+            "mm/s");
+    addEdit(2, 0, "High/Low Positive transition", kPositiveTransitionLabel, kPositiveTransitionEdit,
+            "mm/s");
+    grid->addWidget(Label("Positive speed is", kPositiveIsLabel, window), 3, 0);
+    grid->addWidget(CDialog::WithId(new QComboBox(window), kPositiveIsCombo), 3, 1);
+    addEdit(4, 0, "Position top", kPositionTopLabel, kPositionTopEdit, "mm");
+    addEdit(5, 0, "Position bottom", kPositionBottomLabel, kPositionBottomEdit, "mm");
+    addEdit(6, 0, "Suspension Speed end of scale", kVelocityEosLabel, kVelocityEosEdit, "mm/s");
+    addEdit(7, 0, "D forces top", kDforceTopLabel, kDforceTopEdit, nullptr);
+    addEdit(8, 0, "D forces bottom", kDforceBottomLabel, kDforceBottomEdit, nullptr);
+    addEdit(9, 0, "S forces top", kSforceTopLabel, kSforceTopEdit, nullptr);
+    addEdit(10, 0, "S forces bottom", kSforceBottomLabel, kSforceBottomEdit, nullptr);
+    const std::array<std::pair<const char*, int>, 5> buttons = {{
+        {"Define Damper Forces", kDamperForcesButton},
+        {"Define Spring Forces", kSpringForcesButton},
+        {"Wheel/Potentiometer Ratio", kWheelRatioButton},
+        {"Susp/Potentiometer Ratio", kDamperRatioButton},
+        {"Reset &Default", kResetDefaultButton},
+    }};
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        auto* button = CDialog::WithId(new QPushButton(QString::fromUtf8(buttons[i].first), window),
+                                       buttons[i].second);
+        grid->addWidget(button, 11 + static_cast<int>(i), 0, 1, 3);
+    }
+    QObject::connect(Item<QPushButton>(kDamperForcesButton), &QPushButton::clicked, window,
+                     [this] { OnDefineDamperForces(); });
+    QObject::connect(Item<QPushButton>(kSpringForcesButton), &QPushButton::clicked, window,
+                     [this] { OnDefineSpringForces(); });
+    QObject::connect(Item<QPushButton>(kWheelRatioButton), &QPushButton::clicked, window,
+                     [this] { OnWheelRatio(); });
+    QObject::connect(Item<QPushButton>(kDamperRatioButton), &QPushButton::clicked, window,
+                     [this] { OnDamperRatio(); });
+}
+
+bool CDlg_SetSospensioni_TLXChannel::OnInitDialog() {
+    // The texts first, so that the lists filled below keep their items.
+    (void)CSettingsPage::OnInitDialog();
+    m_measures = settings::ListPageMeasures(GetProfile(), m_layoutWindow, GetTest());
+    settings::FillMeasureCombo(*Item<QComboBox>(kChannelCombo), m_measures);
+    auto* positiveIs = Item<QComboBox>(kPositiveIsCombo);
+    positiveIs->addItem(QString::fromStdString(lang::Text("bump", kLanguageTable, "MSG_BUMP")));
+    positiveIs->addItem(
+        QString::fromStdString(lang::Text("rebound", kLanguageTable, "MSG_REBOUND")));
+    RefreshDamperButton();
+    RefreshSpringButton();
+    LoadValues();
+    SetModified(0);
+    if (settings::SuspensionModeOf(&GetOwner()) == ViewMode::Basic) {
+        HideForBasicMode();
+    }
+    return true;
+}
+
+void CDlg_SetSospensioni_TLXChannel::HideForBasicMode() {
+    if (QWidget* window = GetPageWindow()) {
+        settings::ShowControls(*window, BasicModeHidden(), false);
+    }
+}
+
+void CDlg_SetSospensioni_TLXChannel::LoadDefaultCurves() {
+    m_settings.GetDefaultCurves(m_values.linkRatioW, m_values.linkRatioS, m_values.springRatio);
+}
+
+void CDlg_SetSospensioni_TLXChannel::LoadValues() {
+    if (HasStatusFile()) {
+        (void)ReadStatusFile();
+    } else {
+        LoadFromSettingsObject();
+    }
+    if (!HasWindow()) {
+        return;
+    }
+    // The positive transition never shows below 0, the negative one never above.
+    if (m_values.posVelHilo < 0.0F) {
+        m_values.posVelHilo = -m_values.posVelHilo;
+    }
+    if (m_values.negVelHilo > 0.0F) {
+        m_values.negVelHilo = -m_values.negVelHilo;
+    }
+    ShowValues();
+}
+
+void CDlg_SetSospensioni_TLXChannel::LoadFromSettingsObject() {
+    const settings::SVehicle vehicle = settings::CurrentVehicle(GetOwner());
+    const int channel = Channel();
+    m_values.channel.measure = m_settings.GetM_Channel(vehicle.type, vehicle.variant, channel);
+    ResolveChannel(-1, m_values.channel.measure, m_values.channel.channel);
+    m_values.positiveIs = static_cast<PositiveSpeed>(
+        m_settings.GetPositiveIs(vehicle.type, vehicle.variant, channel) != 0 ? 1 : 0);
+    for (const SFloatField& field : kLawFields) {
+        m_values.*field.member = (m_settings.*field.get)(vehicle.type, vehicle.variant, channel);
+    }
+    for (const SFloatField& field : kScaleFields) {
+        m_values.*field.member = (m_settings.*field.get)(vehicle.type, vehicle.variant, channel);
+    }
+    for (const Curve which : {Curve::WheelSensor, Curve::DamperSensor, Curve::Spring}) {
+        CurveOf(which) = SettingsCurve(which);
+    }
+}
+
+ISalvaDatiSospensioni::LinkRatioTable
+CDlg_SetSospensioni_TLXChannel::SettingsCurve(Curve which) const {
+    const settings::SVehicle vehicle = settings::CurrentVehicle(GetOwner());
+    std::vector<Settings::LinkRatioPoint> points;
+    switch (which) {
+    case Curve::WheelSensor:
+        m_settings.GetLinkRatioW(vehicle.type, vehicle.variant, Channel(), points,
+                                 Settings::kCurvePoints);
+        break;
+    case Curve::DamperSensor:
+        m_settings.GetLinkRatioS(vehicle.type, vehicle.variant, Channel(), points,
+                                 Settings::kCurvePoints);
+        break;
+    case Curve::Spring:
+        m_settings.GetSpringRatio(vehicle.type, vehicle.variant, Channel(), points,
+                                  Settings::kCurvePoints);
+        break;
+    }
+    Settings::LinkRatioTable curve{};
+    FromList(points, curve);
+    return curve;
+}
+
+void CDlg_SetSospensioni_TLXChannel::ShowValues() {
+    if (!HasWindow()) {
+        return;
+    }
+    settings::SelectMeasure(*Item<QComboBox>(kChannelCombo), m_values.channel.measure);
+    Item<QComboBox>(kPositiveIsCombo)->setCurrentIndex(static_cast<int>(m_values.positiveIs));
+    for (const SEditField& edit : kEdits) {
+        Item<CXEdit>(edit.id)->SetTextFiltered(settings::TwoDecimalsText(m_values.*edit.member),
+                                               false);
+    }
+}
+
+void CDlg_SetSospensioni_TLXChannel::TakeControls() {
+    if (!HasWindow()) {
+        return;
+    }
+    if (!m_measures.empty()) {
+        m_values.channel.measure = settings::SelectedMeasure(*Item<QComboBox>(kChannelCombo));
+        ResolveChannel(-1, m_values.channel.measure, m_values.channel.channel);
+    }
+    m_values.positiveIs = Item<QComboBox>(kPositiveIsCombo)->currentIndex() == 1
+                              ? PositiveSpeed::Rebound
+                              : PositiveSpeed::Bump;
+    for (const SEditField& edit : kEdits) {
+        settings::TakeFloat(Item<CXEdit>(edit.id)->text(), m_values.*edit.member);
+    }
+}
+
+bool CDlg_SetSospensioni_TLXChannel::StoreValues() {
+    TakeControls();
+    StoreToSettingsObject();
+    return WriteStatusFile();
+}
+
+void CDlg_SetSospensioni_TLXChannel::StoreToSettingsObject() {
+    const settings::SVehicle vehicle = settings::CurrentVehicle(GetOwner());
+    const int channel = Channel();
+    m_settings.SetM_Channel(vehicle.type, vehicle.variant, channel, m_values.channel.measure);
+    for (const SFloatField& field : kScaleFields) {
+        (m_settings.*field.set)(vehicle.type, vehicle.variant, channel, m_values.*field.member);
+    }
+    m_settings.SetPositiveIs(vehicle.type, vehicle.variant, channel,
+                             static_cast<int>(m_values.positiveIs));
+    for (const SFloatField& field : kLawFields) {
+        (m_settings.*field.set)(vehicle.type, vehicle.variant, channel, m_values.*field.member);
+    }
+    m_settings.SetLinkRatioW(vehicle.type, vehicle.variant, channel, AsList(m_values.linkRatioW));
+    m_settings.SetLinkRatioS(vehicle.type, vehicle.variant, channel, AsList(m_values.linkRatioS));
+    m_settings.SetSpringRatio(vehicle.type, vehicle.variant, channel, AsList(m_values.springRatio));
+}
+
+void CDlg_SetSospensioni_TLXChannel::ResetDefaults() {
+    LoadDefaultCurves();
+    if (!HasWindow()) {
+        return;
+    }
+    auto* channels = Item<QComboBox>(kChannelCombo);
+    channels->setCurrentIndex(channels->count() > 0 ? 0 : -1);
+    for (const SEditField& edit : kEdits) {
+        Item<CXEdit>(edit.id)->SetTextFiltered(settings::TwoDecimalsText(edit.resetValue), false);
+    }
+    Item<QComboBox>(kPositiveIsCombo)->setCurrentIndex(static_cast<int>(PositiveSpeed::Bump));
+}
+
+bool CDlg_SetSospensioni_TLXChannel::ReadSettings(IMarkup& markup) {
+    ReadChannelChoice(markup, "M_Channel", settings::WheelIndexKey(m_wheel), m_values.channel);
+    const settings::SVehicle vehicle = settings::CurrentVehicle(GetOwner());
+    const int channel = Channel();
+    int positiveIs = m_settings.GetPositiveIs(vehicle.type, vehicle.variant, channel);
+    markup.GetChildValue(positiveIs, "PositiveIs", positiveIs);
+    m_values.positiveIs = positiveIs != 0 ? PositiveSpeed::Rebound : PositiveSpeed::Bump;
+    const auto readFloats = [&](const auto& fields) {
+        for (const SFloatField& field : fields) {
+            const float def = (m_settings.*field.get)(vehicle.type, vehicle.variant, channel);
+            m_values.*field.member = static_cast<float>(ReadNumber(markup, field.key, def));
+        }
+    };
+    readFloats(kLawFields);
+    // A curve the file lacks is the settings object's.
+    for (const Curve which : {Curve::WheelSensor, Curve::DamperSensor, Curve::Spring}) {
+        CurveOf(which) = SettingsCurve(which);
+        ReadCurve(markup, kCurveElements[static_cast<std::size_t>(which)], CurveOf(which));
+    }
+    readFloats(kScaleFields);
+    return true;
+}
+
+void CDlg_SetSospensioni_TLXChannel::ReadCurve(IMarkup& markup, const char* element,
+                                               CurveTable& points) {
+    if (!markup.FindElement(element) || !markup.EnterElement()) {
+        return;
+    }
+    for (Settings::LinkRatioPoint& point : points) {
+        point.m_i = static_cast<float>(ReadNumber(markup, "LinkRatioPoint_I", 0.0));
+        point.m_j = static_cast<float>(ReadNumber(markup, "LinkRatioPoint_J", 0.0));
+    }
+    (void)markup.LeaveElement();
+}
+
+bool CDlg_SetSospensioni_TLXChannel::WriteSettings(IMarkup& markup) {
+    WriteChannelChoice(markup, "M_Channel", settings::WheelIndexKey(m_wheel), m_values.channel);
+    bool written = markup.SetChildValue("PositiveIs", static_cast<int>(m_values.positiveIs));
+    for (const SFloatField& field : kLawFields) {
+        written = markup.SetChildValue(field.key, m_values.*field.member) && written;
+    }
+    for (const Curve which : {Curve::WheelSensor, Curve::DamperSensor, Curve::Spring}) {
+        WriteCurve(markup, kCurveElements[static_cast<std::size_t>(which)], CurveOf(which));
+    }
+    for (const SFloatField& field : kScaleFields) {
+        written = markup.SetChildValue(field.key, m_values.*field.member) && written;
+    }
+    return written;
+}
+
+void CDlg_SetSospensioni_TLXChannel::WriteCurve(IMarkup& markup, const char* element,
+                                                const CurveTable& points) {
+    if (!markup.AddElement(element, nullptr) || !markup.EnterElement()) {
+        return;
+    }
+    for (const Settings::LinkRatioPoint& point : points) {
+        (void)markup.SetChildValue("LinkRatioPoint_I", point.m_i);
+        (void)markup.SetChildValue("LinkRatioPoint_J", point.m_j);
+    }
+    (void)markup.LeaveElement();
+}
+
+void CDlg_SetSospensioni_TLXChannel::EnableDamperForces(bool enabled) {
+    if (auto* button = Item<QPushButton>(kDamperForcesButton)) {
+        button->setEnabled(enabled);
+    }
+}
+
+void CDlg_SetSospensioni_TLXChannel::EnableSpringForces(bool enabled) {
+    if (auto* button = Item<QPushButton>(kSpringForcesButton)) {
+        button->setEnabled(enabled);
+    }
+}
+
+void CDlg_SetSospensioni_TLXChannel::RefreshDamperButton() {
+    EnableDamperForces(m_settings.GetShow_forces_D());
+}
+
+void CDlg_SetSospensioni_TLXChannel::RefreshSpringButton() {
+    EnableSpringForces(m_settings.GetShow_forces_S());
+}
+
+void CDlg_SetSospensioni_TLXChannel::OnDefineDamperForces() {
+    TakeControls();
+    settings::SDamperForcesTexts texts;
+    texts.colours = {RGB(255, 255, 255), RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
+    texts.positiveTransition = settings::TwoDecimals(m_values.posVelHilo);
+    texts.negativeTransition = settings::TwoDecimals(m_values.negVelHilo);
+    for (std::size_t i = 0; i < kCoefficients.size(); ++i) {
+        texts.coefficients[i] = settings::TwoDecimals(m_values.*kCoefficients[i]);
+    }
+    const std::optional<settings::SDamperForcesTexts> answer =
+        settings::RunDamperForcesDialog(GetPageWindow(), texts);
+    if (!answer) {
+        return;
+    }
+    for (std::size_t i = 0; i < kCoefficients.size(); ++i) {
+        settings::TakeFloat(answer->coefficients[i], m_values.*kCoefficients[i]);
+    }
+}
+
+void CDlg_SetSospensioni_TLXChannel::OnDefineSpringForces() {
+    EditCurve(Curve::Spring);
+}
+
+void CDlg_SetSospensioni_TLXChannel::OnWheelRatio() {
+    EditCurve(Curve::WheelSensor);
+}
+
+void CDlg_SetSospensioni_TLXChannel::OnDamperRatio() {
+    EditCurve(Curve::DamperSensor);
+}
+
+ISalvaDatiSospensioni::LinkRatioTable& CDlg_SetSospensioni_TLXChannel::CurveOf(Curve curve) {
+    switch (curve) {
+    case Curve::WheelSensor:
+        return m_values.linkRatioW;
+    case Curve::DamperSensor:
+        return m_values.linkRatioS;
+    case Curve::Spring:
+        break;
+    }
+    return m_values.springRatio;
+}
+
+void CDlg_SetSospensioni_TLXChannel::EditCurve(Curve which) {
+    CurveTable& curve = CurveOf(which);
+    const SCurveTexts& names = kCurveTexts[static_cast<std::size_t>(which)];
+    settings::SLinkRatioTexts texts;
+    texts.title = PageText(names.title);
+    texts.firstHeading = PageText(names.first);
+    texts.secondHeading = PageText(names.second);
+    float firstMin = 1e8F;
+    float firstMax = -1e8F;
+    float secondMin = 1e8F;
+    float secondMax = -1e8F;
+    for (std::size_t i = 0; i < curve.size(); ++i) {
+        texts.first[i] = settings::TwoDecimals(curve[i].m_i);
+        texts.second[i] = settings::TwoDecimals(curve[i].m_j);
+        firstMin = std::min(firstMin, curve[i].m_i);
+        firstMax = std::max(firstMax, curve[i].m_i);
+        secondMin = std::min(secondMin, curve[i].m_j);
+        secondMax = std::max(secondMax, curve[i].m_j);
+    }
+    texts.extremes = {settings::TwoDecimals(firstMin), settings::TwoDecimals(firstMax),
+                      settings::TwoDecimals(secondMax), settings::TwoDecimals(secondMin)};
+    const std::optional<settings::SLinkRatioTexts> answer =
+        settings::RunLinkRatioDialog(GetPageWindow(), texts);
+    if (!answer) {
+        return;
+    }
+    for (std::size_t i = 0; i < curve.size(); ++i) {
+        settings::TakeFloat(answer->first[i], curve[i].m_i);
+        settings::TakeFloat(answer->second[i], curve[i].m_j);
+    }
+}
