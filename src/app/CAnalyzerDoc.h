@@ -219,6 +219,14 @@ public:
     // Registers channel n of the test with the profile's measures, as a load registers each.
     void RegisterMeasure(const CTLX& test, int n) override;
     [[nodiscard]] CMatematica* GetMathEngine() const override { return m_app.GetMathEngine(); }
+    // Command cmd::kMoveBeacon: the beacon shift dialog for the chosen test, then the lap marks
+    // moved by its shift, the test saved with its database row and reloaded (hint 10 first).
+    void OnMoveBeacon();
+    // Command cmd::kReferenceSpeed: the reference speed dialog; on OK the window kinds are
+    // recomputed and hint 3 sent.
+    void OnReferenceSpeed();
+    // Command cmd::kPlotSettings: the plot settings dialog on the current layout.
+    void OnPlotSettings();
     // The test a command works on: none without tests, the only one, else the user's choice in
     // the test choice titled title (none when cancelled).
     [[nodiscard]] CTLX* ChooseCommandTest(const std::string& title);

@@ -57,7 +57,10 @@ const std::vector<unsigned>& CAnalyzerDoc::DocumentCommands() {
         cmd::kUnloadTest,       cmd::kManual,        cmd::kCheckDocumentation,  cmd::kExportToExcel,
         // Math channels: also without a loaded test.
         cmd::kMathChannels,
-        cmd::kChannelsOrder};
+        cmd::kChannelsOrder,
+
+        // Test dialogs.
+        cmd::kMoveBeacon,       cmd::kReferenceSpeed, cmd::kPlotSettings};
     // clang-format on
     return ids;
 }
@@ -120,6 +123,15 @@ bool CAnalyzerDoc::RunDocumentCommand(unsigned commandId) {
         return true;
     case cmd::kChannelsOrder:
         OnChannelsOrder();
+        return true;
+    case cmd::kMoveBeacon:
+        OnMoveBeacon();
+        return true;
+    case cmd::kReferenceSpeed:
+        OnReferenceSpeed();
+        return true;
+    case cmd::kPlotSettings:
+        OnPlotSettings();
         return true;
     case cmd::kManual:
         if (m_documentation) {

@@ -97,4 +97,14 @@ public:
                                         const std::vector<IMisura*>& measures) = 0;
     // The channel-order dialog of the window; it opens only when there is a channel to order.
     virtual void RunChannelsOrderDialog(IFinestra* window) = 0;
+
+    // The beacon shift dialog for one loaded test: the signed shift in metres it answers on OK
+    // (positive: the real beacon is after the recorded one), 0 when cancelled.
+    [[nodiscard]] virtual float RunBeaconShift(const CTLX& test) = 0;
+    // The reference speed dialog over the document's loaded tests; true on OK, when the tests
+    // have taken their new reference channels.
+    [[nodiscard]] virtual bool RunReferenceSpeed(CAnalyzerDoc& document) = 0;
+    // The plot settings dialog on the layout; each of its applies sends the settings hint
+    // through the document itself.
+    virtual void RunPlotSettings(CAnalyzerDoc& document, ILayout& layout) = 0;
 };

@@ -251,6 +251,12 @@ public:
     void RunColourChannelDialog(IFinestra* window, ISalvaDati* settings,
                                 const std::vector<IMisura*>& measures) override;
     void RunChannelsOrderDialog(IFinestra* window) override;
+    // CDlg_SpostaBeacon for the test, with the unit preferences.
+    float RunBeaconShift(const CTLX& test) override;
+    // CDlg_ReferenceSpeed over the document's tests, its tabs filled by the document.
+    bool RunReferenceSpeed(CAnalyzerDoc& document) override;
+    // CDlg_PlotSettings on the layout; every apply sends hint 19 through the document.
+    void RunPlotSettings(CAnalyzerDoc& document, ILayout& layout) override;
 
     // The multiview dialog's run, so that tests answer it; none restores the real dialog.
     using MultiviewRunner =
@@ -261,6 +267,8 @@ public:
     void SetTestChoiceHookForTests(DialogHook hook) { m_testChoiceHook = std::move(hook); }
     // Called with each data export dialog before it runs.
     void SetDataExportHookForTests(DialogHook hook) { m_dataExportHook = std::move(hook); }
+    // Called with each test dialog (beacon shift, ...) before it runs.
+    void SetTestDialogHookForTests(DialogHook hook) { m_testDialogHook = std::move(hook); }
     // The work area the track map is placed against; empty: the primary screen's.
     void SetTrackMapWorkAreaForTests(const CRect& area) { m_trackMapWorkArea = area; }
 
@@ -318,6 +326,7 @@ private:
     CAnalyzerDoc* m_doc = nullptr;
     DialogHook m_testChoiceHook;
     DialogHook m_dataExportHook;
+    DialogHook m_testDialogHook;
     // The document's commands on the route, while a document is set.
     std::unique_ptr<platform::CCmdTarget> m_docCommands;
     MultiviewRunner m_multiviewRunner;

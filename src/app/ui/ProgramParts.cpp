@@ -14,6 +14,10 @@
 #include "settings/ui/CDlg_SetMisXY.h"
 #include "settings/ui/CDlg_SetTD.h"
 #include "testdb/ui/BrowserViewClass.h"
+// Test dialogs.
+#include "channels/CUnitPreferences.h"
+#include "dialogs/ui/CDlg_TLXInfo.h"
+#include "testdb/ui/CView_DB.h"
 
 #include <memory>
 #include <vector>
@@ -64,6 +68,19 @@ void RegisterViewDialogs() {
             CDlg_SetMisXY dialog(document, settings, measures);
             return dialog.DoModal();
         });
+    RegisterTestsBrowserDialogs();
+}
+
+void RegisterTestsBrowserDialogs() {
+    // "Advanced info": the test information over the browser's own document, the workspace.
+    CView_DB::SetTestInfoDialogRunner([](ITestsBrowserDocument& document, CTLX& test,
+                                         QWidget* owner) {
+        const auto* workspace = dynamic_cast<const CAnalyzerDoc*>(&document);
+        const CUnitPreferences* preferences =
+            workspace != nullptr ? workspace->GetApp().GetUnitPreferences() : nullptr;
+        CDlg_TLXInfo dialog(test, preferences != nullptr ? preferences->m_lengthUnit : "m", owner);
+        (void)document.RunDialogWithBarToggleBlocked([&dialog] { return dialog.DoModal(); });
+    });
 }
 
 void AddStartAndExitParticipants(CAnalyzerApp& /*application*/) {

@@ -150,6 +150,22 @@ void RecordingHost::RunChannelsOrderDialog(IFinestra* window) {
     channelDialogRuns.push_back({false, window, nullptr, {}, !barToggleEnabled});
 }
 
+float RecordingHost::RunBeaconShift(const CTLX& test) {
+    Log("BeaconShift " + test.GetTestName() +
+        (barToggleEnabled ? " (toggle on)" : " (toggle blocked)"));
+    return beaconShiftAnswer;
+}
+
+bool RecordingHost::RunReferenceSpeed(CAnalyzerDoc&) {
+    Log(std::string("ReferenceSpeed") + (barToggleEnabled ? " (toggle on)" : " (toggle blocked)"));
+    return referenceSpeedAnswer;
+}
+
+void RecordingHost::RunPlotSettings(CAnalyzerDoc&, ILayout& layout) {
+    Log(std::string("PlotSettings") + (barToggleEnabled ? " (toggle on)" : " (toggle blocked)"));
+    plotSettingsLayout = &layout;
+}
+
 std::optional<SLapTimeParts> RecordingHost::EditLapTime(const SLapTimeParts& lapTime) {
     Log(std::string("EditLapTime") + (barToggleEnabled ? " (toggle on)" : " (toggle blocked)"));
     lapTimeRequests.push_back(lapTime);

@@ -123,6 +123,12 @@ public:
     void RunColourChannelDialog(IFinestra* window, ISalvaDati* settings,
                                 const std::vector<IMisura*>& measures) override;
     void RunChannelsOrderDialog(IFinestra* window) override;
+    // Logged as "BeaconShift <test name>" with the toggle state; answers beaconShiftAnswer.
+    float RunBeaconShift(const CTLX& test) override;
+    // Logged as "ReferenceSpeed" with the toggle state; answers referenceSpeedAnswer.
+    bool RunReferenceSpeed(CAnalyzerDoc& document) override;
+    // Logged as "PlotSettings" with the toggle state; the layout is kept in plotSettingsLayout.
+    void RunPlotSettings(CAnalyzerDoc& document, ILayout& layout) override;
     // "StartProgressWindow" in progressCalls, then a window that records its calls there (its
     // repaints in progressRepaints); none when mainWindow is false.
     std::unique_ptr<platform::IProgressWindow> StartProgressWindow() override;
@@ -183,6 +189,11 @@ public:
     std::optional<SLapTimeParts> lapTimeAnswer;
     std::function<bool(IMathChannelsDocument&, MathChannelsMode)> onMathChannels;
     bool mathChannelsAnswer = false;
+    // The beacon shift dialog's answer in metres; 0: cancelled.
+    float beaconShiftAnswer = 0.0F;
+    // Whether the reference speed dialog answers OK.
+    bool referenceSpeedAnswer = false;
+    ILayout* plotSettingsLayout = nullptr;
 };
 
 // A frame that records what was asked of it; closing it runs onClose (a view detaching).
