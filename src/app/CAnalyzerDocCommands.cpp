@@ -58,7 +58,6 @@ const std::vector<unsigned>& CAnalyzerDoc::DocumentCommands() {
         // Math channels: also without a loaded test.
         cmd::kMathChannels,
         cmd::kChannelsOrder,
-
         // Test dialogs.
         cmd::kMoveBeacon,       cmd::kReferenceSpeed, cmd::kPlotSettings};
     // clang-format on
