@@ -123,6 +123,10 @@ float CFFT::InterpolatedPower(float x, float lower, float upper) const {
     const uint32_t i0 = std::min(base, m_binCount - 2);
     const uint32_t i1 = std::min(base + 1, m_binCount - 1);
     float v = m_power[i0] + (m_power[i1] - m_power[i0]) * (position - whole);
+    // A level that is not a number reads as the lower bound, so its pixel is the bottom one.
+    if (std::isnan(v)) {
+        return lower;
+    }
     if (v > upper) {
         v = upper;
     }

@@ -31,11 +31,12 @@ public:
     // Power at the scaled frequency x (the views pass twice the frequency in Hz), interpolated
     // between bins, clamped to [lower, upper], and its pixel between pixelLow (at lower) and
     // pixelHigh (at upper). Without a spectrum, with x outside 0 .. rate (or not a number) or with
-    // lower == upper: pixel = pixelLow and the result is lower.
+    // lower == upper: pixel = pixelLow and the result is lower. A level that is not a number
+    // reads as lower.
     float GetAmplitudeAtFrequency(float x, int& pixel, int pixelLow, int pixelHigh, float lower,
                                   float upper) const;
     // The same power without the pixel; 0 without a spectrum, for x outside 0 .. rate or not a
-    // number, and when the bounds are equal.
+    // number, and when the bounds are equal; lower for a level that is not a number.
     [[nodiscard]] float GetAmplitude(float x, float lower, float upper) const;
 
     // Addresses of the largest power, the smallest power (both over bins 0 .. M / 2 - 1, in dB)

@@ -385,3 +385,29 @@ TEST(CFFT, PixelRules) {
     EXPECT_EQ(pixel, 7);
     EXPECT_EQ(empty.GetAmplitude(0.0f, -3.0f, 5.0f), 0.0f);
 }
+
+TEST(CFFT, LevelThatIsNotANumberReadsAsTheLowerBoundAtTheBottom) {
+    // Samples near the float limit overflow the transform: infinite bins, and levels that are
+    // interpolated between two of them are not numbers.
+    std::vector<float> s(64, 3.0e38f);
+    CFFT fft;
+    fft.ComputeSpectrum(s.data(), 64, 10);
+    bool sawNaN = false;
+    for (const float level : fft.GetPower()) {
+        sawNaN = sawNaN || std::isnan(level) || std::isinf(level);
+    }
+    ASSERT_TRUE(sawNaN) << "the fixture no longer overflows";
+    for (uint32_t bin = 0; bin + 1 < fft.GetBinCount(); ++bin) {
+        // Half-way between bins, on a band drawn downwards (bottom pixel 300, top 100).
+        const float x = (static_cast<float>(bin) + 0.5f) * *fft.GetSampleRate() /
+                        static_cast<float>(fft.GetBinCount());
+        int pixel = -1;
+        const float v = fft.GetAmplitudeAtFrequency(x, pixel, 300, 100, -200.0f, 50.0f);
+        SCOPED_TRACE(bin);
+        EXPECT_FALSE(std::isnan(v));
+        EXPECT_FALSE(std::isnan(fft.GetAmplitude(x, -200.0f, 50.0f)));
+        if (v == -200.0f) {
+            EXPECT_EQ(pixel, 300);
+        }
+    }
+}

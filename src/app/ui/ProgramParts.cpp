@@ -2,6 +2,7 @@
 
 #include "app/CAnalyzerDoc.h"
 #include "app/ui/CAnalyzerApp.h"
+#include "charts/ui/CView_Frequency.h"
 #include "charts/ui/CView_MisTimeDist.h"
 #include "charts/ui/CView_MisXY.h"
 #include "charts/ui/ViewDialogFactory.h"
@@ -32,6 +33,8 @@ void RegisterViewClasses() {
     platform::RegisterRuntimeClass(CView_MisXY::RuntimeClass());
     // The Management bar's panel.
     panels::RegisterManagementViewClass();
+    // The frequency view.
+    platform::RegisterRuntimeClass(CView_Frequency::RuntimeClass());
 }
 
 void RegisterViewDialogs() {

@@ -26,8 +26,8 @@ std::map<ViewToolbar, std::vector<unsigned>> MakeSets() {
               cmd::kMixedGraphs, cmd::kPlotSettings, cmd::kDataAnimation, cmd::kPrint,
               cmd::kPrintPreview});
     sets[ViewToolbar::Frequency] =
-        With({cmd::kOverlappedGraphs, cmd::kTiledGraphs, cmd::kMixedGraphs, cmd::kSettings,
-              cmd::kPrint, cmd::kPrintPreview});
+        With({cmd::kZoomEnable, cmd::kZoomToOneLap, cmd::kOverlappedGraphs, cmd::kTiledGraphs,
+              cmd::kMixedGraphs, cmd::kSettings, cmd::kPrint, cmd::kPrintPreview});
     sets[ViewToolbar::Histogram] =
         With({cmd::kOverlappedGraphs, cmd::kTiledGraphs, cmd::kMixedGraphs, cmd::kSettings,
               cmd::kPrint, cmd::kPrintPreview});

@@ -1,0 +1,238 @@
+#pragma once
+// The frequency view (window kind 11): for every shown segment and every channel shown in the
+// window, the power spectrum in dB of the channel's samples over the part of the segment on
+// display, against frequency in Hz. A frequency cursor of its own with a readout and the levels
+// in the legend, a zoom on the frequency axis with a scroll bar, and the three arrangements.
+// The spectra are the segments' (computed while the view is open); a paint only reads them.
+//
+// Thread: the user-interface thread.
+
+#include "charts/CVEKGestionePlot.h"
+#include "charts/ui/CViewBase.h"
+#include "platform/gdi/CFont.h"
+#include "platform/gdi/CPen.h"
+#include "platform/ui/CToolTipCtrl.h"
+#include "trackmap/draw/CDisegnaGraficoMFC.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CBitmap;
+class CChan;
+class CScrollBar;
+class CTLXMisura;
+class CTLXTratto;
+class ILayout;
+class IMisura;
+class ISalvaDatiMisFrequenza;
+class XButton_RQB;
+struct CRuntimeClass;
+struct SScrollInfo;
+
+class CView_Frequency : public CViewBase, public CVEKGestionePlot {
+    Q_OBJECT
+public:
+    static constexpr const char* kClassName = "CView_Frequency";
+    static constexpr int kOverlappedButton = 1010;
+    static constexpr int kMixedButton = 1011;
+    static constexpr int kTiledButton = 1012;
+    static constexpr int kZoomEnableButton = 1016;
+    static constexpr int kZoomDisableButton = 1017;
+    static constexpr int kButtonCount = 5;
+    static constexpr unsigned kSettingsBitmap = 482;
+    static constexpr int kContextMenuId = 248;
+    static constexpr int kPortraitLines = 76;
+    static constexpr int kLandscapeLines = 55;
+    static constexpr int kChartLines = 35;
+    static constexpr int kMixedBands = 6;
+    static constexpr int kScrollRange = 1000;
+    static constexpr const char* kAxisTitle = "Hz";
+
+    // One drawn spectrum: where it was drawn and whose it is (not owned).
+    struct PRO_CURSOR {
+        int left = 0;
+        int top = 0;
+        int right = 0;
+        int bottom = 0;
+        CTLXMisura* channel = nullptr;
+        IMisura* measure = nullptr;
+    };
+
+    // One legend row of a drawing step: the channel, its trace's index and its level at the
+    // cursor (the trace's cursor value points at it).
+    struct SupportToCChan {
+        CTLXMisura* channel = nullptr;
+        int traceIndex = 0;
+        float level = -1.0f;
+    };
+
+    // profile: the application's (not owned).
+    explicit CView_Frequency(IProfile* profile, QWidget* parent = nullptr);
+    ~CView_Frequency() override;
+
+    [[nodiscard]] static const CRuntimeClass* RuntimeClass();
+
+    // --- Drawing ---------------------------------------------------------------------------------
+    // The whole chart through an off-screen bitmap of the client size, copied to dc at once.
+    void DrawBuffered(CDC& dc);
+    // The chart straight into dc (paper: no bitmap, no cursor).
+    void PrintChart(CDC& dc);
+    // The frequency at the cursor in Hz: 0 for an empty zoom window or a plot of no width.
+    [[nodiscard]] float GetCursorFrequency() const;
+
+    // --- Cursor and zoom -------------------------------------------------------------------------
+    void SetCursorFraction(float u);
+    void StepCursor(float step);
+    void ApplyZoom();
+    void OnZoomEnable();
+    void OnZoomDisable();
+    void OnHScroll(UINT code, const SScrollInfo& info);
+
+    // --- CViewBase -------------------------------------------------------------------------------
+    void AddTestPages(const std::vector<ITestPagesHost*>& hosts) override;
+    void AddGeneralPages(std::vector<CDialogBasePreferences*>& pages) override;
+    [[nodiscard]] std::unique_ptr<SProve> CreateTestRecord(CTLX* test) override;
+    void CreateGeneralSettings() override;
+    void LayoutChildren() override;
+    void Recompute(int what) override;
+    void RefreshControls() override;
+    void PrintBody(CDC& dc, const CRect& body) override;
+    void OnSettings() override;
+    void ReopenWindow() override;
+    void ApplySettingsToTest(int code, SProve& record) override;
+
+    // --- Framework and document --------------------------------------------------------------
+    void OnInitialUpdate() override;
+    using CViewBase::OnUpdate;
+    void OnUpdate(IDocumentView* sender, ViewHint hint, const HintPayload& payload) override;
+    void OnActivateView(bool activate, CView* activateView, CView* deactiveView) override;
+    void OnDraw(CDC* dc) override;
+    void OnPrepareDC(CDC* dc, PrintInfo* info = nullptr) override;
+    bool OnPreparePrinting(PrintInfo* info) override;
+    void OnPrint(CDC* dc, PrintInfo* info) override;
+
+    // --- What tests read -------------------------------------------------------------------------
+    [[nodiscard]] XButton_RQB* GetButton(int id) const;
+    [[nodiscard]] CScrollBar* GetScrollBar() const { return m_scrollBar; }
+    [[nodiscard]] const CRect& GetChartRect() const { return m_chartRect; }
+    [[nodiscard]] const CRect& GetPlotArea() const { return m_plotArea; }
+    [[nodiscard]] const CRect& GetFrameRect() const { return m_frameRect; }
+    [[nodiscard]] const std::vector<PRO_CURSOR>& GetCursorRecords() const { return m_cursors; }
+    [[nodiscard]] float GetCursorFraction() const { return m_cursorFraction; }
+    [[nodiscard]] float GetZoomStart() const { return m_zoomStart; }
+    [[nodiscard]] float GetZoomEnd() const { return m_zoomEnd; }
+    [[nodiscard]] float GetDragStart() const { return m_dragStart; }
+    [[nodiscard]] bool IsZoomArmed() const { return m_zoomArmed != 0; }
+    [[nodiscard]] bool IsZoomed() const { return m_zoomed != 0; }
+    [[nodiscard]] float GetMaxFrequency() const { return m_maxFrequency; }
+    [[nodiscard]] int GetPrintPageCount() const { return m_pageCountF; }
+    [[nodiscard]] int GetPrintLinesPerPage() const { return m_linesPerPageF; }
+    [[nodiscard]] const CToolTipCtrl& GetToolTip() const { return m_toolTip; }
+    [[nodiscard]] bool IsArrowCursor() const { return m_arrowCursor; }
+    // The readout texts attached to legend rows in the last paint, one per row in drawing order
+    // (empty for rows without it).
+    [[nodiscard]] const std::vector<std::string>& GetLastLegendExtras() const {
+        return m_legendExtras;
+    }
+
+protected:
+    int OnCreate(CCreateContext* context) override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    struct SStripButton {
+        XButton_RQB* button = nullptr; // a child of the view
+        CRect rect;
+        unsigned bitmapId = 0;
+        std::unique_ptr<CBitmap> bitmap;
+    };
+    struct SBand;
+    struct SPaint;
+
+    // Strip.
+    void MakeStripButtons();
+    [[nodiscard]] SStripButton& Button(int id);
+    void AddButtonTooltip(int id);
+    [[nodiscard]] std::string CommandTooltip(unsigned command) const;
+    void OnStripButton(int id);
+    void OnArrangementButton(int id);
+    void RunArrangementOfSettings();
+    void EnableButton(int id, bool enable);
+    void OnRButtonDown(CPoint point);
+    void ShowContextMenu(CPoint client);
+
+    // Drawing.
+    void RefreshWindowMeasures();
+    void ComputeSpanAndWindow();
+    void DrawChartBody(CDC& dc);
+    void DrawOverlapped(SPaint& paint);
+    void DrawMixed(SPaint& paint);
+    void DrawTiled(SPaint& paint);
+    void DrawXAxisOf(SPaint& paint);
+    void DrawBandScale(SPaint& paint, SBand& band);
+    void DrawSpectrum(SPaint& paint, const CTLXTratto& segment, IMisura* measure,
+                      CTLXMisura* channel, float lower, float upper);
+    void AttachLegendValues(SPaint& paint, SBand& band, bool readoutOnFirst);
+    void DrawFrequencyCursor(CDC& dc);
+    void DrawXAxisLine(CDC& dc);
+    void RedrawChart();
+    void AddToBand(SBand& band, IMisura* measure, CTLXMisura* channel, const CTLXTratto& segment);
+    [[nodiscard]] std::unique_ptr<CChan> MakeLegendTrace(IMisura* measure, CTLXMisura* channel,
+                                                         const CTLXTratto& segment) const;
+    [[nodiscard]] CTLXMisura* ChannelOf(const CTLXTratto& segment, const IMisura* measure) const;
+    [[nodiscard]] bool HasShownSegment() const;
+    [[nodiscard]] int CountDrawnSpectra() const;
+
+    // Mouse.
+    [[nodiscard]] bool CanTrack() const;
+    [[nodiscard]] float FractionAt(int x) const;
+
+    // The fields after the two bases.
+    ILayout* m_pLayout = nullptr;
+    ISalvaDatiMisFrequenza* m_pSettings = nullptr;
+    IProfile* m_pProfile = nullptr;
+    IFinestra* m_pWindow = nullptr;
+    int m_pageCountF = 0;
+    int m_linesPerPageF = kPortraitLines;
+    std::uint8_t m_viewCharSet = 0;
+    CDisegnaGraficoMFC::AxisFlags m_axisFlags{};
+    CRect m_chartRect;
+    CRect m_plotArea;
+    CRect m_frameRect;
+    CRect m_xAxisArea;
+    CRect m_leftAxesArea;
+    CRect m_rightAxesArea;
+    CPen m_blackPen;
+    CPen m_gridPen;
+    CPen m_dashedPen;
+    CFont m_horizontalFont;
+    CFont m_verticalFont;
+    bool m_arrowCursor = true;
+    int m_dragStartX = 0;
+    float m_cursorFraction = 0.0f;
+    float m_zoomStart = 0.0f;
+    float m_zoomEnd = 1.0f;
+    float m_dragStart = -1.0f;
+    float m_dragEnd = 0.0f;
+    std::uint8_t m_zoomArmed = 0;
+    std::uint8_t m_zoomed = 0;
+    float m_maxFrequency = 0.0f;
+    std::vector<PRO_CURSOR> m_cursors;
+    std::vector<IMisura*> m_windowMeasures;
+    std::array<SStripButton, kButtonCount> m_buttons;
+    CToolTipCtrl m_toolTip;
+    CRect m_separatorRect;
+    std::string m_axisTitle = kAxisTitle;
+
+    CScrollBar* m_scrollBar = nullptr; // a child of the view
+    bool m_buttonDown = false;
+    std::vector<std::string> m_legendExtras;
+};

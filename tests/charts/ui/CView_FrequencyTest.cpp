@@ -1,0 +1,441 @@
+// The frequency view as a user drives it: in an offscreen MDI child of a recording main frame
+// over the document harness, with tests of 20 s laps whose channels are sines of known
+// frequency made by code; spectra drawn into recording contexts and images, clicks and keys
+// sent as Qt events.
+
+#include "charts/ui/CView_Frequency.h"
+
+#include "app/CAnalyzerDoc.h"
+#include "channels/CFFT.h"
+#include "charts/ui/ViewBaseFixture.h"
+#include "controls/CXTabCtrl.h"
+#include "controls/XButton_RQB.h"
+#include "data/CTLX.h"
+#include "data/CTLXMisura.h"
+#include "data/CTLXTratto.h"
+#include "data/PlotState.h"
+#include "platform/gdi/CImageDC.h"
+#include "platform/gdi/CRecordingDC.h"
+#include "platform/ui/CCreateContext.h"
+#include "platform/ui/CScrollBar.h"
+#include "profile/CMisura.h"
+#include "profile/IFinestra.h"
+#include "profile/IMisura.h"
+#include "profile/IProfile.h"
+#include "profile/ISalvaDatiMisFrequenza.h"
+#include "support/TlxFixture.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <numbers>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace frequencyviewtest {
+
+using testsupport::RecordingMainFrame;
+using testsupport::TestFrame;
+
+constexpr int kLapMs = 20000;
+
+// A channel of the fixture: its name, its rate code and period, and the sine it carries.
+struct SChannel {
+    std::string name;
+    std::uint16_t rateCode = 5;
+    int periodMs = 10;
+    double sineHz = 5.0;
+};
+
+// A 100 Hz channel with a 5 Hz sine (rate code 5 of the fixture files is 10 ms; 4 is 20 ms, 3 is
+// 50 ms).
+const SChannel k100Hz{"A", 5, 10, 5.0};
+
+class FrequencyView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        doc = &h.MakeDocument();
+        profile = h.app.GetProfile();
+        window = profile->OpenWindow(2);
+        mainFrame = std::make_unique<RecordingMainFrame>();
+        mainFrame->resize(1200, 900);
+        mainFrame->show();
+    }
+    void TearDown() override {
+        mainFrame.reset();
+        h.DestroyDocument();
+    }
+
+    // A test of two 20 s laps with the channels given, each a sine of its frequency.
+    CTLX* AddTest(const std::string& name, const std::vector<SChannel>& channels) {
+        testsupport::TlxFixture f;
+        f.header.version = 600;
+        f.header.fileName = name + ".tlx";
+        f.info.testName = name;
+        for (std::int16_t lap = 1; lap <= 2; ++lap) {
+            testsupport::FixtureLap l;
+            l.run = 1;
+            l.number = lap;
+            l.duration = kLapMs;
+            f.laps.push_back(l);
+        }
+        for (const SChannel& c : channels) {
+            testsupport::FixtureChannel channel;
+            channel.name = c.name;
+            channel.sensorCode = 1;
+            channel.category = 3;
+            channel.rateCode = c.rateCode;
+            channel.raw.assign(static_cast<std::size_t>(2 * kLapMs / c.periodMs + 1), 36);
+            f.channels.push_back(std::move(channel));
+        }
+        f.runs.resize(1);
+        testsupport::FillDerivedFields(f);
+        const std::string folder = h.folder.Path() + "/DATA";
+        std::filesystem::create_directories(folder);
+        const std::string path = folder + "/" + name + ".tlx";
+        testsupport::SaveTlx(testsupport::WriteTlx(f), path);
+        auto test = std::make_unique<CTLX>(h.app.GetVehicleTypeSetting(), h.app.GetProfile(),
+                                           h.app.GetUnitsManager(), h.app.GetMathEngine(),
+                                           doc->GetFreeTestId());
+        int error = -1;
+        if (test->Open(path, 1, 0, 0, error, h.app.GetVehicleTypeSetting()) == 0) {
+            throw std::runtime_error("the test did not open: " + std::to_string(error));
+        }
+        for (const SChannel& c : channels) {
+            const std::span<float> samples =
+                test->GetChannelSamples(test->FindChannelByName(c.name));
+            for (std::size_t k = 0; k < samples.size(); ++k) {
+                const double t = static_cast<double>(k) * c.periodMs / 1000.0;
+                samples[k] =
+                    static_cast<float>(10.0 * std::sin(2.0 * std::numbers::pi * c.sineHz * t));
+            }
+        }
+        CTLX* added = doc->AppendLoadedTest(std::move(test));
+        for (const SChannel& c : channels) {
+            if (profile->FindMeasure(c.name) == nullptr) {
+                profile->AddMeasure(c.name, {0, 0}, -10.0F, 10.0F, 1, false, 0.0F, false, 0.0F, "",
+                                    false);
+            }
+            profile->FindMeasure(c.name)->SetShown(window, true);
+        }
+        return added;
+    }
+    CTLXTratto* Show(CTLX* test, int lap) {
+        CTLXTratto* segment = doc->ShowLap(test, lap, Notify::No);
+        if (segment == nullptr) {
+            throw std::runtime_error("the lap did not show");
+        }
+        return segment;
+    }
+    ISalvaDatiMisFrequenza& Settings() { return *window->GetSettingsMisFrequenza(); }
+    CView_Frequency& OpenView(int width = 800, int height = 500) {
+        frame = new TestFrame(window);
+        CCreateContext context;
+        context.m_pCurrentDoc = doc;
+        context.m_pNewViewClass = CView_Frequency::RuntimeClass();
+        auto* made = dynamic_cast<CView_Frequency*>(
+            CView_Frequency::RuntimeClass()->CreateView(frame, &context));
+        if (made == nullptr) {
+            throw std::runtime_error("the view refused its creation");
+        }
+        frame->setWidget(made);
+        mainFrame->Mdi()->addSubWindow(frame);
+        frame->show();
+        QApplication::processEvents();
+        frame->resize(QSize(width, height) + (frame->size() - made->size()));
+        QApplication::processEvents();
+        made->OnInitialUpdate();
+        QApplication::processEvents();
+        view = made;
+        return *made;
+    }
+    QImage Render() {
+        QImage image(view->width(), view->height(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        CImageDC dc(image);
+        view->OnPrepareDC(&dc);
+        view->OnDraw(&dc);
+        return image;
+    }
+    std::vector<SDrawRecord> Record() {
+        CRecordingDC dc(CSize(view->width(), view->height()));
+        view->PrintChart(dc);
+        return dc.Records();
+    }
+    // The points of the n-th spectrum drawn (its pen is the only one drawn inside the frame):
+    // one per pixel column of a plot w wide, in drawing order.
+    static std::vector<CPoint> SpectrumPoints(const std::vector<SDrawRecord>& records,
+                                              std::size_t n, int w) {
+        std::vector<const SDrawRecord*> lines;
+        for (const SDrawRecord& r : records) {
+            if (r.op == SDrawRecord::Op::Line && r.pen.lopnStyle == PS_INSIDEFRAME) {
+                lines.push_back(&r);
+            }
+        }
+        std::vector<CPoint> points;
+        const std::size_t per = static_cast<std::size_t>(w - 1);
+        for (std::size_t k = n * per; k < (n + 1) * per && k < lines.size(); ++k) {
+            if (points.empty()) {
+                points.push_back(lines[k]->points[0]);
+            }
+            points.push_back(lines[k]->points[1]);
+        }
+        return points;
+    }
+    CPoint FramePoint(float fraction) const {
+        const CRect& f = view->GetFrameRect();
+        return {f.left + static_cast<int>(std::lround(fraction * static_cast<float>(f.Width()))),
+                (f.top + f.bottom) / 2};
+    }
+    void Drag(float from, float to) {
+        QTest::mousePress(view, Qt::LeftButton, {}, QPoint(FramePoint(from).x, FramePoint(from).y));
+        QTest::mouseMove(view, QPoint(FramePoint(to).x, FramePoint(to).y));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(FramePoint(to).x, FramePoint(to).y));
+    }
+
+    testsupport::DocumentHarness h;
+    CAnalyzerDoc* doc = nullptr;
+    IProfile* profile = nullptr;
+    IFinestra* window = nullptr;
+    std::unique_ptr<RecordingMainFrame> mainFrame;
+    TestFrame* frame = nullptr;
+    CView_Frequency* view = nullptr;
+};
+
+TEST_F(FrequencyView, RegistersItsClassAndBuildsItsStrip) {
+    EXPECT_STREQ(CView_Frequency::RuntimeClass()->m_lpszClassName, "CView_Frequency");
+    CView_Frequency& v = OpenView(800, 500);
+    EXPECT_EQ(v.GetCursorFraction(), 0.0f);
+    EXPECT_EQ(v.GetZoomStart(), 0.0f);
+    EXPECT_EQ(v.GetZoomEnd(), 1.0f);
+    EXPECT_EQ(v.GetDragStart(), -1.0f);
+    EXPECT_TRUE(v.IsArrowCursor());
+    const int b = v.GetTabHeight();
+    const int c = 800 - (6 * b + 6);
+    const struct {
+        int id;
+        int x;
+    } cases[] = {{1016, c},
+                 {1017, c + b},
+                 {1010, c + 2 * b + 4},
+                 {1011, c + 3 * b + 4},
+                 {1012, c + 4 * b + 4}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.id);
+        ASSERT_NE(v.GetButton(k.id), nullptr);
+        EXPECT_EQ(v.GetButton(k.id)->geometry(), QRect(k.x, 0, b, b));
+        EXPECT_TRUE(v.GetButton(k.id)->HasBitmap());
+    }
+    EXPECT_EQ(v.GetSettingsButton()->geometry(), QRect(c + 5 * b + 8, 0, b - 2, b));
+    EXPECT_EQ(v.GetChartRect(), CRect(0, b, 800, 500));
+    EXPECT_FALSE(v.GetButton(1017)->isEnabled()); // not zoomed
+}
+
+TEST_F(FrequencyView, SpanIsHalfTheFastestRateAndSlowChannelsEndFlat) {
+    // 50 Hz and 20 Hz channels: F = 25 Hz; the 20 Hz spectrum ends at 10 Hz.
+    CTLX* test = AddTest("A", {{"Fast", 4, 20, 3.0}, {"Slow", 3, 50, 3.0}});
+    CTLXTratto* segment = Show(test, 0);
+    ASSERT_EQ(segment->GetMisura(test->FindChannelByName("Fast"))->GetSamplePeriod(), 20);
+    ASSERT_EQ(segment->GetMisura(test->FindChannelByName("Slow"))->GetSamplePeriod(), 50);
+    Settings().SetTipoGrafico(0); // tiled: each channel on its own levels
+    OpenView();
+    const std::vector<SDrawRecord> records = Record();
+    EXPECT_FLOAT_EQ(view->GetMaxFrequency(), 25.0f);
+    const std::vector<CView_Frequency::PRO_CURSOR>& drawn = view->GetCursorRecords();
+    ASSERT_EQ(drawn.size(), 2u);
+    const CView_Frequency::PRO_CURSOR& slow = drawn[1];
+    EXPECT_EQ(slow.measure->GetName(), "Slow");
+    const int w = slow.right - slow.left;
+    const std::vector<CPoint> points = SpectrumPoints(records, 1, w);
+    ASSERT_EQ(points.size(), static_cast<std::size_t>(w));
+    for (int x = 0; x < w; ++x) {
+        // Above 10 Hz (0.4 of the span) the spectrum sits on its lower level, the band's bottom.
+        const float u = static_cast<float>(x) / static_cast<float>(w + 1);
+        if (u * 25.0f > 10.05f) {
+            SCOPED_TRACE(x);
+            EXPECT_EQ(points[static_cast<std::size_t>(x)].y, slow.bottom);
+        }
+    }
+}
+
+TEST_F(FrequencyView, SinePeaksAtItsColumnAndTheLegendReadsItsLevel) {
+    CTLX* test = AddTest("A", {k100Hz});
+    CTLXTratto* segment = Show(test, 0);
+    Settings().SetTipoGrafico(1);
+    OpenView();
+    const std::vector<SDrawRecord> records = Record();
+    ASSERT_FLOAT_EQ(view->GetMaxFrequency(), 50.0f);
+    const CRect plot = view->GetPlotArea();
+    const int w = plot.right - plot.left;
+    const std::vector<CPoint> points = SpectrumPoints(records, 0, w);
+    ASSERT_EQ(points.size(), static_cast<std::size_t>(w));
+    // 5 Hz is 0.1 of the span; column x reads u = x / (w + 1).
+    const int expected = static_cast<int>(std::lround(0.1 * (w + 1)));
+    const auto top = std::min_element(points.begin(), points.end(),
+                                      [](CPoint a, CPoint b) { return a.y < b.y; });
+    EXPECT_NEAR(static_cast<int>(top - points.begin()), expected, 2);
+    // The cursor there: the readout shows 5 Hz and the channel's level is the spectrum's top.
+    view->SetCursorFraction(0.1f);
+    (void)Record();
+    CTLXMisura* channel = segment->GetMisura(test->FindChannelByName("A"));
+    EXPECT_NEAR(view->GetCursorFrequency(), 5.0f, 50.0f / static_cast<float>(w));
+    // 5 Hz falls between two bins: the level there is interpolated in dB below the top bin.
+    EXPECT_NEAR(channel->GetSpectrumReadout(), *channel->GetFFT().GetMaxPower(), 6.0f);
+    ASSERT_FALSE(view->GetLastLegendExtras().empty());
+    EXPECT_EQ(view->GetLastLegendExtras()[0].rfind("  [f=", 0), 0u);
+}
+
+TEST_F(FrequencyView, DragZoomsIntoTheBandAndShortDragsOnlyDisarm) {
+    CTLX* test = AddTest("A", {k100Hz});
+    (void)Show(test, 0);
+    Settings().SetTipoGrafico(1);
+    OpenView();
+    (void)Render();
+    // Too short: under a hundredth of the span.
+    view->OnZoomEnable();
+    Drag(0.40f, 0.405f);
+    EXPECT_FALSE(view->IsZoomArmed());
+    EXPECT_FALSE(view->IsZoomed());
+    view->OnZoomEnable();
+    EXPECT_FALSE(view->IsArrowCursor());
+    Drag(0.40f, 0.60f);
+    EXPECT_FALSE(view->IsZoomArmed());
+    ASSERT_TRUE(view->IsZoomed());
+    EXPECT_NEAR(view->GetZoomStart(), 0.4f, 0.002f);
+    EXPECT_NEAR(view->GetZoomEnd(), 0.6f, 0.002f);
+    EXPECT_TRUE(view->IsArrowCursor());
+    (void)Render();
+    EXPECT_TRUE(view->GetScrollBar()->isVisibleTo(view));
+    EXPECT_TRUE(view->GetButton(1017)->isEnabled());
+    // The cursor stays inside the window.
+    view->SetCursorFraction(0.9f);
+    EXPECT_FLOAT_EQ(view->GetCursorFraction(), view->GetZoomEnd());
+    view->OnZoomDisable();
+    EXPECT_EQ(view->GetZoomStart(), 0.0f);
+    EXPECT_EQ(view->GetZoomEnd(), 1.0f);
+    EXPECT_FALSE(view->GetScrollBar()->isVisibleTo(view));
+}
+
+TEST_F(FrequencyView, PageKeysWrapInsideTheWindow) {
+    CTLX* test = AddTest("A", {k100Hz});
+    (void)Show(test, 0);
+    OpenView();
+    (void)Render();
+    view->SetCursorFraction(0.995f);
+    QTest::keyClick(view, Qt::Key_PageDown);
+    EXPECT_FLOAT_EQ(view->GetCursorFraction(), 0.0f);
+    QTest::keyClick(view, Qt::Key_PageUp);
+    EXPECT_FLOAT_EQ(view->GetCursorFraction(), 1.0f);
+    QTest::keyClick(view, Qt::Key_Home);
+    EXPECT_FLOAT_EQ(view->GetCursorFraction(), 0.0f);
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_FLOAT_EQ(view->GetCursorFraction(), 0.001f);
+    QTest::keyClick(view, Qt::Key_End);
+    EXPECT_FLOAT_EQ(view->GetCursorFraction(), 1.0f);
+}
+
+TEST_F(FrequencyView, ScrollStepsStopAtTheEndsAndThumbPositionsStayInside) {
+    CTLX* test = AddTest("A", {k100Hz});
+    (void)Show(test, 0);
+    OpenView();
+    (void)Render();
+    view->OnZoomEnable();
+    Drag(0.0f, 0.2f);
+    ASSERT_TRUE(view->IsZoomed());
+    (void)Render();
+    SScrollInfo info = view->GetScrollBar()->GetScrollInfo();
+    const int page = info.page;
+    ASSERT_GT(page, 0);
+    // A line left at the start does nothing.
+    view->OnHScroll(SB_LINELEFT, info);
+    EXPECT_FLOAT_EQ(view->GetZoomStart(), static_cast<float>(info.pos) / 1000.0f);
+    // A line right moves a tenth of the page.
+    view->OnHScroll(SB_LINERIGHT, info);
+    EXPECT_NEAR(view->GetZoomStart(), static_cast<float>(info.pos + page / 10) / 1000.0f, 1e-6);
+    // Thumb positions beyond either end give windows that start at 0 or end at 1.
+    info.trackPos = 1000;
+    view->OnHScroll(SB_THUMBPOSITION, info);
+    EXPECT_NEAR(view->GetZoomEnd(), 1.0f, 1e-6);
+    info.trackPos = -5;
+    view->OnHScroll(SB_THUMBPOSITION, info);
+    EXPECT_FLOAT_EQ(view->GetZoomStart(), 0.0f);
+    // Walking right stops with the window's end at the span's end.
+    for (int i = 0; i < 100; ++i) {
+        (void)Render();
+        view->OnHScroll(SB_LINERIGHT, view->GetScrollBar()->GetScrollInfo());
+    }
+    EXPECT_LE(view->GetZoomEnd(), 1.0f + 1e-6f);
+    EXPECT_GT(view->GetZoomEnd(), 1.0f - static_cast<float>(page) / 10000.0f - 0.002f);
+    // Thumb tracking moves nothing.
+    const float before = view->GetZoomStart();
+    info = view->GetScrollBar()->GetScrollInfo();
+    info.trackPos = 0;
+    view->OnHScroll(SB_THUMBTRACK, info);
+    EXPECT_FLOAT_EQ(view->GetZoomStart(), before);
+}
+
+TEST_F(FrequencyView, ReadoutAppearsOncePerArrangementRule) {
+    CTLX* a = AddTest("A", {{"P", 5, 10, 5.0}, {"Q", 5, 10, 8.0}});
+    (void)Show(a, 0);
+    (void)Show(a, 1);
+    dynamic_cast<CMisura&>(*profile->FindMeasure("Q")).SetMixedPosition(window, 1);
+    OpenView();
+    const struct {
+        int arrangement;
+        std::vector<bool> withReadout;
+    } cases[] = {
+        {1, {true, false}},               // overlapped: one band, first row
+        {2, {true, true}},                // mixed: first row of each band
+        {0, {true, false, false, false}}, // tiled: first band only
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arrangement);
+        Settings().SetTipoGrafico(c.arrangement);
+        (void)Record();
+        const std::vector<std::string>& extras = view->GetLastLegendExtras();
+        ASSERT_EQ(extras.size(), c.withReadout.size());
+        for (std::size_t k = 0; k < extras.size(); ++k) {
+            EXPECT_EQ(!extras[k].empty(), c.withReadout[k]) << k;
+        }
+    }
+}
+
+TEST_F(FrequencyView, DocumentCursorLeavesTheChartAndClosingStopsSpectra) {
+    CTLX* test = AddTest("A", {k100Hz});
+    CTLXTratto* segment = Show(test, 0);
+    OpenView();
+    EXPECT_NE(data::SegmentSettings().spectrumPeaksWanted, 0);
+    const QImage before = Render();
+    view->OnUpdate(static_cast<IDocumentView*>(nullptr), ViewHint::CursorMoved, HintPayload{});
+    EXPECT_EQ(Render(), before);
+    // Hint 17 re-applies the zoom: a window left by a drag is re-derived.
+    view->OnZoomEnable();
+    Drag(0.2f, 0.5f);
+    ASSERT_TRUE(view->IsZoomed());
+    view->OnUpdate(static_cast<IDocumentView*>(nullptr), ViewHint::ArrangementChanged,
+                   HintPayload{});
+    EXPECT_NEAR(view->GetZoomStart(), 0.2f, 0.002f);
+    frame->close();
+    delete frame;
+    frame = nullptr;
+    view = nullptr;
+    QApplication::processEvents();
+    EXPECT_EQ(data::SegmentSettings().spectrumPeaksWanted, 0);
+    // A rebuilt segment computes nothing now.
+    CTLXMisura* channel = segment->GetMisura(test->FindChannelByName("A"));
+    const float peak = *channel->GetFFT().GetMaxPower();
+    for (std::size_t k = 0; k < test->GetChannelSamples(0).size(); ++k) {
+        test->GetChannelSamples(0)[k] = 0.0f;
+    }
+    segment->BuildTraguardi(true);
+    EXPECT_EQ(*channel->GetFFT().GetMaxPower(), peak);
+}
+
+} // namespace frequencyviewtest
