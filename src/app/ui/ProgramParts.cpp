@@ -2,6 +2,7 @@
 
 #include "app/CAnalyzerDoc.h"
 #include "app/ui/CAnalyzerApp.h"
+#include "charts/ui/CView_MisIstogramma.h"
 #include "charts/ui/CView_MisTimeDist.h"
 #include "charts/ui/CView_MisXY.h"
 #include "charts/ui/ViewDialogFactory.h"
@@ -25,6 +26,8 @@ void RegisterViewClasses() {
     platform::RegisterRuntimeClass(CView_MisTimeDist::RuntimeClass());
     // The X-Y view.
     platform::RegisterRuntimeClass(CView_MisXY::RuntimeClass());
+    // The histogram view.
+    platform::RegisterRuntimeClass(CView_MisIstogramma::RuntimeClass());
 }
 
 void RegisterViewDialogs() {

@@ -28,6 +28,7 @@ TEST_F(ViewClasses, StartUpRegistersEachKindsViewUnderTheNameItsCommandCarries) 
     } kRegistered[] = {
         {WindowKind::MeasuresGraph, "CView_MisTimeDist"},
         {WindowKind::XYPlot, "CView_MisXY"},
+        {WindowKind::Histogram, "CView_MisIstogramma"},
     };
     const auto& commands = WindowKindCommands();
     for (const auto& row : kRegistered) {
