@@ -10,6 +10,7 @@
 #include "app/IAnalyzerApp.h"
 #include "app/IDocumentDialogs.h"
 #include "app/IDocumentHost.h"
+#include "app/IPanelDocument.h"
 #include "app/core/Notify.h"
 #include "app/SLapRebuildParam.h"
 #include "app/SWindowKindSlot.h"
@@ -105,7 +106,9 @@ class CAnalyzerDoc : public CDocument,
                      public IScene3DDocument,
                      public ITestsBrowserDocument,
                      public ISettingsDocument,
-                     public ITrackReportDocument {
+                     public ITrackReportDocument,
+                     public IMathChannelsDocument,
+                     public IPanelDocument {
 public:
     // The name the docked bars keep their state under.
     static constexpr const char* kBarStateName = "QZ2Analysis.BarState";
@@ -191,7 +194,7 @@ public:
     // Removes the tabs from firstIndex on and inserts "%d - %s" (n, test name) for each test;
     // answers the tab count, or -1 (nothing changed) when the strip has fewer than firstIndex
     // tabs. The extended control's tabs are closable.
-    [[nodiscard]] int FillTestTabs(ITestTabStrip& strip, int firstIndex) const;
+    [[nodiscard]] int FillTestTabs(ITestTabStrip& strip, int firstIndex) const override;
     [[nodiscard]] int FillTestXTabs(ITestTabStrip& strip, int firstIndex) const override;
 
     // Takes a test built for the document (its id from GetFreeTestId) into the list: no save,
@@ -210,6 +213,12 @@ public:
     void OnUnloadTest();
     // Command cmd::kExportToExcel: the data export dialog for the test the command works on.
     void OnDataExport();
+    // Command cmd::kMathChannels: the math-channel editor, then the working set file written,
+    // the identifiers emptied, the availability recomputed and hint MathChannelsChanged.
+    void OnMathChannels();
+    // Registers channel n of the test with the profile's measures, as a load registers each.
+    void RegisterMeasure(const CTLX& test, int n) override;
+    [[nodiscard]] CMatematica* GetMathEngine() const override { return m_app.GetMathEngine(); }
     // The test a command works on: none without tests, the only one, else the user's choice in
     // the test choice titled title (none when cancelled).
     [[nodiscard]] CTLX* ChooseCommandTest(const std::string& title);
@@ -220,7 +229,7 @@ public:
     // Sets the test's GPS-valid flag when its track holds samples; else, when asked, says so.
     void CheckTestGps(CTLX* test, std::uint8_t showMessage);
     // 0 when no test is given.
-    [[nodiscard]] int SaveTestAndUpdateDatabase(CTLX* test);
+    [[nodiscard]] int SaveTestAndUpdateDatabase(CTLX* test) override;
     void DisableNonMarkerLaps(CTLX* test);
 
     // --- Lap edits that reload the test ---------------------------------------------------------
@@ -399,6 +408,17 @@ public:
     void SetChannelColorForSegment(IMisura* measure, CTLXTratto* segment, COLORREF colour,
                                    IFinestra* window);
 
+    // --- Colour-band and channel-order dialogs ---------------------------------------------------
+    // The colour-band dialog of a layout window over its settings and its measures in order,
+    // with the bar toggle blocked; the dialog sends its own hint. Nothing without a window or
+    // without its settings.
+    void EditChannelColors(IFinestra* window) override;
+    // cmd::kChannelsOrder: the channel-order dialog of the current layout's current window;
+    // nothing without a loaded test.
+    void OnChannelsOrder() override;
+    // The channel-order dialog of the window, with the bar toggle blocked; nothing without one.
+    void RunChannelsOrderDialog(IFinestra* window);
+
     // --- Profile file and layout commands ---------------------------------------------------------
     // cmd::kImportProfile, cmd::kExportProfile: a failure shows the profile's message and changes
     // nothing. A successful import writes the profile file at once.
@@ -514,6 +534,14 @@ public:
     // --- What the tests browser asks besides the above -----------------------------------------
     void AddView(IDocumentView* view) override { CDocument::AddView(view); }
     void RemoveView(IDocumentView* view) override { CDocument::RemoveView(view); }
+
+    // --- What the docked panels ask besides the above ----------------------------------------
+    [[nodiscard]] std::vector<IDocumentView*> GetViews() const override {
+        return CDocument::GetViews();
+    }
+    // The test-channels dialog comes with its own part; until then this changes nothing.
+    void EditTestChannels(IMisura* /*measure*/, IFinestra* /*window*/,
+                          CTLXMisura* /*channel*/) override {}
     int RunDialogWithBarToggleBlocked(const std::function<int()>& dialog) override {
         return RunWithBarToggleBlocked([&](IDocumentDialogs&) { return dialog(); });
     }

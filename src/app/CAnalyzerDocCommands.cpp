@@ -7,6 +7,8 @@
 #include "app/core/CommandIds.h"
 #include "app/ITestsBrowserLink.h"
 #include "app/help/CDocumentationCommands.h"
+#include "channels/CMatematica.h"
+#include "data/CTLXMathTest.h"
 #include "data/PlotState.h"
 #include "platform/lang/LanguageLibrary.h"
 #include "profile/IFinestra.h"
@@ -52,7 +54,10 @@ const std::vector<unsigned>& CAnalyzerDoc::DocumentCommands() {
         cmd::kOverlappedGraphs, cmd::kTiledGraphs,   cmd::kMixedGraphs,         cmd::kDataAnimation,
         cmd::kSaveProfile,      cmd::kRemoveProfile, cmd::kLoadProfile,         cmd::kRenameProfile,
         cmd::kImportProfile,    cmd::kExportProfile, cmd::kNewMap,              cmd::kMapManager,
-        cmd::kUnloadTest,       cmd::kManual,        cmd::kCheckDocumentation,  cmd::kExportToExcel};
+        cmd::kUnloadTest,       cmd::kManual,        cmd::kCheckDocumentation,  cmd::kExportToExcel,
+        // Math channels: also without a loaded test.
+        cmd::kMathChannels,
+        cmd::kChannelsOrder};
     // clang-format on
     return ids;
 }
@@ -109,6 +114,12 @@ bool CAnalyzerDoc::RunDocumentCommand(unsigned commandId) {
         return true;
     case cmd::kExportToExcel:
         OnDataExport();
+        return true;
+    case cmd::kMathChannels:
+        OnMathChannels();
+        return true;
+    case cmd::kChannelsOrder:
+        OnChannelsOrder();
         return true;
     case cmd::kManual:
         if (m_documentation) {
@@ -192,6 +203,40 @@ CTLX* CAnalyzerDoc::ChooseCommandTest(const std::string& title) {
     CTLX* chosen = RunWithBarToggleBlocked(
         [&title](IDocumentDialogs& dialogs) { return dialogs.ChooseTest(title); });
     return chosen != nullptr && IsTestLoaded(chosen) ? chosen : nullptr;
+}
+
+void CAnalyzerDoc::OnMathChannels() {
+    CMatematica* math = m_app.GetMathEngine();
+    if (math == nullptr) {
+        return;
+    }
+    // The names a formula may use while the dialog is open: the engine's own, or the first
+    // test's channels.
+    math->ClearIdentifiers();
+    const bool generalOnly = m_tests.empty();
+    if (generalOnly) {
+        std::vector<SCanaleMath> own;
+        math->GetMathChannels(own);
+        math->SetIdentifiers(nullptr, &own);
+    } else {
+        const CTLXMathTest table(*m_tests.front());
+        math->SetIdentifiers(&table, nullptr);
+    }
+    const MathChannelsMode mode =
+        generalOnly ? MathChannelsMode::GeneralOnly : MathChannelsMode::Tests;
+    if (!RunWithBarToggleBlocked(
+            [&](IDocumentDialogs& dialogs) { return dialogs.RunMathChannels(*this, mode); })) {
+        return;
+    }
+    if (!math->WriteMathChannelsFile()) {
+        platform::UserMessage failed;
+        failed.text = "The math channels could not be written to " +
+                      math->GetMathFilePath(CMatematica::kWorkingSetName) + ".";
+        (void)m_host.ShowMessage(failed);
+    }
+    math->ClearIdentifiers();
+    UpdateAvailableWindowKinds();
+    SendViewHint(nullptr, ViewHint::MathChannelsChanged);
 }
 
 void CAnalyzerDoc::OnDataExport() {

@@ -238,26 +238,36 @@ void CAnalyzerDoc::AssignSensorFunctions(CTLX& test) {
 }
 
 void CAnalyzerDoc::RegisterMeasures(const CTLX& test) {
-    IProfile* profile = m_app.GetProfile();
     CTLXMisuraList* channels = test.GetChannelList();
-    if (profile == nullptr || channels == nullptr) {
+    if (channels == nullptr) {
         return;
     }
-    const std::vector<TlxChannelRecord>& records = test.GetChannelRecords();
-    const int count = std::min(channels->GetCount(), static_cast<int>(records.size()));
+    const int count =
+        std::min(channels->GetCount(), static_cast<int>(test.GetChannelRecords().size()));
     for (int n = 0; n < count; ++n) {
-        const CTLXMisura* channel = channels->GetAt(n);
-        if (channel == nullptr) {
-            continue;
-        }
-        const TlxChannelRecord& record = records[static_cast<std::size_t>(n)];
-        const std::uint32_t flags = record.GetWord42();
-        const SChiaveBase key{channel->GetSensorFunction(), channel->GetSensorPosition()};
-        profile->AddMeasure(channel->GetName(), key, record.GetRangeLow(), record.GetRangeHigh(),
-                            DecimalsOf(channel->GetValueFormat()), (flags & 0x01U) != 0,
-                            record.GetRange3(), (flags & 0x10U) != 0, record.GetRange4(),
-                            channel->GetUnitText(), false);
+        RegisterMeasure(test, n);
     }
+}
+
+void CAnalyzerDoc::RegisterMeasure(const CTLX& test, int n) {
+    IProfile* profile = m_app.GetProfile();
+    CTLXMisuraList* channels = test.GetChannelList();
+    const std::vector<TlxChannelRecord>& records = test.GetChannelRecords();
+    if (profile == nullptr || channels == nullptr || n < 0 || n >= channels->GetCount() ||
+        static_cast<std::size_t>(n) >= records.size()) {
+        return;
+    }
+    const CTLXMisura* channel = channels->GetAt(n);
+    if (channel == nullptr) {
+        return;
+    }
+    const TlxChannelRecord& record = records[static_cast<std::size_t>(n)];
+    const std::uint32_t flags = record.GetWord42();
+    const SChiaveBase key{channel->GetSensorFunction(), channel->GetSensorPosition()};
+    profile->AddMeasure(channel->GetName(), key, record.GetRangeLow(), record.GetRangeHigh(),
+                        DecimalsOf(channel->GetValueFormat()), (flags & 0x01U) != 0,
+                        record.GetRange3(), (flags & 0x10U) != 0, record.GetRange4(),
+                        channel->GetUnitText(), false);
 }
 
 void CAnalyzerDoc::DisableNonMarkerLaps(CTLX* test) {

@@ -1,9 +1,11 @@
 #pragma once
 // The modal dialogs the document runs: the test choice, lap time, map creation and manager,
-// colour, multiview, profile file, profiles and data export dialogs. The main frame implements it; every
-// method is pure so that a host cannot leave a dialog out unnoticed. The document blocks the
-// bar toggle around each (CAnalyzerDoc::RunWithBarToggleBlocked); implementations do not.
+// colour, multiview, profile file, profiles, data export, colour-band and channel-order
+// dialogs. The main frame implements it; every method is pure so that a host cannot leave a
+// dialog out unnoticed. The document blocks the bar toggle around each
+// (CAnalyzerDoc::RunWithBarToggleBlocked); implementations do not.
 
+#include "app/core/IMathChannelsDocument.h"
 #include "platform/ColorRef.h"
 
 #include <array>
@@ -15,7 +17,10 @@
 class CAnalyzerDoc;
 class CTLX;
 class IAnalysisFrame;
+class IFinestra;
 class ILayout;
+class IMisura;
+class ISalvaDati;
 
 // The multiview dialog's answer: 0 a new window, 1 activate, 2 close the chosen frame.
 enum class MultiviewChoice : int { NewWindow = 0, Activate = 1, Close = 2 };
@@ -81,4 +86,15 @@ public:
                       const std::string& name, ILayout* excluded, ILayout* preselected) = 0;
     // The data export dialog for one loaded test; what it wrote is its own business.
     virtual void RunDataExport(const CTLX& test) = 0;
+    // The math-channel editor over the document; true on OK (the dialog has then applied its
+    // lists to the engine and, in test mode, to every loaded test).
+    [[nodiscard]] virtual bool RunMathChannels(IMathChannelsDocument& document,
+                                               MathChannelsMode mode) = 0;
+
+    // --- Channel dialogs of a layout window; each writes its changes and sends its own hint ----
+    // The colour-band dialog of the window, its settings and its measures in their order.
+    virtual void RunColourChannelDialog(IFinestra* window, ISalvaDati* settings,
+                                        const std::vector<IMisura*>& measures) = 0;
+    // The channel-order dialog of the window; it opens only when there is a channel to order.
+    virtual void RunChannelsOrderDialog(IFinestra* window) = 0;
 };

@@ -73,6 +73,10 @@ const Legend3DRow* CXListCtrlLegenda3D::GetRow(int index) const {
     return Row(index);
 }
 
+Legend3DRow* CXListCtrlLegenda3D::GetRow(int index) {
+    return Row(index);
+}
+
 LRESULT CXListCtrlLegenda3D::OnCustomDraw(NMLVCUSTOMDRAW* draw) {
     const DWORD stage = draw->nmcd.dwDrawStage;
     if (stage == CDDS_PREPAINT)

@@ -51,6 +51,8 @@ public:
     int InsertRow(int index, std::unique_ptr<Legend3DRow> row);
     // The record of a row, null outside the rows.
     [[nodiscard]] const Legend3DRow* GetRow(int index) const;
+    // The same for the owner that edits the rows' limits, texts and colours in place.
+    [[nodiscard]] Legend3DRow* GetRow(int index);
 
 protected:
     void OnLButtonDown(UINT flags, CPoint point) override;

@@ -1,6 +1,7 @@
 #pragma once
 // User-interface services for tests: records every message box and answers from a script.
 
+#include "platform/sensors/SensorNames.h"
 #include "platform/ui/PrinterTargets.h"
 #include "platform/ui/UiServices.h"
 
@@ -89,6 +90,22 @@ public:
         ++waitCursorBegins;
     }
     void EndWaitCursor() override { --waitCursorDepth; }
+    // Records the request and its title; answers the next of functionAnswers (none: 0).
+    int SelectSensorFunction(QWidget*, platform::sensors::SSelectFunctionRequest& request,
+                             const std::string& title) override {
+        functionRequests.push_back({request, title});
+        if (functionAnswers.empty()) {
+            return 0;
+        }
+        const std::optional<SFunctionAnswer> a = functionAnswers.front();
+        functionAnswers.pop_front();
+        if (!a) {
+            return 0;
+        }
+        request.chosenFunction = a->function;
+        request.chosenPosition = a->position;
+        return 1;
+    }
 
     // Answers of Yes/No boxes, in order; then defaultAnswer.
     std::deque<platform::MessageAnswer> answers;
@@ -115,6 +132,18 @@ public:
     // Wait cursors begun and not yet ended, and begun in all.
     int waitCursorDepth = 0;
     int waitCursorBegins = 0;
+
+    // The function dialog's answers in order (none: cancelled); then cancelled.
+    struct SFunctionAnswer {
+        int32_t function = 0;
+        int32_t position = 0;
+    };
+    std::deque<std::optional<SFunctionAnswer>> functionAnswers;
+    struct SFunctionRequest {
+        platform::sensors::SSelectFunctionRequest request;
+        std::string title;
+    };
+    std::vector<SFunctionRequest> functionRequests;
 
     std::vector<Message> messages;
     std::vector<platform::SFileChooserRequest> fileRequests;

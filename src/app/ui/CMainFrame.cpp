@@ -49,6 +49,7 @@ CMainFrame::CMainFrame(std::string webAddress)
         lang::Text("ADVANCED", app::kMenuTable, "ID_VIEW_SUSPENSIONANALYSIS_XTOOLBAR_ADVANCED");
     SetUpRouting();
     SetUpFrameCommands();
+    SetUpBrowserCommands();
     WatchApplicationState();
     SetUpDocumentation();
     SetMessageHandler(this, WM_TIMER, [this](const CWindowMessageEvent& message) {

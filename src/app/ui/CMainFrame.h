@@ -13,6 +13,7 @@
 #include "charts/ui/IViewMainFrame.h"
 #include "controls/CControlBar_View.h"
 #include "controls/ITabWorkspaceHost.h"
+#include "panels/IPanelHost.h"
 #include "platform/ui/CommandRouting.h"
 
 #include <QPointer>
@@ -40,7 +41,8 @@ class CMainFrame : public CXMDIFrameWnd,
                    public platform::CCmdTarget,
                    public ITabWorkspaceHost,
                    public IDocumentHost,
-                   public IDocumentDialogs {
+                   public IDocumentDialogs,
+                   public IPanelHost {
     Q_OBJECT
 public:
     static constexpr unsigned kToolBarId = 59392;
@@ -195,9 +197,9 @@ public:
     [[nodiscard]] bool CheckBarState(const std::string& name) override;
     void LoadBarState(const std::string& name) override;
     void SaveBarState(const std::string& name) override;
-    // Nothing to reset until the panels register their views.
-    void ResetPanelsForDocument(CAnalyzerDoc*) override {}
-    void TakeBackPanelView(IDocumentView*) override {}
+    // The panels' views empty their lists and poll for the document again.
+    void ResetPanelsForDocument(CAnalyzerDoc* document) override;
+    void TakeBackPanelView(IDocumentView* view) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     platform::MessageAnswer ShowMessage(const platform::UserMessage& message) override;
@@ -211,6 +213,14 @@ public:
                                         int tileCount) override;
     bool StartReopenTimer(int timerId, int delayMs) override;
     void ShowSuspensionModeMenu(bool basicChecked, bool advancedChecked) override;
+
+    // --- IPanelHost: what the docked panels ask of the frame ---------------------------------
+    [[nodiscard]] IProfile* GetProfile() const override;
+    // The workspace document while the tests browser shows it.
+    [[nodiscard]] IPanelDocument* GetPanelDocument() const override;
+    void RegisterPanel(DocumentPanel kind, QWidget* panel) override;
+    void ForgetPanel(DocumentPanel kind) override;
+    [[nodiscard]] QWidget* GetManagementView() const { return m_managementView; }
 
     // --- IDocumentDialogs: the document blocks the bar toggle around each -------------------
     // The lap-time dialog bounded by the request's maximum.
@@ -236,6 +246,11 @@ public:
                       const std::string& name, ILayout* excluded, ILayout* preselected) override;
     // CDlg_ExportData for the test, with the document's profile and the unit preferences.
     void RunDataExport(const CTLX& test) override;
+    bool RunMathChannels(IMathChannelsDocument& document, MathChannelsMode mode) override;
+    // CDlg_ColorChannel and CDlg_OrdineMisure for the document; nothing without one.
+    void RunColourChannelDialog(IFinestra* window, ISalvaDati* settings,
+                                const std::vector<IMisura*>& measures) override;
+    void RunChannelsOrderDialog(IFinestra* window) override;
 
     // The multiview dialog's run, so that tests answer it; none restores the real dialog.
     using MultiviewRunner =
@@ -268,6 +283,8 @@ private:
     [[nodiscard]] LRESULT OnTimerMessage(const CWindowMessageEvent& message);
     [[nodiscard]] CRect ClientRectForTiles(int& verticalBarsWidth, int& horizontalBarsHeight) const;
     void SetUpFrameCommands();
+    // The tests browser's main-menu commands: run by the browser, enabled as it says.
+    void SetUpBrowserCommands();
     void WatchApplicationState();
     // The documentation commands' windows, and the end of a check when the program closes.
     void SetUpDocumentation();

@@ -14,7 +14,10 @@
 #include "app/ui/CWndFrameMappa.h"
 #include "app/ui/CWndMDIChildStandard.h"
 #include "controls/COXTabClientWnd.h"
+#include "dialogs/ui/CDlg_CanaliMath.h"
+#include "dialogs/ui/CDlg_ColorChannel.h"
 #include "dialogs/ui/CDlg_ExportData.h"
+#include "dialogs/ui/CDlg_OrdineMisure.h"
 #include "platform/gdi/WindowMessages.h"
 #include "platform/gdi/WindowTimers.h"
 #include "platform/ui/CCreateContext.h"
@@ -293,6 +296,28 @@ void CMainFrame::RunDataExport(const CTLX& test) {
     if (m_dataExportHook) {
         m_dataExportHook(dialog);
     }
+    (void)dialog.DoModal();
+}
+
+bool CMainFrame::RunMathChannels(IMathChannelsDocument& document, MathChannelsMode mode) {
+    CDlg_CanaliMath dialog(mode, document, this);
+    return dialog.DoModal() == IDOK;
+}
+
+void CMainFrame::RunColourChannelDialog(IFinestra* window, ISalvaDati* settings,
+                                        const std::vector<IMisura*>& measures) {
+    if (m_doc == nullptr) {
+        return;
+    }
+    CDlg_ColorChannel dialog(*m_doc, window, settings, measures, this);
+    (void)dialog.DoModal();
+}
+
+void CMainFrame::RunChannelsOrderDialog(IFinestra* window) {
+    if (m_doc == nullptr || m_doc->GetProfile() == nullptr) {
+        return;
+    }
+    CDlg_OrdineMisure dialog(*m_doc, *m_doc->GetProfile(), window, this);
     (void)dialog.DoModal();
 }
 

@@ -6,6 +6,7 @@
 #include "charts/ui/CView_MisTimeDist.h"
 #include "charts/ui/CView_MisXY.h"
 #include "charts/ui/ViewDialogFactory.h"
+#include "panels/ManagementViewClass.h"
 #include "platform/ui/CCreateContext.h"
 #include "settings/ui/CDlg_Set.h"
 #include "settings/ui/CDlg_Set__SetTLX.h"
@@ -26,6 +27,8 @@ void RegisterViewClasses() {
     platform::RegisterRuntimeClass(CView_MisTimeDist::RuntimeClass());
     // The X-Y view.
     platform::RegisterRuntimeClass(CView_MisXY::RuntimeClass());
+    // The Management bar's panel.
+    panels::RegisterManagementViewClass();
     // The histogram view.
     platform::RegisterRuntimeClass(CView_MisIstogramma::RuntimeClass());
 }

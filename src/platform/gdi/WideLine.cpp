@@ -434,7 +434,53 @@ QRect CWideLinePen::Fill(std::uint32_t* bits, long long stride, const QRect& cli
     UseStride(stride);
     if (const SStamp* stamp = StampFor(from, to))
         return FillStamp(stamp->whole, bits, stride, clip, from, pixel);
+    if (IsLongVertical(from, to))
+        return FillVertical(bits, stride, clip, from, to, pixel);
     return FillWalked(bits, stride, clip, from, to, pixel);
+}
+
+inline bool CWideLinePen::IsLongVertical(QPoint from, QPoint to) const {
+    // Pens with stamps only: their dot is small, and the chart traces' columns are such lines.
+    return from.x() == to.x() && !m_stamps.empty() && IsNear(from) && IsNear(to);
+}
+
+QRect CWideLinePen::FillVertical(std::uint32_t* bits, long long stride, const QRect& clip,
+                                 QPoint from, QPoint to, std::uint32_t pixel) {
+    if (m_dotColumns.empty()) {
+        // The dot is convex: each of its columns is one run of rows.
+        const SStamp* dot = StampFor(QPoint(0, 0), QPoint(0, 0));
+        const SStampRun* runs = m_stampRuns.data() + dot->whole.first;
+        for (const SStampRun* r = runs; r != runs + dot->whole.count; ++r) {
+            for (int column = r->first; column < r->first + r->count; ++column) {
+                auto found =
+                    std::find_if(m_dotColumns.begin(), m_dotColumns.end(),
+                                 [column](const SDotColumn& c) { return c.column == column; });
+                if (found == m_dotColumns.end()) {
+                    m_dotColumns.push_back({column, r->row, r->row});
+                } else {
+                    found->top = std::min(found->top, r->row);
+                    found->bottom = std::max(found->bottom, r->row);
+                }
+            }
+        }
+    }
+    // The discs at both ends and the band between them leave no gap in a column.
+    const Int upper = std::min(from.y(), to.y());
+    const Int lower = std::max(from.y(), to.y());
+    CRunBounds bounds;
+    for (const SDotColumn& c : m_dotColumns) {
+        const Int x = Int{from.x()} + c.column;
+        if (x < clip.left() || x > clip.right())
+            continue;
+        const Int first = std::max<Int>(upper + c.top, clip.top());
+        const Int last = std::min<Int>(lower + c.bottom, clip.bottom());
+        if (first > last)
+            continue;
+        WriteColumn(bits, stride, x, first, last, pixel);
+        // Noted as a line along a column: the bounds take (line, first, last) transposed below.
+        bounds.Add(x, first, last);
+    }
+    return bounds.Rect(true);
 }
 
 QRect CWideLinePen::FillPolyline(std::uint32_t* bits, long long stride, const QRect& clip,
@@ -480,6 +526,8 @@ QRect CWideLinePen::FillPolyline(std::uint32_t* bits, long long stride, const QR
                     noteRect(FillStamp(set, bits, stride, clip, a, pixel));
                 }
             }
+        } else if (IsLongVertical(a, b)) {
+            noteRect(FillVertical(bits, stride, clip, a, b, pixel));
         } else {
             noteRect(FillWalked(bits, stride, clip, a, b, pixel));
         }

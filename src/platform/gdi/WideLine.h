@@ -83,12 +83,26 @@ private:
                                          std::uint32_t pixel) const;
     [[nodiscard]] QRect FillWalked(std::uint32_t* bits, long long stride, const QRect& clip,
                                    QPoint from, QPoint to, std::uint32_t pixel) const;
+    // A vertical segment too long for a stamp, as one run per column of the pen's dot.
+    [[nodiscard]] QRect FillVertical(std::uint32_t* bits, long long stride, const QRect& clip,
+                                     QPoint from, QPoint to, std::uint32_t pixel);
+    // The segment is drawn by FillVertical.
+    [[nodiscard]] bool IsLongVertical(QPoint from, QPoint to) const;
 
     int m_width;
     // By a line's distance |v| from an end (half pixels, under the width): the largest |u| with
     // u * u + v * v < width * width, the reach of the end's disc along the line.
     std::vector<long long> m_discReach;
     std::vector<SStamp> m_stamps; // by offset, when the width has them
+    // The dot's rows in each of its columns (column offset, first row, last row), made with the
+    // first vertical segment: a vertical segment covers, in each column, from the dot's first row
+    // at its upper end to the dot's last row at its lower end.
+    struct SDotColumn {
+        int column = 0;
+        int top = 0;
+        int bottom = 0;
+    };
+    std::vector<SDotColumn> m_dotColumns;
     std::vector<SStampRun> m_stampRuns;
     std::vector<long long> m_stampOffsets;
     long long m_offsetStride = 0;

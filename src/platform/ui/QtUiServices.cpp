@@ -1,6 +1,7 @@
 #include "platform/ui/QtUiServices.h"
 
 #include "platform/FileFilter.h"
+#include "platform/ui/SensorFunctionDialog.h"
 
 #include <QApplication>
 #include <QColor>
@@ -239,6 +240,13 @@ void QtUiServices::BeginWaitCursor() {
 
 void QtUiServices::EndWaitCursor() {
     QGuiApplication::restoreOverrideCursor();
+}
+
+int QtUiServices::SelectSensorFunction(QWidget* owner, sensors::SSelectFunctionRequest& request,
+                                       const std::string& title) {
+    CSensorFunctionDialog dialog(request, title,
+                                 owner != nullptr ? owner : QApplication::activeWindow());
+    return dialog.DoModal() == IDOK ? 1 : 0;
 }
 
 } // namespace platform

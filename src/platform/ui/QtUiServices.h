@@ -27,6 +27,9 @@ public:
     // QGuiApplication's override cursor, one level per call.
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
+    // The function dialog of platform/ui/SensorFunctionDialog.h.
+    int SelectSensorFunction(QWidget* owner, sensors::SSelectFunctionRequest& request,
+                             const std::string& title) override;
 };
 
 } // namespace platform

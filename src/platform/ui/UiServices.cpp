@@ -20,6 +20,11 @@ std::optional<SCredentials> IUiServices::AskCredentials(QWidget*, const std::str
     return std::nullopt;
 }
 
+int IUiServices::SelectSensorFunction(QWidget*, sensors::SSelectFunctionRequest&,
+                                      const std::string&) {
+    return 0;
+}
+
 std::vector<std::string> IUiServices::ChooseFiles(QWidget*, const SFileChooserRequest&) {
     return {};
 }

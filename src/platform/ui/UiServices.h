@@ -13,6 +13,10 @@
 class QPrinter;
 class QWidget;
 
+namespace platform::sensors {
+struct SSelectFunctionRequest;
+} // namespace platform::sensors
+
 namespace platform {
 
 // A user name and a password typed for one request; never stored or logged.
@@ -81,6 +85,10 @@ public:
     // goes back when each Begin has had its End (use ScopedWaitCursor). The base does nothing.
     virtual void BeginWaitCursor();
     virtual void EndWaitCursor();
+    // The sensors library's function and position dialog under title: 1 with the chosen codes
+    // in the request, 0 when cancelled (the request's choice then unchanged). The base answers 0.
+    virtual int SelectSensorFunction(QWidget* owner, sensors::SSelectFunctionRequest& request,
+                                     const std::string& title);
 };
 
 // Shows the wait cursor of the services in use for its life, also when left by an exception.

@@ -29,7 +29,6 @@ constexpr SLeftAlone kUnrouted[] = {
     {cmd::kExportGpx, "the GPS trajectory export is not built yet"},
     {cmd::kPrint, "printing is the analysis views' and they are not built yet"},
     {cmd::kPrintPreview, "printing is the analysis views' and they are not built yet"},
-    {cmd::kMathChannels, "the math channels dialog is not built yet"},
     {cmd::kSwitchGraphType, "removed from the Options popup when the menus are filled"},
     {cmd::kPlotSettings, "the plot settings dialog is not built yet"},
     {cmd::kSettings, "each analysis view's own settings; the views are not built yet"},

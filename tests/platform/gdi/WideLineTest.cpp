@@ -133,6 +133,7 @@ TEST(CDCLines, PolylinesOfEveryWidthFollowTheRule) {
     std::uniform_int_distribution<int> ys(-8, kHeight + 8);
     std::uniform_int_distribution<int> count(2, 6);
     std::uniform_int_distribution<int> step(-3, 3);
+    std::uniform_int_distribution<int> tall(-24, kHeight + 24);
     // Widths up to 5, and two wider pens (the widest draws without kept stamps).
     for (const int width : {1, 2, 3, 4, 5, 8, 17}) {
         for (int n = 0; n < 150; ++n) {
@@ -140,8 +141,13 @@ TEST(CDCLines, PolylinesOfEveryWidthFollowTheRule) {
             line.width = width;
             const int points = count(random);
             for (int k = 0; k < points; ++k) {
-                // Every third polyline takes short steps, as traces of many points do.
-                if (n % 3 == 0 && k > 0)
+                // Every third polyline takes short steps, as traces of many points do; every
+                // seventh runs up and down one column past the image's edges, as a trace's
+                // column of many samples does.
+                if (n % 7 == 3)
+                    line.points.emplace_back(k == 0 ? xs(random) : line.points.back().x,
+                                             tall(random));
+                else if (n % 3 == 0 && k > 0)
                     line.points.emplace_back(line.points.back().x + step(random),
                                              line.points.back().y + step(random));
                 else

@@ -135,6 +135,21 @@ void RecordingHost::RunDataExport(const CTLX& test) {
         (barToggleEnabled ? " (toggle on)" : " (toggle blocked)"));
 }
 
+bool RecordingHost::RunMathChannels(IMathChannelsDocument& document, MathChannelsMode mode) {
+    Log("MathChannels " + std::to_string(static_cast<int>(mode)) +
+        (barToggleEnabled ? " (toggle on)" : " (toggle blocked)"));
+    return onMathChannels ? onMathChannels(document, mode) : mathChannelsAnswer;
+}
+
+void RecordingHost::RunColourChannelDialog(IFinestra* window, ISalvaDati* settings,
+                                           const std::vector<IMisura*>& measures) {
+    channelDialogRuns.push_back({true, window, settings, measures, !barToggleEnabled});
+}
+
+void RecordingHost::RunChannelsOrderDialog(IFinestra* window) {
+    channelDialogRuns.push_back({false, window, nullptr, {}, !barToggleEnabled});
+}
+
 std::optional<SLapTimeParts> RecordingHost::EditLapTime(const SLapTimeParts& lapTime) {
     Log(std::string("EditLapTime") + (barToggleEnabled ? " (toggle on)" : " (toggle blocked)"));
     lapTimeRequests.push_back(lapTime);

@@ -116,6 +116,13 @@ public:
                       const std::string& name, ILayout* excluded, ILayout* preselected) override;
     // Logged as "DataExport <test name>" with the toggle state.
     void RunDataExport(const CTLX& test) override;
+    // Logged as "MathChannels <mode number>" with the toggle state; runs onMathChannels when
+    // set (a test's stand-in for the dialog), else answers mathChannelsAnswer.
+    bool RunMathChannels(IMathChannelsDocument& document, MathChannelsMode mode) override;
+    // Recorded in channelDialogRuns.
+    void RunColourChannelDialog(IFinestra* window, ISalvaDati* settings,
+                                const std::vector<IMisura*>& measures) override;
+    void RunChannelsOrderDialog(IFinestra* window) override;
     // "StartProgressWindow" in progressCalls, then a window that records its calls there (its
     // repaints in progressRepaints); none when mainWindow is false.
     std::unique_ptr<platform::IProgressWindow> StartProgressWindow() override;
@@ -134,6 +141,16 @@ public:
     ProfileFileTypes profileFileTypes;
     std::optional<SProfilesDialogAnswer> profilesAnswer;
     std::vector<SProfilesRun> profilesRuns;
+
+    // A colour-band (with its settings and measures) or channel-order dialog run.
+    struct SChannelDialogRun {
+        bool colourBands = false;
+        IFinestra* window = nullptr;
+        ISalvaDati* settings = nullptr;
+        std::vector<IMisura*> measures;
+        bool toggleBlocked = false;
+    };
+    std::vector<SChannelDialogRun> channelDialogRuns;
 
     std::vector<std::string> missingViewClasses;
     IDocumentationUi* documentationUi = nullptr; // not owned
@@ -164,6 +181,8 @@ public:
     // What the lap-time dialog was opened with, and what it answers; none: cancelled.
     std::vector<SLapTimeParts> lapTimeRequests;
     std::optional<SLapTimeParts> lapTimeAnswer;
+    std::function<bool(IMathChannelsDocument&, MathChannelsMode)> onMathChannels;
+    bool mathChannelsAnswer = false;
 };
 
 // A frame that records what was asked of it; closing it runs onClose (a view detaching).

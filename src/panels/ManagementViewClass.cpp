@@ -1,0 +1,38 @@
+#include "panels/ManagementViewClass.h"
+
+#include "panels/CViewDocManagement.h"
+#include "panels/IPanelHost.h"
+#include "platform/ui/CCreateContext.h"
+
+#include <QWidget>
+
+namespace panels {
+
+namespace {
+
+IPanelHost* HostAbove(QWidget* window) {
+    for (QWidget* w = window; w != nullptr; w = w->parentWidget()) {
+        if (auto* host = dynamic_cast<IPanelHost*>(w))
+            return host;
+    }
+    return nullptr;
+}
+
+QWidget* CreateManagementPanel(QWidget* frame, CCreateContext* /*context*/) {
+    IPanelHost* host = HostAbove(frame);
+    if (host == nullptr)
+        return new QWidget(frame);
+    auto* panel = new CViewDocManagement(*host, frame);
+    panel->OnInitialUpdate();
+    return panel;
+}
+
+const CRuntimeClass kManagementClass{"CViewDocManagement", &CreateManagementPanel};
+
+} // namespace
+
+void RegisterManagementViewClass() {
+    platform::RegisterRuntimeClass(&kManagementClass);
+}
+
+} // namespace panels
