@@ -3,6 +3,7 @@
 #include "app/CAnalyzerDoc.h"
 #include "app/ui/CAnalyzerApp.h"
 #include "charts/ui/CView_Frequency.h"
+#include "charts/ui/CView_MisIstogramma.h"
 #include "charts/ui/CView_MisTimeDist.h"
 #include "charts/ui/CView_MisXY.h"
 #include "charts/ui/ViewDialogFactory.h"
@@ -35,6 +36,8 @@ void RegisterViewClasses() {
     panels::RegisterManagementViewClass();
     // The frequency view.
     platform::RegisterRuntimeClass(CView_Frequency::RuntimeClass());
+    // The histogram view.
+    platform::RegisterRuntimeClass(CView_MisIstogramma::RuntimeClass());
 }
 
 void RegisterViewDialogs() {

@@ -28,8 +28,8 @@ TEST_F(ViewClasses, StartUpRegistersEachKindsViewUnderTheNameItsCommandCarries) 
     } kRegistered[] = {
         {WindowKind::MeasuresGraph, "CView_MisTimeDist"},
         {WindowKind::XYPlot, "CView_MisXY"},
-        // The frequency view.
         {WindowKind::Frequency, "CView_Frequency"},
+        {WindowKind::Histogram, "CView_MisIstogramma"},
     };
     const auto& commands = WindowKindCommands();
     for (const auto& row : kRegistered) {
