@@ -30,7 +30,6 @@ constexpr SLeftAlone kUnrouted[] = {
     {cmd::kPrint, "printing is the analysis views' and they are not built yet"},
     {cmd::kPrintPreview, "printing is the analysis views' and they are not built yet"},
     {cmd::kSwitchGraphType, "removed from the Options popup when the menus are filled"},
-    {cmd::kPlotSettings, "the plot settings dialog is not built yet"},
     {cmd::kSettings, "each analysis view's own settings; the views are not built yet"},
     {cmd::kRunsAligned, "the 3D scene's runs-aligned flag has no command yet"},
     {cmd::kLoadMovie, "the movie view is not built yet"},
