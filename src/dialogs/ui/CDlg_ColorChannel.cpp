@@ -166,10 +166,10 @@ QWidget* CDlg_ColorChannel::BuildModeGroup() {
 QWidget* CDlg_ColorChannel::BuildRangeGroup() {
     auto* group = new QGroupBox(this);
     auto* layout = new QVBoxLayout(group);
-    auto* specifications = new QButtonGroup(group);
+    auto* entries = new QButtonGroup(group);
     for (QRadioButton* b : {Radio(group, "Specify Bands Min and Band Width", kSpecifyWidth),
                             Radio(group, "Specify Bands Min and Max", kSpecifyMax)}) {
-        specifications->addButton(b);
+        entries->addButton(b);
         layout->addWidget(b);
     }
     const auto field = [&](const char* text, int labelId, int editId) {
@@ -215,8 +215,8 @@ void CDlg_ColorChannel::ConnectControls() {
     };
     clicked(kSmooth, &CDlg_ColorChannel::OnModeClicked);
     clicked(kBands, &CDlg_ColorChannel::OnModeClicked);
-    clicked(kSpecifyWidth, &CDlg_ColorChannel::OnSpecificationClicked);
-    clicked(kSpecifyMax, &CDlg_ColorChannel::OnSpecificationClicked);
+    clicked(kSpecifyWidth, &CDlg_ColorChannel::OnBandEntryClicked);
+    clicked(kSpecifyMax, &CDlg_ColorChannel::OnBandEntryClicked);
     clicked(kShowGreater, &CDlg_ColorChannel::OnShowCheckClicked);
     clicked(kShowLower, &CDlg_ColorChannel::OnShowCheckClicked);
     clicked(kRecompute, &CDlg_ColorChannel::Recompute);
@@ -300,7 +300,7 @@ void CDlg_ColorChannel::ShowModelValues() {
         m_mode = m_model->IsContinuous() ? ColourMode::Smooth : ColourMode::Bands;
         m_bandCount = m_model->GetBandCount();
         m_decimals = m_model->GetDecimals();
-        m_specification = static_cast<BandSpecification>(m_model->GetBandMode());
+        m_bandEntry = static_cast<BandEntry>(m_model->GetBandMode());
         m_bandsMin = m_model->GetBandMin();
         m_bandsMax = m_model->GetBandMax();
         m_bandWidth = m_model->GetBandWidth();
@@ -311,8 +311,8 @@ void CDlg_ColorChannel::ShowModelValues() {
     SelectByData(*m_decimalsList, m_decimals);
     SetChecked(this, kSmooth, m_mode == ColourMode::Smooth);
     SetChecked(this, kBands, m_mode == ColourMode::Bands);
-    SetChecked(this, kSpecifyWidth, m_specification == BandSpecification::MinAndWidth);
-    SetChecked(this, kSpecifyMax, m_specification == BandSpecification::MinAndMax);
+    SetChecked(this, kSpecifyWidth, m_bandEntry == BandEntry::MinAndWidth);
+    SetChecked(this, kSpecifyMax, m_bandEntry == BandEntry::MinAndMax);
     SetChecked(this, kShowGreater, m_showGreater);
     SetChecked(this, kShowLower, m_showLower);
     ShowRangeTexts();
@@ -362,7 +362,7 @@ void CDlg_ColorChannel::OnModeClicked() {
     Rebuild();
 }
 
-void CDlg_ColorChannel::OnSpecificationClicked() {
+void CDlg_ColorChannel::OnBandEntryClicked() {
     ReadFields();
     SetModified(true);
     if (m_mode == ColourMode::Bands) {
@@ -484,7 +484,7 @@ void CDlg_ColorChannel::WriteModel() {
     m_model->SetContinuous(m_mode == ColourMode::Smooth);
     m_bandCount = m_model->SetBandCount(SelectedData(*m_bandCountList, m_bandCount));
     m_decimals = m_model->SetDecimals(SelectedData(*m_decimalsList, m_decimals));
-    m_model->SetBandMode(static_cast<int>(m_specification));
+    m_model->SetBandMode(static_cast<int>(m_bandEntry));
     (void)m_model->SetBandMin(m_bandsMin);
     (void)m_model->SetBandMax(m_bandsMax);
     (void)m_model->SetBandWidth(m_bandWidth);
@@ -501,8 +501,7 @@ void CDlg_ColorChannel::OnOK() {
 
 void CDlg_ColorChannel::ReadFields() {
     m_mode = IsChecked(this, kSmooth) ? ColourMode::Smooth : ColourMode::Bands;
-    m_specification = IsChecked(this, kSpecifyWidth) ? BandSpecification::MinAndWidth
-                                                     : BandSpecification::MinAndMax;
+    m_bandEntry = IsChecked(this, kSpecifyWidth) ? BandEntry::MinAndWidth : BandEntry::MinAndMax;
     m_showGreater = IsChecked(this, kShowGreater);
     m_showLower = IsChecked(this, kShowLower);
     const auto read = [](const CXEdit* edit, float& value) {
@@ -519,7 +518,7 @@ void CDlg_ColorChannel::ReadFields() {
 void CDlg_ColorChannel::ReadRange() {
     ReadFields();
     const auto count = static_cast<float>(m_bandCount);
-    if (m_specification == BandSpecification::MinAndMax) {
+    if (m_bandEntry == BandEntry::MinAndMax) {
         m_bandWidth = (m_bandsMax - m_bandsMin) / count;
     } else {
         m_bandsMax = m_bandsMin + count * m_bandWidth;
@@ -550,8 +549,8 @@ void CDlg_ColorChannel::EnableByMode() {
                          kBandList, kSpecifyWidth, kSpecifyMax, kMinLabel, kMinEdit}) {
         EnableDlgItem(id, bands);
     }
-    const bool maxField = bands && m_specification == BandSpecification::MinAndMax;
-    const bool widthField = bands && m_specification == BandSpecification::MinAndWidth;
+    const bool maxField = bands && m_bandEntry == BandEntry::MinAndMax;
+    const bool widthField = bands && m_bandEntry == BandEntry::MinAndWidth;
     EnableDlgItem(kMaxLabel, maxField);
     EnableDlgItem(kMaxEdit, maxField);
     EnableDlgItem(kWidthLabel, widthField);

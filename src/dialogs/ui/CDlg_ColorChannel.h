@@ -51,7 +51,7 @@ public:
 
     // The stored numbers of the model's smooth flag and band mode.
     enum class ColourMode : int { Smooth = 0, Bands = 1 };
-    enum class BandSpecification : int { MinAndWidth = 0, MinAndMax = 1 };
+    enum class BandEntry : int { MinAndWidth = 0, MinAndMax = 1 };
 
     // measures: the window's measures in their order; those the user may not colour by are
     // left out of the list.
@@ -89,7 +89,7 @@ private:
 
     void OnChannelSelected();
     void OnModeClicked();
-    void OnSpecificationClicked();
+    void OnBandEntryClicked();
     void OnShowCheckClicked();
     void OnRangeEdited();
     void OnColourChanged();
@@ -124,7 +124,7 @@ private:
     ColourMode m_mode = ColourMode::Bands;
     int m_bandCount = 4;
     int m_decimals = 2;
-    BandSpecification m_specification = BandSpecification::MinAndMax;
+    BandEntry m_bandEntry = BandEntry::MinAndMax;
     float m_bandsMin = 0.0F;
     float m_bandsMax = 0.0F;
     float m_bandWidth = 0.0F;

@@ -189,7 +189,7 @@ TEST_F(ColourChannelTest, OpensOnTheSettingsChannelWithTheModelsBandsHighestFirs
         EXPECT_FALSE(Enabled(id)) << id;
     }
     EXPECT_TRUE(Enabled(Dlg::kChannelList));
-    // By the specification only the width field is open, the maximum follows.
+    // Bands given by minimum and width: only the width field is open, the maximum follows.
     EXPECT_TRUE(Enabled(Dlg::kWidthEdit));
     EXPECT_FALSE(Enabled(Dlg::kMaxEdit));
 }
@@ -208,7 +208,7 @@ TEST_F(ColourChannelTest, RebuiltBandsReadTopToBottomWithTheChosenDecimals) {
     EXPECT_EQ(Labels().front(), "> 40.00");
 }
 
-TEST_F(ColourChannelTest, TheRangeGivesTheWidthOrTheMaximumByTheSpecification) {
+TEST_F(ColourChannelTest, TheRangeGivesTheWidthOrTheMaximumByTheBandEntry) {
     struct Case {
         const char* name;
         int mode;
