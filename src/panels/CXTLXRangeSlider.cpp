@@ -343,35 +343,31 @@ void CXTLXRangeSlider::DrawLapBackground(CDC& dc, const panels::SRangeSliderGeom
     CGdiObject* oldPen = dc.SelectStockObject(BLACK_PEN);
     dc.Rectangle(g.plot);
     CBrush grid(m_range->gridColour);
+    const std::vector<STrace> traces = ShownTraces();
     for (int lap = m_visible.first; lap >= 0 && lap <= m_visible.last; ++lap) {
         const SLapCell& cell = m_cells[static_cast<std::size_t>(lap)];
         if (panels::CellSpan(cell, Axis()) <= 0.0 || cell.cell.IsRectEmpty())
             continue;
         dc.FillSolidRect(cell.cell, cell.fillColour);
         dc.FrameRect(cell.cell, &grid);
-        DrawTraces(dc, cell, g);
+        for (const STrace& trace : traces)
+            DrawTrace(dc, cell, trace, g);
     }
     dc.SelectObject(oldPen);
     dc.SelectObject(oldBrush);
 }
 
-void CXTLXRangeSlider::DrawTraces(CDC& dc, const SLapCell& cell,
-                                  const panels::SRangeSliderGeometry& g) {
+std::vector<CXTLXRangeSlider::STrace> CXTLXRangeSlider::ShownTraces() const {
+    std::vector<STrace> traces;
     ILayout* layout = m_profile != nullptr ? m_profile->GetCurrentLayout() : nullptr;
     IFinestra* window = layout != nullptr ? layout->GetCurrentWindow() : nullptr;
     const CTLXTrattoList* list = m_test->GetSegmentList();
+    // The traces come from the test's first shown segment; none without one.
     CTLXTratto* segment = list != nullptr && list->GetCount() > 0 ? list->GetAt(0) : nullptr;
-    if (window == nullptr || segment == nullptr || g.plot.Width() <= 0)
-        return;
+    if (window == nullptr || segment == nullptr)
+        return traces;
     std::vector<IMisura*> measures;
     m_profile->GetWindowMeasures(window, measures, false);
-    const bool distance = DistanceBase();
-    const double perPixel = m_visible.total / g.plot.Width();
-    // Where the window's left end falls inside the lap, on the lap's own absolute axis.
-    const double axisLeft = distance ? m_range->left : std::trunc(m_range->left);
-    const double into = std::max(0.0, axisLeft - panels::CellStart(cell, Axis()));
-    const double start = distance ? static_cast<double>(cell.startDistance) + into
-                                  : static_cast<double>(cell.startTimeMs) + std::trunc(into);
     for (IMisura* measure : measures) {
         if (measure == nullptr || !measure->IsShown(window))
             continue;
@@ -382,29 +378,45 @@ void CXTLXRangeSlider::DrawTraces(CDC& dc, const SLapCell& cell,
         const std::string unit = copy != nullptr ? copy->GetUnitText() : std::string();
         const double lo = measure->GetMinValue(unit);
         const double hi = measure->GetMaxValue(unit);
+        // Equal limits leave no scale to draw by.
         if (hi == lo)
             continue;
-        const double s = (cell.cell.top - cell.cell.bottom) / (hi - lo);
-        const double o = cell.cell.bottom + 0.5 - lo * s;
-        const auto y = [&](double at) {
-            const double v =
-                distance ? m_test->GetChannelValueAtDistance(channel, static_cast<float>(at))
-                         : m_test->GetChannelValueAtTime(channel, static_cast<std::uint32_t>(at));
-            if (!std::isfinite(v))
-                return g.plot.bottom;
-            const double row = std::clamp(v * s + o, static_cast<double>(g.plot.top),
-                                          static_cast<double>(g.plot.bottom));
-            return static_cast<int>(row);
-        };
-        CPen pen(PS_INSIDEFRAME, 1, m_profile->GetMeasureColour(segment->GetId(), measure));
-        CPen* oldPen = dc.SelectObject(&pen);
-        dc.MoveTo(cell.cell.left, y(start));
-        for (int x = cell.cell.left; x < cell.cell.right; ++x) {
-            const double step = (x - cell.cell.left) * perPixel;
-            dc.LineTo(x, y(start + (distance ? step : std::trunc(step))));
-        }
-        dc.SelectObject(oldPen);
+        traces.push_back({channel, lo, hi, m_profile->GetMeasureColour(segment->GetId(), measure)});
     }
+    return traces;
+}
+
+void CXTLXRangeSlider::DrawTrace(CDC& dc, const SLapCell& cell, const STrace& trace,
+                                 const panels::SRangeSliderGeometry& g) {
+    if (g.plot.Width() <= 0)
+        return;
+    const bool distance = DistanceBase();
+    const double perPixel = m_visible.total / g.plot.Width();
+    // Where the window's left end falls inside the lap, on the lap's own absolute axis.
+    const double axisLeft = distance ? m_range->left : std::trunc(m_range->left);
+    const double into = std::max(0.0, axisLeft - panels::CellStart(cell, Axis()));
+    const double start = distance ? static_cast<double>(cell.startDistance) + into
+                                  : static_cast<double>(cell.startTimeMs) + std::trunc(into);
+    const double s = (cell.cell.top - cell.cell.bottom) / (trace.hi - trace.lo);
+    const double o = cell.cell.bottom + 0.5 - trace.lo * s;
+    const auto y = [&](double at) {
+        const double v =
+            distance ? m_test->GetChannelValueAtDistance(trace.channel, static_cast<float>(at))
+                     : m_test->GetChannelValueAtTime(trace.channel, static_cast<std::uint32_t>(at));
+        // A value that is no number sits on the plot's bottom edge.
+        if (!std::isfinite(v))
+            return g.plot.bottom;
+        return static_cast<int>(std::clamp(v * s + o, static_cast<double>(g.plot.top),
+                                           static_cast<double>(g.plot.bottom)));
+    };
+    CPen pen(PS_INSIDEFRAME, 1, trace.colour);
+    CPen* oldPen = dc.SelectObject(&pen);
+    dc.MoveTo(cell.cell.left, y(start));
+    for (int x = cell.cell.left; x < cell.cell.right; ++x) {
+        const double step = (x - cell.cell.left) * perPixel;
+        dc.LineTo(x, y(start + (distance ? step : std::trunc(step))));
+    }
+    dc.SelectObject(oldPen);
 }
 
 void CXTLXRangeSlider::DrawTopBar(CDC& dc, const panels::SRangeSliderGeometry& g) {

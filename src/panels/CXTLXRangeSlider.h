@@ -158,7 +158,16 @@ private:
     void DrawBackground(CDC& dc, const CRect& client);
     void BuildCache(CDC& dc, const panels::SRangeSliderGeometry& g);
     void DrawLapBackground(CDC& dc, const panels::SRangeSliderGeometry& g);
-    void DrawTraces(CDC& dc, const SLapCell& cell, const panels::SRangeSliderGeometry& g);
+    // One shown measure of the current window that the test has, with its display limits.
+    struct STrace {
+        int channel = -1;
+        double lo = 0.0;
+        double hi = 0.0;
+        COLORREF colour = 0;
+    };
+    [[nodiscard]] std::vector<STrace> ShownTraces() const;
+    void DrawTrace(CDC& dc, const SLapCell& cell, const STrace& trace,
+                   const panels::SRangeSliderGeometry& g);
     void DrawTopBar(CDC& dc, const panels::SRangeSliderGeometry& g);
     void DrawBands(CDC& dc, const panels::SRangeSliderGeometry& g);
     void DrawLapLabels(CDC& dc);
