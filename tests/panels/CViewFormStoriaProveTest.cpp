@@ -294,9 +294,13 @@ TEST_F(TestLapsPanelTest, LapCommandsActOnTheRememberedLapOfTheSelectedTest) {
         (void)SendCommand(panel.get(), static_cast<int>(c.command), 0, nullptr);
         EXPECT_EQ(doc.calls, c.calls);
     }
-    // Without a selected test the click is refused.
+    // Without a selected test the click is refused and the commands do nothing.
     (void)panel->GetTabs()->DeleteAllItems();
     EXPECT_EQ(SendMessage(panel.get(), rightClick, 0, -1), 0);
+    doc.calls.clear();
+    for (const unsigned command : {cmd::kShowLap, cmd::kHideLap, cmd::kShowAllLaps})
+        (void)SendCommand(panel.get(), static_cast<int>(command), 0, nullptr);
+    EXPECT_TRUE(doc.calls.empty());
 }
 
 TEST_F(TestLapsPanelTest, TheSlidersPopupReachesTheDocumentThroughThePanel) {

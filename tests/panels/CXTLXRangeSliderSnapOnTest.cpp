@@ -62,6 +62,40 @@ TEST_F(SnapSliderTest, DisabledLapsTakeNoRoomAndEachCellCarriesItsCheckBox) {
     }
 }
 
+TEST_F(SnapSliderTest, TracesStartAtTheWindowsPlaceInsideTheirLap) {
+    testsupport::SPanelTestSpec spec = ThreeLaps(true);
+    spec.channels = {testsupport::SPanelChannel{"Rising", "V", 0, 0}};
+    IMisura* rising = Measure("Rising", "V", 1, 0.0F, 4000.0F);
+    speed->SetShown(graph, false);
+    // On the enabled axis 70000 lies 10 s into lap 2, which starts at 130000 on its own.
+    range.minimum = 0;
+    range.maximum = 140000;
+    range.left = 70000;
+    range.right = 140000;
+    range.Normalise();
+    CTLX* test = Attach(spec, {0});
+    const int channel = test->FindChannelByName("Rising");
+    const std::string unit = test->GetSegmentList()->GetAt(0)->GetMisura(channel)->GetUnitText();
+    (void)rising->SetMinValue(unit, 0.0F);
+    (void)rising->SetMaxValue(unit, 4000.0F);
+    slider->caches.clear();
+    slider->InvalidateBackground();
+    CRecordingDC dc(CSize(440, 100));
+    slider->OnPaint(dc);
+    ASSERT_EQ(slider->caches.size(), 1U);
+    const std::vector<SDrawRecord> lines = slider->caches.back()->RecordsOf(SDrawRecord::Op::Line);
+    ASSERT_FALSE(lines.empty());
+    // Plot 30 .. 100 over the limits 0 .. 4000.
+    const auto row = [&](std::uint32_t t) {
+        const double s = (30.0 - 100.0) / 4000.0;
+        return static_cast<int>(test->GetChannelValueAtTime(channel, t) * s + 100.5);
+    };
+    EXPECT_EQ(lines.front().points[0], CPoint(10, row(140000)));
+    // Neither the window's axis value nor the lap's own start.
+    EXPECT_NE(row(140000), row(70000));
+    EXPECT_NE(row(140000), row(130000));
+}
+
 TEST_F(SnapSliderTest, ABoxThatDoesNotFitItsCellIsNeitherDrawnNorClicked) {
     range.minimum = 0;
     range.maximum = 140000;

@@ -474,6 +474,17 @@ TEST_F(RangeSliderTest, RightClickTellsTheParentThenOffersTheLapCommands) {
     }
 }
 
+TEST_F(RangeSliderTest, ADismissedPopupSendsNoCommand) {
+    ChooseWindow(0, 240000);
+    Attach(ThreeLaps(), {0});
+    parent.Log().Clear();
+    const CPopupMenu::ScopedAnswerHook dismiss([](const CPopupMenu&) { return 0; });
+    RightClick(CPoint(300, 50));
+    EXPECT_EQ(parent.Log().Of(RegisterWindowMessage(gdi::kMsgRangeRightClick)).size(), 1U);
+    EXPECT_TRUE(parent.Log().Commands().empty());
+    EXPECT_TRUE(doc.calls.empty());
+}
+
 TEST_F(RangeSliderTest, WheelZoomsPerNotchAroundThePointerAndIgnoresSidewaysScrolls) {
     struct SCase {
         QPoint angle;
@@ -496,6 +507,8 @@ TEST_F(RangeSliderTest, WheelZoomsPerNotchAroundThePointerAndIgnoresSidewaysScro
 TEST_F(RangeSliderTest, TheTooltipGivesTheLapUnderThePointer) {
     ChooseWindow(0, 240000);
     CTLX* test = Attach(ThreeLaps(), {0});
+    // From elsewhere first: a move to where the pointer already is reports nothing.
+    Move(CPoint(290, 60));
     Move(CPoint(300, 50));
     EXPECT_TRUE(slider->GetToolTip().IsActive());
     EXPECT_EQ(slider->GetToolTip().GetText(slider),

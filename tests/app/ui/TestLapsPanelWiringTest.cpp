@@ -22,6 +22,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 
+#include <cstdlib>
+
 namespace {
 
 class TestLapsPanelWiring : public testsupport::AnalyzerAppTest {
@@ -77,6 +79,11 @@ TEST_F(TestLapsPanelWiring, TheBarsPanelAttachesShowsTheTestAndMovesASegmentByIt
     SendMouse(slider, QEvent::MouseMove, centre + QPoint(40, 0), Qt::LeftButton);
     SendMouse(slider, QEvent::MouseButtonRelease, centre + QPoint(40, 0), Qt::NoButton);
     EXPECT_GT(segment->GetWindowStartTime(), before);
+    if (const char* out = std::getenv("TEST_LAPS_SCREENSHOT")) {
+        frame->show();
+        QApplication::processEvents();
+        (void)frame->grab().save(out);
+    }
 
     frame->ResetPanelsForDocument(doc);
     EXPECT_EQ(panel->GetDocument(), nullptr);
