@@ -261,9 +261,7 @@ bool CDlg_CanaliMath::eventFilter(QObject* watched, QEvent* event) {
             StoreSelection();
         }
     }
-    if (FilterToolEvent(watched, event)) {
-        return true;
-    }
+    FilterToolEvent(watched, event);
     return CDialog::eventFilter(watched, event);
 }
 

@@ -167,7 +167,8 @@ private:
     QWidget* BuildToolsRow();
     QWidget* BuildFormulaRow();
     void ConnectTools();
-    [[nodiscard]] bool FilterToolEvent(QObject* watched, QEvent* event);
+    // The constant fields' focus losses.
+    void FilterToolEvent(QObject* watched, QEvent* event);
     void FillFormulaLists();
     // A double-click on an item of a formula list: its text (a function's with its argument
     // hint) replaces the formula's selection.

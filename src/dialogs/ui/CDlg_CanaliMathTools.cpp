@@ -149,7 +149,7 @@ void CDlg_CanaliMath::ConnectTools() {
     m_constantValue->installEventFilter(this);
 }
 
-bool CDlg_CanaliMath::FilterToolEvent(QObject* watched, QEvent* event) {
+void CDlg_CanaliMath::FilterToolEvent(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         if (watched == m_constantName) {
             OnConstantNameLeft();
@@ -157,7 +157,6 @@ bool CDlg_CanaliMath::FilterToolEvent(QObject* watched, QEvent* event) {
             OnConstantValueLeft();
         }
     }
-    return false; // the fields still see their events
 }
 
 // --- Formula lists ---------------------------------------------------------------------------

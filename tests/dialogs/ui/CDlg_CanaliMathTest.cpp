@@ -230,6 +230,7 @@ TEST_F(MathDialog, RenameRefusesTakenNamesAndRenamesTheItemInPlace) {
     EXPECT_EQ(std::vector<std::string>(ids.end() - 2, ids.end()),
               (std::vector<std::string>{"A", "Faster"}));
     EXPECT_EQ(std::count(ids.begin(), ids.end(), "B"), 0);
+    EXPECT_EQ(ListTexts(*d, CDlg_CanaliMath::kIdentifierList), ids);
 }
 
 TEST_F(MathDialog, AnEditSurvivesAVisitToAnotherTab) {
