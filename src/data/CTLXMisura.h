@@ -3,7 +3,8 @@
 // spectrum and histogram of a stretch, and the editable settings of its channel record. It
 // holds no samples of its own: it reads the test's tables by channel index, so a table that
 // grows or moves never leaves it pointing at freed memory. The FFT and the histogram are made on
-// first use. User-interface thread only.
+// first use, and a window recorded for them is computed when they are first read.
+// User-interface thread only.
 
 #include <cstdint>
 #include <memory>
@@ -85,9 +86,9 @@ public:
     // histogram unchanged for (fewer than 4 samples for the spectrum, none or a class count the
     // histogram refuses) leaves the one recorded before, or computed before, as it was. Returns
     // the rate the spectrum has once read.
-    float RequestSpectrum(std::uint32_t startMs, std::uint32_t lengthMs);
+    [[nodiscard]] float RequestSpectrum(std::uint32_t startMs, std::uint32_t lengthMs);
     // True when ComputeHistogram without bounds would have computed (and raised the peaks).
-    bool RequestHistogram(std::uint32_t startMs, std::uint32_t lengthMs, int bins);
+    [[nodiscard]] bool RequestHistogram(std::uint32_t startMs, std::uint32_t lengthMs, int bins);
     // The sample rate the spectrum has, or has once its recorded window is transformed; 0 before
     // any spectrum. No transform.
     [[nodiscard]] float GetSpectrumRate() const;
@@ -193,7 +194,7 @@ private:
         float low = 0.0F;
         float high = 0.0F;
     };
-    // The bounds a histogram takes: given, else the profile measure's (null when the profile
+    // The bounds a histogram takes: given, else the profile measure's (false when the profile
     // has no measure of the name), else the record's range. Sets the profile measure.
     [[nodiscard]] bool HistogramBounds(const float* low, const float* high, float& lo, float& hi);
     // The rate a transform of the window gives; 0 where the transform leaves the spectrum as
