@@ -74,7 +74,11 @@ void CXTLXRangeSlider::SetTest(IPanelDocument* document, CTLX* test, SRangeSelec
     m_document = document;
     m_test = test;
     m_range = range;
+    // A drag or a held arrow does not outlive the test it was on (the release may never come).
     m_draggedBand = -1;
+    m_dragging = false;
+    m_arrowHeld = false;
+    (void)KillTimer(this, kRepeatTimer);
     if (!Attached() || m_range == nullptr) {
         AllocLapCells(0);
         InvalidateBackground();

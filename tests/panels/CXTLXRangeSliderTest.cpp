@@ -319,6 +319,24 @@ TEST_F(RangeSliderTest, HeldArrowsStepAtOnceAndOnEveryTick) {
     }
 }
 
+TEST_F(RangeSliderTest, AttachingAgainEndsADragOrAHeldArrowOfTheTestBefore) {
+    ChooseWindow();
+    CTLX* test = Attach(ThreeLaps(), {1});
+    Press(CPoint(5, 7));
+    ASSERT_TRUE(slider->IsArrowHeld());
+    // Detached while the button is down: the release never reaches the test.
+    slider->SetTest(&doc, nullptr, nullptr);
+    EXPECT_FALSE(slider->IsArrowHeld());
+    EXPECT_FALSE(platform::IsTimerSet(slider, CXTLXRangeSlider::kRepeatTimer));
+    Release(CPoint(5, 7));
+    slider->SetTest(&doc, test, &range);
+    Press(CPoint(115, 7));
+    EXPECT_TRUE(slider->IsDragging());
+    slider->SetTest(&doc, test, &range);
+    EXPECT_FALSE(slider->IsDragging());
+    Release(CPoint(115, 7));
+}
+
 TEST_F(RangeSliderTest, BandDragMovesTheSegmentStartOnlyWhenTheWholeMillisecondChanges) {
     ChooseWindow(0, 240000);
     CTLX* test = Attach(ThreeLaps(), {1});
