@@ -313,6 +313,14 @@ TEST_F(HistogramView, ActivationRerunsTheStoredArrangement) {
     ShowMeasures(1);
     Settings().SetTipoGrafico(2);
     OpenView();
+    // The frame's showing activated the view before its initial update, as in the program:
+    // the pushed button got no tip from the initial update either.
+    for (const int id : {1010, 1011, 1012}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(Button(id).GetState() != 0, id == 1011);
+        EXPECT_EQ(view->GetToolTip().GetText(&Button(id)).empty(), id == 1011);
+        EXPECT_EQ(Button(id).GetToolTipText().empty(), id == 1011);
+    }
     mainFrame->calls.clear();
     view->OnActivateView(true, view, nullptr);
     ASSERT_FALSE(mainFrame->calls.empty());
