@@ -532,6 +532,51 @@ TEST_F(FrequencyView, ArrangementButtonsLeaveTipsOnTheOtherTwoAndTheRestKeepThei
     EXPECT_EQ(Settings().GetArrangement(), 0);
 }
 
+TEST_F(FrequencyView, HintsRepaintAtOnceLaterOrNotAtAll) {
+    CTLX* test = AddTest("A", {k100Hz});
+    (void)Show(test, 0);
+    OpenView();
+    auto* counter = new testsupport::PaintCounter(view); // the view's child
+    enum class Repaint { None, Now, Later };
+    const struct {
+        ViewHint hint;
+        Repaint repaint;
+    } cases[] = {{ViewHint::Redraw, Repaint::None},
+                 {ViewHint::CursorMoved, Repaint::None},
+                 {ViewHint::TrackMapChanged, Repaint::None},
+                 {ViewHint::ReferenceSpeedChanged, Repaint::Later},
+                 {ViewHint::VisibleRangeChanged, Repaint::Later},
+                 {ViewHint::DeltaModeChanged, Repaint::None},
+                 {ViewHint::ShownSegmentsChanged, Repaint::None},
+                 {ViewHint::TestLapsChanged, Repaint::Later},
+                 {ViewHint::LapShown, Repaint::Later},
+                 {ViewHint::LapHidden, Repaint::Now},
+                 {ViewHint::SegmentMoved, Repaint::Later},
+                 {ViewHint::ArrangementChanged, Repaint::Later},
+                 {ViewHint::ChannelIdReplaced, Repaint::None},
+                 {ViewHint::Unused22, Repaint::Later},
+                 {ViewHint::Unused27, Repaint::None},
+                 {ViewHint::MathChannelsChanged, Repaint::Later},
+                 {ViewHint::ApplicationActivated, Repaint::None},
+                 {ViewHint::Unused30, Repaint::Now},
+                 {ViewHint::LayoutWindowsOpened, Repaint::Now},
+                 {ViewHint::LayoutListChanged, Repaint::Now},
+                 {ViewHint::ViewActivated, Repaint::None},
+                 {ViewHint::Unused37, Repaint::None},
+                 {ViewHint::ChannelRangeChanged, Repaint::Later},
+                 {static_cast<ViewHint>(39), Repaint::None}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.hint));
+        QApplication::processEvents();
+        counter->paints = 0;
+        view->OnUpdate(static_cast<IDocumentView*>(nullptr), c.hint, HintPayload{});
+        const int atOnce = counter->paints;
+        QApplication::processEvents();
+        EXPECT_EQ(atOnce > 0, c.repaint == Repaint::Now);
+        EXPECT_EQ(counter->paints > 0, c.repaint != Repaint::None);
+    }
+}
+
 TEST_F(FrequencyView, TestsComingAndGoingRefreshTheTabsKeepTheZoomAndTheLastOneCloses) {
     CTLX* a = AddTest("A", {k100Hz});
     (void)Show(a, 0);
