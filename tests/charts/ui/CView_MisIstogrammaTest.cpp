@@ -79,13 +79,14 @@ protected:
 
     // A test of two 20 s laps with channels "C0", "C1", ... at 100 Hz, their values by code; the
     // measures range from 0 to 100 with their own colours.
-    CTLX* AddTest(const std::string& name, const std::vector<ValueOfSample>& channels) {
-        const int count = 2 * kSamplesPerLap + 1;
+    CTLX* AddTest(const std::string& name, const std::vector<ValueOfSample>& channels,
+                  std::int16_t laps = 2) {
+        const int count = laps * kSamplesPerLap + 1;
         testsupport::TlxFixture f;
         f.header.version = 600;
         f.header.fileName = name + ".tlx";
         f.info.testName = name;
-        for (std::int16_t lap = 1; lap <= 2; ++lap) {
+        for (std::int16_t lap = 1; lap <= laps; ++lap) {
             testsupport::FixtureLap l;
             l.run = 1;
             l.number = lap;
@@ -714,6 +715,47 @@ TEST_F(HistogramView, PagesCountTheListingAndTheChartIsOnTheLast) {
         }
     }
     EXPECT_GT(coloured, 50);
+}
+
+TEST_F(HistogramView, ThePagesFollowTheListingOfEveryJob) {
+    // One test of three shown laps: its 8 lines and one per shown pair of measure and lap.
+    std::vector<ValueOfSample> channels(10, QuarterAt(5, 25));
+    CTLX* test = AddTest("A", channels, 3);
+    for (int lap = 0; lap < 3; ++lap) {
+        (void)Show(test, lap);
+    }
+    ShowMeasures(10);
+    OpenView();
+    const struct {
+        int shown;
+        bool landscape;
+        int lines;
+        int pages;
+    } cases[] = {
+        {2, true, 55, 1},   // (6 + 8) / 55 + 1
+        {4, true, 55, 1},   // 12 + 8 = 20 leaves the chart its 35 lines
+        {5, true, 55, 2},   // 15 + 8 = 23 > 55 - 35: the chart needs a page of its own
+        {10, false, 76, 1}, // upright again after a job across: 38 <= 76 - 35
+        {0, false, 76, 1},  // the test's lines alone
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.shown << (c.landscape ? " across" : " upright"));
+        for (int k = 0; k < 10; ++k) {
+            profile->FindMeasure("C" + std::to_string(k))->SetShown(window, k < c.shown);
+        }
+        CRecordingDC printerDC(CSize(10, 10));
+        printerDC.SetDeviceCaps(HORZRES, c.landscape ? 2000 : 1000);
+        printerDC.SetDeviceCaps(VERTRES, c.landscape ? 1000 : 2000);
+        QPrinter printer;
+        PrintInfo info;
+        info.printer = &printer;
+        info.direct = true;
+        info.printerDC = &printerDC;
+        ASSERT_TRUE(view->OnPreparePrinting(&info));
+        EXPECT_EQ(view->GetPrintLinesPerPage(), c.lines);
+        EXPECT_EQ(view->GetPrintPageCount(), c.pages);
+        EXPECT_EQ(info.GetMaxPage(), static_cast<UINT>(c.pages));
+    }
 }
 
 // --- Hints, reopening, clicks before drawing ----------------------------------------------------
