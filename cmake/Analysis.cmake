@@ -1,6 +1,6 @@
 # Target helpers shared by every folder: one call per CMakeLists.txt.
 #
-#   analysis_library(<name> TIER core|gui|ui [QT_CORE] [QT_PRIVATE] SOURCES ...
+#   analysis_library(<name> TIER core|gui|ui [QT_CORE] [QT_PRIVATE] SOURCES ... [SEPARATE ...]
 #                    [DEPS ...] [PRIVATE_DEPS ...] [LIBS ...] [PRIVATE_LIBS ...] [QT ...]
 #                    [NEVER_DEPS ...])
 #       static library analysis_<name>; DEPS are other analysis_* libraries (by short or full
@@ -10,7 +10,9 @@
 #       Core, Gui and Widgets are public and the others (printing, OpenGL, multimedia) private;
 #       QT_PRIVATE makes them all private, for a library whose headers include no Qt.
 #       NEVER_DEPS are libraries it must not reach, directly or through any of its dependencies
-#       (a configure error, checked with the tiers).
+#       (a configure error, checked with the tiers). The SOURCES are compiled a few at a time as
+#       one unit (a unity build); SEPARATE sources, whose file-local names clash with another
+#       source's, are compiled alone.
 #   analysis_test(<name> SOURCES ... [SEPARATE ...] [DEPS ...] [LIBS ...] [LABELS ...] [QT_APP])
 #       GoogleTest binary test_<name>, discovered by ctest, each test labelled test_<name> and
 #       LABELS (such as net: needs the local test servers); QT_APP gives it a QApplication main.
@@ -49,8 +51,8 @@ set(ANALYSIS_PCH_QT_WIDGETS ${ANALYSIS_PCH_QT_GUI} <QAction> <QApplication> <QCh
     <QPushButton> <QTimer> <QVBoxLayout> <QWidget>)
 # A target of fewer compiled units than this gains nothing from precompiling.
 set(ANALYSIS_PCH_MIN_UNITS 3)
-# Test sources per unity unit: enough to share the headers' parsing, few enough to keep the
-# build parallel and a change's recompile small.
+# Sources per unity unit: enough to share the headers' parsing, few enough to keep the build
+# parallel and a change's recompile small.
 set(ANALYSIS_UNITY_BATCH 8)
 
 function(_analysis_full_name out short)
@@ -97,15 +99,47 @@ function(_analysis_full_names out)
     set(${out} ${full_names} PARENT_SCOPE)
 endfunction()
 
+# A unity build compiles the sources a few at a time as one unit; the separate ones alone. Sets
+# units_out to the number of units compiled.
+function(_analysis_unity target units_out sources separate_sources)
+    list(LENGTH sources units)
+    list(LENGTH separate_sources separate)
+    if(ANALYSIS_UNITY_BUILD)
+        set_target_properties(${target} PROPERTIES
+            UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ANALYSIS_UNITY_BATCH})
+        set_source_files_properties(${separate_sources} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        # g++ takes an included source for a header and warns of the types it declares in an
+        # unnamed namespace (the tests' fixtures, file-local helpers) used by other types.
+        target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+        math(EXPR units "(${units} + ${ANALYSIS_UNITY_BATCH} - 1) / ${ANALYSIS_UNITY_BATCH}")
+    endif()
+    math(EXPR units "${units} + ${separate}")
+    # With more code in one unit, g++ 12 inlines std::string's copies deeper and reports
+    # out-of-bounds, overlapping and over-long copies inside them that cannot happen (short
+    # literals moved into strings); those reports are not about this code.
+    if(ANALYSIS_UNITY_BUILD OR ANALYSIS_PRECOMPILED_HEADERS)
+        set(gcc12 "$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>")
+        foreach(warning IN ITEMS array-bounds restrict stringop-overread stringop-overflow)
+            target_compile_options(${target} PRIVATE $<${gcc12}:-Wno-${warning}>)
+        endforeach()
+    endif()
+    # A unity unit includes its sources by absolute path: __FILE__ (in every assertion) is made
+    # relative to the checkout, so that the unit compiles the same in a clone elsewhere and the
+    # compiler cache reuses it.
+    target_compile_options(${target} PRIVATE -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
+    set(${units_out} ${units} PARENT_SCOPE)
+endfunction()
+
 function(analysis_library name)
     cmake_parse_arguments(ARG "QT_CORE;QT_PRIVATE" "TIER"
-        "SOURCES;DEPS;PRIVATE_DEPS;LIBS;PRIVATE_LIBS;QT;NEVER_DEPS" ${ARGN})
+        "SOURCES;SEPARATE;DEPS;PRIVATE_DEPS;LIBS;PRIVATE_LIBS;QT;NEVER_DEPS" ${ARGN})
     if(NOT ARG_TIER MATCHES "^(core|gui|ui)$")
         message(FATAL_ERROR "analysis_library(${name}): TIER must be core, gui or ui")
     endif()
     set(target analysis_${name})
-    add_library(${target} STATIC ${ARG_SOURCES})
+    add_library(${target} STATIC ${ARG_SOURCES} ${ARG_SEPARATE})
     _analysis_common(${target})
+    _analysis_unity(${target} units "${ARG_SOURCES}" "${ARG_SEPARATE}")
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     # Test- and benchmark-support libraries live under tests/ and bench/ and are included from
     # there.
@@ -136,7 +170,6 @@ function(analysis_library name)
     target_link_libraries(${target} PRIVATE ${private_deps} ${qt_private} ${ARG_PRIVATE_LIBS})
     set_property(GLOBAL APPEND PROPERTY ANALYSIS_LIBRARIES ${target})
     set_property(GLOBAL PROPERTY ANALYSIS_TIER_${target} ${ARG_TIER})
-    list(LENGTH ARG_SOURCES units)
     set_property(GLOBAL PROPERTY ANALYSIS_UNITS_${target} ${units})
     # The tier check covers what the sources use as well as what the headers show.
     set_property(GLOBAL PROPERTY ANALYSIS_DEPS_${target} ${deps} ${private_deps})
@@ -206,31 +239,7 @@ function(analysis_test name)
     list(TRANSFORM libs REPLACE "^Qt6::Test$" analysis_qt_test)
     target_link_libraries(${target} PRIVATE ${deps} ${libs} ${main} GTest::gtest GTest::gmock)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
-    list(LENGTH ARG_SOURCES units)
-    list(LENGTH ARG_SEPARATE separate)
-    if(ANALYSIS_UNITY_BUILD)
-        set_target_properties(${target} PROPERTIES
-            UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ANALYSIS_UNITY_BATCH})
-        set_source_files_properties(${ARG_SEPARATE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-        # g++ takes an included source for a header and warns of its fixtures, which live in an
-        # unnamed namespace and are the bases of the tests.
-        target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
-        math(EXPR units "(${units} + ${ANALYSIS_UNITY_BATCH} - 1) / ${ANALYSIS_UNITY_BATCH}")
-    endif()
-    math(EXPR units "${units} + ${separate}")
-    # With more code in one unit, g++ 12 inlines std::string's copies deeper and reports
-    # out-of-bounds, overlapping and over-long copies inside them that cannot happen (short
-    # literals moved into strings); those reports are not about this code.
-    if(ANALYSIS_UNITY_BUILD OR ANALYSIS_PRECOMPILED_HEADERS)
-        set(gcc12 "$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>")
-        foreach(warning IN ITEMS array-bounds restrict stringop-overread stringop-overflow)
-            target_compile_options(${target} PRIVATE $<${gcc12}:-Wno-${warning}>)
-        endforeach()
-    endif()
-    # A unity unit includes its sources by absolute path: __FILE__ (in every assertion) is made
-    # relative to the checkout, so that the unit compiles the same in a clone elsewhere and the
-    # compiler cache reuses it.
-    target_compile_options(${target} PRIVATE -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
+    _analysis_unity(${target} units "${ARG_SOURCES}" "${ARG_SEPARATE}")
     # The precompiled headers follow the Qt modules, known once every library is defined.
     set_property(GLOBAL APPEND PROPERTY ANALYSIS_TESTS ${target})
     set_property(GLOBAL PROPERTY ANALYSIS_UNITS_${target} ${units})
