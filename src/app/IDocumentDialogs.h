@@ -1,9 +1,10 @@
 #pragma once
 // The modal dialogs the document runs: the test choice, lap time, map creation and manager,
 // colour, multiview, profile file, profiles, data export, colour-band and channel-order
-// dialogs, the test and plot dialogs and those of a report window's contents. The main frame implements it; every method is pure so that a host cannot leave a
-// dialog out unnoticed. The document blocks the bar toggle around each
-// (CAnalyzerDoc::RunWithBarToggleBlocked); implementations do not.
+// dialogs, the test and plot dialogs and those of a report window's contents. The main frame
+// implements it; every method is pure so that a host cannot leave a dialog out unnoticed. The
+// document blocks the bar toggle around each (CAnalyzerDoc::RunWithBarToggleBlocked), save the
+// track report's settings, which it runs as they stand; implementations do not.
 
 #include "app/core/IMathChannelsDocument.h"
 #include "platform/ColorRef.h"
