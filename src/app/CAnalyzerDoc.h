@@ -426,6 +426,12 @@ public:
     void OnChannelsOrder() override;
     // The channel-order dialog of the window, with the bar toggle blocked; nothing without one.
     void RunChannelsOrderDialog(IFinestra* window);
+    // The contents of a report window: for a track report its settings dialog, which applies on
+    // its own; for any other window the report values dialog with the statistics 1 to 10 and the
+    // bar toggle blocked, whose OK, for a channels report, sets every listed channel's ten
+    // stored flags for the window, stores the check box in the window's settings and sends
+    // hint 26. Nothing without a window or a profile.
+    void EditReportWindowContents(IFinestra* window);
 
     // --- Profile file and layout commands ---------------------------------------------------------
     // cmd::kImportProfile, cmd::kExportProfile: a failure shows the profile's message and changes

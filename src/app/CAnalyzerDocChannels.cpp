@@ -1,5 +1,6 @@
 // The channels' display attributes changed through the document: shown, own scale, mixed
-// position, the statistics' stored and report flags and the colours, each with its hint.
+// position, the statistics' stored and report flags (also as a report window's contents) and the
+// colours, each with its hint.
 
 #include "app/CAnalyzerDoc.h"
 
@@ -10,11 +11,16 @@
 #include "profile/ILayout.h"
 #include "profile/IMisura.h"
 #include "profile/IProfile.h"
+#include "profile/ISalvaDati.h"
 #include "view3d/CGLAnalysisDataMng.h"
+
+#include <algorithm>
 
 namespace {
 
 constexpr COLORREF kWhite = 0x00FFFFFF;
+// The check-box value that hides the report values dialog's check box.
+constexpr int kHiddenCheckBox = 2;
 
 void SetStoredFlag(ChannelStatistic statistic, IMisura& m, const IFinestra* w, bool flag) {
     switch (statistic) {
@@ -130,6 +136,49 @@ bool CAnalyzerDoc::SetStatisticShownInView(ChannelStatistic statistic, IFinestra
     }
     SendViewHint(view, ViewHint::ChannelAttributesChanged);
     return true;
+}
+
+void CAnalyzerDoc::EditReportWindowContents(IFinestra* window) {
+    if (window == nullptr || m_profile == nullptr) {
+        return;
+    }
+    std::vector<IMisura*> measures;
+    m_profile->GetWindowMeasures(window, measures, false);
+    const LayoutWindowType type = window->GetLayoutWindowType();
+    if (type == LayoutWindowType::TrackReport) {
+        // Its own settings dialog, run as it stands: modal, without the toggle blocked.
+        m_dialogs.RunTrackReportSettings(*window, measures);
+        return;
+    }
+    const bool channelsReport = type == LayoutWindowType::ChannelsReport;
+    ISalvaDati* settings = window->GetSettings();
+    const int checkBox = channelsReport && settings != nullptr ? settings->GetCmdCheckBoxSelection()
+                                                               : kHiddenCheckBox;
+    std::vector<ChannelStatistic> offered;
+    for (int code = static_cast<int>(ChannelStatistic::Min);
+         code <= static_cast<int>(ChannelStatistic::Range); ++code) {
+        offered.push_back(static_cast<ChannelStatistic>(code));
+    }
+    const std::optional<SReportContentsAnswer> answer =
+        RunWithBarToggleBlocked([&](IDocumentDialogs& dialogs) {
+            return dialogs.RunReportContents(*window, measures, offered, checkBox);
+        });
+    if (!answer || !channelsReport) {
+        return;
+    }
+    for (const auto& [measure, shown] : answer->shown) {
+        if (measure == nullptr) {
+            continue;
+        }
+        for (const ChannelStatistic statistic : offered) {
+            const bool wanted = std::find(shown.begin(), shown.end(), statistic) != shown.end();
+            SetStoredFlag(statistic, *measure, window, wanted);
+        }
+    }
+    if (settings != nullptr) {
+        settings->SetCmdCheckBoxSelection(answer->checkBox);
+    }
+    SendViewHint(nullptr, ViewHint::ChannelAttributesChanged);
 }
 
 // --- Colours --------------------------------------------------------------------------------

@@ -1,9 +1,10 @@
 #pragma once
 // The modal dialogs the document runs: the test choice, lap time, map creation and manager,
 // colour, multiview, profile file, profiles, data export, colour-band and channel-order
-// dialogs. The main frame implements it; every method is pure so that a host cannot leave a
-// dialog out unnoticed. The document blocks the bar toggle around each
-// (CAnalyzerDoc::RunWithBarToggleBlocked); implementations do not.
+// dialogs, the test and plot dialogs and those of a report window's contents. The main frame
+// implements it; every method is pure so that a host cannot leave a dialog out unnoticed. The
+// document blocks the bar toggle around each (CAnalyzerDoc::RunWithBarToggleBlocked), save the
+// track report's settings, which it runs as they stand; implementations do not.
 
 #include "app/core/IMathChannelsDocument.h"
 #include "platform/ColorRef.h"
@@ -21,6 +22,7 @@ class IFinestra;
 class ILayout;
 class IMisura;
 class ISalvaDati;
+enum class ChannelStatistic : int;
 
 // The multiview dialog's answer: 0 a new window, 1 activate, 2 close the chosen frame.
 enum class MultiviewChoice : int { NewWindow = 0, Activate = 1, Close = 2 };
@@ -48,6 +50,13 @@ struct SLapTimeParts {
     int seconds = 0;
     int milliseconds = 0;
     int maximumMs = 0;
+};
+
+// The report values dialog's answer on OK: every channel it listed, in its order, with the
+// statistics it is to show now, and the value of its check box.
+struct SReportContentsAnswer {
+    std::vector<std::pair<IMisura*, std::vector<ChannelStatistic>>> shown;
+    int checkBox = 0;
 };
 
 class IDocumentDialogs {
@@ -107,4 +116,15 @@ public:
     // The plot settings dialog on the layout; each of its applies sends the settings hint
     // through the document itself.
     virtual void RunPlotSettings(CAnalyzerDoc& document, ILayout& layout) = 0;
+
+    // --- Contents of a report window -------------------------------------------------------------
+    // The track report's settings dialog over the window's channels; it applies its changes and
+    // sends its hints itself.
+    virtual void RunTrackReportSettings(IFinestra& window,
+                                        const std::vector<IMisura*>& measures) = 0;
+    // The report values dialog over the window's channels, with the statistics on offer and the
+    // value of its check box (2 hides the box); none when cancelled.
+    [[nodiscard]] virtual std::optional<SReportContentsAnswer>
+    RunReportContents(IFinestra& window, const std::vector<IMisura*>& measures,
+                      const std::vector<ChannelStatistic>& offered, int checkBox) = 0;
 };

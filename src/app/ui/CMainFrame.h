@@ -258,6 +258,12 @@ public:
     bool RunReferenceSpeed(CAnalyzerDoc& document) override;
     // CDlg_PlotSettings on the layout; every apply sends hint 19 through the document.
     void RunPlotSettings(CAnalyzerDoc& document, ILayout& layout) override;
+    // CDlgSetTrackReport over the window with the document and its track-map computer, and
+    // CDlg_AddInfoToReport; both without a parent window. Nothing (cancelled) without a document.
+    void RunTrackReportSettings(IFinestra& window, const std::vector<IMisura*>& measures) override;
+    std::optional<SReportContentsAnswer>
+    RunReportContents(IFinestra& window, const std::vector<IMisura*>& measures,
+                      const std::vector<ChannelStatistic>& offered, int checkBox) override;
 
     // The multiview dialog's run, so that tests answer it; none restores the real dialog.
     using MultiviewRunner =
@@ -268,7 +274,7 @@ public:
     void SetTestChoiceHookForTests(DialogHook hook) { m_testChoiceHook = std::move(hook); }
     // Called with each data export dialog before it runs.
     void SetDataExportHookForTests(DialogHook hook) { m_dataExportHook = std::move(hook); }
-    // Called with each test dialog (beacon shift, ...) before it runs.
+    // Called with each test dialog (beacon shift, ...) and report dialog before it runs.
     void SetTestDialogHookForTests(DialogHook hook) { m_testDialogHook = std::move(hook); }
     // The work area the track map is placed against; empty: the primary screen's.
     void SetTrackMapWorkAreaForTests(const CRect& area) { m_trackMapWorkArea = area; }

@@ -5,10 +5,17 @@
 
 #include "controls/CXListCtrl.h"
 #include "dialogs/PlotColours.h"
+#include "platform/IniFile.h"
 #include "platform/gdi/WindowTimers.h"
+#include "platform/lang/LanguageLibrary.h"
+#include "platform/lang/ui/DialogFont.h"
+#include "platform/lang/ui/LanguageWidgets.h"
+#include "platform/ui/WindowFont.h"
 #include "profile/CLayout.h"
 #include "profile/CProfile.h"
 #include "support/FakeUiServices.h"
+#include "support/LanguageFiles.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -155,4 +162,32 @@ TEST_F(PlotSettingsDialogTest, ApplyAndExitWritesAndCloses) {
     EXPECT_EQ(applied, 1);
     EXPECT_EQ(dialogs::ReadPlotColours(*layout).screen,
               dialogs::DefaultPlotColours(PlotColourScheme::White));
+}
+
+TEST_F(PlotSettingsDialogTest, TheJapaneseLanguageGivesTheListTheJapaneseFont) {
+    for (const int language : {1, lang::kJapaneseLanguageId}) {
+        SCOPED_TRACE(language);
+        testsupport::TempDir folder;
+        lang::ResetForTests();
+        platform::IniFlushCache();
+        lang::InstallWidgetFiller();
+        testsupport::WriteLanguageFile(folder.Path(), "plot.lng", language, "Plot", "PLT",
+                                       {{PlotDlg::kTable, {{"CAPTION", "Plot"}}}});
+        lang::SetLanguageFolder(folder.Path());
+        lang::SetCurrentLanguage(language);
+        const bool loaded = __LANG_Init_ALL(2) != 0;
+        dialog = std::make_unique<PlotDlg>(
+            *layout, [] {}, nullptr);
+        dialog->show();
+        const CFont* font = platform::GetWindowFont(List());
+        LOGFONT description;
+        const bool japanese = font != nullptr && font->GetLogFont(&description) &&
+                              description.lfCharSet == SHIFTJIS_CHARSET;
+        dialog.reset();
+        lang::ResetForTests();
+        lang::SetDialogFiller(nullptr);
+        CDialog::SetJapaneseFontApplier(nullptr);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(japanese, language == lang::kJapaneseLanguageId);
+    }
 }

@@ -166,6 +166,18 @@ void RecordingHost::RunPlotSettings(CAnalyzerDoc&, ILayout& layout) {
     plotSettingsLayout = &layout;
 }
 
+void RecordingHost::RunTrackReportSettings(IFinestra& window,
+                                           const std::vector<IMisura*>& measures) {
+    reportRuns.push_back({true, &window, measures, {}, -1, !barToggleEnabled});
+}
+
+std::optional<SReportContentsAnswer>
+RecordingHost::RunReportContents(IFinestra& window, const std::vector<IMisura*>& measures,
+                                 const std::vector<ChannelStatistic>& offered, int checkBox) {
+    reportRuns.push_back({false, &window, measures, offered, checkBox, !barToggleEnabled});
+    return reportContentsAnswer;
+}
+
 std::optional<SLapTimeParts> RecordingHost::EditLapTime(const SLapTimeParts& lapTime) {
     Log(std::string("EditLapTime") + (barToggleEnabled ? " (toggle on)" : " (toggle blocked)"));
     lapTimeRequests.push_back(lapTime);

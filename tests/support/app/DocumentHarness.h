@@ -134,6 +134,11 @@ public:
     bool RunReferenceSpeed(CAnalyzerDoc& document) override;
     // Logged as "PlotSettings" with the toggle state; the layout is kept in plotSettingsLayout.
     void RunPlotSettings(CAnalyzerDoc& document, ILayout& layout) override;
+    // Both recorded in reportRuns; the report values dialog answers reportContentsAnswer.
+    void RunTrackReportSettings(IFinestra& window, const std::vector<IMisura*>& measures) override;
+    std::optional<SReportContentsAnswer>
+    RunReportContents(IFinestra& window, const std::vector<IMisura*>& measures,
+                      const std::vector<ChannelStatistic>& offered, int checkBox) override;
     // "StartProgressWindow" in progressCalls, then a window that records its calls there (its
     // repaints in progressRepaints); none when mainWindow is false.
     std::unique_ptr<platform::IProgressWindow> StartProgressWindow() override;
@@ -162,6 +167,19 @@ public:
         bool toggleBlocked = false;
     };
     std::vector<SChannelDialogRun> channelDialogRuns;
+
+    // A track report settings or report values dialog run (offered and checkBox of the latter).
+    struct SReportRun {
+        bool trackReport = false;
+        IFinestra* window = nullptr;
+        std::vector<IMisura*> measures;
+        std::vector<ChannelStatistic> offered;
+        int checkBox = -1;
+        bool toggleBlocked = false;
+    };
+    std::vector<SReportRun> reportRuns;
+    // None: cancelled.
+    std::optional<SReportContentsAnswer> reportContentsAnswer;
 
     std::vector<std::string> missingViewClasses;
     IDocumentationUi* documentationUi = nullptr; // not owned
