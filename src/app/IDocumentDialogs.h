@@ -6,6 +6,7 @@
 // (CAnalyzerDoc::RunWithBarToggleBlocked); implementations do not.
 
 #include "app/core/IMathChannelsDocument.h"
+#include "app/core/ITestChannelsDocument.h"
 #include "platform/ColorRef.h"
 
 #include <array>
@@ -16,6 +17,7 @@
 
 class CAnalyzerDoc;
 class CTLX;
+class CTLXMisura;
 class IAnalysisFrame;
 class IFinestra;
 class ILayout;
@@ -107,4 +109,10 @@ public:
     // The plot settings dialog on the layout; each of its applies sends the settings hint
     // through the document itself.
     virtual void RunPlotSettings(CAnalyzerDoc& document, ILayout& layout) = 0;
+
+    // The test-channels dialog on the measure and its test channel (either may be none) over
+    // the measures of the window (none: the current layout's current window); true when it
+    // ends with "Apply and Exit". Each of its applies sends its own hints.
+    [[nodiscard]] virtual bool RunTestChannels(ITestChannelsDocument& document, IMisura* measure,
+                                               IFinestra* window, CTLXMisura* channel) = 0;
 };
