@@ -402,40 +402,88 @@ std::span<const float> CTLXMisura::Window(std::uint32_t startMs, std::uint32_t l
     return s.subspan(first, count);
 }
 
-CFFT& CTLXMisura::GetFFT() {
+CFFT& CTLXMisura::FFTObject() {
     if (!m_fft) {
         m_fft = std::make_unique<CFFT>();
     }
     return *m_fft;
 }
 
-CIstogramma& CTLXMisura::GetHistogram() {
+CIstogramma& CTLXMisura::HistogramObject() {
     if (!m_histogram) {
         m_histogram = std::make_unique<CIstogramma>(kHistogramBins, kHistogramRows);
     }
     return *m_histogram;
 }
 
-float CTLXMisura::ComputeSpectrum(std::uint32_t startMs, std::uint32_t lengthMs) {
-    CFFT& fft = GetFFT();
+CFFT& CTLXMisura::GetFFT() {
+    SettleSpectrum();
+    return FFTObject();
+}
+
+CIstogramma& CTLXMisura::GetHistogram() {
+    SettleHistogram();
+    return HistogramObject();
+}
+
+float CTLXMisura::TransformRate(std::span<const float> window) const {
+    // CFFT::ComputeSpectrum's own refusals: fewer than 4 samples, a period it cannot take.
+    const std::uint32_t p = GetSamplePeriod();
+    if (window.size() < 4 || p == 0 || p > 0x7FFF) {
+        return 0.0F;
+    }
+    return 1000.0F / static_cast<float>(p);
+}
+
+void CTLXMisura::TransformWindow(std::uint32_t startMs, std::uint32_t lengthMs) {
+    CFFT& fft = FFTObject();
     const std::span<const float> w = Window(startMs, lengthMs);
     const std::uint32_t p = GetSamplePeriod();
     if (!w.empty() && p <= 0x7FFF) {
         fft.ComputeSpectrum(w.data(), static_cast<int>(std::min<std::size_t>(w.size(), 0x7FFFFFFF)),
                             static_cast<std::int16_t>(p));
     }
-    return *fft.GetSampleRate();
 }
 
-bool CTLXMisura::ComputeHistogram(std::uint32_t startMs, std::uint32_t lengthMs, int bins,
-                                  const float* low, const float* high, float& peakTime,
-                                  float& peakPercent) {
+void CTLXMisura::SettleSpectrum() {
+    if (m_pendingSpectrum) {
+        const SSpectrumWindow window = *m_pendingSpectrum;
+        m_pendingSpectrum.reset();
+        TransformWindow(window.startMs, window.lengthMs);
+    }
+}
+
+float CTLXMisura::ComputeSpectrum(std::uint32_t startMs, std::uint32_t lengthMs) {
+    // A window recorded before goes first, so that a window this call cannot transform leaves
+    // the spectrum that one gives.
+    SettleSpectrum();
+    TransformWindow(startMs, lengthMs);
+    return *FFTObject().GetSampleRate();
+}
+
+float CTLXMisura::RequestSpectrum(std::uint32_t startMs, std::uint32_t lengthMs) {
+    (void)FFTObject();
+    const float rate = TransformRate(Window(startMs, lengthMs));
+    if (rate > 0.0F) {
+        m_pendingSpectrum = SSpectrumWindow{startMs, lengthMs, rate};
+    }
+    return GetSpectrumRate();
+}
+
+float CTLXMisura::GetSpectrumRate() const {
+    if (m_pendingSpectrum) {
+        return m_pendingSpectrum->rate;
+    }
+    return m_fft != nullptr ? *m_fft->GetSampleRate() : 0.0F;
+}
+
+bool CTLXMisura::HistogramBounds(const float* low, const float* high, float& lo, float& hi) {
     const TlxChannelRecord* r = Record();
     if (r == nullptr) {
         return false;
     }
-    float lo = r->GetRangeLow();
-    float hi = r->GetRangeHigh();
+    lo = r->GetRangeLow();
+    hi = r->GetRangeHigh();
     IProfile* profile = m_test->GetProfile();
     if (low == nullptr || high == nullptr) {
         if (profile != nullptr) {
@@ -453,15 +501,53 @@ bool CTLXMisura::ComputeHistogram(std::uint32_t startMs, std::uint32_t lengthMs,
     if (high != nullptr) {
         hi = *high;
     }
-    const std::span<const float> w = Window(startMs, lengthMs);
+    return true;
+}
+
+void CTLXMisura::ComputeHistogramOf(const SHistogramInputs& inputs) {
+    const std::span<const float> w = Window(inputs.startMs, inputs.lengthMs);
     if (w.empty()) {
+        return;
+    }
+    HistogramObject().Compute(
+        w.data(), static_cast<int>(std::min<std::size_t>(w.size(), 0x7FFFFFFF)),
+        static_cast<int>(GetSamplePeriod()), inputs.bins, inputs.low, inputs.high, false);
+}
+
+void CTLXMisura::SettleHistogram() {
+    if (m_pendingHistogram) {
+        const SHistogramInputs inputs = *m_pendingHistogram;
+        m_pendingHistogram.reset();
+        ComputeHistogramOf(inputs);
+    }
+}
+
+bool CTLXMisura::ComputeHistogram(std::uint32_t startMs, std::uint32_t lengthMs, int bins,
+                                  const float* low, const float* high, float& peakTime,
+                                  float& peakPercent) {
+    SHistogramInputs inputs{startMs, lengthMs, bins, 0.0F, 0.0F};
+    if (!HistogramBounds(low, high, inputs.low, inputs.high) || Window(startMs, lengthMs).empty()) {
         return false;
     }
-    CIstogramma& h = GetHistogram();
-    h.Compute(w.data(), static_cast<int>(std::min<std::size_t>(w.size(), 0x7FFFFFFF)),
-              static_cast<int>(GetSamplePeriod()), bins, lo, hi, false);
+    // As for the spectrum: what was recorded before goes first.
+    SettleHistogram();
+    ComputeHistogramOf(inputs);
+    const CIstogramma& h = HistogramObject();
     peakTime = std::max(peakTime, h.GetMaxTime());
     peakPercent = std::max(peakPercent, h.GetMaxPercent());
+    return true;
+}
+
+bool CTLXMisura::RequestHistogram(std::uint32_t startMs, std::uint32_t lengthMs, int bins) {
+    SHistogramInputs inputs{startMs, lengthMs, bins, 0.0F, 0.0F};
+    if (!HistogramBounds(nullptr, nullptr, inputs.low, inputs.high) ||
+        Window(startMs, lengthMs).empty()) {
+        return false;
+    }
+    // A class count the histogram refuses leaves it as it is, as the computation would.
+    if (bins >= 2 && bins <= HistogramObject().GetBinCapacity()) {
+        m_pendingHistogram = inputs;
+    }
     return true;
 }
 

@@ -3,10 +3,12 @@
 // spectrum and histogram of a stretch, and the editable settings of its channel record. It
 // holds no samples of its own: it reads the test's tables by channel index, so a table that
 // grows or moves never leaves it pointing at freed memory. The FFT and the histogram are made on
-// first use. User-interface thread only.
+// first use, and a window recorded for them is computed when they are first read.
+// User-interface thread only.
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -74,7 +76,26 @@ public:
     // computed.
     bool ComputeHistogram(std::uint32_t startMs, std::uint32_t lengthMs, int bins, const float* low,
                           const float* high, float& peakTime, float& peakPercent);
-    // Made on first use; owned by the channel.
+
+    // The same two computations put off until the spectrum or the histogram is first read
+    // (GetFFT, GetHistogram): a zoom step records the window of every channel, and only the
+    // channels a view shows pay for a transform or a pass over their samples. What the
+    // computation takes from outside the samples (the histogram's bounds and the profile measure
+    // behind them, the class count) is taken now, so the values read later are those the
+    // computation would have given now. A window the computation would leave the spectrum or
+    // histogram unchanged for (fewer than 4 samples for the spectrum, none or a class count the
+    // histogram refuses) leaves the one recorded before, or computed before, as it was. Returns
+    // the rate the spectrum has once read.
+    [[nodiscard]] float RequestSpectrum(std::uint32_t startMs, std::uint32_t lengthMs);
+    // True when ComputeHistogram without bounds would have computed (and raised the peaks).
+    [[nodiscard]] bool RequestHistogram(std::uint32_t startMs, std::uint32_t lengthMs, int bins);
+    // The sample rate the spectrum has, or has once its recorded window is transformed; 0 before
+    // any spectrum. No transform.
+    [[nodiscard]] float GetSpectrumRate() const;
+    [[nodiscard]] bool IsSpectrumPending() const { return m_pendingSpectrum.has_value(); }
+    [[nodiscard]] bool IsHistogramPending() const { return m_pendingHistogram.has_value(); }
+
+    // Made on first use; owned by the channel. A recorded window is computed first.
     CFFT& GetFFT();
     CIstogramma& GetHistogram();
     bool HasFFT() const { return m_fft != nullptr; }
@@ -160,6 +181,31 @@ private:
     TlxChannelTiming* Timing() const;
     // The window [startMs, startMs + lengthMs) of the samples; empty past them.
     std::span<const float> Window(std::uint32_t startMs, std::uint32_t lengthMs) const;
+    // What a spectrum or histogram waits for until it is read.
+    struct SSpectrumWindow {
+        std::uint32_t startMs = 0;
+        std::uint32_t lengthMs = 0;
+        float rate = 0.0F;
+    };
+    struct SHistogramInputs {
+        std::uint32_t startMs = 0;
+        std::uint32_t lengthMs = 0;
+        int bins = 0;
+        float low = 0.0F;
+        float high = 0.0F;
+    };
+    // The bounds a histogram takes: given, else the profile measure's (false when the profile
+    // has no measure of the name), else the record's range. Sets the profile measure.
+    [[nodiscard]] bool HistogramBounds(const float* low, const float* high, float& lo, float& hi);
+    // The rate a transform of the window gives; 0 where the transform leaves the spectrum as
+    // it was.
+    [[nodiscard]] float TransformRate(std::span<const float> window) const;
+    CFFT& FFTObject();
+    CIstogramma& HistogramObject();
+    void TransformWindow(std::uint32_t startMs, std::uint32_t lengthMs);
+    void ComputeHistogramOf(const SHistogramInputs& inputs);
+    void SettleSpectrum();
+    void SettleHistogram();
     void RewriteOldUnitDescriptor();
     void BuildTexts();
     void Rebuild();
@@ -169,6 +215,8 @@ private:
 
     std::unique_ptr<CFFT> m_fft;
     std::unique_ptr<CIstogramma> m_histogram;
+    std::optional<SSpectrumWindow> m_pendingSpectrum;
+    std::optional<SHistogramInputs> m_pendingHistogram;
     CTLX* m_test;
     int m_channel;
     int m_ownerId;

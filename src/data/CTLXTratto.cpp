@@ -8,11 +8,13 @@
 #include "platform/SoftAssert.h"
 
 #include "channels/CFFT.h"
+#include "channels/CIstogramma.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -126,7 +128,7 @@ CTLXTratto::CTLXTratto(ByDistance, CTLX& test, float startDistance, float length
 }
 
 CTLXTratto::~CTLXTratto() {
-    DeleteChannels();
+    m_channels.clear();
     data::ReleaseSegmentId(m_id);
 }
 
@@ -147,7 +149,12 @@ void CTLXTratto::SetHistogramMode(int mode) {
 }
 
 void CTLXTratto::RebuildChannels(bool rebuild) {
-    DeleteChannels();
+    // Peaks still waiting for their first read come from the copies that recorded them, unless
+    // the build below records new ones.
+    const ChannelCopies old = std::move(m_channels);
+    const bool spectrumWaiting = std::exchange(m_spectrumPeakPending, false);
+    const bool histogramWaiting = std::exchange(m_histogramPeaksPending, false);
+    m_channels.clear();
     const int count =
         std::min(m_test->GetChannelCount(), static_cast<int>(m_test->GetChannelRecords().size()));
     m_channels.reserve(static_cast<std::size_t>(std::max(count, 0)));
@@ -155,9 +162,19 @@ void CTLXTratto::RebuildChannels(bool rebuild) {
         m_channels.push_back(std::make_unique<CTLXMisura>(*m_test, n, m_id));
     }
     BuildTraguardi(rebuild);
+    if (spectrumWaiting && !m_spectrumPeakPending) {
+        m_spectrumPeakPending = true;
+        SettleSpectrumPeak(old);
+    }
+    if (histogramWaiting && !m_histogramPeaksPending) {
+        m_histogramPeaksPending = true;
+        SettleHistogramPeaks(old);
+    }
 }
 
 void CTLXTratto::DeleteChannels() {
+    SettleSpectrumPeak(m_channels);
+    SettleHistogramPeaks(m_channels);
     m_channels.clear();
 }
 
@@ -1002,10 +1019,10 @@ void CTLXTratto::BuildTraguardi(bool flag) {
     if (flag) {
         const data::SSegmentSettings& settings = data::SegmentSettings();
         if (settings.spectrumPeaksWanted != 0) {
-            ComputeSpectrumPeak();
+            RequestSpectra();
         }
         if (settings.histogramPeaksWanted != 0) {
-            ComputeHistogramPeaks();
+            RequestHistograms();
         }
     }
 }
@@ -1072,30 +1089,88 @@ void CTLXTratto::BuildSplitLines() {
     }
 }
 
-void CTLXTratto::ComputeSpectrumPeak() {
-    m_spectrumPeak = 0.0F;
+void CTLXTratto::RequestSpectra() {
     std::uint32_t start = 0;
     std::uint32_t length = 0;
     GetVisibleWindow(start, length);
     for (const auto& channel : m_channels) {
-        (void)channel->ComputeSpectrum(start, length);
-        m_spectrumPeak = std::max(m_spectrumPeak, *channel->GetFFT().GetMaxPower());
+        (void)channel->RequestSpectrum(start, length);
     }
+    m_spectrumPeakPending = true;
 }
 
-void CTLXTratto::ComputeHistogramPeaks() {
-    m_histogramPeakA = 0.0F;
-    m_histogramPeakB = 0.0F;
+void CTLXTratto::RequestHistograms() {
     std::uint32_t start = 0;
     std::uint32_t length = 0;
     GetVisibleWindow(start, length);
     const int mode = data::SegmentSettings().histogramMode;
+    m_histogramPeakChannels.clear();
+    for (std::size_t n = 0; n < m_channels.size(); ++n) {
+        if (m_channels[n]->RequestHistogram(start, length, mode)) {
+            m_histogramPeakChannels.push_back(static_cast<int>(n));
+        }
+    }
+    m_histogramPeaksPending = true;
+}
+
+void CTLXTratto::ComputeSpectrumPeak() {
+    RequestSpectra();
+    SettleSpectrumPeak(m_channels);
+}
+
+void CTLXTratto::ComputeHistogramPeaks() {
+    RequestHistograms();
+    SettleHistogramPeaks(m_channels);
+}
+
+void CTLXTratto::SettleSpectrumPeak(const ChannelCopies& channels) const {
+    if (!m_spectrumPeakPending) {
+        return;
+    }
+    m_spectrumPeakPending = false;
+    m_spectrumPeak = 0.0F;
+    for (const auto& channel : channels) {
+        m_spectrumPeak = std::max(m_spectrumPeak, *channel->GetFFT().GetMaxPower());
+    }
+}
+
+void CTLXTratto::SettleHistogramPeaks(const ChannelCopies& channels) const {
+    if (!m_histogramPeaksPending) {
+        return;
+    }
+    m_histogramPeaksPending = false;
     float timePeak = 0.0F;
     float percentPeak = 0.0F;
-    for (const auto& channel : m_channels) {
-        (void)channel->ComputeHistogram(start, length, mode, nullptr, nullptr, timePeak,
-                                        percentPeak);
+    for (const int n : m_histogramPeakChannels) {
+        if (static_cast<std::size_t>(n) < channels.size()) {
+            const CIstogramma& h = channels[static_cast<std::size_t>(n)]->GetHistogram();
+            timePeak = std::max(timePeak, h.GetMaxTime());
+            percentPeak = std::max(percentPeak, h.GetMaxPercent());
+        }
     }
     m_histogramPeakA = timePeak / 1000.0F;
     m_histogramPeakB = percentPeak;
+}
+
+float CTLXTratto::GetSpectrumPeak() const {
+    SettleSpectrumPeak(m_channels);
+    return m_spectrumPeak;
+}
+
+float CTLXTratto::GetHistogramPeakA() const {
+    SettleHistogramPeaks(m_channels);
+    return m_histogramPeakA;
+}
+
+float CTLXTratto::GetHistogramPeakB() const {
+    SettleHistogramPeaks(m_channels);
+    return m_histogramPeakB;
+}
+
+float CTLXTratto::GetSpectrumRate() const {
+    float rate = 0.0F;
+    for (const auto& channel : m_channels) {
+        rate = std::max(rate, channel->GetSpectrumRate());
+    }
+    return rate;
 }

@@ -152,10 +152,21 @@ public:
     bool GetChannelMinimum(int channel, float& value, float& distance, float& other) const;
     bool GetChannelMaximum(int channel, float& value, float& distance, float& other) const;
 
-    // Names, run indices and split lines; with flag, the spectrum and histogram peaks wanted.
+    // Names, run indices and split lines; with flag, the spectra and histograms wanted, recorded
+    // to be computed when first read (RequestSpectra, RequestHistograms).
     void BuildTraguardi(bool flag);
+    // Every channel copy records the visible window for its spectrum (histogram with the
+    // module's histogram mode); nothing is computed until a channel's spectrum (histogram) or
+    // the segment's peak is read, and the values read are those the computation would have
+    // given now.
+    void RequestSpectra();
+    void RequestHistograms();
+    // The same, computed at once.
     void ComputeSpectrumPeak();
     void ComputeHistogramPeaks();
+    // The highest sample rate the channel copies' spectra have or will have once read (a
+    // spectrum's frequency span is half its rate), without any transform.
+    [[nodiscard]] float GetSpectrumRate() const;
 
     // --- Fields ----------------------------------------------------------------------------------
     CTLX& GetTest() const { return *m_test; }
@@ -172,9 +183,11 @@ public:
     float GetReferenceFraction() const { return m_referenceFraction; }
     float GetDragOriginPosition() const { return m_dragOriginPosition; }
     std::uint32_t GetDragOriginTime() const { return m_dragOriginTime; }
-    float GetSpectrumPeak() const { return m_spectrumPeak; }
-    float GetHistogramPeakA() const { return m_histogramPeakA; }
-    float GetHistogramPeakB() const { return m_histogramPeakB; }
+    // The largest level (dB) over the channel copies' spectra; the largest time / 1000 and the
+    // largest percentage over the histograms of the last request. Computed when first read.
+    float GetSpectrumPeak() const;
+    float GetHistogramPeakA() const;
+    float GetHistogramPeakB() const;
     int GetFirstLap() const { return m_firstLap; }
     // Index of the run record of the first (last) lap; -1 when no run record has its number.
     int GetFirstRun() const { return m_firstRun; }
@@ -193,6 +206,10 @@ private:
     void BuildNames();
     void BuildSplitLines();
     std::uint32_t ReadoutLimit() const;
+    using ChannelCopies = std::vector<std::unique_ptr<CTLXMisura>>;
+    // The peaks of what the copies recorded, when they wait for a first read.
+    void SettleSpectrumPeak(const ChannelCopies& channels) const;
+    void SettleHistogramPeaks(const ChannelCopies& channels) const;
 
     std::vector<TRAGUARDO> m_traguardi;
     std::string m_lapTimeText;
@@ -214,13 +231,18 @@ private:
     float m_cursor = 0.0F;
     float m_zoomStart = 0.0F;
     float m_zoomEnd = 1.0F;
-    float m_spectrumPeak = 0.0F;
-    float m_histogramPeakA = 0.0F;
-    float m_histogramPeakB = 0.0F;
+    // Settled on first read.
+    mutable float m_spectrumPeak = 0.0F;
+    mutable float m_histogramPeakA = 0.0F;
+    mutable float m_histogramPeakB = 0.0F;
+    mutable bool m_spectrumPeakPending = false;
+    mutable bool m_histogramPeaksPending = false;
+    // The copies whose histogram raises the peaks: those the last request computed for.
+    std::vector<int> m_histogramPeakChannels;
     int m_firstLap = 0;
     int m_firstRun = 0;
     int m_lastLap = 0;
     int m_lastRun = 0;
-    std::vector<std::unique_ptr<CTLXMisura>> m_channels;
+    ChannelCopies m_channels;
     std::vector<float> m_timeBase;
 };

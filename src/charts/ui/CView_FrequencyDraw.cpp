@@ -133,13 +133,8 @@ void CView_Frequency::ComputeSpanAndWindow() {
         if (segment == nullptr) {
             continue;
         }
-        float rate = 0.0f;
-        for (int c = 0; c < segment->GetChannelCopyCount(); ++c) {
-            CTLXMisura* channel = segment->GetMisura(c);
-            if (channel != nullptr && channel->HasFFT()) {
-                rate = std::max(rate, *channel->GetFFT().GetSampleRate());
-            }
-        }
+        // From the channels' sample periods: the spectra of channels not shown stay untransformed.
+        const float rate = segment->GetSpectrumRate();
         if (2.0f * m_maxFrequency < rate) {
             m_maxFrequency = rate / 2.0f;
         }

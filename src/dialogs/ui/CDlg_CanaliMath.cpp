@@ -124,15 +124,12 @@ void CDlg_CanaliMath::BuildControls() {
     columns->addWidget(BuildFieldsColumn(), 3);
     columns->addWidget(BuildBufferColumn(), 2);
     layout->addLayout(columns, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Formula:"), this));
-    m_formula = WithId(new QPlainTextEdit(this), kFormula);
-    m_formula->setMaximumHeight(70);
-    layout->addWidget(m_formula);
-    m_message = WithId(new QPlainTextEdit(this), kMessage);
-    m_message->setReadOnly(true);
-    m_message->setMaximumHeight(40);
-    layout->addWidget(m_message);
+    layout->addWidget(BuildToolsRow(), 1);
+    layout->addWidget(BuildFormulaRow());
     auto* buttons = new QHBoxLayout();
+    buttons->addWidget(Button(this, "Import set", kImportSet));
+    buttons->addWidget(Button(this, "Export set", kExportSet));
+    buttons->addWidget(Button(this, "Default VEK set", kDefaultSet));
     buttons->addStretch();
     auto* ok = WithId(new QPushButton(QStringLiteral("&OK"), this), IDOK);
     auto* cancel = Button(this, "&Cancel", IDCANCEL);
@@ -253,6 +250,7 @@ void CDlg_CanaliMath::ConnectControls() {
     for (QWidget* field : std::initializer_list<QWidget*>{m_unit, m_full, m_zero, m_formula}) {
         field->installEventFilter(this);
     }
+    ConnectTools();
 }
 
 bool CDlg_CanaliMath::eventFilter(QObject* watched, QEvent* event) {
@@ -263,6 +261,7 @@ bool CDlg_CanaliMath::eventFilter(QObject* watched, QEvent* event) {
             StoreSelection();
         }
     }
+    FilterToolEvent(watched, event);
     return CDialog::eventFilter(watched, event);
 }
 
@@ -273,7 +272,7 @@ bool CDlg_CanaliMath::OnInitDialog() {
     m_name->setEnabled(false);
     FillTabs();
     m_currentTab = m_tabs->GetCurSel();
-    m_math->CopyConstants(m_constants);
+    FillConstants();
     LoadTab();
     OnEmptyBuffer();
     return true;
@@ -471,6 +470,7 @@ void CDlg_CanaliMath::OnInsert() {
     m_list.insert(m_list.begin() + at, record);
     InsertItem(at, record);
     SelectOnly(at);
+    FillFormulaLists();
 }
 
 void CDlg_CanaliMath::OnDelete() {
@@ -509,6 +509,7 @@ void CDlg_CanaliMath::OnDelete() {
     if (m_mode == Mode::Tests) {
         RebuildIdentifiers();
     }
+    FillFormulaLists();
 }
 
 void CDlg_CanaliMath::OnRename() {
@@ -536,6 +537,7 @@ void CDlg_CanaliMath::OnRename() {
     if (m_mode == Mode::Tests) {
         RebuildIdentifiers();
     }
+    FillFormulaLists();
 }
 
 void CDlg_CanaliMath::OnAddToBuffer() {
@@ -612,6 +614,7 @@ void CDlg_CanaliMath::LoadTab() {
     } else {
         SelectOnly(0);
     }
+    FillFormulaLists();
 }
 
 void CDlg_CanaliMath::RebuildIdentifiers() {
@@ -656,6 +659,7 @@ void CDlg_CanaliMath::RefillBuffer() {
 // --- Confirmation ----------------------------------------------------------------------------
 
 void CDlg_CanaliMath::OnOK() {
+    CommitConstantFields();
     if (m_selected >= 0) {
         const SCanaleMath& record = m_list[static_cast<std::size_t>(m_selected)];
         const float zero = ReadScale(m_zero, record.m_zeroScale);

@@ -1,16 +1,20 @@
 #pragma once
 // "Math channels": the General set of the math engine and the math channels stored in each
 // loaded test, one tab each, edited side by side, with a paste buffer that carries channels
-// between tabs. Nothing reaches the engine, the tests or the profile before OK but the engine's
-// identifiers; OK replaces the engine's set and constants and, in test mode, rewrites and saves
-// every loaded test from its list. The document and its tests outlive the dialog.
+// between tabs, the lists a formula is put together from, the formula check, the constants and
+// whole sets read from or written to .amc files. Nothing reaches the engine, the tests or the
+// profile before OK but the engine's identifiers and the constants a formula check hands over;
+// OK replaces the engine's set and constants and, in test mode, rewrites and saves every loaded
+// test from its list. The document and its tests outlive the dialog.
 
 #include "app/core/IMathChannelsDocument.h"
 #include "channels/SCanaleMath.h"
 #include "platform/ui/CDialog.h"
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CDlg_ChangeMeasureName;
@@ -23,8 +27,10 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPlainTextEdit;
 class QPushButton;
+class QString;
 
 class CDlg_CanaliMath : public CDialog {
     Q_OBJECT
@@ -57,6 +63,21 @@ public:
     static constexpr int kMessage = 1004;
     static constexpr int kUnitLength = 8;
     static constexpr int kFormulaLength = 254;
+    // Formula tools, constants and channel sets.
+    static constexpr int kTestChannel = 1226;
+    static constexpr int kConstantList = 1009;
+    static constexpr int kSymbolList = 1013;
+    static constexpr int kFunctionList = 1014;
+    static constexpr int kIdentifierList = 1010;
+    static constexpr int kConstantName = 1189;
+    static constexpr int kConstantValue = 1192;
+    static constexpr int kNewConstant = 1184;
+    static constexpr int kDeleteConstant = 1185;
+    static constexpr int kImportSet = 1250;
+    static constexpr int kExportSet = 1251;
+    static constexpr int kDefaultSet = 1252;
+    static constexpr int kConstantNameLength = 32;
+    static constexpr const char* kSetFilter = "VEK - Math file (*.amc)|*.amc||";
 
     using Mode = MathChannelsMode;
 
@@ -82,6 +103,9 @@ public:
     [[nodiscard]] const std::vector<SCanaleMath>& GetChannelRecords() const { return m_list; }
     [[nodiscard]] const SProva& GetTab(int tab) const;
     [[nodiscard]] int GetSelectedIndex() const { return m_selected; }
+    // The dialog's constants as stored, and the selected one (-1: none).
+    [[nodiscard]] const std::vector<SCostanteMath>& GetConstants() const { return m_constants; }
+    [[nodiscard]] int GetSelectedConstant() const { return m_selectedConstant; }
     [[nodiscard]] CXTabCtrl* GetTabStrip() const { return m_tabs; }
 
     // How the channel-name dialog runs (DoModal unless a test answers it).
@@ -139,6 +163,44 @@ private:
     void RefillBuffer();
     void ApplyToTests();
 
+    // Formula tools (CDlg_CanaliMathTools.cpp).
+    QWidget* BuildToolsRow();
+    QWidget* BuildFormulaRow();
+    void ConnectTools();
+    // The constant fields' focus losses.
+    void FilterToolEvent(QObject* watched, QEvent* event);
+    void FillFormulaLists();
+    // A double-click on an item of a formula list: its text (a function's with its argument
+    // hint) replaces the formula's selection.
+    void InsertInFormula(const QListWidgetItem& item, bool function);
+    void TestChannel();
+    // The first name of a record listed after the shown channel that the formula holds: its
+    // start and length in the formula; none when the order is right.
+    [[nodiscard]] std::optional<std::pair<int, int>>
+    FindChannelComputedLater(const QString& formula) const;
+    void SelectInFormula(int from, int to);
+    void SelectToken(int index);
+    void ShowCompileMessage(int code);
+
+    // Constants.
+    void FillConstants();
+    void ShowConstants();
+    void ShowConstant();
+    void StoreConstant();
+    void OnConstantSelected();
+    void OnConstantNameLeft();
+    void OnConstantValueLeft();
+    void OnNewConstant();
+    void OnDeleteConstant();
+    void CommitConstantFields();
+
+    // Channel sets.
+    void OnImportSet();
+    void OnDefaultSet();
+    void OnExportSet();
+    [[nodiscard]] bool ConfirmSetReplacement();
+    void ImportSet(const std::string& path);
+
     Mode m_mode;
     IMathChannelsDocument& m_document;
     CMatematica* m_math;
@@ -149,6 +211,7 @@ private:
     std::vector<SCanaleMath> m_list; // the channel list's records, in its order
     std::vector<SCanaleMath> m_buffer;
     std::vector<SCostanteMath> m_constants;
+    int m_selectedConstant = -1;
     int m_selected = -1;
     int32_t m_function = 0; // shown codes
     int32_t m_position = 0;
@@ -173,4 +236,10 @@ private:
     QPlainTextEdit* m_message = nullptr;
     QPushButton* m_paste = nullptr;
     QPushButton* m_empty = nullptr;
+    QListWidget* m_constantList = nullptr;
+    QListWidget* m_symbolList = nullptr;
+    QListWidget* m_functionList = nullptr;
+    QListWidget* m_identifierList = nullptr;
+    QLineEdit* m_constantName = nullptr;
+    CXEdit* m_constantValue = nullptr;
 };
