@@ -806,24 +806,28 @@ void CDlg_CanaliFisici::OnReject() {
 // --- Apply -----------------------------------------------------------------------------------
 
 void CDlg_CanaliFisici::Apply() {
-    if (m_measure != nullptr && m_channel != nullptr) {
-        const bool anyChange = m_changed.any();
-        ApplyName();
-        ApplyFunctionPosition();
-        if (IsChanged(Item::Reverse)) {
-            (void)m_channel->SetSignInverted(m_reverse->isChecked() ? 1 : 0);
-        }
-        ApplyScales();
-        ApplyAlarms();
-        ApplyCorrection();
-        if (IsChanged(Item::FilterSteps)) {
-            (void)m_channel->SetSignedCode5(m_filterSteps->currentIndex());
-        }
-        ApplyParameters();
-        ApplyLapColours();
-        if (anyChange) {
-            m_document.SendViewHint(nullptr, ViewHint::SegmentColoursChanged, {});
-        }
+    if (m_measure == nullptr || m_channel == nullptr) {
+        // Nothing shown, nothing to apply.
+        m_changed.reset();
+        SetModified(false);
+        return;
+    }
+    const bool anyChange = m_changed.any();
+    ApplyName();
+    ApplyFunctionPosition();
+    if (IsChanged(Item::Reverse)) {
+        (void)m_channel->SetSignInverted(m_reverse->isChecked() ? 1 : 0);
+    }
+    ApplyScales();
+    ApplyAlarms();
+    ApplyCorrection();
+    if (IsChanged(Item::FilterSteps)) {
+        (void)m_channel->SetSignedCode5(m_filterSteps->currentIndex());
+    }
+    ApplyParameters();
+    ApplyLapColours();
+    if (anyChange) {
+        m_document.SendViewHint(nullptr, ViewHint::SegmentColoursChanged, {});
     }
     m_changed.reset();
     FillGraphicObjectList();

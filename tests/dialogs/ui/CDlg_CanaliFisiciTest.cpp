@@ -312,6 +312,13 @@ TEST_F(TestChannelsDialog, LoadingShowsTheChannelsParametersSensorAndLaps) {
     EXPECT_EQ(factors->currentText(), "/ 3");
     EXPECT_EQ(factors->count(), 7);
     EXPECT_EQ(Item<QLabel>(Dlg::kParam1Label)->text(), "Number of pulses per engine revolution");
+    // A speed channel's coded unit: its speed unit, and the field disabled.
+    EXPECT_TRUE(Item<QLineEdit>(Dlg::kUnit)->isEnabled()) << "rpm is a plain unit";
+    Select("Speed");
+    EXPECT_EQ(dialog->GetUnitText(), "km/h");
+    EXPECT_EQ(TextOf(Dlg::kUnit), "km/h");
+    EXPECT_FALSE(Item<QLineEdit>(Dlg::kUnit)->isEnabled());
+    EXPECT_TRUE(Item<QLineEdit>(Dlg::kUnit)->isReadOnly());
 }
 
 TEST_F(TestChannelsDialog, SwitchAccOnlyWithTwoAccelerometers) {
@@ -343,8 +350,9 @@ TEST_F(TestChannelsDialog, SwitchAccOnlyWithTwoAccelerometers) {
 }
 
 TEST_F(TestChannelsDialog, SensorCheckAsksForAnUnknownSensorsFunctionAtLoad) {
+    // 335 is known to the sensors database only.
     CTLX* test = Load("mystery.tlx", {Channel("Mystery", 555, "V"), Channel("Pot", 17, "mm"),
-                                      Channel("AccLat", 10, "g")});
+                                      Channel("AccLat", 10, "g"), Channel("Volts", 335, "V")});
     ui.functionAnswers = {FakeUiServices::SFunctionAnswer{19, 0}};
     Open(Measure("Mystery"), ChannelOf(*test, "Mystery"));
     ASSERT_EQ(ui.functionRequests.size(), 1U);
@@ -367,7 +375,7 @@ TEST_F(TestChannelsDialog, SensorCheckAsksForAnUnknownSensorsFunctionAtLoad) {
         const char* name;
         bool choices;
     };
-    for (const Case c : {Case{"Pot", true}, Case{"AccLat", false}}) {
+    for (const Case c : {Case{"Pot", true}, Case{"AccLat", false}, Case{"Volts", false}}) {
         SCOPED_TRACE(c.name);
         ui.functionRequests.clear();
         Select(c.name);
