@@ -8,9 +8,7 @@
 
 namespace panels {
 
-namespace {
-
-IPanelHost* HostAbove(QWidget* window) {
+IPanelHost* PanelHostAbove(QWidget* window) {
     for (QWidget* w = window; w != nullptr; w = w->parentWidget()) {
         if (auto* host = dynamic_cast<IPanelHost*>(w))
             return host;
@@ -18,8 +16,10 @@ IPanelHost* HostAbove(QWidget* window) {
     return nullptr;
 }
 
+namespace {
+
 QWidget* CreateManagementPanel(QWidget* frame, CCreateContext* /*context*/) {
-    IPanelHost* host = HostAbove(frame);
+    IPanelHost* host = PanelHostAbove(frame);
     if (host == nullptr)
         return new QWidget(frame);
     auto* panel = new CViewDocManagement(*host, frame);

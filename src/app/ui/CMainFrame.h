@@ -221,6 +221,7 @@ public:
     void RegisterPanel(DocumentPanel kind, QWidget* panel) override;
     void ForgetPanel(DocumentPanel kind) override;
     [[nodiscard]] QWidget* GetManagementView() const { return m_managementView; }
+    [[nodiscard]] QWidget* GetTestLapsView() const { return m_testLapsView; }
 
     // --- IDocumentDialogs: the document blocks the bar toggle around each -------------------
     // The lap-time dialog bounded by the request's maximum.

@@ -8,6 +8,7 @@
 #include "app/core/CommandIds.h"
 #include "app/ui/CAnalyzerApp.h"
 #include "panels/CViewDocManagement.h"
+#include "panels/CViewFormStoriaProve.h"
 #include "testdb/ui/CView_DB.h"
 
 IProfile* CMainFrame::GetProfile() const {
@@ -35,12 +36,18 @@ void CMainFrame::ForgetPanel(DocumentPanel kind) {
 void CMainFrame::ResetPanelsForDocument(CAnalyzerDoc* /*document*/) {
     if (auto* management = qobject_cast<CViewDocManagement*>(m_managementView.data()))
         management->ResetForDocument();
+    if (auto* testLaps = qobject_cast<CViewFormStoriaProve*>(m_testLapsView.data()))
+        testLaps->ResetForDocument();
 }
 
 void CMainFrame::TakeBackPanelView(IDocumentView* view) {
     if (view != nullptr && view->GetPanel() == DocumentPanel::Management) {
         if (auto* management = dynamic_cast<CViewDocManagement*>(view))
             management->ResetForDocument();
+    }
+    if (view != nullptr && view->GetPanel() == DocumentPanel::TestHistory) {
+        if (auto* testLaps = dynamic_cast<CViewFormStoriaProve*>(view))
+            testLaps->ResetForDocument();
     }
 }
 

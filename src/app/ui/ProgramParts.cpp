@@ -8,6 +8,7 @@
 #include "charts/ui/CView_MisXY.h"
 #include "charts/ui/ViewDialogFactory.h"
 #include "panels/ManagementViewClass.h"
+#include "panels/TestLapsViewClass.h"
 #include "platform/ui/CCreateContext.h"
 #include "settings/ui/CDlg_Set.h"
 #include "settings/ui/CDlg_Set__SetTLX.h"
@@ -38,6 +39,8 @@ void RegisterViewClasses() {
     platform::RegisterRuntimeClass(CView_Frequency::RuntimeClass());
     // The histogram view.
     platform::RegisterRuntimeClass(CView_MisIstogramma::RuntimeClass());
+    // The Test laps bar's panel.
+    panels::RegisterTestLapsViewClass();
 }
 
 void RegisterViewDialogs() {

@@ -243,7 +243,11 @@ void CView_Frequency::OnInitialUpdate() {
         m_settingsButton.button->setToolTip(QString::fromStdString(text));
     }
     for (const int id : kButtonIds) {
-        AddButtonTooltip(id);
+        // The frame's showing activates the view before this: the stored arrangement's
+        // button is pushed already and stays without a tip.
+        if (!IsPushedArrangementButton(id)) {
+            AddButtonTooltip(id);
+        }
     }
     (void)m_toolTip.AddTool(this, "");
     m_toolTip.SetDelayTime(TTDT_AUTOMATIC, 0);
@@ -259,6 +263,12 @@ void CView_Frequency::OnInitialUpdate() {
         }
     }
     ApplyZoom();
+}
+
+bool CView_Frequency::IsPushedArrangementButton(int id) const {
+    const bool arrangement = id == kOverlappedButton || id == kMixedButton || id == kTiledButton;
+    const XButton_RQB* button = GetButton(id);
+    return arrangement && button != nullptr && button->GetState() != 0;
 }
 
 void CView_Frequency::OnArrangementButton(int id) {

@@ -164,6 +164,7 @@ private:
     [[nodiscard]] std::string CommandTooltip(unsigned command) const;
     void OnStripButton(int id);
     void OnArrangementButton(int id);
+    [[nodiscard]] bool IsPushedArrangementButton(int id) const;
     void RunArrangementOfSettings();
     void EnableButton(int id, bool enable);
     void OnRButtonDown(CPoint point);

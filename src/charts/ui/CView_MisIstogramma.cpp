@@ -252,11 +252,21 @@ void CView_MisIstogramma::OnInitialUpdate() {
         m_settingsButton.button->setToolTip(QString::fromStdString(text));
     }
     for (int id = kFirstButton; id < kFirstButton + kButtonCount; ++id) {
-        AddButtonTooltip(id);
+        // The frame's showing activates the view before this: the stored arrangement's
+        // button is pushed already and stays without a tip.
+        if (!IsPushedArrangementButton(id)) {
+            AddButtonTooltip(id);
+        }
     }
     (void)m_toolTip.AddTool(this, "");
     m_toolTip.SetDelayTime(TTDT_AUTOMATIC, 0);
     m_toolTip.Activate(true);
+}
+
+bool CView_MisIstogramma::IsPushedArrangementButton(int id) const {
+    const bool arrangement = id == kOverlappedButton || id == kMixedButton || id == kTiledButton;
+    const XButton_RQB* button = GetButton(id);
+    return arrangement && button != nullptr && button->GetState() != 0;
 }
 
 void CView_MisIstogramma::OnArrangementButton(int id) {

@@ -161,6 +161,7 @@ private:
     void AddButtonTooltip(int id);
     [[nodiscard]] std::string CommandTooltip(unsigned command) const;
     void OnArrangementButton(int id);
+    [[nodiscard]] bool IsPushedArrangementButton(int id) const;
     void RunArrangementOfSettings();
     void Invalidate();
     void OnRButtonDown(CPoint point);

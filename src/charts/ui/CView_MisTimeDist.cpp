@@ -11,7 +11,6 @@
 #include "controls/XButton_RQB.h"
 #include "data/PlotState.h"
 #include "platform/gdi/CBitmap.h"
-#include "platform/gdi/CMemDC.h"
 #include "platform/gdi/SystemLook.h"
 #include "platform/lang/LanguageLibrary.h"
 #include "platform/ui/CClientDC.h"
@@ -220,8 +219,13 @@ void CView_MisTimeDist::DrawChart(CDC& dc) {
     chart.NormalizeRect();
     const int renders = m_plotSet.GetRenderCount();
     {
-        CMemDC memory(&dc, &chart);
-        m_plotSet.Draw(*memory.GetDC(), chart, m_plotArea, CRect(0, 0, width(), height()));
+        // The window's surface is itself a buffer, shown only at the next paint: the chart goes
+        // straight into it (a memory context would copy the whole chart twice more per cursor
+        // move), clipped to its rectangle as that context's bitmap was.
+        const int saved = dc.SaveDC();
+        (void)dc.IntersectClipRect(chart);
+        m_plotSet.Draw(dc, chart, m_plotArea, CRect(0, 0, width(), height()));
+        (void)dc.RestoreDC(saved);
     }
     // What the buffer shows changes only with a build, a refresh or a new size: until then a
     // paint is a copy of the buffer and the overlay.

@@ -164,6 +164,7 @@ private:
     [[nodiscard]] std::string CommandTooltip(unsigned command) const;
     void OnStripButton(int id);
     void OnArrangementButton(int id);
+    [[nodiscard]] bool IsPushedArrangementButton(int id) const;
     void RunArrangementOfSettings();
     void Invalidate();
     void OnRButtonDown(CPoint point);

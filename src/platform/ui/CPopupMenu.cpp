@@ -101,6 +101,8 @@ std::string CPopupMenu::GetMenuText(int commandId) const {
 }
 
 int CPopupMenu::Choose(CPoint screenPoint, QWidget* owner) {
+    m_trackedPoint = screenPoint;
+    m_trackedOwner = owner;
     if (Hook())
         return Hook()(*this);
     if (GetCommandIds().empty())

@@ -64,6 +64,11 @@ public:
     // this call has returned. False, and nothing posted, when dismissed or without an owner.
     bool TrackPopupMenuToOwner(CPoint screenPoint, QWidget* owner);
 
+    // Where the last tracking showed the menu (screen point) and over which owner; for the
+    // answer hook, which sees the menu at that moment.
+    [[nodiscard]] CPoint GetTrackedPoint() const { return m_trackedPoint; }
+    [[nodiscard]] const QWidget* GetTrackedOwner() const { return m_trackedOwner; }
+
     // While set, tracking answers through the hook (given the menu) without showing it; the
     // hook's answer is the chosen id, 0 for dismissed.
     using AnswerHook = std::function<int(const CPopupMenu& menu)>;
@@ -83,4 +88,6 @@ private:
     int Choose(CPoint screenPoint, QWidget* owner);
 
     std::unique_ptr<QMenu> m_menu;
+    CPoint m_trackedPoint;
+    const QWidget* m_trackedOwner = nullptr; // not owned; only compared, never used
 };

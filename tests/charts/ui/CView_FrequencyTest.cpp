@@ -17,20 +17,29 @@
 #include "platform/gdi/CImageDC.h"
 #include "platform/gdi/CRecordingDC.h"
 #include "platform/ui/CCreateContext.h"
+#include "platform/ui/CPopupMenu.h"
+#include "platform/ui/PrintInfo.h"
 #include "platform/ui/CScrollBar.h"
 #include "profile/CMisura.h"
 #include "profile/IFinestra.h"
+#include "profile/ILayout.h"
 #include "profile/IMisura.h"
 #include "profile/IProfile.h"
 #include "profile/ISalvaDatiMisFrequenza.h"
+#include "support/TempDir.h"
 #include "support/TlxFixture.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QImage>
+#include <QPointer>
+#include <QPrinter>
+#include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -436,6 +445,305 @@ TEST_F(FrequencyView, DocumentCursorLeavesTheChartAndClosingStopsSpectra) {
     }
     segment->BuildTraguardi(true);
     EXPECT_EQ(*channel->GetFFT().GetMaxPower(), peak);
+}
+
+// --- Menu, tips, tests coming and going, printing -----------------------------------------------
+
+TEST_F(FrequencyView, RightClickInTheFrameShowsTheMenuAndTheKeyboardOneOpensAtTheCorner) {
+    CTLX* test = AddTest("A", {k100Hz});
+    (void)Show(test, 0);
+    OpenView();
+    (void)Render();
+    std::vector<std::vector<SMenuItem>> shown;
+    std::vector<CPoint> points;
+    std::vector<const QWidget*> owners;
+    CPopupMenu::ScopedAnswerHook hook([&](const CPopupMenu& menu) {
+        shown.push_back(menu.GetItems());
+        points.push_back(menu.GetTrackedPoint());
+        owners.push_back(menu.GetTrackedOwner());
+        return 0;
+    });
+    const CRect f = view->GetFrameRect();
+    QTest::mouseClick(view, Qt::RightButton, {}, QPoint(f.left - 2, f.top + 5));
+    QTest::mouseClick(view, Qt::RightButton, {}, QPoint(f.right + 2, f.top + 5));
+    EXPECT_TRUE(shown.empty());
+    const QPoint inside(f.left + 30, f.top + 20);
+    QTest::mouseClick(view, Qt::RightButton, {}, inside);
+    ASSERT_EQ(shown.size(), 1u);
+    std::vector<int> ids;
+    for (const SMenuItem& item : shown[0]) {
+        ids.push_back(item.commandId);
+    }
+    EXPECT_EQ(ids, (std::vector<int>{32806, 32912, 0,     32884, 32902, 0,     57607,
+                                     57609, 0,     32921, 32923, 32922, 0,     32816,
+                                     33283, 0,     32897, 32898, 0,     32906, 32823}));
+    const QPoint atClick = view->mapToGlobal(inside);
+    EXPECT_EQ(points[0], CPoint(atClick.x(), atClick.y()));
+    EXPECT_EQ(owners[0], mainFrame.get());
+
+    // From the keyboard: at the client area's corner plus 5, 5, wherever the mouse is.
+    const QPoint mouse(f.left + 100, f.top + 60);
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, mouse, view->mapToGlobal(mouse));
+    QApplication::sendEvent(view, &key);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1], shown[0]);
+    const QPoint corner = view->mapToGlobal(QPoint(5, 5));
+    EXPECT_EQ(points[1], CPoint(corner.x(), corner.y()));
+    EXPECT_EQ(owners[1], mainFrame.get());
+}
+
+TEST_F(FrequencyView, ArrangementButtonsLeaveTipsOnTheOtherTwoAndTheRestKeepTheirs) {
+    CTLX* test = AddTest("A", {k100Hz});
+    (void)Show(test, 0);
+    // The frame's showing activates the view before its initial update, as the program's
+    // frames do: the stored arrangement's button is pushed first.
+    Settings().SetTipoGrafico(2);
+    OpenView();
+    // The recording main frame's tip of a command is "tooltip <id>".
+    const struct {
+        int button;
+        unsigned command;
+    } arrangements[] = {{1010, 32921}, {1011, 32923}, {1012, 32922}};
+    const auto expectTips = [&](int pushed) {
+        for (const auto& a : arrangements) {
+            SCOPED_TRACE(a.button);
+            XButton_RQB* button = view->GetButton(a.button);
+            const std::string tip =
+                a.button == pushed ? "" : "tooltip " + std::to_string(a.command);
+            EXPECT_EQ(view->GetToolTip().GetText(button), tip);
+            EXPECT_EQ(button->GetToolTipText(), tip);
+            EXPECT_EQ(button->GetState() != 0, a.button == pushed);
+            EXPECT_EQ(button->isEnabled(), a.button != pushed);
+        }
+        EXPECT_EQ(view->GetToolTip().GetText(view->GetButton(1016)), "tooltip 32897");
+        EXPECT_EQ(view->GetToolTip().GetText(view->GetButton(1017)), "tooltip 32898");
+        EXPECT_EQ(view->GetToolTip().GetText(view->GetSettingsButton()), "tooltip 33283");
+    };
+    {
+        SCOPED_TRACE("opened");
+        expectTips(1011);
+    }
+    for (const int pushed : {1012, 1010, 1011, 1012}) {
+        SCOPED_TRACE(pushed);
+        QTest::mouseClick(view->GetButton(pushed), Qt::LeftButton);
+        QApplication::processEvents();
+        expectTips(pushed);
+    }
+    EXPECT_EQ(Settings().GetArrangement(), 0);
+}
+
+TEST_F(FrequencyView, HintsRepaintAtOnceLaterOrNotAtAll) {
+    CTLX* test = AddTest("A", {k100Hz});
+    (void)Show(test, 0);
+    OpenView();
+    auto* counter = new testsupport::PaintCounter(view); // the view's child
+    enum class Repaint { None, Now, Later };
+    const struct {
+        ViewHint hint;
+        Repaint repaint;
+    } cases[] = {{ViewHint::Redraw, Repaint::None},
+                 {ViewHint::CursorMoved, Repaint::None},
+                 {ViewHint::TrackMapChanged, Repaint::None},
+                 {ViewHint::ReferenceSpeedChanged, Repaint::Later},
+                 {ViewHint::VisibleRangeChanged, Repaint::Later},
+                 {ViewHint::DeltaModeChanged, Repaint::None},
+                 {ViewHint::ShownSegmentsChanged, Repaint::None},
+                 {ViewHint::TestLapsChanged, Repaint::Later},
+                 {ViewHint::LapShown, Repaint::Later},
+                 {ViewHint::LapHidden, Repaint::Now},
+                 {ViewHint::SegmentMoved, Repaint::Later},
+                 {ViewHint::ArrangementChanged, Repaint::Later},
+                 {ViewHint::ChannelIdReplaced, Repaint::None},
+                 {ViewHint::Unused22, Repaint::Later},
+                 {ViewHint::Unused27, Repaint::None},
+                 {ViewHint::MathChannelsChanged, Repaint::Later},
+                 {ViewHint::ApplicationActivated, Repaint::None},
+                 {ViewHint::Unused30, Repaint::Now},
+                 {ViewHint::LayoutWindowsOpened, Repaint::Now},
+                 {ViewHint::LayoutListChanged, Repaint::Now},
+                 {ViewHint::ViewActivated, Repaint::None},
+                 {ViewHint::Unused37, Repaint::None},
+                 {ViewHint::ChannelRangeChanged, Repaint::Later},
+                 {static_cast<ViewHint>(39), Repaint::None}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.hint));
+        QApplication::processEvents();
+        counter->paints = 0;
+        view->OnUpdate(static_cast<IDocumentView*>(nullptr), c.hint, HintPayload{});
+        const int atOnce = counter->paints;
+        QApplication::processEvents();
+        EXPECT_EQ(atOnce > 0, c.repaint == Repaint::Now);
+        EXPECT_EQ(counter->paints > 0, c.repaint != Repaint::None);
+    }
+}
+
+TEST_F(FrequencyView, TestsComingAndGoingRefreshTheTabsKeepTheZoomAndTheLastOneCloses) {
+    CTLX* a = AddTest("A", {k100Hz});
+    (void)Show(a, 0);
+    OpenView();
+    (void)Render();
+    view->OnZoomEnable();
+    Drag(0.2f, 0.5f);
+    ASSERT_TRUE(view->IsZoomed());
+    auto* counter = new testsupport::PaintCounter(view); // the view's child
+    const auto hasTab = [&](const CTLX* test) {
+        const std::vector<std::string> texts = testsupport::TabTexts(*view);
+        const std::string name = " - " + test->GetTestName();
+        return std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
+            return text.size() >= name.size() &&
+                   text.compare(text.size() - name.size(), name.size(), name) == 0;
+        });
+    };
+    CTLX* b = AddTest("B", {k100Hz});
+    ASSERT_FALSE(hasTab(b));
+    QApplication::processEvents();
+    counter->paints = 0;
+    doc->SendViewHint(nullptr, ViewHint::TestLoaded, b);
+    EXPECT_TRUE(hasTab(b));
+    QApplication::processEvents();
+    EXPECT_GT(counter->paints, 0);
+    EXPECT_NEAR(view->GetZoomStart(), 0.2f, 0.002f);
+    EXPECT_NEAR(view->GetZoomEnd(), 0.5f, 0.002f);
+    EXPECT_TRUE(view->GetButton(1017)->isEnabled());
+
+    std::unique_ptr<CTLX> goneB = doc->RemoveLoadedTest(b);
+    int left = 1;
+    counter->paints = 0;
+    doc->SendViewHint(nullptr, ViewHint::TestUnloaded, &left);
+    EXPECT_FALSE(hasTab(goneB.get()));
+    EXPECT_TRUE(hasTab(a));
+    QApplication::processEvents();
+    EXPECT_GT(counter->paints, 0);
+    EXPECT_NEAR(view->GetZoomStart(), 0.2f, 0.002f);
+    EXPECT_TRUE(view->isVisible());
+
+    QPointer<TestFrame> watched(frame);
+    std::unique_ptr<CTLX> goneA = doc->RemoveLoadedTest(a);
+    left = 0;
+    doc->SendViewHint(nullptr, ViewHint::TestUnloaded, &left);
+    QApplication::processEvents();
+    EXPECT_TRUE(watched.isNull() || !watched->isVisible());
+    view = nullptr;
+    frame = nullptr;
+}
+
+// Channels S0, S1, ... at 100 Hz with sines of 1, 2, ... Hz.
+std::vector<SChannel> Sines(int count) {
+    std::vector<SChannel> channels;
+    for (int c = 0; c < count; ++c) {
+        channels.push_back({"S" + std::to_string(c), 5, 10, 1.0 + c});
+    }
+    return channels;
+}
+
+TEST_F(FrequencyView, ListingDecidesThePagesForEveryJob) {
+    // One test of two shown laps: its 8 lines and one per shown pair of measure and lap.
+    CTLX* test = AddTest("A", Sines(17));
+    (void)Show(test, 0);
+    (void)Show(test, 1);
+    OpenView();
+    const auto prepare = [&](bool landscape) {
+        CRecordingDC printerDC(CSize(10, 10));
+        printerDC.SetDeviceCaps(HORZRES, landscape ? 2000 : 1000);
+        printerDC.SetDeviceCaps(VERTRES, landscape ? 1000 : 2000);
+        QPrinter printer;
+        PrintInfo info;
+        info.printer = &printer;
+        info.direct = true;
+        info.printerDC = &printerDC;
+        EXPECT_TRUE(view->OnPreparePrinting(&info));
+        EXPECT_EQ(info.GetMaxPage(), static_cast<UINT>(view->GetPrintPageCount()));
+        return std::make_pair(view->GetPrintLinesPerPage(), view->GetPrintPageCount());
+    };
+    const struct {
+        int shown;
+        bool landscape;
+        int lines;
+        int pages;
+    } cases[] = {
+        {17, false, 76, 2}, // 34 + 8 = 42 > 76 - 35: the chart needs a page of its own
+        {16, false, 76, 1}, // 32 + 8 = 40
+        {7, true, 55, 2},   // 14 + 8 = 22 > 55 - 35
+        {7, false, 76, 1},  // upright again after a job across
+        {6, true, 55, 1},   // 12 + 8 = 20
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.shown << (c.landscape ? " across" : " upright"));
+        for (int k = 0; k < 17; ++k) {
+            profile->FindMeasure("S" + std::to_string(k))->SetShown(window, k < c.shown);
+        }
+        EXPECT_EQ(prepare(c.landscape), std::make_pair(c.lines, c.pages));
+    }
+}
+
+// The pixels of exactly that colour, in the rows from top to bottom (shares of the height).
+int PixelsOf(const QImage& image, COLORREF colour, double top = 0.0, double bottom = 1.0) {
+    const QRgb wanted = qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    int found = 0;
+    const int last = static_cast<int>(bottom * image.height());
+    for (int y = static_cast<int>(top * image.height()); y < last; ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            found += (image.pixel(x, y) & 0xFFFFFFu) == (wanted & 0xFFFFFFu) ? 1 : 0;
+        }
+    }
+    return found;
+}
+
+TEST_F(FrequencyView, ThePdfsLastPageHoldsTheChartWithoutTheCursor) {
+    // 34 pairs and the test's 8 lines: the chart goes on page 2.
+    CTLX* test = AddTest("A", Sines(17));
+    (void)Show(test, 0);
+    (void)Show(test, 1);
+    ILayout& layout = *profile->GetCurrentLayout();
+    const COLORREF cursor = RGB(0, 255, 0);
+    layout.SetColoreCursoreV(cursor);
+    layout.SetColoreSfondoV(RGB(255, 255, 255));
+    layout.SetColoreSfondoP(RGB(255, 255, 255));
+    const COLORREF trace = RGB(0, 0, 255);
+    for (int k = 0; k < 17; ++k) {
+        for (int s = 0; s < doc->GetSegmentCount(); ++s) {
+            profile->FindMeasure("S" + std::to_string(k))
+                ->SetColour(trace, doc->GetSegment(s)->GetId(), 0);
+        }
+    }
+    Settings().SetTipoGrafico(1);
+    Settings().SetCursorType(3); // a line across the frame at every level as well
+    OpenView();
+    (void)Render();
+    // A zoom drag armed and begun at the middle, the cursor further right: on screen both
+    // lines show. (The level marks of the two laps lie on each other and XOR away.)
+    view->OnZoomEnable();
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(FramePoint(0.5f).x, FramePoint(0.5f).y));
+    ASSERT_GE(view->GetDragStart(), 0.0f);
+    view->SetCursorFraction(0.7f);
+    const QImage screen = Render();
+    ASSERT_GT(PixelsOf(screen, cursor), 0);
+    ASSERT_GT(PixelsOf(screen, RGB(255, 0, 0)), 0);
+
+    const testsupport::TempDir dir;
+    const std::string pdf = dir.File("spectra.pdf");
+    ASSERT_TRUE(view->PrintToPdf(pdf));
+    EXPECT_EQ(view->GetPrintPageCount(), 2);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(FramePoint(0.5f).x, FramePoint(0.5f).y));
+    // Without smoothing, thin lines keep their colour exactly.
+    QProcess render;
+    render.start("pdftoppm",
+                 {"-r", "60", "-aa", "no", "-aaVector", "no", "-png", QString::fromStdString(pdf),
+                  QString::fromStdString(dir.File("page"))});
+    ASSERT_TRUE(render.waitForFinished(60000));
+    const QImage first(QString::fromStdString(dir.File("page-1.png")));
+    const QImage last(QString::fromStdString(dir.File("page-2.png")));
+    ASSERT_FALSE(first.isNull());
+    ASSERT_FALSE(last.isNull());
+    // Below the listing and above the footer: the chart's part of the body, on the last page
+    // only (the listing's swatches show the measures' colours too).
+    EXPECT_EQ(PixelsOf(first, trace, 0.4, 0.8), 0);
+    EXPECT_GT(PixelsOf(last, trace, 0.4, 0.8), 0) << "the spectra are on the last page";
+    // Neither the cursor (as its colour or its XOR with the background) nor the drag start.
+    for (const COLORREF colour : {cursor, RGB(255, 0, 255), RGB(255, 0, 0)}) {
+        SCOPED_TRACE(colour);
+        EXPECT_EQ(PixelsOf(last, colour), 0);
+    }
 }
 
 } // namespace frequencyviewtest

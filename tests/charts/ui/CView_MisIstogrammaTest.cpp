@@ -6,6 +6,7 @@
 #include "charts/ui/CView_MisIstogramma.h"
 
 #include "app/CAnalyzerDoc.h"
+#include "app/SWindowKindSlot.h"
 #include "channels/CIstogramma.h"
 #include "charts/ui/ViewBaseFixture.h"
 #include "charts/ui/ViewDialogFactory.h"
@@ -28,6 +29,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPointer>
 #include <QPrinter>
 #include <QTest>
 
@@ -77,13 +79,14 @@ protected:
 
     // A test of two 20 s laps with channels "C0", "C1", ... at 100 Hz, their values by code; the
     // measures range from 0 to 100 with their own colours.
-    CTLX* AddTest(const std::string& name, const std::vector<ValueOfSample>& channels) {
-        const int count = 2 * kSamplesPerLap + 1;
+    CTLX* AddTest(const std::string& name, const std::vector<ValueOfSample>& channels,
+                  std::int16_t laps = 2) {
+        const int count = laps * kSamplesPerLap + 1;
         testsupport::TlxFixture f;
         f.header.version = 600;
         f.header.fileName = name + ".tlx";
         f.info.testName = name;
-        for (std::int16_t lap = 1; lap <= 2; ++lap) {
+        for (std::int16_t lap = 1; lap <= laps; ++lap) {
             testsupport::FixtureLap l;
             l.run = 1;
             l.number = lap;
@@ -158,7 +161,8 @@ protected:
         return dynamic_cast<CMisura&>(*profile->FindMeasure("C" + std::to_string(c)));
     }
     ISalvaDatiMisIstogramma& Settings() { return *window->GetSettingsMisIstogramma(); }
-    CView_MisIstogramma& OpenView(int width = 800, int height = 600) {
+    // settle false: the events stay queued, so the view has not painted yet when this returns.
+    CView_MisIstogramma& OpenView(int width = 800, int height = 600, bool settle = true) {
         frame = new TestFrame(window);
         CCreateContext context;
         context.m_pCurrentDoc = doc;
@@ -171,11 +175,17 @@ protected:
         frame->setWidget(made);
         mainFrame->Mdi()->addSubWindow(frame);
         frame->show();
-        QApplication::processEvents();
+        if (settle) {
+            QApplication::processEvents();
+        }
         frame->resize(QSize(width, height) + (frame->size() - made->size()));
-        QApplication::processEvents();
+        if (settle) {
+            QApplication::processEvents();
+        }
         made->OnInitialUpdate();
-        QApplication::processEvents();
+        if (settle) {
+            QApplication::processEvents();
+        }
         view = made;
         return *made;
     }
@@ -304,6 +314,14 @@ TEST_F(HistogramView, ActivationRerunsTheStoredArrangement) {
     ShowMeasures(1);
     Settings().SetTipoGrafico(2);
     OpenView();
+    // The frame's showing activated the view before its initial update, as in the program:
+    // the pushed button got no tip from the initial update either.
+    for (const int id : {1010, 1011, 1012}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(Button(id).GetState() != 0, id == 1011);
+        EXPECT_EQ(view->GetToolTip().GetText(&Button(id)).empty(), id == 1011);
+        EXPECT_EQ(Button(id).GetToolTipText().empty(), id == 1011);
+    }
     mainFrame->calls.clear();
     view->OnActivateView(true, view, nullptr);
     ASSERT_FALSE(mainFrame->calls.empty());
@@ -697,6 +715,241 @@ TEST_F(HistogramView, PagesCountTheListingAndTheChartIsOnTheLast) {
         }
     }
     EXPECT_GT(coloured, 50);
+}
+
+TEST_F(HistogramView, ThePagesFollowTheListingOfEveryJob) {
+    // One test of three shown laps: its 8 lines and one per shown pair of measure and lap.
+    std::vector<ValueOfSample> channels(10, QuarterAt(5, 25));
+    CTLX* test = AddTest("A", channels, 3);
+    for (int lap = 0; lap < 3; ++lap) {
+        (void)Show(test, lap);
+    }
+    ShowMeasures(10);
+    OpenView();
+    const struct {
+        int shown;
+        bool landscape;
+        int lines;
+        int pages;
+    } cases[] = {
+        {2, true, 55, 1},   // (6 + 8) / 55 + 1
+        {4, true, 55, 1},   // 12 + 8 = 20 leaves the chart its 35 lines
+        {5, true, 55, 2},   // 15 + 8 = 23 > 55 - 35: the chart needs a page of its own
+        {10, false, 76, 1}, // upright again after a job across: 38 <= 76 - 35
+        {0, false, 76, 1},  // the test's lines alone
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.shown << (c.landscape ? " across" : " upright"));
+        for (int k = 0; k < 10; ++k) {
+            profile->FindMeasure("C" + std::to_string(k))->SetShown(window, k < c.shown);
+        }
+        CRecordingDC printerDC(CSize(10, 10));
+        printerDC.SetDeviceCaps(HORZRES, c.landscape ? 2000 : 1000);
+        printerDC.SetDeviceCaps(VERTRES, c.landscape ? 1000 : 2000);
+        QPrinter printer;
+        PrintInfo info;
+        info.printer = &printer;
+        info.direct = true;
+        info.printerDC = &printerDC;
+        ASSERT_TRUE(view->OnPreparePrinting(&info));
+        EXPECT_EQ(view->GetPrintLinesPerPage(), c.lines);
+        EXPECT_EQ(view->GetPrintPageCount(), c.pages);
+        EXPECT_EQ(info.GetMaxPage(), static_cast<UINT>(c.pages));
+    }
+}
+
+// --- Hints, reopening, clicks before drawing ----------------------------------------------------
+
+TEST_F(HistogramView, HintsRepaintAtOnceLaterOrNotAtAll) {
+    CTLX* test = AddTest("A", {QuarterAt(5, 25)});
+    (void)Show(test, 0);
+    ShowMeasures(1);
+    Settings().SetTipoGrafico(1);
+    OpenView();
+    auto* counter = new testsupport::PaintCounter(view); // the view's child
+    enum class Repaint { None, Now, Later };
+    const struct {
+        ViewHint hint;
+        Repaint repaint;
+    } cases[] = {{ViewHint::Redraw, Repaint::None},
+                 {ViewHint::CursorMoved, Repaint::None},
+                 {ViewHint::TrackMapChanged, Repaint::None},
+                 {ViewHint::ReferenceSpeedChanged, Repaint::Later},
+                 {ViewHint::VisibleRangeChanged, Repaint::Later},
+                 {ViewHint::DeltaModeChanged, Repaint::None},
+                 {ViewHint::PlotCursorShape, Repaint::None},
+                 {ViewHint::TestLapsChanged, Repaint::Later},
+                 {ViewHint::LapHidden, Repaint::Now},
+                 {ViewHint::ArrangementChanged, Repaint::Later},
+                 {ViewHint::SettingsApplied, Repaint::Later},
+                 {ViewHint::ChannelIdReplaced, Repaint::None},
+                 {ViewHint::Unused22, Repaint::Later},
+                 {ViewHint::ShowTestLoader, Repaint::None},
+                 {ViewHint::ApplicationActivated, Repaint::None},
+                 {ViewHint::Unused30, Repaint::Later},
+                 {ViewHint::LayoutListChanged, Repaint::Later},
+                 {ViewHint::SideBarsToggled, Repaint::None},
+                 {ViewHint::ViewActivated, Repaint::None},
+                 {ViewHint::Unused37, Repaint::None},
+                 {ViewHint::ChannelRangeChanged, Repaint::Later},
+                 {static_cast<ViewHint>(39), Repaint::None}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.hint));
+        QApplication::processEvents();
+        counter->paints = 0;
+        view->OnUpdate(static_cast<IDocumentView*>(nullptr), c.hint, HintPayload{});
+        const int atOnce = counter->paints;
+        QApplication::processEvents();
+        EXPECT_EQ(atOnce > 0, c.repaint == Repaint::Now);
+        EXPECT_EQ(counter->paints > 0, c.repaint != Repaint::None);
+    }
+}
+
+TEST_F(HistogramView, LoadedAndUnloadedTestsRefreshTheTabsAndTheLastOneClosesTheWindow) {
+    CTLX* a = AddTest("A", {QuarterAt(5, 25)});
+    (void)Show(a, 0);
+    ShowMeasures(1);
+    OpenView();
+    auto* counter = new testsupport::PaintCounter(view);
+    const auto hasTab = [&](const CTLX* test) {
+        const std::vector<std::string> texts = testsupport::TabTexts(*view);
+        const std::string name = " - " + test->GetTestName();
+        return std::any_of(texts.begin(), texts.end(), [&](const std::string& text) {
+            return text.size() >= name.size() &&
+                   text.compare(text.size() - name.size(), name.size(), name) == 0;
+        });
+    };
+    ASSERT_TRUE(hasTab(a));
+    CTLX* b = AddTest("B", {QuarterAt(5, 25)});
+    ASSERT_FALSE(hasTab(b));
+    counter->paints = 0;
+    doc->SendViewHint(nullptr, ViewHint::TestLoaded, b);
+    EXPECT_TRUE(hasTab(b));
+    QApplication::processEvents();
+    EXPECT_GT(counter->paints, 0);
+
+    // One test left: the tab goes and the window stays.
+    std::unique_ptr<CTLX> goneB = doc->RemoveLoadedTest(b);
+    int left = 1;
+    counter->paints = 0;
+    doc->SendViewHint(nullptr, ViewHint::TestUnloaded, &left);
+    EXPECT_FALSE(hasTab(goneB.get()));
+    EXPECT_TRUE(hasTab(a));
+    QApplication::processEvents();
+    EXPECT_GT(counter->paints, 0);
+    EXPECT_TRUE(view->isVisible());
+
+    // None left: the window asks to be closed and goes.
+    QPointer<TestFrame> watched(frame);
+    std::unique_ptr<CTLX> goneA = doc->RemoveLoadedTest(a);
+    left = 0;
+    doc->SendViewHint(nullptr, ViewHint::TestUnloaded, &left);
+    QApplication::processEvents();
+    EXPECT_TRUE(watched.isNull() || !watched->isVisible());
+    view = nullptr;
+}
+
+TEST_F(HistogramView, ReopeningClosesTheWindowAndOpensItsKindAgainUnlessSeveralAreAllowed) {
+    CTLX* test = AddTest("A", {QuarterAt(5, 25)});
+    (void)Show(test, 0);
+    ShowMeasures(1);
+    // With several windows allowed the command asks which window is meant (the harness's
+    // answer: none), so this one stays and nothing opens again.
+    const struct {
+        int multipleViews;
+        bool closes;
+        bool reopens;
+    } cases[] = {{0, true, true}, {1, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.multipleViews);
+        h.app.multipleViews = c.multipleViews;
+        OpenView();
+        SWindowKindSlot& slot = doc->GetWindowKindSlot(WindowKind::Histogram);
+        slot.openFrames = {frame};
+        frame->Activate(); // the command closes an active window rather than activating it
+        QPointer<TestFrame> watched(frame);
+        h.host.calls.clear();
+        view->ReopenWindow();
+        QApplication::processEvents();
+        slot.openFrames.clear();
+        EXPECT_EQ(watched.isNull() || !watched->isVisible(), c.closes);
+        const bool asked =
+            std::any_of(h.host.calls.begin(), h.host.calls.end(),
+                        [](const std::string& line) { return line.rfind("Multiview", 0) == 0; });
+        EXPECT_EQ(asked, !c.closes);
+        const bool timer = std::find(h.host.calls.begin(), h.host.calls.end(),
+                                     "ReopenTimer 3 80") != h.host.calls.end();
+        EXPECT_EQ(timer, c.reopens);
+        if (!watched.isNull()) {
+            delete watched.data();
+            QApplication::processEvents();
+        }
+        view = nullptr;
+    }
+}
+
+TEST_F(HistogramView, AClickBeforeTheFirstPaintReadsNothing) {
+    CTLX* test = AddTest("A", {QuarterAt(5, 25)});
+    (void)Show(test, 0);
+    ShowMeasures(1);
+    Settings().SetTipoGrafico(1);
+    OpenView(800, 600, false);
+    // Nothing has painted: the paint the show asked for is still queued.
+    ASSERT_EQ(view->GetPlotCount(), 0);
+    const std::string before = view->GetToolTip().GetText(view);
+    const CRect area = view->GetDrawingArea();
+    const QPoint inside(area.left + area.Width() / 2, area.bottom - area.Height() / 4);
+    CView_MisIstogramma::SClassReadout out;
+    EXPECT_FALSE(view->ReadClassAt(CPoint(inside.x(), inside.y()), out));
+    QTest::mouseClick(view, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(view->GetToolTip().GetText(view), before);
+    EXPECT_EQ(view->GetPlotCount(), 0) << "the click must come before the first paint";
+    // Once the queued paint ran, the same click reads its class.
+    QApplication::processEvents();
+    ASSERT_EQ(view->GetPlotCount(), 1);
+    QTest::mouseClick(view, Qt::LeftButton, {}, inside);
+    EXPECT_NE(view->GetToolTip().GetText(view), before);
+}
+
+TEST_F(HistogramView, AClickAfterADrawingWithoutPlotsReadsNothing) {
+    CTLX* test = AddTest("A", {QuarterAt(5, 25)});
+    (void)Show(test, 0);
+    ShowMeasures(1);
+    std::unique_ptr<CTLX> gone;
+    const struct {
+        const char* what;
+        int arrangement;
+        std::function<void()> emptyTheChart;
+    } cases[] = {
+        {"tiled without a histogram", 0,
+         [&] {
+             profile->AddMeasure("Other", {0, 0}, 0.0F, 100.0F, 1, false, 0.0F, false, 0.0F, "",
+                                 false);
+             profile->FindMeasure("C0")->SetShown(window, false);
+             profile->FindMeasure("Other")->SetShown(window, true);
+         }},
+        {"no shown segment", 1, [&] { gone = doc->RemoveLoadedTest(test); }},
+    };
+    OpenView();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        profile->FindMeasure("C0")->SetShown(window, true);
+        Settings().SetTipoGrafico(c.arrangement);
+        (void)Record();
+        ASSERT_GT(view->GetPlotCount(), 0);
+        const CRect chart = view->GetChartRect();
+        const CPoint inside(chart.left + 2, chart.bottom - 3);
+        CView_MisIstogramma::SClassReadout out;
+        ASSERT_TRUE(view->ReadClassAt(inside, out));
+        // The chart rectangle of the last drawing stays, its plots are gone.
+        c.emptyTheChart();
+        (void)Record();
+        EXPECT_EQ(view->GetPlotCount(), 0);
+        const std::string before = view->GetToolTip().GetText(view);
+        EXPECT_FALSE(view->ReadClassAt(inside, out));
+        QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(inside.x, inside.y));
+        EXPECT_EQ(view->GetToolTip().GetText(view), before);
+    }
 }
 
 } // namespace histogramviewtest

@@ -29,6 +29,7 @@
 #include "support/TlxFixture.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QPointer>
 #include <QPrinter>
@@ -536,6 +537,54 @@ TEST_F(XYView, RightClickOutsideTheFrameShowsNoMenu) {
                                      32921, 32923, 32922, 0, 32816, 33283, 0, 32906, 32823}));
 }
 
+TEST_F(XYView, TheKeyboardMenuOpensAtTheClientCornerWhereverTheMouseIs) {
+    CTLX* test = AddTest("A", 1);
+    (void)Show(test, 0);
+    ShowMeasures(1);
+    OpenView();
+    (void)Render();
+    std::vector<std::vector<SMenuItem>> shown;
+    std::vector<CPoint> points;
+    std::vector<const QWidget*> owners;
+    CPopupMenu::ScopedAnswerHook hook([&](const CPopupMenu& menu) {
+        shown.push_back(menu.GetItems());
+        points.push_back(menu.GetTrackedPoint());
+        owners.push_back(menu.GetTrackedOwner());
+        return 0;
+    });
+    const CRect frame = view->GetFrameRect();
+    const QPoint click(frame.left + 40, frame.top + 30);
+    QTest::mouseClick(view, Qt::RightButton, {}, click);
+    ASSERT_EQ(shown.size(), 1u);
+    const QPoint atClick = view->mapToGlobal(click);
+    EXPECT_EQ(points[0], CPoint(atClick.x(), atClick.y()));
+    // From the keyboard, with the mouse inside the frame, outside it or beyond the window.
+    const QPoint corner = view->mapToGlobal(QPoint(5, 5));
+    for (const QPoint mouse : {QPoint(frame.left + 100, frame.top + 60), QPoint(1, 1),
+                               QPoint(-50, view->height() + 50)}) {
+        SCOPED_TRACE(testing::Message() << mouse.x() << "," << mouse.y());
+        shown.clear();
+        points.clear();
+        owners.clear();
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, mouse, view->mapToGlobal(mouse));
+        QApplication::sendEvent(view, &key);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(points[0], CPoint(corner.x(), corner.y()));
+        EXPECT_EQ(owners[0], mainFrame.get());
+        std::vector<int> ids;
+        for (const SMenuItem& item : shown[0]) {
+            ids.push_back(item.commandId);
+        }
+        EXPECT_EQ(ids, (std::vector<int>{32806, 32912, 0, 32884, 32902, 33500, 0, 57607, 57609, 0,
+                                         32921, 32923, 32922, 0, 32816, 33283, 0, 32906, 32823}));
+    }
+    // A context menu the mouse opened is the right button's, which has had its answer.
+    shown.clear();
+    QContextMenuEvent mouseMenu(QContextMenuEvent::Mouse, click, view->mapToGlobal(click));
+    QApplication::sendEvent(view, &mouseMenu);
+    EXPECT_TRUE(shown.empty());
+}
+
 TEST_F(XYView, HintsRedrawOrCloseAsTheirTableSays) {
     CTLX* test = AddTest("A", 1);
     (void)Show(test, 0);
@@ -648,6 +697,14 @@ TEST_F(XYView, StripButtonsActivationAndTheTimeDistanceState) {
     Settings().SetDISPOSIZIONE(1);
     doc->GetPlotState().PlotBase = data::PlotBase::Time;
     OpenView();
+    // The frame's showing activated the view before its initial update, as in the program:
+    // the pushed button got no tip from the initial update either.
+    for (const int id : {1010, 1011, 1012}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(Button(id).GetState() != 0, id == 1010);
+        EXPECT_EQ(view->GetToolTip().GetText(&Button(id)).empty(), id == 1010);
+        EXPECT_EQ(Button(id).GetToolTipText().empty(), id == 1010);
+    }
     mainFrame->calls.clear();
     view->OnActivateView(true, view, nullptr);
     ASSERT_FALSE(mainFrame->calls.empty());

@@ -6,6 +6,7 @@
 #include "charts/ui/IViewMainFrame.h"
 #include "support/app/DocumentHarness.h"
 
+#include <QEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -123,6 +124,22 @@ public:
 
 private:
     int m_files = 0;
+};
+
+// Counts the paint events a widget receives, so a test sees whether a repaint happened at once,
+// only once the events ran, or not at all.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* watched) : QObject(watched) {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched == parent()) {
+            ++paints;
+        }
+        return false;
+    }
+    int paints = 0;
 };
 
 // The tab texts as shown, without the padding of the close glyph.

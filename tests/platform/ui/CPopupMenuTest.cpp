@@ -105,8 +105,17 @@ TEST(CPopupMenu, TheChosenIdReachesTheOwnersRouteOnlyAfterTheMenuClosed) {
     CPopupMenu menu = LapMenu();
 
     int answer = kShow;
-    CPopupMenu::ScopedAnswerHook hook([&](const CPopupMenu&) { return answer; });
-    EXPECT_TRUE(menu.TrackPopupMenuToOwner(CPoint(5, 5), &owner));
+    CPoint at;
+    const QWidget* over = nullptr;
+    CPopupMenu::ScopedAnswerHook hook([&](const CPopupMenu& shown) {
+        at = shown.GetTrackedPoint();
+        over = shown.GetTrackedOwner();
+        return answer;
+    });
+    EXPECT_TRUE(menu.TrackPopupMenuToOwner(CPoint(7, 9), &owner));
+    // The hook sees where the menu would show, and over whom.
+    EXPECT_EQ(at, CPoint(7, 9));
+    EXPECT_EQ(over, &owner);
     EXPECT_TRUE(ran.empty()); // posted: nothing runs while the menu is being tracked
     SettleMenus();
     EXPECT_EQ(ran, (std::vector<int>{kShow}));

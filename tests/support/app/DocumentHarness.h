@@ -106,6 +106,11 @@ public:
     // Every view class is there unless a test names it missing.
     bool IsViewClassRegistered(const std::string& viewClass) const override;
     IDocumentationUi* GetDocumentationUi() override { return documentationUi; }
+    // Logged as "ReopenTimer <id> <ms>"; the timer never fires by itself.
+    bool StartReopenTimer(int timerId, int delayMs) override {
+        Log("ReopenTimer " + std::to_string(timerId) + " " + std::to_string(delayMs));
+        return true;
+    }
     // Logged as "ProfileFile save|open <name> <folder>" with the toggle state; answers
     // profileFileAnswer (its folder with a trailing "/"), none: cancelled.
     bool ShowProfileFileDialog(bool save, std::string& path, std::string& folder,
