@@ -108,7 +108,8 @@ class CAnalyzerDoc : public CDocument,
                      public ISettingsDocument,
                      public ITrackReportDocument,
                      public IMathChannelsDocument,
-                     public IPanelDocument {
+                     public IPanelDocument,
+                     public ITestChannelsDocument {
 public:
     // The name the docked bars keep their state under.
     static constexpr const char* kBarStateName = "QZ2Analysis.BarState";
@@ -176,7 +177,7 @@ public:
     // None (and a soft assert) outside 0..count-1.
     [[nodiscard]] CTLX* GetTest(int index) const override;
     // -1 when absent.
-    [[nodiscard]] int GetTestIndex(const CTLX* test) const;
+    [[nodiscard]] int GetTestIndex(const CTLX* test) const override;
     [[nodiscard]] bool IsTestLoaded(const CTLX* test) const { return GetTestIndex(test) >= 0; }
     [[nodiscard]] CTLX* FindTestById(int id) const;
     // The loaded test with exactly that file name and folder (the folder as the test keeps it,
@@ -250,9 +251,9 @@ public:
     void InsertLapAtTime(CTLX* test, int lapIndex) override;
 
     // --- Shown segments --------------------------------------------------------------------------
-    [[nodiscard]] int GetSegmentCount() const;
+    [[nodiscard]] int GetSegmentCount() const override;
     // None (and a soft assert) outside 0..count-1.
-    [[nodiscard]] CTLXTratto* GetSegment(int index) const;
+    [[nodiscard]] CTLXTratto* GetSegment(int index) const override;
     [[nodiscard]] bool AllTestsHaveDistance() const { return m_allTestsHaveDistance != 0; }
     void SetAllTestsHaveDistance(bool all) { m_allTestsHaveDistance = all ? 1 : 0; }
     // The views read the flag through this address for the document's life.
@@ -414,7 +415,7 @@ public:
     COLORREF PickSegmentColor(CTLXTratto* segment);
     // No hint; nothing without a segment.
     void SetChannelColorForSegment(IMisura* measure, CTLXTratto* segment, COLORREF colour,
-                                   IFinestra* window);
+                                   IFinestra* window) override;
 
     // --- Colour-band and channel-order dialogs ---------------------------------------------------
     // The colour-band dialog of a layout window over its settings and its measures in order,
@@ -553,9 +554,12 @@ public:
     [[nodiscard]] std::vector<IDocumentView*> GetViews() const override {
         return CDocument::GetViews();
     }
-    // The test-channels dialog comes with its own part; until then this changes nothing.
-    void EditTestChannels(IMisura* /*measure*/, IFinestra* /*window*/,
-                          CTLXMisura* /*channel*/) override {}
+    // cmd::kModifyTestChannels and the measures list: the test-channels dialog with the bar
+    // toggle blocked, on the measure and its test channel (with a measure alone, the channel of
+    // its name in the first loaded test that has one); hint 26 through the plain broadcast when
+    // it ends with "Apply and Exit". Nothing without a loaded test.
+    void EditTestChannels(IMisura* measure, IFinestra* window, CTLXMisura* channel) override;
+    [[nodiscard]] bool IsSensorCodeInDatabase(std::int32_t sensorCode) const override;
     int RunDialogWithBarToggleBlocked(const std::function<int()>& dialog) override {
         return RunWithBarToggleBlocked([&](IDocumentDialogs&) { return dialog(); });
     }

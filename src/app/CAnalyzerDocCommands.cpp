@@ -59,7 +59,9 @@ const std::vector<unsigned>& CAnalyzerDoc::DocumentCommands() {
         cmd::kMathChannels,
         cmd::kChannelsOrder,
         // Test dialogs.
-        cmd::kMoveBeacon,       cmd::kReferenceSpeed, cmd::kPlotSettings};
+        cmd::kMoveBeacon,       cmd::kReferenceSpeed, cmd::kPlotSettings,
+        // Test channels.
+        cmd::kModifyTestChannels};
     // clang-format on
     return ids;
 }
@@ -131,6 +133,9 @@ bool CAnalyzerDoc::RunDocumentCommand(unsigned commandId) {
         return true;
     case cmd::kPlotSettings:
         OnPlotSettings();
+        return true;
+    case cmd::kModifyTestChannels:
+        EditTestChannels(nullptr, nullptr, nullptr);
         return true;
     case cmd::kManual:
         if (m_documentation) {

@@ -7,6 +7,7 @@
 // track report's settings, which it runs as they stand; implementations do not.
 
 #include "app/core/IMathChannelsDocument.h"
+#include "app/core/ITestChannelsDocument.h"
 #include "platform/ColorRef.h"
 
 #include <array>
@@ -17,6 +18,7 @@
 
 class CAnalyzerDoc;
 class CTLX;
+class CTLXMisura;
 class IAnalysisFrame;
 class IFinestra;
 class ILayout;
@@ -127,4 +129,9 @@ public:
     [[nodiscard]] virtual std::optional<SReportContentsAnswer>
     RunReportContents(IFinestra& window, const std::vector<IMisura*>& measures,
                       const std::vector<ChannelStatistic>& offered, int checkBox) = 0;
+    // The test-channels dialog on the measure and its test channel (either may be none) over
+    // the measures of the window (none: the current layout's current window); true when it
+    // ends with "Apply and Exit". Each of its applies sends its own hints.
+    [[nodiscard]] virtual bool RunTestChannels(ITestChannelsDocument& document, IMisura* measure,
+                                               IFinestra* window, CTLXMisura* channel) = 0;
 };

@@ -99,6 +99,18 @@ CMisura::SSoglie& CMisura::Thresholds(const std::string& unit) {
     return m_thresholds.back().second;
 }
 
+SMisuraThresholds CMisura::PeekThresholds(const std::string& unit) const {
+    const std::string key = m_profile != nullptr ? m_profile->MakeUnitKey(unit) : unit;
+    SSoglie record;
+    for (const auto& [k2, held] : m_thresholds) {
+        if (k2 == key) {
+            record = held;
+            break;
+        }
+    }
+    return {record.MinValue, record.MaxValue, record.MinAlarm, record.MaxAlarm};
+}
+
 float CMisura::GetMinValue(const std::string& unit) {
     return Thresholds(unit).MinValue;
 }

@@ -76,6 +76,7 @@ public:
     const std::string& GetName() const override { return m_name; }
     void GetKeys(std::vector<SChiaveBase>& keys) const override;
     void AddKey(const SChiaveBase& key) override;
+    SMisuraThresholds PeekThresholds(const std::string& unit) const override;
     float GetMinValue(const std::string& unit) override;
     float SetMinValue(const std::string& unit, float value) override;
     float GetMinAlarm(const std::string& unit) override;

@@ -13,6 +13,14 @@
 class ICanale3D;
 class IFinestra;
 
+// The plotting scale and alarm values of one unit text.
+struct SMisuraThresholds {
+    float minValue = 0.0F;
+    float maxValue = 0.0F;
+    float minAlarm = 0.0F;
+    float maxAlarm = 0.0F;
+};
+
 class IMisura {
 public:
     virtual ~IMisura();
@@ -105,4 +113,7 @@ public:
     [[nodiscard]] virtual float GetFirstMaxValue() const = 0;
     [[nodiscard]] virtual float GetFirstMinValue() const = 0;
     [[nodiscard]] virtual bool HasKeyWithFunction(int function) const = 0;
+    // The unit's values as the threshold getters answer them, a missing record's defaults
+    // included, without making the record.
+    [[nodiscard]] virtual SMisuraThresholds PeekThresholds(const std::string& unit) const = 0;
 };

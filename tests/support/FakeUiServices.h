@@ -106,6 +106,24 @@ public:
         request.chosenPosition = a->position;
         return 1;
     }
+    // Records the request with the codes offered; answers the next of sensorDialogAnswers
+    // (none: 0).
+    int RunSensorDialog(QWidget*, platform::sensors::SSelectFunctionRequest& request,
+                        const std::string& title, const std::vector<int32_t>& functions,
+                        const std::vector<int32_t>& positions) override {
+        sensorDialogRequests.push_back({{request, title}, functions, positions});
+        if (sensorDialogAnswers.empty()) {
+            return 0;
+        }
+        const std::optional<SFunctionAnswer> a = sensorDialogAnswers.front();
+        sensorDialogAnswers.pop_front();
+        if (!a) {
+            return 0;
+        }
+        request.chosenFunction = a->function;
+        request.chosenPosition = a->position;
+        return 1;
+    }
 
     // Answers of Yes/No boxes, in order; then defaultAnswer.
     std::deque<platform::MessageAnswer> answers;
@@ -144,6 +162,14 @@ public:
         std::string title;
     };
     std::vector<SFunctionRequest> functionRequests;
+    // The sensor dialog's answers in order (none: cancelled); then cancelled.
+    std::deque<std::optional<SFunctionAnswer>> sensorDialogAnswers;
+    struct SSensorDialogRequest {
+        SFunctionRequest request;
+        std::vector<int32_t> functions;
+        std::vector<int32_t> positions;
+    };
+    std::vector<SSensorDialogRequest> sensorDialogRequests;
 
     std::vector<Message> messages;
     std::vector<platform::SFileChooserRequest> fileRequests;

@@ -8,6 +8,7 @@
 
 class CTLX;
 class IFinestra;
+class IMisura;
 
 // The numbers are the hint argument of the broadcast; 22, 27, 30 and 37 are never sent.
 enum class ViewHint : int {
@@ -60,14 +61,15 @@ struct SCursorInfo {
     std::string title;
 };
 
-// A channel id that another replaced.
+// A channel renamed: the measure of its old name and the measure of its new one, both the
+// profile's.
 struct SChannelIdChange {
-    int oldId = 0;
-    int newId = 0;
+    IMisura* oldMeasure = nullptr;
+    IMisura* newMeasure = nullptr;
 };
 
 // None, or one of the records above: the cursor, the test loaded, the layout window whose
-// arrangement changed, an int (tests still loaded, plot-cursor id), two ints, a float (a
-// fraction). Nothing is owned.
+// arrangement changed, an int (tests still loaded, plot-cursor id), the renamed channel's two
+// measures, a float (a fraction). Nothing is owned.
 using HintPayload = std::variant<std::monostate, const SCursorInfo*, CTLX*, IFinestra*, const int*,
                                  const SChannelIdChange*, const float*>;

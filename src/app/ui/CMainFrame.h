@@ -248,6 +248,9 @@ public:
     // CDlg_ExportData for the test, with the document's profile and the unit preferences.
     void RunDataExport(const CTLX& test) override;
     bool RunMathChannels(IMathChannelsDocument& document, MathChannelsMode mode) override;
+    // CDlg_CanaliFisici over the document.
+    bool RunTestChannels(ITestChannelsDocument& document, IMisura* measure, IFinestra* window,
+                         CTLXMisura* channel) override;
     // CDlg_ColorChannel and CDlg_OrdineMisure for the document; nothing without one.
     void RunColourChannelDialog(IFinestra* window, ISalvaDati* settings,
                                 const std::vector<IMisura*>& measures) override;

@@ -14,6 +14,7 @@
 #include "app/ui/CWndFrameMappa.h"
 #include "app/ui/CWndMDIChildStandard.h"
 #include "controls/COXTabClientWnd.h"
+#include "dialogs/ui/CDlg_CanaliFisici.h"
 #include "dialogs/ui/CDlg_CanaliMath.h"
 #include "dialogs/ui/CDlg_ColorChannel.h"
 #include "dialogs/ui/CDlg_ExportData.h"
@@ -301,6 +302,12 @@ void CMainFrame::RunDataExport(const CTLX& test) {
 
 bool CMainFrame::RunMathChannels(IMathChannelsDocument& document, MathChannelsMode mode) {
     CDlg_CanaliMath dialog(mode, document, this);
+    return dialog.DoModal() == IDOK;
+}
+
+bool CMainFrame::RunTestChannels(ITestChannelsDocument& document, IMisura* measure,
+                                 IFinestra* window, CTLXMisura* channel) {
+    CDlg_CanaliFisici dialog(document, measure, window, channel, this);
     return dialog.DoModal() == IDOK;
 }
 

@@ -195,6 +195,27 @@ void GetExistingUniqueFunctionForSensor(int32_t sensorCode, int32_t& function, i
     }
 }
 
+bool IsKnownSensorCode(int32_t sensorCode) {
+    return std::any_of(std::begin(kSensors), std::end(kSensors),
+                       [sensorCode](const SensorEntry& e) { return e.sensorCode == sensorCode; });
+}
+
+std::vector<int32_t> GetAllowedPositionsForSensor(int32_t sensorCode) {
+    for (const SensorEntry& e : kSensors) {
+        if (e.sensorCode == sensorCode) {
+            return {e.position};
+        }
+    }
+    return {};
+}
+
+const Sensors_Need_Data* RequestedSensor(const SSelectFunctionRequest& request) {
+    if (!request.decodedSensors.empty()) {
+        return &request.decodedSensors.front();
+    }
+    return request.sensors.empty() ? nullptr : &request.sensors.front();
+}
+
 int IsFunctionGenericType(int32_t function) {
     return std::find(std::begin(kGenericFunctions), std::end(kGenericFunctions), function) !=
                    std::end(kGenericFunctions)
@@ -203,3 +224,36 @@ int IsFunctionGenericType(int32_t function) {
 }
 
 } // namespace platform::sensors
+
+int _SNSR_SetValuesByNewFirmwareString(std::string_view /*unitCode*/, Sensors_Need_Data& record,
+                                       const platform::sensors::SensorCodeLookup& knownElsewhere) {
+    const int32_t code = record.conversionKind;
+    if (code == Sensors_Need_Data::kNoConversion) {
+        return 0;
+    }
+    const bool inTable = platform::sensors::IsKnownSensorCode(code);
+    if (!inTable && !(knownElsewhere && knownElsewhere(code))) {
+        return 0;
+    }
+    int32_t function = 0;
+    int32_t position = 0;
+    platform::sensors::GetExistingUniqueFunctionForSensor(code, function, position, nullptr);
+    record.decodedValue = function;
+    return 1;
+}
+
+int __SNSR_HasDialogChoices(int /*mode*/,
+                            const platform::sensors::SSelectFunctionRequest& request) {
+    const Sensors_Need_Data* sensor = platform::sensors::RequestedSensor(request);
+    if (sensor == nullptr) {
+        return 0;
+    }
+    int32_t function = 0;
+    int32_t position = 0;
+    std::vector<int32_t> functions;
+    platform::sensors::GetExistingUniqueFunctionForSensor(sensor->conversionKind, function,
+                                                          position, &functions);
+    const std::size_t positions =
+        platform::sensors::GetAllowedPositionsForSensor(sensor->conversionKind).size();
+    return functions.size() > 1 || positions > 1 ? 1 : 0;
+}

@@ -3,7 +3,11 @@
 // sensor code implies, which functions it may be given, and which functions are generic.
 // Driven by compiled-in tables.
 
+#include "platform/sensors/SensorNames.h"
+
 #include <cstdint>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 namespace platform::sensors {
@@ -70,4 +74,30 @@ void GetExistingUniqueFunctionForSensor(int32_t sensorCode, int32_t& function, i
 // 1 when the function is a generic one, else 0.
 [[nodiscard]] int IsFunctionGenericType(int32_t function);
 
+// Whether the library's sensor table has the code.
+[[nodiscard]] bool IsKnownSensorCode(int32_t sensorCode);
+// The mounting positions the sensor may be given: the table gives each known sensor one;
+// empty for a code it does not know.
+[[nodiscard]] std::vector<int32_t> GetAllowedPositionsForSensor(int32_t sensorCode);
+
+// Whether a sensor code is known elsewhere (the sensors database); may be empty.
+using SensorCodeLookup = std::function<bool(int32_t)>;
+
+// The sensor the request offers: its first decoded sensor, else its first other one; none for
+// an empty request.
+[[nodiscard]] const Sensors_Need_Data* RequestedSensor(const SSelectFunctionRequest& request);
+
 } // namespace platform::sensors
+
+// Decodes a channel's unit code field into the sensor record. Our library decodes by the
+// record's conversion kind alone: 1 when it is a sensor code of the sensor table or one that
+// knownElsewhere knows, with the record's decodedValue set to the sensor's unique function
+// (0 when it has none); 0, with the record unchanged, otherwise.
+[[nodiscard]] int
+_SNSR_SetValuesByNewFirmwareString(std::string_view unitCode, Sensors_Need_Data& record,
+                                   const platform::sensors::SensorCodeLookup& knownElsewhere);
+// Non-zero when the requested sensor may be given more than one function or more than one
+// position, so that the sensor dialog offers a choice; 0 without a sensor. mode is the
+// callers' 1.
+[[nodiscard]] int __SNSR_HasDialogChoices(int mode,
+                                          const platform::sensors::SSelectFunctionRequest& request);

@@ -18,6 +18,10 @@ struct Sensors_Need_Data {
     int32_t position = 0;
     int32_t conversionKind = kNoConversion;
     std::string label; // what the dialog shows of the sensor
+    // Set by _SNSR_SetValuesByNewFirmwareString when it decodes; the caller keeps a copy of it
+    // after a successful decoding.
+    int32_t decodedValue = 0;
+    int32_t decodedCopy = 0;
 };
 
 namespace platform::sensors {
@@ -29,6 +33,9 @@ struct SSelectFunctionRequest {
     int32_t currentPosition = 0;
     int32_t chosenFunction = 0;
     int32_t chosenPosition = 0;
+    // The sensors the dialogs offer: the library's decoded ones first, the others (and math
+    // channels) in sensors.
+    std::vector<Sensors_Need_Data> decodedSensors;
     std::vector<Sensors_Need_Data> sensors;
 };
 

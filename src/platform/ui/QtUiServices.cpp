@@ -249,4 +249,12 @@ int QtUiServices::SelectSensorFunction(QWidget* owner, sensors::SSelectFunctionR
     return dialog.DoModal() == IDOK ? 1 : 0;
 }
 
+int QtUiServices::RunSensorDialog(QWidget* owner, sensors::SSelectFunctionRequest& request,
+                                  const std::string& title, const std::vector<int32_t>& functions,
+                                  const std::vector<int32_t>& positions) {
+    CSensorFunctionDialog dialog(request, title, functions, positions,
+                                 owner != nullptr ? owner : QApplication::activeWindow());
+    return dialog.DoModal() == IDOK ? 1 : 0;
+}
+
 } // namespace platform

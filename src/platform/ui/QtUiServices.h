@@ -30,6 +30,10 @@ public:
     // The function dialog of platform/ui/SensorFunctionDialog.h.
     int SelectSensorFunction(QWidget* owner, sensors::SSelectFunctionRequest& request,
                              const std::string& title) override;
+    // The same dialog over the codes given.
+    int RunSensorDialog(QWidget* owner, sensors::SSelectFunctionRequest& request,
+                        const std::string& title, const std::vector<int32_t>& functions,
+                        const std::vector<int32_t>& positions) override;
 };
 
 } // namespace platform

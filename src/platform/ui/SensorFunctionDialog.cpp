@@ -1,5 +1,6 @@
 #include "platform/ui/SensorFunctionDialog.h"
 
+#include "platform/sensors/SensorLibrary.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/WindowStyles.h"
 
@@ -54,15 +55,45 @@ int _DLL_Dlg_SelectFunction(QWidget* owner, platform::sensors::SSelectFunctionRe
     return platform::UiServices().SelectSensorFunction(owner, request, title);
 }
 
+int _DLL_Dlg_Sensors(QWidget* owner, platform::sensors::SSelectFunctionRequest& request,
+                     const std::string& title, int /*mode*/, int /*flags*/) {
+    const Sensors_Need_Data* sensor = platform::sensors::RequestedSensor(request);
+    if (sensor == nullptr) {
+        return 0;
+    }
+    int32_t function = 0;
+    int32_t position = 0;
+    std::vector<int32_t> functions;
+    platform::sensors::GetExistingUniqueFunctionForSensor(sensor->conversionKind, function,
+                                                          position, &functions);
+    std::vector<int32_t> positions =
+        platform::sensors::GetAllowedPositionsForSensor(sensor->conversionKind);
+    // A sensor only the database knows keeps what it has.
+    if (functions.empty()) {
+        functions.push_back(request.currentFunction);
+    }
+    if (positions.empty()) {
+        positions.push_back(request.currentPosition);
+    }
+    return platform::UiServices().RunSensorDialog(owner, request, title, functions, positions);
+}
+
 CSensorFunctionDialog::CSensorFunctionDialog(platform::sensors::SSelectFunctionRequest& request,
                                              const std::string& title, QWidget* parent)
+    : CSensorFunctionDialog(request, title, platform::sensors::NamedFunctionCodes(),
+                            platform::sensors::NamedPositionCodes(), parent) {}
+
+CSensorFunctionDialog::CSensorFunctionDialog(platform::sensors::SSelectFunctionRequest& request,
+                                             const std::string& title,
+                                             const std::vector<int32_t>& functions,
+                                             const std::vector<int32_t>& positions, QWidget* parent)
     : CDialog(kDialogId, parent), m_request(request) {
     SetResourceSize(260, 200);
     setWindowTitle(QString::fromStdString(title));
-    m_functions = CodeList(this, kFunctionList, platform::sensors::NamedFunctionCodes(),
-                           request.currentFunction, &__SNSR_String_FNC_Name);
-    m_positions = CodeList(this, kPositionList, platform::sensors::NamedPositionCodes(),
-                           request.currentPosition, &__SNSR_String_POS_Name);
+    m_functions =
+        CodeList(this, kFunctionList, functions, request.currentFunction, &__SNSR_String_FNC_Name);
+    m_positions =
+        CodeList(this, kPositionList, positions, request.currentPosition, &__SNSR_String_POS_Name);
     auto* layout = new QVBoxLayout(this);
     auto* lists = new QHBoxLayout();
     lists->addWidget(Column(this, "Function", m_functions), 3);

@@ -25,6 +25,11 @@ int IUiServices::SelectSensorFunction(QWidget*, sensors::SSelectFunctionRequest&
     return 0;
 }
 
+int IUiServices::RunSensorDialog(QWidget*, sensors::SSelectFunctionRequest&, const std::string&,
+                                 const std::vector<int32_t>&, const std::vector<int32_t>&) {
+    return 0;
+}
+
 std::vector<std::string> IUiServices::ChooseFiles(QWidget*, const SFileChooserRequest&) {
     return {};
 }

@@ -89,6 +89,12 @@ public:
     // in the request, 0 when cancelled (the request's choice then unchanged). The base answers 0.
     virtual int SelectSensorFunction(QWidget* owner, sensors::SSelectFunctionRequest& request,
                                      const std::string& title);
+    // The sensors library's sensor dialog under title, offering only the functions and the
+    // positions given: 1 with the chosen codes in the request, 0 when cancelled (the request's
+    // choice then unchanged). The base answers 0.
+    virtual int RunSensorDialog(QWidget* owner, sensors::SSelectFunctionRequest& request,
+                                const std::string& title, const std::vector<int32_t>& functions,
+                                const std::vector<int32_t>& positions);
 };
 
 // Shows the wait cursor of the services in use for its life, also when left by an exception.

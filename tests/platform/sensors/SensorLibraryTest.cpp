@@ -51,3 +51,61 @@ TEST(SensorLibrary, GenericFunctionsLeaveTheChoiceToTheConfiguration) {
     sensors::GetExistingUniqueFunctionForSensor(17, f2, p2, nullptr);
     EXPECT_EQ(f2, function);
 }
+
+TEST(SensorLibrary, FirmwareStringDecodesTheSensorCodesTheTableOrTheDatabaseKnows) {
+    struct Case {
+        int32_t kind;
+        bool inDatabase;
+        int decoded;
+        int32_t decodedValue; // -1: left as it was
+    };
+    const Case cases[] = {
+        {1, false, 1, 19},   // a speed pick-up: its unique function
+        {5, false, 1, 0},    // a thermocouple: known, no unique function
+        {17, false, 1, 100}, // a potentiometer: the generic function
+        {0, false, 1, 5},    // engine speed
+        {555, false, 0, -1}, // nobody knows it
+        {555, true, 1, 0},   // the database knows it
+        {Sensors_Need_Data::kNoConversion, true, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Sensors_Need_Data record;
+        record.conversionKind = c.kind;
+        record.decodedValue = -1;
+        std::vector<int32_t> asked;
+        const auto database = [&](int32_t code) {
+            asked.push_back(code);
+            return c.inDatabase;
+        };
+        EXPECT_EQ(_SNSR_SetValuesByNewFirmwareString("\t02011", record, database), c.decoded);
+        EXPECT_EQ(record.decodedValue, c.decodedValue);
+        EXPECT_EQ(record.conversionKind, c.kind);
+    }
+    // Without a database only the table counts.
+    Sensors_Need_Data unknown;
+    unknown.conversionKind = 555;
+    EXPECT_EQ(_SNSR_SetValuesByNewFirmwareString("", unknown, {}), 0);
+}
+
+TEST(SensorLibrary, DialogChoicesNeedMoreThanOneFunctionOrPosition) {
+    const auto request = [](int32_t kind, bool decoded) {
+        sensors::SSelectFunctionRequest r;
+        Sensors_Need_Data sensor;
+        sensor.conversionKind = kind;
+        (decoded ? r.decodedSensors : r.sensors).push_back(sensor);
+        return r;
+    };
+    EXPECT_NE(__SNSR_HasDialogChoices(1, request(17, true)), 0); // four functions allowed
+    EXPECT_NE(__SNSR_HasDialogChoices(1, request(1, false)), 0); // speed or wheel speed
+    EXPECT_EQ(__SNSR_HasDialogChoices(1, request(10, true)), 0); // one function, one position
+    EXPECT_EQ(__SNSR_HasDialogChoices(1, request(555, true)), 0);
+    EXPECT_EQ(__SNSR_HasDialogChoices(1, sensors::SSelectFunctionRequest{}), 0);
+    // The decoded sensor is the one asked about.
+    sensors::SSelectFunctionRequest both = request(10, true);
+    both.sensors.push_back(request(17, false).sensors.front());
+    EXPECT_EQ(__SNSR_HasDialogChoices(1, both), 0);
+    // The table gives each known sensor its one position.
+    EXPECT_EQ(sensors::GetAllowedPositionsForSensor(10), (std::vector<int32_t>{11}));
+    EXPECT_TRUE(sensors::GetAllowedPositionsForSensor(555).empty());
+}

@@ -141,6 +141,12 @@ bool RecordingHost::RunMathChannels(IMathChannelsDocument& document, MathChannel
     return onMathChannels ? onMathChannels(document, mode) : mathChannelsAnswer;
 }
 
+bool RecordingHost::RunTestChannels(ITestChannelsDocument& document, IMisura* measure,
+                                    IFinestra* window, CTLXMisura* channel) {
+    testChannelsRuns.push_back({measure, window, channel, !barToggleEnabled});
+    return onTestChannels ? onTestChannels(document, measure, window, channel) : testChannelsAnswer;
+}
+
 void RecordingHost::RunColourChannelDialog(IFinestra* window, ISalvaDati* settings,
                                            const std::vector<IMisura*>& measures) {
     channelDialogRuns.push_back({true, window, settings, measures, !barToggleEnabled});

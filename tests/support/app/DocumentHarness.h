@@ -139,6 +139,10 @@ public:
     std::optional<SReportContentsAnswer>
     RunReportContents(IFinestra& window, const std::vector<IMisura*>& measures,
                       const std::vector<ChannelStatistic>& offered, int checkBox) override;
+    // Recorded in testChannelsRuns; runs onTestChannels when set (a test's stand-in for the
+    // dialog, or the dialog itself), else answers testChannelsAnswer.
+    bool RunTestChannels(ITestChannelsDocument& document, IMisura* measure, IFinestra* window,
+                         CTLXMisura* channel) override;
     // "StartProgressWindow" in progressCalls, then a window that records its calls there (its
     // repaints in progressRepaints); none when mainWindow is false.
     std::unique_ptr<platform::IProgressWindow> StartProgressWindow() override;
@@ -217,6 +221,16 @@ public:
     // Whether the reference speed dialog answers OK.
     bool referenceSpeedAnswer = false;
     ILayout* plotSettingsLayout = nullptr;
+    // A test-channels dialog run, with what it was opened on.
+    struct STestChannelsRun {
+        IMisura* measure = nullptr;
+        IFinestra* window = nullptr;
+        CTLXMisura* channel = nullptr;
+        bool toggleBlocked = false;
+    };
+    std::vector<STestChannelsRun> testChannelsRuns;
+    std::function<bool(ITestChannelsDocument&, IMisura*, IFinestra*, CTLXMisura*)> onTestChannels;
+    bool testChannelsAnswer = false;
 };
 
 // A frame that records what was asked of it; closing it runs onClose (a view detaching).
