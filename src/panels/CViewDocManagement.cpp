@@ -13,6 +13,7 @@
 #include "panels/CXListCtrlTratti.h"
 #include "panels/CXTLXLapSlider.h"
 #include "panels/IPanelHost.h"
+#include "panels/PanelLapCommands.h"
 #include "platform/gdi/RegisteredMessages.h"
 #include "platform/gdi/WindowTimers.h"
 #include "platform/lang/LanguageLibrary.h"
@@ -35,23 +36,6 @@ constexpr std::uint8_t kJapaneseCharacterSet = 128;
 
 std::uint8_t ApplicationCharacterSet() {
     return __LANGUAGE_ID_Get() == lang::kJapaneseLanguageId ? kJapaneseCharacterSet : 0;
-}
-
-int LapCount(const CTLX* test) {
-    const CTLXGiroList* laps = test != nullptr ? test->GetLapList() : nullptr;
-    return laps != nullptr ? laps->GetCount() : 0;
-}
-
-bool ShowsSegment(const CTLX& test, int segmentId) {
-    const CTLXTrattoList* segments = test.GetSegmentList();
-    if (segments == nullptr)
-        return false;
-    for (int i = 0; i < segments->GetCount(); ++i) {
-        const CTLXTratto* segment = segments->GetAt(i);
-        if (segment != nullptr && segment->GetId() == segmentId)
-            return true;
-    }
-    return false;
 }
 
 template <typename W> W* WithId(W* widget, int id) {
@@ -248,7 +232,7 @@ bool CViewDocManagement::OnCommand(unsigned id) {
 LRESULT CViewDocManagement::OnLapRightClick(WPARAM lapIndex, LPARAM segmentId) {
     CTLX* test = GetSelectedTest();
     const auto lap = static_cast<int>(static_cast<std::intptr_t>(lapIndex));
-    if (test == nullptr || lap < 0 || lap >= LapCount(test))
+    if (test == nullptr || lap < 0 || lap >= panels::LapCount(test))
         return 0;
     m_lapIndex = lap;
     m_segmentId = static_cast<int>(segmentId);
@@ -256,34 +240,10 @@ LRESULT CViewDocManagement::OnLapRightClick(WPARAM lapIndex, LPARAM segmentId) {
 }
 
 bool CViewDocManagement::OnLapCommand(unsigned id) {
-    const bool lapCommand = id == cmd::kEnableLap || id == cmd::kDisableLap ||
-                            id == cmd::kShowLap || id == cmd::kHideLap || id == cmd::kShowAllLaps ||
-                            id == cmd::kShowBestLap;
-    if (!lapCommand)
+    if (!panels::IsLapCommand(id))
         return false;
-    CTLX* test = GetSelectedTest();
-    if (test == nullptr)
-        return true;
-    const bool lapInRange = m_lapIndex >= 0 && m_lapIndex < LapCount(test);
-    switch (id) {
-    case cmd::kEnableLap:
-    case cmd::kDisableLap:
-        if (lapInRange)
-            m_document->SetLapEnabled(test, m_lapIndex, id == cmd::kEnableLap, Notify::Yes);
-        break;
-    case cmd::kShowLap:
-        if (lapInRange)
-            (void)m_document->ShowLap(test, m_lapIndex, Notify::Yes);
-        break;
-    case cmd::kHideLap:
-        // Segment ids are unique over all tests: the id must be one of this test's.
-        if (ShowsSegment(*test, m_segmentId))
-            m_document->HideLap(test, m_segmentId, Notify::Yes);
-        break;
-    default:
-        (void)m_document->RunLapsPanelCommand(id, test);
-        break;
-    }
+    if (CTLX* test = GetSelectedTest(); test != nullptr && m_document != nullptr)
+        panels::RunLapCommand(*m_document, *test, id, m_lapIndex, m_segmentId);
     return true;
 }
 
