@@ -14,8 +14,10 @@
 #       one unit (a unity build); SEPARATE sources, whose file-local names clash with another
 #       source's, are compiled alone.
 #   analysis_test(<name> SOURCES ... [SEPARATE ...] [DEPS ...] [LIBS ...] [LABELS ...] [QT_APP])
-#       GoogleTest binary test_<name>, discovered by ctest, each test labelled test_<name> and
-#       LABELS (such as net: needs the local test servers); QT_APP gives it a QApplication main.
+#       GoogleTest binary test_<name>, run by ctest in a few shards (ANALYSIS_CTEST_EACH_TEST: one
+#       ctest test per GoogleTest test), each labelled test_<name> and LABELS (such as net: needs
+#       the local test servers); QT_APP gives it a QApplication main. Its own code is compiled at
+#       ANALYSIS_TEST_OPTIMIZATION.
 #       The SOURCES are compiled a few at a time as one unit (a unity build): a file whose
 #       file-local helpers share a name with another file's goes in SEPARATE, compiled alone.
 #   analysis_benchmark(<name> SOURCES ... [DEPS ...] [LIBS ...])
@@ -223,11 +225,56 @@ function(analysis_check_tiers)
     endforeach()
 endfunction()
 
+# One ctest test per GoogleTest test, each in a process of its own (ANALYSIS_CTEST_EACH_TEST).
+function(_analysis_discover_tests target environment)
+    gtest_discover_tests(${target}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        # The binary's name, so that a script can run whole binaries (ctest -L).
+        PROPERTIES LABELS ${target}
+        TIMEOUT 600)
+    # gtest_discover_tests passes a list-valued property on as separate arguments, so only the
+    # first variable would arrive; a script that ctest runs after the discovered tests are
+    # defined sets the whole environment on them.
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake)
+    file(WRITE ${script} "if(${target}_TESTS)\n"
+        "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT [==[${environment}]==])\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
+# The binary as a few ctest tests, each running every n-th of its GoogleTest tests (GoogleTest's
+# sharding): a Qt test process takes about a tenth of a second to start and to load its fonts,
+# which one process per test paid 2,400 times. A shard per three sources, at most eight, keeps
+# the large binaries spread over the cores. A failing shard prints the failed tests' output.
+function(_analysis_shard_tests target environment)
+    list(LENGTH ARGN sources)
+    math(EXPR shards "(${sources} + 2) / 3")
+    if(shards GREATER 8)
+        set(shards 8)
+    endif()
+    math(EXPR last "${shards} - 1")
+    foreach(index RANGE ${last})
+        set(name ${target}/${index})
+        add_test(NAME ${name} COMMAND ${target} --gtest_brief=1)
+        set_tests_properties(${name} PROPERTIES
+            LABELS ${target}
+            ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}"
+            TIMEOUT 1800)
+    endforeach()
+endfunction()
+
 function(analysis_test name)
     cmake_parse_arguments(ARG "QT_APP" "" "SOURCES;SEPARATE;DEPS;LIBS;LABELS" ${ARGN})
     set(target test_${name})
     add_executable(${target} ${ARG_SOURCES} ${ARG_SEPARATE})
     _analysis_common(${target})
+    # The tests' own code is compiled with less optimisation than the libraries it tests: it is
+    # half of all the code, and -O1 compiles it in half the time of -O3 (the libraries keep the
+    # build type's level, so the code under test is what ships).
+    if(ANALYSIS_TEST_OPTIMIZATION)
+        target_compile_options(${target} PRIVATE ${ANALYSIS_TEST_OPTIMIZATION})
+    endif()
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
     _analysis_full_names(deps ${ARG_DEPS})
     if(ARG_QT_APP)
@@ -254,25 +301,16 @@ function(analysis_test name)
         endif()
     endforeach()
     set_property(GLOBAL PROPERTY ANALYSIS_TEST_QT_${target} ${qt})
-    gtest_discover_tests(${target}
-        DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 60
-        # The binary's name, so that a script can run whole binaries (ctest -L).
-        PROPERTIES LABELS ${target}
-        TIMEOUT 600)
-    # The discovered tests take one value per property; the folder's labels reach them all.
+    set(environment "QT_QPA_PLATFORM=offscreen;ANALYSIS_SOURCE_DIR=${PROJECT_SOURCE_DIR};ANALYSIS_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    if(ANALYSIS_CTEST_EACH_TEST)
+        _analysis_discover_tests(${target} "${environment}")
+    else()
+        _analysis_shard_tests(${target} "${environment}" ${ARG_SOURCES} ${ARG_SEPARATE})
+    endif()
+    # The folder's labels (net, office) reach every test of the binary.
     if(ARG_LABELS)
         set_property(DIRECTORY APPEND PROPERTY LABELS ${ARG_LABELS})
     endif()
-    # gtest_discover_tests passes a list-valued property on as separate arguments, so only the
-    # first variable would arrive; a script that ctest runs after the discovered tests are
-    # defined sets the whole environment on them.
-    set(environment "QT_QPA_PLATFORM=offscreen;ANALYSIS_SOURCE_DIR=${PROJECT_SOURCE_DIR};ANALYSIS_BINARY_DIR=${PROJECT_BINARY_DIR}")
-    set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cmake)
-    file(WRITE ${script} "if(${target}_TESTS)\n"
-        "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT [==[${environment}]==])\n"
-        "endif()\n")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
 # Every benchmark links the shared support (bench/support): its temporary program folder and the
