@@ -11,7 +11,6 @@
 #include "data/CTLXMisura.h"
 #include "data/CTLXTratto.h"
 #include "platform/NumberText.h"
-#include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
 #include "platform/ui/CScrollBar.h"
 #include "profile/ILayout.h"
@@ -175,19 +174,15 @@ void CView_Frequency::DrawBuffered(CDC& dc) {
     if (!HasShownSegment() || m_windowMeasures.empty()) {
         return;
     }
-    CDC memory;
-    CBitmap bitmap;
-    const int w = std::max(1, width());
-    const int h = std::max(1, height());
-    if (!memory.CreateCompatibleDC(&dc) || !bitmap.CreateCompatibleBitmap(&dc, w, h) ||
-        memory.SelectObject(&bitmap) == nullptr) {
-        return;
-    }
-    (void)memory.SetBkMode(TRANSPARENT);
-    memory.FillSolidRect(m_chartRect, m_backColour);
-    DrawChartBody(memory);
-    (void)dc.BitBlt(m_chartRect.left, m_chartRect.top, m_chartRect.Width(), m_chartRect.Height(),
-                    &memory, m_chartRect.left, m_chartRect.top, SRCCOPY);
+    // The window's surface is itself a buffer, shown only at the next paint: the chart goes
+    // straight into it (a memory bitmap would be allocated, cleared and copied again at every
+    // cursor move), clipped to its rectangle as the copy from that bitmap was.
+    const int saved = dc.SaveDC();
+    (void)dc.IntersectClipRect(m_chartRect);
+    (void)dc.SetBkMode(TRANSPARENT);
+    dc.FillSolidRect(m_chartRect, m_backColour);
+    DrawChartBody(dc);
+    (void)dc.RestoreDC(saved);
 }
 
 void CView_Frequency::PrintChart(CDC& dc) {
