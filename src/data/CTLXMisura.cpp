@@ -339,17 +339,40 @@ std::uint32_t CTLXMisura::GetSampleCount() const {
     return r != nullptr ? r->GetSampleCount() : 0U;
 }
 
-float CTLXMisura::GetValueAtTime(std::uint32_t t) const {
-    const std::span<const float> s = GetSamples();
-    const std::uint32_t p = GetSamplePeriod();
+namespace {
+
+// Linear between the samples around t; n >= 2 and p > 0.
+float ValueBetweenSamples(std::span<const float> s, std::uint32_t p, std::uint32_t t) {
     const std::size_t n = s.size();
-    if (n <= 1 || p == 0) {
-        return 0.0F;
-    }
     const std::size_t i = t / p;
     const float a = s[std::min(i, n - 2)];
     const float b = s[std::min(i + 1, n - 1)];
     return a + static_cast<float>(t % p) * (b - a) / static_cast<float>(p);
+}
+
+} // namespace
+
+float CTLXMisura::GetValueAtTime(std::uint32_t t) const {
+    const std::span<const float> s = GetSamples();
+    const std::uint32_t p = GetSamplePeriod();
+    if (s.size() <= 1 || p == 0) {
+        return 0.0F;
+    }
+    return ValueBetweenSamples(s, p, t);
+}
+
+void CTLXMisura::GetValuesAtTimes(std::span<const std::uint32_t> times,
+                                  std::vector<float>& values) const {
+    values.resize(times.size());
+    const std::span<const float> s = GetSamples();
+    const std::uint32_t p = GetSamplePeriod();
+    if (s.size() <= 1 || p == 0) {
+        std::fill(values.begin(), values.end(), 0.0F);
+        return;
+    }
+    for (std::size_t k = 0; k < times.size(); ++k) {
+        values[k] = ValueBetweenSamples(s, p, times[k]);
+    }
 }
 
 void CTLXMisura::StoreReferenceValue(std::uint32_t t) {

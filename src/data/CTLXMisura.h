@@ -52,6 +52,9 @@ public:
     // The value at absolute time t (ms), linear between samples; 0 with fewer than 2 samples or
     // a period of 0.
     float GetValueAtTime(std::uint32_t t) const;
+    // GetValueAtTime at each of the times, into values (resized to match): the same bits, with
+    // the samples and the period looked up once.
+    void GetValuesAtTimes(std::span<const std::uint32_t> times, std::vector<float>& values) const;
     void StoreReferenceValue(std::uint32_t t);
     // Current value, its text, the difference from the reference and the change per second over
     // elapsedMs (0 when elapsedMs is 0). Returns elapsedMs.

@@ -196,15 +196,29 @@ TEST(CTLXMisura, ValueAtTimeIsLinearBetweenSamples) {
         {1000, 20.0F},
         {1099, 39.8F},
     };
+    std::vector<std::uint32_t> times;
     for (const auto& [time, value] : cases) {
         SCOPED_TRACE(time);
         EXPECT_NEAR(c.GetValueAtTime(time), value, 1e-4);
+        times.push_back(time);
+    }
+    // The batch lookup gives the same bits at every time, and replaces what the vector held.
+    std::vector<float> values{1.0F, 2.0F};
+    c.GetValuesAtTimes(times, values);
+    ASSERT_EQ(values.size(), times.size());
+    for (std::size_t k = 0; k < times.size(); ++k) {
+        SCOPED_TRACE(times[k]);
+        EXPECT_EQ(values[k], c.GetValueAtTime(times[k]));
     }
     // One sample, or no period: 0 at every time.
     EXPECT_EQ(t.At(1).GetValueAtTime(0), 0.0F);
     EXPECT_EQ(t.At(1).GetValueAtTime(100), 0.0F);
+    t.At(1).GetValuesAtTimes(times, values);
+    EXPECT_EQ(values, std::vector<float>(times.size(), 0.0F));
     t.test.GetTimingTable()[0].periodMs = 0;
     EXPECT_EQ(c.GetValueAtTime(150), 0.0F);
+    c.GetValuesAtTimes(times, values);
+    EXPECT_EQ(values, std::vector<float>(times.size(), 0.0F));
 }
 
 TEST(CTLXMisura, CursorReferenceAndChangePerSecond) {

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -184,7 +185,7 @@ private:
     void DrawPairShapes(SPaint& paint, const std::vector<CPoint>& points, int radius, bool dots);
     [[nodiscard]] const std::vector<SStep>& StepsOf(SPaint& paint, const CTLXTratto& segment);
     [[nodiscard]] const std::vector<float>&
-    XValuesOf(SPaint& paint, const std::vector<SStep>& steps, const CTLXMisura& channel);
+    XValuesOf(SPaint& paint, std::span<const std::uint32_t> times, const CTLXMisura& channel);
     [[nodiscard]] CTLXMisura* ChannelOf(const CTLXTratto& segment, const IMisura* measure) const;
     [[nodiscard]] bool IsDrawable(const CTLXTratto& segment, IMisura* yMeasure) const;
     void AddScaleEntry(SBand& band, IMisura* measure, CTLXMisura* channel,

@@ -44,9 +44,13 @@ struct CView_MisXY::SPaint {
     CTLXMisura* xChannel = nullptr;
     // The valid steps of each segment, computed once per paint.
     std::unordered_map<const CTLXTratto*, std::vector<SStep>> steps;
+    // Their times alone, for the channels' batch lookups.
+    std::unordered_map<const CTLXTratto*, std::vector<std::uint32_t>> stepTimes;
+    // The Y channel's values at those times, for the pair being drawn.
+    std::vector<float> yValues;
     // Device points already drawn as dots for the pair being drawn, over the plot area; every
     // mark is taken away again after its pair.
-    std::vector<std::uint8_t> drawn;
+    std::vector<std::uint64_t> drawn;
     // The X channel's values at the valid steps of each segment: the same for all its pairs.
     std::unordered_map<const CTLXMisura*, std::vector<float>> xValues;
 };
@@ -83,23 +87,26 @@ const std::vector<CView_MisXY::SStep>& CView_MisXY::StepsOf(SPaint& paint,
             steps.push_back({i, time});
         }
     }
+    std::vector<std::uint32_t>& times = paint.stepTimes[&segment];
+    times.clear();
+    times.reserve(steps.size());
+    for (const SStep& step : steps) {
+        times.push_back(step.time);
+    }
     std::vector<SStep>& slot = paint.steps[&segment];
     slot = std::move(steps);
     return slot;
 }
 
-const std::vector<float>& CView_MisXY::XValuesOf(SPaint& paint, const std::vector<SStep>& steps,
+const std::vector<float>& CView_MisXY::XValuesOf(SPaint& paint,
+                                                 std::span<const std::uint32_t> times,
                                                  const CTLXMisura& channel) {
     auto it = paint.xValues.find(&channel);
     if (it != paint.xValues.end() && m_pairDrawing == PairDrawing::Reduced) {
         return it->second;
     }
     std::vector<float>& values = paint.xValues[&channel];
-    values.clear();
-    values.reserve(steps.size());
-    for (const SStep& step : steps) {
-        values.push_back(channel.GetValueAtTime(step.time));
-    }
+    channel.GetValuesAtTimes(times, values);
     return values;
 }
 
@@ -426,11 +433,14 @@ void CView_MisXY::DrawPair(SPaint& paint, CTLXTratto& segment, IMisura* yMeasure
     points.reserve(kSamplingSteps);
     int firstIndex = kSamplingSteps;
     const std::vector<SStep>& steps = StepsOf(paint, segment);
-    const std::vector<float>& xs = XValuesOf(paint, steps, *xChannel);
+    const std::vector<std::uint32_t>& times = paint.stepTimes[&segment];
+    const std::vector<float>& xs = XValuesOf(paint, times, *xChannel);
+    std::vector<float>& ys = paint.yValues;
+    yChannel->GetValuesAtTimes(times, ys);
     for (std::size_t k = 0; k < steps.size(); ++k) {
         const SStep& step = steps[k];
         const float x = xs[k];
-        const float y = yChannel->GetValueAtTime(step.time);
+        const float y = ys[k];
         if (std::isnan(x) || std::isnan(y)) {
             continue;
         }
@@ -508,22 +518,26 @@ void CView_MisXY::DrawPairShapes(SPaint& paint, const std::vector<CPoint>& point
         const int left = std::min(plot.left, plot.right);
         const int top = std::min(plot.top, plot.bottom);
         const std::size_t cells = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-        if (paint.drawn.size() != cells) {
-            paint.drawn.assign(cells, 0);
+        // A bit a point: the whole plot's marks stay in the processor's cache.
+        const std::size_t words = (cells + 63) / 64;
+        if (paint.drawn.size() != words) {
+            paint.drawn.assign(words, 0);
         }
         const auto cellOf = [&](const CPoint& p) {
             return static_cast<std::size_t>(p.y - top) * static_cast<std::size_t>(w) +
                    static_cast<std::size_t>(p.x - left);
         };
         for (const CPoint& p : points) {
-            std::uint8_t& cell = paint.drawn[cellOf(p)];
-            if (cell == 0) {
-                cell = 1;
+            const std::size_t cell = cellOf(p);
+            std::uint64_t& word = paint.drawn[cell / 64];
+            const std::uint64_t bit = std::uint64_t{1} << (cell % 64);
+            if ((word & bit) == 0) {
+                word |= bit;
                 centres.push_back(p);
             }
         }
         for (const CPoint& p : centres) {
-            paint.drawn[cellOf(p)] = 0;
+            paint.drawn[cellOf(p) / 64] = 0;
         }
     } else {
         // A later circle paints over earlier outlines: only a repeat of the last one is spared.

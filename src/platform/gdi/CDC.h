@@ -389,6 +389,25 @@ private:
     void ClosedOutline(const std::vector<QPoint>& corners);
     // Whether EllipseStamps may stamp: see there.
     [[nodiscard]] bool CanStampShapes() const;
+    // A stamp's pixels: runs along rows, each of one colour (right excluded), and the rows of
+    // touching runs merged, with each row's offset from the stamp's origin in the pixels.
+    struct SStampRun {
+        int y;
+        int left;
+        int right;
+        std::uint32_t pixel;
+    };
+    struct SStampRow {
+        int y;
+        int left;
+        qsizetype offset;
+        std::vector<std::uint32_t> pixels;
+        bool uniform; // one colour: filled rather than copied
+    };
+    [[nodiscard]] std::vector<SStampRow> MergeStampRuns(std::vector<SStampRun>& runs) const;
+    // Copies the rows at every offset, clipped; bounds is the stamp's box at offset (0, 0).
+    void StampRuns(const std::vector<SStampRow>& rows, const QRect& bounds, const CPoint* offsets,
+                   int count);
     // Inline, without QRect::united's call: this runs for every line drawn.
     void NoteDrawn(const QRect& r) {
         if (r.isEmpty())

@@ -22,6 +22,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 using gdi::ApplyRop2;
 using gdi::FromPixel;
@@ -743,13 +744,7 @@ bool CDC::EllipseStamps(const CRect& box, const CPoint* offsets, int count) {
         return true;
     }
     // The ellipse's pixels as Ellipse makes them: runs along rows, each with its colour.
-    struct SRun {
-        int y;
-        int left;
-        int right; // excluded
-        std::uint32_t pixel;
-    };
-    std::vector<SRun> runs;
+    std::vector<SStampRun> runs;
     QRect bounds;
     const auto addRegion = [&](const QRegion& region, const SBrushData* brush) {
         if (brush == nullptr || brush->logBrush.lbStyle != BS_SOLID) {
@@ -782,38 +777,98 @@ bool CDC::EllipseStamps(const CRect& box, const CPoint* offsets, int count) {
     if (runs.empty()) {
         return true;
     }
+    StampRuns(MergeStampRuns(runs), bounds, offsets, count);
+    return true;
+}
+
+std::vector<CDC::SStampRow> CDC::MergeStampRuns(std::vector<SStampRun>& runs) const {
+    // The runs of one stamp never overlap, so their order is free: each row's touching runs
+    // become one copy from a row of pixels.
+    std::sort(runs.begin(), runs.end(), [](const SStampRun& a, const SStampRun& b) {
+        return a.y != b.y ? a.y < b.y : a.left < b.left;
+    });
+    std::vector<SStampRow> rows;
+    for (const SStampRun& run : runs) {
+        if (rows.empty() || rows.back().y != run.y ||
+            rows.back().left + static_cast<int>(rows.back().pixels.size()) != run.left) {
+            rows.push_back(
+                {run.y, run.left, static_cast<qsizetype>(run.y) * m_stride + run.left, {}, true});
+        }
+        SStampRow& row = rows.back();
+        row.uniform = row.uniform && (row.pixels.empty() || row.pixels.front() == run.pixel);
+        row.pixels.insert(row.pixels.end(), static_cast<std::size_t>(run.right - run.left),
+                          run.pixel);
+    }
+    return rows;
+}
+
+void CDC::StampRuns(const std::vector<SStampRow>& rows, const QRect& bounds, const CPoint* offsets,
+                    int count) {
     const int clipLeft = m_clipBounds.left();
     const int clipTop = m_clipBounds.top();
     const int clipRight = m_clipBounds.right() + 1;
     const int clipBottom = m_clipBounds.bottom() + 1;
+    // The offsets whose whole stamp lies inside the clip, checked without forming rectangles.
+    const int insideLeft = clipLeft - bounds.left();
+    const int insideTop = clipTop - bounds.top();
+    const int insideRight = clipRight - 1 - bounds.right();
+    const int insideBottom = clipBottom - 1 - bounds.bottom();
+    // What the stamps covered, noted once: the bounding box of their boxes.
+    int drawnLeft = std::numeric_limits<int>::max();
+    int drawnTop = std::numeric_limits<int>::max();
+    int drawnRight = std::numeric_limits<int>::min();
+    int drawnBottom = std::numeric_limits<int>::min();
+    const auto note = [&](int left, int top, int right, int bottom) {
+        drawnLeft = std::min(drawnLeft, left);
+        drawnTop = std::min(drawnTop, top);
+        drawnRight = std::max(drawnRight, right);
+        drawnBottom = std::max(drawnBottom, bottom);
+    };
     for (int i = 0; i < count; ++i) {
         const int dx = offsets[i].x;
         const int dy = offsets[i].y;
-        const QRect moved = bounds.translated(dx, dy);
-        const QRect drawn = moved & m_clipBounds;
+        if (dx >= insideLeft && dx <= insideRight && dy >= insideTop && dy <= insideBottom) {
+            note(bounds.left() + dx, bounds.top() + dy, bounds.right() + dx, bounds.bottom() + dy);
+            std::uint32_t* origin = m_bits + static_cast<qsizetype>(dy) * m_stride + dx;
+            // Rows are a few pixels long: a fill or a copy in place, not a library call each.
+            for (const SStampRow& row : rows) {
+                std::uint32_t* to = origin + row.offset;
+                const std::size_t width = row.pixels.size();
+                if (row.uniform) {
+                    const std::uint32_t pixel = row.pixels.front();
+                    for (std::size_t k = 0; k < width; ++k) {
+                        to[k] = pixel;
+                    }
+                } else {
+                    const std::uint32_t* from = row.pixels.data();
+                    for (std::size_t k = 0; k < width; ++k) {
+                        to[k] = from[k];
+                    }
+                }
+            }
+            continue;
+        }
+        const QRect drawn = bounds.translated(dx, dy) & m_clipBounds;
         if (drawn.isEmpty()) {
             continue;
         }
-        NoteDrawn(drawn);
-        if (drawn == moved) {
-            for (const SRun& run : runs) {
-                std::uint32_t* row = m_bits + static_cast<qsizetype>(run.y + dy) * m_stride + dx;
-                std::fill(row + run.left, row + run.right, run.pixel);
-            }
-            continue;
-        }
-        for (const SRun& run : runs) {
-            const int y = run.y + dy;
-            const int left = std::max(run.left + dx, clipLeft);
-            const int right = std::min(run.right + dx, clipRight);
+        note(drawn.left(), drawn.top(), drawn.right(), drawn.bottom());
+        for (const SStampRow& row : rows) {
+            const int y = row.y + dy;
+            const int width = static_cast<int>(row.pixels.size());
+            const int left = std::max(row.left + dx, clipLeft);
+            const int right = std::min(row.left + width + dx, clipRight);
             if (y < clipTop || y >= clipBottom || left >= right) {
                 continue;
             }
-            std::uint32_t* row = m_bits + static_cast<qsizetype>(y) * m_stride;
-            std::fill(row + left, row + right, run.pixel);
+            const auto first = row.pixels.begin() + (left - row.left - dx);
+            std::copy(first, first + (right - left),
+                      m_bits + static_cast<qsizetype>(y) * m_stride + left);
         }
     }
-    return true;
+    if (drawnLeft <= drawnRight) {
+        NoteDrawn(QRect(QPoint(drawnLeft, drawnTop), QPoint(drawnRight, drawnBottom)));
+    }
 }
 
 void CDC::DoFillRect(const CRect& rect, const SBrushData* brush) {
