@@ -7,6 +7,7 @@
 #include "platform/gdi/CDC.h"
 
 #include "platform/gdi/CDCPrivate.h"
+#include "platform/gdi/DrawnBox.h"
 #include "platform/gdi/LineClip.h"
 #include "platform/gdi/PixelOps.h"
 #include "platform/gdi/ShapeRegions.h"
@@ -22,7 +23,6 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 
 using gdi::ApplyRop2;
 using gdi::FromPixel;
@@ -813,22 +813,14 @@ void CDC::StampRuns(const std::vector<SStampRow>& rows, const QRect& bounds, con
     const int insideTop = clipTop - bounds.top();
     const int insideRight = clipRight - 1 - bounds.right();
     const int insideBottom = clipBottom - 1 - bounds.bottom();
-    // What the stamps covered, noted once: the bounding box of their boxes.
-    int drawnLeft = std::numeric_limits<int>::max();
-    int drawnTop = std::numeric_limits<int>::max();
-    int drawnRight = std::numeric_limits<int>::min();
-    int drawnBottom = std::numeric_limits<int>::min();
-    const auto note = [&](int left, int top, int right, int bottom) {
-        drawnLeft = std::min(drawnLeft, left);
-        drawnTop = std::min(drawnTop, top);
-        drawnRight = std::max(drawnRight, right);
-        drawnBottom = std::max(drawnBottom, bottom);
-    };
+    // What the stamps covered, noted once.
+    gdi::CDrawnBox drawnBox;
     for (int i = 0; i < count; ++i) {
         const int dx = offsets[i].x;
         const int dy = offsets[i].y;
         if (dx >= insideLeft && dx <= insideRight && dy >= insideTop && dy <= insideBottom) {
-            note(bounds.left() + dx, bounds.top() + dy, bounds.right() + dx, bounds.bottom() + dy);
+            drawnBox.Add(bounds.left() + dx, bounds.top() + dy, bounds.right() + dx,
+                         bounds.bottom() + dy);
             std::uint32_t* origin = m_bits + static_cast<qsizetype>(dy) * m_stride + dx;
             // Rows are a few pixels long: a fill or a copy in place, not a library call each.
             for (const SStampRow& row : rows) {
@@ -852,7 +844,7 @@ void CDC::StampRuns(const std::vector<SStampRow>& rows, const QRect& bounds, con
         if (drawn.isEmpty()) {
             continue;
         }
-        note(drawn.left(), drawn.top(), drawn.right(), drawn.bottom());
+        drawnBox.Add(drawn);
         for (const SStampRow& row : rows) {
             const int y = row.y + dy;
             const int width = static_cast<int>(row.pixels.size());
@@ -866,9 +858,7 @@ void CDC::StampRuns(const std::vector<SStampRow>& rows, const QRect& bounds, con
                       m_bits + static_cast<qsizetype>(y) * m_stride + left);
         }
     }
-    if (drawnLeft <= drawnRight) {
-        NoteDrawn(QRect(QPoint(drawnLeft, drawnTop), QPoint(drawnRight, drawnBottom)));
-    }
+    NoteDrawn(drawnBox.Rect());
 }
 
 void CDC::DoFillRect(const CRect& rect, const SBrushData* brush) {

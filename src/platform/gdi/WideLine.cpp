@@ -11,6 +11,7 @@
 
 #include "platform/gdi/WideLine.h"
 
+#include "platform/gdi/DrawnBox.h"
 #include "platform/gdi/LineClip.h"
 
 #include <QPointF>
@@ -494,20 +495,7 @@ QRect CWideLinePen::FillPolyline(std::uint32_t* bits, long long stride, const QR
     const int clipTop = clip.top();
     const int clipRight = clip.right();
     const int clipBottom = clip.bottom();
-    int left = std::numeric_limits<int>::max();
-    int top = std::numeric_limits<int>::max();
-    int right = std::numeric_limits<int>::min();
-    int bottom = std::numeric_limits<int>::min();
-    const auto note = [&](int l, int t, int r, int b) {
-        left = std::min(left, l);
-        top = std::min(top, t);
-        right = std::max(right, r);
-        bottom = std::max(bottom, b);
-    };
-    const auto noteRect = [&](const QRect& r) {
-        if (!r.isEmpty())
-            note(r.left(), r.top(), r.right(), r.bottom());
-    };
+    CDrawnBox drawn;
     QPoint a = from;
     for (int i = 0; i < count; ++i) {
         const QPoint b = points[i];
@@ -521,21 +509,19 @@ QRect CWideLinePen::FillPolyline(std::uint32_t* bits, long long stride, const QR
                 const int bt = set.bounds.bottom() + a.y();
                 if (l >= clipLeft && r <= clipRight && t >= clipTop && bt <= clipBottom) {
                     WriteOffsets(set, bits + Int{a.y()} * stride + a.x(), pixel);
-                    note(l, t, r, bt);
+                    drawn.Add(l, t, r, bt);
                 } else {
-                    noteRect(FillStamp(set, bits, stride, clip, a, pixel));
+                    drawn.Add(FillStamp(set, bits, stride, clip, a, pixel));
                 }
             }
         } else if (IsLongVertical(a, b)) {
-            noteRect(FillVertical(bits, stride, clip, a, b, pixel));
+            drawn.Add(FillVertical(bits, stride, clip, a, b, pixel));
         } else {
-            noteRect(FillWalked(bits, stride, clip, a, b, pixel));
+            drawn.Add(FillWalked(bits, stride, clip, a, b, pixel));
         }
         a = b;
     }
-    if (left > right)
-        return {};
-    return QRect(QPoint(left, top), QPoint(right, bottom));
+    return drawn.Rect();
 }
 
 QRect CWideLinePen::FillWalked(std::uint32_t* bits, long long stride, const QRect& clip,
