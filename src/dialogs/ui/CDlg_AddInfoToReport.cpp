@@ -26,12 +26,6 @@ QString Text(const char* defaultText, const char* key) {
     return Qs(lang::Text(defaultText, CDlg_AddInfoToReport::kTable, key));
 }
 
-QPushButton* MoveButton(QWidget* parent, const char* text, int id) {
-    auto* button = CDialog::WithId(new QPushButton(QString::fromUtf8(text), parent), id);
-    button->setAutoDefault(false);
-    return button;
-}
-
 } // namespace
 
 CDlg_AddInfoToReport::CDlg_AddInfoToReport(const std::vector<IMisura*>& measures,
@@ -67,10 +61,10 @@ void CDlg_AddInfoToReport::BuildControls() {
     m_shown = column(3, "Shown Report Objects", kShownList);
     auto* moves = new QVBoxLayout();
     moves->addStretch(1);
-    moves->addWidget(MoveButton(this, "==>", kShowAllButton));
-    moves->addWidget(MoveButton(this, "-->", kShowButton));
-    moves->addWidget(MoveButton(this, "<--", kHideButton));
-    moves->addWidget(MoveButton(this, "<==", kHideAllButton));
+    moves->addWidget(CDialog::MakeButton(this, "==>", kShowAllButton));
+    moves->addWidget(CDialog::MakeButton(this, "-->", kShowButton));
+    moves->addWidget(CDialog::MakeButton(this, "<--", kHideButton));
+    moves->addWidget(CDialog::MakeButton(this, "<==", kHideAllButton));
     moves->addStretch(1);
     grid->addLayout(moves, 1, 2);
 
@@ -82,7 +76,7 @@ void CDlg_AddInfoToReport::BuildControls() {
     auto* ok = WithId(new QPushButton(QStringLiteral("OK"), this), IDOK);
     ok->setDefault(true);
     bottom->addWidget(ok);
-    bottom->addWidget(MoveButton(this, "Cancel", IDCANCEL));
+    bottom->addWidget(CDialog::MakeButton(this, "Cancel", IDCANCEL));
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid, 1);

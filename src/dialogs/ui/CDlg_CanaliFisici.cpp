@@ -63,12 +63,6 @@ QString Text(const char* defaultText, const char* table, const char* key) {
     return Q(lang::Text(defaultText, table, key));
 }
 
-QPushButton* Button(QWidget* parent, const char* text, int id) {
-    auto* button = CDialog::WithId(new QPushButton(QString::fromUtf8(text), parent), id);
-    button->setAutoDefault(false);
-    return button;
-}
-
 QLabel* Label(QWidget* parent, const char* text, int id) {
     return CDialog::WithId(new QLabel(QString::fromUtf8(text), parent), id);
 }
@@ -155,7 +149,7 @@ QWidget* CDlg_CanaliFisici::BuildSensorGroup() {
     m_name = WithId(new QLineEdit(group), kName);
     m_name->setMaxLength(dialogs::kMeasureNameTypedLength);
     grid->addWidget(m_name, row, 1);
-    grid->addWidget(Button(group, "...", kRename), row++, 2);
+    grid->addWidget(CDialog::MakeButton(group, "...", kRename), row++, 2);
     grid->addWidget(new QLabel(QStringLiteral("Unit of measure:"), group), row, 0);
     m_unit = WithId(new QLineEdit(group), kUnit);
     // Shown, never applied: the unit is not edited here.
@@ -168,7 +162,7 @@ QWidget* CDlg_CanaliFisici::BuildSensorGroup() {
     auto* sensorRow = new QHBoxLayout();
     m_sensorUsed = Label(group, "", kSensorUsed);
     sensorRow->addWidget(m_sensorUsed, 1);
-    m_switchAcc = Button(group, "Switch acc.", kSwitchAcc);
+    m_switchAcc = CDialog::MakeButton(group, "Switch acc.", kSwitchAcc);
     sensorRow->addWidget(m_switchAcc);
     grid->addLayout(sensorRow, row++, 1, 1, 2);
     m_functionName = WithId(new QLineEdit(group), kFunctionName);
@@ -178,7 +172,7 @@ QWidget* CDlg_CanaliFisici::BuildSensorGroup() {
     }
     grid->addWidget(new QLabel(QStringLiteral("Function"), group), row, 0);
     grid->addWidget(m_functionName, row, 1);
-    grid->addWidget(Button(group, "Modify", kModify), row++, 2, 2, 1);
+    grid->addWidget(CDialog::MakeButton(group, "Modify", kModify), row++, 2, 2, 1);
     grid->addWidget(new QLabel(QStringLiteral("Placement"), group), row, 0);
     grid->addWidget(m_positionName, row++, 1);
     m_storedText = Label(group, "", kStoredText);
@@ -263,11 +257,11 @@ QWidget* CDlg_CanaliFisici::BuildButtonRow() {
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Button(row, "Reject Modifications", kReject));
+    layout->addWidget(CDialog::MakeButton(row, "Reject Modifications", kReject));
     layout->addStretch();
-    layout->addWidget(Button(row, "&Apply", kApply));
-    layout->addWidget(Button(row, "Apply and &Exit", IDOK));
-    layout->addWidget(Button(row, "E&xit", IDCANCEL));
+    layout->addWidget(CDialog::MakeButton(row, "&Apply", kApply));
+    layout->addWidget(CDialog::MakeButton(row, "Apply and &Exit", IDOK));
+    layout->addWidget(CDialog::MakeButton(row, "E&xit", IDCANCEL));
     return row;
 }
 

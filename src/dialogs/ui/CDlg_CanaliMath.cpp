@@ -50,12 +50,6 @@ QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QPushButton* Button(QWidget* parent, const char* text, int id) {
-    auto* button = CDialog::WithId(new QPushButton(QString::fromUtf8(text), parent), id);
-    button->setAutoDefault(false);
-    return button;
-}
-
 QCheckBox* Check(QWidget* parent, const char* text, int id) {
     return CDialog::WithId(new QCheckBox(QString::fromUtf8(text), parent), id);
 }
@@ -127,12 +121,12 @@ void CDlg_CanaliMath::BuildControls() {
     layout->addWidget(BuildToolsRow(), 1);
     layout->addWidget(BuildFormulaRow());
     auto* buttons = new QHBoxLayout();
-    buttons->addWidget(Button(this, "Import set", kImportSet));
-    buttons->addWidget(Button(this, "Export set", kExportSet));
-    buttons->addWidget(Button(this, "Default VEK set", kDefaultSet));
+    buttons->addWidget(CDialog::MakeButton(this, "Import set", kImportSet));
+    buttons->addWidget(CDialog::MakeButton(this, "Export set", kExportSet));
+    buttons->addWidget(CDialog::MakeButton(this, "Default VEK set", kDefaultSet));
     buttons->addStretch();
     auto* ok = WithId(new QPushButton(QStringLiteral("&OK"), this), IDOK);
-    auto* cancel = Button(this, "&Cancel", IDCANCEL);
+    auto* cancel = CDialog::MakeButton(this, "&Cancel", IDCANCEL);
     ok->setAutoDefault(false);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
@@ -147,8 +141,8 @@ QWidget* CDlg_CanaliMath::BuildListColumn() {
     m_channels->setSelectionMode(QAbstractItemView::MultiSelection);
     layout->addWidget(m_channels, 1);
     auto* row = new QHBoxLayout();
-    row->addWidget(Button(column, "Insert", kInsert));
-    row->addWidget(Button(column, "Delete", kDelete));
+    row->addWidget(CDialog::MakeButton(column, "Insert", kInsert));
+    row->addWidget(CDialog::MakeButton(column, "Delete", kDelete));
     layout->addLayout(row);
     return column;
 }
@@ -168,7 +162,7 @@ QWidget* CDlg_CanaliMath::BuildFieldsColumn() {
     };
     m_name = WithId(new QLineEdit(column), kName);
     m_name->setMaxLength(dialogs::kMeasureNameTypedLength);
-    labelled("Name:", m_name, Button(column, "...", kRename));
+    labelled("Name:", m_name, CDialog::MakeButton(column, "...", kRename));
     m_unit = WithId(new QLineEdit(column), kUnit);
     m_unit->setMaxLength(kUnitLength);
     labelled("Unit of measure:", m_unit);
@@ -193,7 +187,8 @@ QWidget* CDlg_CanaliMath::BuildFieldsColumn() {
     for (QCheckBox* check : {m_speed, m_speedReference, m_autoInsert, m_overwrite}) {
         grid->addWidget(check, row++, 0, 1, 3);
     }
-    grid->addWidget(Button(column, "Modify Function", kModifyFunction), row++, 0, 1, 3);
+    grid->addWidget(CDialog::MakeButton(column, "Modify Function", kModifyFunction), row++, 0, 1,
+                    3);
     m_functionName = WithId(new QLineEdit(column), kFunctionName);
     m_positionName = WithId(new QLineEdit(column), kPositionName);
     for (QLineEdit* name : {m_functionName, m_positionName}) {
@@ -208,12 +203,12 @@ QWidget* CDlg_CanaliMath::BuildBufferColumn() {
     auto* column = new QWidget(this);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Button(column, "Add   >", kAddToBuffer));
-    m_paste = Button(column, "<<<   Paste", kPaste);
+    layout->addWidget(CDialog::MakeButton(column, "Add   >", kAddToBuffer));
+    m_paste = CDialog::MakeButton(column, "<<<   Paste", kPaste);
     layout->addWidget(m_paste);
     m_bufferList = WithId(new QListWidget(column), kBuffer);
     layout->addWidget(m_bufferList, 1);
-    m_empty = Button(column, "Empty", kEmptyBuffer);
+    m_empty = CDialog::MakeButton(column, "Empty", kEmptyBuffer);
     layout->addWidget(m_empty);
     return column;
 }

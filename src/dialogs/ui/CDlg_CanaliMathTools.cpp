@@ -41,12 +41,6 @@ QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QPushButton* ToolButton(QWidget* parent, const char* text, int id) {
-    auto* button = CDialog::WithId(new QPushButton(QString::fromUtf8(text), parent), id);
-    button->setAutoDefault(false);
-    return button;
-}
-
 QListWidget* FormulaList(QWidget* parent, int id) {
     auto* list = CDialog::WithId(new QListWidget(parent), id);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -100,8 +94,8 @@ QWidget* CDlg_CanaliMath::BuildToolsRow() {
     grid->addWidget(m_constantName, 1, 0, 1, 2);
     m_constantValue = WithId(new CXEdit(CXEdit::kDecimal, 10, false, constants), kConstantValue);
     grid->addWidget(m_constantValue, 2, 0, 1, 2);
-    grid->addWidget(ToolButton(constants, "New", kNewConstant), 3, 0);
-    grid->addWidget(ToolButton(constants, "Delete", kDeleteConstant), 3, 1);
+    grid->addWidget(CDialog::MakeButton(constants, "New", kNewConstant), 3, 0);
+    grid->addWidget(CDialog::MakeButton(constants, "Delete", kDeleteConstant), 3, 1);
     layout->addWidget(constants, 3);
     layout->addWidget(ListBox(row, "Symbols && operators", m_symbolList, kSymbolList), 2);
     layout->addWidget(ListBox(row, "Functions:", m_functionList, kFunctionList), 3);
@@ -117,7 +111,7 @@ QWidget* CDlg_CanaliMath::BuildFormulaRow() {
     m_formula = WithId(new QPlainTextEdit(row), kFormula);
     m_formula->setMaximumHeight(70);
     layout->addWidget(m_formula, 1, 0);
-    layout->addWidget(ToolButton(row, "Test channel", kTestChannel), 1, 1, Qt::AlignTop);
+    layout->addWidget(CDialog::MakeButton(row, "Test channel", kTestChannel), 1, 1, Qt::AlignTop);
     m_message = WithId(new QPlainTextEdit(row), kMessage);
     m_message->setReadOnly(true);
     m_message->setMaximumHeight(40);

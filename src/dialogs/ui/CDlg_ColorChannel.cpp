@@ -38,12 +38,6 @@ QRadioButton* Radio(QWidget* parent, const char* text, int id) {
     return CDialog::WithId(new QRadioButton(QString::fromUtf8(text), parent), id);
 }
 
-QPushButton* Button(QWidget* parent, const char* text, int id) {
-    auto* button = CDialog::WithId(new QPushButton(QString::fromUtf8(text), parent), id);
-    button->setAutoDefault(false);
-    return button;
-}
-
 QLabel* Label(QWidget* parent, const char* text, int id) {
     return CDialog::WithId(new QLabel(QString::fromUtf8(text), parent), id);
 }
@@ -131,7 +125,7 @@ void CDlg_ColorChannel::BuildControls() {
     m_bandList = WithId(new CXListCtrlLegenda3D(this), kBandList);
     m_bandList->ModifyStyle(0, LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL);
     bands->addWidget(m_bandList, 1);
-    auto* defaults = Button(this, "Use default colors", kDefaultColours);
+    auto* defaults = CDialog::MakeButton(this, "Use default colors", kDefaultColours);
     bands->addWidget(defaults);
     columns->addLayout(bands, 2);
     layout->addLayout(columns, 1);
@@ -187,7 +181,7 @@ QWidget* CDlg_ColorChannel::BuildRangeGroup() {
         new QCheckBox(QStringLiteral("Show values when greater than max"), group), kShowGreater));
     layout->addWidget(WithId(
         new QCheckBox(QStringLiteral("Show values when lower than min"), group), kShowLower));
-    m_recompute = Button(group, "Recompute", kRecompute);
+    m_recompute = CDialog::MakeButton(group, "Recompute", kRecompute);
     layout->addWidget(m_recompute);
     return group;
 }
@@ -196,11 +190,11 @@ QWidget* CDlg_ColorChannel::BuildButtonColumn() {
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Button(row, "Reject Modifications", kReject));
+    layout->addWidget(CDialog::MakeButton(row, "Reject Modifications", kReject));
     layout->addStretch();
-    layout->addWidget(Button(row, "&Apply", kApply));
-    layout->addWidget(Button(row, "Apply and &Exit", IDOK));
-    layout->addWidget(Button(row, "E&xit", IDCANCEL));
+    layout->addWidget(CDialog::MakeButton(row, "&Apply", kApply));
+    layout->addWidget(CDialog::MakeButton(row, "Apply and &Exit", IDOK));
+    layout->addWidget(CDialog::MakeButton(row, "E&xit", IDCANCEL));
     return row;
 }
 

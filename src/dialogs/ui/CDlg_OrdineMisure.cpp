@@ -32,12 +32,6 @@ bool IsOrderable(const IMisura& measure) {
     return measure.GetName() != "Speed";
 }
 
-QPushButton* Button(QWidget* parent, const char* text, int id) {
-    auto* button = CDialog::WithId(new QPushButton(QString::fromUtf8(text), parent), id);
-    button->setAutoDefault(false);
-    return button;
-}
-
 } // namespace
 
 CDlg_OrdineMisure::CDlg_OrdineMisure(ISettingsDocument& document, IProfile& profile,
@@ -67,10 +61,10 @@ void CDlg_OrdineMisure::BuildControls() {
     layout->addWidget(m_list, 1);
 
     auto* side = new QVBoxLayout();
-    side->addWidget(Button(this, "Move Top", kMoveTop));
-    side->addWidget(Button(this, "Move Up", kMoveUp));
-    side->addWidget(Button(this, "Move Down", kMoveDown));
-    side->addWidget(Button(this, "Move Bottom", kMoveBottom));
+    side->addWidget(CDialog::MakeButton(this, "Move Top", kMoveTop));
+    side->addWidget(CDialog::MakeButton(this, "Move Up", kMoveUp));
+    side->addWidget(CDialog::MakeButton(this, "Move Down", kMoveDown));
+    side->addWidget(CDialog::MakeButton(this, "Move Bottom", kMoveBottom));
     side->addStretch();
     auto* scope = new QButtonGroup(this);
     for (auto [text, id] : {std::pair{"Apply to All Views", kAllViews},
@@ -80,9 +74,9 @@ void CDlg_OrdineMisure::BuildControls() {
         side->addWidget(radio);
     }
     side->addStretch();
-    side->addWidget(Button(this, "&Apply", kApply));
-    side->addWidget(Button(this, "Apply and &Exit", IDOK));
-    side->addWidget(Button(this, "E&xit", IDCANCEL));
+    side->addWidget(CDialog::MakeButton(this, "&Apply", kApply));
+    side->addWidget(CDialog::MakeButton(this, "Apply and &Exit", IDOK));
+    side->addWidget(CDialog::MakeButton(this, "E&xit", IDCANCEL));
     layout->addLayout(side);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/DialogPlacement.h"
 #include "platform/ui/WidgetHandle.h"
 
+#include <QPushButton>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -126,4 +127,10 @@ void CDialog::EnsureInitialised() {
         const QSize wanted = sizeHint().expandedTo(least);
         resize(wanted.expandedTo(size()));
     }
+}
+
+QPushButton* CDialog::MakeButton(QWidget* parent, const char* text, int id) {
+    auto* button = WithId(new QPushButton(QString::fromUtf8(text), parent), id);
+    button->setAutoDefault(false);
+    return button;
 }

@@ -8,6 +8,8 @@
 
 #include <QDialog>
 
+class QPushButton;
+
 #include <string>
 
 class CDialog : public QDialog {
@@ -32,6 +34,8 @@ public:
         widget->setObjectName(QString::number(id));
         return widget;
     }
+    // A push button with the id (text in UTF-8) that leaves Enter to the dialog's default button.
+    static QPushButton* MakeButton(QWidget* parent, const char* text, int id);
 
     // The size of the dialog's resource in dialog units; the dialog opens at least that large.
     void SetResourceSize(int cxUnits, int cyUnits);
