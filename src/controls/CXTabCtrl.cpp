@@ -4,6 +4,7 @@
 #include "platform/gdi/SystemLook.h"
 #include "platform/gdi/WindowMessages.h"
 #include "platform/ui/CClientDC.h"
+#include "platform/ui/WindowEnvironment.h"
 #include "platform/ui/WindowRelations.h"
 
 #include <QResizeEvent>
@@ -71,6 +72,14 @@ UINT CXTabCtrl::CloseTabMessage() {
 
 void CXTabCtrl::PreCreateWindow(UINT& style) {
     style |= TCS_OWNERDRAWFIXED | WS_CHILD | WS_VISIBLE;
+}
+
+CXTabCtrl* CXTabCtrl::CreateDialogStrip(QWidget* parent, int id, const CRect& rect) {
+    auto* strip = new CXTabCtrl(false, platform::WindowEnvironment().GetDisplayDpi(), 0, parent);
+    (void)strip->CreateWithDialogFont(WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, parent,
+                                      static_cast<UINT>(id));
+    strip->setObjectName(QString::number(id));
+    return strip;
 }
 
 bool CXTabCtrl::CreateWithDialogFont(UINT style, const CRect& rect, QWidget* parent, UINT id) {

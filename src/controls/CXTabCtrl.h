@@ -34,6 +34,9 @@ public:
 
     // Creation, then the "MS Shell Dlg 2" font of height -11 in the control's character set.
     bool CreateWithDialogFont(UINT style, const CRect& rect, QWidget* parent, UINT id);
+    // A dialog's strip: no close glyphs, character set 0, the window environment's resolution,
+    // created visible with the dialog font in rect; the id is also its object name.
+    static CXTabCtrl* CreateDialogStrip(QWidget* parent, int id, const CRect& rect);
 
     // The colour painted behind every tab.
     void SetBackgroundColor(COLORREF colour);

@@ -20,7 +20,6 @@
 #include "platform/sensors/SensorNames.h"
 #include "platform/ui/SensorFunctionDialog.h"
 #include "platform/ui/UiServices.h"
-#include "platform/ui/WindowEnvironment.h"
 #include "profile/IFinestra.h"
 #include "profile/ILayout.h"
 #include "profile/IMisura.h"
@@ -112,10 +111,7 @@ bool CDlg_CanaliFisici::GetSpeedUnitText(std::string_view unitCode, std::string&
 
 void CDlg_CanaliFisici::BuildControls() {
     auto* layout = new QVBoxLayout(this);
-    m_tabs = new CXTabCtrl(false, platform::WindowEnvironment().GetDisplayDpi(), 0, this);
-    (void)m_tabs->CreateWithDialogFont(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 600, 24),
-                                       this, static_cast<UINT>(kTabs));
-    m_tabs->setObjectName(QString::number(kTabs));
+    m_tabs = CXTabCtrl::CreateDialogStrip(this, kTabs, CRect(0, 0, 600, 24));
     m_tabs->setFixedHeight(m_tabs->GetPageTop() + 2);
     layout->addWidget(m_tabs);
     auto* columns = new QHBoxLayout();

@@ -14,7 +14,6 @@
 #include "platform/sensors/SensorNames.h"
 #include "platform/ui/SensorFunctionDialog.h"
 #include "platform/ui/UiServices.h"
-#include "platform/ui/WindowEnvironment.h"
 #include "profile/IProfile.h"
 
 #include <QCheckBox>
@@ -107,10 +106,7 @@ const CDlg_CanaliMath::SProva& CDlg_CanaliMath::GetTab(int tab) const {
 
 void CDlg_CanaliMath::BuildControls() {
     auto* layout = new QVBoxLayout(this);
-    m_tabs = new CXTabCtrl(false, platform::WindowEnvironment().GetDisplayDpi(), 0, this);
-    (void)m_tabs->CreateWithDialogFont(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 600, 24),
-                                       this, static_cast<UINT>(kTabs));
-    m_tabs->setObjectName(QString::number(kTabs));
+    m_tabs = CXTabCtrl::CreateDialogStrip(this, kTabs, CRect(0, 0, 600, 24));
     m_tabs->setFixedHeight(m_tabs->GetPageTop() + 2);
     layout->addWidget(m_tabs);
     auto* columns = new QHBoxLayout();

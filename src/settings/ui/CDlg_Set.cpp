@@ -7,7 +7,6 @@
 #include "platform/lang/LanguageLibrary.h"
 #include "platform/lang/ui/DialogFont.h"
 #include "platform/ui/UiServices.h"
-#include "platform/ui/WindowEnvironment.h"
 #include "platform/ui/WindowFont.h"
 #include "settings/ui/CDialogBasePreferences.h"
 #include "settings/ui/CDialogBasePreferencesTLX.h"
@@ -26,14 +25,6 @@ namespace {
 template <typename T> std::vector<T*> WithoutNull(std::vector<T*> items) {
     items.erase(std::remove(items.begin(), items.end(), nullptr), items.end());
     return items;
-}
-
-CXTabCtrl* MakeStrip(QWidget* dialog, int id) {
-    auto* strip = new CXTabCtrl(false, platform::WindowEnvironment().GetDisplayDpi(), 0, dialog);
-    (void)strip->CreateWithDialogFont(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 400, 380),
-                                      dialog, static_cast<UINT>(id));
-    strip->setObjectName(QString::number(id));
-    return strip;
 }
 
 // The strip's page rectangle must hold its largest page.
@@ -71,8 +62,8 @@ CDlg_Set::~CDlg_Set() {
 }
 
 void CDlg_Set::BuildLayout() {
-    m_testTabs = MakeStrip(this, kTestTabs);
-    m_generalTabs = MakeStrip(this, kGeneralTabs);
+    m_testTabs = CXTabCtrl::CreateDialogStrip(this, kTestTabs, CRect(0, 0, 400, 380));
+    m_generalTabs = CXTabCtrl::CreateDialogStrip(this, kGeneralTabs, CRect(0, 0, 400, 380));
     auto* resetAll =
         WithId(new QPushButton(QStringLiteral("Reset Defaults for A&ll"), this), kResetAllButton);
     auto* apply = WithId(new QPushButton(QStringLiteral("&Apply"), this), kApplyButton);

@@ -6,7 +6,6 @@
 #include "platform/lang/LanguageLibrary.h"
 #include "platform/lang/ui/DialogFont.h"
 #include "platform/ui/WidgetHandle.h"
-#include "platform/ui/WindowEnvironment.h"
 #include "platform/ui/WindowFont.h"
 #include "settings/ui/CDialogBasePreferencesTLX.h"
 #include "settings/ui/CDlg_Set.h"
@@ -74,10 +73,7 @@ QWidget* CDlg_Set__SetTLX::CreateHostWindow(QWidget* parent) {
     DestroyHostWindow();
     auto* window = new CHostWindow(*this, parent);
     m_window = window;
-    m_tabs = new CXTabCtrl(false, platform::WindowEnvironment().GetDisplayDpi(), 0, window);
-    (void)m_tabs->CreateWithDialogFont(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(2, 1, 400, 300),
-                                       window, kTabControl);
-    m_tabs->setObjectName(QString::number(kTabControl));
+    m_tabs = CXTabCtrl::CreateDialogStrip(window, kTabControl, CRect(2, 1, 400, 300));
 
     const std::string key = std::to_string(kDialogId);
     (void)__LANG_FillDlg(1, key.c_str(), kLanguageTable, kDialogId, platform::HandleOf(window), 0,
