@@ -36,7 +36,7 @@ public:
     bool CreateWithDialogFont(UINT style, const CRect& rect, QWidget* parent, UINT id);
     // A dialog's strip: no close glyphs, character set 0, the window environment's resolution,
     // created visible with the dialog font in rect; the id is also its object name.
-    static CXTabCtrl* CreateDialogStrip(QWidget* parent, int id, const CRect& rect);
+    [[nodiscard]] static CXTabCtrl* CreateDialogStrip(QWidget* parent, int id, const CRect& rect);
 
     // The colour painted behind every tab.
     void SetBackgroundColor(COLORREF colour);

@@ -35,7 +35,7 @@ public:
         return widget;
     }
     // A push button with the id (text in UTF-8) that leaves Enter to the dialog's default button.
-    static QPushButton* MakeButton(QWidget* parent, const char* text, int id);
+    [[nodiscard]] static QPushButton* MakeButton(QWidget* parent, const char* text, int id);
 
     // The size of the dialog's resource in dialog units; the dialog opens at least that large.
     void SetResourceSize(int cxUnits, int cyUnits);
