@@ -250,6 +250,9 @@ int main(int argc, char** argv) {
     std::printf("an hour at 1 kHz in %d columns: the summary's extremes %s a walk over every "
                 "sample\n",
                 kColumns, SameExtremes() ? "equal" : "DIFFER FROM");
+    std::printf("the summary takes %.2f MB beside the samples' %.2f MB\n",
+                static_cast<double>(Summary().GetMemoryBytes()) / 1e6,
+                static_cast<double>(Hour().size() * sizeof(float)) / 1e6);
     benchsupport::CRecordingReporter reporter;
     if (!benchsupport::RunBenchmarks(argc, argv, reporter)) {
         return 1;

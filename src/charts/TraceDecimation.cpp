@@ -65,7 +65,15 @@ std::size_t DecimateInto(std::span<const float> samples, const data::CSampleSumm
     const std::size_t columns = bounds.size() - 1;
     const double span = static_cast<double>(x1) - x0;
     std::size_t previous = 0;
+    // Far enough ahead that the fetch is done when its column comes; for columns whose ends lie
+    // pages apart, which the processor's own fetching ahead does not follow.
+    constexpr std::size_t kAhead = 16;
+    constexpr std::size_t kFarColumn = 1024;
+    const bool fetch = columns > 0 && bounds.back() - bounds.front() >= kFarColumn * columns;
     for (std::size_t j = 0; j < columns; ++j) {
+        if (fetch && j + kAhead < columns) {
+            summary.Prefetch(bounds[j + kAhead]);
+        }
         const std::size_t first = std::max(std::min(bounds[j], samples.size()), previous);
         const std::size_t last = std::max(std::min(bounds[j + 1], samples.size()), first);
         previous = last;

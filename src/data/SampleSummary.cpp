@@ -1,6 +1,7 @@
 #include "data/SampleSummary.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -10,9 +11,10 @@ namespace data {
 
 namespace {
 
-// Eight lanes, each the extreme of every eighth value, merged in lane order: the vector path and
-// the scalar one keep the same lanes and order, so both give the same bits (the sign of a zero
-// included). _mm_min_ps(v, m) is v < m ? v : m, which keeps m for a NaN v; _mm_max_ps likewise.
+// Eight lanes, each the extreme of every eighth value, merged as a tree (lanes k and k + 4, then
+// k and k + 2, then 0 and 1): the vector path and the scalar one keep the same lanes and order,
+// so both give the same bits (the sign of a zero included). _mm_min_ps(v, m) is v < m ? v : m,
+// which keeps m for a NaN v; _mm_max_ps likewise, and Pick is the same.
 constexpr std::size_t kLanes = 8;
 
 template <bool kMax> float Pick(float v, float m) {
@@ -23,50 +25,13 @@ template <bool kMax> float Pick(float v, float m) {
     }
 }
 
-template <bool kMax> float Extreme(const float* s, std::size_t n) {
-    const float none = kMax ? SSampleRange{}.max : SSampleRange{}.min;
-    float lane[kLanes];
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    __m128 a = _mm_set1_ps(none);
-    __m128 b = a;
-    for (; i + kLanes <= n; i += kLanes) {
-        if constexpr (kMax) {
-            a = _mm_max_ps(_mm_loadu_ps(s + i), a);
-            b = _mm_max_ps(_mm_loadu_ps(s + i + 4), b);
-        } else {
-            a = _mm_min_ps(_mm_loadu_ps(s + i), a);
-            b = _mm_min_ps(_mm_loadu_ps(s + i + 4), b);
-        }
-    }
-    _mm_storeu_ps(lane, a);
-    _mm_storeu_ps(lane + 4, b);
-#else
-    std::fill(std::begin(lane), std::end(lane), none);
-    for (; i + kLanes <= n; i += kLanes) {
-        for (std::size_t k = 0; k < kLanes; ++k) {
-            lane[k] = Pick<kMax>(s[i + k], lane[k]);
-        }
-    }
-#endif
-    float r = none;
-    for (const float v : lane) {
-        r = Pick<kMax>(v, r);
-    }
-    for (; i < n; ++i) {
-        r = Pick<kMax>(s[i], r);
-    }
-    return r;
-}
-
 SSampleRange LaneRange(const float* s, std::size_t n) {
-    float lo[kLanes];
-    float hi[kLanes];
+    SSampleRange r;
     std::size_t i = 0;
 #if defined(__SSE2__)
-    __m128 lo0 = _mm_set1_ps(SSampleRange{}.min);
+    __m128 lo0 = _mm_set1_ps(r.min);
     __m128 lo1 = lo0;
-    __m128 hi0 = _mm_set1_ps(SSampleRange{}.max);
+    __m128 hi0 = _mm_set1_ps(r.max);
     __m128 hi1 = hi0;
     for (; i + kLanes <= n; i += kLanes) {
         const __m128 a = _mm_loadu_ps(s + i);
@@ -76,38 +41,58 @@ SSampleRange LaneRange(const float* s, std::size_t n) {
         hi0 = _mm_max_ps(a, hi0);
         hi1 = _mm_max_ps(b, hi1);
     }
-    _mm_storeu_ps(lo, lo0);
-    _mm_storeu_ps(lo + 4, lo1);
-    _mm_storeu_ps(hi, hi0);
-    _mm_storeu_ps(hi + 4, hi1);
+    __m128 lo = _mm_min_ps(lo1, lo0);
+    __m128 hi = _mm_max_ps(hi1, hi0);
+    lo = _mm_min_ps(_mm_movehl_ps(lo, lo), lo);
+    hi = _mm_max_ps(_mm_movehl_ps(hi, hi), hi);
+    lo = _mm_min_ss(_mm_shuffle_ps(lo, lo, 1), lo);
+    hi = _mm_max_ss(_mm_shuffle_ps(hi, hi, 1), hi);
+    r.min = _mm_cvtss_f32(lo);
+    r.max = _mm_cvtss_f32(hi);
 #else
-    std::fill(std::begin(lo), std::end(lo), SSampleRange{}.min);
-    std::fill(std::begin(hi), std::end(hi), SSampleRange{}.max);
+    float lo[kLanes];
+    float hi[kLanes];
+    std::fill(std::begin(lo), std::end(lo), r.min);
+    std::fill(std::begin(hi), std::end(hi), r.max);
     for (; i + kLanes <= n; i += kLanes) {
         for (std::size_t k = 0; k < kLanes; ++k) {
             lo[k] = Pick<false>(s[i + k], lo[k]);
             hi[k] = Pick<true>(s[i + k], hi[k]);
         }
     }
-#endif
-    SSampleRange r;
-    for (std::size_t k = 0; k < kLanes; ++k) {
-        r.Add(SSampleRange{lo[k], hi[k]});
+    for (std::size_t half = kLanes / 2; half > 0; half /= 2) {
+        for (std::size_t k = 0; k < half; ++k) {
+            lo[k] = Pick<false>(lo[k + half], lo[k]);
+            hi[k] = Pick<true>(hi[k + half], hi[k]);
+        }
     }
+    r.min = lo[0];
+    r.max = hi[0];
+#endif
     for (; i < n; ++i) {
         r.Add(s[i]);
     }
     return r;
 }
 
-// The extremes of the blocks from .. to - 1 of a level.
-SSampleRange Blocks(const std::vector<float>& mins, const std::vector<float>& maxs,
-                    std::size_t from, std::size_t to) {
-    if (from >= to) {
-        return {};
+// The extremes of entries from .. to - 1 of a level.
+SSampleRange Entries(const SSampleRange* level, std::size_t from, std::size_t to) {
+    SSampleRange r;
+    for (std::size_t i = from; i < to; ++i) {
+        r.Add(level[i]);
     }
-    return {Extreme<false>(mins.data() + from, to - from),
-            Extreme<true>(maxs.data() + from, to - from)};
+    return r;
+}
+
+constexpr std::size_t kLine = 64;
+
+// How many items of size bytes from p lie before its next 64-byte boundary.
+std::size_t ItemsToLine(const void* p, std::size_t size) {
+    const auto address = reinterpret_cast<std::uintptr_t>(p);
+    if (address % size != 0) {
+        return 0;
+    }
+    return ((kLine - address % kLine) % kLine) / size;
 }
 
 } // namespace
@@ -117,22 +102,40 @@ SSampleRange RangeOfSamples(const float* s, std::size_t n) {
 }
 
 CSampleSummary::CSampleSummary(std::span<const float> samples) : m_samples(samples) {
-    const std::size_t fine = samples.size() / kFineBlock;
-    m_fineMin.resize(fine);
-    m_fineMax.resize(fine);
-    for (std::size_t b = 0; b < fine; ++b) {
-        const SSampleRange r = LaneRange(samples.data() + b * kFineBlock, kFineBlock);
-        m_fineMin[b] = r.min;
-        m_fineMax[b] = r.max;
+    m_offset = std::min(ItemsToLine(samples.data(), sizeof(float)), samples.size());
+    std::vector<std::size_t> counts;
+    for (std::size_t n = (samples.size() - m_offset) / kBlock; n > 0; n /= kLevelRatio) {
+        counts.push_back(n);
+        if (n < kLevelRatio) {
+            break;
+        }
     }
-    const std::size_t coarse = fine / kBlocksPerCoarse;
-    m_coarseMin.resize(coarse);
-    m_coarseMax.resize(coarse);
-    for (std::size_t c = 0; c < coarse; ++c) {
-        const SSampleRange r =
-            Blocks(m_fineMin, m_fineMax, c * kBlocksPerCoarse, (c + 1) * kBlocksPerCoarse);
-        m_coarseMin[c] = r.min;
-        m_coarseMax[c] = r.max;
+    // Each level padded to whole cache lines, one line more for the alignment of the first.
+    constexpr std::size_t kPerLine = kLine / sizeof(SSampleRange);
+    std::size_t total = kPerLine;
+    for (const std::size_t n : counts) {
+        total += (n + kPerLine - 1) / kPerLine * kPerLine;
+    }
+    if (counts.empty()) {
+        return;
+    }
+    m_storage.resize(total);
+    std::size_t at = ItemsToLine(m_storage.data(), sizeof(SSampleRange));
+    for (const std::size_t n : counts) {
+        m_levels.push_back({at, n});
+        at += (n + kPerLine - 1) / kPerLine * kPerLine;
+    }
+    SSampleRange* level = m_storage.data() + m_levels[0].start;
+    const float* s = samples.data() + m_offset;
+    for (std::size_t b = 0; b < m_levels[0].count; ++b) {
+        level[b] = LaneRange(s + b * kBlock, kBlock);
+    }
+    for (std::size_t k = 1; k < m_levels.size(); ++k) {
+        const SSampleRange* below = Level(k - 1);
+        SSampleRange* here = m_storage.data() + m_levels[k].start;
+        for (std::size_t b = 0; b < m_levels[k].count; ++b) {
+            here[b] = Entries(below, b * kLevelRatio, (b + 1) * kLevelRatio);
+        }
     }
 }
 
@@ -142,25 +145,52 @@ SSampleRange CSampleSummary::MinMax(std::size_t first, std::size_t last) const {
         return {};
     }
     const float* s = m_samples.data();
-    // Whole fine blocks f0 .. f1 - 1; what lies outside them is one partial block at each end.
-    const std::size_t f0 = (first + kFineBlock - 1) / kFineBlock;
-    const std::size_t f1 = last / kFineBlock;
-    if (f0 >= f1) {
+    // So few samples are read faster than the levels' entries and the ends around them.
+    constexpr std::size_t kWalked = 4 * kBlock;
+    // Whole blocks a .. b - 1 of level 0; what lies outside them is a partial block at each end.
+    if (m_levels.empty() || last - first <= kWalked || last < m_offset + kBlock) {
         return RangeOfSamples(s + first, last - first);
     }
-    SSampleRange r = RangeOfSamples(s + first, f0 * kFineBlock - first);
-    r.Add(RangeOfSamples(s + f1 * kFineBlock, last - f1 * kFineBlock));
-    // Whole coarse blocks c0 .. c1 - 1 inside them.
-    const std::size_t c0 = (f0 + kBlocksPerCoarse - 1) / kBlocksPerCoarse;
-    const std::size_t c1 = f1 / kBlocksPerCoarse;
-    if (c0 >= c1) {
-        r.Add(Blocks(m_fineMin, m_fineMax, f0, f1));
-        return r;
+    std::size_t a = first <= m_offset ? 0 : (first - m_offset + kBlock - 1) / kBlock;
+    std::size_t b = (last - m_offset) / kBlock;
+    if (a >= b) {
+        return RangeOfSamples(s + first, last - first);
     }
-    r.Add(Blocks(m_fineMin, m_fineMax, f0, c0 * kBlocksPerCoarse));
-    r.Add(Blocks(m_coarseMin, m_coarseMax, c0, c1));
-    r.Add(Blocks(m_fineMin, m_fineMax, c1 * kBlocksPerCoarse, f1));
+    SSampleRange r = RangeOfSamples(s + first, m_offset + a * kBlock - first);
+    r.Add(RangeOfSamples(s + m_offset + b * kBlock, last - m_offset - b * kBlock));
+    // Up the levels while whole entries of the next one fit between a and b, taking the ends
+    // that do not.
+    std::size_t k = 0;
+    for (; k + 1 < m_levels.size(); ++k) {
+        const std::size_t up0 = (a + kLevelRatio - 1) / kLevelRatio;
+        const std::size_t up1 = b / kLevelRatio;
+        if (up0 >= up1) {
+            break;
+        }
+        r.Add(Entries(Level(k), a, up0 * kLevelRatio));
+        r.Add(Entries(Level(k), up1 * kLevelRatio, b));
+        a = up0;
+        b = up1;
+    }
+    r.Add(Entries(Level(k), a, b));
     return r;
+}
+
+void CSampleSummary::Prefetch(std::size_t at) const {
+#if defined(__GNUC__)
+    if (at >= m_samples.size()) {
+        return;
+    }
+    __builtin_prefetch(m_samples.data() + at);
+    if (!m_levels.empty() && at >= m_offset) {
+        const std::size_t block = (at - m_offset) / kBlock;
+        if (block < m_levels[0].count) {
+            __builtin_prefetch(Level(0) + block);
+        }
+    }
+#else
+    (void)at;
+#endif
 }
 
 } // namespace data

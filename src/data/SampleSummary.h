@@ -1,7 +1,9 @@
 #pragma once
-// The smallest and largest sample of every block of 64 and of 4096 samples of one channel, so
-// that the extremes of any stretch are answered from whole blocks and at most two partial blocks
-// at its ends instead of a walk over every sample. Built over the samples it is given and valid
+// The smallest and largest sample of every block of 16 samples of one channel, of every 8 such
+// blocks, of every 8 of those and so on, so that the extremes of any stretch are answered from a
+// few entries of each level and the samples of at most two partial blocks at its ends instead of
+// a walk over every sample. Its levels take about a seventh of the
+// memory of the samples. Built over the samples it is given and valid
 // only while they stay as they are; the test keeps one per channel (CTLX::GetSampleSummary).
 
 #include <cstddef>
@@ -34,9 +36,12 @@ struct SSampleRange {
 
 class CSampleSummary {
 public:
-    static constexpr std::size_t kFineBlock = 64;
-    static constexpr std::size_t kBlocksPerCoarse = 64;
-    static constexpr std::size_t kCoarseBlock = kFineBlock * kBlocksPerCoarse; // 4096 samples
+    // Level 0 holds the extremes of blocks of kBlock samples, each level above those of
+    // kLevelRatio blocks of the level below, up to the level of fewer than kLevelRatio blocks. A
+    // query reads at most kLevelRatio - 1 entries of a level at each end of its range, and at
+    // most kBlock - 1 samples beyond the ones at its ends.
+    static constexpr std::size_t kBlock = 16;
+    static constexpr std::size_t kLevelRatio = 8;
 
     // One pass over the samples; keeps a view of them for the partial blocks of the queries.
     explicit CSampleSummary(std::span<const float> samples);
@@ -49,15 +54,33 @@ public:
     // The extremes of samples first .. last - 1, the range cut to the samples; empty when nothing
     // of it is left.
     [[nodiscard]] SSampleRange MinMax(std::size_t first, std::size_t last) const;
+    // Asks the processor to fetch what MinMax reads around sample at (the end of one range and
+    // the start of the next) before it is asked for: the ends of a trace's columns lie far apart
+    // in an hour-long channel, and each is otherwise a wait on memory.
+    void Prefetch(std::size_t at) const;
+    // Bytes held beside the samples.
+    [[nodiscard]] std::size_t GetMemoryBytes() const {
+        return m_storage.capacity() * sizeof(SSampleRange);
+    }
 
 private:
+    struct SLevel {
+        std::size_t start = 0; // in m_storage
+        std::size_t count = 0;
+    };
+
+    [[nodiscard]] const SSampleRange* Level(std::size_t k) const {
+        return m_storage.data() + m_levels[k].start;
+    }
+
     std::span<const float> m_samples;
-    // Smallest and largest of whole blocks, apart so that a run of blocks is read as the samples
-    // are.
-    std::vector<float> m_fineMin; // blocks of kFineBlock samples
-    std::vector<float> m_fineMax;
-    std::vector<float> m_coarseMin; // blocks of kCoarseBlock samples
-    std::vector<float> m_coarseMax;
+    // Samples before the first block. Blocks start on 64-byte boundaries of the samples' memory,
+    // so the partial block at a range's end lies on the cache line of the sample at its end.
+    std::size_t m_offset = 0;
+    // Every level's entries, each level starting on a 64-byte boundary, so the kLevelRatio
+    // entries under one entry of the level above share one cache line.
+    std::vector<SSampleRange> m_storage;
+    std::vector<SLevel> m_levels;
 };
 
 } // namespace data

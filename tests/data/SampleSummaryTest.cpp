@@ -58,8 +58,8 @@ void ExpectSame(const SSampleRange& got, const SBrute& want) {
     }
 }
 
-// Three coarse blocks and a ragged end, values at random with NaN and infinities strewn in, and
-// stretches of one kind: a fine block of NaN only, one of +inf only.
+// Values at random with NaN and infinities strewn in, and stretches of one kind: 64 samples of NaN
+// only, 64 of +inf only (whole blocks at every shift).
 std::vector<float> Strewn(std::size_t n) {
     std::mt19937 gen(20261217);
     std::uniform_real_distribution<float> value(-500.0F, 500.0F);
@@ -77,31 +77,59 @@ std::vector<float> Strewn(std::size_t n) {
 } // namespace
 
 TEST(CSampleSummary, AnswersAsAWalkOverEverySample) {
-    const std::vector<float> s = Strewn(3 * CSampleSummary::kCoarseBlock + 37);
-    const CSampleSummary summary(s);
-    EXPECT_TRUE(summary.IsFor(s));
-    EXPECT_EQ(summary.GetSampleCount(), s.size());
-    // Every pair of block edges, the samples beside them, and past the end.
-    const std::size_t n = s.size();
-    const std::vector<std::size_t> edges{0,    1,    63,   64,    65,   127,   128,   129,
-                                         640,  704,  1280, 1344,  4095, 4096,  4097,  8191,
-                                         8192, 8193, 8256, n - 1, n,    n + 9, 12287, 12288};
-    for (const std::size_t a : edges) {
-        for (const std::size_t b : edges) {
+    // Blocks start where the samples' memory meets a cache line: a span from each of the
+    // sixteen floats of a line puts the block edges at every place among the edges below.
+    const std::vector<float> all = Strewn(3 * 8192 + 37 + 16);
+    for (std::size_t shift = 0; shift < 16; ++shift) {
+        SCOPED_TRACE("from float " + std::to_string(shift));
+        const std::vector<float> s(all.begin() + static_cast<std::ptrdiff_t>(shift), all.end());
+        const std::span<const float> view(all.data() + shift, s.size());
+        const CSampleSummary summary(view);
+        EXPECT_TRUE(summary.IsFor(view));
+        EXPECT_EQ(summary.GetSampleCount(), s.size());
+        // Pairs of edges of every level, the samples beside them, and past the end.
+        const std::size_t n = s.size();
+        const std::vector<std::size_t> edges{0,    1,    15,   16,    17,   127,   128,  129,
+                                             640,  704,  1023, 1024,  1025, 1280,  1344, 8191,
+                                             8192, 8193, 8256, n - 1, n,    n + 9, 16384};
+        for (const std::size_t a : edges) {
+            for (const std::size_t b : edges) {
+                SCOPED_TRACE(std::to_string(a) + " .. " + std::to_string(b));
+                ExpectSame(summary.MinMax(a, b), Brute(s, a, b));
+            }
+        }
+        std::mt19937 gen(7 + static_cast<unsigned>(shift));
+        std::uniform_int_distribution<std::size_t> at(0, n + 10);
+        for (int k = 0; k < 500; ++k) {
+            std::size_t a = at(gen);
+            std::size_t b = at(gen);
+            if (a > b) {
+                std::swap(a, b);
+            }
             SCOPED_TRACE(std::to_string(a) + " .. " + std::to_string(b));
             ExpectSame(summary.MinMax(a, b), Brute(s, a, b));
         }
     }
-    std::mt19937 gen(7);
-    std::uniform_int_distribution<std::size_t> at(0, n + 10);
-    for (int k = 0; k < 3000; ++k) {
-        std::size_t a = at(gen);
-        std::size_t b = at(gen);
-        if (a > b) {
-            std::swap(a, b);
+}
+
+TEST(CSampleSummary, FewSamples) {
+    // Fewer than a block, one block, a block and a ragged end: from each float of a line.
+    const std::vector<float> all = Strewn(2000);
+    for (const std::size_t count :
+         {std::size_t{1}, std::size_t{15}, std::size_t{16}, std::size_t{33}, std::size_t{150}}) {
+        for (std::size_t shift = 0; shift < 16; ++shift) {
+            const std::vector<float> s(all.begin() + 1400 + static_cast<std::ptrdiff_t>(shift),
+                                       all.begin() + 1400 +
+                                           static_cast<std::ptrdiff_t>(shift + count));
+            const CSampleSummary summary(std::span<const float>(all.data() + 1400 + shift, count));
+            for (std::size_t a = 0; a <= count; ++a) {
+                for (std::size_t b = a; b <= count + 1; ++b) {
+                    SCOPED_TRACE(std::to_string(count) + " from " + std::to_string(shift) + ": " +
+                                 std::to_string(a) + " .. " + std::to_string(b));
+                    ExpectSame(summary.MinMax(a, b), Brute(s, a, b));
+                }
+            }
         }
-        SCOPED_TRACE(std::to_string(a) + " .. " + std::to_string(b));
-        ExpectSame(summary.MinMax(a, b), Brute(s, a, b));
     }
 }
 
