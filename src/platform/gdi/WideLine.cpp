@@ -499,6 +499,20 @@ QRect CWideLinePen::FillPolyline(std::uint32_t* bits, long long stride, const QR
     QPoint a = from;
     for (int i = 0; i < count; ++i) {
         const QPoint b = points[i];
+        if (b.x() == a.x() && i + 1 < count && points[i + 1].x() == a.x()) {
+            // Segments up and down one column, as a trace's column of many samples makes: their
+            // pixels are those of the one segment from the highest of their points to the
+            // lowest, written once instead of as often as the segments cross each other.
+            int top = std::min(a.y(), b.y());
+            int bottom = std::max(a.y(), b.y());
+            for (; i + 1 < count && points[i + 1].x() == a.x(); ++i) {
+                top = std::min(top, points[i + 1].y());
+                bottom = std::max(bottom, points[i + 1].y());
+            }
+            drawn.Add(Fill(bits, stride, clip, QPoint(a.x(), top), QPoint(a.x(), bottom), pixel));
+            a = points[i];
+            continue;
+        }
         if (const SStamp* stamp = StampFor(a, b)) {
             const SRunSet& set = i == 0 ? stamp->whole : stamp->tail;
             // A segment back onto its start has no tail.

@@ -337,13 +337,19 @@ TEST(CDCLines, PolylineToDrawsWhatItsLineToCallsDraw) {
                          {4, PS_DASH},  {5, PS_SOLID}, {8, PS_SOLID}, {17, PS_SOLID}};
     for (const SPen& p : pens) {
         for (int n = 0; n < 60; ++n) {
-            // Mostly short steps (zero ones too), now and then a jump across the image.
+            // Mostly short steps (zero ones too), now and then a jump across the image; every
+            // fifth line goes up and down one column for a while, as a trace's column of many
+            // samples does, short and long strokes, past the edges too.
             SPolyline line;
             line.width = p.width;
             const int points = count(random);
             line.points.emplace_back(xs(random), ys(random));
             for (int k = 1; k < points; ++k) {
-                if (jump(random) == 0)
+                if (n % 5 == 4 && k < 9)
+                    line.points.emplace_back(line.points.back().x,
+                                             k % 3 == 0 ? line.points.back().y + step(random)
+                                                        : ys(random));
+                else if (jump(random) == 0)
                     line.points.emplace_back(xs(random), ys(random));
                 else
                     line.points.emplace_back(line.points.back().x + step(random),
