@@ -133,15 +133,16 @@ public:
                                 0.0F, false, 0.0F, "", false);
         }
         window = profile->OpenWindow(1);
-        int shown = 0;
+        // Two measures in each of the six mixed graphs, the eight that only (d) shows as well.
+        int k = 0;
         for (IMisura* measure : profile->GetActiveMeasures()) {
-            measure->SetShown(window, shown < kShownMeasures);
-            // Two measures in each of the six mixed graphs.
-            for (int step = 0; step < shown / 2 && shown < kShownMeasures; ++step) {
+            measure->SetShown(window, k < kManyShownMeasures);
+            for (int step = 0; step < k / 2 && k < kManyShownMeasures; ++step) {
                 (void)profile->StepMixedPosition(measure, window, true);
             }
-            ++shown;
+            ++k;
         }
+        ShowManyMeasures(false);
         main.resize(kWidth + 40, kHeight + 80);
         auto* mdi = new QMdiArea(&main);
         main.setCentralWidget(mdi);
@@ -167,6 +168,7 @@ public:
         if (mode == 1) {
             return;
         }
+        ShowManyMeasures(false);
         ClearSegments();
         doc->GetPlotState().SnapMode = 0;
         doc->GetPlotState().PlotBase = data::PlotBase::Distance;
@@ -181,6 +183,7 @@ public:
         if (mode == 2) {
             return;
         }
+        ShowManyMeasures(false);
         ClearSegments();
         doc->GetPlotState().SnapMode = 1;
         doc->GetPlotState().PlotBase = data::PlotBase::Time;
@@ -196,17 +199,7 @@ public:
             return;
         }
         ShowHour();
-        IProfile* profile = h.app.GetProfile();
-        int k = 0;
-        for (IMisura* measure : profile->GetActiveMeasures()) {
-            if (k >= kShownMeasures && k < kManyShownMeasures) {
-                measure->SetShown(window, true);
-                for (int step = 0; step < k / 2; ++step) {
-                    (void)profile->StepMixedPosition(measure, window, true);
-                }
-            }
-            ++k;
-        }
+        ShowManyMeasures(true);
         Build();
         mode = 3;
     }
@@ -298,6 +291,16 @@ public:
     int mode = 0;
 
 private:
+    // The measures after the first kShownMeasures, up to kManyShownMeasures, shown or hidden.
+    void ShowManyMeasures(bool shown) {
+        int k = 0;
+        for (IMisura* measure : h.app.GetProfile()->GetActiveMeasures()) {
+            if (k >= kShownMeasures && k < kManyShownMeasures) {
+                measure->SetShown(window, shown);
+            }
+            ++k;
+        }
+    }
     void ClearSegments() {
         CTLXTrattoList& list = *test->GetSegmentList();
         doc->GetPlotState().ShownSegments.clear();
