@@ -110,20 +110,21 @@ CSampleSummary::CSampleSummary(std::span<const float> samples) : m_samples(sampl
             break;
         }
     }
-    // Each level padded to whole cache lines, one line more for the alignment of the first.
-    constexpr std::size_t kPerLine = kLine / sizeof(SSampleRange);
-    std::size_t total = kPerLine;
-    for (const std::size_t n : counts) {
-        total += (n + kPerLine - 1) / kPerLine * kPerLine;
-    }
     if (counts.empty()) {
         return;
+    }
+    // Each level padded to whole cache lines, one line more for the alignment of the first.
+    constexpr std::size_t kPerLine = kLine / sizeof(SSampleRange);
+    const auto padded = [](std::size_t n) { return (n + kPerLine - 1) / kPerLine * kPerLine; };
+    std::size_t total = kPerLine;
+    for (const std::size_t n : counts) {
+        total += padded(n);
     }
     m_storage.resize(total);
     std::size_t at = ItemsToLine(m_storage.data(), sizeof(SSampleRange));
     for (const std::size_t n : counts) {
         m_levels.push_back({at, n});
-        at += (n + kPerLine - 1) / kPerLine * kPerLine;
+        at += padded(n);
     }
     SSampleRange* level = m_storage.data() + m_levels[0].start;
     const float* s = samples.data() + m_offset;
@@ -145,17 +146,15 @@ SSampleRange CSampleSummary::MinMax(std::size_t first, std::size_t last) const {
         return {};
     }
     const float* s = m_samples.data();
-    // So few samples are read faster than the levels' entries and the ends around them.
+    // So few samples are read faster than the levels' entries and the ends around them. Any
+    // longer range holds whole blocks, the offset being under a block.
     constexpr std::size_t kWalked = 4 * kBlock;
-    // Whole blocks a .. b - 1 of level 0; what lies outside them is a partial block at each end.
-    if (m_levels.empty() || last - first <= kWalked || last < m_offset + kBlock) {
+    if (m_levels.empty() || last - first <= kWalked) {
         return RangeOfSamples(s + first, last - first);
     }
+    // Whole blocks a .. b - 1 of level 0; what lies outside them is a partial block at each end.
     std::size_t a = first <= m_offset ? 0 : (first - m_offset + kBlock - 1) / kBlock;
     std::size_t b = (last - m_offset) / kBlock;
-    if (a >= b) {
-        return RangeOfSamples(s + first, last - first);
-    }
     SSampleRange r = RangeOfSamples(s + first, m_offset + a * kBlock - first);
     r.Add(RangeOfSamples(s + m_offset + b * kBlock, last - m_offset - b * kBlock));
     // Up the levels while whole entries of the next one fit between a and b, taking the ends

@@ -2,9 +2,9 @@
 // The smallest and largest sample of every block of 16 samples of one channel, of every 8 such
 // blocks, of every 8 of those and so on, so that the extremes of any stretch are answered from a
 // few entries of each level and the samples of at most two partial blocks at its ends instead of
-// a walk over every sample. Its levels take about a seventh of the
-// memory of the samples. Built over the samples it is given and valid
-// only while they stay as they are; the test keeps one per channel (CTLX::GetSampleSummary).
+// a walk over every sample. Its levels take about a seventh of the memory of the samples. Built
+// over the samples it is given and valid only while they stay as they are; the test keeps one per
+// channel (CTLX::GetSampleSummary).
 
 #include <cstddef>
 #include <limits>
