@@ -73,3 +73,9 @@ struct SChannelIdChange {
 // measures, a float (a fraction). Nothing is owned.
 using HintPayload = std::variant<std::monostate, const SCursorInfo*, CTLX*, IFinestra*, const int*,
                                  const SChannelIdChange*, const float*>;
+
+// The payload's record of type T (held as const T*), none when the payload holds another.
+template <typename T> [[nodiscard]] const T* PayloadOf(const HintPayload& payload) {
+    const auto* value = std::get_if<const T*>(&payload);
+    return value != nullptr ? *value : nullptr;
+}

@@ -183,6 +183,7 @@ int CViewBase::CreateWithBitmapButton(CCreateContext* context, unsigned bitmapId
     connect(button, &QPushButton::clicked, this,
             [this, button] { (void)SendCommand(this, kSettingsButtonId, BN_CLICKED, button); });
     button->show();
+    m_strip.MakeButtons();
     return 0;
 }
 

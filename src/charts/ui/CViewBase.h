@@ -9,6 +9,7 @@
 
 #include "app/CAnalyzerDoc.h"
 #include "app/core/IDocumentView.h"
+#include "charts/ui/CViewButtonStrip.h"
 #include "platform/ColorRef.h"
 #include "platform/Rect.h"
 #include "platform/gdi/CFont.h"
@@ -21,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -36,6 +38,7 @@ class IMisura;
 class IProfile;
 class ITestPagesHost;
 class QPushButton;
+class XButton_RQB;
 
 class CViewBase : public CView, public IDocumentView, public ISettingsPageOwner {
     Q_OBJECT
@@ -152,9 +155,28 @@ public:
     // The tab-strip height from the display, then LayoutChildren.
     void Relayout();
 
-    // Creation with a bitmap Settings button (21 pixels wide); negative when the bitmap cannot be
-    // loaded (no button then).
+    // Creation with a bitmap Settings button (21 pixels wide), then the strip's buttons;
+    // negative when the bitmap cannot be loaded (no button then).
     int CreateWithBitmapButton(CCreateContext* context, unsigned bitmapId);
+
+    // --- The button strip ----------------------------------------------------------------------
+    // The view's strip (table kept by the view, static); each button's id becomes a command of
+    // the view that runs OnStripButton. From the concrete view's constructor.
+    void SetStrip(std::span<const charts::SStripButtonRow> rows,
+                  const charts::SStripLayout& layout);
+    // A strip button clicked: an arrangement button runs OnArrangementButton; nothing else.
+    virtual void OnStripButton(int id);
+    // The arrangement button chosen: the strip's exclusive group follows it.
+    virtual void OnArrangementButton(int id);
+    // The tab row: the tab strip up to the button strip, the buttons with their gaps (the last
+    // gap is the Settings button's), then the Settings button.
+    void LayoutStrip();
+    // OnArrangementButton with the button of the stored arrangement (0 tiled, 1 overlapped,
+    // 2 mixed); nothing for another value.
+    void RunStoredArrangement(int storedArrangement);
+    // The strip button of the id, none for another id.
+    [[nodiscard]] XButton_RQB* GetButton(int id) const { return m_strip.GetButton(id); }
+    [[nodiscard]] const CToolTipCtrl& GetToolTip() const { return m_strip.GetToolTip(); }
 
     // --- Framework and document --------------------------------------------------------------
     void OnInitialUpdate() override;
@@ -228,6 +250,7 @@ protected:
         std::string text;
     } m_settingsButton;
     CFont m_buttonFont;
+    charts::CViewButtonStrip m_strip{*this};
 
 private:
     QImage m_probe;

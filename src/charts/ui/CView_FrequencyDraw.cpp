@@ -158,7 +158,7 @@ void CView_Frequency::OnDraw(CDC* dc) {
     m_legendExtras.clear();
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     dc->FillSolidRect(m_chartRect, m_backColour);
-    for (const CRect& gap : {m_separatorRect, m_settingsButton.gapRect}) {
+    for (const CRect& gap : {m_strip.GetGapRect(0), m_settingsButton.gapRect}) {
         dc->FillSolidRect(gap, m_backColour);
         dc->FillSolidRect(CRect(gap.left + 1, gap.top, gap.left + 2, gap.bottom), 0x000000);
     }

@@ -47,29 +47,18 @@ QWidget* CreateHistogramView(QWidget* frame, CCreateContext* context) {
 
 const CRuntimeClass kRuntimeClass{CView_MisIstogramma::kClassName, &CreateHistogramView};
 
-// The strip's pictures, by id from 1010.
-constexpr unsigned kBitmaps[CView_MisIstogramma::kButtonCount] = {478, 480, 481};
-
-// The gap before the Settings button, in pixels.
-constexpr int kSettingsGap = 4;
-
-template <typename T> const T* PayloadOf(const HintPayload& payload) {
-    const auto* value = std::get_if<const T*>(&payload);
-    return value != nullptr ? *value : nullptr;
-}
-
-unsigned CommandOfButton(int id) {
-    switch (id) {
-    case CView_MisIstogramma::kOverlappedButton:
-        return cmd::kOverlappedGraphs;
-    case CView_MisIstogramma::kMixedButton:
-        return cmd::kMixedGraphs;
-    case CView_MisIstogramma::kTiledButton:
-        return cmd::kTiledGraphs;
-    default:
-        return 0;
-    }
-}
+// The strip: the arrangements alone.
+using charts::StripGroup;
+constexpr charts::SStripButtonRow kStripRows[CView_MisIstogramma::kButtonCount] = {
+    {CView_MisIstogramma::kOverlappedButton, 478, cmd::kOverlappedGraphs, cmd::kOverlappedGraphs,
+     StripGroup::Arrangement},
+    {CView_MisIstogramma::kMixedButton, 480, cmd::kMixedGraphs, cmd::kMixedGraphs,
+     StripGroup::Arrangement},
+    {CView_MisIstogramma::kTiledButton, 481, cmd::kTiledGraphs, cmd::kTiledGraphs,
+     StripGroup::Arrangement},
+};
+// The strip, its gap and the square Settings button at the right edge.
+constexpr charts::SStripLayout kStripLayout{4, 4, charts::SettingsButtonWidth::OneButton};
 
 // The context menu (menu 240 "Istovw").
 const std::vector<SMenuEntry>& ContextMenuEntries() {
@@ -107,15 +96,8 @@ CPoint PointOf(const QMouseEvent& event) {
 CView_MisIstogramma::CView_MisIstogramma(IProfile* profile, QWidget* parent)
     : CViewBase(true, 1, profile, parent), CVEKGestionePlot(true), m_fontCharSet(m_charSet),
       m_classCount(std::max(1, data::SegmentSettings().histogramMode)) {
-    for (int i = 0; i < kButtonCount; ++i) {
-        m_buttons[static_cast<std::size_t>(i)].bitmapId = kBitmaps[i];
-    }
-    (void)m_toolTip.Create(this);
-    m_toolTip.Activate(false);
+    SetStrip(kStripRows, kStripLayout);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    for (int id = kFirstButton; id < kFirstButton + kButtonCount; ++id) {
-        AddCommand(static_cast<UINT>(id), [this, id] { OnArrangementButton(id); });
-    }
 }
 
 CView_MisIstogramma::~CView_MisIstogramma() {
@@ -133,61 +115,13 @@ int CView_MisIstogramma::OnCreate(CCreateContext* context) {
     if (CreateWithBitmapButton(context, kSettingsBitmap) == -1) {
         return -1;
     }
-    MakeStripButtons();
     return 0;
 }
 
-void CView_MisIstogramma::MakeStripButtons() {
-    for (int i = 0; i < kButtonCount; ++i) {
-        SStripButton& strip = m_buttons[static_cast<std::size_t>(i)];
-        const int id = kFirstButton + i;
-        strip.button = new XButton_RQB(this);
-        SetDlgCtrlID(strip.button, id);
-        strip.button->setFocusPolicy(Qt::NoFocus);
-        strip.bitmap = std::make_unique<CBitmap>();
-        if (strip.bitmap->LoadBitmap(strip.bitmapId)) {
-            strip.button->SetBitmap(strip.bitmap.get());
-        }
-        XButton_RQB* button = strip.button;
-        connect(button, &QPushButton::clicked, this,
-                [this, button, id] { (void)SendCommand(this, id, BN_CLICKED, button); });
-        button->show();
-    }
-}
-
-CView_MisIstogramma::SStripButton& CView_MisIstogramma::Button(int id) {
-    return m_buttons[static_cast<std::size_t>(id - kFirstButton)];
-}
-
-XButton_RQB* CView_MisIstogramma::GetButton(int id) const {
-    if (id < kFirstButton || id >= kFirstButton + kButtonCount) {
-        return nullptr;
-    }
-    return m_buttons[static_cast<std::size_t>(id - kFirstButton)].button;
-}
-
 void CView_MisIstogramma::LayoutChildren() {
+    LayoutStrip();
     const int b = m_tabHeight;
     const CRect client(0, 0, width(), height());
-    const int e = client.right - 4 * b - 4;
-    if (m_tabs != nullptr) {
-        m_tabs->setGeometry(client.left, client.top, std::max(0, e - client.left), b);
-    }
-    int x = e;
-    for (int id = kFirstButton; id < kFirstButton + kButtonCount; ++id) {
-        SStripButton& strip = Button(id);
-        strip.rect = CRect(x, client.top, x + b, client.top + b);
-        if (strip.button != nullptr) {
-            strip.button->setGeometry(x, client.top, b, b);
-        }
-        x += b;
-    }
-    m_settingsButton.gapRect = CRect(x, client.top, x + kSettingsGap, client.top + b);
-    x = client.right - b;
-    m_settingsButton.rect = CRect(x, client.top, client.right, client.top + b);
-    if (m_settingsButton.button != nullptr) {
-        m_settingsButton.button->setGeometry(x, client.top, b, b);
-    }
     m_drawArea = CRect(client.left, client.top + b, client.right, client.bottom);
 }
 
@@ -210,24 +144,6 @@ void CView_MisIstogramma::Invalidate() {
     ::Invalidate(this, true);
 }
 
-std::string CView_MisIstogramma::CommandTooltip(unsigned command) const {
-    std::string text;
-    if (const charts::IViewMainFrame* frame = charts::FindViewMainFrame(this)) {
-        (void)frame->GetCommandTooltip(command, text);
-    }
-    return text;
-}
-
-void CView_MisIstogramma::AddButtonTooltip(int id) {
-    XButton_RQB* button = GetButton(id);
-    if (button == nullptr) {
-        return;
-    }
-    const std::string text = CommandTooltip(CommandOfButton(id));
-    (void)m_toolTip.AddTool(button, text);
-    button->SetToolTipText(text);
-}
-
 void CView_MisIstogramma::RebuildShownSegments() {
     CAnalyzerDoc* document = GetDocument();
     if (document == nullptr) {
@@ -246,67 +162,17 @@ void CView_MisIstogramma::OnInitialUpdate() {
         CTLXTratto::SetHistogramMode(m_classCount);
     }
     RebuildShownSegments();
-    if (m_settingsButton.button != nullptr) {
-        const std::string text = CommandTooltip(cmd::kSettings);
-        (void)m_toolTip.AddTool(m_settingsButton.button, text);
-        m_settingsButton.button->setToolTip(QString::fromStdString(text));
-    }
-    for (int id = kFirstButton; id < kFirstButton + kButtonCount; ++id) {
-        // The frame's showing activates the view before this: the stored arrangement's
-        // button is pushed already and stays without a tip.
-        if (!IsPushedArrangementButton(id)) {
-            AddButtonTooltip(id);
-        }
-    }
-    (void)m_toolTip.AddTool(this, "");
-    m_toolTip.SetDelayTime(TTDT_AUTOMATIC, 0);
-    m_toolTip.Activate(true);
-}
-
-bool CView_MisIstogramma::IsPushedArrangementButton(int id) const {
-    const bool arrangement = id == kOverlappedButton || id == kMixedButton || id == kTiledButton;
-    const XButton_RQB* button = GetButton(id);
-    return arrangement && button != nullptr && button->GetState() != 0;
+    m_strip.AddTooltips(m_settingsButton.button, true);
 }
 
 void CView_MisIstogramma::OnArrangementButton(int id) {
-    for (const int other : {kOverlappedButton, kMixedButton, kTiledButton}) {
-        XButton_RQB* button = GetButton(other);
-        button->SetState(other == id);
-        button->setEnabled(other != id);
-    }
-    if (CAnalyzerDoc* document = GetDocument()) {
-        (void)document->RunDocumentCommand(CommandOfButton(id));
-    }
-    for (const int other : {kOverlappedButton, kMixedButton, kTiledButton}) {
-        m_toolTip.DelTool(GetButton(other));
-        GetButton(other)->SetToolTipText("");
-    }
-    m_toolTip.DelTool(this);
-    for (const int other : {kOverlappedButton, kMixedButton, kTiledButton}) {
-        if (other != id) {
-            AddButtonTooltip(other);
-        }
-    }
+    CViewBase::OnArrangementButton(id);
     setFocus();
 }
 
 void CView_MisIstogramma::RunArrangementOfSettings() {
-    if (m_pSettings == nullptr) {
-        return;
-    }
-    switch (m_pSettings->GetArrangement()) {
-    case 0:
-        OnArrangementButton(kTiledButton);
-        break;
-    case 1:
-        OnArrangementButton(kOverlappedButton);
-        break;
-    case 2:
-        OnArrangementButton(kMixedButton);
-        break;
-    default:
-        break;
+    if (m_pSettings != nullptr) {
+        RunStoredArrangement(m_pSettings->GetArrangement());
     }
 }
 
@@ -383,7 +249,7 @@ void CView_MisIstogramma::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CView_MisIstogramma::mousePressEvent(QMouseEvent* event) {
-    m_toolTip.RelayEvent(event);
+    m_strip.GetToolTip().RelayEvent(event);
     if (event->button() == Qt::RightButton) {
         OnRButtonDown(PointOf(*event));
     } else if (event->button() == Qt::LeftButton) {
@@ -393,12 +259,12 @@ void CView_MisIstogramma::mousePressEvent(QMouseEvent* event) {
 }
 
 void CView_MisIstogramma::mouseReleaseEvent(QMouseEvent* event) {
-    m_toolTip.RelayEvent(event);
+    m_strip.GetToolTip().RelayEvent(event);
     event->accept();
 }
 
 void CView_MisIstogramma::mouseMoveEvent(QMouseEvent* event) {
-    m_toolTip.RelayEvent(event);
+    m_strip.GetToolTip().RelayEvent(event);
     event->accept();
 }
 
@@ -411,10 +277,10 @@ bool CView_MisIstogramma::ShowClassReadout(CPoint point) {
     (void)CIstogramma::FormatClassTip(text, readout.low, readout.high,
                                       readout.histogram.channel->GetUnitText(), readout.value,
                                       m_unitText);
-    if (m_toolTip.GetToolCount() > 3) {
-        m_toolTip.UpdateTipText(text, this);
+    if (m_strip.GetToolTip().GetToolCount() > 3) {
+        m_strip.GetToolTip().UpdateTipText(text, this);
     } else {
-        (void)m_toolTip.AddTool(this, text);
+        (void)m_strip.GetToolTip().AddTool(this, text);
     }
     return true;
 }

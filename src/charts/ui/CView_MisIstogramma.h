@@ -11,7 +11,6 @@
 #include "charts/ui/CViewBase.h"
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/CPen.h"
-#include "platform/ui/CToolTipCtrl.h"
 #include "trackmap/draw/CDisegnaGraficoMFC.h"
 
 #include <array>
@@ -116,7 +115,6 @@ public:
     void OnPrint(CDC* dc, PrintInfo* info) override;
 
     // --- What tests read -------------------------------------------------------------------------
-    [[nodiscard]] XButton_RQB* GetButton(int id) const;
     [[nodiscard]] const CRect& GetDrawingArea() const { return m_drawArea; }
     [[nodiscard]] const CRect& GetChartRect() const { return m_chartRect; }
     [[nodiscard]] const CRect& GetGapRect() const { return m_settingsButton.gapRect; }
@@ -127,7 +125,6 @@ public:
     [[nodiscard]] float GetValueAxisMaximum() const { return m_axisMax; }
     [[nodiscard]] int GetPrintPageCount() const { return m_pageCountH; }
     [[nodiscard]] int GetPrintLinesPerPage() const { return m_linesPerPageH; }
-    [[nodiscard]] const CToolTipCtrl& GetToolTip() const { return m_toolTip; }
     // The scale columns of the last drawing, per plot strip.
     struct SDrawnAxes {
         CRect plot;
@@ -145,23 +142,12 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    struct SStripButton {
-        XButton_RQB* button = nullptr; // a child of the view
-        CRect rect;
-        unsigned bitmapId = 0;
-        std::unique_ptr<CBitmap> bitmap;
-    };
     // The traces and scale records of one plot strip while it is drawn.
     struct SScales;
     struct SPaint;
 
     // Strip and input.
-    void MakeStripButtons();
-    [[nodiscard]] SStripButton& Button(int id);
-    void AddButtonTooltip(int id);
-    [[nodiscard]] std::string CommandTooltip(unsigned command) const;
-    void OnArrangementButton(int id);
-    [[nodiscard]] bool IsPushedArrangementButton(int id) const;
+    void OnArrangementButton(int id) override;
     void RunArrangementOfSettings();
     void Invalidate();
     void OnRButtonDown(CPoint point);
@@ -224,8 +210,6 @@ private:
     int m_overlapOffset = kOverlapOffset;
     std::vector<int> m_perPlot;
     int m_plotCount = 0;
-    std::array<SStripButton, kButtonCount> m_buttons;
-    CToolTipCtrl m_toolTip;
 
     int m_arrangement = 0;
     int m_pageCountH = 0;

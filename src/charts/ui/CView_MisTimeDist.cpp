@@ -37,14 +37,25 @@ QWidget* CreateTimeDistView(QWidget* frame, CCreateContext* context) {
 
 const CRuntimeClass kRuntimeClass{CView_MisTimeDist::kClassName, &CreateTimeDistView};
 
-// The strip's buttons and their pictures, by id from 1010.
-constexpr unsigned kBitmaps[CView_MisTimeDist::kButtonCount] = {478, 480, 481, 489, 490, 491,
-                                                                492, 493, 494, 495, 496};
-
-template <typename T> const T* PayloadOf(const HintPayload& payload) {
-    const auto* value = std::get_if<const T*>(&payload);
-    return value != nullptr ? *value : nullptr;
-}
+// The strip from left to right: the zoom buttons, the plot's modes, then the arrangements.
+using charts::StripGroup;
+using View = CView_MisTimeDist;
+constexpr charts::SStripButtonRow kStripRows[View::kButtonCount] = {
+    {View::kZoomEnableButton, 493, cmd::kZoomEnable, cmd::kZoomEnable, StripGroup::Zoom},
+    {View::kZoomInButton, 494, cmd::kZoomIn, cmd::kZoomIn, StripGroup::Zoom},
+    {View::kZoomOutButton, 495, cmd::kZoomOut, cmd::kZoomOut, StripGroup::Zoom},
+    {View::kZoomOneLapButton, 496, cmd::kZoomToOneLap, cmd::kZoomToOneLap, StripGroup::Zoom},
+    {View::kTimeDistanceButton, 491, cmd::kTimeDistance, cmd::kTimeDistance, StripGroup::Plot},
+    {View::kSnapButton, 492, cmd::kSnap, cmd::kSnap, StripGroup::Plot},
+    {View::kTrackMapButton, 489, cmd::kTrackMap, cmd::kTrackMap, StripGroup::Plot},
+    {View::kDeltaButton, 490, cmd::kToggleDelta, cmd::kToggleDelta, StripGroup::Plot},
+    {View::kOverlappedButton, 478, cmd::kOverlappedGraphs, cmd::kOverlappedGraphs,
+     StripGroup::Arrangement},
+    {View::kMixedButton, 480, cmd::kMixedGraphs, cmd::kMixedGraphs, StripGroup::Arrangement},
+    {View::kTiledButton, 481, cmd::kTiledGraphs, cmd::kTiledGraphs, StripGroup::Arrangement},
+};
+// The strip, its three gaps and the square Settings button fill the right of the tab row.
+constexpr charts::SStripLayout kStripLayout{12, 12, charts::SettingsButtonWidth::OneButton};
 
 } // namespace
 
@@ -53,18 +64,11 @@ CView_MisTimeDist::CView_MisTimeDist(IProfile* profile, QWidget* parent)
       m_pLayout(profile != nullptr ? profile->GetCurrentLayout() : nullptr),
       m_viewCharSet(m_charSet), m_cursor(Qt::ArrowCursor),
       m_lapText(lang::Text("lap", "MSG_TABLE", "MSG_LAP")) {
-    for (int i = 0; i < kButtonCount; ++i) {
-        m_buttons[static_cast<std::size_t>(i)].bitmapId = kBitmaps[i];
-    }
-    (void)m_toolTip.Create(this);
-    m_toolTip.Activate(false);
+    SetStrip(kStripRows, kStripLayout);
     // The chart covers the view: nothing is erased before a paint.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setCursor(m_cursor);
-    for (int id = kFirstButton; id < kFirstButton + kButtonCount; ++id) {
-        AddCommand(static_cast<UINT>(id), [this, id] { OnStripButton(id); });
-    }
     // Until the time/distance settings dialog is registered there is nothing to open.
     AddUpdate(cmd::kSettings, [](platform::CCmdUI& ui) {
         ui.Enable(charts::ViewDialogFactory().HasTimeDistDialog());
@@ -86,78 +90,17 @@ int CView_MisTimeDist::OnCreate(CCreateContext* context) {
     if (CAnalyzerDoc* document = GetDocument()) {
         m_builder = std::make_unique<CTimeDistChartBuilder>(*document, m_plotSet);
     }
-    MakeStripButtons();
     return 0;
 }
 
-void CView_MisTimeDist::MakeStripButtons() {
-    for (int i = 0; i < kButtonCount; ++i) {
-        SStripButton& strip = m_buttons[static_cast<std::size_t>(i)];
-        const int id = kFirstButton + i;
-        strip.button = new XButton_RQB(this);
-        SetDlgCtrlID(strip.button, id);
-        strip.button->setFocusPolicy(Qt::NoFocus);
-        strip.bitmap = std::make_unique<CBitmap>();
-        if (strip.bitmap->LoadBitmap(strip.bitmapId)) {
-            strip.button->SetBitmap(strip.bitmap.get());
-        }
-        XButton_RQB* button = strip.button;
-        connect(button, &QPushButton::clicked, this,
-                [this, button, id] { (void)SendCommand(this, id, BN_CLICKED, button); });
-        button->show();
-    }
-}
-
-CView_MisTimeDist::SStripButton& CView_MisTimeDist::Button(int id) {
-    return m_buttons[static_cast<std::size_t>(id - kFirstButton)];
-}
-
-XButton_RQB* CView_MisTimeDist::GetButton(int id) const {
-    if (id < kFirstButton || id >= kFirstButton + kButtonCount) {
-        return nullptr;
-    }
-    return m_buttons[static_cast<std::size_t>(id - kFirstButton)].button;
-}
-
 const CRect& CView_MisTimeDist::GetSeparatorRect(int index) const {
-    return m_separators[static_cast<std::size_t>(index == 0 ? 0 : 1)];
+    return m_strip.GetGapRect(index == 0 ? 0 : 1);
 }
 
 void CView_MisTimeDist::LayoutChildren() {
+    LayoutStrip();
     const int b = m_tabHeight;
     const CRect client(0, 0, width(), height());
-    int x = client.right - 12 * b - 12;
-    if (m_tabs != nullptr) {
-        m_tabs->setGeometry(client.left, client.top, std::max(0, x - client.left), b);
-    }
-    const auto place = [&](int id) {
-        SStripButton& strip = Button(id);
-        strip.rect = CRect(x, client.top, x + b, client.top + b);
-        if (strip.button != nullptr) {
-            strip.button->setGeometry(x, client.top, b, b);
-        }
-        x += b;
-    };
-    const auto gap = [&](CRect& rect) {
-        rect = CRect(x, client.top, x + kGroupGap, client.top + b);
-        x += kGroupGap;
-    };
-    for (const int id : {kZoomEnableButton, kZoomInButton, kZoomOutButton, kZoomOneLapButton}) {
-        place(id);
-    }
-    gap(m_separators[0]);
-    for (const int id : {kTimeDistanceButton, kSnapButton, kTrackMapButton, kDeltaButton}) {
-        place(id);
-    }
-    gap(m_separators[1]);
-    for (const int id : {kOverlappedButton, kMixedButton, kTiledButton}) {
-        place(id);
-    }
-    gap(m_settingsButton.gapRect);
-    m_settingsButton.rect = CRect(x, client.top, x + b, client.top + b);
-    if (m_settingsButton.button != nullptr) {
-        m_settingsButton.button->setGeometry(x, client.top, b, b);
-    }
     m_chartRect = CRect(client.left, client.top + b, client.right, client.bottom);
 }
 
@@ -240,7 +183,8 @@ void CView_MisTimeDist::OnDraw(CDC* dc) {
     }
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    for (const CRect& gap : {m_separators[0], m_separators[1], m_settingsButton.gapRect}) {
+    for (const CRect& gap :
+         {m_strip.GetGapRect(0), m_strip.GetGapRect(1), m_settingsButton.gapRect}) {
         DrawSeparator(*dc, gap, face);
     }
     {
@@ -297,9 +241,7 @@ void CView_MisTimeDist::RefreshToggleStates() {
 
 void CView_MisTimeDist::OnInitialUpdate() {
     CViewBase::OnInitialUpdate();
-    AddButtonTooltips();
-    m_toolTip.SetDelayTime(TTDT_AUTOMATIC, 0);
-    m_toolTip.Activate(true);
+    m_strip.AddTooltips(m_settingsButton.button, false);
     RebuildChartSet();
     GetButton(kZoomEnableButton)->setEnabled(true);
     GetButton(kZoomOneLapButton)->setEnabled(false);

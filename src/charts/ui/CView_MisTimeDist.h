@@ -11,7 +11,6 @@
 #include "charts/CPlotSet.h"
 #include "charts/ui/CTimeDistChartBuilder.h"
 #include "charts/ui/CViewBase.h"
-#include "platform/ui/CToolTipCtrl.h"
 
 #include <QCursor>
 
@@ -99,10 +98,8 @@ public:
     [[nodiscard]] CPlotArea& GetPlotArea() { return m_plotArea; }
     // None before the view is created over its document.
     [[nodiscard]] const CTimeDistChartBuilder* GetBuilder() const { return m_builder.get(); }
-    [[nodiscard]] XButton_RQB* GetButton(int id) const;
     [[nodiscard]] const CRect& GetChartRect() const { return m_chartRect; }
     [[nodiscard]] const CRect& GetSeparatorRect(int index) const;
-    [[nodiscard]] const CToolTipCtrl& GetToolTip() const { return m_toolTip; }
     [[nodiscard]] const QCursor& GetMouseCursor() const { return m_cursor; }
     [[nodiscard]] const std::string& GetLapText() const { return m_lapText; }
     [[nodiscard]] int GetPrintPageCount() const { return m_printPages; }
@@ -120,27 +117,14 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
-    struct SStripButton {
-        XButton_RQB* button = nullptr; // a child of the view
-        CRect rect;
-        unsigned bitmapId = 0;
-        std::unique_ptr<CBitmap> bitmap;
-    };
-
     [[nodiscard]] STimeDistBuildContext BuildContext() const;
-    [[nodiscard]] SStripButton& Button(int id);
-    void MakeStripButtons();
-    void AddButtonTooltips();
-    void AddButtonTooltip(int id);
-    [[nodiscard]] std::string CommandTooltip(unsigned command) const;
     void Invalidate();
     // Hints.
     void OnCursorMoved(const SCursorInfo& info, bool redraw);
     void OnPlotCursorShape(int cursorId);
     void OnTestsChanged(ViewHint hint, const HintPayload& payload);
     // Strip buttons.
-    void OnStripButton(int id);
-    void OnArrangementButton(int id);
+    void OnStripButton(int id) override;
     void RunArrangementOfSettings();
     // Input.
     [[nodiscard]] static std::unique_ptr<CDC> MakeHitTestDC();
@@ -162,9 +146,6 @@ private:
     std::uint8_t m_mouseDown = 0;
     std::string m_lapText;
     CRect m_chartRect;
-    std::array<CRect, 2> m_separators;
-    std::array<SStripButton, kButtonCount> m_buttons;
-    CToolTipCtrl m_toolTip;
     // Builds the chart set from the document; made with the view's window.
     std::unique_ptr<CTimeDistChartBuilder> m_builder;
     int m_invalidations = 0;

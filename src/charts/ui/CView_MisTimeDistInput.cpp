@@ -50,36 +50,6 @@ const std::vector<SMenuEntry>& ContextMenuEntries() {
     return entries;
 }
 
-// The document command each strip button runs (its tooltip is that command's).
-unsigned CommandOfButton(int id) {
-    switch (id) {
-    case CView_MisTimeDist::kOverlappedButton:
-        return cmd::kOverlappedGraphs;
-    case CView_MisTimeDist::kMixedButton:
-        return cmd::kMixedGraphs;
-    case CView_MisTimeDist::kTiledButton:
-        return cmd::kTiledGraphs;
-    case CView_MisTimeDist::kTrackMapButton:
-        return cmd::kTrackMap;
-    case CView_MisTimeDist::kDeltaButton:
-        return cmd::kToggleDelta;
-    case CView_MisTimeDist::kTimeDistanceButton:
-        return cmd::kTimeDistance;
-    case CView_MisTimeDist::kSnapButton:
-        return cmd::kSnap;
-    case CView_MisTimeDist::kZoomEnableButton:
-        return cmd::kZoomEnable;
-    case CView_MisTimeDist::kZoomInButton:
-        return cmd::kZoomIn;
-    case CView_MisTimeDist::kZoomOutButton:
-        return cmd::kZoomOut;
-    case CView_MisTimeDist::kZoomOneLapButton:
-        return cmd::kZoomToOneLap;
-    default:
-        return 0;
-    }
-}
-
 UINT KeyFlags(const QMouseEvent& event) {
     UINT flags = 0;
     if (event.buttons().testFlag(Qt::LeftButton)) {
@@ -98,61 +68,7 @@ CPoint PointOf(const QMouseEvent& event) {
 
 } // namespace
 
-// --- Tooltips ------------------------------------------------------------------------------------
-
-std::string CView_MisTimeDist::CommandTooltip(unsigned command) const {
-    std::string text;
-    const charts::IViewMainFrame* frame = charts::FindViewMainFrame(this);
-    if (frame != nullptr) {
-        (void)frame->GetCommandTooltip(command, text);
-    }
-    return text;
-}
-
-void CView_MisTimeDist::AddButtonTooltip(int id) {
-    XButton_RQB* button = GetButton(id);
-    if (button == nullptr) {
-        return;
-    }
-    const std::string text = CommandTooltip(CommandOfButton(id));
-    (void)m_toolTip.AddTool(button, text);
-    button->SetToolTipText(text);
-}
-
-void CView_MisTimeDist::AddButtonTooltips() {
-    if (m_settingsButton.button != nullptr) {
-        const std::string text = CommandTooltip(cmd::kSettings);
-        (void)m_toolTip.AddTool(m_settingsButton.button, text);
-        m_settingsButton.button->setToolTip(QString::fromStdString(text));
-    }
-    for (int id = kFirstButton; id < kFirstButton + kButtonCount; ++id) {
-        AddButtonTooltip(id);
-    }
-    (void)m_toolTip.AddTool(this, "");
-}
-
 // --- Strip buttons -------------------------------------------------------------------------------
-
-void CView_MisTimeDist::OnArrangementButton(int id) {
-    for (const int other : {kOverlappedButton, kMixedButton, kTiledButton}) {
-        XButton_RQB* button = GetButton(other);
-        button->SetState(other == id);
-        button->setEnabled(other != id);
-    }
-    if (CAnalyzerDoc* document = GetDocument()) {
-        (void)document->RunDocumentCommand(CommandOfButton(id));
-    }
-    for (const int other : {kOverlappedButton, kMixedButton, kTiledButton}) {
-        m_toolTip.DelTool(GetButton(other));
-        GetButton(other)->SetToolTipText("");
-    }
-    m_toolTip.DelTool(this);
-    for (const int other : {kOverlappedButton, kMixedButton, kTiledButton}) {
-        if (other != id) {
-            AddButtonTooltip(other);
-        }
-    }
-}
 
 void CView_MisTimeDist::OnStripButton(int id) {
     CAnalyzerDoc* document = GetDocument();
@@ -201,21 +117,8 @@ void CView_MisTimeDist::OnStripButton(int id) {
 }
 
 void CView_MisTimeDist::RunArrangementOfSettings() {
-    if (m_pSettings == nullptr) {
-        return;
-    }
-    switch (m_pSettings->GetArrangement()) {
-    case 0:
-        OnArrangementButton(kTiledButton);
-        break;
-    case 1:
-        OnArrangementButton(kOverlappedButton);
-        break;
-    case 2:
-        OnArrangementButton(kMixedButton);
-        break;
-    default:
-        break;
+    if (m_pSettings != nullptr) {
+        RunStoredArrangement(m_pSettings->GetArrangement());
     }
 }
 
@@ -273,7 +176,7 @@ void CView_MisTimeDist::OnRButtonDown(CPoint point) {
 }
 
 void CView_MisTimeDist::mousePressEvent(QMouseEvent* event) {
-    m_toolTip.RelayEvent(event);
+    m_strip.GetToolTip().RelayEvent(event);
     if (event->button() == Qt::LeftButton) {
         OnLButtonDown(KeyFlags(*event), PointOf(*event));
     } else if (event->button() == Qt::RightButton) {
@@ -283,7 +186,7 @@ void CView_MisTimeDist::mousePressEvent(QMouseEvent* event) {
 }
 
 void CView_MisTimeDist::mouseReleaseEvent(QMouseEvent* event) {
-    m_toolTip.RelayEvent(event);
+    m_strip.GetToolTip().RelayEvent(event);
     if (event->button() == Qt::LeftButton) {
         OnLButtonUp(KeyFlags(*event), PointOf(*event));
     }
@@ -291,7 +194,7 @@ void CView_MisTimeDist::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CView_MisTimeDist::mouseMoveEvent(QMouseEvent* event) {
-    m_toolTip.RelayEvent(event);
+    m_strip.GetToolTip().RelayEvent(event);
     if (CAnalyzerDoc* document = GetDocument()) {
         const std::unique_ptr<CDC> dc = MakeHitTestDC();
         document->OnChartMouseMove(KeyFlags(*event), PointOf(*event), *dc, m_plotArea);

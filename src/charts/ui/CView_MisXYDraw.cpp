@@ -176,7 +176,7 @@ void CView_MisXY::OnDraw(CDC* dc) {
         return;
     }
     const COLORREF face = m_backColour;
-    for (const CRect& gap : {m_separatorRect, m_settingsButton.gapRect}) {
+    for (const CRect& gap : {m_strip.GetGapRect(0), m_settingsButton.gapRect}) {
         dc->FillSolidRect(gap, face);
         dc->FillSolidRect(CRect(gap.left + 1, gap.top, gap.left + 2, gap.bottom), 0x000000);
     }
