@@ -7,6 +7,7 @@
 // frame's dialogs through interfaces; views only through hints.
 
 #include "app/core/CDocument.h"
+#include "app/core/IAnalysisViewDocument.h"
 #include "app/IAnalyzerApp.h"
 #include "app/IDocumentDialogs.h"
 #include "app/IDocumentHost.h"
@@ -109,7 +110,8 @@ class CAnalyzerDoc : public CDocument,
                      public ITrackReportDocument,
                      public IMathChannelsDocument,
                      public IPanelDocument,
-                     public ITestChannelsDocument {
+                     public ITestChannelsDocument,
+                     public IAnalysisViewDocument {
 public:
     // The name the docked bars keep their state under.
     static constexpr const char* kBarStateName = "QZ2Analysis.BarState";
@@ -128,8 +130,8 @@ public:
     // Asks about the modified tests before the program closes; true when the close may go on.
     [[nodiscard]] bool SaveModifiedTestsBeforeClose();
     // The print previews open now; the main window refuses to close while there is any.
-    [[nodiscard]] int GetPrintPreviewCount() const { return m_printPreviewCount; }
-    void SetPrintPreviewCount(int count) { m_printPreviewCount = count < 0 ? 0 : count; }
+    [[nodiscard]] int GetPrintPreviewCount() const override { return m_printPreviewCount; }
+    void SetPrintPreviewCount(int count) override { m_printPreviewCount = count < 0 ? 0 : count; }
 
     // --- Hints ---------------------------------------------------------------------------------
     // Every view but the sender receives the hint before this returns; the payload is read only
@@ -138,7 +140,7 @@ public:
                       const HintPayload& payload = {}) override;
     // A view receiving hint 2, 15 or 16 asks for its frame to be closed when the broadcast
     // ends; at other times the request is forgotten at the start of the next such broadcast.
-    void AddViewToClose(IDocumentView* view);
+    void AddViewToClose(IDocumentView* view) override;
 
     // --- Analysis windows --------------------------------------------------------------------
     // The new frame's layout window; none when the kind is unavailable or no frame was made
@@ -153,7 +155,7 @@ public:
     // The suspension commands: analysis (may show the modes' popup), basic, advanced.
     void OnSuspensionAnalysis();
     void OnSuspensionMode(ViewMode mode);
-    void OnShowTrackMap();
+    void OnShowTrackMap() override;
     void OpenTrackMapFrame();
     void CloseTrackMapFrame();
     void CloseTrackMapFrames();
@@ -163,9 +165,9 @@ public:
     void ActivateFirstFrameOfKind(WindowKind kind);
     // Starts the main window's timer with id kind; false (no timer) for a kind of 19 or above
     // or without a main window.
-    bool ScheduleWindowReopen(int kind, int delayMs);
+    bool ScheduleWindowReopen(int kind, int delayMs) override;
     // The command of a kind (also the reopen timers' action); false for an id that is none.
-    bool RunWindowCommand(unsigned commandId);
+    bool RunWindowCommand(unsigned commandId) override;
     // Enabled and checked of the kind commands and of cmd::kDataAnimation, cmd::kZoomEnable and
     // cmd::kZoomToOneLap; none for other ids.
     [[nodiscard]] std::optional<SCommandState> GetWindowCommandState(unsigned commandId) const;
@@ -178,7 +180,9 @@ public:
     [[nodiscard]] CTLX* GetTest(int index) const override;
     // -1 when absent.
     [[nodiscard]] int GetTestIndex(const CTLX* test) const override;
-    [[nodiscard]] bool IsTestLoaded(const CTLX* test) const { return GetTestIndex(test) >= 0; }
+    [[nodiscard]] bool IsTestLoaded(const CTLX* test) const override {
+        return GetTestIndex(test) >= 0;
+    }
     [[nodiscard]] CTLX* FindTestById(int id) const;
     // The loaded test with exactly that file name and folder (the folder as the test keeps it,
     // with its trailing separator). Letter case counts, as it does for files here.
@@ -254,16 +258,16 @@ public:
     [[nodiscard]] int GetSegmentCount() const override;
     // None (and a soft assert) outside 0..count-1.
     [[nodiscard]] CTLXTratto* GetSegment(int index) const override;
-    [[nodiscard]] bool AllTestsHaveDistance() const { return m_allTestsHaveDistance != 0; }
+    [[nodiscard]] bool AllTestsHaveDistance() const override { return m_allTestsHaveDistance != 0; }
     void SetAllTestsHaveDistance(bool all) { m_allTestsHaveDistance = all ? 1 : 0; }
     // The views read the flag through this address for the document's life.
-    [[nodiscard]] const std::uint8_t* GetZoomModeFlag() const { return &m_zoomMode; }
+    [[nodiscard]] const std::uint8_t* GetZoomModeFlag() const override { return &m_zoomMode; }
 
     // --- Delta curves and drag -------------------------------------------------------------------
     void ComputeDeltaCurves();
     void ClearDeltaCurves();
-    [[nodiscard]] bool AreDeltaCurvesValid() const { return m_deltaCurvesValid != 0; }
-    [[nodiscard]] const std::vector<std::vector<float>>& GetDeltaCurves() const {
+    [[nodiscard]] bool AreDeltaCurvesValid() const override { return m_deltaCurvesValid != 0; }
+    [[nodiscard]] const std::vector<std::vector<float>>& GetDeltaCurves() const override {
         return m_deltaCurves;
     }
     // Frees the drag copies and forgets the dragged segment.
@@ -277,45 +281,45 @@ public:
     void SetCursorFraction(float fraction);
     void SetCursorPosition(float fraction);
     void BuildCursorInfo(SCursorInfo& info, float fraction) const;
-    void GetCursorInfo(SCursorInfo& info) const;
+    void GetCursorInfo(SCursorInfo& info) const override;
     // Answers the last segment's new fraction (the document's fraction without segments).
     float StepCursorForward(float step);
     void StepCursorBack(float step);
     void SetCursorAtDistance(float distance);
     // Qt key codes: Page Up/Down, Left, Right, Home, End, Up, Down; others do nothing.
-    void HandleNavigationKey(int key);
-    void ZoomIn();
-    void ZoomOut();
+    void HandleNavigationKey(int key) override;
+    void ZoomIn() override;
+    void ZoomOut() override;
     void ZoomToAnchor(float fraction);
     void SetZoomAnchor(float fraction);
-    void OnZoomEnable();
-    void OnZoomOneLap();
-    void ToggleSnap();
+    void OnZoomEnable() override;
+    void OnZoomOneLap() override;
+    void ToggleSnap() override;
     // The layout stores the base's number.
     void SetTimeDistanceMode(data::PlotBase base);
-    void OnTimeDistanceMode();
+    void OnTimeDistanceMode() override;
     // Negative back, positive forward.
     void PanSegments(int direction);
     void SetSegmentLap(CTLXTratto* segment, int lapIndex, std::uint8_t allowDuplicate);
     void MoveSegmentStartToTime(CTLXTratto* segment, std::uint32_t timeMs);
     void MoveSegmentStartToDistance(CTLXTratto* segment, float distance);
-    void OnToggleDelta();
+    void OnToggleDelta() override;
     [[nodiscard]] bool IsDeltaRequested() const { return m_deltaRequested != 0; }
 
     // --- Delta readouts ----------------------------------------------------------------------
     void StoreDeltaAnchor();
     void UpdateDeltaReadouts();
-    [[nodiscard]] float GetDeltaMin() const { return m_deltaMin; }
-    [[nodiscard]] float GetDeltaMax() const { return m_deltaMax; }
+    [[nodiscard]] float GetDeltaMin() const override { return m_deltaMin; }
+    [[nodiscard]] float GetDeltaMax() const override { return m_deltaMax; }
     [[nodiscard]] float GetDeltaReferenceFraction() const { return m_deltaReferenceFraction; }
     // 0 (an empty name) and a soft assert past the curves.
     [[nodiscard]] float GetDeltaAtCursor(int index) const;
     [[nodiscard]] float GetDeltaFromReference(int index) const;
-    [[nodiscard]] const std::string& GetDeltaCurveName(int index) const;
+    [[nodiscard]] const std::string& GetDeltaCurveName(int index) const override;
     // The addresses of those two values, which the delta strip's traces show live; none past
     // the curves. Valid until the curves are computed again.
-    [[nodiscard]] const float* GetDeltaAtCursorPointer(int index) const;
-    [[nodiscard]] const float* GetDeltaFromReferencePointer(int index) const;
+    [[nodiscard]] const float* GetDeltaAtCursorPointer(int index) const override;
+    [[nodiscard]] const float* GetDeltaFromReferencePointer(int index) const override;
 
     // --- Document commands -------------------------------------------------------------------
     // The ids of the segment, arrangement and load-test commands, and of those with only an
@@ -323,7 +327,7 @@ public:
     [[nodiscard]] static const std::vector<unsigned>& DocumentCommands();
     [[nodiscard]] static const std::vector<unsigned>& DocumentStateCommands();
     // False for an id that is none of DocumentCommands.
-    bool RunDocumentCommand(unsigned commandId);
+    bool RunDocumentCommand(unsigned commandId) override;
     // None for an id that is none of DocumentStateCommands.
     [[nodiscard]] std::optional<SCommandState> GetDocumentCommandState(unsigned commandId);
     void NotifyBarsToggled();
@@ -350,9 +354,11 @@ public:
     // --- Chart mouse and animation ---------------------------------------------------------------
     // Points are in device units of dc; the plot area answers the hit tests of its last
     // rendering. Key flags: 1 left button down, 8 Ctrl down.
-    void OnChartMouseDown(unsigned keyFlags, CPoint point, const CDC& dc, const CPlotArea& area);
-    void OnChartMouseMove(unsigned keyFlags, CPoint point, const CDC& dc, const CPlotArea& area);
-    void OnChartMouseUp(const CDC& dc, CPoint point, const CPlotArea& area);
+    void OnChartMouseDown(unsigned keyFlags, CPoint point, const CDC& dc,
+                          const CPlotArea& area) override;
+    void OnChartMouseMove(unsigned keyFlags, CPoint point, const CDC& dc,
+                          const CPlotArea& area) override;
+    void OnChartMouseUp(const CDC& dc, CPoint point, const CPlotArea& area) override;
     // For the views that draw their own plots: the point and rectangle in the same units.
     void BeginCursorDrag(CPoint point, const CRect& plot);
     void DragCursorTo(int x, int y);
@@ -456,7 +462,7 @@ public:
     // bottom above its top included): areas, the layout's print colours, team texts, then the
     // test list, legend and header lines. Without a test every loaded test the view shows.
     CVEKUtilityStampa& PreparePrintHeader(const CRect& page, CTLX* test, IFinestra* window,
-                                          IDocumentView* view);
+                                          IDocumentView* view) override;
     void FillPrintTestInfo(CVEKUtilityStampa& print, CTLX* test, IFinestra* window,
                            IDocumentView* view);
 
@@ -514,6 +520,8 @@ public:
     // --- Window kinds ----------------------------------------------------------------------------
     [[nodiscard]] SWindowKindSlot& GetWindowKindSlot(WindowKind kind);
     [[nodiscard]] const SWindowKindSlot& GetWindowKindSlot(WindowKind kind) const;
+    [[nodiscard]] bool IsWindowKindAvailable(WindowKind kind) const override;
+    [[nodiscard]] int GetMultipleViewsSetting() const override;
 
     // --- Test dates in the current language ------------------------------------------------------
     static void FormatTestDate(std::string& text, std::time_t dateTime);
@@ -521,7 +529,7 @@ public:
 
     // --- Owned objects and services --------------------------------------------------------------
     [[nodiscard]] CVEKUtilityStampa& GetPrintHelper() const { return *m_printHelper; }
-    [[nodiscard]] CVEKGestioneMappa& GetMapManager() const { return *m_mapManager; }
+    [[nodiscard]] CVEKGestioneMappa& GetMapManager() const override { return *m_mapManager; }
     [[nodiscard]] IDocumentGpsData& GetGpsData() const;
     // What the 3D scene asks: whether the GPS data holds samples for the test id.
     [[nodiscard]] bool HasGpsSamples(int testId) const override;
@@ -582,7 +590,9 @@ public:
     // --- Plot state ------------------------------------------------------------------------------
     // The state the segments read while this document lives (data::PlotState answers it).
     [[nodiscard]] data::SPlotState& GetPlotState() { return m_plotState.State(); }
-    [[nodiscard]] const data::SPlotState& GetPlotState() const { return m_plotState.State(); }
+    [[nodiscard]] const data::SPlotState& GetPlotState() const override {
+        return m_plotState.State();
+    }
     [[nodiscard]] data::SSegmentSettings& GetSegmentSettings() { return m_plotState.Settings(); }
     // The shown segments when the views last coloured them (0 before).
     [[nodiscard]] int GetColoredSegmentCount() const { return m_coloredSegmentCount; }

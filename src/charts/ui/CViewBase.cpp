@@ -3,7 +3,7 @@
 
 #include "charts/ui/CViewBase.h"
 
-#include "app/CAnalyzerDoc.h"
+#include "app/core/CDocument.h"
 #include "app/core/CommandIds.h"
 #include "app/docui/TestTabStrips.h"
 #include "controls/CXTabCtrl.h"
@@ -24,6 +24,7 @@
 #include "profile/ILayout.h"
 #include "profile/IMisura.h"
 #include "profile/IProfile.h"
+#include "settings/ui/ISettingsDocument.h"
 #include "settings/SettingsPath.h"
 
 #include <QKeyEvent>
@@ -98,8 +99,9 @@ CViewBase::~CViewBase() {
 }
 
 IProfile* CViewBase::ProfileOf(const CCreateContext* context) {
-    const auto* document =
-        context != nullptr ? dynamic_cast<const CAnalyzerDoc*>(context->m_pCurrentDoc) : nullptr;
+    const auto* document = context != nullptr
+                               ? dynamic_cast<const IAnalysisViewDocument*>(context->m_pCurrentDoc)
+                               : nullptr;
     return document != nullptr ? document->GetProfile() : nullptr;
 }
 
@@ -123,7 +125,7 @@ int CViewBase::OnCreate(CCreateContext* context) {
     if (CView::OnCreate(context) == -1) {
         return -1;
     }
-    m_pDoc = dynamic_cast<CAnalyzerDoc*>(CView::GetDocument());
+    m_pDoc = dynamic_cast<IAnalysisViewDocument*>(CView::GetDocument());
     if (CDocument* document = CView::GetDocument()) {
         document->AddView(this);
     }
@@ -205,7 +207,7 @@ const std::string& CViewBase::MakeSettingsPath(std::string& result, std::string_
 }
 
 LRESULT CViewBase::CloseSelectedTest(WPARAM /*wParam*/, LPARAM /*lParam*/) {
-    CAnalyzerDoc* document = GetDocument();
+    IAnalysisViewDocument* document = GetViewDocument();
     CTLX* test = GetSelectedTabTest();
     if (document != nullptr && test != nullptr) {
         (void)document->UnloadTest(test);
@@ -218,7 +220,7 @@ void CViewBase::PrintBody(CDC& /*dc*/, const CRect& /*body*/) {}
 // --- Tests shown ---------------------------------------------------------------------------------
 
 CTLX* CViewBase::GetSelectedTabTest() const {
-    const CAnalyzerDoc* document = GetDocument();
+    const IAnalysisViewDocument* document = GetViewDocument();
     if (document == nullptr || m_tabs == nullptr) {
         return nullptr;
     }
@@ -265,8 +267,12 @@ void CViewBase::ApplySettingsToAllTests(int code) {
     }
 }
 
-CAnalyzerDoc* CViewBase::GetDocument() const {
-    return m_pDoc != nullptr ? m_pDoc : dynamic_cast<CAnalyzerDoc*>(CView::GetDocument());
+IAnalysisViewDocument* CViewBase::GetViewDocument() const {
+    return m_pDoc != nullptr ? m_pDoc : dynamic_cast<IAnalysisViewDocument*>(CView::GetDocument());
+}
+
+ISettingsDocument* CViewBase::GetDocument() const {
+    return dynamic_cast<ISettingsDocument*>(CView::GetDocument());
 }
 
 // --- Segment spans -------------------------------------------------------------------------------
@@ -290,7 +296,7 @@ void CViewBase::GetMaxSegmentSpan(const CTLX& test, int& count, std::uint32_t& l
 void CViewBase::GetMaxSelectedSegmentSpan(int& count, std::uint32_t& largestMs) const {
     count = 0;
     largestMs = 0;
-    const CAnalyzerDoc* document = GetDocument();
+    const IAnalysisViewDocument* document = GetViewDocument();
     if (document == nullptr) {
         return;
     }
@@ -317,7 +323,7 @@ void CViewBase::DrawSeparator(CDC& dc, const CRect& rect, COLORREF colour) {
 // --- Tabs and records ----------------------------------------------------------------------------
 
 void CViewBase::UpdateTestTabs() {
-    CAnalyzerDoc* document = GetDocument();
+    IAnalysisViewDocument* document = GetViewDocument();
     if (document == nullptr || m_tabs == nullptr) {
         return;
     }
@@ -364,7 +370,7 @@ CViewBase::SProve* CViewBase::GetTestRecord(const CTLX* test) const {
 }
 
 void CViewBase::SyncTestRecords() {
-    const CAnalyzerDoc* document = GetDocument();
+    const IAnalysisViewDocument* document = GetViewDocument();
     if (document == nullptr) {
         m_records.clear();
         return;
@@ -396,7 +402,7 @@ void CViewBase::OnSize(UINT type, int cx, int cy) {
     dc.DPtoLP(&total);
     SetScrollSizes(MM_LOMETRIC, CSize(std::abs(total.cx), std::abs(total.cy)));
     CView::OnSize(type, cx, cy);
-    m_pDoc = dynamic_cast<CAnalyzerDoc*>(CView::GetDocument());
+    m_pDoc = dynamic_cast<IAnalysisViewDocument*>(CView::GetDocument());
     if (m_tabs != nullptr && m_tabs->parentWidget() == this && m_tabs->GetCurSel() >= 0) {
         Relayout();
     }
@@ -441,7 +447,7 @@ void CViewBase::MakeFrameWindowCurrent() {
 void CViewBase::OnActivateView(bool activate, CView* activateView, CView* deactiveView) {
     if (activate) {
         MakeFrameWindowCurrent();
-        if (CAnalyzerDoc* document = GetDocument()) {
+        if (IAnalysisViewDocument* document = GetViewDocument()) {
             document->SendViewHint(this, ViewHint::ViewActivated);
         }
     }
@@ -482,7 +488,7 @@ bool CViewBase::event(QEvent* event) {
 }
 
 void CViewBase::keyPressEvent(QKeyEvent* event) {
-    CAnalyzerDoc* document = GetDocument();
+    IAnalysisViewDocument* document = GetViewDocument();
     if (document != nullptr && IsNavigationKey(event->key())) {
         document->HandleNavigationKey(event->key());
         event->accept();

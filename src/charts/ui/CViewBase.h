@@ -7,7 +7,7 @@
 //
 // Thread: the user-interface thread.
 
-#include "app/CAnalyzerDoc.h"
+#include "app/core/IAnalysisViewDocument.h"
 #include "app/core/IDocumentView.h"
 #include "charts/ui/CViewButtonStrip.h"
 #include "platform/ColorRef.h"
@@ -123,8 +123,10 @@ public:
     void SetReopenAfterSettings(bool reopen) override { m_reopen = reopen ? 1 : 0; }
     // ApplySettingsToTest with the code for every record.
     void ApplySettingsToAllTests(int code) override;
-    // The pages see the document through its settings interface; the view sees all of it.
-    [[nodiscard]] CAnalyzerDoc* GetDocument() const override;
+    // The pages see the document through its settings interface (none when it has none).
+    [[nodiscard]] ISettingsDocument* GetDocument() const override;
+    // The view sees the document through its own interface (none before creation).
+    [[nodiscard]] IAnalysisViewDocument* GetViewDocument() const;
 
     // --- Segment spans (milliseconds of the visible window) --------------------------------------
     // Over the test's shown-segment list: the number of segments and the largest visible span,
@@ -230,7 +232,7 @@ protected:
     // The frame's layout window, filled by the concrete views that use it.
     IFinestra* m_window = nullptr;
     std::unordered_map<const CTLX*, std::unique_ptr<SProve>> m_records;
-    CAnalyzerDoc* m_pDoc = nullptr;
+    IAnalysisViewDocument* m_pDoc = nullptr;
     std::uint8_t m_charSet;
     COLORREF m_backColour;
     int m_tabHeight;

@@ -1,6 +1,6 @@
 #include "charts/ui/CViewButtonStrip.h"
 
-#include "app/CAnalyzerDoc.h"
+#include "app/core/IAnalysisViewDocument.h"
 #include "app/core/CommandIds.h"
 #include "charts/ui/CViewBase.h"
 #include "charts/ui/IViewMainFrame.h"
@@ -105,7 +105,7 @@ void CViewButtonStrip::SelectArrangement(int id) {
             m_buttons[i].button->setEnabled(m_rows[i].id != id);
         }
     }
-    if (CAnalyzerDoc* document = m_view.GetDocument()) {
+    if (IAnalysisViewDocument* document = m_view.GetViewDocument()) {
         (void)document->RunDocumentCommand(chosen->command);
     }
     for (std::size_t i = 0; i < m_rows.size(); ++i) {

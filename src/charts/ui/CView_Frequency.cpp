@@ -3,7 +3,7 @@
 
 #include "charts/ui/CView_Frequency.h"
 
-#include "app/CAnalyzerDoc.h"
+#include "app/core/IAnalysisViewDocument.h"
 #include "app/core/CommandIds.h"
 #include "charts/ui/CView_MisXY.h"
 #include "charts/ui/IViewMainFrame.h"
@@ -16,6 +16,7 @@
 #include "platform/ui/CCreateContext.h"
 #include "platform/ui/CScrollBar.h"
 #include "platform/ui/PrintInfo.h"
+#include "settings/ui/ISettingsDocument.h"
 #include "profile/CSalvaDatiMisFrequenza.h"
 #include "profile/IFinestra.h"
 #include "profile/IProfile.h"
@@ -83,7 +84,7 @@ CView_Frequency::CView_Frequency(IProfile* profile, QWidget* parent)
 
 CView_Frequency::~CView_Frequency() {
     // Segments rebuilt from now on compute no spectra for this view.
-    if (GetDocument() != nullptr) {
+    if (GetViewDocument() != nullptr) {
         CTLXTratto::SetSpectrumPeaksWanted(0);
     }
 }
@@ -136,7 +137,7 @@ void CView_Frequency::OnInitialUpdate() {
     m_strip.AddTooltips(m_settingsButton.button, true);
     // Every shown segment computes its channels' spectra over the part on display, now and at
     // every rebuild until the view goes.
-    if (CAnalyzerDoc* document = GetDocument()) {
+    if (IAnalysisViewDocument* document = GetViewDocument()) {
         CTLXTratto::SetSpectrumPeaksWanted(1);
         for (int i = 0; i < document->GetSegmentCount(); ++i) {
             if (CTLXTratto* segment = document->GetSegment(i)) {
@@ -201,7 +202,7 @@ void CView_Frequency::OnUpdate(IDocumentView* /*sender*/, ViewHint hint,
         const int* left = PayloadOf<int>(payload);
         if (left != nullptr && *left == 0) {
             m_cursors.clear();
-            if (CAnalyzerDoc* document = GetDocument()) {
+            if (IAnalysisViewDocument* document = GetViewDocument()) {
                 document->AddViewToClose(this);
             }
             return;
@@ -301,7 +302,7 @@ void CView_Frequency::OnHScroll(UINT code, const SScrollInfo& info) {
 // --- Settings and reopening ----------------------------------------------------------------------
 
 void CView_Frequency::OnSettings() {
-    CAnalyzerDoc* document = GetDocument();
+    ISettingsDocument* document = GetDocument();
     auto* settings = dynamic_cast<CSalvaDatiMisFrequenza*>(m_pSettings);
     if (document == nullptr || settings == nullptr) {
         return;
@@ -317,12 +318,12 @@ void CView_Frequency::OnSettings() {
 }
 
 void CView_Frequency::ReopenWindow() {
-    CAnalyzerDoc* document = GetDocument();
+    IAnalysisViewDocument* document = GetViewDocument();
     if (document == nullptr) {
         return;
     }
     (void)document->RunWindowCommand(cmd::kFrequency);
-    if (document->GetApp().GetMultipleViewsSetting() == 0) {
+    if (document->GetMultipleViewsSetting() == 0) {
         (void)document->ScheduleWindowReopen(static_cast<int>(WindowKind::Frequency), 80);
     }
 }

@@ -3,7 +3,7 @@
 
 #include "charts/ui/CView_Frequency.h"
 
-#include "app/CAnalyzerDoc.h"
+#include "app/core/IAnalysisViewDocument.h"
 #include "app/core/CommandIds.h"
 #include "platform/ui/CClientDC.h"
 #include "platform/ui/CPopupMenu.h"

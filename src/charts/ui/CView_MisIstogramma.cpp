@@ -3,8 +3,8 @@
 
 #include "charts/ui/CView_MisIstogramma.h"
 
-#include "app/CAnalyzerDoc.h"
-#include "app/SWindowKindSlot.h"
+#include "app/core/IAnalysisViewDocument.h"
+#include "app/core/WindowKind.h"
 #include "app/core/CommandIds.h"
 #include "channels/CIstogramma.h"
 #include "charts/ui/CView_MisXY.h"
@@ -20,6 +20,7 @@
 #include "platform/ui/CCreateContext.h"
 #include "platform/ui/CPopupMenu.h"
 #include "platform/ui/PrintInfo.h"
+#include "settings/ui/ISettingsDocument.h"
 #include "profile/CSalvaDatiMisIstogramma.h"
 #include "profile/IFinestra.h"
 #include "profile/IMisura.h"
@@ -145,7 +146,7 @@ void CView_MisIstogramma::Invalidate() {
 }
 
 void CView_MisIstogramma::RebuildShownSegments() {
-    CAnalyzerDoc* document = GetDocument();
+    IAnalysisViewDocument* document = GetViewDocument();
     if (document == nullptr) {
         return;
     }
@@ -208,7 +209,7 @@ void CView_MisIstogramma::OnUpdate(IDocumentView* /*sender*/, ViewHint hint,
         UpdateTestTabs();
         const int* left = PayloadOf<int>(payload);
         if (left != nullptr && *left == 0) {
-            if (CAnalyzerDoc* document = GetDocument()) {
+            if (IAnalysisViewDocument* document = GetViewDocument()) {
                 document->AddViewToClose(this);
             }
             return;
@@ -388,7 +389,7 @@ bool CView_MisIstogramma::ReadClassAt(CPoint point, SClassReadout& out) const {
 // --- Settings and reopening ----------------------------------------------------------------------
 
 void CView_MisIstogramma::OnSettings() {
-    CAnalyzerDoc* document = GetDocument();
+    ISettingsDocument* document = GetDocument();
     auto* settings = dynamic_cast<CSalvaDatiMisIstogramma*>(m_pSettings);
     if (document == nullptr || settings == nullptr) {
         return;
@@ -404,12 +405,12 @@ void CView_MisIstogramma::OnSettings() {
 }
 
 void CView_MisIstogramma::ReopenWindow() {
-    CAnalyzerDoc* document = GetDocument();
+    IAnalysisViewDocument* document = GetViewDocument();
     if (document == nullptr) {
         return;
     }
     (void)document->RunWindowCommand(cmd::kHistogram);
-    if (document->GetApp().GetMultipleViewsSetting() == 0) {
+    if (document->GetMultipleViewsSetting() == 0) {
         (void)document->ScheduleWindowReopen(static_cast<int>(WindowKind::Histogram), 80);
     }
 }

@@ -2,7 +2,7 @@
 
 #include "charts/ui/CView_MisTimeDist.h"
 
-#include "app/CAnalyzerDoc.h"
+#include "app/core/IAnalysisViewDocument.h"
 #include "app/core/CommandIds.h"
 #include "charts/ui/IViewMainFrame.h"
 #include "charts/ui/ViewDialogFactory.h"
@@ -87,7 +87,7 @@ int CView_MisTimeDist::OnCreate(CCreateContext* context) {
     if (CreateWithBitmapButton(context, kSettingsBitmap) == -1) {
         return -1;
     }
-    if (CAnalyzerDoc* document = GetDocument()) {
+    if (IAnalysisViewDocument* document = GetViewDocument()) {
         m_builder = std::make_unique<CTimeDistChartBuilder>(*document, m_plotSet);
     }
     return 0;
@@ -215,11 +215,11 @@ void CView_MisTimeDist::RefreshControls() {
     };
     enable(kTimeDistanceButton, false);
     enable(kDeltaButton, false);
-    if (const CAnalyzerDoc* document = GetDocument()) {
+    if (const IAnalysisViewDocument* document = GetViewDocument()) {
         const bool distance = document->AllTestsHaveDistance();
         enable(kTimeDistanceButton, distance);
         enable(kDeltaButton, distance);
-        enable(kTrackMapButton, document->GetWindowKindSlot(WindowKind::TrackMap).available != 0);
+        enable(kTrackMapButton, document->IsWindowKindAvailable(WindowKind::TrackMap));
     }
     if (m_settingsButton.button != nullptr) {
         m_settingsButton.button->setEnabled(charts::ViewDialogFactory().HasTimeDistDialog());
@@ -228,7 +228,7 @@ void CView_MisTimeDist::RefreshControls() {
 }
 
 void CView_MisTimeDist::RefreshToggleStates() {
-    const CAnalyzerDoc* document = GetDocument();
+    const IAnalysisViewDocument* document = GetViewDocument();
     if (document == nullptr || GetButton(kTimeDistanceButton) == nullptr) {
         return;
     }
@@ -249,7 +249,7 @@ void CView_MisTimeDist::OnInitialUpdate() {
         (void)m_tabs->SetCurSel(0);
         m_currentTab = 0;
     }
-    if (const CAnalyzerDoc* document = GetDocument()) {
+    if (const IAnalysisViewDocument* document = GetViewDocument()) {
         SCursorInfo info;
         document->GetCursorInfo(info);
         OnCursorMoved(info, false);
@@ -279,7 +279,7 @@ void CView_MisTimeDist::OnTestsChanged(ViewHint hint, const HintPayload& payload
     if (hint == ViewHint::TestUnloaded) {
         const int* left = PayloadOf<int>(payload);
         if (left != nullptr && *left == 0) {
-            if (CAnalyzerDoc* document = GetDocument()) {
+            if (IAnalysisViewDocument* document = GetViewDocument()) {
                 document->AddViewToClose(this);
             }
             return;

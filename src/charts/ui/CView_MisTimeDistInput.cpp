@@ -3,7 +3,7 @@
 
 #include "charts/ui/CView_MisTimeDist.h"
 
-#include "app/CAnalyzerDoc.h"
+#include "app/core/IAnalysisViewDocument.h"
 #include "app/core/CommandIds.h"
 #include "charts/ui/IViewMainFrame.h"
 #include "charts/ui/ViewDialogFactory.h"
@@ -11,6 +11,7 @@
 #include "platform/lang/ui/LanguageWidgets.h"
 #include "platform/gdi/CDC.h"
 #include "platform/ui/CPopupMenu.h"
+#include "settings/ui/ISettingsDocument.h"
 #include "profile/CSalvaDatiMisTimeDist.h"
 #include "profile/ISalvaDatiMisTimeDist.h"
 
@@ -71,7 +72,7 @@ CPoint PointOf(const QMouseEvent& event) {
 // --- Strip buttons -------------------------------------------------------------------------------
 
 void CView_MisTimeDist::OnStripButton(int id) {
-    CAnalyzerDoc* document = GetDocument();
+    IAnalysisViewDocument* document = GetViewDocument();
     if (document == nullptr) {
         return;
     }
@@ -143,7 +144,7 @@ std::unique_ptr<CDC> CView_MisTimeDist::MakeHitTestDC() {
 }
 
 void CView_MisTimeDist::OnLButtonDown(UINT flags, CPoint point) {
-    CAnalyzerDoc* document = GetDocument();
+    IAnalysisViewDocument* document = GetViewDocument();
     if (document == nullptr) {
         return;
     }
@@ -154,7 +155,7 @@ void CView_MisTimeDist::OnLButtonDown(UINT flags, CPoint point) {
 }
 
 void CView_MisTimeDist::OnLButtonUp(UINT /*flags*/, CPoint point) {
-    CAnalyzerDoc* document = GetDocument();
+    IAnalysisViewDocument* document = GetViewDocument();
     if (m_mouseDown == 0 || document == nullptr) {
         return;
     }
@@ -195,7 +196,7 @@ void CView_MisTimeDist::mouseReleaseEvent(QMouseEvent* event) {
 
 void CView_MisTimeDist::mouseMoveEvent(QMouseEvent* event) {
     m_strip.GetToolTip().RelayEvent(event);
-    if (CAnalyzerDoc* document = GetDocument()) {
+    if (IAnalysisViewDocument* document = GetViewDocument()) {
         const std::unique_ptr<CDC> dc = MakeHitTestDC();
         document->OnChartMouseMove(KeyFlags(*event), PointOf(*event), *dc, m_plotArea);
     }
@@ -203,7 +204,7 @@ void CView_MisTimeDist::mouseMoveEvent(QMouseEvent* event) {
 }
 
 bool CView_MisTimeDist::OnMouseWheel(UINT flags, short delta, CPoint point) {
-    CAnalyzerDoc* document = GetDocument();
+    IAnalysisViewDocument* document = GetViewDocument();
     if (document == nullptr) {
         return false;
     }
@@ -221,7 +222,7 @@ bool CView_MisTimeDist::OnMouseWheel(UINT flags, short delta, CPoint point) {
 void CView_MisTimeDist::keyReleaseEvent(QKeyEvent* event) {
     // An auto-repeated release is the key still held.
     if (event->key() == Qt::Key_D && !event->isAutoRepeat()) {
-        if (CAnalyzerDoc* document = GetDocument()) {
+        if (IAnalysisViewDocument* document = GetViewDocument()) {
             document->OnToggleDelta();
         }
         event->accept();
@@ -233,7 +234,7 @@ void CView_MisTimeDist::keyReleaseEvent(QKeyEvent* event) {
 // --- Settings and reopening ----------------------------------------------------------------------
 
 void CView_MisTimeDist::OnSettings() {
-    CAnalyzerDoc* document = GetDocument();
+    ISettingsDocument* document = GetDocument();
     auto* settings = dynamic_cast<CSalvaDatiMisTimeDist*>(m_pSettings);
     if (document == nullptr || settings == nullptr) {
         return;
@@ -249,12 +250,12 @@ void CView_MisTimeDist::OnSettings() {
 }
 
 void CView_MisTimeDist::ReopenWindow() {
-    CAnalyzerDoc* document = GetDocument();
+    IAnalysisViewDocument* document = GetViewDocument();
     if (document == nullptr) {
         return;
     }
     (void)document->RunWindowCommand(cmd::kChannelsGraph);
-    if (document->GetApp().GetMultipleViewsSetting() == 0) {
+    if (document->GetMultipleViewsSetting() == 0) {
         (void)document->ScheduleWindowReopen(static_cast<int>(WindowKind::MeasuresGraph), 80);
     }
 }

@@ -3,7 +3,7 @@
 
 #include "charts/ui/CView_MisXY.h"
 
-#include "app/CAnalyzerDoc.h"
+#include "app/core/IAnalysisViewDocument.h"
 #include "app/core/CommandIds.h"
 #include "charts/ui/IViewMainFrame.h"
 #include "charts/ui/ViewDialogFactory.h"
@@ -15,6 +15,7 @@
 #include "platform/ui/CCreateContext.h"
 #include "platform/ui/CPopupMenu.h"
 #include "platform/ui/PrintInfo.h"
+#include "settings/ui/ISettingsDocument.h"
 #include "profile/CSalvaDatiMisXY.h"
 #include "profile/IFinestra.h"
 #include "profile/IProfile.h"
@@ -151,7 +152,7 @@ void CView_MisXY::OnPrepareDC(CDC* dc, PrintInfo* info) {
 // --- Controls ------------------------------------------------------------------------------------
 
 void CView_MisXY::RefreshControls() {
-    const CAnalyzerDoc* document = GetDocument();
+    const IAnalysisViewDocument* document = GetViewDocument();
     if (XButton_RQB* button = GetButton(kTimeDistanceButton)) {
         button->setEnabled(document != nullptr && document->GetTestCount() > 0 &&
                            document->AllTestsHaveDistance());
@@ -163,7 +164,7 @@ void CView_MisXY::RefreshControls() {
 }
 
 void CView_MisXY::RefreshTimeDistanceButton() {
-    const CAnalyzerDoc* document = GetDocument();
+    const IAnalysisViewDocument* document = GetViewDocument();
     XButton_RQB* button = GetButton(kTimeDistanceButton);
     if (document == nullptr || button == nullptr) {
         return;
@@ -184,7 +185,7 @@ void CView_MisXY::OnInitialUpdate() {
 }
 
 void CView_MisXY::OnStripButton(int id) {
-    CAnalyzerDoc* document = GetDocument();
+    IAnalysisViewDocument* document = GetViewDocument();
     if (document == nullptr) {
         return;
     }
@@ -246,7 +247,7 @@ void CView_MisXY::OnUpdate(IDocumentView* /*sender*/, ViewHint hint, const HintP
         m_cursors.clear();
         const int* left = PayloadOf<int>(payload);
         if (left != nullptr && *left == 0) {
-            if (CAnalyzerDoc* document = GetDocument()) {
+            if (IAnalysisViewDocument* document = GetViewDocument()) {
                 document->AddViewToClose(this);
             }
             return;
@@ -312,7 +313,7 @@ void CView_MisXY::mouseMoveEvent(QMouseEvent* event) {
 // --- Settings and reopening ----------------------------------------------------------------------
 
 void CView_MisXY::OnSettings() {
-    CAnalyzerDoc* document = GetDocument();
+    ISettingsDocument* document = GetDocument();
     auto* settings = dynamic_cast<CSalvaDatiMisXY*>(m_pSettings);
     if (document == nullptr || settings == nullptr) {
         return;
@@ -332,12 +333,12 @@ void CView_MisXY::OnSettings() {
 }
 
 void CView_MisXY::ReopenWindow() {
-    CAnalyzerDoc* document = GetDocument();
+    IAnalysisViewDocument* document = GetViewDocument();
     if (document == nullptr) {
         return;
     }
     (void)document->RunWindowCommand(cmd::kXYGraph);
-    if (document->GetApp().GetMultipleViewsSetting() == 0) {
+    if (document->GetMultipleViewsSetting() == 0) {
         (void)document->ScheduleWindowReopen(static_cast<int>(WindowKind::XYPlot), 80);
     }
 }

@@ -632,7 +632,7 @@ TEST_F(HistogramView, RightClickOpensTheSettingsOrTheMenu) {
     Settings().SetTipoGrafico(1);
     charts::ScopedViewDialogFactory scope;
     int dialogs = 0;
-    scope.Get().SetHistogramDialogRunner([&](CAnalyzerDoc&, CSalvaDatiMisIstogramma&) {
+    scope.Get().SetHistogramDialogRunner([&](ISettingsDocument&, CSalvaDatiMisIstogramma&) {
         ++dialogs;
         return IDCANCEL;
     });
