@@ -79,3 +79,14 @@ template <typename T> [[nodiscard]] const T* PayloadOf(const HintPayload& payloa
     const auto* value = std::get_if<const T*>(&payload);
     return value != nullptr ? *value : nullptr;
 }
+
+// Whether the hint is one of the set (a constexpr array of names).
+template <std::size_t N>
+[[nodiscard]] constexpr bool IsHintIn(ViewHint hint, const ViewHint (&set)[N]) {
+    for (const ViewHint member : set) {
+        if (member == hint) {
+            return true;
+        }
+    }
+    return false;
+}

@@ -71,8 +71,8 @@ bool IsNavigationKey(int key) {
 
 } // namespace
 
-CViewBase::CViewBase(bool offersCompare, int printEnabled, IProfile* profile, QWidget* parent)
-    : CView(parent), m_printEnabled(printEnabled), m_offersCompare(offersCompare ? 1 : 0),
+CViewBase::CViewBase(bool offersCompare, bool printEnabled, IProfile* profile, QWidget* parent)
+    : CView(parent), m_printEnabled(printEnabled), m_offersCompare(offersCompare),
       m_profile(profile), m_layout(profile != nullptr ? profile->GetCurrentLayout() : nullptr),
       m_charSet(ApplicationCharSet()), m_backColour(GetSysColor(COLOR_BTNFACE)),
       m_tabHeight(TabHeightForDisplay()) {
@@ -133,7 +133,7 @@ int CViewBase::OnCreate(CCreateContext* context) {
         return -1;
     }
     m_tabs->SetBackgroundColor(m_backColour);
-    if (m_settingsButton.bitmapButton == 0 && !CreateSettingsButton()) {
+    if (!m_settingsButton.bitmapButton && !CreateSettingsButton()) {
         return -1;
     }
     return 0;
@@ -164,7 +164,7 @@ bool CViewBase::CreateSettingsButton() {
 }
 
 int CViewBase::CreateWithBitmapButton(CCreateContext* context, unsigned bitmapId) {
-    m_settingsButton.bitmapButton = 1;
+    m_settingsButton.bitmapButton = true;
     // The base's own creation: a view calls this from its creation handler.
     if (CViewBase::OnCreate(context) == -1) {
         return -1;
@@ -194,7 +194,7 @@ void CViewBase::AddViewCommands() {
     AddCommand(cmd::kSettings, [this] { OnSettings(); });
     AddCommand(cmd::kPrint, [this] { OnFilePrint(); });
     AddCommand(cmd::kPrintPreview, [this] { OnFilePrintPreview(); });
-    const auto enableByFlag = [this](platform::CCmdUI& ui) { ui.Enable(m_printEnabled != 0); };
+    const auto enableByFlag = [this](platform::CCmdUI& ui) { ui.Enable(m_printEnabled); };
     AddUpdate(cmd::kPrint, enableByFlag);
     AddUpdate(cmd::kPrintPreview, enableByFlag);
 }
@@ -329,7 +329,7 @@ void CViewBase::UpdateTestTabs() {
     }
     bool removed = false;
     if (document->GetTestCount() > 1) {
-        if (m_compareTabCount == 0 && m_offersCompare != 0) {
+        if (m_compareTabCount == 0 && m_offersCompare) {
             (void)m_tabs->InsertTab(0, m_compareTabText, false);
             m_compareTabCount = 1;
         }
@@ -421,7 +421,7 @@ void CViewBase::OnInitialUpdate() {
 
 void CViewBase::OnUpdate(CView* sender, LPARAM hint, const void* hintObject) {
     CView::OnUpdate(sender, hint, hintObject);
-    m_currentHint = static_cast<int>(hint);
+    m_currentHint = static_cast<ViewHint>(hint);
     if (hint == static_cast<LPARAM>(ViewHint::TestLoaded) ||
         hint == static_cast<LPARAM>(ViewHint::TestUnloaded)) {
         SyncTestRecords();

@@ -83,7 +83,7 @@ void CViewBase::OnSettings() {
     const bool ran = RunSettingsDialog(pages, hosts);
     hosts.clear();
     owned.clear();
-    if (ran && m_reopen != 0) {
+    if (ran && m_reopen) {
         ReopenWindow();
     }
 }

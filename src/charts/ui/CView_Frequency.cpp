@@ -61,7 +61,7 @@ constexpr charts::SStripLayout kStripLayout{6, 6, charts::SettingsButtonWidth::T
 } // namespace
 
 CView_Frequency::CView_Frequency(IProfile* profile, QWidget* parent)
-    : CViewBase(true, 1, profile, parent), CVEKGestionePlot(true),
+    : CViewBase(true, true, profile, parent), CVEKGestionePlot(true),
       m_pLayout(profile != nullptr ? profile->GetCurrentLayout() : nullptr), m_pProfile(profile),
       m_viewCharSet(m_charSet) {
     SetStrip(kStripRows, kStripLayout);
@@ -190,8 +190,7 @@ void CView_Frequency::OnActivateView(bool activate, CView* activateView, CView* 
 
 void CView_Frequency::OnUpdate(IDocumentView* /*sender*/, ViewHint hint,
                                const HintPayload& payload) {
-    m_currentHint = static_cast<int>(hint);
-    const int number = static_cast<int>(hint);
+    m_currentHint = hint;
     switch (hint) {
     case ViewHint::TestLoaded:
         UpdateTestTabs();
@@ -223,8 +222,24 @@ void CView_Frequency::OnUpdate(IDocumentView* /*sender*/, ViewHint hint,
     default:
         break;
     }
-    constexpr int kRezoomed[] = {3, 4, 10, 11, 13, 14, 17, 18, 19, 20, 22, 24, 25, 26, 28, 38};
-    if (std::find(std::begin(kRezoomed), std::end(kRezoomed), number) != std::end(kRezoomed)) {
+    // What may change the spectra or their window: the zoom is applied again.
+    constexpr ViewHint kRezoomed[] = {ViewHint::ReferenceSpeedChanged,
+                                      ViewHint::VisibleRangeChanged,
+                                      ViewHint::TestLapsChanged,
+                                      ViewHint::LapShown,
+                                      ViewHint::SegmentsPanned,
+                                      ViewHint::SegmentMoved,
+                                      ViewHint::ArrangementChanged,
+                                      ViewHint::PlotBaseChanged,
+                                      ViewHint::SettingsApplied,
+                                      ViewHint::SegmentColoursChanged,
+                                      ViewHint::Unused22,
+                                      ViewHint::ChannelOwnScaleChanged,
+                                      ViewHint::ChannelMixedPositionChanged,
+                                      ViewHint::ChannelAttributesChanged,
+                                      ViewHint::MathChannelsChanged,
+                                      ViewHint::ChannelRangeChanged};
+    if (IsHintIn(hint, kRezoomed)) {
         ApplyZoom();
     }
 }

@@ -95,7 +95,7 @@ CPoint PointOf(const QMouseEvent& event) {
 } // namespace
 
 CView_MisIstogramma::CView_MisIstogramma(IProfile* profile, QWidget* parent)
-    : CViewBase(true, 1, profile, parent), CVEKGestionePlot(true), m_fontCharSet(m_charSet),
+    : CViewBase(true, true, profile, parent), CVEKGestionePlot(true), m_fontCharSet(m_charSet),
       m_classCount(std::max(1, data::SegmentSettings().histogramMode)) {
     SetStrip(kStripRows, kStripLayout);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -189,13 +189,27 @@ void CView_MisIstogramma::OnActivateView(bool activate, CView* activateView, CVi
 
 void CView_MisIstogramma::OnUpdate(IDocumentView* /*sender*/, ViewHint hint,
                                    const HintPayload& payload) {
-    m_currentHint = static_cast<int>(hint);
-    const int number = static_cast<int>(hint);
-    constexpr int kIgnored[] = {5, 6, 7, 8, 9, 21, 23, 27, 29, 33, 34, 35, 36, 37};
-    if (number < 3 || number > 38 ||
-        std::find(std::begin(kIgnored), std::end(kIgnored), number) != std::end(kIgnored)) {
-        return;
-    }
+    m_currentHint = hint;
+    // What changes the histograms or their place: a repaint draws them again.
+    constexpr ViewHint kRedrawn[] = {ViewHint::ReferenceSpeedChanged,
+                                     ViewHint::VisibleRangeChanged,
+                                     ViewHint::TestLapsChanged,
+                                     ViewHint::LapShown,
+                                     ViewHint::SegmentsPanned,
+                                     ViewHint::SegmentMoved,
+                                     ViewHint::ArrangementChanged,
+                                     ViewHint::PlotBaseChanged,
+                                     ViewHint::SettingsApplied,
+                                     ViewHint::SegmentColoursChanged,
+                                     ViewHint::Unused22,
+                                     ViewHint::ChannelOwnScaleChanged,
+                                     ViewHint::ChannelMixedPositionChanged,
+                                     ViewHint::ChannelAttributesChanged,
+                                     ViewHint::MathChannelsChanged,
+                                     ViewHint::Unused30,
+                                     ViewHint::LayoutWindowsOpened,
+                                     ViewHint::LayoutListChanged,
+                                     ViewHint::ChannelRangeChanged};
     switch (hint) {
     case ViewHint::LapHidden:
         Invalidate();
@@ -218,7 +232,9 @@ void CView_MisIstogramma::OnUpdate(IDocumentView* /*sender*/, ViewHint hint,
         return;
     }
     default:
-        Invalidate();
+        if (IsHintIn(hint, kRedrawn)) {
+            Invalidate();
+        }
         return;
     }
 }

@@ -60,7 +60,7 @@ constexpr charts::SStripLayout kStripLayout{12, 12, charts::SettingsButtonWidth:
 } // namespace
 
 CView_MisTimeDist::CView_MisTimeDist(IProfile* profile, QWidget* parent)
-    : CViewBase(true, 1, profile, parent),
+    : CViewBase(true, true, profile, parent),
       m_pLayout(profile != nullptr ? profile->GetCurrentLayout() : nullptr),
       m_viewCharSet(m_charSet), m_cursor(Qt::ArrowCursor),
       m_lapText(lang::Text("lap", "MSG_TABLE", "MSG_LAP")) {
@@ -298,7 +298,7 @@ void CView_MisTimeDist::OnTestsChanged(ViewHint hint, const HintPayload& payload
 
 void CView_MisTimeDist::OnUpdate(IDocumentView* /*sender*/, ViewHint hint,
                                  const HintPayload& payload) {
-    m_currentHint = static_cast<int>(hint);
+    m_currentHint = hint;
     switch (hint) {
     case ViewHint::CursorMoved:
         if (const SCursorInfo* info = PayloadOf<SCursorInfo>(payload)) {
@@ -342,10 +342,24 @@ void CView_MisTimeDist::OnUpdate(IDocumentView* /*sender*/, ViewHint hint,
     default:
         break;
     }
-    const int number = static_cast<int>(hint);
-    const bool ignored = hint == ViewHint::ChannelIdReplaced || hint == ViewHint::ShowTestLoader ||
-                         hint == ViewHint::Unused27 || (number >= 29 && number <= 37);
-    if (number >= 2 && number <= 38 && !ignored) {
+    // What changes the chart but needs no rebuild: a repaint draws it again.
+    constexpr ViewHint kRedrawn[] = {ViewHint::TrackMapChanged,
+                                     ViewHint::ReferenceSpeedChanged,
+                                     ViewHint::VisibleRangeChanged,
+                                     ViewHint::TestLapsChanged,
+                                     ViewHint::LapShown,
+                                     ViewHint::SegmentsPanned,
+                                     ViewHint::ArrangementChanged,
+                                     ViewHint::PlotBaseChanged,
+                                     ViewHint::SettingsApplied,
+                                     ViewHint::SegmentColoursChanged,
+                                     ViewHint::Unused22,
+                                     ViewHint::ChannelOwnScaleChanged,
+                                     ViewHint::ChannelMixedPositionChanged,
+                                     ViewHint::ChannelAttributesChanged,
+                                     ViewHint::MathChannelsChanged,
+                                     ViewHint::ChannelRangeChanged};
+    if (IsHintIn(hint, kRedrawn)) {
         Invalidate();
     }
 }

@@ -2,8 +2,8 @@
 // The time/distance view (window kind 1): the channels of the shown segments against time or
 // distance in a chart set of strip charts, with a strip of buttons for zoom, plot base, snap,
 // track map, delta and the graph arrangement. Input goes straight to the document's operations;
-// the view redraws from the document's hints, rebuilding its chart set on hint 7 and refreshing
-// it on hint 8. Made by the frame of its layout window from its run-time class.
+// the view redraws from the document's hints, rebuilding its chart set on
+// ViewHint::DeltaCurvesRecomputed and refreshing it on ViewHint::ShownSegmentsChanged. Made by the frame of its layout window from its run-time class.
 //
 // Thread: the user-interface thread.
 
@@ -52,8 +52,8 @@ public:
     static constexpr int kLandscapeLines = 55;
     static constexpr int kChartLines = 35;
     // The gap between two groups of strip buttons, in pixels.
-    static constexpr int kGroupGap = 4;
-    // The zoom cursor's id (hint 9 shows the zoom band with it).
+    static constexpr int kGroupGap = charts::CViewButtonStrip::kGroupGap;
+    // The zoom cursor's id (ViewHint::PlotCursorShape with it shows the zoom band).
     static constexpr int kZoomCursorId = 251;
 
     // profile: the application's (not owned).

@@ -91,7 +91,7 @@ CPoint PointOf(const QMouseEvent& event) {
 } // namespace
 
 CView_MisXY::CView_MisXY(IProfile* profile, QWidget* parent)
-    : CViewBase(true, 1, profile, parent), CVEKGestionePlot(true),
+    : CViewBase(true, true, profile, parent), CVEKGestionePlot(true),
       m_pLayout(profile != nullptr ? profile->GetCurrentLayout() : nullptr), m_pProfile(profile),
       m_viewCharSet(m_charSet) {
     SetStrip(kStripRows, kStripLayout);
@@ -225,7 +225,7 @@ void CView_MisXY::OnActivateView(bool activate, CView* activateView, CView* deac
 // --- Hints ---------------------------------------------------------------------------------------
 
 void CView_MisXY::OnUpdate(IDocumentView* /*sender*/, ViewHint hint, const HintPayload& payload) {
-    m_currentHint = static_cast<int>(hint);
+    m_currentHint = hint;
     switch (hint) {
     case ViewHint::CursorMoved: {
         // The marks are drawn straight into the window, XOR over what the last paint left.
@@ -258,10 +258,27 @@ void CView_MisXY::OnUpdate(IDocumentView* /*sender*/, ViewHint hint, const HintP
     default:
         break;
     }
-    const int number = static_cast<int>(hint);
-    constexpr int kRedrawn[] = {3,  4,  10, 11, 13, 14, 17, 18, 19, 20,
-                                22, 24, 25, 26, 28, 30, 31, 32, 38};
-    if (std::find(std::begin(kRedrawn), std::end(kRedrawn), number) != std::end(kRedrawn)) {
+    // What changes the plots or their place: a repaint draws them again.
+    constexpr ViewHint kRedrawn[] = {ViewHint::ReferenceSpeedChanged,
+                                     ViewHint::VisibleRangeChanged,
+                                     ViewHint::TestLapsChanged,
+                                     ViewHint::LapShown,
+                                     ViewHint::SegmentsPanned,
+                                     ViewHint::SegmentMoved,
+                                     ViewHint::ArrangementChanged,
+                                     ViewHint::PlotBaseChanged,
+                                     ViewHint::SettingsApplied,
+                                     ViewHint::SegmentColoursChanged,
+                                     ViewHint::Unused22,
+                                     ViewHint::ChannelOwnScaleChanged,
+                                     ViewHint::ChannelMixedPositionChanged,
+                                     ViewHint::ChannelAttributesChanged,
+                                     ViewHint::MathChannelsChanged,
+                                     ViewHint::Unused30,
+                                     ViewHint::LayoutWindowsOpened,
+                                     ViewHint::LayoutListChanged,
+                                     ViewHint::ChannelRangeChanged};
+    if (IsHintIn(hint, kRedrawn)) {
         Invalidate();
     }
 }

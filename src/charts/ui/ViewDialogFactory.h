@@ -43,8 +43,8 @@ struct SSettingsDialogRun {
     ISettingsPageOwner* view = nullptr;
     // The window the dialog is modal over (the view); may be null.
     QWidget* parent = nullptr;
-    // Tells every view of the document that settings were applied (the view's hint 19 with the
-    // view as sender); the dialog calls it on Apply.
+    // Tells every view of the document that settings were applied (ViewHint::SettingsApplied with
+    // the view as sender); the dialog calls it on Apply.
     std::function<void()> announceApplied;
 };
 
