@@ -138,8 +138,9 @@ public:
     // during the call.
     void SendViewHint(IDocumentView* sender, ViewHint hint,
                       const HintPayload& payload = {}) override;
-    // A view receiving hint 2, 15 or 16 asks for its frame to be closed when the broadcast
-    // ends; at other times the request is forgotten at the start of the next such broadcast.
+    // A view receiving ViewHint::TrackMapChanged, ViewHint::TestLoaded or ViewHint::TestUnloaded
+    // asks for its frame to be closed when the broadcast ends; at other times the request is
+    // forgotten at the start of the next such broadcast.
     void AddViewToClose(IDocumentView* view) override;
 
     // --- Analysis windows --------------------------------------------------------------------
@@ -225,10 +226,11 @@ public:
     void RegisterMeasure(const CTLX& test, int n) override;
     [[nodiscard]] CMatematica* GetMathEngine() const override { return m_app.GetMathEngine(); }
     // Command cmd::kMoveBeacon: the beacon shift dialog for the chosen test, then the lap marks
-    // moved by its shift, the test saved with its database row and reloaded (hint 10 first).
+    // moved by its shift, the test saved with its database row and reloaded
+    // (ViewHint::TestLapsChanged first).
     void OnMoveBeacon();
     // Command cmd::kReferenceSpeed: the reference speed dialog; on OK the window kinds are
-    // recomputed and hint 3 sent.
+    // recomputed and ViewHint::ReferenceSpeedChanged sent.
     void OnReferenceSpeed();
     // Command cmd::kPlotSettings: the plot settings dialog on the current layout.
     void OnPlotSettings();
@@ -246,10 +248,11 @@ public:
     void DisableNonMarkerLaps(CTLX* test);
 
     // --- Lap edits that reload the test ---------------------------------------------------------
-    // Both write the test back at once and reload it (hint 15, and hint 10 after a split); a
-    // failure shows the test's own error text and leaves the laps as the test left them; an edit
-    // that stands in memory but not on disk is reloaded too, through the unload's question. The
-    // test pointer is not valid afterwards when the test was reloaded.
+    // Both write the test back at once and reload it (ViewHint::TestLoaded, and
+    // ViewHint::TestLapsChanged after a split); a failure shows the test's own error text and
+    // leaves the laps as the test left them; an edit that stands in memory but not on disk is
+    // reloaded too, through the unload's question. The test pointer is not valid afterwards when
+    // the test was reloaded.
     void MergeLapWithNext(CTLX* test, int lapIndex) override;
     // The lap-time dialog bounded by the lap's duration; Cancel or a time of 0 changes nothing.
     void InsertLapAtTime(CTLX* test, int lapIndex) override;
@@ -275,7 +278,8 @@ public:
 
     // --- Shown segments, cursor, zoom and plot base --------------------------------------------
     // While delta mode is on, ZoomIn, ZoomOut, ToggleSnap, SetTimeDistanceMode, SetSegmentLap,
-    // SetCursorAtDistance and OnToggleDelta only end it (hint 5 without payload).
+    // SetCursorAtDistance and OnToggleDelta only end it (ViewHint::DeltaModeChanged without
+    // payload).
     void RebuildSegmentList();
     void UpdateAxisExtent(CTLXTratto* segment = nullptr);
     void SetCursorFraction(float fraction);
@@ -373,17 +377,20 @@ public:
     [[nodiscard]] int GetAnimationTimerId() const { return m_animationTimerId; }
 
     // --- Channel attributes ----------------------------------------------------------------------
-    // Each answers what the profile answers; hint 26, 24 and 25 from no sender.
+    // Each answers what the profile answers; ViewHint::ChannelAttributesChanged,
+    // ViewHint::ChannelOwnScaleChanged and ViewHint::ChannelMixedPositionChanged from no sender.
     bool SetMeasureShown(IMisura* measure, IFinestra* window, bool flag);
     // The own-scale flag of the window's arrangement (none for tiled).
     bool ToggleMeasureScale(IMisura* measure, IFinestra* window, bool flag);
     // The new position, 0 to 5, wrapping both ways.
     int StepMeasureMixedPosition(IMisura* measure, IFinestra* window, bool up);
-    // The stored flag of a statistic (saved with the profile), hint 26 from no sender.
+    // The stored flag of a statistic (saved with the profile), ViewHint::ChannelAttributesChanged
+    // from no sender.
     void SetStatisticShown(ChannelStatistic statistic, IFinestra* window, bool flag,
                            IMisura* measure);
-    // The report flag of a statistic (kept while the program runs), hint 26 from the view.
-    // False (nothing done) for the statistics the report has none of.
+    // The report flag of a statistic (kept while the program runs),
+    // ViewHint::ChannelAttributesChanged from the view. False (nothing done) for the statistics the
+    // report has none of.
     bool SetStatisticShownInView(ChannelStatistic statistic, IFinestra* window, bool flag,
                                  IMisura* measure, IDocumentView* view);
     void SetShowMin(IFinestra* w, bool f, IMisura* m) { SetStatisticShown(kMin, w, f, m); }
@@ -437,7 +444,7 @@ public:
     // its own; for any other window the report values dialog with the statistics 1 to 10 and the
     // bar toggle blocked, whose OK, for a channels report, sets every listed channel's ten
     // stored flags for the window, stores the check box in the window's settings and sends
-    // hint 26. Nothing without a window or a profile.
+    // ViewHint::ChannelAttributesChanged. Nothing without a window or a profile.
     void EditReportWindowContents(IFinestra* window);
 
     // --- Profile file and layout commands ---------------------------------------------------------
@@ -446,8 +453,8 @@ public:
     void OnImportProfile();
     void OnExportProfile();
     // cmd::kSaveProfile, cmd::kLoadProfile, cmd::kRemoveProfile, cmd::kRenameProfile, each sending
-    // hint 32. A layout saved, removed or renamed is written to the profile file at once, so that
-    // a crash does not lose it.
+    // ViewHint::LayoutListChanged. A layout saved, removed or renamed is written to the profile
+    // file at once, so that a crash does not lose it.
     void OnSaveProfile();
     void OnLoadProfile();
     void OnRemoveProfile();
@@ -564,8 +571,8 @@ public:
     }
     // cmd::kModifyTestChannels and the measures list: the test-channels dialog with the bar
     // toggle blocked, on the measure and its test channel (with a measure alone, the channel of
-    // its name in the first loaded test that has one); hint 26 through the plain broadcast when
-    // it ends with "Apply and Exit". Nothing without a loaded test.
+    // its name in the first loaded test that has one); ViewHint::ChannelAttributesChanged through
+    // the plain broadcast when it ends with "Apply and Exit". Nothing without a loaded test.
     void EditTestChannels(IMisura* measure, IFinestra* window, CTLXMisura* channel) override;
     [[nodiscard]] bool IsSensorCodeInDatabase(std::int32_t sensorCode) const override;
     int RunDialogWithBarToggleBlocked(const std::function<int()>& dialog) override {

@@ -50,7 +50,8 @@ void RegisterViewDialogs() {
         if (run.document == nullptr) {
             return IDCANCEL;
         }
-        // The hosts come from the maker above; the dialog sends hint 19 itself, with no sender.
+        // The hosts come from the maker above; the dialog sends ViewHint::SettingsApplied itself,
+        // with no sender.
         std::vector<CDlg_Set__SetTLX*> hosts;
         for (ITestPagesHost* host : run.hosts) {
             hosts.push_back(dynamic_cast<CDlg_Set__SetTLX*>(host));
