@@ -336,19 +336,41 @@ bool CView_MisIstogramma::ReadClassAt(CPoint point, SClassReadout& out) const {
     if (m < 0 || m >= k) {
         return false;
     }
-    // 3. The bar's rank inside the row.
-    int rank = 0;
-    if (p > 1) {
-        if (m_overlap != 0) {
-            const double upper = stripBottom + (m + 1) * r;
-            const double below = (upper - point.y) * (h > 0 ? 1.0 : -1.0);
-            rank = static_cast<int>(std::trunc(below)) / m_overlapOffset;
-        } else {
-            rank = static_cast<int>((point.y - (stripBottom + m * r)) / (r / p));
-        }
-        rank = std::clamp(rank, 0, p - 1);
+    const int rank = RankInRow(point, stripBottom, r, h, m, p);
+    const SHistogram* histogram = ChosenHistogram(histograms, point, m, rank);
+    if (histogram == nullptr) {
+        return false;
     }
-    // 4. The histogram: with overlapped bars the shortest one still reaching the click.
+    FillClassBounds(*histogram, m, k, out);
+    out.plot = plot;
+    out.row = m;
+    out.rank = rank;
+    out.histogram = *histogram;
+    out.value = RowValue(*histogram, m);
+    return true;
+}
+
+int CView_MisIstogramma::RankInRow(CPoint point, double stripBottom, double rowHeight,
+                                   double stripHeight, int row, int bars) const {
+    if (bars <= 1) {
+        return 0;
+    }
+    int rank = 0;
+    if (m_overlap != 0) {
+        const double upper = stripBottom + (row + 1) * rowHeight;
+        const double below = (upper - point.y) * (stripHeight > 0 ? 1.0 : -1.0);
+        rank = static_cast<int>(std::trunc(below)) / m_overlapOffset;
+    } else {
+        rank = static_cast<int>((point.y - (stripBottom + row * rowHeight)) / (rowHeight / bars));
+    }
+    return std::clamp(rank, 0, bars - 1);
+}
+
+const CView_MisIstogramma::SHistogram*
+CView_MisIstogramma::ChosenHistogram(const std::vector<SHistogram>& histograms, CPoint point,
+                                     int row, int rank) const {
+    const int p = static_cast<int>(histograms.size());
+    const CRect& c = m_chartRect;
     int chosen = rank;
     std::vector<int> order(static_cast<std::size_t>(p));
     for (int q = 0; q < p; ++q) {
@@ -356,14 +378,14 @@ bool CView_MisIstogramma::ReadClassAt(CPoint point, SClassReadout& out) const {
     }
     if (m_overlap != 0 && m_arrangement != 0 && p > 1) {
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return RowValue(histograms[static_cast<std::size_t>(a)], m) >
-                   RowValue(histograms[static_cast<std::size_t>(b)], m);
+            return RowValue(histograms[static_cast<std::size_t>(a)], row) >
+                   RowValue(histograms[static_cast<std::size_t>(b)], row);
         });
         const double scale = static_cast<double>(c.right - c.left) / m_axisMax;
         int reaching = 0;
         for (int q = 1; q < p; ++q) {
             const float v = RowValue(
-                histograms[static_cast<std::size_t>(order[static_cast<std::size_t>(q)])], m);
+                histograms[static_cast<std::size_t>(order[static_cast<std::size_t>(q)])], row);
             if (c.left + static_cast<int>(std::trunc(v * scale + 0.5)) >= point.x) {
                 reaching = q;
             }
@@ -373,33 +395,31 @@ bool CView_MisIstogramma::ReadClassAt(CPoint point, SClassReadout& out) const {
     const SHistogram& histogram =
         histograms[static_cast<std::size_t>(order[static_cast<std::size_t>(chosen)])];
     if (histogram.channel == nullptr || histogram.measure == nullptr) {
-        return false;
+        return nullptr;
     }
-    // 5. The class bounds.
+    return &histogram;
+}
+
+void CView_MisIstogramma::FillClassBounds(const SHistogram& histogram, int row, int rows,
+                                          SClassReadout& out) const {
     const std::string& unit = histogram.channel->GetUnitText();
     const float low = histogram.measure->GetMinValue(unit);
     const float high = histogram.measure->GetMaxValue(unit);
     const float w = (high - low) / static_cast<float>(m_classCount);
-    int classIndex = m;
+    int classIndex = row;
     if (m_outOfScale != 0) {
-        classIndex = m - 1;
+        classIndex = row - 1;
     }
-    if (m_outOfScale != 0 && m == 0) {
+    if (m_outOfScale != 0 && row == 0) {
         out.low = low - w;
         out.high = low;
-    } else if (m_outOfScale != 0 && m == k - 1) {
+    } else if (m_outOfScale != 0 && row == rows - 1) {
         out.low = high;
         out.high = high + w;
     } else {
         out.low = low + static_cast<float>(classIndex) * w;
         out.high = low + static_cast<float>(classIndex + 1) * w;
     }
-    out.plot = plot;
-    out.row = m;
-    out.rank = rank;
-    out.histogram = histogram;
-    out.value = RowValue(histogram, m);
-    return true;
 }
 
 // --- Settings and reopening ----------------------------------------------------------------------

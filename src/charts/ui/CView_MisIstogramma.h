@@ -176,6 +176,14 @@ private:
     [[nodiscard]] int RowCount() const;
     // The class value of row r (out-of-scale rows included when they are shown).
     [[nodiscard]] float RowValue(const SHistogram& histogram, int row) const;
+    // The class read-out's phases after the strip and the row: the bar's rank inside the row
+    // (0 with one bar), the histogram read (with overlapped bars the shortest one still reaching
+    // the point; none without its channel and measure), the class bounds of the row.
+    [[nodiscard]] int RankInRow(CPoint point, double stripBottom, double rowHeight,
+                                double stripHeight, int row, int bars) const;
+    [[nodiscard]] const SHistogram* ChosenHistogram(const std::vector<SHistogram>& histograms,
+                                                    CPoint point, int row, int rank) const;
+    void FillClassBounds(const SHistogram& histogram, int row, int rows, SClassReadout& out) const;
     [[nodiscard]] float LargestOf(const SHistogram& histogram) const;
     [[nodiscard]] int CountListingLines() const;
 
