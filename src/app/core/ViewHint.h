@@ -3,6 +3,7 @@
 // is a pointer to the sender's record, valid only while the broadcast runs; views copy what they
 // keep.
 
+#include <cstddef>
 #include <string>
 #include <variant>
 
