@@ -8,6 +8,8 @@
 #include "charts/ui/CView_MisTimeDist.h"
 #include "charts/ui/CView_MisXY.h"
 #include "charts/ui/ViewBaseFixture.h"
+#include "charts/ui/ViewHintTables.h"
+#include "charts/ui/CTimeDistChartBuilder.h"
 #include "controls/XButton_RQB.h"
 #include "platform/ui/CCreateContext.h"
 #include "profile/IProfile.h"
@@ -22,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -213,6 +216,89 @@ TEST_F(ViewsOverRecordingDocument, NavigationKeysMoveTheDocumentsCursor) {
                                       "HandleNavigationKey " + std::to_string(Qt::Key_PageUp),
                                       "HandleNavigationKey " + std::to_string(Qt::Key_Home)}));
     }
+}
+
+// The hint tables of the views, each hint sent alone, over the recording document.
+TEST_F(ViewsOverRecordingDocument, HintsRepaintAsTheViewsTablesSay) {
+    using viewhinttables::Repaint;
+    const struct {
+        const SViewKind kind;
+        std::span<const viewhinttables::SRepaintCase> cases;
+    } views[] = {{ViewKinds()[3], viewhinttables::kFrequencyRepaints},
+                 {ViewKinds()[2], viewhinttables::kHistogramRepaints}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.kind.name);
+        CViewBase& view = OpenView(v.kind);
+        auto* counter = new testsupport::PaintCounter(&view); // the view's child
+        for (const auto& c : v.cases) {
+            SCOPED_TRACE(static_cast<int>(c.hint));
+            QApplication::processEvents();
+            counter->paints = 0;
+            view.OnUpdate(static_cast<IDocumentView*>(nullptr), c.hint, HintPayload{});
+            const int atOnce = counter->paints;
+            QApplication::processEvents();
+            EXPECT_EQ(atOnce > 0, c.repaint == Repaint::Now);
+            EXPECT_EQ(counter->paints > 0, c.repaint != Repaint::None);
+        }
+    }
+}
+
+TEST_F(ViewsOverRecordingDocument, HintsRedrawTheXYViewAsItsTableSays) {
+    auto& view = dynamic_cast<CView_MisXY&>(OpenView(ViewKinds()[1]));
+    for (const auto& c : viewhinttables::kXYRedraws) {
+        SCOPED_TRACE(static_cast<int>(c.hint));
+        const int before = view.GetInvalidationCount();
+        view.OnUpdate(static_cast<IDocumentView*>(nullptr), c.hint, HintPayload{});
+        EXPECT_EQ(view.GetInvalidationCount() - before, c.redraws ? 1 : 0);
+    }
+}
+
+// Each hint alone (the program's document sends the rebuild's hint before most of them): the
+// rebuild and the refresh have hints of their own, the rest repaint or do nothing.
+TEST_F(ViewsOverRecordingDocument, HintsRebuildRefreshOrRepaintTheTimeDistanceView) {
+    auto& view = dynamic_cast<CView_MisTimeDist&>(OpenView(ViewKinds()[0]));
+    ASSERT_NE(view.GetBuilder(), nullptr);
+    const struct {
+        ViewHint hint;
+        int builds, refreshes, invalidations;
+    } cases[] = {
+        {ViewHint::Redraw, 0, 0, 0},
+        {ViewHint::CursorMoved, 0, 0, 0},
+        {ViewHint::TrackMapChanged, 0, 0, 1},
+        {ViewHint::ZoomAnchorSet, 0, 0, 0},
+        {ViewHint::DeltaCurvesRecomputed, 1, 0, 0},
+        {ViewHint::ShownSegmentsChanged, 0, 1, 0},
+        {ViewHint::VisibleRangeChanged, 0, 0, 1},
+        {ViewHint::SegmentMoved, 0, 0, 1},
+        {ViewHint::ChannelIdReplaced, 0, 0, 0},
+        {ViewHint::ShowTestLoader, 0, 0, 0},
+        {ViewHint::Unused27, 0, 0, 0},
+        {ViewHint::ApplicationActivated, 0, 0, 0},
+        {ViewHint::Unused37, 0, 0, 0},
+        {ViewHint::SettingsApplied, 0, 0, 1},
+        {ViewHint::ChannelRangeChanged, 0, 0, 1},
+        {static_cast<ViewHint>(39), 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.hint));
+        const int builds = view.GetBuilder()->GetBuildCount();
+        const int refreshes = view.GetBuilder()->GetRefreshCount();
+        const int invalidations = view.GetInvalidationCount();
+        const float fraction = 0.25F;
+        const SCursorInfo info{0.3F, "readout", "distance base"};
+        HintPayload payload;
+        if (c.hint == ViewHint::CursorMoved) {
+            payload = &info;
+        } else if (c.hint == ViewHint::ZoomAnchorSet) {
+            payload = &fraction;
+        }
+        doc->SendViewHint(nullptr, c.hint, payload);
+        EXPECT_EQ(view.GetBuilder()->GetBuildCount() - builds, c.builds);
+        EXPECT_EQ(view.GetBuilder()->GetRefreshCount() - refreshes, c.refreshes);
+        EXPECT_EQ(view.GetInvalidationCount() - invalidations, c.invalidations);
+    }
+    EXPECT_FLOAT_EQ(view.GetChartSet().m_fZoomAnchor, 0.25F);
+    EXPECT_FLOAT_EQ(view.GetChartSet().m_fCursor, 0.3F);
 }
 
 } // namespace viewsoverrecordingdocumenttest
