@@ -150,9 +150,9 @@ int CVEKGestioneMappa::BuildMapFromLap(const CTLX* test, std::int16_t lap, int s
     m_speedScale = test->GetSpeedFactor();
 
     // Only the whole steps both channels still hold from the lap's start are read.
-    const std::size_t speedHeld =
-        MapChannelSamplesFrom(*test, speedChannel, lap, m_speedSamples);
-    const std::size_t turnHeld = MapChannelSamplesFrom(*test, turnChannel, lap, m_build.turnSamples);
+    const std::size_t speedHeld = MapChannelSamplesFrom(*test, speedChannel, lap, m_speedSamples);
+    const std::size_t turnHeld =
+        MapChannelSamplesFrom(*test, turnChannel, lap, m_build.turnSamples);
     std::size_t n = test->GetLapRecords()[static_cast<std::size_t>(lap)].GetDurationMs() / 100U;
     n = std::min({n, speedHeld / static_cast<std::size_t>(m_speedSamplesPerStep),
                   turnHeld / static_cast<std::size_t>(turnPerStep)});
@@ -523,9 +523,9 @@ void CVEKGestioneMappa::FillSegmentRecord(SCircuitoFile& record) {
             const std::int32_t whole = pointAt(lastStep);
             s.end = whole > 0 ? whole - 1 : s.start;
         }
-        record.SetSegment(i, {static_cast<std::uint16_t>(s.start),
-                              static_cast<std::uint16_t>(s.end),
-                              static_cast<std::uint16_t>(s.kind)});
+        record.SetSegment(i,
+                          {static_cast<std::uint16_t>(s.start), static_cast<std::uint16_t>(s.end),
+                           static_cast<std::uint16_t>(s.kind)});
     }
 }
 

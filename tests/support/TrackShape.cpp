@@ -165,8 +165,8 @@ TrackShapeTest MakeTrackShapeTest(const TrackShapeOptions& o) {
 
     std::uint32_t startMs = 0;
     for (int k = 1; k <= o.laps; ++k) {
-        const double endS = o.fixedLapMs != 0 ? k * o.fixedLapMs / 1000.0
-                                              : motion.TimeOf(k * out.lapLengthM);
+        const double endS =
+            o.fixedLapMs != 0 ? k * o.fixedLapMs / 1000.0 : motion.TimeOf(k * out.lapLengthM);
         const auto endMs = static_cast<std::uint32_t>(std::llround(endS * 1000.0));
         FixtureLap lap;
         lap.start = startMs;
