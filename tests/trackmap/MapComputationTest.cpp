@@ -3,12 +3,14 @@
 
 #include "trackmap/CVEKGestioneMappa.h"
 
+#include "support/TempDir.h"
 #include "support/TrackShape.h"
 #include "trackmap/MapShapeSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 #include <vector>
 
@@ -316,6 +318,33 @@ TEST_F(MapComputation, TheThreeFactorsMoveThresholdBiasAndDeadBand) {
         EXPECT_NEAR(map.GetBuildState().totalHeading, c.heading,
                     0.015 * std::fabs(c.heading) + 1e-4);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MapComputation, AComputedMapWrittenAndReadBackIsTheSameMap) {
+    CVEKGestioneMappa map(nullptr, nullptr, 0);
+    maptest::DefaultFactors(map);
+    TrackShapeOptions o;
+    o.pieces = {StraightPiece(200), LeftArc(50, 180), StraightPiece(200), LeftArc(50, 180)};
+    ASSERT_EQ(Build(map, o, CVEKGestioneMappa::kAlgorithmLateral, 0), 1);
+    map.EditRecord().SetName("Stadium.mp");
+    testsupport::TempDir dir;
+    const std::string path = dir.File("Stadium.mp");
+    ASSERT_EQ(map.WriteMapFile(path), 1);
+    EXPECT_EQ(std::filesystem::file_size(path), 746U + 8U * 715U);
+    CVEKGestioneMappa back(nullptr, nullptr, 0);
+    ASSERT_EQ(back.ReadMapFile(path), 1);
+    EXPECT_EQ(back.GetRecord(), map.GetRecord());
+    ASSERT_EQ(back.GetPointCount(), map.GetPointCount());
+    for (std::size_t i = 0; i < map.GetPointCount(); ++i) {
+        ASSERT_EQ(back.GetPoints()[i].x, map.GetPoints()[i].x) << i;
+        ASSERT_EQ(back.GetPoints()[i].y, map.GetPoints()[i].y) << i;
+    }
+    EXPECT_EQ(Segments(back), Segments(map));
+    EXPECT_EQ(back.GetRecord().GetTestName(), "Track shape");
 }
 
 } // namespace
