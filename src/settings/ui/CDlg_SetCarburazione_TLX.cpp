@@ -10,8 +10,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <utility>
@@ -105,17 +103,9 @@ void CDlg_SetCarburazione_TLX::BuildControls(QWidget* window) {
     grid->addWidget(combo(kTpsCombo), 3, 1);
     grid->addWidget(check("Gear channel", kGearCheck), 4, 0);
     grid->addWidget(combo(kGearCombo), 4, 1);
-    auto* layout = new QVBoxLayout(window);
-    layout->addLayout(grid);
-    layout->addWidget(CDialog::WithId(new QPushButton(QStringLiteral("Reset Default"), window),
-                                      kResetDefaultButton));
-    layout->addStretch(1);
+    LayOutWithResetButton(window, grid);
 
-    const std::vector<IMisura*> measures =
-        settings::ListPageMeasures(GetProfile(), m_layoutWindow, GetTest());
-    for (int i = 0; i < kFlagRow; ++i) {
-        settings::FillMeasureCombo(*Item<QComboBox>(kFields[i].control), measures);
-    }
+    FillChoiceCombos(kFields, settings::ListPageMeasures(GetProfile(), m_layoutWindow, GetTest()));
     for (int f = 0; f < static_cast<int>(Flag::Count); ++f) {
         const auto flag = static_cast<Flag>(f);
         auto* box = Item<QCheckBox>(CheckBoxOf(flag));

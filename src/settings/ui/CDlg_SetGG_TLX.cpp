@@ -8,8 +8,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include <utility>
 
@@ -71,17 +69,9 @@ void CDlg_SetGG_TLX::BuildControls(QWidget* window) {
     grid->addWidget(combo(kInertialLongitudinalCombo), 4, 1);
     grid->addWidget(label("Lateral Acceleration", kInertialLateralLabel), 5, 0);
     grid->addWidget(combo(kInertialLateralCombo), 5, 1);
-    auto* layout = new QVBoxLayout(window);
-    layout->addLayout(grid);
-    layout->addWidget(CDialog::WithId(new QPushButton(QStringLiteral("Reset Default"), window),
-                                      kResetDefaultButton));
-    layout->addStretch(1);
+    LayOutWithResetButton(window, grid);
 
-    const std::vector<IMisura*> measures =
-        settings::ListPageMeasures(GetProfile(), m_layoutWindow, GetTest());
-    for (const settings::SPageField<S>& field : kFields) {
-        settings::FillMeasureCombo(*Item<QComboBox>(field.control), measures);
-    }
+    FillChoiceCombos(kFields, settings::ListPageMeasures(GetProfile(), m_layoutWindow, GetTest()));
     auto* gps = Item<QCheckBox>(kGpsCheck);
     QObject::connect(gps, &QCheckBox::clicked, gps, [this] { ApplyGpsRule(); });
     auto* inertial = Item<QCheckBox>(kInertialCheck);

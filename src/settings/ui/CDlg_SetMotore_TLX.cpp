@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <utility>
 
@@ -209,17 +208,9 @@ void CDlg_SetMotore_TLX::BuildControls(QWidget* window) {
     auto* grid = new QGridLayout;
     BuildChannelControls(window, *grid);
     BuildValueControls(window, *grid);
-    auto* layout = new QVBoxLayout(window);
-    layout->addLayout(grid);
-    layout->addWidget(CDialog::WithId(new QPushButton(QStringLiteral("Reset Default"), window),
-                                      kResetDefaultButton));
-    layout->addStretch(1);
+    LayOutWithResetButton(window, grid);
 
-    const std::vector<IMisura*> measures =
-        settings::ListPageMeasures(GetProfile(), m_layoutWindow, GetTest());
-    for (int i = 0; i < kFlagRow; ++i) {
-        settings::FillMeasureCombo(*Item<QComboBox>(kFields[i].control), measures);
-    }
+    FillChoiceCombos(kFields, settings::ListPageMeasures(GetProfile(), m_layoutWindow, GetTest()));
     ConnectControls();
 }
 

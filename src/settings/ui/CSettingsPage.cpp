@@ -3,6 +3,7 @@
 #include "base/TypedNumber.h"
 #include "platform/lang/LanguageLibrary.h"
 #include "platform/lang/ui/DialogFont.h"
+#include "platform/ui/CDialog.h"
 #include "platform/ui/CTabCtrl.h"
 #include "platform/ui/WidgetHandle.h"
 #include "platform/ui/WindowFont.h"
@@ -14,7 +15,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -96,6 +99,26 @@ void CSettingsPage::ConnectResetButton() {
 void CSettingsPage::WindowGone(const CSettingsPageWindow* window) {
     if (m_window == window) {
         m_window = nullptr;
+    }
+}
+
+void CSettingsPage::LayOutWithResetButton(QWidget* window, QLayout* content) {
+    auto* layout = new QVBoxLayout(window);
+    if (content != nullptr) {
+        layout->addLayout(content);
+    }
+    layout->addWidget(CDialog::WithId(new QPushButton(QStringLiteral("Reset Default"), window),
+                                      kResetDefaultButton));
+    layout->addStretch(1);
+}
+
+void CSettingsPage::FillChoiceCombo(const settings::SPageControl& row,
+                                    const std::vector<IMisura*>& measures) const {
+    if (row.kind != settings::PageFieldKind::Choice) {
+        return;
+    }
+    if (auto* combo = Item<QComboBox>(row.control)) {
+        settings::FillMeasureCombo(*combo, measures);
     }
 }
 

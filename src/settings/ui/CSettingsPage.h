@@ -14,8 +14,11 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <vector>
 
 class CSettingsPageWindow;
+class IMisura;
+class QLayout;
 
 class CSettingsPage {
 public:
@@ -58,6 +61,9 @@ protected:
     // values; pages that override it call their base first.
     virtual bool OnInitDialog();
 
+    // The page's layout: content (when given) above the reset button, then the free space.
+    static void LayOutWithResetButton(QWidget* window, QLayout* content);
+
     // The table walker. rows is a page's table (rows of settings::SPageField, or of a record
     // derived from it), values the array the page keeps beside it: rows[i] goes with values[i].
     // The values into the controls; nothing without a window.
@@ -68,6 +74,13 @@ protected:
         }
         for (std::size_t i = 0; i < std::size(rows); ++i) {
             ShowField(rows[i], values[i]);
+        }
+    }
+    // The measures into every choice's combo.
+    template <typename Rows>
+    void FillChoiceCombos(const Rows& rows, const std::vector<IMisura*>& measures) const {
+        for (std::size_t i = 0; i < std::size(rows); ++i) {
+            FillChoiceCombo(rows[i], measures);
         }
     }
     // The controls into the values (a text that is not a number keeps its value); nothing
@@ -147,6 +160,8 @@ private:
     friend class CSettingsPageWindow;
     void WindowGone(const CSettingsPageWindow* window);
     void ConnectResetButton();
+    void FillChoiceCombo(const settings::SPageControl& row,
+                         const std::vector<IMisura*>& measures) const;
     void ShowField(const settings::SPageControl& row, const settings::SPageValue& value) const;
     void TakeField(const settings::SPageControl& row, settings::SPageValue& value) const;
     static void DefaultField(const settings::SPageControl& row, settings::SPageValue& value);
