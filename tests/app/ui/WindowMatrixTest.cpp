@@ -150,7 +150,8 @@ struct SKind {
 std::vector<SKind> KindsThatExist() {
     std::vector<SKind> kinds;
     for (const SWindowKindCommand& command : WindowKindCommands()) {
-        if (*command.viewClass == '\0' || platform::FindRuntimeClass(command.viewClass) == nullptr) {
+        if (*command.viewClass == '\0' ||
+            platform::FindRuntimeClass(command.viewClass) == nullptr) {
             continue;
         }
         SKind kind{command, command.viewClass, QKeyCombination()};
@@ -284,23 +285,21 @@ TEST_F(WindowMatrix, EveryPairOpensSwitchesAndClosesWithoutHanging) {
                     }
                 };
             };
-            bool ok =
-                RunStep(
-                    watchdog, pair, "open A by its command",
-                    [&] { (void)router.Execute(a.command.commandId); },
-                    [&] { return IsActiveKind(a); }) &&
-                RunStep(
-                    watchdog, pair, "open B by its command",
-                    [&] { (void)router.Execute(b.command.commandId); },
-                    [&] { return IsActiveKind(b) && FramesOf(a).size() == 1; }) &&
-                RunStep(watchdog, pair, "back to A by its key", byKey(a),
-                        [&] { return IsActiveKind(a) && FramesOf(b).size() == 1; }) &&
-                RunStep(
-                    watchdog, pair, "close B",
-                    [&] { FramesOf(b).front()->Close(); },
-                    [&] { return FramesOf(b).empty() && IsActiveKind(a); }) &&
-                RunStep(watchdog, pair, "close A by its key", byKey(a),
-                        [&] { return FramesOf(a).empty(); });
+            bool ok = RunStep(
+                          watchdog, pair, "open A by its command",
+                          [&] { (void)router.Execute(a.command.commandId); },
+                          [&] { return IsActiveKind(a); }) &&
+                      RunStep(
+                          watchdog, pair, "open B by its command",
+                          [&] { (void)router.Execute(b.command.commandId); },
+                          [&] { return IsActiveKind(b) && FramesOf(a).size() == 1; }) &&
+                      RunStep(watchdog, pair, "back to A by its key", byKey(a),
+                              [&] { return IsActiveKind(a) && FramesOf(b).size() == 1; }) &&
+                      RunStep(
+                          watchdog, pair, "close B", [&] { FramesOf(b).front()->Close(); },
+                          [&] { return FramesOf(b).empty() && IsActiveKind(a); }) &&
+                      RunStep(watchdog, pair, "close A by its key", byKey(a),
+                              [&] { return FramesOf(a).empty(); });
             if (!ok) {
                 return; // the first pair that fails is the one to look at
             }
