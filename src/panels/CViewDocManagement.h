@@ -138,6 +138,8 @@ private:
     // --- Attach and timers ---
     void OnTimer(UINT id);
     void TryAttach();
+    // What the hints of the tests and the layout the document already holds would have done.
+    void FillFromDocument();
     void UpdateButtons();
     // --- Commands ---
     bool OnCommand(unsigned id);

@@ -149,8 +149,12 @@ void CView_MisIstogramma::MakeStripButtons() {
             strip.button->SetBitmap(strip.bitmap.get());
         }
         XButton_RQB* button = strip.button;
-        connect(button, &QPushButton::clicked, this,
-                [this, button, id] { (void)SendCommand(this, id, BN_CLICKED, button); });
+        // The cursor keys keep working after a click on the strip. The handler itself takes no
+        // focus: it also runs while the view gives way, and must not pull its frame back.
+        connect(button, &QPushButton::clicked, this, [this, button, id] {
+            (void)SendCommand(this, id, BN_CLICKED, button);
+            setFocus();
+        });
         button->show();
     }
 }
@@ -288,7 +292,6 @@ void CView_MisIstogramma::OnArrangementButton(int id) {
             AddButtonTooltip(other);
         }
     }
-    setFocus();
 }
 
 void CView_MisIstogramma::RunArrangementOfSettings() {
