@@ -251,6 +251,9 @@ void CViewDocManagement::OnUpdate(IDocumentView* /*sender*/, ViewHint hint,
     ILayout* layout = m_profile != nullptr ? m_profile->GetCurrentLayout() : nullptr;
     switch (hint) {
     case ViewHint::CursorMoved:
+    // A zoom moves the data under the cursor, and the delta mode adds or drops the differences.
+    case ViewHint::VisibleRangeChanged:
+    case ViewHint::DeltaModeChanged:
         m_measures->RefreshValues();
         break;
     case ViewHint::TestLapsChanged:

@@ -390,13 +390,18 @@ void CView_MisIstogramma::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) {
         OnRButtonDown(PointOf(*event));
     } else if (event->button() == Qt::LeftButton) {
-        (void)ShowClassReadout(PointOf(*event));
+        m_classClicked = ShowClassReadout(PointOf(*event));
     }
     event->accept();
 }
 
 void CView_MisIstogramma::mouseReleaseEvent(QMouseEvent* event) {
     m_toolTip.RelayEvent(event);
+    if (event->button() == Qt::LeftButton && m_classClicked) {
+        // The class clicked is read out at the click, not when the mouse next moves.
+        m_classClicked = false;
+        m_toolTip.Popup(this, PointOf(*event));
+    }
     event->accept();
 }
 

@@ -226,6 +226,9 @@ private:
     int m_plotCount = 0;
     std::array<SStripButton, kButtonCount> m_buttons;
     CToolTipCtrl m_toolTip;
+    // The class read-out set at the press, shown at the release (a tip shown before the release
+    // goes with it).
+    bool m_classClicked = false;
 
     int m_arrangement = 0;
     int m_pageCountH = 0;
