@@ -592,7 +592,7 @@ public:
 
     [[nodiscard]] float GetCursorFraction() const { return m_cursorFraction; }
     [[nodiscard]] float GetZoomAnchor() const { return m_zoomAnchor; }
-    [[nodiscard]] bool IsZoomed() const { return m_zoomed != 0; }
+    [[nodiscard]] bool IsZoomed() const override { return m_zoomed != 0; }
 
     // --- Plot state ------------------------------------------------------------------------------
     // The state the segments read while this document lives (data::PlotState answers it).
@@ -637,6 +637,13 @@ private:
     // Segment and delta helpers.
     [[nodiscard]] bool EndDeltaModeIfOn();
     void RefreshLapRanges();
+    // Each shown segment's cursor applied again after the windows or the channels changed under
+    // it, so the values and the delta readouts are those now under the cursor; no hint (the
+    // views read the cursor information again at the hint of the change).
+    void ReapplyCursor();
+    // ViewHint::VisibleRangeChanged after a zoom, with the cursor information of the new window:
+    // the cursor keeps its fraction, so its line, marks and readout name the point now under it.
+    void SendZoomedRange();
     void SendPlotCursor(int cursorId);
     void AutoScroll(float& x);
     [[nodiscard]] bool AnySegmentAtWidest() const;

@@ -136,15 +136,18 @@ void CAnalyzerDoc::FillPrintMapLines(CVEKUtilityStampa& print) {
     const bool feet = units != nullptr && units->m_imperial != 0;
     const std::string unit = feet ? lang::Text("feet", "MSG_TABLE", "MSGAPP_FEET")
                                   : lang::Text("meter", "MSG_TABLE", "MSGAPP_METER");
-    // Length, creation and lap come with the track-map computation; until then they are empty.
-    const int lengthM = 0;
+    // In display units, as the map's parts are counted; 0 and empty texts without a map.
+    const int length = static_cast<int>(GetTrackMapSegmentLengths(nullptr));
+    const bool held = map.IsValid();
+    const std::string createdFrom = held ? map.GetRecord().GetTestName() : std::string();
+    const std::string lap = held ? map.GetRecord().GetLapLabel() : std::string();
     print.m_mapHeaderLines = {
         JoinTexts({lang::Text("Map:", "APP_MESSAGES", "ID_MSGAPP_27"), "  ", map.GetMapName()}),
         JoinTexts({lang::Text("Length:", "APP_MESSAGES", "ID_MSGAPP_148"), "  ",
-                   std::to_string(lengthM), " ", unit}),
+                   std::to_string(length), " ", unit}),
         JoinTexts({lang::Text("File", "MSG_TABLE_MAPPA", "MSG_FILE"), ":  ", map.GetMapBaseName()}),
-        JoinTexts({lang::Text("Created on", "MSG_TABLE_MAPPA", "MSG_CREATED"), ":  "}),
-        JoinTexts({lang::Text("[lap / laptime]", "MSG_TABLE_MAPPA", "MSG_LAP_LAPTIME"), ":  ",
-                   map.GetRecord().GetLapLabel()}),
+        JoinTexts({lang::Text("Created on", "MSG_TABLE_MAPPA", "MSG_CREATED"), ":  ", createdFrom}),
+        JoinTexts(
+            {lang::Text("[lap / laptime]", "MSG_TABLE_MAPPA", "MSG_LAP_LAPTIME"), ":  ", lap}),
     };
 }

@@ -185,7 +185,8 @@ void CAnalyzerDoc::SetCursorFraction(float fraction) {
     if (!SnapOn() && (x < 0.0F || x > 1.0F) && m_zoomed != 0) {
         AutoScroll(x);
     }
-    if (x == m_cursorFraction) {
+    // A click where the cursor already is still starts the delta mode that D asked for.
+    if (x == m_cursorFraction && m_deltaRequested == 0) {
         return;
     }
     m_cursorFraction = x;
@@ -196,18 +197,41 @@ void CAnalyzerDoc::SetCursorFraction(float fraction) {
     if (!shown.empty()) {
         m_cursorFraction = shown.back()->GetCursor();
     }
+    const bool startsDelta = m_deltaRequested != 0;
+    if (startsDelta) {
+        // The reference is taken before the values and the readout are worked out, so the point
+        // clicked reads as no difference from itself and the readout has its "( )" parts.
+        m_deltaRequested = 0;
+        for (CTLXTratto* segment : shown) {
+            segment->StoreCursorReference();
+            segment->SetCursorFraction(segment->GetCursor());
+        }
+        StoreDeltaAnchor();
+    }
     UpdateDeltaReadouts();
     SetCursorPosition(m_cursorFraction);
-    if (m_deltaRequested == 0) {
+    if (!startsDelta) {
         return;
     }
-    m_deltaRequested = 0;
-    for (CTLXTratto* segment : shown) {
-        segment->StoreCursorReference();
-    }
-    StoreDeltaAnchor();
     float reference = shown.empty() ? -1.0F : shown.back()->GetReferenceFraction();
     SendViewHint(nullptr, ViewHint::DeltaModeChanged, static_cast<const float*>(&reference));
+}
+
+void CAnalyzerDoc::ReapplyCursor() {
+    const ShownSegmentList& shown = Shown();
+    for (CTLXTratto* segment : shown) {
+        segment->SetCursorFraction(segment->GetCursor());
+    }
+    if (!shown.empty()) {
+        m_cursorFraction = shown.back()->GetCursor();
+    }
+    UpdateDeltaReadouts();
+}
+
+void CAnalyzerDoc::SendZoomedRange() {
+    SCursorInfo info;
+    BuildCursorInfo(info, m_cursorFraction);
+    SendViewHint(nullptr, ViewHint::VisibleRangeChanged, static_cast<const SCursorInfo*>(&info));
 }
 
 void CAnalyzerDoc::SetCursorPosition(float fraction) {
@@ -343,7 +367,7 @@ void CAnalyzerDoc::ZoomIn() {
         segment->ZoomIn();
     }
     RefreshLapRanges();
-    SendViewHint(nullptr, ViewHint::VisibleRangeChanged);
+    SendZoomedRange();
 }
 
 bool CAnalyzerDoc::AnySegmentAtWidest() const {
@@ -371,7 +395,7 @@ void CAnalyzerDoc::ZoomOut() {
     }
     RefreshLapRanges();
     SendPlotCursor(kArrowCursor);
-    SendViewHint(nullptr, ViewHint::VisibleRangeChanged);
+    SendZoomedRange();
 }
 
 void CAnalyzerDoc::SetZoomAnchor(float fraction) {
@@ -388,8 +412,9 @@ void CAnalyzerDoc::ZoomToAnchor(float fraction) {
         segment->ZoomToFractions(lo, hi, false);
     }
     m_zoomed = 1;
+    ReapplyCursor();
     RefreshLapRanges();
-    SendViewHint(nullptr, ViewHint::VisibleRangeChanged);
+    SendZoomedRange();
 }
 
 void CAnalyzerDoc::OnZoomEnable() {
@@ -412,9 +437,10 @@ void CAnalyzerDoc::OnZoomOneLap() {
         ApplyCommonSpan(GetPlotState(), CommonSnapSpan(GetPlotState()),
                         Shown().back()->GetCursor());
     }
+    ReapplyCursor();
     RefreshLapRanges();
     SendPlotCursor(kArrowCursor);
-    SendViewHint(nullptr, ViewHint::VisibleRangeChanged);
+    SendZoomedRange();
 }
 
 // --- Snap and plot base ---------------------------------------------------------------------

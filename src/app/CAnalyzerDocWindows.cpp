@@ -151,6 +151,12 @@ void CAnalyzerDoc::SendViewHint(IDocumentView* sender, ViewHint hint, const Hint
         Broadcast(nullptr, ViewHint::ShownSegmentsChanged, {});
         Broadcast(sender, hint, payload);
         return;
+    case ViewHint::SettingsApplied:
+    case ViewHint::MathChannelsChanged:
+        // Channels changed or made anew: the values at the cursor are worked out again before
+        // any view reads them.
+        ReapplyCursor();
+        break;
     default:
         break;
     }

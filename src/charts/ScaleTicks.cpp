@@ -43,16 +43,26 @@ double SScaleTicks::Snap(double value) const {
     return value;
 }
 
+double SScaleTicks::AtQuarters(double quarters) const {
+    // Whole numbers times a whole digit, then one division by a power of ten: the result is the
+    // decimal value rounded once, so 5 x 0.2 is 1 and never 1.0000000000000002.
+    const double units = quarters * digit;
+    if (exponent >= 0) {
+        return units * std::pow(10.0, exponent) / 4;
+    }
+    return units / (4 * std::pow(10.0, -exponent));
+}
+
 double SScaleTicks::Major(int k) const {
-    return Snap(first + k * step);
+    return k == 0 ? first : Snap(AtQuarters(4 * (firstIndex + k)));
 }
 
 double SScaleTicks::MinorAfter(int k, int quarter) const {
-    return Snap(first + (k + quarter * 0.25) * step);
+    return Snap(AtQuarters(4 * (firstIndex + k) + quarter));
 }
 
 double SScaleTicks::MinorBefore(int quarter) const {
-    return Snap(first - quarter * 0.25 * step);
+    return Snap(AtQuarters(4 * firstIndex - quarter));
 }
 
 std::optional<SScaleTicks> ComputeTicks(double a, double b, int n, StepRule rule) {
@@ -66,25 +76,30 @@ std::optional<SScaleTicks> ComputeTicks(double a, double b, int n, StepRule rule
     if (!std::isfinite(range)) {
         return std::nullopt;
     }
-    const double p = std::pow(10.0, std::floor(std::log10(range / n)));
+    const double exponent = std::floor(std::log10(range / n));
+    const double p = std::pow(10.0, exponent);
     t.step = p;
     if (range > 2 * p * n) {
         const bool twoOnly = rule == StepRule::NoFiveFromOne && p >= 1;
-        t.step = twoOnly || range <= 5 * p * n ? 2 * p : 5 * p;
+        t.digit = twoOnly || range <= 5 * p * n ? 2 : 5;
+        t.step = t.digit * p;
     }
     if (!(t.step > 0) || !std::isfinite(t.step)) {
         return std::nullopt;
     }
-    t.first = std::ceil(t.lo / t.step) * t.step;
+    t.exponent = static_cast<int>(exponent);
+    t.firstIndex = std::ceil(t.lo / t.step);
+    t.first = t.firstIndex * t.step;
     if (t.lo > t.first) {
         t.first += t.step;
+        t.firstIndex += 1;
     }
     const double last = std::floor((t.hi - t.first) / t.step + kSnap);
     if (!std::isfinite(t.first) || !(last >= 0)) {
         return t; // no major tick lies on the scale
     }
     t.majorCount = static_cast<int>(std::min(last, static_cast<double>(kMaxTickSteps))) + 1;
-    t.first = t.Snap(t.first);
+    t.first = t.Snap(t.AtQuarters(4 * t.firstIndex));
     return t;
 }
 

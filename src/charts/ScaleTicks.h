@@ -1,8 +1,9 @@
 #pragma once
 // The tick rule shared by every scale of a strip chart: how many labels fit, a 1-2-5 step, the
 // first tick at or above the low end, major ticks up to the high end and quarter-step minor ticks.
-// Tick values are first + k x step in double, so that a long or a fine scale loses no tick and
-// every scale ends.
+// Tick k is first + k x step counted from the unsnapped first tick, worked as a whole number of
+// quarter steps times the step's digit and power of ten, so that a tick on a round value is that
+// value whatever the ends' single-precision error; a long or a fine scale loses no tick.
 
 #include <optional>
 
@@ -24,8 +25,11 @@ struct SScaleTicks {
     double lo = 0;
     double hi = 0;
     double step = 0;
-    double first = 0;
-    int majorCount = 0; // majors k = 0 .. majorCount - 1
+    double first = 0;      // the first major, snapped
+    int majorCount = 0;    // majors k = 0 .. majorCount - 1
+    double firstIndex = 0; // the first major is firstIndex steps from 0
+    int digit = 1;         // step = digit x 10^exponent, digit 1, 2 or 5
+    int exponent = 0;
 
     [[nodiscard]] double Range() const { return hi - lo; }
     [[nodiscard]] double Major(int k) const;
@@ -36,6 +40,8 @@ struct SScaleTicks {
     [[nodiscard]] bool HasMinorsBefore() const { return first > lo; }
     [[nodiscard]] double MinorBefore(int quarter) const;
     [[nodiscard]] double Snap(double value) const;
+    // The value that lies this many quarter steps from 0, unsnapped.
+    [[nodiscard]] double AtQuarters(double quarters) const;
 };
 
 // How a step grows past p = 10^floor(log10(range / n)): to 2p or 5p, or (for axes that count

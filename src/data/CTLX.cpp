@@ -37,6 +37,45 @@ constexpr std::int32_t kGpsFunctionPosition[8][2] = {{19, 0}, {0, 0},  {1, 11}, 
 
 constexpr std::int16_t kSpeedCategory = 3;
 
+// The raw block's size: at least two bytes per acquired sample from version 500 on, else what
+// the stored length leaves after the fixed parts; false when that is less than nothing.
+bool RawDataSizeOf(const TlxFileHeader& header, std::uint64_t acquiredSamples, int laps,
+                   int channels, std::uint64_t& raw) {
+    raw = header.GetRawDataSize();
+    if (header.GetVersion() >= 500) {
+        raw = std::max(raw, 2 * acquiredSamples);
+        return true;
+    }
+    const std::int64_t expected =
+        static_cast<std::int64_t>(header.GetStoredLength()) - 134LL * laps - 668LL * channels - 510;
+    if (expected < 0) {
+        return false;
+    }
+    raw = static_cast<std::uint64_t>(expected);
+    return true;
+}
+
+// The summed frequencies of the acquired channels (acquiredHz) and of the calculated ones
+// (calculatedHz). The calculated channels are spanned over the acquired ones by their
+// frequencies: false when the acquired ones sum to 0 Hz, or one of them is of 0 Hz while there
+// are calculated channels.
+bool SumChannelRates(const std::vector<TlxChannelRecord>& records, int acquired, int channels,
+                     std::uint64_t& acquiredHz, std::uint64_t& calculatedHz) {
+    acquiredHz = 0;
+    calculatedHz = 0;
+    bool zeroHzAcquired = false;
+    for (int n = 0; n < channels; ++n) {
+        const std::uint64_t hz = FrequencyOf(records[static_cast<std::size_t>(n)].GetRateCode());
+        if (n < acquired) {
+            acquiredHz += hz;
+            zeroHzAcquired = zeroHzAcquired || hz == 0;
+        } else {
+            calculatedHz += hz;
+        }
+    }
+    return acquiredHz != 0 && !(channels > acquired && zeroHzAcquired);
+}
+
 } // namespace
 
 CTLX::CTLX(CVehicleTypeSetting* vehicleType, IProfile* profile, CUnitsManager* unitsManager,
@@ -679,18 +718,9 @@ bool CTLX::FixCountsAndSizes(std::uint64_t fileSize) {
     for (int n = 0; n < acquired; ++n) {
         acquiredSamples += count(n);
     }
-    std::uint64_t raw = m_header.GetRawDataSize();
-    if (m_header.GetVersion() >= 500) {
-        raw = std::max(raw, 2 * acquiredSamples);
-    } else {
-        const std::int64_t expected = static_cast<std::int64_t>(m_header.GetStoredLength()) -
-                                      134LL * laps - 668LL * channels - 510;
-        if (expected < 0) {
-            return false;
-        }
-        raw = static_cast<std::uint64_t>(expected);
-    }
-    if (raw > RawBlockLimit(fileSize) || 2 * acquiredSamples > raw) {
+    std::uint64_t raw = 0;
+    if (!RawDataSizeOf(m_header, acquiredSamples, laps, channels, raw) ||
+        raw > RawBlockLimit(fileSize) || 2 * acquiredSamples > raw) {
         return false;
     }
     m_header.SetRawDataSize(static_cast<std::uint32_t>(raw));
@@ -699,17 +729,7 @@ bool CTLX::FixCountsAndSizes(std::uint64_t fileSize) {
     }
     std::uint64_t a = 0;
     std::uint64_t c = 0;
-    bool zeroHzAcquired = false;
-    for (int n = 0; n < channels; ++n) {
-        if (n < acquired) {
-            a += hz(n);
-            zeroHzAcquired = zeroHzAcquired || hz(n) == 0;
-        } else {
-            c += hz(n);
-        }
-    }
-    // The calculated channels are spanned over the acquired ones by their frequencies.
-    if (a == 0 || (channels > acquired && zeroHzAcquired)) {
+    if (!SumChannelRates(m_channels, acquired, channels, a, c)) {
         return false;
     }
     const std::uint64_t limit = std::min(kFloatBlockLimitFactor * fileSize, kU32Max);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -65,12 +66,16 @@ bool CTLXGiro::HasSplit(int n) const {
 // --- Texts -------------------------------------------------------------------------------------
 
 void CTLXGiro::BuildTexts() {
+    BuildLapTexts();
+    BuildSplitSlots();
+}
+
+void CTLXGiro::BuildLapTexts() {
     const TlxLapRecord& r = GetLapRecord();
     const auto& laps = m_test->GetLapRecords();
     const int run = r.GetRunNumber() + (laps.front().GetRunNumber() == 0 ? 1 : 0);
     const int lap = r.GetLapNumber() + (r.GetLapNumber() == 0 ? 1 : 0);
-    const std::uint32_t official = r.GetOfficialMs();
-    const std::string time = LapTimeToString(official);
+    const std::string time = LapTimeToString(r.GetOfficialMs());
     const auto& distances = m_test->GetLapDistanceTable();
     const float length = static_cast<std::size_t>(m_index) < distances.size()
                              ? distances[static_cast<std::size_t>(m_index)].length
@@ -97,21 +102,14 @@ void CTLXGiro::BuildTexts() {
     m_testLabel = m_testNameText + kJoin + m_labelWithTime;
     m_startTimeText = LapTimeToString(r.GetStartMs());
     m_labelWithStart = m_label + kDash + m_startTimeText;
+}
 
+void CTLXGiro::BuildSplitSlots() {
     // Split slots from the cumulative marks, then the last leg up to the official lap time.
+    const TlxLapRecord& r = GetLapRecord();
     m_slots = {};
     m_splitsInUse = 0;
     const std::uint32_t start = r.GetStartMs();
-    const std::uint64_t end64 = std::uint64_t{start} + r.GetDurationMs();
-    const auto at = [&](std::uint64_t t) {
-        return m_test->GetDistanceAtTime(ClampToU32(static_cast<std::int64_t>(t)));
-    };
-    const float startDistance = at(start);
-    auto name = [&](SSplitSlot& s, int w) {
-        s.name = SplitName(w + 1);
-        s.label = m_label + kDash + s.name;
-        s.testNameLabel = m_testNameText + kJoin + s.name;
-    };
     std::uint32_t previous = 0;
     int w = 0;
     for (; w < static_cast<int>(TlxLapRecord::kSplitCount); ++w) {
@@ -119,35 +117,38 @@ void CTLXGiro::BuildTexts() {
         if (mark == 0) {
             break;
         }
-        SSplitSlot& s = m_slots[static_cast<std::size_t>(w)];
-        name(s, w);
-        s.startMs = ClampToU32(std::int64_t{start} + previous);
-        s.durationMs = mark >= previous ? mark - previous : 0U;
-        const float markDistance = at(std::uint64_t{start} + mark);
-        s.cumulativeDistance = markDistance - startDistance;
-        s.splitLength = markDistance - at(std::uint64_t{start} + previous);
-        s.cumulativeTimeText = LapTimeToString(mark);
-        s.splitTimeText = LapTimeToString(s.durationMs);
-        s.cumulativeDistanceText = m_test->FormatDistanceText(s.cumulativeDistance);
-        s.splitLengthText = m_test->FormatDistanceText(s.splitLength);
+        FillSplitSlot(w, previous, mark >= previous ? mark - previous : 0U,
+                      std::uint64_t{start} + mark, LapTimeToString(mark));
         previous = mark;
-        ++m_splitsInUse;
     }
     if (w > 0) {
-        SSplitSlot& s = m_slots[static_cast<std::size_t>(w)];
-        name(s, w);
-        s.startMs = ClampToU32(std::int64_t{start} + previous);
         // A mark beyond the official lap time leaves no last leg rather than a wrapped one.
-        s.durationMs = official > previous ? official - previous : 0U;
-        const float endDistance = at(end64);
-        s.cumulativeDistance = endDistance - startDistance;
-        s.splitLength = endDistance - at(std::uint64_t{start} + previous);
-        s.cumulativeTimeText = time;
-        s.splitTimeText = LapTimeToString(s.durationMs);
-        s.cumulativeDistanceText = m_test->FormatDistanceText(s.cumulativeDistance);
-        s.splitLengthText = m_test->FormatDistanceText(s.splitLength);
-        ++m_splitsInUse;
+        const std::uint32_t official = r.GetOfficialMs();
+        FillSplitSlot(w, previous, official > previous ? official - previous : 0U,
+                      std::uint64_t{start} + r.GetDurationMs(), m_lapTimeText);
     }
+}
+
+void CTLXGiro::FillSplitSlot(int w, std::uint32_t previousMs, std::uint32_t durationMs,
+                             std::uint64_t endMs, std::string cumulativeTimeText) {
+    const std::uint32_t start = GetLapRecord().GetStartMs();
+    const auto at = [&](std::uint64_t t) {
+        return m_test->GetDistanceAtTime(ClampToU32(static_cast<std::int64_t>(t)));
+    };
+    SSplitSlot& s = m_slots[static_cast<std::size_t>(w)];
+    s.name = SplitName(w + 1);
+    s.label = m_label + kDash + s.name;
+    s.testNameLabel = m_testNameText + kJoin + s.name;
+    s.startMs = ClampToU32(std::int64_t{start} + previousMs);
+    s.durationMs = durationMs;
+    const float endDistance = at(endMs);
+    s.cumulativeDistance = endDistance - at(start);
+    s.splitLength = endDistance - at(std::uint64_t{start} + previousMs);
+    s.cumulativeTimeText = std::move(cumulativeTimeText);
+    s.splitTimeText = LapTimeToString(s.durationMs);
+    s.cumulativeDistanceText = m_test->FormatDistanceText(s.cumulativeDistance);
+    s.splitLengthText = m_test->FormatDistanceText(s.splitLength);
+    ++m_splitsInUse;
 }
 
 std::string CTLXGiro::GetLapLengthText(float& length) const {

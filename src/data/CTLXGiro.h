@@ -127,7 +127,14 @@ public:
     bool HasSegment() const;
     bool FindSegmentId(int& id) const;
 
+    // The lap's texts, then its split slots.
     void BuildTexts();
+    void BuildLapTexts();
+    void BuildSplitSlots();
+    // Slot w's name, times and distances: it starts previousMs into the lap and lasts
+    // durationMs; its distances run from the lap's start and from previousMs up to endMs.
+    void FillSplitSlot(int w, std::uint32_t previousMs, std::uint32_t durationMs,
+                       std::uint64_t endMs, std::string cumulativeTimeText);
     void BuildMapSplits();
     void FreeMapSplits();
 

@@ -25,6 +25,116 @@ bool IsCompleteKind(std::uint8_t kind) {
              (kind >= 137 && kind <= 139));
 }
 
+// Over the complete laps first, then, when none qualified, over all: each lap that beats(lap)
+// is taken in turn (beats compares with the best taken so far). False when none was taken.
+template <typename Beats, typename Take, typename Complete>
+bool TakeBestLaps(const std::vector<TlxLapRecord>& laps, Beats beats, Take take,
+                  Complete complete) {
+    const int count = static_cast<int>(laps.size());
+    bool replaced = false;
+    for (int pass = 0; pass < 2 && !replaced; ++pass) {
+        for (int i = 0; i < count; ++i) {
+            const TlxLapRecord& r = laps[static_cast<std::size_t>(i)];
+            if (beats(r) && (pass == 1 || complete(i))) {
+                take(r);
+                replaced = true;
+            }
+        }
+    }
+    return replaced;
+}
+
+// Version 500 files of the later loggers: a duration more than 100 ms away from the lap's
+// length in samples (at samplesPerS, the acquired channels' summed rates) takes the latter.
+void MatchLapDurationsToSamples(std::vector<TlxLapRecord>& laps, std::uint64_t samplesPerS) {
+    for (TlxLapRecord& r : laps) {
+        const std::uint64_t bySamples = std::uint64_t{r.GetLengthSamples()} * 1000 / samplesPerS;
+        const std::uint64_t d = r.GetDurationMs();
+        if ((bySamples > d ? bySamples - d : d - bySamples) > 100) {
+            r.SetDurationMs(static_cast<std::uint32_t>(std::min<std::uint64_t>(bySamples, kNone)));
+        }
+    }
+}
+
+// The laps shortened so that together they end with the longest channel.
+void TrimLapsToLongestChannel(std::vector<TlxLapRecord>& laps, std::uint64_t longestMs,
+                              std::uint64_t samplesPerS) {
+    std::uint64_t sum = 0;
+    for (TlxLapRecord& r : laps) {
+        sum += r.GetDurationMs();
+        if (sum > longestMs) {
+            const std::uint64_t excess =
+                std::min<std::uint64_t>(sum - longestMs, r.GetDurationMs());
+            r.SetDurationMs(static_cast<std::uint32_t>(r.GetDurationMs() - excess));
+            sum -= excess;
+            r.SetLengthSamples(static_cast<std::uint32_t>(std::min<std::uint64_t>(
+                std::uint64_t{r.GetDurationMs()} * samplesPerS / 1000, kNone)));
+        }
+    }
+}
+
+// A lap without an official time takes its duration; a lap without a duration loses flag 114.
+void FillMissingOfficialTimes(std::vector<TlxLapRecord>& laps) {
+    for (TlxLapRecord& r : laps) {
+        if (r.GetOfficialMs() == 0 || r.GetOfficialMs() == TlxLapRecord::kUnsetLapTime) {
+            r.SetOfficialMs(r.GetDurationMs());
+        }
+        if (r.GetDurationMs() == 0) {
+            r.SetFlag114(0);
+        }
+    }
+}
+
+// Each lap starts where the laps before it end; false when the laps run past what 32-bit times
+// can hold.
+bool SetLapStartTimes(std::vector<TlxLapRecord>& laps) {
+    std::uint64_t start = 0;
+    for (TlxLapRecord& r : laps) {
+        if (start > kNone) {
+            return false;
+        }
+        r.SetStartMs(static_cast<std::uint32_t>(start));
+        start += r.GetDurationMs();
+    }
+    return start <= kNone;
+}
+
+// Version 500 and 550 files whose logger kept every lap in run 1: older firmware, and some
+// loggers below identifier 311.
+bool LoggerKeptOneRun(const TlxFileHeader& header) {
+    const std::uint16_t version = header.GetVersion();
+    if (version != 500 && version != 550) {
+        return false;
+    }
+    if (header.GetFirmwareWord() < 0x200010U) {
+        return true;
+    }
+    const std::uint8_t kind = header.GetLoggerKind();
+    const unsigned id = (unsigned{header.GetLoggerIdFirst()} << 8) | header.GetLoggerIdSecond();
+    return kind == 3 || ((kind == 5 || kind == 9 || kind == 10) && id < 311);
+}
+
+// A run number lower than the one before continues after it; within a run, lap numbers rise.
+void MakeRunsAndLapsAscending(std::vector<TlxLapRecord>& laps) {
+    for (std::size_t i = 1; i < laps.size(); ++i) {
+        const std::int16_t previous = laps[i - 1].GetRunNumber();
+        const std::int16_t low = laps[i].GetRunNumber();
+        if (low < previous) {
+            const auto next = static_cast<std::int16_t>(previous + 1);
+            for (std::size_t j = i; j < laps.size() && laps[j].GetRunNumber() == low; ++j) {
+                laps[j].SetRunNumber(next);
+            }
+        }
+    }
+    for (std::size_t i = 1; i < laps.size(); ++i) {
+        TlxLapRecord& r = laps[i];
+        const TlxLapRecord& p = laps[i - 1];
+        if (r.GetRunNumber() == p.GetRunNumber() && r.GetLapNumber() <= p.GetLapNumber()) {
+            r.SetLapNumber(static_cast<std::int16_t>(p.GetLapNumber() + 1));
+        }
+    }
+}
+
 } // namespace
 
 bool CTLX::IsLapComplete(int lap) const {
@@ -167,19 +277,12 @@ void CTLX::PickBestLap() {
         m_extension.SetBestOfficialRun(r.GetRunNumber());
         m_extension.SetBestOfficialMs(r.GetOfficialMs());
     };
-    const int count = static_cast<int>(m_laps.size());
-    bool replaced = false;
-    for (int pass = 0; pass < 2 && !replaced; ++pass) {
-        for (int i = 0; i < count; ++i) {
-            const TlxLapRecord& r = m_laps[static_cast<std::size_t>(i)];
-            if (r.GetEnabled() != 0 && r.GetDurationMs() != 0 &&
-                r.GetDurationMs() < m_header.GetBestLapMs() && (pass == 1 || IsLapComplete(i))) {
-                setDuration(r);
-                replaced = true;
-            }
-        }
-    }
-    if (!replaced) {
+    const auto complete = [this](int lap) { return IsLapComplete(lap); };
+    const auto shorter = [this](const TlxLapRecord& r) {
+        return r.GetEnabled() != 0 && r.GetDurationMs() != 0 &&
+               r.GetDurationMs() < m_header.GetBestLapMs();
+    };
+    if (!TakeBestLaps(m_laps, shorter, setDuration, complete)) {
         for (const TlxLapRecord& r : m_laps) {
             if (r.GetEnabled() != 0 && r.GetDurationMs() != 0 && r.GetDurationMs() != kNone) {
                 setDuration(r);
@@ -187,18 +290,10 @@ void CTLX::PickBestLap() {
             }
         }
     }
-    replaced = false;
-    for (int pass = 0; pass < 2 && !replaced; ++pass) {
-        for (int i = 0; i < count; ++i) {
-            const TlxLapRecord& r = m_laps[static_cast<std::size_t>(i)];
-            if (r.GetEnabled() != 0 && r.GetOfficialMs() < m_extension.GetBestOfficialMs() &&
-                (pass == 1 || IsLapComplete(i))) {
-                setTime(r);
-                replaced = true;
-            }
-        }
-    }
-    if (!replaced) {
+    const auto faster = [this](const TlxLapRecord& r) {
+        return r.GetEnabled() != 0 && r.GetOfficialMs() < m_extension.GetBestOfficialMs();
+    };
+    if (!TakeBestLaps(m_laps, faster, setTime, complete)) {
         setTime(firstLap);
     }
 }
@@ -263,86 +358,25 @@ bool CTLX::NormaliseLapTable() {
     for (int n = 0; n < AcquiredInTable(); ++n) {
         s += data::FrequencyOf(m_channels[static_cast<std::size_t>(n)].GetRateCode());
     }
-    const std::uint16_t version = m_header.GetVersion();
     const std::uint8_t kind = m_header.GetLoggerKind();
     if (s >= 1) {
-        if (version == 500 && kind > 3) {
-            for (TlxLapRecord& r : m_laps) {
-                const std::uint64_t bySamples = std::uint64_t{r.GetLengthSamples()} * 1000 / s;
-                const std::uint64_t d = r.GetDurationMs();
-                if ((bySamples > d ? bySamples - d : d - bySamples) > 100) {
-                    r.SetDurationMs(
-                        static_cast<std::uint32_t>(std::min<std::uint64_t>(bySamples, kNone)));
-                }
-            }
+        if (m_header.GetVersion() == 500 && kind > 3) {
+            MatchLapDurationsToSamples(m_laps, s);
         }
         if (kind >= 3) {
-            const std::uint64_t longest = GetLongestChannelDuration();
-            std::uint64_t sum = 0;
-            for (TlxLapRecord& r : m_laps) {
-                sum += r.GetDurationMs();
-                if (sum > longest) {
-                    const std::uint64_t excess =
-                        std::min<std::uint64_t>(sum - longest, r.GetDurationMs());
-                    r.SetDurationMs(static_cast<std::uint32_t>(r.GetDurationMs() - excess));
-                    sum -= excess;
-                    r.SetLengthSamples(static_cast<std::uint32_t>(std::min<std::uint64_t>(
-                        std::uint64_t{r.GetDurationMs()} * s / 1000, kNone)));
-                }
-            }
+            TrimLapsToLongestChannel(m_laps, GetLongestChannelDuration(), s);
         }
     }
-    for (TlxLapRecord& r : m_laps) {
-        if (r.GetOfficialMs() == 0 || r.GetOfficialMs() == TlxLapRecord::kUnsetLapTime) {
-            r.SetOfficialMs(r.GetDurationMs());
-        }
-        if (r.GetDurationMs() == 0) {
-            r.SetFlag114(0);
-        }
-    }
-    std::uint64_t start = 0;
-    for (TlxLapRecord& r : m_laps) {
-        if (start > kNone) {
-            return false; // the laps run past what 32-bit times can hold
-        }
-        r.SetStartMs(static_cast<std::uint32_t>(start));
-        start += r.GetDurationMs();
-    }
-    if (start > kNone) {
+    FillMissingOfficialTimes(m_laps);
+    if (!SetLapStartTimes(m_laps)) {
         return false;
     }
-    if (version == 500 || version == 550) {
-        bool allRunOne = false;
-        if (m_header.GetFirmwareWord() >= 0x200010U) {
-            const unsigned id =
-                (unsigned{m_header.GetLoggerIdFirst()} << 8) | m_header.GetLoggerIdSecond();
-            allRunOne = kind == 3 || ((kind == 5 || kind == 9 || kind == 10) && id < 311);
-        } else {
-            allRunOne = true;
-        }
-        if (allRunOne) {
-            for (TlxLapRecord& r : m_laps) {
-                r.SetRunNumber(1);
-            }
+    if (LoggerKeptOneRun(m_header)) {
+        for (TlxLapRecord& r : m_laps) {
+            r.SetRunNumber(1);
         }
     }
-    for (std::size_t i = 1; i < m_laps.size(); ++i) {
-        const std::int16_t previous = m_laps[i - 1].GetRunNumber();
-        const std::int16_t low = m_laps[i].GetRunNumber();
-        if (low < previous) {
-            const auto next = static_cast<std::int16_t>(previous + 1);
-            for (std::size_t j = i; j < m_laps.size() && m_laps[j].GetRunNumber() == low; ++j) {
-                m_laps[j].SetRunNumber(next);
-            }
-        }
-    }
-    for (std::size_t i = 1; i < m_laps.size(); ++i) {
-        TlxLapRecord& r = m_laps[i];
-        const TlxLapRecord& p = m_laps[i - 1];
-        if (r.GetRunNumber() == p.GetRunNumber() && r.GetLapNumber() <= p.GetLapNumber()) {
-            r.SetLapNumber(static_cast<std::int16_t>(p.GetLapNumber() + 1));
-        }
-    }
+    MakeRunsAndLapsAscending(m_laps);
     PickBestLap();
     return true;
 }

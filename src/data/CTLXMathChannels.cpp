@@ -166,6 +166,38 @@ SCalculatedText DescribeCalculatedChannel(CalculatedChannelKind kind, const SCal
     return t;
 }
 
+// The first channels measuring the shaft speed (R, rpm) and the engine speed (S); -1 for none.
+void FindShaftAndEngineChannels(const std::vector<TlxChannelRecord>& records, int channels,
+                                int& shaft, int& engine) {
+    shaft = -1;
+    engine = -1;
+    for (int n = 0; n < channels; ++n) {
+        const std::int16_t code = records[static_cast<std::size_t>(n)].GetSensorCode();
+        if (shaft < 0 && code == kShaftSpeedCode) {
+            shaft = n;
+        }
+        if (engine < 0 && code == kEngineSpeedCode) {
+            engine = n;
+        }
+    }
+}
+
+// The math record of a calculated channel: its texts, inserted with the shaft's rate, over the
+// speed reference, unfiltered.
+void FillCalculatedChannelRecord(SCanaleMath& d, const SCalculatedText& text, std::int16_t rateCode,
+                                 std::int32_t function, std::int32_t position) {
+    data::SetRawFieldText(d.m_name, sizeof d.m_name, text.name);
+    platform::Utf8ToFixedField(text.unit, d.m_unit, sizeof d.m_unit, true);
+    data::SetRawFieldText(d.m_formula, sizeof d.m_formula, text.formula);
+    d.m_insert = 1;
+    d.m_overwrite = 0;
+    d.m_speedReference = 1;
+    d.m_filter = 0;
+    d.m_rateCode = rateCode;
+    d.m_sensorFunction = function;
+    d.m_sensorPosition = position;
+}
+
 } // namespace
 
 // --- Shared steps ------------------------------------------------------------------------------
@@ -431,17 +463,9 @@ void CTLX::AddCalculatedChannel(CalculatedChannelKind kind, CalculatedChannelBui
         return;
     }
     const int channels = std::min(GetChannelCount(), TableChannels());
-    int shaft = -1;  // R: shaft speed in rpm
-    int engine = -1; // S: engine speed
-    for (int n = 0; n < channels; ++n) {
-        const std::int16_t code = m_channels[static_cast<std::size_t>(n)].GetSensorCode();
-        if (shaft < 0 && code == kShaftSpeedCode) {
-            shaft = n;
-        }
-        if (engine < 0 && code == kEngineSpeedCode) {
-            engine = n;
-        }
-    }
+    int shaft = -1;
+    int engine = -1;
+    FindShaftAndEngineChannels(m_channels, channels, shaft, engine);
     const bool needsEngine = kind == Kind::Cvt || kind == Kind::Drive;
     if (shaft < 0 || (needsEngine && engine < 0) ||
         (kind == Kind::Speed && FindChannelByName("Speed") >= 0)) {
@@ -480,16 +504,8 @@ void CTLX::AddCalculatedChannel(CalculatedChannelKind kind, CalculatedChannelBui
     const SCalculatedText text = DescribeCalculatedChannel(kind, inputs, speedUnit, d);
     const char* name = text.name;
     const std::string& formula = text.formula;
-    data::SetRawFieldText(d.m_name, sizeof d.m_name, name);
-    platform::Utf8ToFixedField(text.unit, d.m_unit, sizeof d.m_unit, true);
-    data::SetRawFieldText(d.m_formula, sizeof d.m_formula, formula);
-    d.m_insert = 1;
-    d.m_overwrite = 0;
-    d.m_speedReference = 1;
-    d.m_filter = 0;
-    d.m_rateCode = static_cast<std::int16_t>(shaftRecord.GetRateCode());
-    d.m_sensorFunction = function;
-    d.m_sensorPosition = position;
+    FillCalculatedChannelRecord(d, text, static_cast<std::int16_t>(shaftRecord.GetRateCode()),
+                                function, position);
 
     int target = FindDerivedChannelNoCase(name);
     if (target >= 0) {

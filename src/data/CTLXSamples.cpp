@@ -36,6 +36,45 @@ bool IsMovingAverageCode(std::int16_t code) {
     return code == 91 || code == 92 || code == 95 || code == 96;
 }
 
+// Bits 0-4 of the filter word are a signed five-bit number of passes; bit 10 turns them off.
+// Counts outside 1..10 mean none.
+int SignedFilterPasses(std::uint16_t filterWord) {
+    if ((filterWord & TlxChannelRecord::kFilterOff) != 0) {
+        return 0;
+    }
+    int passes = filterWord & 0x1F;
+    if (passes >= 16) {
+        passes -= 32;
+    }
+    return passes < 1 || passes > 10 ? 0 : passes;
+}
+
+// How the channel's minimum, average and maximum are taken: paces and step times have rules of
+// their own.
+data::StatsRule SampleStatsRule(const TlxChannelRecord& r, std::int32_t function) {
+    if (r.GetUnitText() == "\t02071" && (function == kFunctionPace || r.GetName() == "Speed")) {
+        return data::StatsRule::Pace;
+    }
+    if (function == kFunctionStep || r.GetName() == "Step_Time") {
+        return data::StatsRule::Step;
+    }
+    return data::StatsRule::Plain;
+}
+
+// The statistics into the channel's timing, paces as minutes and seconds.
+void StoreChannelStats(const data::SChannelStats& st, data::StatsRule rule,
+                       TlxChannelTiming& timing) {
+    if (rule == data::StatsRule::Pace) {
+        timing.minimum = DecimalToSexagesimal(st.minimum, 1);
+        timing.average = DecimalToSexagesimal(st.average, 1);
+        timing.maximum = DecimalToSexagesimal(st.maximum, 1);
+    } else {
+        timing.minimum = st.minimum;
+        timing.average = st.average;
+        timing.maximum = st.maximum;
+    }
+}
+
 } // namespace
 
 bool CTLX::ConvertChannel(int n, int rawCopy) {
@@ -167,29 +206,12 @@ int CTLX::BuildChannelSamples(int n, int rawCopy) {
     TlxChannelTiming& timing = m_timing[i];
     const bool filters = GetApplyFilters();
     const std::int16_t code = r.GetSensorCode();
-    const std::uint16_t filterWord = r.GetFilterWord();
-    // Bits 0-4 of the filter word are a signed five-bit number of passes; bit 10 turns them off.
-    int passes = 0;
-    if ((filterWord & TlxChannelRecord::kFilterOff) == 0) {
-        passes = filterWord & 0x1F;
-        if (passes >= 16) {
-            passes -= 32;
-        }
-        if (passes < 1 || passes > 10) {
-            passes = 0;
-        }
-    }
+    const int passes = SignedFilterPasses(r.GetFilterWord());
     const bool invert = extra != nullptr && extra->GetInvertFlag() != 0;
     const bool ramp = filters && r.GetCategory() == kSpeedCategory;
     const bool extraPass = filters && (IsExtraFilterCode(code) || IsMovingAverageCode(code));
     const std::int32_t function = extra != nullptr ? extra->GetSensorFunction() : 0;
-    const std::string name = r.GetName();
-    data::StatsRule rule = data::StatsRule::Plain;
-    if (r.GetUnitText() == "\t02071" && (function == kFunctionPace || name == "Speed")) {
-        rule = data::StatsRule::Pace;
-    } else if (function == kFunctionStep || name == "Step_Time") {
-        rule = data::StatsRule::Step;
-    }
+    const data::StatsRule rule = SampleStatsRule(r, function);
 
     // Most channels only convert, scale and measure: one pass does all three.
     const bool compensated = code >= 3 && code <= 6 && FindColdJunctionChannel() >= 0;
@@ -207,9 +229,7 @@ int CTLX::BuildChannelSamples(int n, int rawCopy) {
             data::SChannelStats st;
             (void)data::ConvertScaleAndMeasure(*m_unitsManager, code, params, r.GetUnitField(), raw,
                                                values, r.GetGain(), r.GetOffset(), st);
-            timing.minimum = st.minimum;
-            timing.average = st.average;
-            timing.maximum = st.maximum;
+            StoreChannelStats(st, data::StatsRule::Plain, timing);
             return 1;
         }
     }
@@ -238,15 +258,6 @@ int CTLX::BuildChannelSamples(int n, int rawCopy) {
             MovingAverage(values, timing.frequencyHz / 3);
         }
     }
-    const data::SChannelStats st = data::ComputeChannelStats(values, rule);
-    if (rule == data::StatsRule::Pace) {
-        timing.minimum = DecimalToSexagesimal(st.minimum, 1);
-        timing.average = DecimalToSexagesimal(st.average, 1);
-        timing.maximum = DecimalToSexagesimal(st.maximum, 1);
-    } else {
-        timing.minimum = st.minimum;
-        timing.average = st.average;
-        timing.maximum = st.maximum;
-    }
+    StoreChannelStats(data::ComputeChannelStats(values, rule), rule, timing);
     return ok ? 1 : 0;
 }

@@ -474,6 +474,90 @@ std::int64_t SaturateToI64(double value) {
     return static_cast<std::int64_t>(value);
 }
 
+namespace {
+
+// Writes the distance table's entries after entry 0, never past its end.
+struct SDistanceWriter {
+    std::vector<float>& table;
+    std::size_t written = 0; // index of the last entry written
+
+    [[nodiscard]] bool HasRoom() const { return written + 1 < table.size(); }
+    void Put(double value) {
+        if (HasRoom()) {
+            table[++written] = static_cast<float>(value);
+        }
+    }
+};
+
+// A speed below 0.001 (or not a number) counts as floor.
+double SpeedOrFloor(float sample, double msPerSpeedUnit, double floor) {
+    const double speed = static_cast<double>(sample) * msPerSpeedUnit;
+    return speed > 0.001 ? speed : floor;
+}
+
+// One GPS speed sample a second, each spread over ten 100 ms steps; answers the distance.
+double IntegrateSecondSpeeds(const SDistanceInput& in, SDistanceWriter& out) {
+    const std::size_t s = in.samples.size();
+    const std::uint64_t p = in.periodMs;
+    double sum = 0.0;
+    for (std::size_t q = 0; q < s && out.HasRoom(); ++q) {
+        const std::uint64_t index = std::uint64_t{q} * 1000 / p;
+        if (index >= s) {
+            break;
+        }
+        const double speed = SpeedOrFloor(in.samples[index], in.msPerSpeedUnit, 0.000001);
+        for (int k = 0; k < 10; ++k) {
+            sum += speed / 10.0;
+            out.Put(sum * in.lengthUnitsPerMetre);
+        }
+    }
+    return sum;
+}
+
+// Below 10 Hz: each of the steps 100 ms apart takes the sample it falls in.
+double IntegrateSlowSpeeds(const SDistanceInput& in, std::uint64_t steps, SDistanceWriter& out) {
+    const std::size_t s = in.samples.size();
+    const std::uint64_t p = in.periodMs;
+    const double floor = in.logger41 ? 0.000001 : 0.001;
+    double sum = 0.0;
+    for (std::uint64_t q = 0; q < steps; ++q) {
+        const std::uint64_t index = std::min<std::uint64_t>(q * 100 / p, s - 1);
+        sum += SpeedOrFloor(in.samples[index], in.msPerSpeedUnit, floor) / 10.0;
+        out.Put(sum * in.lengthUnitsPerMetre);
+    }
+    return sum;
+}
+
+// From 10 Hz: every sample integrated, one entry every 100 ms, the steps after the samples
+// continued at the last entries' slope.
+double IntegrateFastSpeeds(const SDistanceInput& in, SDistanceWriter& out) {
+    const std::size_t s = in.samples.size();
+    const std::size_t every = in.frequencyHz / 10;
+    const double hz = in.frequencyHz;
+    double sum = 0.0;
+    for (std::size_t i = 1; i < s; ++i) {
+        sum += SpeedOrFloor(in.samples[i], in.msPerSpeedUnit, 0.001) / hz;
+        if (i % every == 0) {
+            out.Put(sum * in.lengthUnitsPerMetre);
+        }
+    }
+    std::vector<float>& table = out.table;
+    const std::size_t size = table.size();
+    if (size > s && out.written >= 1) {
+        for (std::size_t k = 0; k < size - s && out.HasRoom(); ++k) {
+            const float prev = table[out.written];
+            float next = prev + (prev - table[out.written - 1]);
+            if (!std::isfinite(next)) {
+                next = prev;
+            }
+            table[++out.written] = next;
+        }
+    }
+    return sum;
+}
+
+} // namespace
+
 bool BuildDistanceTableEntries(const SDistanceInput& in, std::vector<float>& table) {
     table.clear();
     const std::size_t s = in.samples.size();
@@ -490,72 +574,20 @@ bool BuildDistanceTableEntries(const SDistanceInput& in, std::vector<float>& tab
         table.clear();
         return false;
     }
-    const std::size_t size = table.size();
-    const float* v = in.samples.data();
-    const double fs = in.msPerSpeedUnit;
-    const double fd = in.lengthUnitsPerMetre;
-    double sum = 0.0;
-    std::size_t written = 0; // index of the last entry written
-    auto put = [&](double value) {
-        if (written + 1 < size) {
-            table[++written] = static_cast<float>(value);
-        }
-    };
+    SDistanceWriter out{table};
     const std::uint32_t f = in.frequencyHz;
+    double sum = 0.0;
     if (f < 10 && in.logger41 && in.logger41GpsSpeed) {
-        // One sample a second, each spread over ten 100 ms steps.
-        for (std::size_t q = 0; q < s && written + 1 < size; ++q) {
-            const std::uint64_t index = std::uint64_t{q} * 1000 / p;
-            if (index >= s) {
-                break;
-            }
-            double speed = static_cast<double>(v[index]) * fs;
-            if (!(speed > 0.001)) {
-                speed = 0.000001;
-            }
-            for (int k = 0; k < 10; ++k) {
-                sum += speed / 10.0;
-                put(sum * fd);
-            }
-        }
+        sum = IntegrateSecondSpeeds(in, out);
     } else if (f < 10) {
-        const double floor = in.logger41 ? 0.000001 : 0.001;
-        for (std::uint64_t q = 0; q < n; ++q) {
-            const std::uint64_t index = std::min<std::uint64_t>(q * 100 / p, s - 1);
-            double speed = static_cast<double>(v[index]) * fs;
-            if (!(speed > 0.001)) {
-                speed = floor;
-            }
-            sum += speed / 10.0;
-            put(sum * fd);
-        }
+        sum = IntegrateSlowSpeeds(in, n, out);
     } else {
-        const std::size_t every = f / 10;
-        const double hz = f;
-        for (std::size_t i = 1; i < s; ++i) {
-            double speed = static_cast<double>(v[i]) * fs;
-            if (!(speed > 0.001)) {
-                speed = 0.001;
-            }
-            sum += speed / hz;
-            if (i % every == 0) {
-                put(sum * fd);
-            }
-        }
-        if (size > s && written >= 1) {
-            for (std::size_t k = 0; k < size - s && written + 1 < size; ++k) {
-                const float prev = table[written];
-                float next = prev + (prev - table[written - 1]);
-                if (!std::isfinite(next)) {
-                    next = prev;
-                }
-                table[++written] = next;
-            }
-        }
+        sum = IntegrateFastSpeeds(in, out);
     }
-    const double last = sum * fd;
-    for (std::size_t j = 0; written + 1 < size; ++j) {
-        table[++written] = static_cast<float>(last + 0.001 * static_cast<double>(j));
+    // The entries left continue the last distance by a thousandth each.
+    const double last = sum * in.lengthUnitsPerMetre;
+    for (std::size_t j = 0; out.HasRoom(); ++j) {
+        table[++out.written] = static_cast<float>(last + 0.001 * static_cast<double>(j));
     }
     return true;
 }

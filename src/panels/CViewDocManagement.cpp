@@ -149,9 +149,24 @@ void CViewDocManagement::TryAttach() {
     m_segments->SetContext(document, m_profile, layout);
     m_legend->SetContext(document, m_profile, layout);
     SetColourPerLapBox();
+    FillFromDocument();
+    UpdateButtons();
     (void)SetTimer(this, kButtonsTimer, kButtonsMs);
     (void)KillTimer(this, kAttachTimer);
     m_host.RegisterPanel(DocumentPanel::Management, this);
+}
+
+void CViewDocManagement::FillFromDocument() {
+    // The document may have opened its layout and loaded tests before the attach timer first
+    // fired (a test on the command line, one handed over by a second instance): the panel shows
+    // them as those hints would have.
+    ChangeLayout();
+    if (m_document->GetTestCount() == 0)
+        return;
+    RefillTestsTab();
+    SetSliderTest();
+    AutoscaleWhenTestsLoaded();
+    RefreshTail();
 }
 
 void CViewDocManagement::UpdateButtons() {

@@ -138,6 +138,8 @@ private:
     // --- Attach and timers ---
     void OnTimer(UINT id);
     void TryAttach();
+    // What the hints of the tests and the layout the document already holds would have done.
+    void FillFromDocument();
     void UpdateButtons();
     // --- Commands ---
     bool OnCommand(unsigned id);
@@ -148,6 +150,16 @@ private:
     void OnModeTabChanged();
     void OnTestsTabChanged();
     // --- Hints ---
+    // The reactions of OnUpdate, one per group of hints; layout is the profile's current one.
+    void OnTestLapsChanged();
+    void OnLapShownOrHidden(ILayout* layout);
+    void OnSegmentsMoved(ILayout* layout);
+    void OnTestLoadedOrUnloaded();
+    void OnChannelSettingsChanged(ILayout* layout);
+    void OnChannelsRecoloured(ILayout* layout);
+    void OnPanelViewActivated();
+    // The legend, the layout, the measures list and the page again.
+    void RefillLegendAndMeasures();
     void RefreshTail();
     void RebuildSegments();
     void RefillTestsTab();

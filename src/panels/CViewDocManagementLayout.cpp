@@ -251,45 +251,28 @@ void CViewDocManagement::OnUpdate(IDocumentView* /*sender*/, ViewHint hint,
     ILayout* layout = m_profile != nullptr ? m_profile->GetCurrentLayout() : nullptr;
     switch (hint) {
     case ViewHint::CursorMoved:
+    // A zoom moves the data under the cursor, and the delta mode adds or drops the differences.
+    case ViewHint::VisibleRangeChanged:
+    case ViewHint::DeltaModeChanged:
         m_measures->RefreshValues();
         break;
     case ViewHint::TestLapsChanged:
-        (void)m_legend->Refill();
-        RebuildSegments();
-        RecalcLayout();
-        m_measures->Rebuild();
-        ShowPage();
-        m_slider->RefreshLaps(GetSelectedTest());
+        OnTestLapsChanged();
         break;
     case ViewHint::LapShown:
     case ViewHint::LapHidden:
-        SetSliderTest();
-        AutoscaleActiveWindow(layout, GetSelectedTest());
-        RefreshTail();
+        OnLapShownOrHidden(layout);
         break;
     case ViewHint::SegmentsPanned:
     case ViewHint::SegmentMoved:
-        SetSliderTest();
-        RebuildSegments();
-        AutoscaleActiveWindow(layout, GetSelectedTest());
-        (void)m_legend->Refill();
-        RecalcLayout();
-        m_measures->RefreshValues();
-        ShowPage();
+        OnSegmentsMoved(layout);
         break;
     case ViewHint::TestLoaded:
     case ViewHint::TestUnloaded:
-        RefillTestsTab();
-        SetSliderTest();
-        AutoscaleWhenTestsLoaded();
-        RefreshTail();
+        OnTestLoadedOrUnloaded();
         break;
     case ViewHint::ArrangementChanged:
-        (void)m_legend->Refill();
-        RecalcLayout();
-        m_measures->Rebuild();
-        m_measures->RefreshValues();
-        ShowPage();
+        RefillLegendAndMeasures();
         break;
     case ViewHint::PlotBaseChanged:
         m_measures->RefreshValues();
@@ -297,20 +280,11 @@ void CViewDocManagement::OnUpdate(IDocumentView* /*sender*/, ViewHint hint,
         break;
     case ViewHint::SettingsApplied:
     case ViewHint::ChannelRangeChanged:
-        RefillTestsTab();
-        AutoscaleActiveWindow(layout, GetSelectedTest());
-        RefreshTail();
+        OnChannelSettingsChanged(layout);
         break;
     case ViewHint::SegmentColoursChanged:
     case ViewHint::MathChannelsChanged:
-        RefillTestsTab();
-        AutoscaleActiveWindow(layout, GetSelectedTest());
-        (void)m_legend->Refill();
-        SetColourPerLapBox();
-        RecalcLayout();
-        m_measures->Rebuild();
-        m_measures->RefreshValues();
-        ShowPage();
+        OnChannelsRecoloured(layout);
         break;
     case ViewHint::ChannelOwnScaleChanged:
     case ViewHint::ChannelMixedPositionChanged:
@@ -325,21 +299,78 @@ void CViewDocManagement::OnUpdate(IDocumentView* /*sender*/, ViewHint hint,
         ChangeLayout();
         break;
     case ViewHint::ViewActivated:
-        RefillTestsTab();
-        SetSliderTest();
-        AutoscaleIfFirstActivation();
-        (void)m_legend->Refill();
-        RecalcLayout();
-        m_measures->Rebuild();
-        m_measures->RefreshValues();
-        ShowPage();
-        RedrawNow();
+        OnPanelViewActivated();
         break;
     default:
         // ViewHint::ChannelScaleChanged included: the panel's own colour-range change needs nothing
         // here.
         break;
     }
+}
+
+void CViewDocManagement::OnTestLapsChanged() {
+    (void)m_legend->Refill();
+    RebuildSegments();
+    RecalcLayout();
+    m_measures->Rebuild();
+    ShowPage();
+    m_slider->RefreshLaps(GetSelectedTest());
+}
+
+void CViewDocManagement::OnLapShownOrHidden(ILayout* layout) {
+    SetSliderTest();
+    AutoscaleActiveWindow(layout, GetSelectedTest());
+    RefreshTail();
+}
+
+void CViewDocManagement::OnSegmentsMoved(ILayout* layout) {
+    SetSliderTest();
+    RebuildSegments();
+    AutoscaleActiveWindow(layout, GetSelectedTest());
+    (void)m_legend->Refill();
+    RecalcLayout();
+    m_measures->RefreshValues();
+    ShowPage();
+}
+
+void CViewDocManagement::OnTestLoadedOrUnloaded() {
+    RefillTestsTab();
+    SetSliderTest();
+    AutoscaleWhenTestsLoaded();
+    RefreshTail();
+}
+
+void CViewDocManagement::OnChannelSettingsChanged(ILayout* layout) {
+    RefillTestsTab();
+    AutoscaleActiveWindow(layout, GetSelectedTest());
+    RefreshTail();
+}
+
+void CViewDocManagement::OnChannelsRecoloured(ILayout* layout) {
+    RefillTestsTab();
+    AutoscaleActiveWindow(layout, GetSelectedTest());
+    (void)m_legend->Refill();
+    SetColourPerLapBox();
+    RecalcLayout();
+    m_measures->Rebuild();
+    m_measures->RefreshValues();
+    ShowPage();
+}
+
+void CViewDocManagement::OnPanelViewActivated() {
+    RefillTestsTab();
+    SetSliderTest();
+    AutoscaleIfFirstActivation();
+    RefillLegendAndMeasures();
+    RedrawNow();
+}
+
+void CViewDocManagement::RefillLegendAndMeasures() {
+    (void)m_legend->Refill();
+    RecalcLayout();
+    m_measures->Rebuild();
+    m_measures->RefreshValues();
+    ShowPage();
 }
 
 // --- Window events ----------------------------------------------------------------------------

@@ -89,6 +89,10 @@ void CViewFormStoriaProve::TryAttach() {
     document->AddView(this);
     m_joined = document;
     m_document = document;
+    // Tests loaded before the attach timer first fired (a test on the command line, one handed
+    // over by a second instance) show as their load's hint would have shown them.
+    if (document->GetTestCount() > 0)
+        OnTestsChanged();
     (void)KillTimer(this, kAttachTimer);
     m_host.RegisterPanel(DocumentPanel::TestHistory, this);
 }

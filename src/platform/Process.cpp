@@ -100,6 +100,79 @@ int WaitFor(pid_t pid, int options, bool& done) {
     return done ? ExitCodeOf(status) : -1;
 }
 
+// The time left until a deadline set at construction; none for a negative timeout.
+class CProcessDeadline {
+public:
+    explicit CProcessDeadline(int timeoutMs)
+        : m_timeoutMs(timeoutMs),
+          m_deadline(Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs)) {}
+    [[nodiscard]] bool Unlimited() const { return m_timeoutMs < 0; }
+    // Milliseconds left (0 once passed); -1 without a deadline.
+    [[nodiscard]] int RemainingMs() const {
+        if (Unlimited()) {
+            return -1;
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(m_deadline - Clock::now());
+        return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    int m_timeoutMs;
+    Clock::time_point m_deadline;
+};
+
+// The child's output until it closes its end, into result.output; result.timedOut when the
+// deadline passed first.
+void ReadChildOutput(int fd, const CProcessDeadline& deadline, ProcessResult& result) {
+    char buffer[4096];
+    while (true) {
+        pollfd pfd{fd, POLLIN, 0};
+        const int ready = ::poll(&pfd, 1, deadline.RemainingMs());
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready <= 0) {
+            result.timedOut = ready == 0;
+            break;
+        }
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        result.output.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+// The child's exit code once it ends before the deadline (result.timedOut when not); a child
+// still running then is killed with its process group.
+void WaitForChildOrKill(pid_t pid, const CProcessDeadline& deadline, ProcessResult& result) {
+    bool done = false;
+    if (!result.timedOut) {
+        if (deadline.Unlimited()) {
+            result.exitCode = WaitFor(pid, 0, done);
+        } else {
+            while (!done) {
+                result.exitCode = WaitFor(pid, WNOHANG, done);
+                if (done || deadline.RemainingMs() == 0) {
+                    break;
+                }
+                ::usleep(2000);
+            }
+            result.timedOut = !done;
+        }
+    }
+    if (!done) {
+        ::kill(-pid, SIGKILL);
+        ::kill(pid, SIGKILL);
+        result.exitCode = WaitFor(pid, 0, done);
+    }
+}
+
 } // namespace
 
 std::string FindExecutable(const std::string& name) {
@@ -160,61 +233,12 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, int timeoutMs, bo
     result.started = ExecSucceeded(errorPipe[0]);
     CloseFd(errorPipe[0]);
 
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
-    auto remainingMs = [&]() -> int {
-        if (timeoutMs < 0) {
-            return -1;
-        }
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-    };
-
+    const CProcessDeadline deadline(timeoutMs);
     if (outPipe[0] >= 0) {
-        char buffer[4096];
-        while (true) {
-            pollfd pfd{outPipe[0], POLLIN, 0};
-            const int ready = ::poll(&pfd, 1, remainingMs());
-            if (ready < 0 && errno == EINTR) {
-                continue;
-            }
-            if (ready <= 0) {
-                result.timedOut = ready == 0;
-                break;
-            }
-            const ssize_t n = ::read(outPipe[0], buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n <= 0) {
-                break;
-            }
-            result.output.append(buffer, static_cast<std::size_t>(n));
-        }
+        ReadChildOutput(outPipe[0], deadline, result);
         CloseFd(outPipe[0]);
     }
-
-    bool done = false;
-    if (!result.timedOut) {
-        if (timeoutMs < 0) {
-            result.exitCode = WaitFor(pid, 0, done);
-        } else {
-            while (!done) {
-                result.exitCode = WaitFor(pid, WNOHANG, done);
-                if (done || remainingMs() == 0) {
-                    break;
-                }
-                ::usleep(2000);
-            }
-            result.timedOut = !done;
-        }
-    }
-    if (!done) {
-        ::kill(-pid, SIGKILL);
-        ::kill(pid, SIGKILL);
-        result.exitCode = WaitFor(pid, 0, done);
-    }
+    WaitForChildOrKill(pid, deadline, result);
     return result;
 }
 

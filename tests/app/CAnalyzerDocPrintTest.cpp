@@ -15,12 +15,17 @@
 #include "profile/IMisura.h"
 #include "profile/IProfile.h"
 #include "profile/ISalvaDati.h"
+#include "platform/ProgramFolder.h"
 #include "support/HandBuiltTest.h"
+#include "support/TempDir.h"
+#include "support/TrackMapFile.h"
+#include "trackmap/CVEKGestioneMappa.h"
 #include "support/app/DocumentHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,12 +116,43 @@ TEST_F(DocPrint, ColoursTeamLogoAndMapLinesComeFromTheLayoutTheTeamPageAndTheUni
     EXPECT_EQ(print.m_mapHeaderLines[1], "Length:  0 meter");
     EXPECT_EQ(print.m_mapHeaderLines[2].rfind("File:  ", 0), 0U);
     EXPECT_EQ(print.m_mapHeaderLines[3], "Created on:  ");
-    EXPECT_EQ(print.m_mapHeaderLines[4].rfind("[lap / laptime]:  ", 0), 0U);
+    EXPECT_EQ(print.m_mapHeaderLines[4], "[lap / laptime]:  ");
 
     h.app.GetUnitPreferences()->SetImperial(1);
     doc->FillPrintTestInfo(doc->GetPrintHelper(), nullptr, nullptr, nullptr);
     EXPECT_EQ(doc->GetPrintHelper().m_mapHeaderLines[1], "Length:  0 feet");
     EXPECT_EQ(doc->GetPrintHelper().m_mapHeaderLines.size(), 5U);
+}
+
+TEST_F(DocPrint, TheMapLinesShowTheLoadedMapsLengthCreationAndLap) {
+    (void)h.LoadTest("Alpha", "a.tlx");
+    testsupport::MapFile file;
+    file.points.assign(1234, {0.0F, 0.0F});
+    file.points[600] = {10000.0F, 3000.0F};
+    file.pointCount = 1234;
+    file.segments = {{0, 600, 0}, {600, 1232, 1}};
+    file.testName = "Qualifying";
+    file.lapLabel = "L7 - 01.02.345";
+    std::filesystem::create_directories(platform::ProgramFolder() + "/TRACKS");
+    testsupport::WriteBytes(platform::ProgramFolder() + "/TRACKS/Ring.mp", file.Bytes());
+    ASSERT_EQ(doc->LoadTrackMap("Ring.mp"), 1);
+    const CRect page(0, 0, 7500, 6000);
+    const std::vector<std::string> metric =
+        doc->PreparePrintHeader(page, nullptr, nullptr, nullptr).m_mapHeaderLines;
+    EXPECT_EQ(metric, (std::vector<std::string>{"Map:  Ring.mp", "Length:  1234 meter",
+                                                "File:  Ring", "Created on:  Qualifying",
+                                                "[lap / laptime]:  L7 - 01.02.345"}));
+    // 1234 m are 4048.6 feet: the whole feet.
+    h.app.GetUnitPreferences()->SetImperial(1);
+    doc->FillPrintTestInfo(doc->GetPrintHelper(), nullptr, nullptr, nullptr);
+    EXPECT_EQ(doc->GetPrintHelper().m_mapHeaderLines[1], "Length:  4048 feet");
+
+    // Without a map the length is 0 and the texts are empty, whatever the record still holds.
+    doc->GetMapManager().ClearMap();
+    doc->FillPrintTestInfo(doc->GetPrintHelper(), nullptr, nullptr, nullptr);
+    EXPECT_EQ(doc->GetPrintHelper().m_mapHeaderLines[1], "Length:  0 feet");
+    EXPECT_EQ(doc->GetPrintHelper().m_mapHeaderLines[3], "Created on:  ");
+    EXPECT_EQ(doc->GetPrintHelper().m_mapHeaderLines[4], "[lap / laptime]:  ");
 }
 
 TEST_F(DocPrint, TheTestListIsTheGivenTestOrTheLoadedTestsTheViewShows) {

@@ -6,6 +6,7 @@
 
 #include "channels/CUnitPreferences.h"
 #include "data/CTLX.h"
+#include "data/CTLXMisura.h"
 #include "data/CTLXTratto.h"
 #include "data/CTLXTrattoList.h"
 #include "data/PlotState.h"
@@ -303,6 +304,65 @@ TEST_F(DocSegments, DeltaModeStartsAtTheNextMoveAndTheNextZoomOnlyEndsIt) {
     EXPECT_FLOAT_EQ(Seg(0).GetZoomEnd() - Seg(0).GetZoomStart(), 0.5F);
     EXPECT_TRUE(doc->IsZoomed());
     EXPECT_EQ(*doc->GetZoomModeFlag(), 0);
+}
+
+// The click that starts delta mode is its own reference: every channel reads no difference, and
+// the readout already has its "( )" parts; a click where the cursor stands starts it as well.
+TEST_F(DocSegments, TheClickThatStartsDeltaModeIsItsOwnReference) {
+    for (const float at : {0.5F, 0.1F}) {
+        SCOPED_TRACE(at);
+        doc->GetPlotState().ShownSegments.clear();
+        doc->GetPlotState().CursorAnimationFlag = 0;
+        Show({0});
+        doc->SetCursorFraction(0.1F);
+        ASSERT_NE(Seg(0).GetMisura(0), nullptr);
+        doc->OnToggleDelta();
+        log.hints.clear();
+        doc->SetCursorFraction(at);
+        EXPECT_EQ(doc->GetPlotState().CursorAnimationFlag, 1);
+        EXPECT_EQ(log.Numbers(), (std::vector<int>{1, 7, 5}));
+        // Lap 0 over the common 90 s: "Level" reads 1 everywhere.
+        EXPECT_FLOAT_EQ(Seg(0).GetMisura(0)->GetCurrentValue(), 1.0F);
+        EXPECT_FLOAT_EQ(Seg(0).GetMisura(0)->GetDifference(), 0.0F);
+        ASSERT_FALSE(log.hints.empty());
+        EXPECT_EQ(log.hints.front().readout, at == 0.5F
+                                                 ? "time 45.000 (0.000) [s]   dist 4500.0 (0.000) m"
+                                                 : "time 9.000 (0.000) [s]   dist 900.0 (0.000) m");
+    }
+}
+
+// A change of the channels (the test channels' Apply, the math channels' OK) gives the views the
+// values at the cursor with its hint, not the old ones or those of copies just made.
+TEST_F(DocSegments, ChannelChangesHandTheViewsTheValuesAtTheCursor) {
+    class ValueAtHint : public IDocumentView {
+    public:
+        explicit ValueAtHint(CAnalyzerDoc& d) : doc(d) {}
+        void OnUpdate(IDocumentView*, ViewHint hint, const HintPayload&) override {
+            if (hint == watched && doc.GetSegment(0) != nullptr) {
+                seen.push_back(doc.GetSegment(0)->GetMisura(0)->GetCurrentValue());
+            }
+        }
+        CAnalyzerDoc& doc;
+        ViewHint watched = ViewHint::Redraw;
+        std::vector<float> seen;
+    };
+    for (const ViewHint hint : {ViewHint::SettingsApplied, ViewHint::MathChannelsChanged}) {
+        SCOPED_TRACE(static_cast<int>(hint));
+        doc->GetPlotState().ShownSegments.clear();
+        Show({0});
+        doc->SetCursorFraction(0.0F);
+        doc->SetCursorFraction(0.5F);
+        ASSERT_FLOAT_EQ(Seg(0).GetMisura(0)->GetCurrentValue(), 1.0F);
+        // The channels made anew, as a changed channel or a new math set makes them.
+        Seg(0).RebuildChannels(true);
+        ValueAtHint view(*doc);
+        view.watched = hint;
+        doc->AddView(&view);
+        doc->SendViewHint(nullptr, hint, {});
+        doc->RemoveView(&view);
+        // "Level" reads 1 everywhere.
+        EXPECT_EQ(view.seen, (std::vector<float>{1.0F}));
+    }
 }
 
 TEST_F(DocSegments, ZoomOutWithAWholeLapShownDoesNothing) {

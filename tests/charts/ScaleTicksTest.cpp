@@ -103,6 +103,49 @@ TEST(ScaleTicks, TicksNearZeroAndTheEndsAreExactlyThoseValues) {
     EXPECT_EQ(base::FormatValue("%0.1f", fine->Major(3)), "10000000.3");
 }
 
+// Ends that single precision cannot hold: the first tick snaps to the end, the later ticks count
+// from the unsnapped first, so a tick on a whole number is that number and takes "%.0f" as the
+// scale's labels do.
+TEST(ScaleTicks, LaterTicksCarryNoErrorOfAnEndThatIsNotRepresentable) {
+    struct Case {
+        float a, b;
+        int n;
+        std::vector<std::string> labels; // "%.0f" where integral, else "%.2f"
+    };
+    const Case cases[] = {
+        // p 0.1, 2.3 > 1.4: step 0.2; first -0.6 is the float end
+        {-0.6f,
+         1.7f,
+         7,
+         {"-0.60", "-0.40", "-0.20", "0", "0.20", "0.40", "0.60", "0.80", "1", "1.20", "1.40",
+          "1.60"}},
+        // p 0.1, 2.5 > 1.4: step 0.2; the first tick is the float end -0.2, the sum of -0.2 and
+        // 6 x 0.2 in double would be just above 1
+        {-0.2f,
+         2.3f,
+         7,
+         {"-0.20", "0", "0.20", "0.40", "0.60", "0.80", "1", "1.20", "1.40", "1.60", "1.80", "2",
+          "2.20"}},
+        // step 0.2 from ceil(-7.5) x 0.2 = -1.4, an end that snaps nowhere
+        {-1.5f,
+         1.7f,
+         7,
+         {"-1.40", "-1.20", "-1", "-0.80", "-0.60", "-0.40", "-0.20", "0", "0.20", "0.40", "0.60",
+          "0.80", "1", "1.20", "1.40", "1.60"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << ".." << c.b << " n " << c.n);
+        const auto t = ComputeTicks(c.a, c.b, c.n);
+        ASSERT_TRUE(t.has_value());
+        std::vector<std::string> labels;
+        for (int k = 0; k < t->majorCount; ++k) {
+            const double v = t->Major(k);
+            labels.push_back(base::FormatValue(v == std::floor(v) ? "%.0f" : "%.2f", v));
+        }
+        EXPECT_EQ(labels, c.labels);
+    }
+}
+
 TEST(ScaleTicks, MinorTicksAreQuarterStepsBeforeTheFirstAndAfterEveryMajor) {
     const auto t = ComputeTicks(-3.7f, 12.2f, 7);
     ASSERT_TRUE(t.has_value());

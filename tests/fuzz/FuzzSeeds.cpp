@@ -21,6 +21,8 @@
 #include "support/TempDir.h"
 #include "support/TlxFixture.h"
 #include "support/TrackMapFile.h"
+#include "support/TrackShape.h"
+#include "trackmap/CVEKGestioneMappa.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -315,6 +317,31 @@ void TrackMapSeeds(const std::filesystem::path& folder) {
     Save(folder, "short.mp", f.Bytes());
     f.cutAt = 120;
     Save(folder, "cut.mp", f.Bytes());
+
+    // A map the program computes: a stadium's lap written by the map computer itself.
+    testsupport::TrackShapeOptions o;
+    o.pieces = {testsupport::StraightPiece(100), testsupport::LeftArc(30, 180),
+                testsupport::StraightPiece(100), testsupport::LeftArc(30, 180)};
+    const testsupport::TrackShapeTest shape = testsupport::MakeTrackShapeTest(o);
+    const testsupport::TempDir files;
+    const std::string path = files.File("stadium.tlx");
+    testsupport::SaveTlx(testsupport::WriteTlx(shape.fixture), path);
+    CUnitPreferences prefs;
+    CUnitsManager units;
+    units.Init(nullptr, &prefs);
+    CTLX test(nullptr, nullptr, &units, nullptr, 1);
+    int error = 0;
+    CVEKGestioneMappa map(nullptr, nullptr, 0);
+    map.CornerFactor = 1.0F;
+    map.ThresholdFactor = 0.1F;
+    map.SetMapAlgorithm(CVEKGestioneMappa::kAlgorithmLateral);
+    if (test.Open(path, 1, 0, 0, error) != 1 ||
+        map.BuildMapFromLap(&test, 0, shape.speedChannel, shape.lateralChannel, shape.yawChannel) !=
+            1 ||
+        map.WriteMapFile((folder / "computed.mp").string()) != 1) {
+        std::fprintf(stderr, "fuzz_seeds: the computed map could not be made\n");
+        std::exit(1);
+    }
 }
 
 // Language files with tables, escaped line breaks and texts longer than a caller's buffer,

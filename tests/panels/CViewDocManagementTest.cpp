@@ -569,8 +569,10 @@ TEST_F(ManagementTest, RendersTheMeasuresPageWithTheColourScale) {
     ICanale3D& colour = Colouring(gps, "Rpm", 5);
     (void)colour.SetMin(40.0F);
     (void)colour.SetMax(160.0F);
-    Shown("A", {"Rpm", "Water"}, {0, 1});
+    // Attached before the test loads: a panel attached to a document that holds tests fills
+    // itself at once, and the load's autoscale would then meet a laid-out scale.
     Attached(320, 600);
+    Shown("A", {"Rpm", "Water"}, {0, 1});
     Hint(ViewHint::TestLoaded);
     panel->show();
     (void)QTest::qWaitForWindowExposed(panel.get());

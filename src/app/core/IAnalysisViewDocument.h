@@ -52,6 +52,8 @@ public:
     [[nodiscard]] virtual const data::SPlotState& GetPlotState() const = 0;
     // The views read the zoom-mode flag through this address for the document's life.
     [[nodiscard]] virtual const std::uint8_t* GetZoomModeFlag() const = 0;
+    // Whether a zoom narrowed the shown window.
+    [[nodiscard]] virtual bool IsZoomed() const = 0;
     virtual void GetCursorInfo(SCursorInfo& info) const = 0;
 
     // --- Delta curves ----------------------------------------------------------------------------

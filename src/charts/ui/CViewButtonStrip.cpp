@@ -38,8 +38,13 @@ void CViewButtonStrip::MakeButtons() {
         }
         XButton_RQB* button = strip.button;
         CViewBase* view = &m_view;
-        QObject::connect(button, &QPushButton::clicked, view,
-                         [view, button, id] { (void)SendCommand(view, id, BN_CLICKED, button); });
+        const bool focus = m_layout.focusAfterClick;
+        QObject::connect(button, &QPushButton::clicked, view, [view, button, id, focus] {
+            (void)SendCommand(view, id, BN_CLICKED, button);
+            if (focus) {
+                view->setFocus();
+            }
+        });
         button->show();
     }
 }

@@ -58,8 +58,9 @@ constexpr charts::SStripButtonRow kStripRows[CView_MisIstogramma::kButtonCount] 
     {CView_MisIstogramma::kTiledButton, 481, cmd::kTiledGraphs, cmd::kTiledGraphs,
      StripGroup::Arrangement},
 };
-// The strip, its gap and the square Settings button at the right edge.
-constexpr charts::SStripLayout kStripLayout{4, 4, charts::SettingsButtonWidth::OneButton};
+// The strip, its gap and the square Settings button at the right edge; the cursor keys keep
+// working after a click on the strip.
+constexpr charts::SStripLayout kStripLayout{4, 4, charts::SettingsButtonWidth::OneButton, true};
 
 // The context menu (menu 240 "Istovw").
 const std::vector<SMenuEntry>& ContextMenuEntries() {
@@ -166,11 +167,6 @@ void CView_MisIstogramma::OnInitialUpdate() {
     m_strip.AddTooltips(m_settingsButton.button, true);
 }
 
-void CView_MisIstogramma::OnArrangementButton(int id) {
-    CViewBase::OnArrangementButton(id);
-    setFocus();
-}
-
 void CView_MisIstogramma::RunArrangementOfSettings() {
     if (m_pSettings != nullptr) {
         RunStoredArrangement(m_pSettings->GetArrangement());
@@ -270,13 +266,18 @@ void CView_MisIstogramma::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) {
         OnRButtonDown(PointOf(*event));
     } else if (event->button() == Qt::LeftButton) {
-        (void)ShowClassReadout(PointOf(*event));
+        m_classClicked = ShowClassReadout(PointOf(*event));
     }
     event->accept();
 }
 
 void CView_MisIstogramma::mouseReleaseEvent(QMouseEvent* event) {
     m_strip.GetToolTip().RelayEvent(event);
+    if (event->button() == Qt::LeftButton && m_classClicked) {
+        // The class clicked is read out at the click, not when the mouse next moves.
+        m_classClicked = false;
+        m_strip.GetToolTip().Popup(this, PointOf(*event));
+    }
     event->accept();
 }
 

@@ -147,7 +147,6 @@ private:
     struct SPaint;
 
     // Strip and input.
-    void OnArrangementButton(int id) override;
     void RunArrangementOfSettings();
     void Invalidate();
     void OnRButtonDown(CPoint point);
@@ -218,6 +217,9 @@ private:
     int m_overlapOffset = kOverlapOffset;
     std::vector<int> m_perPlot;
     int m_plotCount = 0;
+    // The class read-out set at the press, shown at the release (a tip shown before the release
+    // goes with it).
+    bool m_classClicked = false;
 
     int m_arrangement = 0;
     int m_pageCountH = 0;

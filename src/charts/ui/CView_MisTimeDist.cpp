@@ -227,6 +227,21 @@ void CView_MisTimeDist::RefreshControls() {
     RefreshToggleStates();
 }
 
+void CView_MisTimeDist::RefreshZoomButtons() {
+    // A zoom made by the wheel, the keys or the menu is undone from the strip as from the menu,
+    // and a zoom that ended the zoom mode lets it be enabled again.
+    const IAnalysisViewDocument* document = GetViewDocument();
+    if (document == nullptr || GetButton(kZoomOneLapButton) == nullptr) {
+        return;
+    }
+    if (document->IsZoomed()) {
+        GetButton(kZoomOneLapButton)->setEnabled(true);
+    }
+    if (*document->GetZoomModeFlag() == 0) {
+        GetButton(kZoomEnableButton)->setEnabled(true);
+    }
+}
+
 void CView_MisTimeDist::RefreshToggleStates() {
     const IAnalysisViewDocument* document = GetViewDocument();
     if (document == nullptr || GetButton(kTimeDistanceButton) == nullptr) {
@@ -249,6 +264,10 @@ void CView_MisTimeDist::OnInitialUpdate() {
         (void)m_tabs->SetCurSel(0);
         m_currentTab = 0;
     }
+    TakeCursorInfo();
+}
+
+void CView_MisTimeDist::TakeCursorInfo() {
     if (const IAnalysisViewDocument* document = GetViewDocument()) {
         SCursorInfo info;
         document->GetCursorInfo(info);
@@ -284,14 +303,8 @@ void CView_MisTimeDist::OnTestsChanged(ViewHint hint, const HintPayload& payload
             }
             return;
         }
-    } else if (m_tabs != nullptr) {
-        (void)m_tabs->SetCurSel(0);
-        // The chart follows the tab it is shown under.
-        if (m_currentTab != 0) {
-            m_currentTab = 0;
-            RebuildChartSet();
-        }
     }
+    // A test loaded is shown on its own tab, which the tabs' update selected and rebuilt for.
     RefreshControls();
     Invalidate();
 }
@@ -311,6 +324,8 @@ void CView_MisTimeDist::OnUpdate(IDocumentView* /*sender*/, ViewHint hint,
         if (end != nullptr) {
             m_plotSet.m_fRangeEnd = *end;
         }
+        // The readout drops or gains its "( )" parts with the mode, not at the next move.
+        TakeCursorInfo();
         Invalidate();
         return;
     }
@@ -338,6 +353,14 @@ void CView_MisTimeDist::OnUpdate(IDocumentView* /*sender*/, ViewHint hint,
     case ViewHint::TestLoaded:
     case ViewHint::TestUnloaded:
         OnTestsChanged(hint, payload);
+        return;
+    case ViewHint::VisibleRangeChanged:
+        // A zoom hands the cursor of the new window: line, marks and readout name one point.
+        if (const SCursorInfo* info = PayloadOf<SCursorInfo>(payload)) {
+            OnCursorMoved(*info, false);
+        }
+        RefreshZoomButtons();
+        Invalidate();
         return;
     default:
         break;

@@ -70,6 +70,8 @@ public:
     void DrawChart(CDC& dc);
     // The push states of 1015 (time mode) and 1016 (snap on).
     void RefreshToggleStates();
+    // 1020 enabled while the chart is zoomed, 1017 while the zoom mode is off.
+    void RefreshZoomButtons();
 
     // --- CViewBase ---------------------------------------------------------------------------
     void AddTestPages(const std::vector<ITestPagesHost*>& hosts) override;
@@ -121,6 +123,8 @@ private:
     void Invalidate();
     // Hints.
     void OnCursorMoved(const SCursorInfo& info, bool redraw);
+    // The document's current cursor information into the chart set, without a redraw.
+    void TakeCursorInfo();
     void OnPlotCursorShape(int cursorId);
     void OnTestsChanged(ViewHint hint, const HintPayload& payload);
     // Strip buttons.

@@ -159,6 +159,69 @@ QRect ToQRect(const CRect& r) {
     return QRect(r.left, r.top, r.Width(), r.Height());
 }
 
+// Bresenham's walk of a line over the steps whose pixel lies within the clip's bounds along its
+// major axis, with its state at the first of them: minor offset, error term, pixel.
+struct SRasterWalk {
+    long long adx = 0;
+    long long ady = 0;
+    long long sx = 1;
+    long long sy = 1;
+    bool xMajor = true;
+    long long minor = 0;
+    long long first = 0; // the steps walked, first..last
+    long long last = -1;
+    long long x = 0;
+    long long y = 0;
+    long long err = 0;
+};
+
+// False when no step of the line lies within bounds along its major axis.
+bool StartRasterWalk(QPoint from, QPoint to, const QRect& bounds, SRasterWalk& w) {
+    const long long dx = static_cast<long long>(to.x()) - from.x();
+    const long long dy = static_cast<long long>(to.y()) - from.y();
+    w.adx = dx < 0 ? -dx : dx;
+    w.ady = dy < 0 ? -dy : dy;
+    w.sx = dx < 0 ? -1 : 1;
+    w.sy = dy < 0 ? -1 : 1;
+    w.xMajor = w.adx >= w.ady;
+    const long long major = w.xMajor ? w.adx : w.ady;
+    w.minor = w.xMajor ? w.ady : w.adx;
+    const long long start = w.xMajor ? from.x() : from.y();
+    const long long lo = w.xMajor ? bounds.left() : bounds.top();
+    const long long hi = w.xMajor ? bounds.right() : bounds.bottom();
+    const long long sMajor = w.xMajor ? w.sx : w.sy;
+    w.first = std::max(0LL, sMajor > 0 ? lo - start : start - hi);
+    w.last = std::min(major - 1, sMajor > 0 ? hi - start : start - lo);
+    if (w.first > w.last)
+        return false;
+    const long long k = CeilDiv(2 * w.minor * w.first - major, 2 * major);
+    w.err = 2 * w.minor * w.first - 2 * major * k;
+    w.x = from.x() + (w.xMajor ? w.sx * w.first : w.sx * k);
+    w.y = from.y() + (w.xMajor ? w.sy * k : w.sy * w.first);
+    return true;
+}
+
+// A solid line wholly inside: the same walk, writing through a pointer (the plot views draw many
+// short lines of this kind).
+void WalkSolidLineInside(const SRasterWalk& w, std::uint32_t* bits, long long stride,
+                         std::uint32_t pen) {
+    std::uint32_t* p = bits + w.y * stride + w.x;
+    const long long stepMajor = w.xMajor ? w.sx : w.sy * stride;
+    const long long stepMinor = w.xMajor ? w.sy * stride : w.sx;
+    const long long twiceMinor = 2 * w.minor;
+    const long long majorDelta = w.xMajor ? w.adx : w.ady;
+    long long err = w.err;
+    for (long long i = w.first; i <= w.last; ++i) {
+        *p = pen;
+        p += stepMajor;
+        err += twiceMinor;
+        if (err > majorDelta) {
+            p += stepMinor;
+            err -= 2 * majorDelta;
+        }
+    }
+}
+
 } // namespace
 
 // --- Painter and pixels ------------------------------------------------------------------------
@@ -295,56 +358,23 @@ void CDC::WalkRasterLine(QPoint from, QPoint to, int counter, bool inside) {
     const bool opaqueGaps = m_s.bkMode == OPAQUE;
     const bool copy =
         rop == R2_COPYPEN || rop == R2_BLACK || rop == R2_WHITE || rop == R2_NOTCOPYPEN;
-    const long long dx = static_cast<long long>(to.x()) - from.x();
-    const long long dy = static_cast<long long>(to.y()) - from.y();
-    const long long adx = dx < 0 ? -dx : dx;
-    const long long ady = dy < 0 ? -dy : dy;
-    const long long sx = dx < 0 ? -1 : 1;
-    const long long sy = dy < 0 ? -1 : 1;
-    const bool xMajor = adx >= ady;
-    const long long major = xMajor ? adx : ady;
-    const long long minor = xMajor ? ady : adx;
-
-    // Only the steps whose pixel lies within the clip's bounds along the major axis are walked,
-    // from Bresenham's state after the first of them: minor offset k, error term err.
-    const long long start = xMajor ? from.x() : from.y();
-    const long long lo = xMajor ? m_clipBounds.left() : m_clipBounds.top();
-    const long long hi = xMajor ? m_clipBounds.right() : m_clipBounds.bottom();
-    const long long sMajor = xMajor ? sx : sy;
-    const long long first = std::max(0LL, sMajor > 0 ? lo - start : start - hi);
-    const long long last = std::min(major - 1, sMajor > 0 ? hi - start : start - lo);
-    if (first > last)
+    SRasterWalk w;
+    if (!StartRasterWalk(from, to, m_clipBounds, w))
         return;
-    const long long k = CeilDiv(2 * minor * first - major, 2 * major);
-    long long err = 2 * minor * first - 2 * major * k;
-    long long x = from.x() + (xMajor ? sx * first : sx * k);
-    long long y = from.y() + (xMajor ? sy * k : sy * first);
-    counter = static_cast<int>((counter + first) % kStyleCycle);
+    counter = static_cast<int>((counter + w.first) % kStyleCycle);
 
-    if (minor == 0 && dash == nullptr && copy && (inside || m_clipIsRect)) {
-        FillAxisRun(x, y, last - first + 1, xMajor, xMajor ? sx : sy, pen, inside);
+    if (w.minor == 0 && dash == nullptr && copy && (inside || m_clipIsRect)) {
+        FillAxisRun(w.x, w.y, w.last - w.first + 1, w.xMajor, w.xMajor ? w.sx : w.sy, pen, inside);
         return;
     }
     if (dash == nullptr && copy && inside) {
-        // A solid line wholly inside: the same walk, writing through a pointer (the plot
-        // views draw many short lines of this kind).
-        std::uint32_t* p = m_bits + y * m_stride + x;
-        const long long stepMajor = xMajor ? sx : sy * m_stride;
-        const long long stepMinor = xMajor ? sy * m_stride : sx;
-        const long long twiceMinor = 2 * (xMajor ? ady : adx);
-        const long long majorDelta = xMajor ? adx : ady;
-        for (long long i = first; i <= last; ++i) {
-            *p = pen;
-            p += stepMajor;
-            err += twiceMinor;
-            if (err > majorDelta) {
-                p += stepMinor;
-                err -= 2 * majorDelta;
-            }
-        }
+        WalkSolidLineInside(w, m_bits, m_stride, pen);
         return;
     }
-    for (long long i = first; i <= last; ++i) {
+    long long x = w.x;
+    long long y = w.y;
+    long long err = w.err;
+    for (long long i = w.first; i <= w.last; ++i) {
         std::uint32_t colour = pen;
         bool draw = true;
         if (dash != nullptr) {
@@ -361,19 +391,19 @@ void CDC::WalkRasterLine(QPoint from, QPoint to, int counter, bool inside) {
             std::uint32_t& d = m_bits[py * m_stride + px];
             d = copy ? colour : ApplyRop2(rop, colour, d);
         }
-        if (xMajor) {
-            x += sx;
-            err += 2 * ady;
-            if (err > adx) {
-                y += sy;
-                err -= 2 * adx;
+        if (w.xMajor) {
+            x += w.sx;
+            err += 2 * w.ady;
+            if (err > w.adx) {
+                y += w.sy;
+                err -= 2 * w.adx;
             }
         } else {
-            y += sy;
-            err += 2 * adx;
-            if (err > ady) {
-                x += sx;
-                err -= 2 * ady;
+            y += w.sy;
+            err += 2 * w.adx;
+            if (err > w.ady) {
+                x += w.sx;
+                err -= 2 * w.ady;
             }
         }
     }

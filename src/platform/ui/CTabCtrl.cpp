@@ -27,6 +27,54 @@ CRect ClientRect(const QWidget* w) {
     return CRect(0, 0, w->width(), w->height());
 }
 
+// The items in order, in rows no wider than available; without multiLine one row holds all.
+std::vector<std::vector<int>> WrapTabRows(const std::vector<int>& widths, int available,
+                                          bool multiLine) {
+    std::vector<std::vector<int>> rows(1);
+    int x = 0;
+    for (int i = 0; i < static_cast<int>(widths.size()); ++i) {
+        const int w = widths[static_cast<size_t>(i)];
+        if (multiLine && x > 0 && x + w > available) {
+            rows.emplace_back();
+            x = 0;
+        }
+        rows.back().push_back(i);
+        x += w;
+    }
+    return rows;
+}
+
+// Each row's items widened to fill available, the spare pixels going to the last items.
+void StretchTabRows(const std::vector<std::vector<int>>& rows, int available,
+                    std::vector<int>& widths) {
+    for (const auto& row : rows) {
+        int used = 0;
+        for (int i : row) {
+            used += widths[static_cast<size_t>(i)];
+        }
+        const int extra = available - used;
+        if (extra <= 0) {
+            continue;
+        }
+        const int n = static_cast<int>(row.size());
+        for (int k = 0; k < n; ++k) {
+            widths[static_cast<size_t>(row[static_cast<size_t>(k)])] +=
+                extra / n + (k >= n - extra % n ? 1 : 0);
+        }
+    }
+}
+
+// The last row holding the item; 0 when none does.
+int TabRowOf(const std::vector<std::vector<int>>& rows, int item) {
+    int found = 0;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (std::find(rows[r].begin(), rows[r].end(), item) != rows[r].end()) {
+            found = static_cast<int>(r);
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 CTabCtrl::CTabCtrl(QWidget* parent) : QWidget(parent) {
@@ -181,45 +229,17 @@ CTabCtrl::SLayout CTabCtrl::ComputeLayout(int width, int height) const {
         widths[static_cast<size_t>(i)] = w;
     }
 
-    // Rows of items in order; without multi-line everything stays on one row.
+    // Rows of items in order; with several rows each row is stretched to the full width.
     const int available = std::max(1, width - 2 * kRowMargin);
-    std::vector<std::vector<int>> rows(1);
-    int x = 0;
-    for (int i = 0; i < count; ++i) {
-        const int w = widths[static_cast<size_t>(i)];
-        if ((m_style & TCS_MULTILINE) != 0 && x > 0 && x + w > available) {
-            rows.emplace_back();
-            x = 0;
-        }
-        rows.back().push_back(i);
-        x += w;
-    }
+    const std::vector<std::vector<int>> rows =
+        WrapTabRows(widths, available, (m_style & TCS_MULTILINE) != 0);
     layout.rowCount = static_cast<int>(rows.size());
-
-    // With several rows each row is stretched to the full width.
     if (rows.size() > 1 && (m_style & TCS_RAGGEDRIGHT) == 0) {
-        for (auto& row : rows) {
-            int used = 0;
-            for (int i : row)
-                used += widths[static_cast<size_t>(i)];
-            const int extra = available - used;
-            if (extra <= 0)
-                continue;
-            const int n = static_cast<int>(row.size());
-            for (int k = 0; k < n; ++k) {
-                widths[static_cast<size_t>(row[static_cast<size_t>(k)])] +=
-                    extra / n + (k >= n - extra % n ? 1 : 0);
-            }
-        }
+        StretchTabRows(rows, available, widths);
     }
 
     // The row of the selection comes next to the display area; the others follow in turn.
-    int selectedRow = 0;
-    for (size_t r = 0; r < rows.size(); ++r) {
-        if (std::find(rows[r].begin(), rows[r].end(), m_curSel) != rows[r].end()) {
-            selectedRow = static_cast<int>(r);
-        }
-    }
+    const int selectedRow = TabRowOf(rows, m_curSel);
     const bool bottom = (m_style & TCS_BOTTOM) != 0;
     const int h = layout.itemHeight;
     const int rowsHeight = layout.rowCount * h;

@@ -113,6 +113,18 @@ bool CToolTipCtrl::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
+void CToolTipCtrl::Popup(QWidget* window, CPoint point) {
+    const STool* tool = window != nullptr ? ToolAt(window, point) : nullptr;
+    if (tool == nullptr || !m_active || tool->text.empty()) {
+        return;
+    }
+    const QRect area = tool->wholeWindow ? window->rect()
+                                         : QRect(tool->rect.left, tool->rect.top,
+                                                 tool->rect.Width(), tool->rect.Height());
+    QToolTip::showText(window->mapToGlobal(QPoint(point.x, point.y)),
+                       QString::fromStdString(tool->text), window, area, m_autoPopMs);
+}
+
 CToolTipCtrl::STool* CToolTipCtrl::Find(const QWidget* window, std::uintptr_t toolId) {
     if (window == nullptr)
         return nullptr;

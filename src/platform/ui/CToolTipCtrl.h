@@ -54,6 +54,9 @@ public:
     // Times in milliseconds, kept for the tips Qt shows (Qt chooses when a tip appears).
     void SetDelayTime(UINT which, int timeMs);
     [[nodiscard]] int GetDelayTime(UINT which) const;
+    // Shows the tip of the window's tool under the client point now, as if the mouse had rested
+    // there (nothing while inactive, without such a tool or with an empty text).
+    void Popup(QWidget* window, CPoint point);
     // The framework passes mouse messages on to the control; Qt's tooltip event does that here.
     void RelayEvent(const QEvent* /*event*/) {}
 

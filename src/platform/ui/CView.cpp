@@ -28,9 +28,17 @@ CView* ViewOf(QMdiSubWindow* frame) {
 // Follows the area's active frame and tells the views, the old one first: a view that stores
 // something into the current window on deactivation must do so before the new view makes its
 // own window current.
+//
+// Telling the views is one activation: a view that moves the focus meanwhile (into its own frame
+// while it gives way, say) makes Qt activate that frame at once, inside the signal. Such an
+// activation is not told again while one is under way, and once the views are told the frame
+// that was asked for is made active again, so focus moves made while activating never start an
+// activation of their own (two views taking the focus in turn would otherwise recurse without
+// end).
 class CViewActivation : public QObject {
 public:
-    explicit CViewActivation(QMdiArea* area) : QObject(area), m_active(area->activeSubWindow()) {
+    explicit CViewActivation(QMdiArea* area)
+        : QObject(area), m_area(area), m_active(area->activeSubWindow()) {
         setObjectName(QString::fromLatin1(kActivationName));
         connect(area, &QMdiArea::subWindowActivated, this,
                 [this](QMdiSubWindow* now) { OnActivated(now); });
@@ -38,6 +46,25 @@ public:
 
 private:
     void OnActivated(QMdiSubWindow* now) {
+        if (m_telling)
+            return;
+        m_telling = true;
+        Tell(now);
+        // Each pass either puts the asked-for frame back or tells a frame that took over from a
+        // frame that went meanwhile; the frames are few, so the passes are too.
+        for (qsizetype pass = 0; pass <= m_area->subWindowList().size(); ++pass) {
+            QMdiSubWindow* const active = m_area->activeSubWindow();
+            if (active == m_active.data())
+                break;
+            if (IsLiveFrame(m_active.data()))
+                m_area->setActiveSubWindow(m_active.data());
+            else
+                Tell(active);
+        }
+        m_telling = false;
+    }
+
+    void Tell(QMdiSubWindow* now) {
         if (now == m_active)
             return;
         CView* oldView = ViewOf(m_active.data());
@@ -49,7 +76,13 @@ private:
             newView->OnActivateView(true, newView, oldView);
     }
 
+    [[nodiscard]] bool IsLiveFrame(QMdiSubWindow* frame) const {
+        return frame != nullptr && frame->isVisible() && m_area->subWindowList().contains(frame);
+    }
+
+    QMdiArea* m_area;
     QPointer<QMdiSubWindow> m_active;
+    bool m_telling = false;
 };
 
 } // namespace

@@ -78,3 +78,44 @@ double CDialogBasePreferencesTLX::ReadNumber(IMarkup& markup, const char* elemen
     double value = def;
     return base::ReadTypedDouble(text, value) ? value : def;
 }
+
+void CDialogBasePreferencesTLX::SettleChoice(SChannelChoice& choice) const {
+    ResolveChannel(-1, choice.measure, choice.channel);
+}
+
+void CDialogBasePreferencesTLX::ReadField(IMarkup& markup, const settings::SPageControl& row,
+                                          const settings::SPageValue& def,
+                                          settings::SPageValue& value) const {
+    switch (row.kind) {
+    case settings::PageFieldKind::Choice:
+        ReadChannelChoice(markup, row.key, row.indexKey, value.choice);
+        break;
+    case settings::PageFieldKind::Flag: {
+        int read = def.whole;
+        markup.GetChildValue(read, row.key, def.whole);
+        value.whole = read != 0 ? 1 : 0;
+        break;
+    }
+    case settings::PageFieldKind::Number:
+        value.number = static_cast<float>(ReadNumber(markup, row.key, def.number));
+        break;
+    case settings::PageFieldKind::Item:
+        markup.GetChildValue(value.whole, row.key, def.whole);
+        break;
+    }
+}
+
+bool CDialogBasePreferencesTLX::WriteField(IMarkup& markup, const settings::SPageControl& row,
+                                           const settings::SPageValue& value) const {
+    switch (row.kind) {
+    case settings::PageFieldKind::Choice:
+        WriteChannelChoice(markup, row.key, row.indexKey, value.choice);
+        return true;
+    case settings::PageFieldKind::Flag:
+    case settings::PageFieldKind::Item:
+        return markup.SetChildValue(row.key, value.whole);
+    case settings::PageFieldKind::Number:
+        return markup.SetChildValue(row.key, value.number);
+    }
+    return true;
+}

@@ -16,12 +16,6 @@ class IMisura;
 class IProfile;
 class ISettingsPageOwner;
 
-// One channel choice of a page: a measure of the profile and a channel of the page's test.
-struct SChannelChoice {
-    IMisura* measure = nullptr;
-    CTLXMisura* channel = nullptr;
-};
-
 class CDialogBasePreferencesTLX : public CSettingsPage {
 public:
     CDialogBasePreferencesTLX(IProfile& profile, int dialogId, std::string title,
@@ -80,7 +74,44 @@ protected:
     // A number element; def when it is missing or its text is not a finite number.
     [[nodiscard]] static double ReadNumber(IMarkup& markup, const char* element, double def);
 
+    // The table's rows that have a file element, in table order, each element looked for after
+    // the one read before. A missing flag or number keeps the settings object's value (the
+    // page's own without settings).
+    template <typename Rows, typename S>
+    void ReadFields(IMarkup& markup, const Rows& rows, std::span<settings::SPageValue> values,
+                    S* settings, const settings::SVehicle& vehicle = {}) const {
+        for (std::size_t i = 0; i < std::size(rows); ++i) {
+            if (rows[i].key == nullptr) {
+                continue;
+            }
+            settings::SPageValue def = values[i];
+            if (settings != nullptr && rows[i].kind != settings::PageFieldKind::Choice) {
+                rows[i].load(*settings, vehicle, def);
+            }
+            ReadField(markup, rows[i], def, values[i]);
+        }
+    }
+    // Those rows into "Status"; false when an element could not be written.
+    template <typename Rows>
+    [[nodiscard]] bool WriteFields(IMarkup& markup, const Rows& rows,
+                                   std::span<const settings::SPageValue> values) const {
+        bool written = true;
+        for (std::size_t i = 0; i < std::size(rows); ++i) {
+            if (rows[i].key != nullptr) {
+                written = WriteField(markup, rows[i], values[i]) && written;
+            }
+        }
+        return written;
+    }
+    // The choice's channel resolved on the test (index -1).
+    void SettleChoice(SChannelChoice& choice) const override;
+
 private:
+    void ReadField(IMarkup& markup, const settings::SPageControl& row,
+                   const settings::SPageValue& def, settings::SPageValue& value) const;
+    [[nodiscard]] bool WriteField(IMarkup& markup, const settings::SPageControl& row,
+                                  const settings::SPageValue& value) const;
+
     std::string m_title;
     int m_modified = 0;
     CTLX* m_test = nullptr;

@@ -19,59 +19,58 @@ using S = ISalvaDatiCarburazione;
 // What a box needs besides its analysis being on.
 enum class Needs : int { Nothing = 0, Lambda, Egt, Tps, Gear };
 
-struct SBoxField {
+// A box of the page: its row, and what the page's rules need of it.
+struct SBoxField : settings::SPageField<S> {
     Box box;
-    int id;
     const char* text;
-    bool (S::*get)();
-    void (S::*set)(bool);
     Box main; // its analysis; itself for the main boxes and the curve boxes
     Needs needs;
 };
 constexpr SBoxField kBoxFields[] = {
-    {Box::LambdaCurve, 41048, "Lambda - RPM   Curve ", &S::GetShow_LR_curve, &S::SetShow_LR_curve,
-     Box::LambdaCurve, Needs::Lambda},
-    {Box::LambdaCurveSwap, 41047, "Swap Axis", &S::GetGet_LR_swap, &S::SetGet_LR_swap,
-     Box::LambdaCurve, Needs::Nothing},
-    {Box::LambdaCurveAddTps, 41046, "Add TPS Info", &S::GetGet_LR_AddTPS, &S::SetGet_LR_AddTPS,
-     Box::LambdaCurve, Needs::Tps},
-    {Box::LambdaCurveGears, 2075, "Show Gears", &S::GetGet_LR_Gear, &S::SetGet_LR_Gear,
-     Box::LambdaCurve, Needs::Gear},
-    {Box::EgtCurve, 56540, "EGT - RPM   Curve ", &S::GetShow_ER_curve, &S::SetShow_ER_curve,
-     Box::EgtCurve, Needs::Egt},
-    {Box::EgtCurveSwap, 9301, "Swap Axis", &S::GetGet_ER_swap, &S::SetGet_ER_swap, Box::EgtCurve,
-     Needs::Nothing},
-    {Box::EgtCurveAddTps, 41050, "Add TPS Info", &S::GetGet_ER_AddTPS, &S::SetGet_ER_AddTPS,
-     Box::EgtCurve, Needs::Tps},
-    {Box::EgtCurveGears, 41051, "Show Gears", &S::GetGet_ER_Gear, &S::SetGet_ER_Gear, Box::EgtCurve,
-     Needs::Gear},
-    {Box::RpmHistogram, 1370, "RPM  Histogram", &S::GetShow_R_histo, &S::SetShow_R_histo,
-     Box::RpmHistogram, Needs::Nothing},
-    {Box::RpmHistogramSwap, 1371, "Swap Axis", &S::GetGet_R_swap, &S::SetGet_R_swap,
-     Box::RpmHistogram, Needs::Nothing},
-    {Box::RpmHistogramAddLambda, 1372, "Add Lambda Info", &S::GetGet_R_AddLambda,
-     &S::SetGet_R_AddLambda, Box::RpmHistogram, Needs::Lambda},
-    {Box::RpmHistogramAddEgt, 52572, "Add EGT Info", &S::GetGet_R_AddEGT, &S::SetGet_R_AddEGT,
-     Box::RpmHistogram, Needs::Egt},
-    {Box::RpmHistogramAddTps, 1368, "Add TPS Info", &S::GetGet_R_AddTPS, &S::SetGet_R_AddTPS,
-     Box::RpmHistogram, Needs::Tps},
-    {Box::RpmHistogramGears, 1369, "Show Gears", &S::GetGet_R_Gear, &S::SetGet_R_Gear,
-     Box::RpmHistogram, Needs::Gear},
-    {Box::LambdaHistogram, 9305, "LAMBDA  Histogram", &S::GetShow_L_histo, &S::SetShow_L_histo,
-     Box::LambdaHistogram, Needs::Lambda},
-    {Box::LambdaHistogramSwap, 9306, "Swap Axis", &S::GetGet_L_swap, &S::SetGet_L_swap,
-     Box::LambdaHistogram, Needs::Nothing},
-    {Box::LambdaHistogramAddEgt, 9307, "Add EGT Info", &S::GetGet_L_AddEGT, &S::SetGet_L_AddEGT,
-     Box::LambdaHistogram, Needs::Egt},
-    {Box::LambdaHistogramAddTps, 9303, "Add TPS Info", &S::GetGet_L_AddTPS, &S::SetGet_L_AddTPS,
-     Box::LambdaHistogram, Needs::Tps},
-    {Box::LambdaHistogramGears, 9304, "Show Gears", &S::GetGet_L_Gear, &S::SetGet_L_Gear,
-     Box::LambdaHistogram, Needs::Gear},
-    {Box::Points, 2072, "Points", &S::GetShowCurvaPunti, &S::SetShowCurvaPunti, Box::Points,
-     Needs::Nothing},
-    {Box::Line, 2073, "Line", &S::GetShowCurvaLinea, &S::SetShowCurvaLinea, Box::Line,
-     Needs::Nothing},
-    {Box::Table, 2066, "Table", &S::GetShow_table, &S::SetShow_table, Box::Table, Needs::Nothing},
+    {settings::FlagField<&S::GetShow_LR_curve, &S::SetShow_LR_curve>(41048), Box::LambdaCurve,
+     "Lambda - RPM   Curve ", Box::LambdaCurve, Needs::Lambda},
+    {settings::FlagField<&S::GetGet_LR_swap, &S::SetGet_LR_swap>(41047), Box::LambdaCurveSwap,
+     "Swap Axis", Box::LambdaCurve, Needs::Nothing},
+    {settings::FlagField<&S::GetGet_LR_AddTPS, &S::SetGet_LR_AddTPS>(41046), Box::LambdaCurveAddTps,
+     "Add TPS Info", Box::LambdaCurve, Needs::Tps},
+    {settings::FlagField<&S::GetGet_LR_Gear, &S::SetGet_LR_Gear>(2075), Box::LambdaCurveGears,
+     "Show Gears", Box::LambdaCurve, Needs::Gear},
+    {settings::FlagField<&S::GetShow_ER_curve, &S::SetShow_ER_curve>(56540), Box::EgtCurve,
+     "EGT - RPM   Curve ", Box::EgtCurve, Needs::Egt},
+    {settings::FlagField<&S::GetGet_ER_swap, &S::SetGet_ER_swap>(9301), Box::EgtCurveSwap,
+     "Swap Axis", Box::EgtCurve, Needs::Nothing},
+    {settings::FlagField<&S::GetGet_ER_AddTPS, &S::SetGet_ER_AddTPS>(41050), Box::EgtCurveAddTps,
+     "Add TPS Info", Box::EgtCurve, Needs::Tps},
+    {settings::FlagField<&S::GetGet_ER_Gear, &S::SetGet_ER_Gear>(41051), Box::EgtCurveGears,
+     "Show Gears", Box::EgtCurve, Needs::Gear},
+    {settings::FlagField<&S::GetShow_R_histo, &S::SetShow_R_histo>(1370), Box::RpmHistogram,
+     "RPM  Histogram", Box::RpmHistogram, Needs::Nothing},
+    {settings::FlagField<&S::GetGet_R_swap, &S::SetGet_R_swap>(1371), Box::RpmHistogramSwap,
+     "Swap Axis", Box::RpmHistogram, Needs::Nothing},
+    {settings::FlagField<&S::GetGet_R_AddLambda, &S::SetGet_R_AddLambda>(1372),
+     Box::RpmHistogramAddLambda, "Add Lambda Info", Box::RpmHistogram, Needs::Lambda},
+    {settings::FlagField<&S::GetGet_R_AddEGT, &S::SetGet_R_AddEGT>(52572), Box::RpmHistogramAddEgt,
+     "Add EGT Info", Box::RpmHistogram, Needs::Egt},
+    {settings::FlagField<&S::GetGet_R_AddTPS, &S::SetGet_R_AddTPS>(1368), Box::RpmHistogramAddTps,
+     "Add TPS Info", Box::RpmHistogram, Needs::Tps},
+    {settings::FlagField<&S::GetGet_R_Gear, &S::SetGet_R_Gear>(1369), Box::RpmHistogramGears,
+     "Show Gears", Box::RpmHistogram, Needs::Gear},
+    {settings::FlagField<&S::GetShow_L_histo, &S::SetShow_L_histo>(9305), Box::LambdaHistogram,
+     "LAMBDA  Histogram", Box::LambdaHistogram, Needs::Lambda},
+    {settings::FlagField<&S::GetGet_L_swap, &S::SetGet_L_swap>(9306), Box::LambdaHistogramSwap,
+     "Swap Axis", Box::LambdaHistogram, Needs::Nothing},
+    {settings::FlagField<&S::GetGet_L_AddEGT, &S::SetGet_L_AddEGT>(9307),
+     Box::LambdaHistogramAddEgt, "Add EGT Info", Box::LambdaHistogram, Needs::Egt},
+    {settings::FlagField<&S::GetGet_L_AddTPS, &S::SetGet_L_AddTPS>(9303),
+     Box::LambdaHistogramAddTps, "Add TPS Info", Box::LambdaHistogram, Needs::Tps},
+    {settings::FlagField<&S::GetGet_L_Gear, &S::SetGet_L_Gear>(9304), Box::LambdaHistogramGears,
+     "Show Gears", Box::LambdaHistogram, Needs::Gear},
+    {settings::FlagField<&S::GetShowCurvaPunti, &S::SetShowCurvaPunti>(2072), Box::Points, "Points",
+     Box::Points, Needs::Nothing},
+    {settings::FlagField<&S::GetShowCurvaLinea, &S::SetShowCurvaLinea>(2073), Box::Line, "Line",
+     Box::Line, Needs::Nothing},
+    {settings::FlagField<&S::GetShow_table, &S::SetShow_table>(2066), Box::Table, "Table",
+     Box::Table, Needs::Nothing},
 };
 static_assert(std::size(kBoxFields) == static_cast<std::size_t>(Box::Count));
 
@@ -89,7 +88,7 @@ bool IsMain(Box box) {
 } // namespace
 
 int CDlg_SetCarburazione_Gen::ControlOf(Box box) {
-    return Field(box).id;
+    return Field(box).control;
 }
 
 CDlg_SetCarburazione_Gen::CDlg_SetCarburazione_Gen(IProfile& profile,
@@ -98,7 +97,7 @@ CDlg_SetCarburazione_Gen::CDlg_SetCarburazione_Gen(IProfile& profile,
     : CDialogBasePreferences(kDialogId, std::move(title)), m_profile(profile),
       m_settings(settings) {
     SetLanguageTable(kLanguageTable);
-    m_boxes[static_cast<int>(Box::Points)] = 1;
+    m_values[static_cast<int>(Box::Points)].whole = 1;
     LoadValues();
 }
 
@@ -125,7 +124,8 @@ void CDlg_SetCarburazione_Gen::BuildControls(QWidget* window) {
                         row++, col);
         for (int b = static_cast<int>(g.first); b <= static_cast<int>(g.last); ++b) {
             const SBoxField& f = kBoxFields[b];
-            auto* box = CDialog::WithId(new QCheckBox(QString::fromUtf8(f.text), window), f.id);
+            auto* box =
+                CDialog::WithId(new QCheckBox(QString::fromUtf8(f.text), window), f.control);
             grid->addWidget(box, row++, col);
             if (IsMain(f.box)) {
                 const Box main = f.box;
@@ -174,9 +174,9 @@ void CDlg_SetCarburazione_Gen::ApplyRules(const UseFlags& used) {
         if (f.main != f.box) {
             // An option counts only while its analysis is on and can be.
             const SBoxField& main = Field(f.main);
-            enabled = enabled && needed(main.needs) && Item<QCheckBox>(main.id)->isChecked();
+            enabled = enabled && needed(main.needs) && Item<QCheckBox>(main.control)->isChecked();
         }
-        Item<QCheckBox>(f.id)->setEnabled(enabled);
+        Item<QCheckBox>(f.control)->setEnabled(enabled);
     }
 }
 
@@ -229,11 +229,7 @@ void CDlg_SetCarburazione_Gen::SetGearUsed(bool used, bool store) {
 }
 
 void CDlg_SetCarburazione_Gen::LoadValues() {
-    if (m_settings != nullptr) {
-        for (const SBoxField& f : kBoxFields) {
-            m_boxes[static_cast<int>(f.box)] = (m_settings->*f.get)() ? 1 : 0;
-        }
-    }
+    LoadFields(kBoxFields, m_values, m_settings);
     if (!HasWindow()) {
         return;
     }
@@ -241,32 +237,13 @@ void CDlg_SetCarburazione_Gen::LoadValues() {
         m_used = {m_settings->GetUse_Lambda() ? 1 : 0, m_settings->GetUse_EGT() ? 1 : 0,
                   m_settings->GetUse_TPS() ? 1 : 0, m_settings->GetUse_Gear() ? 1 : 0};
     }
-    ShowValues();
+    ShowFields(kBoxFields, m_values);
     ApplyRules(m_used);
 }
 
-void CDlg_SetCarburazione_Gen::ShowValues() {
-    for (const SBoxField& f : kBoxFields) {
-        Item<QCheckBox>(f.id)->setChecked(m_boxes[static_cast<int>(f.box)] != 0);
-    }
-}
-
-void CDlg_SetCarburazione_Gen::TakeValues() {
-    for (const SBoxField& f : kBoxFields) {
-        m_boxes[static_cast<int>(f.box)] = Item<QCheckBox>(f.id)->isChecked() ? 1 : 0;
-    }
-}
-
 void CDlg_SetCarburazione_Gen::StoreValues() {
-    if (HasWindow()) {
-        TakeValues();
-    }
-    if (m_settings == nullptr) {
-        return;
-    }
-    for (const SBoxField& f : kBoxFields) {
-        (m_settings->*f.set)(m_boxes[static_cast<int>(f.box)] != 0);
-    }
+    TakeFields(kBoxFields, m_values);
+    StoreFields(kBoxFields, m_values, m_settings);
 }
 
 void CDlg_SetCarburazione_Gen::ResetDefaults() {

@@ -53,7 +53,9 @@ public:
     ~CDlg_SetCarburazione_Gen() override;
 
     [[nodiscard]] IProfile& GetProfile() const { return m_profile; }
-    [[nodiscard]] bool IsChecked(Box box) const { return m_boxes[static_cast<int>(box)] != 0; }
+    [[nodiscard]] bool IsChecked(Box box) const {
+        return m_values[static_cast<int>(box)].whole != 0;
+    }
 
     void LoadValues() override;
     void StoreValues() override;
@@ -85,8 +87,6 @@ private:
     static constexpr int kGear = 3;
     using UseFlags = std::array<int, 4>;
 
-    void ShowValues();
-    void TakeValues();
     // The enabled state of every box from the main boxes and the use flags.
     void ApplyRules(const UseFlags& used);
     // When no analysis is left on: keep checks again, or "RPM  Histogram" without a box.
@@ -96,6 +96,7 @@ private:
 
     IProfile& m_profile;
     ISalvaDatiCarburazione* m_settings;
-    std::array<int, static_cast<int>(Box::Count)> m_boxes{};
+    // One per box, in the order of Box.
+    std::array<settings::SPageValue, static_cast<int>(Box::Count)> m_values{};
     UseFlags m_used{1, 1, 1, 1};
 };

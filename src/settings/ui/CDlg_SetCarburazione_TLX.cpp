@@ -10,8 +10,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <utility>
@@ -24,40 +22,41 @@ using Page = CDlg_SetCarburazione_TLX;
 using S = ISalvaDatiCarburazione;
 using Gen = CDlg_SetCarburazione_Gen;
 
-struct SChoiceField {
-    const char* measureKey;
-    const char* indexKey;
-    IMisura* (S::*get)();
-    void (S::*set)(IMisura*);
-    int combo;
+// The choices, then the use flags, in the order of the file's elements.
+constexpr settings::SPageField<S> kFields[] = {
+    settings::ChoiceField<&S::GetRPM_channel, &S::SetRPM_channel>(Page::kRpmCombo, "RPM_channel",
+                                                                  "RpmChannelIdx"),
+    settings::ChoiceField<&S::GetLambda_channel, &S::SetLambda_channel>(
+        Page::kLambdaCombo, "Lambda_channel", "LambdaChannelIdx"),
+    settings::ChoiceField<&S::GetEGT_channel, &S::SetEGT_channel>(Page::kEgtCombo, "EGT_channel",
+                                                                  "EGTChannelIdx"),
+    settings::ChoiceField<&S::GetTPS_channel, &S::SetTPS_channel>(Page::kTpsCombo, "TPS_channel",
+                                                                  "TPSChannelIdx"),
+    settings::ChoiceField<&S::GetGear_channel, &S::SetGear_channel>(
+        Page::kGearCombo, "Gear_channel", "GearsChannelIdx"),
+    settings::FlagField<&S::GetUse_Lambda, &S::SetUse_Lambda>(Page::kLambdaCheck, "Use_Lambda"),
+    settings::FlagField<&S::GetUse_EGT, &S::SetUse_EGT>(Page::kEgtCheck, "Use_EGT"),
+    settings::FlagField<&S::GetUse_TPS, &S::SetUse_TPS>(Page::kTpsCheck, "Use_TPS"),
+    settings::FlagField<&S::GetUse_Gear, &S::SetUse_Gear>(Page::kGearCheck, "Use_Gear"),
 };
-constexpr SChoiceField kChoiceFields[] = {
-    {"RPM_channel", "RpmChannelIdx", &S::GetRPM_channel, &S::SetRPM_channel, Page::kRpmCombo},
-    {"Lambda_channel", "LambdaChannelIdx", &S::GetLambda_channel, &S::SetLambda_channel,
-     Page::kLambdaCombo},
-    {"EGT_channel", "EGTChannelIdx", &S::GetEGT_channel, &S::SetEGT_channel, Page::kEgtCombo},
-    {"TPS_channel", "TPSChannelIdx", &S::GetTPS_channel, &S::SetTPS_channel, Page::kTpsCombo},
-    {"Gear_channel", "GearsChannelIdx", &S::GetGear_channel, &S::SetGear_channel, Page::kGearCombo},
-};
-static_assert(std::size(kChoiceFields) == static_cast<std::size_t>(Channel::Count));
+static_assert(std::size(kFields) == static_cast<std::size_t>(Page::kRowCount));
 
-struct SFlagField {
-    const char* key;
-    bool (S::*get)();
-    void (S::*set)(bool);
-    int checkBox;
+// What a use flag's box drives: its channel's combo, and the general page's use of it.
+struct SFlagRule {
     int combo;
     void (Gen::*tell)(bool, bool);
 };
-constexpr SFlagField kFlagFields[] = {
-    {"Use_Lambda", &S::GetUse_Lambda, &S::SetUse_Lambda, Page::kLambdaCheck, Page::kLambdaCombo,
-     &Gen::SetLambdaUsed},
-    {"Use_EGT", &S::GetUse_EGT, &S::SetUse_EGT, Page::kEgtCheck, Page::kEgtCombo, &Gen::SetEgtUsed},
-    {"Use_TPS", &S::GetUse_TPS, &S::SetUse_TPS, Page::kTpsCheck, Page::kTpsCombo, &Gen::SetTpsUsed},
-    {"Use_Gear", &S::GetUse_Gear, &S::SetUse_Gear, Page::kGearCheck, Page::kGearCombo,
-     &Gen::SetGearUsed},
+constexpr SFlagRule kFlagRules[] = {
+    {Page::kLambdaCombo, &Gen::SetLambdaUsed},
+    {Page::kEgtCombo, &Gen::SetEgtUsed},
+    {Page::kTpsCombo, &Gen::SetTpsUsed},
+    {Page::kGearCombo, &Gen::SetGearUsed},
 };
-static_assert(std::size(kFlagFields) == static_cast<std::size_t>(Flag::Count));
+static_assert(std::size(kFlagRules) == static_cast<std::size_t>(Flag::Count));
+
+int CheckBoxOf(Flag flag) {
+    return kFields[Page::kFlagRow + static_cast<int>(flag)].control;
+}
 
 // The order in which the boxes' rules run when the page opens and after a reset.
 constexpr Flag kRuleOrder[] = {Flag::UseGear, Flag::UseTps, Flag::UseEgt, Flag::UseLambda};
@@ -82,8 +81,8 @@ void CDlg_SetCarburazione_TLX::AttachGeneralPage(CDlg_SetCarburazione_Gen* page)
 }
 
 void CDlg_SetCarburazione_TLX::ResolveChannels() {
-    for (SChannelChoice& choice : m_choices) {
-        ResolveChannel(-1, choice.measure, choice.channel);
+    for (int i = 0; i < kFlagRow; ++i) {
+        ResolveChannel(-1, m_values[i].choice.measure, m_values[i].choice.channel);
     }
 }
 
@@ -104,20 +103,12 @@ void CDlg_SetCarburazione_TLX::BuildControls(QWidget* window) {
     grid->addWidget(combo(kTpsCombo), 3, 1);
     grid->addWidget(check("Gear channel", kGearCheck), 4, 0);
     grid->addWidget(combo(kGearCombo), 4, 1);
-    auto* layout = new QVBoxLayout(window);
-    layout->addLayout(grid);
-    layout->addWidget(CDialog::WithId(new QPushButton(QStringLiteral("Reset Default"), window),
-                                      kResetDefaultButton));
-    layout->addStretch(1);
+    LayOutWithResetButton(window, grid);
 
-    const std::vector<IMisura*> measures =
-        settings::ListPageMeasures(GetProfile(), m_layoutWindow, GetTest());
-    for (const SChoiceField& field : kChoiceFields) {
-        settings::FillMeasureCombo(*Item<QComboBox>(field.combo), measures);
-    }
+    FillChoiceCombos(kFields, settings::ListPageMeasures(GetProfile(), m_layoutWindow, GetTest()));
     for (int f = 0; f < static_cast<int>(Flag::Count); ++f) {
-        auto* box = Item<QCheckBox>(kFlagFields[f].checkBox);
         const auto flag = static_cast<Flag>(f);
+        auto* box = Item<QCheckBox>(CheckBoxOf(flag));
         QObject::connect(box, &QCheckBox::clicked, box, [this, flag] { ApplyRule(flag); });
     }
 }
@@ -131,15 +122,15 @@ bool CDlg_SetCarburazione_TLX::OnInitDialog() {
 }
 
 void CDlg_SetCarburazione_TLX::ApplyRule(Flag flag) {
-    const SFlagField& field = kFlagFields[static_cast<int>(flag)];
-    const auto* box = Item<QCheckBox>(field.checkBox);
+    const SFlagRule& rule = kFlagRules[static_cast<int>(flag)];
+    const auto* box = Item<QCheckBox>(CheckBoxOf(flag));
     if (box == nullptr) {
         return;
     }
-    m_flags[static_cast<int>(flag)] = box->isChecked() ? 1 : 0;
-    Item<QComboBox>(field.combo)->setEnabled(box->isChecked());
+    SetFlag(flag, box->isChecked());
+    Item<QComboBox>(rule.combo)->setEnabled(box->isChecked());
     for (CDlg_SetCarburazione_Gen* page : m_generalPages) {
-        (page->*field.tell)(box->isChecked(), true);
+        (page->*rule.tell)(box->isChecked(), true);
     }
 }
 
@@ -147,13 +138,7 @@ void CDlg_SetCarburazione_TLX::TakeValuesFromSettings() {
     if (m_settings == nullptr) {
         return;
     }
-    for (std::size_t i = 0; i < m_choices.size(); ++i) {
-        m_choices[i].measure = (m_settings->*kChoiceFields[i].get)();
-        ResolveChannel(-1, m_choices[i].measure, m_choices[i].channel);
-    }
-    for (std::size_t i = 0; i < m_flags.size(); ++i) {
-        m_flags[i] = (m_settings->*kFlagFields[i].get)() ? 1 : 0;
-    }
+    LoadFields(kFields, m_values, m_settings);
     m_minRpmRate = m_settings->GetMin_RPMrate();
     m_maxRpmRate = m_settings->GetMax_RPMrate();
 }
@@ -166,35 +151,15 @@ void CDlg_SetCarburazione_TLX::LoadValues() {
 }
 
 void CDlg_SetCarburazione_TLX::ShowValues() {
-    if (!HasWindow()) {
-        return;
-    }
-    for (std::size_t i = 0; i < m_choices.size(); ++i) {
-        settings::SelectMeasure(*Item<QComboBox>(kChoiceFields[i].combo), m_choices[i].measure);
-    }
-    for (std::size_t i = 0; i < m_flags.size(); ++i) {
-        Item<QCheckBox>(kFlagFields[i].checkBox)->setChecked(m_flags[i] != 0);
-    }
+    ShowFields(kFields, m_values);
 }
 
 bool CDlg_SetCarburazione_TLX::StoreValues() {
-    if (HasWindow()) {
-        for (std::size_t i = 0; i < m_choices.size(); ++i) {
-            settings::TakeChoice(*this, Item<QComboBox>(kChoiceFields[i].combo), m_choices[i]);
-        }
-        for (std::size_t i = 0; i < m_flags.size(); ++i) {
-            m_flags[i] = Item<QCheckBox>(kFlagFields[i].checkBox)->isChecked() ? 1 : 0;
-        }
-    }
+    TakeFields(kFields, m_values);
     if (m_settings == nullptr) {
         return true;
     }
-    for (std::size_t i = 0; i < m_choices.size(); ++i) {
-        (m_settings->*kChoiceFields[i].set)(m_choices[i].measure);
-    }
-    for (std::size_t i = 0; i < m_flags.size(); ++i) {
-        (m_settings->*kFlagFields[i].set)(m_flags[i] != 0);
-    }
+    StoreFields(kFields, m_values, m_settings);
     m_settings->SetMin_RPMrate(m_minRpmRate);
     m_settings->SetMax_RPMrate(m_maxRpmRate);
     return WriteStatusFile();
@@ -212,17 +177,7 @@ void CDlg_SetCarburazione_TLX::ResetDefaults() {
 }
 
 bool CDlg_SetCarburazione_TLX::ReadSettings(IMarkup& markup) {
-    for (std::size_t i = 0; i < m_choices.size(); ++i) {
-        ReadChannelChoice(markup, kChoiceFields[i].measureKey, kChoiceFields[i].indexKey,
-                          m_choices[i]);
-    }
-    for (std::size_t i = 0; i < m_flags.size(); ++i) {
-        const int def =
-            m_settings == nullptr ? m_flags[i] : ((m_settings->*kFlagFields[i].get)() ? 1 : 0);
-        int value = def;
-        markup.GetChildValue(value, kFlagFields[i].key, def);
-        m_flags[i] = value != 0 ? 1 : 0;
-    }
+    ReadFields(markup, kFields, m_values, m_settings);
     // The rate limits are the settings' only.
     if (m_settings != nullptr) {
         m_minRpmRate = m_settings->GetMin_RPMrate();
@@ -232,13 +187,5 @@ bool CDlg_SetCarburazione_TLX::ReadSettings(IMarkup& markup) {
 }
 
 bool CDlg_SetCarburazione_TLX::WriteSettings(IMarkup& markup) {
-    for (std::size_t i = 0; i < m_choices.size(); ++i) {
-        WriteChannelChoice(markup, kChoiceFields[i].measureKey, kChoiceFields[i].indexKey,
-                           m_choices[i]);
-    }
-    bool written = true;
-    for (std::size_t i = 0; i < m_flags.size(); ++i) {
-        written = markup.SetChildValue(kFlagFields[i].key, m_flags[i]) && written;
-    }
-    return written;
+    return WriteFields(markup, kFields, m_values);
 }

@@ -31,6 +31,9 @@ public:
     enum class Channel : int { Rpm = 0, Lambda, Egt, Tps, Gear, Count };
     // The use flags, in the order of the file's elements.
     enum class Flag : int { UseLambda = 0, UseEgt, UseTps, UseGear, Count };
+    // The rows of the page's table: the choices, then the flags.
+    static constexpr int kFlagRow = static_cast<int>(Channel::Count);
+    static constexpr int kRowCount = kFlagRow + static_cast<int>(Flag::Count);
 
     // profile, window and settings are not owned and outlive the page; without a window no
     // measure is listed, without settings nothing is stored.
@@ -41,12 +44,12 @@ public:
     // The general page told about the use flags (not owned; attached once however often).
     void AttachGeneralPage(CDlg_SetCarburazione_Gen* page);
 
-    [[nodiscard]] bool GetFlag(Flag flag) const { return m_flags[static_cast<int>(flag)] != 0; }
-    void SetFlag(Flag flag, bool on) { m_flags[static_cast<int>(flag)] = on ? 1 : 0; }
+    [[nodiscard]] bool GetFlag(Flag flag) const { return FlagValue(flag).whole != 0; }
+    void SetFlag(Flag flag, bool on) { FlagValue(flag).whole = on ? 1 : 0; }
     [[nodiscard]] const SChannelChoice& GetChoice(Channel channel) const {
-        return m_choices[static_cast<int>(channel)];
+        return m_values[static_cast<int>(channel)].choice;
     }
-    SChannelChoice& Choice(Channel channel) { return m_choices[static_cast<int>(channel)]; }
+    SChannelChoice& Choice(Channel channel) { return m_values[static_cast<int>(channel)].choice; }
     [[nodiscard]] float GetMinRpmRate() const { return m_minRpmRate; }
     [[nodiscard]] float GetMaxRpmRate() const { return m_maxRpmRate; }
 
@@ -72,8 +75,14 @@ private:
 
     IFinestra* m_layoutWindow;
     ISalvaDatiCarburazione* m_settings;
-    std::array<SChannelChoice, static_cast<int>(Channel::Count)> m_choices{};
-    std::array<int, static_cast<int>(Flag::Count)> m_flags{};
+    [[nodiscard]] settings::SPageValue& FlagValue(Flag flag) {
+        return m_values[kFlagRow + static_cast<int>(flag)];
+    }
+    [[nodiscard]] const settings::SPageValue& FlagValue(Flag flag) const {
+        return m_values[kFlagRow + static_cast<int>(flag)];
+    }
+
+    std::array<settings::SPageValue, kRowCount> m_values{};
     float m_minRpmRate = -1000.0F;
     float m_maxRpmRate = 1000.0F;
     std::vector<CDlg_SetCarburazione_Gen*> m_generalPages;

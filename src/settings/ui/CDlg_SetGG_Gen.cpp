@@ -1,10 +1,5 @@
 #include "settings/ui/CDlg_SetGG_Gen.h"
 
-#include "platform/ui/CDialog.h"
-
-#include <QPushButton>
-#include <QVBoxLayout>
-
 #include <utility>
 
 CDlg_SetGG_Gen::CDlg_SetGG_Gen(IProfile& profile, ISalvaDatiGG* settings, std::string title)
@@ -16,8 +11,5 @@ CDlg_SetGG_Gen::CDlg_SetGG_Gen(IProfile& profile, ISalvaDatiGG* settings, std::s
 CDlg_SetGG_Gen::~CDlg_SetGG_Gen() = default;
 
 void CDlg_SetGG_Gen::BuildControls(QWidget* window) {
-    auto* layout = new QVBoxLayout(window);
-    layout->addWidget(CDialog::WithId(new QPushButton(QStringLiteral("Reset Default"), window),
-                                      kResetDefaultButton));
-    layout->addStretch(1);
+    LayOutWithResetButton(window, nullptr);
 }

@@ -8,8 +8,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include <utility>
 
@@ -18,27 +16,22 @@ namespace {
 using Channel = CDlg_SetGG_TLX::Channel;
 using Page = CDlg_SetGG_TLX;
 
-// One choice: its two elements (a measure reference, then the channel's index), its settings
-// and its combo. The GPS pair differs only by letter case, the inertial pair not at all: each
-// element is looked for after the one read before.
-struct SChoiceField {
-    const char* measureKey;
-    const char* indexKey;
-    IMisura* (ISalvaDatiGG::*get)();
-    void (ISalvaDatiGG::*set)(IMisura*);
-    int combo;
+using S = ISalvaDatiGG;
+
+// The four choices, each kept in the file as a measure reference and the channel's index. The
+// GPS pair differs only by letter case, the inertial pair not at all: each element is looked
+// for after the one read before.
+constexpr settings::SPageField<S> kFields[] = {
+    settings::ChoiceField<&S::GetAccLonGps, &S::SetAccLonGps>(Page::kGpsLongitudinalCombo,
+                                                              "AccLonGps", "AccLonGPS"),
+    settings::ChoiceField<&S::GetAccLatGps, &S::SetAccLatGps>(Page::kGpsLateralCombo, "AccLatGps",
+                                                              "AccLatGPS"),
+    settings::ChoiceField<&S::GetAccLonIn, &S::SetAccLonIn>(Page::kInertialLongitudinalCombo,
+                                                            "AccLonIn", "AccLonIn"),
+    settings::ChoiceField<&S::GetAccLatIn, &S::SetAccLatIn>(Page::kInertialLateralCombo, "AccLatIn",
+                                                            "AccLatIn"),
 };
-constexpr SChoiceField kChoiceFields[] = {
-    {"AccLonGps", "AccLonGPS", &ISalvaDatiGG::GetAccLonGps, &ISalvaDatiGG::SetAccLonGps,
-     Page::kGpsLongitudinalCombo},
-    {"AccLatGps", "AccLatGPS", &ISalvaDatiGG::GetAccLatGps, &ISalvaDatiGG::SetAccLatGps,
-     Page::kGpsLateralCombo},
-    {"AccLonIn", "AccLonIn", &ISalvaDatiGG::GetAccLonIn, &ISalvaDatiGG::SetAccLonIn,
-     Page::kInertialLongitudinalCombo},
-    {"AccLatIn", "AccLatIn", &ISalvaDatiGG::GetAccLatIn, &ISalvaDatiGG::SetAccLatIn,
-     Page::kInertialLateralCombo},
-};
-static_assert(std::size(kChoiceFields) == static_cast<std::size_t>(Channel::Count));
+static_assert(std::size(kFields) == static_cast<std::size_t>(Channel::Count));
 
 } // namespace
 
@@ -52,8 +45,8 @@ CDlg_SetGG_TLX::CDlg_SetGG_TLX(IProfile& profile, IFinestra* window, ISalvaDatiG
 CDlg_SetGG_TLX::~CDlg_SetGG_TLX() = default;
 
 void CDlg_SetGG_TLX::ResolveChannels() {
-    for (SChannelChoice& choice : m_choices) {
-        ResolveChannel(-1, choice.measure, choice.channel);
+    for (settings::SPageValue& value : m_values) {
+        ResolveChannel(-1, value.choice.measure, value.choice.channel);
     }
 }
 
@@ -76,17 +69,9 @@ void CDlg_SetGG_TLX::BuildControls(QWidget* window) {
     grid->addWidget(combo(kInertialLongitudinalCombo), 4, 1);
     grid->addWidget(label("Lateral Acceleration", kInertialLateralLabel), 5, 0);
     grid->addWidget(combo(kInertialLateralCombo), 5, 1);
-    auto* layout = new QVBoxLayout(window);
-    layout->addLayout(grid);
-    layout->addWidget(CDialog::WithId(new QPushButton(QStringLiteral("Reset Default"), window),
-                                      kResetDefaultButton));
-    layout->addStretch(1);
+    LayOutWithResetButton(window, grid);
 
-    const std::vector<IMisura*> measures =
-        settings::ListPageMeasures(GetProfile(), m_layoutWindow, GetTest());
-    for (const SChoiceField& field : kChoiceFields) {
-        settings::FillMeasureCombo(*Item<QComboBox>(field.combo), measures);
-    }
+    FillChoiceCombos(kFields, settings::ListPageMeasures(GetProfile(), m_layoutWindow, GetTest()));
     auto* gps = Item<QCheckBox>(kGpsCheck);
     QObject::connect(gps, &QCheckBox::clicked, gps, [this] { ApplyGpsRule(); });
     auto* inertial = Item<QCheckBox>(kInertialCheck);
@@ -129,12 +114,7 @@ void CDlg_SetGG_TLX::ApplyInertialRule() {
 
 void CDlg_SetGG_TLX::LoadValues() {
     if (!HasStatusFile() || !ReadStatusFile()) {
-        if (m_settings != nullptr) {
-            for (std::size_t i = 0; i < m_choices.size(); ++i) {
-                m_choices[i].measure = (m_settings->*kChoiceFields[i].get)();
-                ResolveChannel(-1, m_choices[i].measure, m_choices[i].channel);
-            }
-        }
+        LoadFields(kFields, m_values, m_settings);
     }
     ShowValues();
 }
@@ -143,49 +123,30 @@ void CDlg_SetGG_TLX::ShowValues() {
     if (!HasWindow()) {
         return;
     }
-    for (std::size_t i = 0; i < m_choices.size(); ++i) {
-        settings::SelectMeasure(*Item<QComboBox>(kChoiceFields[i].combo), m_choices[i].measure);
-    }
+    ShowFields(kFields, m_values);
     Item<QCheckBox>(kGpsCheck)->setChecked(m_useGps != 0);
     Item<QCheckBox>(kInertialCheck)->setChecked(m_useInertial != 0);
 }
 
 bool CDlg_SetGG_TLX::StoreValues() {
-    if (HasWindow()) {
-        TakeSwitches();
-        for (std::size_t i = 0; i < m_choices.size(); ++i) {
-            settings::TakeChoice(*this, Item<QComboBox>(kChoiceFields[i].combo), m_choices[i]);
-        }
-    }
+    TakeSwitches();
+    TakeFields(kFields, m_values);
     if (m_settings == nullptr) {
         return true;
     }
-    for (std::size_t i = 0; i < m_choices.size(); ++i) {
-        (m_settings->*kChoiceFields[i].set)(m_choices[i].measure);
-    }
+    StoreFields(kFields, m_values, m_settings);
     return WriteStatusFile();
 }
 
 void CDlg_SetGG_TLX::ResetDefaults() {
-    for (const SChoiceField& field : kChoiceFields) {
-        if (auto* combo = Item<QComboBox>(field.combo)) {
-            combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
-        }
-    }
+    ResetFields(kFields, m_values);
 }
 
 bool CDlg_SetGG_TLX::ReadSettings(IMarkup& markup) {
-    for (std::size_t i = 0; i < m_choices.size(); ++i) {
-        ReadChannelChoice(markup, kChoiceFields[i].measureKey, kChoiceFields[i].indexKey,
-                          m_choices[i]);
-    }
+    ReadFields(markup, kFields, m_values, m_settings);
     return true;
 }
 
 bool CDlg_SetGG_TLX::WriteSettings(IMarkup& markup) {
-    for (std::size_t i = 0; i < m_choices.size(); ++i) {
-        WriteChannelChoice(markup, kChoiceFields[i].measureKey, kChoiceFields[i].indexKey,
-                           m_choices[i]);
-    }
-    return true;
+    return WriteFields(markup, kFields, m_values);
 }

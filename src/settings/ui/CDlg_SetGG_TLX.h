@@ -45,9 +45,9 @@ public:
     [[nodiscard]] bool GetUseGps() const { return m_useGps != 0; }
     [[nodiscard]] bool GetUseInertial() const { return m_useInertial != 0; }
     [[nodiscard]] const SChannelChoice& GetChoice(Channel channel) const {
-        return m_choices[static_cast<int>(channel)];
+        return m_values[static_cast<int>(channel)].choice;
     }
-    SChannelChoice& Choice(Channel channel) { return m_choices[static_cast<int>(channel)]; }
+    SChannelChoice& Choice(Channel channel) { return m_values[static_cast<int>(channel)].choice; }
 
     // Each of the four choices settled on the test again.
     void ResolveChannels();
@@ -73,5 +73,6 @@ private:
     ISalvaDatiGG* m_settings;
     int m_useGps = 1;
     int m_useInertial = 0;
-    std::array<SChannelChoice, static_cast<int>(Channel::Count)> m_choices{};
+    // One per row of the page's table: the four choices.
+    std::array<settings::SPageValue, static_cast<int>(Channel::Count)> m_values{};
 };

@@ -20,19 +20,34 @@ namespace {
 using Shown = CDlg_SetMotore_Gen::Shown;
 using Page = CDlg_SetMotore_Gen;
 
-struct SShownField {
-    int checkBox;
-    bool (ISalvaDatiMotore::*get)();
-    void (ISalvaDatiMotore::*set)(bool);
+using Row = CDlg_SetMotore_Gen::Row;
+using S = ISalvaDatiMotore;
+
+// The values in the order of the settings; a reset shows everything, in the first units. The
+// full scales are kept per vehicle and reset from kFullScales.
+constexpr settings::SPageField<S> kFields[] = {
+    settings::ResetToDefault(
+        settings::FlagField<&S::GetShow_timebased, &S::SetShow_timebased>(Page::kTimeBasedCheck),
+        1.0F),
+    settings::ResetToDefault(
+        settings::FlagField<&S::GetShow_power, &S::SetShow_power>(Page::kPowerCheck), 1.0F),
+    settings::ResetToDefault(
+        settings::FlagField<&S::GetShow_torque, &S::SetShow_torque>(Page::kTorqueCheck), 1.0F),
+    settings::ResetToDefault(
+        settings::FlagField<&S::GetShow_table, &S::SetShow_table>(Page::kTableCheck), 1.0F),
+    settings::ResetToDefault(
+        settings::FlagField<&S::GetShowCurvaPunti, &S::SetShowCurvaPunti>(Page::kPointsCheck),
+        1.0F),
+    settings::ResetToDefault(
+        settings::FlagField<&S::GetShowCurvaLinea, &S::SetShowCurvaLinea>(Page::kLineCheck), 1.0F),
+    settings::ResetToDefault(
+        settings::ItemField<&S::GetPWR_units, &S::SetPWR_units>(Page::kPowerUnitCombo), 0.0F),
+    settings::ResetToDefault(
+        settings::ItemField<&S::GetTOR_units, &S::SetTOR_units>(Page::kTorqueUnitCombo), 0.0F),
+    settings::NumberField<&S::GetPwr_fs, &S::SetPwr_fs>(Page::kPowerMaxEdit),
+    settings::NumberField<&S::GetTor_fs, &S::SetTor_fs>(Page::kTorqueMaxEdit),
 };
-constexpr SShownField kShownFields[] = {
-    {Page::kTimeBasedCheck, &ISalvaDatiMotore::GetShow_timebased,
-     &ISalvaDatiMotore::SetShow_timebased},
-    {Page::kPowerCheck, &ISalvaDatiMotore::GetShow_power, &ISalvaDatiMotore::SetShow_power},
-    {Page::kTorqueCheck, &ISalvaDatiMotore::GetShow_torque, &ISalvaDatiMotore::SetShow_torque},
-    {Page::kTableCheck, &ISalvaDatiMotore::GetShow_table, &ISalvaDatiMotore::SetShow_table},
-};
-static_assert(std::size(kShownFields) == static_cast<std::size_t>(Shown::Count));
+static_assert(std::size(kFields) == static_cast<std::size_t>(Row::Count));
 
 // The full scales of power and torque by vehicle: kart, formula car, touring car, bike.
 struct SFullScales {
@@ -48,10 +63,6 @@ constexpr SFullScales kFullScales[] = {
     {2, -1, 200.0F, 300.0F},
 };
 
-QString FullScaleText(float value) {
-    return QString::fromStdString(base::FormatTypedDouble(value, 3));
-}
-
 } // namespace
 
 CDlg_SetMotore_Gen::CDlg_SetMotore_Gen(IProfile& profile, ISalvaDatiMotore* settings,
@@ -59,6 +70,11 @@ CDlg_SetMotore_Gen::CDlg_SetMotore_Gen(IProfile& profile, ISalvaDatiMotore* sett
     : CDialogBasePreferences(kDialogId, std::move(title)), m_profile(profile), m_settings(settings),
       m_vehicle(vehicle) {
     SetLanguageTable(kLanguageTable);
+    // Until the settings say otherwise: everything shown but the line, in the first units.
+    DefaultFields(kFields, m_values);
+    Value(Row::Line).whole = 0;
+    Value(Row::PowerFullScale).number = 250.0F;
+    Value(Row::TorqueFullScale).number = 500.0F;
     LoadValues();
 }
 
@@ -105,9 +121,9 @@ void CDlg_SetMotore_Gen::BuildControls(QWidget* window) {
                                     kResetDefaultButton),
                     row, 0, 1, 2);
     grid->setRowStretch(row + 1, 1);
-    for (const SShownField& field : kShownFields) {
-        auto* box = Item<QCheckBox>(field.checkBox);
-        const int id = field.checkBox;
+    for (int i = 0; i < static_cast<int>(Shown::Count); ++i) {
+        const int id = kFields[i].control;
+        auto* box = Item<QCheckBox>(id);
         QObject::connect(box, &QCheckBox::clicked, box, [this, id] { OnShownClicked(id); });
     }
 }
@@ -122,8 +138,8 @@ bool CDlg_SetMotore_Gen::OnInitDialog() {
 }
 
 void CDlg_SetMotore_Gen::OnShownClicked(int checkBox) {
-    for (const SShownField& field : kShownFields) {
-        if (Item<QCheckBox>(field.checkBox)->isChecked()) {
+    for (int i = 0; i < static_cast<int>(Shown::Count); ++i) {
+        if (Item<QCheckBox>(kFields[i].control)->isChecked()) {
             return;
         }
     }
@@ -132,78 +148,23 @@ void CDlg_SetMotore_Gen::OnShownClicked(int checkBox) {
 }
 
 void CDlg_SetMotore_Gen::LoadValues() {
-    if (m_settings != nullptr) {
-        for (std::size_t i = 0; i < m_shown.size(); ++i) {
-            m_shown[i] = (m_settings->*kShownFields[i].get)() ? 1 : 0;
-        }
-        m_points = m_settings->GetShowCurvaPunti() ? 1 : 0;
-        m_line = m_settings->GetShowCurvaLinea() ? 1 : 0;
-        m_powerUnit = m_settings->GetPWR_units();
-        m_torqueUnit = m_settings->GetTOR_units();
-        const settings::SVehicle v = settings::CurrentVehicle(m_vehicle);
-        m_powerFullScale = m_settings->GetPwr_fs(v.type, v.variant);
-        m_torqueFullScale = m_settings->GetTor_fs(v.type, v.variant);
-    }
-    ShowValues();
-}
-
-void CDlg_SetMotore_Gen::ShowValues() {
-    if (!HasWindow()) {
-        return;
-    }
-    for (std::size_t i = 0; i < m_shown.size(); ++i) {
-        Item<QCheckBox>(kShownFields[i].checkBox)->setChecked(m_shown[i] != 0);
-    }
-    Item<QCheckBox>(kPointsCheck)->setChecked(m_points != 0);
-    Item<QCheckBox>(kLineCheck)->setChecked(m_line != 0);
-    Item<QComboBox>(kPowerUnitCombo)->setCurrentIndex(m_powerUnit);
-    Item<QComboBox>(kTorqueUnitCombo)->setCurrentIndex(m_torqueUnit);
-    Item<QLineEdit>(kPowerMaxEdit)->setText(FullScaleText(m_powerFullScale));
-    Item<QLineEdit>(kTorqueMaxEdit)->setText(FullScaleText(m_torqueFullScale));
+    LoadFields(kFields, m_values, m_settings, settings::CurrentVehicle(m_vehicle));
+    ShowFields(kFields, m_values);
 }
 
 void CDlg_SetMotore_Gen::StoreValues() {
-    if (HasWindow()) {
-        for (std::size_t i = 0; i < m_shown.size(); ++i) {
-            m_shown[i] = Item<QCheckBox>(kShownFields[i].checkBox)->isChecked() ? 1 : 0;
-        }
-        m_points = Item<QCheckBox>(kPointsCheck)->isChecked() ? 1 : 0;
-        m_line = Item<QCheckBox>(kLineCheck)->isChecked() ? 1 : 0;
-        m_powerUnit = Item<QComboBox>(kPowerUnitCombo)->currentIndex();
-        m_torqueUnit = Item<QComboBox>(kTorqueUnitCombo)->currentIndex();
-        // A text that is not a number keeps the full scale.
-        (void)base::ReadTypedFloat(Item<QLineEdit>(kPowerMaxEdit)->text().toStdString(),
-                                   m_powerFullScale);
-        (void)base::ReadTypedFloat(Item<QLineEdit>(kTorqueMaxEdit)->text().toStdString(),
-                                   m_torqueFullScale);
-    }
-    if (m_settings == nullptr) {
-        return;
-    }
-    for (std::size_t i = 0; i < m_shown.size(); ++i) {
-        (m_settings->*kShownFields[i].set)(m_shown[i] != 0);
-    }
-    m_settings->SetShowCurvaPunti(m_points != 0);
-    m_settings->SetShowCurvaLinea(m_line != 0);
-    m_settings->SetPWR_units(m_powerUnit);
-    m_settings->SetTOR_units(m_torqueUnit);
-    const settings::SVehicle v = settings::CurrentVehicle(m_vehicle);
-    (void)m_settings->SetPwr_fs(v.type, v.variant, m_powerFullScale);
-    (void)m_settings->SetTor_fs(v.type, v.variant, m_torqueFullScale);
+    TakeFields(kFields, m_values);
+    StoreFields(kFields, m_values, m_settings, settings::CurrentVehicle(m_vehicle));
 }
 
 void CDlg_SetMotore_Gen::ResetDefaults() {
-    m_points = 1;
-    m_line = 1;
-    m_powerUnit = 0;
-    m_torqueUnit = 0;
-    m_shown.fill(1);
+    ResetFields(kFields, m_values);
     const settings::SVehicle v = settings::CurrentVehicle(m_vehicle);
     for (const SFullScales& scales : kFullScales) {
         if (scales.type == v.type && (scales.variant < 0 || scales.variant == v.variant)) {
-            m_powerFullScale = scales.power;
-            m_torqueFullScale = scales.torque;
+            Value(Row::PowerFullScale).number = scales.power;
+            Value(Row::TorqueFullScale).number = scales.torque;
         }
     }
-    ShowValues();
+    ShowFields(kFields, m_values);
 }

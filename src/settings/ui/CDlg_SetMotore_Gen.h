@@ -40,15 +40,28 @@ public:
                        const CVehicleTypeSetting* vehicle);
     ~CDlg_SetMotore_Gen() override;
 
-    [[nodiscard]] bool IsShown(Shown shown) const { return m_shown[static_cast<int>(shown)] != 0; }
-    [[nodiscard]] bool GetPoints() const { return m_points != 0; }
-    [[nodiscard]] bool GetLine() const { return m_line != 0; }
+    // The rows of the page's table: the "Shown" flags, then the rest.
+    enum class Row : int {
+        Points = static_cast<int>(Shown::Count),
+        Line,
+        PowerUnit,
+        TorqueUnit,
+        PowerFullScale,
+        TorqueFullScale,
+        Count
+    };
+
+    [[nodiscard]] bool IsShown(Shown shown) const {
+        return m_values[static_cast<int>(shown)].whole != 0;
+    }
+    [[nodiscard]] bool GetPoints() const { return Value(Row::Points).whole != 0; }
+    [[nodiscard]] bool GetLine() const { return Value(Row::Line).whole != 0; }
     // 0 "kW", 1 "CV", 2 "HP".
-    [[nodiscard]] int GetPowerUnit() const { return m_powerUnit; }
+    [[nodiscard]] int GetPowerUnit() const { return Value(Row::PowerUnit).whole; }
     // 0 "Nm", 1 "kgm", 2 "lb*ft".
-    [[nodiscard]] int GetTorqueUnit() const { return m_torqueUnit; }
-    [[nodiscard]] float GetPowerFullScale() const { return m_powerFullScale; }
-    [[nodiscard]] float GetTorqueFullScale() const { return m_torqueFullScale; }
+    [[nodiscard]] int GetTorqueUnit() const { return Value(Row::TorqueUnit).whole; }
+    [[nodiscard]] float GetPowerFullScale() const { return Value(Row::PowerFullScale).number; }
+    [[nodiscard]] float GetTorqueFullScale() const { return Value(Row::TorqueFullScale).number; }
 
     [[nodiscard]] IProfile& GetProfile() const { return m_profile; }
 
@@ -64,17 +77,14 @@ protected:
     bool OnInitDialog() override;
 
 private:
-    void ShowValues();
     void OnShownClicked(int checkBox);
+    [[nodiscard]] const settings::SPageValue& Value(Row row) const {
+        return m_values[static_cast<int>(row)];
+    }
+    [[nodiscard]] settings::SPageValue& Value(Row row) { return m_values[static_cast<int>(row)]; }
 
     IProfile& m_profile;
     ISalvaDatiMotore* m_settings;
     const CVehicleTypeSetting* m_vehicle;
-    std::array<int, static_cast<int>(Shown::Count)> m_shown{1, 1, 1, 1};
-    int m_points = 1;
-    int m_line = 0;
-    int m_powerUnit = 0;
-    int m_torqueUnit = 0;
-    float m_powerFullScale = 250.0F;
-    float m_torqueFullScale = 500.0F;
+    std::array<settings::SPageValue, static_cast<int>(Row::Count)> m_values{};
 };

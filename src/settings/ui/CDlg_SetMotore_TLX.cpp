@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <utility>
 
@@ -31,77 +30,64 @@ using Channel = CDlg_SetMotore_TLX::Channel;
 using Suggestions = CDlg_InsertFloat::SSuggestions;
 using Page = CDlg_SetMotore_TLX;
 
-// One number of the page: its element, its value in the engine settings and its default.
-struct SNumberField {
-    const char* key;
-    float (ISalvaDatiMotore::*get)(int, int);
-    float (ISalvaDatiMotore::*set)(int, int, float);
-    float def;
-};
-constexpr SNumberField kNumberFields[] = {
-    {"ThrottleThreshold", &ISalvaDatiMotore::GetThrottleThreshold,
-     &ISalvaDatiMotore::SetThrottleThreshold, 90.0F},
-    {"Min_RPMrate", &ISalvaDatiMotore::GetMin_RPMrate, &ISalvaDatiMotore::SetMin_RPMrate, -1000.0F},
-    {"Max_RPMrate", &ISalvaDatiMotore::GetMax_RPMrate, &ISalvaDatiMotore::SetMax_RPMrate, 1000.0F},
-    {"VehicleMass", &ISalvaDatiMotore::GetVehicleMass, &ISalvaDatiMotore::SetVehicleMass, 150.0F},
-    {"VehicleCx", &ISalvaDatiMotore::GetVehicleCx, &ISalvaDatiMotore::SetVehicleCx, 0.62F},
-    {"VehicleFrontS", &ISalvaDatiMotore::GetVehicleFrontS, &ISalvaDatiMotore::SetVehicleFrontS,
-     0.82F},
-    {"TyreF0", &ISalvaDatiMotore::GetTyreF0, &ISalvaDatiMotore::SetTyreF0, 0.01F},
-    {"TyreF2", &ISalvaDatiMotore::GetTyreF2, &ISalvaDatiMotore::SetTyreF2, 0.00005F},
-    {"TrasmFr1", &ISalvaDatiMotore::GetTrasmFr1, &ISalvaDatiMotore::SetTrasmFr1, 10.0F},
-    {"TrasmFr2", &ISalvaDatiMotore::GetTrasmFr2, &ISalvaDatiMotore::SetTrasmFr2, 90.0F},
-    {"TrasmCirc", &ISalvaDatiMotore::GetTrasmCirc, &ISalvaDatiMotore::SetTrasmCirc, 0.83F},
-    {"CorrTemp", &ISalvaDatiMotore::GetCorrTemp, &ISalvaDatiMotore::SetCorrTemp, 298.0F},
-    {"CorrHumid", &ISalvaDatiMotore::GetCorrHumid, &ISalvaDatiMotore::SetCorrHumid, 0.0F},
-    {"CorrPress", &ISalvaDatiMotore::GetCorrPress, &ISalvaDatiMotore::SetCorrPress, 990.0F},
-    {"CorrAltit", &ISalvaDatiMotore::GetCorrAltit, &ISalvaDatiMotore::SetCorrAltit, 0.0F},
-};
-static_assert(std::size(kNumberFields) == static_cast<std::size_t>(Number::Count));
+using S = ISalvaDatiMotore;
 
-struct SFlagField {
-    const char* key;
-    bool (ISalvaDatiMotore::*get)(int, int);
-    bool (ISalvaDatiMotore::*set)(int, int, bool);
-    int checkBox;
+// The page's values in the order of the file's elements, each kept per vehicle in the settings:
+// the channels, the flags (cleared by a reset), then the numbers with the values a new page
+// starts with. A reset gives the correction, throttle and rate numbers their defaults again; the
+// vehicle's own come from the vehicle tables.
+constexpr settings::SPageField<S> kFields[] = {
+    settings::ChoiceField<&S::GetRPM_channel, &S::SetRPM_channel>(Page::kRpmCombo, "RPM_channel",
+                                                                  "RpmChannelIdx"),
+    settings::ChoiceField<&S::GetSPD_channel, &S::SetSPD_channel>(Page::kSpeedCombo, "SPD_channel",
+                                                                  "SpdChannelIdx"),
+    settings::ChoiceField<&S::GetACC_channel, &S::SetACC_channel>(Page::kAccelerationCombo,
+                                                                  "ACC_channel", "AccChannelIdx"),
+    settings::ChoiceField<&S::GetTHR_channel, &S::SetTHR_channel>(Page::kThrottleCombo,
+                                                                  "THR_channel", "ThrChannelIdx"),
+    settings::ResetToDefault(
+        settings::FlagField<&S::GetUse_SPD, &S::SetUse_SPD>(Page::kSpeedCheck, "Use_SPD"), 0.0F),
+    settings::ResetToDefault(
+        settings::FlagField<&S::GetUse_ACC, &S::SetUse_ACC>(Page::kAccelerationCheck, "Use_ACC"),
+        0.0F),
+    settings::ResetToDefault(
+        settings::FlagField<&S::GetUse_THR, &S::SetUse_THR>(Page::kThrottleCheck, "Use_THR"), 0.0F),
+    settings::ResetToDefault(
+        settings::NumberField<&S::GetThrottleThreshold, &S::SetThrottleThreshold>(
+            Page::kThresholdEdit, "ThrottleThreshold"),
+        90.0F),
+    settings::ResetToDefault(settings::NumberField<&S::GetMin_RPMrate, &S::SetMin_RPMrate>(
+                                 Page::kMinRateEdit, "Min_RPMrate"),
+                             -1000.0F),
+    settings::ResetToDefault(settings::NumberField<&S::GetMax_RPMrate, &S::SetMax_RPMrate>(
+                                 Page::kMaxRateEdit, "Max_RPMrate"),
+                             1000.0F),
+    settings::WithDefault(
+        settings::NumberField<&S::GetVehicleMass, &S::SetVehicleMass>(0, "VehicleMass"), 150.0F),
+    settings::WithDefault(settings::NumberField<&S::GetVehicleCx, &S::SetVehicleCx>(0, "VehicleCx"),
+                          0.62F),
+    settings::WithDefault(
+        settings::NumberField<&S::GetVehicleFrontS, &S::SetVehicleFrontS>(0, "VehicleFrontS"),
+        0.82F),
+    settings::WithDefault(settings::NumberField<&S::GetTyreF0, &S::SetTyreF0>(0, "TyreF0"), 0.01F),
+    settings::WithDefault(settings::NumberField<&S::GetTyreF2, &S::SetTyreF2>(0, "TyreF2"),
+                          0.00005F),
+    settings::WithDefault(settings::NumberField<&S::GetTrasmFr1, &S::SetTrasmFr1>(0, "TrasmFr1"),
+                          10.0F),
+    settings::WithDefault(settings::NumberField<&S::GetTrasmFr2, &S::SetTrasmFr2>(0, "TrasmFr2"),
+                          90.0F),
+    settings::WithDefault(settings::NumberField<&S::GetTrasmCirc, &S::SetTrasmCirc>(0, "TrasmCirc"),
+                          0.83F),
+    settings::ResetToDefault(settings::NumberField<&S::GetCorrTemp, &S::SetCorrTemp>(0, "CorrTemp"),
+                             298.0F),
+    settings::ResetToDefault(
+        settings::NumberField<&S::GetCorrHumid, &S::SetCorrHumid>(0, "CorrHumid"), 0.0F),
+    settings::ResetToDefault(
+        settings::NumberField<&S::GetCorrPress, &S::SetCorrPress>(0, "CorrPress"), 990.0F),
+    settings::ResetToDefault(
+        settings::NumberField<&S::GetCorrAltit, &S::SetCorrAltit>(0, "CorrAltit"), 0.0F),
 };
-constexpr SFlagField kFlagFields[] = {
-    {"Use_SPD", &ISalvaDatiMotore::GetUse_SPD, &ISalvaDatiMotore::SetUse_SPD, Page::kSpeedCheck},
-    {"Use_ACC", &ISalvaDatiMotore::GetUse_ACC, &ISalvaDatiMotore::SetUse_ACC,
-     Page::kAccelerationCheck},
-    {"Use_THR", &ISalvaDatiMotore::GetUse_THR, &ISalvaDatiMotore::SetUse_THR, Page::kThrottleCheck},
-};
-static_assert(std::size(kFlagFields) == static_cast<std::size_t>(Flag::Count));
-
-struct SChannelField {
-    const char* measureKey;
-    const char* indexKey;
-    IMisura* (ISalvaDatiMotore::*get)(int, int);
-    IMisura* (ISalvaDatiMotore::*set)(int, int, IMisura*);
-    int combo;
-};
-constexpr SChannelField kChannelFields[] = {
-    {"RPM_channel", "RpmChannelIdx", &ISalvaDatiMotore::GetRPM_channel,
-     &ISalvaDatiMotore::SetRPM_channel, Page::kRpmCombo},
-    {"SPD_channel", "SpdChannelIdx", &ISalvaDatiMotore::GetSPD_channel,
-     &ISalvaDatiMotore::SetSPD_channel, Page::kSpeedCombo},
-    {"ACC_channel", "AccChannelIdx", &ISalvaDatiMotore::GetACC_channel,
-     &ISalvaDatiMotore::SetACC_channel, Page::kAccelerationCombo},
-    {"THR_channel", "ThrChannelIdx", &ISalvaDatiMotore::GetTHR_channel,
-     &ISalvaDatiMotore::SetTHR_channel, Page::kThrottleCombo},
-};
-static_assert(std::size(kChannelFields) == static_cast<std::size_t>(Channel::Count));
-
-// The editable number edits, with the "%.3f" texts they show.
-struct STextField {
-    Number number;
-    int edit;
-};
-constexpr STextField kTextFields[] = {
-    {Number::ThrottleThreshold, Page::kThresholdEdit},
-    {Number::MinRpmRate, Page::kMinRateEdit},
-    {Number::MaxRpmRate, Page::kMaxRateEdit},
-};
+static_assert(std::size(kFields) == static_cast<std::size_t>(Page::kRowCount));
 
 // The rows of the vehicle tables.
 enum class VehicleRow : int { Kart = 0, FormulaCar, TouringCar, Bike, Boat, Other };
@@ -205,16 +191,14 @@ CDlg_SetMotore_TLX::CDlg_SetMotore_TLX(IProfile& profile, IFinestra* window,
                                        ISettingsPageOwner& owner)
     : CDialogBasePreferencesTLX(profile, kDialogId, std::move(title), owner),
       m_layoutWindow(window), m_settings(settings) {
-    for (std::size_t i = 0; i < m_numbers.size(); ++i) {
-        m_numbers[i] = kNumberFields[i].def;
-    }
+    DefaultFields(kFields, m_values);
 }
 
 CDlg_SetMotore_TLX::~CDlg_SetMotore_TLX() = default;
 
 void CDlg_SetMotore_TLX::ResolveChannels() {
-    for (SChannelChoice& choice : m_choices) {
-        ResolveChannel(-1, choice.measure, choice.channel);
+    for (int i = 0; i < kFlagRow; ++i) {
+        ResolveChannel(-1, m_values[i].choice.measure, m_values[i].choice.channel);
     }
 }
 
@@ -224,17 +208,9 @@ void CDlg_SetMotore_TLX::BuildControls(QWidget* window) {
     auto* grid = new QGridLayout;
     BuildChannelControls(window, *grid);
     BuildValueControls(window, *grid);
-    auto* layout = new QVBoxLayout(window);
-    layout->addLayout(grid);
-    layout->addWidget(CDialog::WithId(new QPushButton(QStringLiteral("Reset Default"), window),
-                                      kResetDefaultButton));
-    layout->addStretch(1);
+    LayOutWithResetButton(window, grid);
 
-    const std::vector<IMisura*> measures =
-        settings::ListPageMeasures(GetProfile(), m_layoutWindow, GetTest());
-    for (const SChannelField& field : kChannelFields) {
-        settings::FillMeasureCombo(*Item<QComboBox>(field.combo), measures);
-    }
+    FillChoiceCombos(kFields, settings::ListPageMeasures(GetProfile(), m_layoutWindow, GetTest()));
     ConnectControls();
 }
 
@@ -417,20 +393,7 @@ void CDlg_SetMotore_TLX::ApplyAccelerationRule() {
 // --- Values ------------------------------------------------------------------------------------
 
 void CDlg_SetMotore_TLX::TakeValuesFromSettings() {
-    if (m_settings == nullptr) {
-        return;
-    }
-    const settings::SVehicle v = settings::CurrentVehicle(GetOwner());
-    for (std::size_t i = 0; i < m_choices.size(); ++i) {
-        m_choices[i].measure = (m_settings->*kChannelFields[i].get)(v.type, v.variant);
-        ResolveChannel(-1, m_choices[i].measure, m_choices[i].channel);
-    }
-    for (std::size_t i = 0; i < m_flags.size(); ++i) {
-        m_flags[i] = (m_settings->*kFlagFields[i].get)(v.type, v.variant) ? 1 : 0;
-    }
-    for (std::size_t i = 0; i < m_numbers.size(); ++i) {
-        m_numbers[i] = (m_settings->*kNumberFields[i].get)(v.type, v.variant);
-    }
+    LoadFields(kFields, m_values, m_settings, settings::CurrentVehicle(GetOwner()));
 }
 
 void CDlg_SetMotore_TLX::LoadValues() {
@@ -441,19 +404,7 @@ void CDlg_SetMotore_TLX::LoadValues() {
 }
 
 void CDlg_SetMotore_TLX::ShowValues() {
-    if (!HasWindow()) {
-        return;
-    }
-    for (std::size_t i = 0; i < m_choices.size(); ++i) {
-        settings::SelectMeasure(*Item<QComboBox>(kChannelFields[i].combo), m_choices[i].measure);
-    }
-    for (std::size_t i = 0; i < m_flags.size(); ++i) {
-        Item<QCheckBox>(kFlagFields[i].checkBox)->setChecked(m_flags[i] != 0);
-    }
-    for (const STextField& field : kTextFields) {
-        Item<QLineEdit>(field.edit)
-            ->setText(QString::fromStdString(base::FormatTypedDouble(GetNumber(field.number), 3)));
-    }
+    ShowFields(kFields, m_values);
     ShowValueFields();
 }
 
@@ -478,51 +429,16 @@ void CDlg_SetMotore_TLX::ShowValueFields() {
 }
 
 bool CDlg_SetMotore_TLX::StoreValues() {
-    if (HasWindow()) {
-        for (std::size_t i = 0; i < m_choices.size(); ++i) {
-            settings::TakeChoice(*this, Item<QComboBox>(kChannelFields[i].combo), m_choices[i]);
-        }
-        for (std::size_t i = 0; i < m_flags.size(); ++i) {
-            m_flags[i] = Item<QCheckBox>(kFlagFields[i].checkBox)->isChecked() ? 1 : 0;
-        }
-        for (const STextField& field : kTextFields) {
-            // A text that is not a number keeps the value.
-            (void)base::ReadTypedFloat(Item<QLineEdit>(field.edit)->text().toStdString(),
-                                       NumberRef(field.number));
-        }
-    }
+    TakeFields(kFields, m_values);
     if (m_settings == nullptr) {
         return true;
     }
-    const settings::SVehicle v = settings::CurrentVehicle(GetOwner());
-    for (std::size_t i = 0; i < m_choices.size(); ++i) {
-        (void)(m_settings->*kChannelFields[i].set)(v.type, v.variant, m_choices[i].measure);
-    }
-    for (std::size_t i = 0; i < m_flags.size(); ++i) {
-        (void)(m_settings->*kFlagFields[i].set)(v.type, v.variant, m_flags[i] != 0);
-    }
-    for (std::size_t i = 0; i < m_numbers.size(); ++i) {
-        (void)(m_settings->*kNumberFields[i].set)(v.type, v.variant, m_numbers[i]);
-    }
+    StoreFields(kFields, m_values, m_settings, settings::CurrentVehicle(GetOwner()));
     return WriteStatusFile();
 }
 
 void CDlg_SetMotore_TLX::ResetDefaults() {
-    if (HasWindow()) {
-        for (const SChannelField& field : kChannelFields) {
-            auto* combo = Item<QComboBox>(field.combo);
-            combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
-        }
-        for (const SFlagField& field : kFlagFields) {
-            Item<QCheckBox>(field.checkBox)->setChecked(false);
-        }
-    }
-    m_flags.fill(0);
-    for (const Number n :
-         {Number::CorrTemp, Number::CorrHumid, Number::CorrPress, Number::CorrAltit,
-          Number::ThrottleThreshold, Number::MinRpmRate, Number::MaxRpmRate}) {
-        SetNumber(n, kNumberFields[static_cast<int>(n)].def);
-    }
+    ResetFields(kFields, m_values);
     const VehicleRow row = RowOf(settings::CurrentVehicle(GetOwner()));
     if (row <= VehicleRow::Bike) {
         const SVehicleDefaults& d = kVehicleDefaults[static_cast<int>(row)];
@@ -536,11 +452,6 @@ void CDlg_SetMotore_TLX::ResetDefaults() {
         SetNumber(Number::TrasmCirc, d.circumferenceM);
     }
     if (HasWindow()) {
-        for (const STextField& field : kTextFields) {
-            Item<QLineEdit>(field.edit)
-                ->setText(
-                    QString::fromStdString(base::FormatTypedDouble(GetNumber(field.number), 3)));
-        }
         ShowValueFields();
         // The cleared boxes give their controls back to the vehicle values.
         ApplySpeedRule();
@@ -552,42 +463,13 @@ void CDlg_SetMotore_TLX::ResetDefaults() {
 // --- Per-test file -----------------------------------------------------------------------------
 
 bool CDlg_SetMotore_TLX::ReadSettings(IMarkup& markup) {
-    for (std::size_t i = 0; i < m_choices.size(); ++i) {
-        ReadChannelChoice(markup, kChannelFields[i].measureKey, kChannelFields[i].indexKey,
-                          m_choices[i]);
-    }
     // Values the file lacks come from the settings of the current vehicle.
-    const settings::SVehicle v = settings::CurrentVehicle(GetOwner());
-    for (std::size_t i = 0; i < m_flags.size(); ++i) {
-        const int def = m_settings == nullptr
-                            ? m_flags[i]
-                            : ((m_settings->*kFlagFields[i].get)(v.type, v.variant) ? 1 : 0);
-        int value = def;
-        markup.GetChildValue(value, kFlagFields[i].key, def);
-        m_flags[i] = value != 0 ? 1 : 0;
-    }
-    for (std::size_t i = 0; i < m_numbers.size(); ++i) {
-        const float def = m_settings == nullptr
-                              ? m_numbers[i]
-                              : (m_settings->*kNumberFields[i].get)(v.type, v.variant);
-        m_numbers[i] = static_cast<float>(ReadNumber(markup, kNumberFields[i].key, def));
-    }
+    ReadFields(markup, kFields, m_values, m_settings, settings::CurrentVehicle(GetOwner()));
     return true;
 }
 
 bool CDlg_SetMotore_TLX::WriteSettings(IMarkup& markup) {
-    for (std::size_t i = 0; i < m_choices.size(); ++i) {
-        WriteChannelChoice(markup, kChannelFields[i].measureKey, kChannelFields[i].indexKey,
-                           m_choices[i]);
-    }
-    bool written = true;
-    for (std::size_t i = 0; i < m_flags.size(); ++i) {
-        written = markup.SetChildValue(kFlagFields[i].key, m_flags[i]) && written;
-    }
-    for (std::size_t i = 0; i < m_numbers.size(); ++i) {
-        written = markup.SetChildValue(kNumberFields[i].key, m_numbers[i]) && written;
-    }
-    return written;
+    return WriteFields(markup, kFields, m_values);
 }
 
 // --- The "..." entries ---------------------------------------------------------------------------

@@ -77,6 +77,10 @@ public:
     };
     enum class Flag : int { UseSpeed = 0, UseAcceleration, UseThrottle, Count };
     enum class Channel : int { Rpm = 0, Speed, Acceleration, Throttle, Count };
+    // The rows of the page's table: the channels, the flags, then the numbers.
+    static constexpr int kFlagRow = static_cast<int>(Channel::Count);
+    static constexpr int kNumberRow = kFlagRow + static_cast<int>(Flag::Count);
+    static constexpr int kRowCount = kNumberRow + static_cast<int>(Number::Count);
 
     // profile, window and settings are not owned and outlive the page; window and settings may
     // be null (no measures listed; nothing stored in the settings object).
@@ -85,15 +89,21 @@ public:
     ~CDlg_SetMotore_TLX() override;
 
     [[nodiscard]] float GetNumber(Number number) const {
-        return m_numbers[static_cast<int>(number)];
+        return m_values[kNumberRow + static_cast<int>(number)].number;
     }
-    void SetNumber(Number number, float value) { m_numbers[static_cast<int>(number)] = value; }
-    [[nodiscard]] bool GetFlag(Flag flag) const { return m_flags[static_cast<int>(flag)] != 0; }
-    void SetFlag(Flag flag, bool on) { m_flags[static_cast<int>(flag)] = on ? 1 : 0; }
+    void SetNumber(Number number, float value) {
+        m_values[kNumberRow + static_cast<int>(number)].number = value;
+    }
+    [[nodiscard]] bool GetFlag(Flag flag) const {
+        return m_values[kFlagRow + static_cast<int>(flag)].whole != 0;
+    }
+    void SetFlag(Flag flag, bool on) {
+        m_values[kFlagRow + static_cast<int>(flag)].whole = on ? 1 : 0;
+    }
     [[nodiscard]] const SChannelChoice& GetChoice(Channel channel) const {
-        return m_choices[static_cast<int>(channel)];
+        return m_values[static_cast<int>(channel)].choice;
     }
-    SChannelChoice& Choice(Channel channel) { return m_choices[static_cast<int>(channel)]; }
+    SChannelChoice& Choice(Channel channel) { return m_values[static_cast<int>(channel)].choice; }
 
     // Each of the four choices settled on the test again (by measure, else the first channel).
     void ResolveChannels();
@@ -128,11 +138,8 @@ private:
     void ShowTransmission(bool shown);
     void RunEntry(Entry entry);
     [[nodiscard]] std::string EntryTitle(Entry entry) const;
-    [[nodiscard]] float& NumberRef(Number number) { return m_numbers[static_cast<int>(number)]; }
 
     IFinestra* m_layoutWindow;
     ISalvaDatiMotore* m_settings;
-    std::array<SChannelChoice, static_cast<int>(Channel::Count)> m_choices{};
-    std::array<int, static_cast<int>(Flag::Count)> m_flags{};
-    std::array<float, static_cast<int>(Number::Count)> m_numbers{};
+    std::array<settings::SPageValue, kRowCount> m_values{};
 };

@@ -1,7 +1,9 @@
 #include "settings/ui/CSettingsPage.h"
 
+#include "base/TypedNumber.h"
 #include "platform/lang/LanguageLibrary.h"
 #include "platform/lang/ui/DialogFont.h"
+#include "platform/ui/CDialog.h"
 #include "platform/ui/CTabCtrl.h"
 #include "platform/ui/WidgetHandle.h"
 #include "platform/ui/WindowFont.h"
@@ -9,9 +11,13 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -22,6 +28,11 @@ bool TakesJapaneseFont(const QWidget* control) {
            qobject_cast<const QTextEdit*>(control) != nullptr ||
            qobject_cast<const QAbstractSpinBox*>(control) != nullptr ||
            qobject_cast<const CTabCtrl*>(control) != nullptr;
+}
+
+// The text a number edit of a page shows.
+QString PageNumberText(float value) {
+    return QString::fromStdString(base::FormatTypedDouble(value, 3));
 }
 
 } // namespace
@@ -89,4 +100,140 @@ void CSettingsPage::WindowGone(const CSettingsPageWindow* window) {
     if (m_window == window) {
         m_window = nullptr;
     }
+}
+
+void CSettingsPage::LayOutWithResetButton(QWidget* window, QLayout* content) {
+    auto* layout = new QVBoxLayout(window);
+    if (content != nullptr) {
+        layout->addLayout(content);
+    }
+    layout->addWidget(CDialog::WithId(new QPushButton(QStringLiteral("Reset Default"), window),
+                                      kResetDefaultButton));
+    layout->addStretch(1);
+}
+
+void CSettingsPage::FillChoiceCombo(const settings::SPageControl& row,
+                                    const std::vector<IMisura*>& measures) const {
+    if (row.kind != settings::PageFieldKind::Choice) {
+        return;
+    }
+    if (auto* combo = Item<QComboBox>(row.control)) {
+        settings::FillMeasureCombo(*combo, measures);
+    }
+}
+
+void CSettingsPage::SettleChoice(SChannelChoice& /*choice*/) const {}
+
+void CSettingsPage::ShowField(const settings::SPageControl& row,
+                              const settings::SPageValue& value) const {
+    switch (row.kind) {
+    case settings::PageFieldKind::Choice:
+        if (auto* combo = Item<QComboBox>(row.control)) {
+            settings::SelectMeasure(*combo, value.choice.measure);
+        }
+        break;
+    case settings::PageFieldKind::Flag:
+        if (auto* box = Item<QCheckBox>(row.control)) {
+            box->setChecked(value.whole != 0);
+        }
+        break;
+    case settings::PageFieldKind::Number:
+        if (auto* edit = Item<QLineEdit>(row.control)) {
+            edit->setText(PageNumberText(value.number));
+        }
+        break;
+    case settings::PageFieldKind::Item:
+        if (auto* combo = Item<QComboBox>(row.control)) {
+            combo->setCurrentIndex(value.whole);
+        }
+        break;
+    }
+}
+
+void CSettingsPage::TakeField(const settings::SPageControl& row,
+                              settings::SPageValue& value) const {
+    switch (row.kind) {
+    case settings::PageFieldKind::Choice:
+        if (const auto* combo = Item<QComboBox>(row.control)) {
+            value.choice.measure = settings::SelectedMeasure(*combo);
+            value.choice.channel = nullptr;
+            if (value.choice.measure != nullptr) {
+                SettleChoice(value.choice);
+            }
+        }
+        break;
+    case settings::PageFieldKind::Flag:
+        if (const auto* box = Item<QCheckBox>(row.control)) {
+            value.whole = box->isChecked() ? 1 : 0;
+        }
+        break;
+    case settings::PageFieldKind::Number:
+        if (const auto* edit = Item<QLineEdit>(row.control)) {
+            (void)base::ReadTypedFloat(edit->text().toStdString(), value.number);
+        }
+        break;
+    case settings::PageFieldKind::Item:
+        if (const auto* combo = Item<QComboBox>(row.control)) {
+            value.whole = combo->currentIndex();
+        }
+        break;
+    }
+}
+
+void CSettingsPage::DefaultField(const settings::SPageControl& row, settings::SPageValue& value) {
+    switch (row.kind) {
+    case settings::PageFieldKind::Choice:
+        break;
+    case settings::PageFieldKind::Flag:
+        value.whole = row.defaultValue != 0.0F ? 1 : 0;
+        break;
+    case settings::PageFieldKind::Number:
+        value.number = row.defaultValue;
+        break;
+    case settings::PageFieldKind::Item:
+        value.whole = static_cast<int>(row.defaultValue);
+        break;
+    }
+}
+
+void CSettingsPage::ResetField(const settings::SPageControl& row,
+                               settings::SPageValue& value) const {
+    if (row.kind == settings::PageFieldKind::Choice) {
+        if (auto* combo = Item<QComboBox>(row.control)) {
+            combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+        }
+        return;
+    }
+    DefaultField(row, value);
+    if (HasWindow()) {
+        ShowField(row, value);
+    }
+}
+
+bool CSettingsPage::FieldChanged(const settings::SPageControl& row,
+                                 const settings::SPageValue& value) const {
+    switch (row.kind) {
+    case settings::PageFieldKind::Choice:
+        if (const auto* combo = Item<QComboBox>(row.control)) {
+            return settings::SelectedMeasure(*combo) != value.choice.measure;
+        }
+        break;
+    case settings::PageFieldKind::Flag:
+        if (const auto* box = Item<QCheckBox>(row.control)) {
+            return box->isChecked() != (value.whole != 0);
+        }
+        break;
+    case settings::PageFieldKind::Number:
+        if (const auto* edit = Item<QLineEdit>(row.control)) {
+            float shown = value.number;
+            return base::ReadTypedFloat(edit->text().toStdString(), shown) && shown != value.number;
+        }
+        break;
+    case settings::PageFieldKind::Item:
+        if (const auto* combo = Item<QComboBox>(row.control)) {
+            return combo->currentIndex() != value.whole;
+        }
+        break;
+    }
+    return false;
 }

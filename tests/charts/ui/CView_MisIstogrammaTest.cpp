@@ -33,6 +33,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -624,6 +625,25 @@ TEST_F(HistogramView, AClickOutsideTheChartLeavesTheTooltipAndAClickInsideSetsIt
     (void)CIstogramma::FormatClassTip(
         expected, 0.0f, 10.0f, doc->GetSegment(0)->GetMisura(0)->GetUnitText(), Percent(0, 0), "%");
     EXPECT_EQ(view->GetToolTip().GetText(view), expected);
+}
+
+// The read-out of a clicked class shows at the click, with no move of the mouse after it.
+TEST_F(HistogramView, AClickedClassIsReadOutAtTheClick) {
+    CTLX* test = AddTest("A", {QuarterAt(5, 25)});
+    (void)Show(test, 0);
+    ShowMeasures(1);
+    Settings().SetTipoGrafico(1);
+    OpenView();
+    (void)Record();
+    QToolTip::hideText();
+    QApplication::processEvents();
+    const CRect chart = view->GetChartRect();
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(chart.left + 2, chart.bottom - 3));
+    QApplication::processEvents();
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text().toStdString(), view->GetToolTip().GetText(view));
+    EXPECT_FALSE(view->GetToolTip().GetText(view).empty());
+    QToolTip::hideText();
 }
 
 TEST_F(HistogramView, RightClickOpensTheSettingsOrTheMenu) {

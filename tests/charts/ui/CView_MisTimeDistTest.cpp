@@ -11,6 +11,7 @@
 #include "controls/CXTabCtrl.h"
 #include "controls/XButton_RQB.h"
 #include "data/CTLX.h"
+#include "data/CTLXMisura.h"
 #include "data/CTLXTratto.h"
 #include "data/PlotState.h"
 #include "platform/gdi/CBitmap.h"
@@ -49,7 +50,7 @@ using testsupport::RecordingMainFrame;
 using testsupport::TestFrame;
 
 class TimeDistView : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         doc = &h.MakeDocument();
         profile = h.app.GetProfile();
@@ -340,6 +341,123 @@ TEST_F(TimeDistView, WheelZoomsByNotchesAndNotSideways) {
     EXPECT_LT(zoomed, 1.0F);
     wheel(QPoint(0, -120));
     EXPECT_FLOAT_EQ(doc->GetSegment(0)->GetZoomEnd() - doc->GetSegment(0)->GetZoomStart(), 1.0F);
+}
+
+// After every kind of zoom the cursor line, the readout and the channel values name the same
+// point: the cursor's fraction of the new window.
+enum class ZoomKind { Drag, Wheel, OneLapAfterWheel };
+
+void ExpectCursorAgreesAfter(ZoomKind zoom, TimeDistView& t) {
+    CTLX* test = t.AddTest("A", 1);
+    t.doc->GetPlotState().PlotBase = data::PlotBase::Distance;
+    CView_MisTimeDist& v = t.OpenView();
+    ASSERT_NE(t.doc->ShowLap(test, 0, Notify::No), nullptr);
+    t.doc->SendViewHint(nullptr, ViewHint::TestLoaded, test);
+    (void)t.Grab();
+    if (zoom != ZoomKind::Drag) {
+        QTest::mouseClick(&v, Qt::LeftButton, {}, t.GraphPoint(0.6F));
+        QWheelEvent wheel(QPointF(100, 100), QPointF(v.mapToGlobal(QPoint(100, 100))), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&v, &wheel);
+        if (zoom == ZoomKind::OneLapAfterWheel) {
+            // The cursor moved in the zoomed window, then Shift+F10.
+            (void)t.Grab();
+            QTest::mouseClick(&v, Qt::LeftButton, {}, t.GraphPoint(0.3F));
+            ASSERT_TRUE(t.doc->RunDocumentCommand(cmd::kZoomToOneLap));
+        }
+    } else {
+        t.Click(&t.Button(CView_MisTimeDist::kZoomEnableButton));
+        QTest::mousePress(&v, Qt::LeftButton, {}, t.GraphPoint(0.2F));
+        const QPoint release = t.GraphPoint(0.6F);
+        QMouseEvent move(QEvent::MouseMove, QPointF(release), QPointF(v.mapToGlobal(release)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&v, &move);
+        QTest::mouseRelease(&v, Qt::LeftButton, {}, release);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(t.doc->IsZoomed(), zoom != ZoomKind::OneLapAfterWheel);
+    CTLXTratto& segment = *t.doc->GetSegment(0);
+    EXPECT_NEAR(t.doc->GetCursorFraction(), zoom == ZoomKind::OneLapAfterWheel ? 0.3F : 0.6F,
+                0.01F);
+    EXPECT_FLOAT_EQ(v.GetChartSet().m_fCursor, t.doc->GetCursorFraction());
+    SCursorInfo now;
+    t.doc->GetCursorInfo(now);
+    EXPECT_EQ(v.GetChartSet().m_strReadoutRight, now.readout);
+    // The value the Management bar shows is the channel's at the cursor's time.
+    const CTLXMisura& channel = *segment.GetMisura(0);
+    EXPECT_FLOAT_EQ(channel.GetCurrentValue(), channel.GetValueAtTime(segment.GetCursorTime()));
+}
+
+TEST_F(TimeDistView, ZoomDragLeavesLineReadoutAndValuesOnOnePoint) {
+    ExpectCursorAgreesAfter(ZoomKind::Drag, *this);
+}
+
+TEST_F(TimeDistView, WheelZoomLeavesLineReadoutAndValuesOnOnePoint) {
+    ExpectCursorAgreesAfter(ZoomKind::Wheel, *this);
+}
+
+TEST_F(TimeDistView, ZoomToOneLapLeavesLineReadoutAndValuesOnOnePoint) {
+    ExpectCursorAgreesAfter(ZoomKind::OneLapAfterWheel, *this);
+}
+
+// D again ends the range: the readout loses its "( )" parts at once, not at the next move.
+TEST_F(TimeDistView, EndingDeltaModeDropsTheReadoutsRangePartsAtOnce) {
+    CTLX* test = AddTest("A", 1);
+    doc->GetPlotState().PlotBase = data::PlotBase::Distance;
+    CView_MisTimeDist& v = OpenView();
+    ASSERT_NE(doc->ShowLap(test, 0, Notify::No), nullptr);
+    doc->SetAllTestsHaveDistance(true);
+    doc->SendViewHint(nullptr, ViewHint::TestLoaded, test);
+    (void)Grab();
+    QTest::keyClick(view, Qt::Key_D);
+    QTest::mouseClick(view, Qt::LeftButton, {}, GraphPoint(0.3F));
+    ASSERT_EQ(doc->GetPlotState().CursorAnimationFlag, 1);
+    EXPECT_NE(v.GetChartSet().m_strReadoutRight.find('('), std::string::npos)
+        << v.GetChartSet().m_strReadoutRight;
+    QTest::keyClick(view, Qt::Key_D);
+    ASSERT_EQ(doc->GetPlotState().CursorAnimationFlag, 0);
+    EXPECT_EQ(v.GetChartSet().m_strReadoutRight.find('('), std::string::npos)
+        << v.GetChartSet().m_strReadoutRight;
+    SCursorInfo now;
+    doc->GetCursorInfo(now);
+    EXPECT_EQ(v.GetChartSet().m_strReadoutRight, now.readout);
+}
+
+// The strip's "Zoom to 1 lap" is there for a zoom made with the wheel, as Shift+F10 is.
+TEST_F(TimeDistView, ZoomOneLapButtonIsEnabledByAWheelZoom) {
+    CTLX* test = AddTest("A", 1);
+    OpenView();
+    ASSERT_NE(doc->ShowLap(test, 0, Notify::No), nullptr);
+    doc->SendViewHint(nullptr, ViewHint::TestLoaded, test);
+    (void)Grab();
+    ASSERT_FALSE(Button(CView_MisTimeDist::kZoomOneLapButton).isEnabled());
+    QWheelEvent wheel(QPointF(100, 100), QPointF(view->mapToGlobal(QPoint(100, 100))), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    ASSERT_TRUE(doc->IsZoomed());
+    EXPECT_TRUE(Button(CView_MisTimeDist::kZoomOneLapButton).isEnabled());
+    Click(&Button(CView_MisTimeDist::kZoomOneLapButton));
+    EXPECT_FALSE(doc->IsZoomed());
+    EXPECT_FLOAT_EQ(doc->GetSegment(0)->GetZoomEnd() - doc->GetSegment(0)->GetZoomStart(), 1.0F);
+    EXPECT_FALSE(Button(CView_MisTimeDist::kZoomOneLapButton).isEnabled());
+}
+
+// A second test loaded is shown on its own tab, as the Test laps bar shows it.
+TEST_F(TimeDistView, SecondTestLoadedSelectsItsTab) {
+    CTLX* first = AddTest("A", 1);
+    OpenView();
+    ASSERT_NE(doc->ShowLap(first, 0, Notify::No), nullptr);
+    doc->SendViewHint(nullptr, ViewHint::TestLoaded, first);
+    CTLX* second = AddTest("B", 1);
+    ASSERT_NE(doc->ShowLap(second, 0, Notify::No), nullptr);
+    doc->SendViewHint(nullptr, ViewHint::TestLoaded, second);
+    const std::vector<std::string> tabs = testsupport::TabTexts(*view);
+    ASSERT_EQ(tabs.size(), 3U);
+    const int selected = view->GetTabControl()->GetCurSel();
+    ASSERT_GE(selected, 0);
+    EXPECT_NE(tabs.at(static_cast<std::size_t>(selected)).find('B'), std::string::npos)
+        << tabs.at(static_cast<std::size_t>(selected));
+    EXPECT_EQ(view->GetCurrentTab(), selected);
 }
 
 TEST_F(TimeDistView, PressAndReleaseInAGraphMoveTheCursor) {

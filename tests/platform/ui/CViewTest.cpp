@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
+#include <QTest>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -52,7 +53,13 @@ public:
             m_log->push_back(m_name + (activate ? " activated" : " deactivated"));
         EXPECT_EQ(activate ? activateView : deactiveView, this);
         CView::OnActivateView(activate, activateView, deactiveView);
+        // As a view whose activation handler ends with taking the focus, whichever way it is
+        // told; bounded, so that a recursion fails the test instead of overflowing the stack.
+        if (takesFocusWhenTold && (m_log == nullptr || m_log->size() < kMostHeard))
+            setFocus();
     }
+    static constexpr std::size_t kMostHeard = 64;
+    bool takesFocusWhenTold = false;
 
     struct SUpdate {
         CView* sender;
@@ -207,9 +214,10 @@ protected:
         mainWindow.show();
         SettleViews();
     }
-    QMdiSubWindow* AddFrame(const std::string& name) {
+    QMdiSubWindow* AddFrame(const std::string& name, bool takesFocusWhenTold = false) {
         auto* frame = new QMdiSubWindow;
         auto* view = new CRecordingView(name, &log, frame);
+        view->takesFocusWhenTold = takesFocusWhenTold;
         frame->setWidget(view);
         area->addSubWindow(frame);
         frame->show();
@@ -253,6 +261,48 @@ TEST_F(CViewActivationTest, TheOldViewsDeactivationComesBeforeTheNewViewsActivat
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front(), "first deactivated");
     EXPECT_EQ(log.back(), "second activated");
+}
+
+TEST_F(CViewActivationTest, FocusTakenWhileTheViewsAreToldStartsNoActivationOfItsOwn) {
+    // A view that takes the focus while it gives way pulls its frame back inside the signal;
+    // the other view's focus then pulls the other frame back, and so on. Each activation is
+    // heard once, and the frame asked for stays active with its view focused.
+    struct SCase {
+        const char* name;
+        bool firstTakesFocus;
+        bool secondTakesFocus;
+    };
+    const SCase cases[] = {
+        {"the view giving way takes the focus", true, false},
+        {"the view becoming active takes it again", false, true},
+        {"both take it", true, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMdiSubWindow* first = AddFrame("first", c.firstTakesFocus);
+        QMdiSubWindow* second = AddFrame("second", c.secondTakesFocus);
+        mainWindow.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow));
+        for (QMdiSubWindow* frame : {first, second, first}) {
+            QMdiSubWindow* other = frame == first ? second : first;
+            const std::string name = frame == first ? "first" : "second";
+            const std::string otherName = frame == first ? "second" : "first";
+            SCOPED_TRACE(name);
+            log.clear();
+            area->setActiveSubWindow(frame);
+            SettleViews();
+            EXPECT_EQ(log,
+                      (std::vector<std::string>{otherName + " deactivated", name + " activated"}));
+            EXPECT_EQ(area->activeSubWindow(), frame);
+            EXPECT_EQ(QApplication::focusWidget(), frame->widget());
+            EXPECT_NE(area->activeSubWindow(), other);
+        }
+        for (QMdiSubWindow* frame : {first, second}) {
+            frame->setAttribute(Qt::WA_DeleteOnClose);
+            frame->close();
+        }
+        SettleViews();
+    }
 }
 
 } // namespace

@@ -40,6 +40,7 @@ public:
     CTLXTratto* GetSegment(int index) const override;
     const data::SPlotState& GetPlotState() const override { return m_plotState.State(); }
     const std::uint8_t* GetZoomModeFlag() const override { return &zoomMode; }
+    bool IsZoomed() const override { return zoomed; }
     void GetCursorInfo(SCursorInfo& info) const override { info = cursor; }
 
     bool AreDeltaCurvesValid() const override { return false; }
@@ -86,6 +87,7 @@ public:
     // --- What the test sets and reads -------------------------------------------------------------
     bool allTestsHaveDistance = false;
     std::uint8_t zoomMode = 0;
+    bool zoomed = false;
     SCursorInfo cursor;
     int multipleViews = 0;
     std::vector<WindowKind> availableKinds;
