@@ -6,6 +6,7 @@
 #include "app/core/CDocument.h"
 #include "app/core/CommandIds.h"
 #include "app/docui/TestTabStrips.h"
+#include "charts/ui/IViewMainFrame.h"
 #include "controls/CXTabCtrl.h"
 #include "data/CTLX.h"
 #include "data/CTLXTratto.h"
@@ -495,4 +496,28 @@ void CViewBase::keyPressEvent(QKeyEvent* event) {
         return;
     }
     CView::keyPressEvent(event);
+}
+
+// --- Windows and dialogs -------------------------------------------------------------------------
+
+void CViewBase::ReopenWindowOfKind(unsigned command, WindowKind kind) {
+    IAnalysisViewDocument* document = GetViewDocument();
+    if (document == nullptr) {
+        return;
+    }
+    (void)document->RunWindowCommand(command);
+    if (document->GetMultipleViewsSetting() == 0) {
+        (void)document->ScheduleWindowReopen(static_cast<int>(kind), kReopenDelayMs);
+    }
+}
+
+void CViewBase::RunWithBarToggleOff(const std::function<void()>& dialog) {
+    charts::IViewMainFrame* frame = charts::FindViewMainFrame(this);
+    if (frame != nullptr) {
+        frame->EnableBarToggle(false);
+    }
+    dialog();
+    if (frame != nullptr) {
+        frame->EnableBarToggle(true);
+    }
 }

@@ -21,6 +21,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -53,6 +54,7 @@ public:
     static constexpr int kTabHeightAt96Dpi = 21;
     static constexpr int kTabHeightOtherDpi = 24;
     static constexpr int kLinesPerPrintedPage = 76;
+    static constexpr int kReopenDelayMs = 80;
     // The hint a view holds before the document sent any.
     static constexpr ViewHint kHintAfterConstruction = ViewHint::SettingsApplied;
     // Recompute's what: everything, and the tab selection changed (the number of the hint no
@@ -173,6 +175,13 @@ public:
     // The strip button of the id, none for another id.
     [[nodiscard]] XButton_RQB* GetButton(int id) const { return m_strip.GetButton(id); }
     [[nodiscard]] const CToolTipCtrl& GetToolTip() const { return m_strip.GetToolTip(); }
+
+    // --- Windows and dialogs -------------------------------------------------------------------
+    // The reopening of a window kind: its command closes the view's window, and with one window
+    // per kind the main frame's timer of the kind opens it again after kReopenDelayMs.
+    void ReopenWindowOfKind(unsigned command, WindowKind kind);
+    // Runs dialog (a modal settings dialog) with the main frame's bar toggle off around it.
+    void RunWithBarToggleOff(const std::function<void()>& dialog);
 
     // --- Framework and document --------------------------------------------------------------
     void OnInitialUpdate() override;

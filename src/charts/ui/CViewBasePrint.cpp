@@ -101,13 +101,7 @@ bool CViewBase::RunSettingsDialog(std::vector<CDialogBasePreferences*>& pages,
             document->SendViewHint(this, ViewHint::SettingsApplied);
         }
     };
-    charts::IViewMainFrame* frame = charts::FindViewMainFrame(this);
-    if (frame != nullptr) {
-        frame->EnableBarToggle(false);
-    }
-    const std::optional<int> result = charts::ViewDialogFactory().RunSettingsDialog(run);
-    if (frame != nullptr) {
-        frame->EnableBarToggle(true);
-    }
+    std::optional<int> result;
+    RunWithBarToggleOff([&] { result = charts::ViewDialogFactory().RunSettingsDialog(run); });
     return result.has_value();
 }

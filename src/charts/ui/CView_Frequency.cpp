@@ -322,25 +322,12 @@ void CView_Frequency::OnSettings() {
     if (document == nullptr || settings == nullptr) {
         return;
     }
-    charts::IViewMainFrame* frame = charts::FindViewMainFrame(this);
-    if (frame != nullptr) {
-        frame->EnableBarToggle(false);
-    }
-    (void)charts::ViewDialogFactory().RunFrequencyDialog(*document, *settings);
-    if (frame != nullptr) {
-        frame->EnableBarToggle(true);
-    }
+    RunWithBarToggleOff(
+        [&] { (void)charts::ViewDialogFactory().RunFrequencyDialog(*document, *settings); });
 }
 
 void CView_Frequency::ReopenWindow() {
-    IAnalysisViewDocument* document = GetViewDocument();
-    if (document == nullptr) {
-        return;
-    }
-    (void)document->RunWindowCommand(cmd::kFrequency);
-    if (document->GetMultipleViewsSetting() == 0) {
-        (void)document->ScheduleWindowReopen(static_cast<int>(WindowKind::Frequency), 80);
-    }
+    ReopenWindowOfKind(cmd::kFrequency, WindowKind::Frequency);
 }
 
 // --- What the view leaves to others --------------------------------------------------------------

@@ -431,25 +431,12 @@ void CView_MisIstogramma::OnSettings() {
     if (document == nullptr || settings == nullptr) {
         return;
     }
-    charts::IViewMainFrame* frame = charts::FindViewMainFrame(this);
-    if (frame != nullptr) {
-        frame->EnableBarToggle(false);
-    }
-    (void)charts::ViewDialogFactory().RunHistogramDialog(*document, *settings);
-    if (frame != nullptr) {
-        frame->EnableBarToggle(true);
-    }
+    RunWithBarToggleOff(
+        [&] { (void)charts::ViewDialogFactory().RunHistogramDialog(*document, *settings); });
 }
 
 void CView_MisIstogramma::ReopenWindow() {
-    IAnalysisViewDocument* document = GetViewDocument();
-    if (document == nullptr) {
-        return;
-    }
-    (void)document->RunWindowCommand(cmd::kHistogram);
-    if (document->GetMultipleViewsSetting() == 0) {
-        (void)document->ScheduleWindowReopen(static_cast<int>(WindowKind::Histogram), 80);
-    }
+    ReopenWindowOfKind(cmd::kHistogram, WindowKind::Histogram);
 }
 
 // --- What the view leaves to others --------------------------------------------------------------

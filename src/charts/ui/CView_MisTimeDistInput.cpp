@@ -239,25 +239,12 @@ void CView_MisTimeDist::OnSettings() {
     if (document == nullptr || settings == nullptr) {
         return;
     }
-    charts::IViewMainFrame* frame = charts::FindViewMainFrame(this);
-    if (frame != nullptr) {
-        frame->EnableBarToggle(false);
-    }
-    (void)charts::ViewDialogFactory().RunTimeDistDialog(*document, *settings);
-    if (frame != nullptr) {
-        frame->EnableBarToggle(true);
-    }
+    RunWithBarToggleOff(
+        [&] { (void)charts::ViewDialogFactory().RunTimeDistDialog(*document, *settings); });
 }
 
 void CView_MisTimeDist::ReopenWindow() {
-    IAnalysisViewDocument* document = GetViewDocument();
-    if (document == nullptr) {
-        return;
-    }
-    (void)document->RunWindowCommand(cmd::kChannelsGraph);
-    if (document->GetMultipleViewsSetting() == 0) {
-        (void)document->ScheduleWindowReopen(static_cast<int>(WindowKind::MeasuresGraph), 80);
-    }
+    ReopenWindowOfKind(cmd::kChannelsGraph, WindowKind::MeasuresGraph);
 }
 
 // --- What the channel plot views leave to other views ------------------------------------------

@@ -339,25 +339,13 @@ void CView_MisXY::OnSettings() {
     if (m_pProfile != nullptr && m_pWindow != nullptr) {
         m_pProfile->GetWindowMeasures(m_pWindow, m_windowMeasures, false);
     }
-    charts::IViewMainFrame* frame = charts::FindViewMainFrame(this);
-    if (frame != nullptr) {
-        frame->EnableBarToggle(false);
-    }
-    (void)charts::ViewDialogFactory().RunXYDialog(*document, *settings, m_windowMeasures);
-    if (frame != nullptr) {
-        frame->EnableBarToggle(true);
-    }
+    RunWithBarToggleOff([&] {
+        (void)charts::ViewDialogFactory().RunXYDialog(*document, *settings, m_windowMeasures);
+    });
 }
 
 void CView_MisXY::ReopenWindow() {
-    IAnalysisViewDocument* document = GetViewDocument();
-    if (document == nullptr) {
-        return;
-    }
-    (void)document->RunWindowCommand(cmd::kXYGraph);
-    if (document->GetMultipleViewsSetting() == 0) {
-        (void)document->ScheduleWindowReopen(static_cast<int>(WindowKind::XYPlot), 80);
-    }
+    ReopenWindowOfKind(cmd::kXYGraph, WindowKind::XYPlot);
 }
 
 // --- What the view leaves to others --------------------------------------------------------------
