@@ -10,6 +10,7 @@
 #include "charts/ui/ViewBaseFixture.h"
 #include "charts/ui/ViewHintTables.h"
 #include "charts/ui/CTimeDistChartBuilder.h"
+#include "controls/CXTabCtrl.h"
 #include "controls/XButton_RQB.h"
 #include "platform/ui/CCreateContext.h"
 #include "profile/IProfile.h"
@@ -215,6 +216,60 @@ TEST_F(ViewsOverRecordingDocument, NavigationKeysMoveTheDocumentsCursor) {
             (std::vector<std::string>{"HandleNavigationKey " + std::to_string(Qt::Key_Right),
                                       "HandleNavigationKey " + std::to_string(Qt::Key_PageUp),
                                       "HandleNavigationKey " + std::to_string(Qt::Key_Home)}));
+    }
+}
+
+// Each view's strip from the right edge: the tab strip up to it, the buttons in their groups with
+// a 4-pixel gap after each group, then the Settings button (square, or to the right edge).
+TEST_F(ViewsOverRecordingDocument, EachStripIsLaidOutInItsGroupsFromTheTabHeight) {
+    const struct {
+        std::size_t kind;
+        int reservedButtons, reservedPixels;
+        // Left to right: the id and the gaps before it.
+        std::vector<std::pair<int, int>> buttons;
+        int gapsBeforeSettings;
+        bool settingsToRightEdge;
+    } cases[] = {
+        {0,
+         12,
+         12,
+         {{1017, 0},
+          {1018, 0},
+          {1019, 0},
+          {1020, 0},
+          {1015, 1},
+          {1016, 1},
+          {1013, 1},
+          {1014, 1},
+          {1010, 2},
+          {1011, 2},
+          {1012, 2}},
+         3,
+         false},
+        {1, 6, 6, {{1013, 0}, {1014, 0}, {1010, 1}, {1011, 1}, {1012, 1}}, 2, true},
+        {2, 4, 4, {{1010, 0}, {1011, 0}, {1012, 0}}, 1, false},
+        {3, 6, 6, {{1016, 0}, {1017, 0}, {1010, 1}, {1011, 1}, {1012, 1}}, 2, true},
+    };
+    for (const auto& c : cases) {
+        const SViewKind kind = ViewKinds()[c.kind];
+        SCOPED_TRACE(kind.name);
+        CViewBase& view = OpenView(kind);
+        const int width = view.width();
+        const int b = view.GetTabHeight();
+        const int start = width - (c.reservedButtons * b + c.reservedPixels);
+        EXPECT_EQ(view.GetTabControl()->width(), start);
+        int place = 0;
+        for (const auto& [id, gaps] : c.buttons) {
+            SCOPED_TRACE(id);
+            const XButton_RQB* button = view.GetButton(id);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->geometry(), QRect(start + place * b + 4 * gaps, 0, b, b));
+            EXPECT_TRUE(button->HasBitmap());
+            ++place;
+        }
+        const int settings = start + place * b + 4 * c.gapsBeforeSettings;
+        EXPECT_EQ(view.GetSettingsButton()->geometry(),
+                  QRect(settings, 0, c.settingsToRightEdge ? width - settings : b, b));
     }
 }
 
