@@ -12,6 +12,7 @@
 #include "charts/ui/CTimeDistChartBuilder.h"
 #include "controls/CXTabCtrl.h"
 #include "controls/XButton_RQB.h"
+#include "platform/gdi/CRecordingDC.h"
 #include "platform/ui/CCreateContext.h"
 #include "profile/IProfile.h"
 #include "support/app/DocumentHarness.h"
@@ -270,6 +271,30 @@ TEST_F(ViewsOverRecordingDocument, EachStripIsLaidOutInItsGroupsFromTheTabHeight
         const int settings = start + place * b + 4 * c.gapsBeforeSettings;
         EXPECT_EQ(view.GetSettingsButton()->geometry(),
                   QRect(settings, 0, c.settingsToRightEdge ? width - settings : b, b));
+    }
+}
+
+// With no segment shown, the X-Y and histogram charts are their background alone, filled over
+// the area below the strip.
+TEST_F(ViewsOverRecordingDocument, NothingShownDrawsOnlyTheChartsBackground) {
+    for (const std::size_t kind : {std::size_t{1}, std::size_t{2}}) {
+        SCOPED_TRACE(ViewKinds()[kind].name);
+        CViewBase& view = OpenView(ViewKinds()[kind]);
+        CRecordingDC dc(CSize(view.width(), view.height()));
+        CRect area;
+        if (auto* xy = dynamic_cast<CView_MisXY*>(&view)) {
+            xy->DrawChart(dc);
+            area = xy->GetChartRect();
+        } else {
+            auto& histogram = dynamic_cast<CView_MisIstogramma&>(view);
+            histogram.DrawChart(dc);
+            area = histogram.GetDrawingArea();
+        }
+        EXPECT_EQ(area, CRect(0, view.GetTabHeight(), view.width(), view.height()));
+        const std::vector<SDrawRecord>& records = dc.Records();
+        ASSERT_EQ(records.size(), 1U);
+        EXPECT_EQ(records[0].op, SDrawRecord::Op::FillRect);
+        EXPECT_EQ(records[0].rect, area);
     }
 }
 
