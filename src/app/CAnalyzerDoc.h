@@ -7,6 +7,7 @@
 // frame's dialogs through interfaces; views only through hints.
 
 #include "app/core/CDocument.h"
+#include "app/core/IAnalysisViewDocument.h"
 #include "app/IAnalyzerApp.h"
 #include "app/IDocumentDialogs.h"
 #include "app/IDocumentHost.h"
@@ -109,7 +110,8 @@ class CAnalyzerDoc : public CDocument,
                      public ITrackReportDocument,
                      public IMathChannelsDocument,
                      public IPanelDocument,
-                     public ITestChannelsDocument {
+                     public ITestChannelsDocument,
+                     public IAnalysisViewDocument {
 public:
     // The name the docked bars keep their state under.
     static constexpr const char* kBarStateName = "QZ2Analysis.BarState";
@@ -128,17 +130,18 @@ public:
     // Asks about the modified tests before the program closes; true when the close may go on.
     [[nodiscard]] bool SaveModifiedTestsBeforeClose();
     // The print previews open now; the main window refuses to close while there is any.
-    [[nodiscard]] int GetPrintPreviewCount() const { return m_printPreviewCount; }
-    void SetPrintPreviewCount(int count) { m_printPreviewCount = count < 0 ? 0 : count; }
+    [[nodiscard]] int GetPrintPreviewCount() const override { return m_printPreviewCount; }
+    void SetPrintPreviewCount(int count) override { m_printPreviewCount = count < 0 ? 0 : count; }
 
     // --- Hints ---------------------------------------------------------------------------------
     // Every view but the sender receives the hint before this returns; the payload is read only
     // during the call.
     void SendViewHint(IDocumentView* sender, ViewHint hint,
                       const HintPayload& payload = {}) override;
-    // A view receiving hint 2, 15 or 16 asks for its frame to be closed when the broadcast
-    // ends; at other times the request is forgotten at the start of the next such broadcast.
-    void AddViewToClose(IDocumentView* view);
+    // A view receiving ViewHint::TrackMapChanged, ViewHint::TestLoaded or ViewHint::TestUnloaded
+    // asks for its frame to be closed when the broadcast ends; at other times the request is
+    // forgotten at the start of the next such broadcast.
+    void AddViewToClose(IDocumentView* view) override;
 
     // --- Analysis windows --------------------------------------------------------------------
     // The new frame's layout window; none when the kind is unavailable or no frame was made
@@ -153,7 +156,7 @@ public:
     // The suspension commands: analysis (may show the modes' popup), basic, advanced.
     void OnSuspensionAnalysis();
     void OnSuspensionMode(ViewMode mode);
-    void OnShowTrackMap();
+    void OnShowTrackMap() override;
     void OpenTrackMapFrame();
     void CloseTrackMapFrame();
     void CloseTrackMapFrames();
@@ -163,9 +166,9 @@ public:
     void ActivateFirstFrameOfKind(WindowKind kind);
     // Starts the main window's timer with id kind; false (no timer) for a kind of 19 or above
     // or without a main window.
-    bool ScheduleWindowReopen(int kind, int delayMs);
+    bool ScheduleWindowReopen(int kind, int delayMs) override;
     // The command of a kind (also the reopen timers' action); false for an id that is none.
-    bool RunWindowCommand(unsigned commandId);
+    bool RunWindowCommand(unsigned commandId) override;
     // Enabled and checked of the kind commands and of cmd::kDataAnimation, cmd::kZoomEnable and
     // cmd::kZoomToOneLap; none for other ids.
     [[nodiscard]] std::optional<SCommandState> GetWindowCommandState(unsigned commandId) const;
@@ -178,7 +181,9 @@ public:
     [[nodiscard]] CTLX* GetTest(int index) const override;
     // -1 when absent.
     [[nodiscard]] int GetTestIndex(const CTLX* test) const override;
-    [[nodiscard]] bool IsTestLoaded(const CTLX* test) const { return GetTestIndex(test) >= 0; }
+    [[nodiscard]] bool IsTestLoaded(const CTLX* test) const override {
+        return GetTestIndex(test) >= 0;
+    }
     [[nodiscard]] CTLX* FindTestById(int id) const;
     // The loaded test with exactly that file name and folder (the folder as the test keeps it,
     // with its trailing separator). Letter case counts, as it does for files here.
@@ -221,10 +226,11 @@ public:
     void RegisterMeasure(const CTLX& test, int n) override;
     [[nodiscard]] CMatematica* GetMathEngine() const override { return m_app.GetMathEngine(); }
     // Command cmd::kMoveBeacon: the beacon shift dialog for the chosen test, then the lap marks
-    // moved by its shift, the test saved with its database row and reloaded (hint 10 first).
+    // moved by its shift, the test saved with its database row and reloaded
+    // (ViewHint::TestLapsChanged first).
     void OnMoveBeacon();
     // Command cmd::kReferenceSpeed: the reference speed dialog; on OK the window kinds are
-    // recomputed and hint 3 sent.
+    // recomputed and ViewHint::ReferenceSpeedChanged sent.
     void OnReferenceSpeed();
     // Command cmd::kPlotSettings: the plot settings dialog on the current layout.
     void OnPlotSettings();
@@ -242,10 +248,11 @@ public:
     void DisableNonMarkerLaps(CTLX* test);
 
     // --- Lap edits that reload the test ---------------------------------------------------------
-    // Both write the test back at once and reload it (hint 15, and hint 10 after a split); a
-    // failure shows the test's own error text and leaves the laps as the test left them; an edit
-    // that stands in memory but not on disk is reloaded too, through the unload's question. The
-    // test pointer is not valid afterwards when the test was reloaded.
+    // Both write the test back at once and reload it (ViewHint::TestLoaded, and
+    // ViewHint::TestLapsChanged after a split); a failure shows the test's own error text and
+    // leaves the laps as the test left them; an edit that stands in memory but not on disk is
+    // reloaded too, through the unload's question. The test pointer is not valid afterwards when
+    // the test was reloaded.
     void MergeLapWithNext(CTLX* test, int lapIndex) override;
     // The lap-time dialog bounded by the lap's duration; Cancel or a time of 0 changes nothing.
     void InsertLapAtTime(CTLX* test, int lapIndex) override;
@@ -254,16 +261,16 @@ public:
     [[nodiscard]] int GetSegmentCount() const override;
     // None (and a soft assert) outside 0..count-1.
     [[nodiscard]] CTLXTratto* GetSegment(int index) const override;
-    [[nodiscard]] bool AllTestsHaveDistance() const { return m_allTestsHaveDistance != 0; }
+    [[nodiscard]] bool AllTestsHaveDistance() const override { return m_allTestsHaveDistance != 0; }
     void SetAllTestsHaveDistance(bool all) { m_allTestsHaveDistance = all ? 1 : 0; }
     // The views read the flag through this address for the document's life.
-    [[nodiscard]] const std::uint8_t* GetZoomModeFlag() const { return &m_zoomMode; }
+    [[nodiscard]] const std::uint8_t* GetZoomModeFlag() const override { return &m_zoomMode; }
 
     // --- Delta curves and drag -------------------------------------------------------------------
     void ComputeDeltaCurves();
     void ClearDeltaCurves();
-    [[nodiscard]] bool AreDeltaCurvesValid() const { return m_deltaCurvesValid != 0; }
-    [[nodiscard]] const std::vector<std::vector<float>>& GetDeltaCurves() const {
+    [[nodiscard]] bool AreDeltaCurvesValid() const override { return m_deltaCurvesValid != 0; }
+    [[nodiscard]] const std::vector<std::vector<float>>& GetDeltaCurves() const override {
         return m_deltaCurves;
     }
     // Frees the drag copies and forgets the dragged segment.
@@ -271,51 +278,52 @@ public:
 
     // --- Shown segments, cursor, zoom and plot base --------------------------------------------
     // While delta mode is on, ZoomIn, ZoomOut, ToggleSnap, SetTimeDistanceMode, SetSegmentLap,
-    // SetCursorAtDistance and OnToggleDelta only end it (hint 5 without payload).
+    // SetCursorAtDistance and OnToggleDelta only end it (ViewHint::DeltaModeChanged without
+    // payload).
     void RebuildSegmentList();
     void UpdateAxisExtent(CTLXTratto* segment = nullptr);
     void SetCursorFraction(float fraction);
     void SetCursorPosition(float fraction);
     void BuildCursorInfo(SCursorInfo& info, float fraction) const;
-    void GetCursorInfo(SCursorInfo& info) const;
+    void GetCursorInfo(SCursorInfo& info) const override;
     // Answers the last segment's new fraction (the document's fraction without segments).
     float StepCursorForward(float step);
     void StepCursorBack(float step);
     void SetCursorAtDistance(float distance);
     // Qt key codes: Page Up/Down, Left, Right, Home, End, Up, Down; others do nothing.
-    void HandleNavigationKey(int key);
-    void ZoomIn();
-    void ZoomOut();
+    void HandleNavigationKey(int key) override;
+    void ZoomIn() override;
+    void ZoomOut() override;
     void ZoomToAnchor(float fraction);
     void SetZoomAnchor(float fraction);
-    void OnZoomEnable();
-    void OnZoomOneLap();
-    void ToggleSnap();
+    void OnZoomEnable() override;
+    void OnZoomOneLap() override;
+    void ToggleSnap() override;
     // The layout stores the base's number.
     void SetTimeDistanceMode(data::PlotBase base);
-    void OnTimeDistanceMode();
+    void OnTimeDistanceMode() override;
     // Negative back, positive forward.
     void PanSegments(int direction);
     void SetSegmentLap(CTLXTratto* segment, int lapIndex, std::uint8_t allowDuplicate);
     void MoveSegmentStartToTime(CTLXTratto* segment, std::uint32_t timeMs);
     void MoveSegmentStartToDistance(CTLXTratto* segment, float distance);
-    void OnToggleDelta();
+    void OnToggleDelta() override;
     [[nodiscard]] bool IsDeltaRequested() const { return m_deltaRequested != 0; }
 
     // --- Delta readouts ----------------------------------------------------------------------
     void StoreDeltaAnchor();
     void UpdateDeltaReadouts();
-    [[nodiscard]] float GetDeltaMin() const { return m_deltaMin; }
-    [[nodiscard]] float GetDeltaMax() const { return m_deltaMax; }
+    [[nodiscard]] float GetDeltaMin() const override { return m_deltaMin; }
+    [[nodiscard]] float GetDeltaMax() const override { return m_deltaMax; }
     [[nodiscard]] float GetDeltaReferenceFraction() const { return m_deltaReferenceFraction; }
     // 0 (an empty name) and a soft assert past the curves.
     [[nodiscard]] float GetDeltaAtCursor(int index) const;
     [[nodiscard]] float GetDeltaFromReference(int index) const;
-    [[nodiscard]] const std::string& GetDeltaCurveName(int index) const;
+    [[nodiscard]] const std::string& GetDeltaCurveName(int index) const override;
     // The addresses of those two values, which the delta strip's traces show live; none past
     // the curves. Valid until the curves are computed again.
-    [[nodiscard]] const float* GetDeltaAtCursorPointer(int index) const;
-    [[nodiscard]] const float* GetDeltaFromReferencePointer(int index) const;
+    [[nodiscard]] const float* GetDeltaAtCursorPointer(int index) const override;
+    [[nodiscard]] const float* GetDeltaFromReferencePointer(int index) const override;
 
     // --- Document commands -------------------------------------------------------------------
     // The ids of the segment, arrangement and load-test commands, and of those with only an
@@ -323,7 +331,7 @@ public:
     [[nodiscard]] static const std::vector<unsigned>& DocumentCommands();
     [[nodiscard]] static const std::vector<unsigned>& DocumentStateCommands();
     // False for an id that is none of DocumentCommands.
-    bool RunDocumentCommand(unsigned commandId);
+    bool RunDocumentCommand(unsigned commandId) override;
     // None for an id that is none of DocumentStateCommands.
     [[nodiscard]] std::optional<SCommandState> GetDocumentCommandState(unsigned commandId);
     void NotifyBarsToggled();
@@ -350,9 +358,11 @@ public:
     // --- Chart mouse and animation ---------------------------------------------------------------
     // Points are in device units of dc; the plot area answers the hit tests of its last
     // rendering. Key flags: 1 left button down, 8 Ctrl down.
-    void OnChartMouseDown(unsigned keyFlags, CPoint point, const CDC& dc, const CPlotArea& area);
-    void OnChartMouseMove(unsigned keyFlags, CPoint point, const CDC& dc, const CPlotArea& area);
-    void OnChartMouseUp(const CDC& dc, CPoint point, const CPlotArea& area);
+    void OnChartMouseDown(unsigned keyFlags, CPoint point, const CDC& dc,
+                          const CPlotArea& area) override;
+    void OnChartMouseMove(unsigned keyFlags, CPoint point, const CDC& dc,
+                          const CPlotArea& area) override;
+    void OnChartMouseUp(const CDC& dc, CPoint point, const CPlotArea& area) override;
     // For the views that draw their own plots: the point and rectangle in the same units.
     void BeginCursorDrag(CPoint point, const CRect& plot);
     void DragCursorTo(int x, int y);
@@ -367,17 +377,20 @@ public:
     [[nodiscard]] int GetAnimationTimerId() const { return m_animationTimerId; }
 
     // --- Channel attributes ----------------------------------------------------------------------
-    // Each answers what the profile answers; hint 26, 24 and 25 from no sender.
+    // Each answers what the profile answers; ViewHint::ChannelAttributesChanged,
+    // ViewHint::ChannelOwnScaleChanged and ViewHint::ChannelMixedPositionChanged from no sender.
     bool SetMeasureShown(IMisura* measure, IFinestra* window, bool flag);
     // The own-scale flag of the window's arrangement (none for tiled).
     bool ToggleMeasureScale(IMisura* measure, IFinestra* window, bool flag);
     // The new position, 0 to 5, wrapping both ways.
     int StepMeasureMixedPosition(IMisura* measure, IFinestra* window, bool up);
-    // The stored flag of a statistic (saved with the profile), hint 26 from no sender.
+    // The stored flag of a statistic (saved with the profile), ViewHint::ChannelAttributesChanged
+    // from no sender.
     void SetStatisticShown(ChannelStatistic statistic, IFinestra* window, bool flag,
                            IMisura* measure);
-    // The report flag of a statistic (kept while the program runs), hint 26 from the view.
-    // False (nothing done) for the statistics the report has none of.
+    // The report flag of a statistic (kept while the program runs),
+    // ViewHint::ChannelAttributesChanged from the view. False (nothing done) for the statistics the
+    // report has none of.
     bool SetStatisticShownInView(ChannelStatistic statistic, IFinestra* window, bool flag,
                                  IMisura* measure, IDocumentView* view);
     void SetShowMin(IFinestra* w, bool f, IMisura* m) { SetStatisticShown(kMin, w, f, m); }
@@ -431,7 +444,7 @@ public:
     // its own; for any other window the report values dialog with the statistics 1 to 10 and the
     // bar toggle blocked, whose OK, for a channels report, sets every listed channel's ten
     // stored flags for the window, stores the check box in the window's settings and sends
-    // hint 26. Nothing without a window or a profile.
+    // ViewHint::ChannelAttributesChanged. Nothing without a window or a profile.
     void EditReportWindowContents(IFinestra* window);
 
     // --- Profile file and layout commands ---------------------------------------------------------
@@ -440,8 +453,8 @@ public:
     void OnImportProfile();
     void OnExportProfile();
     // cmd::kSaveProfile, cmd::kLoadProfile, cmd::kRemoveProfile, cmd::kRenameProfile, each sending
-    // hint 32. A layout saved, removed or renamed is written to the profile file at once, so that
-    // a crash does not lose it.
+    // ViewHint::LayoutListChanged. A layout saved, removed or renamed is written to the profile
+    // file at once, so that a crash does not lose it.
     void OnSaveProfile();
     void OnLoadProfile();
     void OnRemoveProfile();
@@ -456,7 +469,7 @@ public:
     // bottom above its top included): areas, the layout's print colours, team texts, then the
     // test list, legend and header lines. Without a test every loaded test the view shows.
     CVEKUtilityStampa& PreparePrintHeader(const CRect& page, CTLX* test, IFinestra* window,
-                                          IDocumentView* view);
+                                          IDocumentView* view) override;
     void FillPrintTestInfo(CVEKUtilityStampa& print, CTLX* test, IFinestra* window,
                            IDocumentView* view);
 
@@ -514,6 +527,8 @@ public:
     // --- Window kinds ----------------------------------------------------------------------------
     [[nodiscard]] SWindowKindSlot& GetWindowKindSlot(WindowKind kind);
     [[nodiscard]] const SWindowKindSlot& GetWindowKindSlot(WindowKind kind) const;
+    [[nodiscard]] bool IsWindowKindAvailable(WindowKind kind) const override;
+    [[nodiscard]] int GetMultipleViewsSetting() const override;
 
     // --- Test dates in the current language ------------------------------------------------------
     static void FormatTestDate(std::string& text, std::time_t dateTime);
@@ -521,7 +536,7 @@ public:
 
     // --- Owned objects and services --------------------------------------------------------------
     [[nodiscard]] CVEKUtilityStampa& GetPrintHelper() const { return *m_printHelper; }
-    [[nodiscard]] CVEKGestioneMappa& GetMapManager() const { return *m_mapManager; }
+    [[nodiscard]] CVEKGestioneMappa& GetMapManager() const override { return *m_mapManager; }
     [[nodiscard]] IDocumentGpsData& GetGpsData() const;
     // What the 3D scene asks: whether the GPS data holds samples for the test id.
     [[nodiscard]] bool HasGpsSamples(int testId) const override;
@@ -556,8 +571,8 @@ public:
     }
     // cmd::kModifyTestChannels and the measures list: the test-channels dialog with the bar
     // toggle blocked, on the measure and its test channel (with a measure alone, the channel of
-    // its name in the first loaded test that has one); hint 26 through the plain broadcast when
-    // it ends with "Apply and Exit". Nothing without a loaded test.
+    // its name in the first loaded test that has one); ViewHint::ChannelAttributesChanged through
+    // the plain broadcast when it ends with "Apply and Exit". Nothing without a loaded test.
     void EditTestChannels(IMisura* measure, IFinestra* window, CTLXMisura* channel) override;
     [[nodiscard]] bool IsSensorCodeInDatabase(std::int32_t sensorCode) const override;
     int RunDialogWithBarToggleBlocked(const std::function<int()>& dialog) override {
@@ -577,12 +592,14 @@ public:
 
     [[nodiscard]] float GetCursorFraction() const { return m_cursorFraction; }
     [[nodiscard]] float GetZoomAnchor() const { return m_zoomAnchor; }
-    [[nodiscard]] bool IsZoomed() const { return m_zoomed != 0; }
+    [[nodiscard]] bool IsZoomed() const override { return m_zoomed != 0; }
 
     // --- Plot state ------------------------------------------------------------------------------
     // The state the segments read while this document lives (data::PlotState answers it).
     [[nodiscard]] data::SPlotState& GetPlotState() { return m_plotState.State(); }
-    [[nodiscard]] const data::SPlotState& GetPlotState() const { return m_plotState.State(); }
+    [[nodiscard]] const data::SPlotState& GetPlotState() const override {
+        return m_plotState.State();
+    }
     [[nodiscard]] data::SSegmentSettings& GetSegmentSettings() { return m_plotState.Settings(); }
     // The shown segments when the views last coloured them (0 before).
     [[nodiscard]] int GetColoredSegmentCount() const { return m_coloredSegmentCount; }

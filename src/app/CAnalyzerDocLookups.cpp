@@ -144,6 +144,14 @@ const SWindowKindSlot& CAnalyzerDoc::GetWindowKindSlot(WindowKind kind) const {
     return m_windowKinds.at(static_cast<std::size_t>(kind));
 }
 
+bool CAnalyzerDoc::IsWindowKindAvailable(WindowKind kind) const {
+    return GetWindowKindSlot(kind).available != 0;
+}
+
+int CAnalyzerDoc::GetMultipleViewsSetting() const {
+    return m_app.GetMultipleViewsSetting();
+}
+
 ViewMode CAnalyzerDoc::GetSuspensionViewMode() const {
     return GetWindowKindSlot(WindowKind::Suspension).viewMode;
 }

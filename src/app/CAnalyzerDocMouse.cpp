@@ -19,7 +19,7 @@ constexpr int kAnimationTimerId = 4660;
 constexpr int kAnimationPeriodMs = 100;
 constexpr float kAnimationStep = 0.001F;
 
-// The mouse cursors of hint 9.
+// The mouse cursors of ViewHint::PlotCursorShape.
 enum class PlotCursor : int { Arrow = 0, Zoom = 251, SplitBar = 299, SplitBarDragged = 300 };
 
 // None for a rectangle without width: there is no fraction to take.

@@ -1,5 +1,5 @@
 // Unloading tests: the save first (a failed save asks before the changes are lost), the row,
-// the 3D scene, the lists and hint 16; the unload command and reloading.
+// the 3D scene, the lists and ViewHint::TestUnloaded; the unload command and reloading.
 
 #include "app/CAnalyzerDoc.h"
 

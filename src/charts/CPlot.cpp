@@ -1,18 +1,17 @@
 #include "charts/CPlot.h"
 
 #include "charts/GdiSlots.h"
+#include "platform/SoftAssert.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 
 namespace {
 
-template <class T>
-T* Checked(const std::vector<std::unique_ptr<T>>& list, int index, const char* what) {
-    if (index < 0 || index >= static_cast<int>(list.size())) {
-        throw std::out_of_range(std::string("CPlot: no ") + what + " " + std::to_string(index));
-    }
+// The element at index; none (and a soft assert) for a bad index, which a paint or mouse handler
+// must survive.
+template <class T> T* Checked(const std::vector<std::unique_ptr<T>>& list, int index) {
+    ANALYSIS_ASSERT(index >= 0 && index < static_cast<int>(list.size()), return nullptr);
     return list[static_cast<std::size_t>(index)].get();
 }
 
@@ -75,11 +74,11 @@ CChan* CPlot::AddChannelToAxis(std::unique_ptr<CChan> trace, AxisSide side) {
 }
 
 CChan* CPlot::GetXAxis(int index) const {
-    return Checked(m_aXAxis, index, "x axis");
+    return Checked(m_aXAxis, index);
 }
 
 CChan* CPlot::GetChannel(int index) const {
-    return Checked(m_aChannels, index, "trace");
+    return Checked(m_aChannels, index);
 }
 
 void CPlot::BalanceAxisLists() {
@@ -101,7 +100,7 @@ CSplit* CPlot::AddSplit(std::unique_ptr<CSplit> split) {
 }
 
 CSplit* CPlot::GetSplit(int index) const {
-    return Checked(m_aSplits, index, "split");
+    return Checked(m_aSplits, index);
 }
 
 CTrigger* CPlot::AddTrigger(std::unique_ptr<CTrigger> trigger) {
@@ -113,7 +112,7 @@ CTrigger* CPlot::AddTrigger(std::unique_ptr<CTrigger> trigger) {
 }
 
 CTrigger* CPlot::GetTrigger(int index) const {
-    return Checked(m_aTriggers, index, "trigger");
+    return Checked(m_aTriggers, index);
 }
 
 void CPlot::AddSegment(CTLXTratto* segment) {

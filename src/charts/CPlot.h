@@ -58,7 +58,7 @@ public:
     CChan* AddChannel(std::unique_ptr<CChan> trace) {
         return AddChannelToAxis(std::move(trace), AxisSide::None);
     }
-    // Index-checked: std::out_of_range for a bad index.
+    // None (and a soft assert) for a bad index.
     [[nodiscard]] CChan* GetXAxis(int index) const;
     [[nodiscard]] CChan* GetChannel(int index) const;
     [[nodiscard]] int GetXAxisCount() const { return static_cast<int>(m_aXAxis.size()); }
@@ -79,11 +79,11 @@ public:
     // --- Splits, triggers, segments ----------------------------------------------------------
     CSplit* AddSplit(std::unique_ptr<CSplit> split);
     void RemoveAllSplits() { m_aSplits.clear(); }
-    [[nodiscard]] CSplit* GetSplit(int index) const; // std::out_of_range for a bad index
+    [[nodiscard]] CSplit* GetSplit(int index) const; // none (soft assert) for a bad index
     [[nodiscard]] int GetSplitCount() const { return static_cast<int>(m_aSplits.size()); }
     CTrigger* AddTrigger(std::unique_ptr<CTrigger> trigger);
     void RemoveAllTriggers() { m_aTriggers.clear(); }
-    [[nodiscard]] CTrigger* GetTrigger(int index) const; // std::out_of_range for a bad index
+    [[nodiscard]] CTrigger* GetTrigger(int index) const; // none (soft assert) for a bad index
     [[nodiscard]] int GetTriggerCount() const { return static_cast<int>(m_aTriggers.size()); }
     // The segments whose traces the plot shows (not owned), for the builders.
     void AddSegment(CTLXTratto* segment);

@@ -2,12 +2,12 @@
 
 #include "charts/CPlotArea.h"
 #include "charts/ScopedDCState.h"
+#include "platform/SoftAssert.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/SystemLook.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -29,9 +29,7 @@ CPlot* CPlotSet::AddPlot(std::unique_ptr<CPlot> plot) {
 }
 
 CPlot* CPlotSet::GetPlot(int index) const {
-    if (index < 0 || index >= GetPlotCount()) {
-        throw std::out_of_range("CPlotSet: no plot " + std::to_string(index));
-    }
+    ANALYSIS_ASSERT(index >= 0 && index < GetPlotCount(), return nullptr);
     return m_aPlots[static_cast<std::size_t>(index)].get();
 }
 

@@ -24,7 +24,7 @@ public:
 
     // Appends the plot, now owned by the set (null adds nothing); gives it back.
     CPlot* AddPlot(std::unique_ptr<CPlot> plot);
-    // std::out_of_range for a bad index: callers in event handlers check the count first.
+    // None (and a soft assert) for a bad index.
     [[nodiscard]] CPlot* GetPlot(int index) const;
     [[nodiscard]] int GetPlotCount() const { return static_cast<int>(m_aPlots.size()); }
     void RemoveAll() { m_aPlots.clear(); }

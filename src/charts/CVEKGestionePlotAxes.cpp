@@ -53,19 +53,119 @@ void CVEKGestionePlot::AdjustFormatDecimals(double step, std::string& format) {
 
 // --- X axis -------------------------------------------------------------------------------------
 
+namespace {
+
+// The font (or the default one), measured on sample, then the pen and the transparent text of
+// an axis; answers the sample's extent.
+CSize PrepareAxisText(CDC& dc, CFont* font, const char* sample, CPen* pen, COLORREF colour) {
+    SelectFontOrDefault(dc, font);
+    const CSize extent = dc.GetTextExtent(sample);
+    (void)dc.SelectObject(pen);
+    (void)dc.SetTextColor(colour);
+    (void)dc.SetBkMode(TRANSPARENT);
+    (void)dc.SetTextAlign(TA_LEFT | TA_TOP);
+    return extent;
+}
+
+// The X axis's values on its line: where a value lies, and the short marks below the line.
+struct SXAxisScale {
+    const CRect& area;
+    const SScaleTicks& ticks;
+    int tick = 0; // the minor mark's length, negative on y-up paper
+    int y0 = 0;
+
+    [[nodiscard]] int Position(double v) const {
+        return ClampPosition(area.left +
+                             RoundAddHalf((v - ticks.lo) * area.Width() / ticks.Range()));
+    }
+    void Minor(CDC& dc, int x) const {
+        x = std::min(x, area.right);
+        Line(dc, x, y0, x, y0 + tick);
+    }
+};
+
+// The minor marks before the first major tick, as far as the axis reaches.
+void DrawXMinorsBefore(CDC& dc, const SXAxisScale& scale) {
+    if (!scale.ticks.HasMinorsBefore()) {
+        return;
+    }
+    for (int q = 1; q <= 3; ++q) {
+        const int x = scale.Position(scale.ticks.MinorBefore(q));
+        if (x < scale.area.left) {
+            break;
+        }
+        scale.Minor(dc, x);
+    }
+}
+
+// The title centred in the axis area, in the middle of the last step when it fits there, else
+// at the tick.
+void DrawXAxisTitle(CDC& dc, const SXAxisScale& scale, const std::string& title, double t,
+                    int labelWidth) {
+    const int w = scale.area.Width();
+    const double span = scale.ticks.Range();
+    const int stepPx = ClampPosition(RoundAddHalf(w * scale.ticks.step / span));
+    const CSize size = dc.GetTextExtent(title);
+    int left = scale.Position(t);
+    if (labelWidth / 2 + size.cx + 2 < stepPx) {
+        left = scale.Position(t + scale.ticks.step / 2) - size.cx / 2 - 1;
+    }
+    const int mid = (scale.area.top + scale.area.bottom) / 2;
+    const int d = scale.tick < 0 ? -1 : 1;
+    (void)dc.DrawText(title, CRect(left, mid, left + size.cx, mid + d * size.cy),
+                      DT_SINGLELINE | DT_VCENTER);
+}
+
+// Each major tick with its minor marks after it and its label; the title after the last but one.
+void DrawXMajors(CDC& dc, const SXAxisScale& scale, const std::string& title,
+                 const std::string& format, bool minorTicks) {
+    const SScaleTicks& ticks = scale.ticks;
+    const int l = scale.tick;
+    const int n = ticks.majorCount - 1;
+    int counter = title.empty() ? n : 0;
+    for (int k = 0; k < ticks.majorCount; ++k, ++counter) {
+        const double t = ticks.Major(k);
+        if (minorTicks) {
+            for (int q = 1; q <= 3; ++q) {
+                scale.Minor(dc, scale.Position(ticks.MinorAfter(k, q)));
+            }
+        }
+        const int unclamped = scale.Position(t);
+        const std::string text =
+            base::FormatValue(std::ceil(t) == t ? std::string_view("%.0f") : format, t);
+        const int width = dc.GetTextExtent(text).cx;
+        if (unclamped >= scale.area.left) {
+            const int x = std::min(unclamped, scale.area.right);
+            Line(dc, x, scale.y0, x, scale.y0 + 2 * l);
+            const int shift = t == ticks.hi ? width : t == ticks.lo ? 0 : width / 2;
+            (void)dc.TextOut(x - shift, scale.y0 + 3 * l, text);
+        }
+        if (counter == n - 1) {
+            DrawXAxisTitle(dc, scale, title, t, width);
+        }
+    }
+}
+
+// A vertical grid line over the plot at every major tick, the zero line with its own pen.
+void DrawXGrid(CDC& dc, const SXAxisScale& scale, const CRect& plotArea, CPen* grid, CPen* zero) {
+    for (int k = 0; k < scale.ticks.majorCount; ++k) {
+        const double g = scale.ticks.Major(k);
+        (void)dc.SelectObject(g == 0 ? zero : grid);
+        const int x = scale.Position(g);
+        Line(dc, x, plotArea.top, x, plotArea.bottom);
+    }
+}
+
+} // namespace
+
 void CVEKGestionePlot::DrawXAxis(CDC& dc, const CRect& axisArea, const CRect& plotArea,
                                  COLORREF textColour, CPen* gridPen, CFont* font, float min,
                                  float max, int layoutKind, const std::string& title,
                                  const std::string& format, CPen* axisPen, CPen* zeroPen,
                                  bool verticalGrid, bool minorTicks) {
     charts::CScopedDCState state(dc);
-    SelectFontOrDefault(dc, font);
-    const int labelWidth = dc.GetTextExtent("1234567").cx;
     CPen* axis = axisPen != nullptr ? axisPen : &AxisPen;
-    (void)dc.SelectObject(axis);
-    (void)dc.SetTextColor(textColour);
-    (void)dc.SetBkMode(TRANSPARENT);
-    (void)dc.SetTextAlign(TA_LEFT | TA_TOP);
+    const int labelWidth = PrepareAxisText(dc, font, "1234567", axis, textColour).cx;
 
     const int w = axisArea.Width();
     const int m = charts::HorizontalLabelCount(w, labelWidth);
@@ -86,65 +186,12 @@ void CVEKGestionePlot::DrawXAxis(CDC& dc, const CRect& axisArea, const CRect& pl
     }
     std::string adapted = format.empty() ? std::string("%.0f") : format;
     AdjustFormatDecimals(ticks->step, adapted);
-    const double lo = ticks->lo;
-    const double span = ticks->Range();
-    const auto position = [&](double v) {
-        return ClampPosition(axisArea.left + RoundAddHalf((v - lo) * w / span));
-    };
-    const auto minor = [&](int x) {
-        x = std::min(x, axisArea.right);
-        Line(dc, x, y0, x, y0 + l);
-    };
-    if (ticks->HasMinorsBefore()) {
-        for (int q = 1; q <= 3; ++q) {
-            const int x = position(ticks->MinorBefore(q));
-            if (x < axisArea.left) {
-                break;
-            }
-            minor(x);
-        }
-    }
-    const int n = ticks->majorCount - 1;
-    int counter = title.empty() ? n : 0;
-    const int stepPx = ClampPosition(RoundAddHalf(w * ticks->step / span));
-    for (int k = 0; k < ticks->majorCount; ++k, ++counter) {
-        const double t = ticks->Major(k);
-        if (minorTicks) {
-            for (int q = 1; q <= 3; ++q) {
-                minor(position(ticks->MinorAfter(k, q)));
-            }
-        }
-        const int unclamped = position(t);
-        const std::string text =
-            base::FormatValue(std::ceil(t) == t ? std::string_view("%.0f") : adapted, t);
-        const int width = dc.GetTextExtent(text).cx;
-        if (unclamped >= axisArea.left) {
-            const int x = std::min(unclamped, axisArea.right);
-            Line(dc, x, y0, x, y0 + 2 * l);
-            const int shift = t == ticks->hi ? width : t == lo ? 0 : width / 2;
-            (void)dc.TextOut(x - shift, y0 + 3 * l, text);
-        }
-        if (counter == n - 1) {
-            const CSize size = dc.GetTextExtent(title);
-            int left = unclamped;
-            if (width / 2 + size.cx + 2 < stepPx) {
-                left = position(t + ticks->step / 2) - size.cx / 2 - 1;
-            }
-            const int mid = (axisArea.top + axisArea.bottom) / 2;
-            const int d = l < 0 ? -1 : 1;
-            (void)dc.DrawText(title, CRect(left, mid, left + size.cx, mid + d * size.cy),
-                              DT_SINGLELINE | DT_VCENTER);
-        }
-    }
+    const SXAxisScale scale{axisArea, *ticks, l, y0};
+    DrawXMinorsBefore(dc, scale);
+    DrawXMajors(dc, scale, title, adapted, minorTicks);
     if (verticalGrid) {
-        CPen* grid = gridPen != nullptr ? gridPen : &GridPen;
-        CPen* zero = zeroPen != nullptr ? zeroPen : &ZeroLinePen;
-        for (int k = 0; k < ticks->majorCount; ++k) {
-            const double g = ticks->Major(k);
-            (void)dc.SelectObject(g == 0 ? zero : grid);
-            const int x = position(g);
-            Line(dc, x, plotArea.top, x, plotArea.bottom);
-        }
+        DrawXGrid(dc, scale, plotArea, gridPen != nullptr ? gridPen : &GridPen,
+                  zeroPen != nullptr ? zeroPen : &ZeroLinePen);
     }
 }
 
@@ -225,6 +272,113 @@ void TickLabel(CDC& dc, SColumnDraw& c, const SScaleTicks& ticks, double t, int 
     c.nameDrawn = true;
 }
 
+// The trace and the bounds of column i: its scale record's, or without records the first
+// trace's with the call's bounds. False for a record that names no trace.
+bool ColumnScale(const std::vector<CVEKGestionePlot::ScalaAsse>* scales,
+                 const std::vector<const CChan*>& traces, const float* boundA, const float* boundB,
+                 int i, const CChan*& trace, double& a, double& b) {
+    if (scales != nullptr) {
+        const CVEKGestionePlot::ScalaAsse& record = (*scales)[static_cast<std::size_t>(i)];
+        if (record.m_nTrace < 0 || record.m_nTrace >= static_cast<int>(traces.size())) {
+            return false;
+        }
+        trace = traces[static_cast<std::size_t>(record.m_nTrace)];
+        a = record.m_fA;
+        b = record.m_fB;
+        return true;
+    }
+    trace = traces.front();
+    a = boundA != nullptr ? *boundA : 0.0f;
+    b = boundB != nullptr ? *boundB : a;
+    return true;
+}
+
+// Column i of columns in the area: its axis line at the edge towards the plot, its far edge.
+void PlaceColumn(SColumnDraw& c, const CRect& area, int i, int columns) {
+    const int w = area.Width();
+    if (c.left) {
+        c.x = area.right - Share(w, i, columns);
+        c.outer = area.right - Share(w, i + 1, columns);
+    } else {
+        c.x = area.left + Share(w, i, columns);
+        c.outer = area.left + Share(w, i + 1, columns);
+    }
+}
+
+// What the ticks of one column draw besides the column: the pens, the plot's grid (from the
+// first column only) and the minor marks.
+struct SColumnTicks {
+    const CRect& area;
+    const CRect& plot;
+    bool firstColumn = false;
+    bool horizontalGrid = false;
+    bool minorTicks = false;
+    CPen* axisPen = nullptr;
+    CPen* gridPen = nullptr;
+    CPen* zeroPen = nullptr;
+};
+
+// The column's minor and major marks with the labels, and the grid lines of the first column.
+// Ticks below the column are left out, those above it sit on its top edge.
+void DrawColumnTicks(CDC& dc, SColumnDraw& c, const SScaleTicks& ticks, const SColumnTicks& call,
+                     int& previousTop) {
+    const CRect& area = call.area;
+    const int d = c.d;
+    const int direction = c.left ? -1 : 1;
+    const double scale = area.Height() / ticks.Range();
+    const auto position = [&](double v) {
+        return ClampPosition(area.bottom - RoundAddHalf((v - ticks.lo) * scale));
+    };
+    const auto belowBottom = [&](int y) { return d * (y - area.bottom) > 0; };
+    const auto clampTop = [&](int y) { return d * (y - area.top) < 0 ? area.top : y; };
+    const auto minor = [&](double v) {
+        const int y = position(v);
+        if (!belowBottom(y)) {
+            const int at = clampTop(y);
+            Line(dc, c.x, at, c.x + direction * 3, at);
+        }
+    };
+    if (ticks.HasMinorsBefore()) {
+        for (int q = 1; q <= 3; ++q) {
+            minor(ticks.MinorBefore(q));
+        }
+    }
+    for (int k = 0; k < ticks.majorCount; ++k) {
+        const double t = ticks.Major(k);
+        if (call.minorTicks) {
+            for (int q = 1; q <= 3; ++q) {
+                minor(ticks.MinorAfter(k, q));
+            }
+        }
+        int y = position(t);
+        if (belowBottom(y)) {
+            continue;
+        }
+        y = clampTop(y);
+        if (call.firstColumn && t > ticks.lo && t < ticks.hi) {
+            (void)dc.SelectObject(t == 0 ? call.zeroPen : call.gridPen);
+            if (call.horizontalGrid) {
+                Line(dc, call.plot.left, y, call.plot.right, y);
+            }
+        }
+        (void)dc.SelectObject(call.axisPen);
+        Line(dc, c.x, y, c.x + direction * 6, y);
+        TickLabel(dc, c, ticks, t, y, previousTop);
+    }
+}
+
+// The plot's frame lines that the left columns close, or the right columns' inner edge.
+void DrawColumnsFrame(CDC& dc, const CRect& area, const CRect& plot, bool left) {
+    if (left) {
+        Line(dc, plot.left, plot.top, plot.right, plot.top);
+        Line(dc, plot.left, plot.bottom, plot.right, plot.bottom);
+        Line(dc, area.right, area.top, area.right, area.bottom);
+        Line(dc, plot.right, plot.top, plot.right, plot.bottom);
+    } else {
+        Line(dc, area.left, area.top, area.left, area.bottom);
+    }
+}
+
 } // namespace
 
 void CVEKGestionePlot::DrawLeftAxes(CDC& dc, const CRect& axisArea, const CRect& plotArea,
@@ -247,12 +401,7 @@ void CVEKGestionePlot::DrawRightAxes(CDC& dc, const CRect& axisArea, const CRect
 
 void CVEKGestionePlot::DrawAxes(CDC& dc, const SColumnCall& call) {
     charts::CScopedDCState state(dc);
-    SelectFontOrDefault(dc, call.font);
-    const int cy = dc.GetTextExtent("123456").cy;
-    (void)dc.SelectObject(&AxisPen);
-    (void)dc.SetTextColor(AxisTextColour);
-    (void)dc.SetBkMode(TRANSPARENT);
-    (void)dc.SetTextAlign(TA_LEFT | TA_TOP);
+    const int cy = PrepareAxisText(dc, call.font, "123456", &AxisPen, AxisTextColour).cy;
     const CRect& area = *call.axisArea;
     const CRect& plot = *call.plotArea;
     const std::vector<const CChan*>& traces = *call.traces;
@@ -261,7 +410,6 @@ void CVEKGestionePlot::DrawAxes(CDC& dc, const SColumnCall& call) {
     const int columns = call.scales != nullptr ? static_cast<int>(call.scales->size())
                         : traces.empty()       ? 0
                                                : 1;
-    const int w = area.Width();
     int previousTop = -1;
     for (int i = 0; i < columns; ++i) {
         SColumnDraw c;
@@ -270,26 +418,10 @@ void CVEKGestionePlot::DrawAxes(CDC& dc, const SColumnCall& call) {
         c.cy = cy;
         double a = 0;
         double b = 0;
-        if (call.scales != nullptr) {
-            const ScalaAsse& record = (*call.scales)[static_cast<std::size_t>(i)];
-            if (record.m_nTrace < 0 || record.m_nTrace >= static_cast<int>(traces.size())) {
-                continue;
-            }
-            c.trace = traces[static_cast<std::size_t>(record.m_nTrace)];
-            a = record.m_fA;
-            b = record.m_fB;
-        } else {
-            c.trace = traces.front();
-            a = call.boundA != nullptr ? *call.boundA : 0.0f;
-            b = call.boundB != nullptr ? *call.boundB : a;
+        if (!ColumnScale(call.scales, traces, call.boundA, call.boundB, i, c.trace, a, b)) {
+            continue;
         }
-        if (c.left) {
-            c.x = area.right - Share(w, i, columns);
-            c.outer = area.right - Share(w, i + 1, columns);
-        } else {
-            c.x = area.left + Share(w, i, columns);
-            c.outer = area.left + Share(w, i + 1, columns);
-        }
+        PlaceColumn(c, area, i, columns);
         Line(dc, c.x, area.top, c.x, area.bottom);
         if (c.trace == nullptr) {
             continue;
@@ -300,58 +432,13 @@ void CVEKGestionePlot::DrawAxes(CDC& dc, const SColumnCall& call) {
         }
         c.format = c.trace->m_strFormat;
         AdjustFormatDecimals(ticks->step, c.format);
-        const int direction = c.left ? -1 : 1;
-        const double scale = area.Height() / ticks->Range();
-        const auto position = [&](double v) {
-            return ClampPosition(area.bottom - RoundAddHalf((v - ticks->lo) * scale));
-        };
-        // Ticks below the column are left out, those above it sit on its top edge.
-        const auto belowBottom = [&](int y) { return d * (y - area.bottom) > 0; };
-        const auto clampTop = [&](int y) { return d * (y - area.top) < 0 ? area.top : y; };
-        const auto minor = [&](double v) {
-            const int y = position(v);
-            if (!belowBottom(y)) {
-                const int at = clampTop(y);
-                Line(dc, c.x, at, c.x + direction * 3, at);
-            }
-        };
-        if (ticks->HasMinorsBefore()) {
-            for (int q = 1; q <= 3; ++q) {
-                minor(ticks->MinorBefore(q));
-            }
-        }
-        for (int k = 0; k < ticks->majorCount; ++k) {
-            const double t = ticks->Major(k);
-            if (call.minorTicks) {
-                for (int q = 1; q <= 3; ++q) {
-                    minor(ticks->MinorAfter(k, q));
-                }
-            }
-            int y = position(t);
-            if (belowBottom(y)) {
-                continue;
-            }
-            y = clampTop(y);
-            if (i == 0 && t > ticks->lo && t < ticks->hi) {
-                (void)dc.SelectObject(t == 0 ? &ZeroLinePen : &GridPen);
-                if (call.horizontalGrid) {
-                    Line(dc, plot.left, y, plot.right, y);
-                }
-            }
-            (void)dc.SelectObject(&AxisPen);
-            Line(dc, c.x, y, c.x + direction * 6, y);
-            TickLabel(dc, c, *ticks, t, y, previousTop);
-        }
+        const SColumnTicks ticksCall{
+            area,     plot,     i == 0,      call.horizontalGrid, call.minorTicks,
+            &AxisPen, &GridPen, &ZeroLinePen};
+        DrawColumnTicks(dc, c, *ticks, ticksCall, previousTop);
     }
     (void)dc.SelectObject(&AxisPen);
-    if (call.left) {
-        Line(dc, plot.left, plot.top, plot.right, plot.top);
-        Line(dc, plot.left, plot.bottom, plot.right, plot.bottom);
-        Line(dc, area.right, area.top, area.right, area.bottom);
-        Line(dc, plot.right, plot.top, plot.right, plot.bottom);
-    } else {
-        Line(dc, area.left, area.top, area.left, area.bottom);
-    }
+    DrawColumnsFrame(dc, area, plot, call.left);
 }
 
 // --- Legend -------------------------------------------------------------------------------------

@@ -302,7 +302,8 @@ void CViewDocManagement::OnUpdate(IDocumentView* /*sender*/, ViewHint hint,
         OnPanelViewActivated();
         break;
     default:
-        // Hint 36 included: the panel's own colour-range change needs nothing here.
+        // ViewHint::ChannelScaleChanged included: the panel's own colour-range change needs nothing
+        // here.
         break;
     }
 }

@@ -11,6 +11,8 @@
 #include "platform/gdi/GdiTestImages.h"
 #include "platform/gdi/SystemLook.h"
 
+#include "support/SoftAssertRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -78,11 +80,15 @@ TEST(CPlotSet, StartsEmptyOnTheButtonFaceAndOwnsItsPlots) {
     CPlot* first = set.AddPlot(std::make_unique<CPlot>());
     EXPECT_EQ(set.AddPlot(nullptr), nullptr);
     EXPECT_EQ(set.GetPlot(0), first);
-    EXPECT_THROW((void)set.GetPlot(1), std::out_of_range);
-    EXPECT_THROW((void)set.GetPlot(-1), std::out_of_range);
+    // A bad index answers none and reports itself, never throws into a paint or mouse handler.
+    testsupport::SoftAssertRecorder asserts;
+    EXPECT_EQ(set.GetPlot(1), nullptr);
+    EXPECT_EQ(set.GetPlot(-1), nullptr);
+    EXPECT_EQ(asserts.Take(), 2);
     set.RemoveAll();
     EXPECT_EQ(set.GetPlotCount(), 0);
-    EXPECT_THROW((void)set.GetPlot(0), std::out_of_range);
+    EXPECT_EQ(set.GetPlot(0), nullptr);
+    EXPECT_EQ(asserts.Take(), 1);
 }
 
 TEST(CPlotSet, ASetWithoutPlotsRendersItsBackgroundAndHitsNothing) {

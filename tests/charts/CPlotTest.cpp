@@ -5,6 +5,8 @@
 
 #include "PlotTestSupport.h"
 
+#include "support/SoftAssertRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -111,18 +113,25 @@ TEST(CPlot, ListAccessorsRefuseABadIndex) {
     EXPECT_NE(plot.GetXAxis(0), nullptr);
     EXPECT_NE(plot.GetSplit(0), nullptr);
     EXPECT_NE(plot.GetTrigger(0), nullptr);
+    // A bad index answers none and reports itself, never throws into a paint or mouse handler.
+    testsupport::SoftAssertRecorder asserts;
     for (int bad : {-1, 1}) {
         SCOPED_TRACE(bad);
-        EXPECT_THROW((void)plot.GetXAxis(bad), std::out_of_range);
-        EXPECT_THROW((void)plot.GetSplit(bad), std::out_of_range);
-        EXPECT_THROW((void)plot.GetTrigger(bad), std::out_of_range);
-        EXPECT_THROW((void)plot.GetChannel(bad), std::out_of_range);
+        EXPECT_EQ(plot.GetXAxis(bad), nullptr);
+        EXPECT_EQ(plot.GetSplit(bad), nullptr);
+        EXPECT_EQ(plot.GetTrigger(bad), nullptr);
+        EXPECT_EQ(plot.GetChannel(bad), nullptr);
+        EXPECT_EQ(asserts.Take(), 4);
     }
+    EXPECT_NE(plot.GetChannel(0), nullptr);
+    EXPECT_EQ(asserts.Take(), 0);
     plot.RemoveAllSplits();
     plot.RemoveAllTriggers();
     EXPECT_EQ(plot.GetSplitCount(), 0);
     EXPECT_EQ(plot.GetTriggerCount(), 0);
-    EXPECT_THROW((void)plot.GetSplit(0), std::out_of_range);
+    EXPECT_EQ(plot.GetSplit(0), nullptr);
+    EXPECT_EQ(plot.GetTrigger(0), nullptr);
+    EXPECT_EQ(asserts.Take(), 2);
 }
 
 TEST(CPlot, KeepsEachSegmentOnce) {

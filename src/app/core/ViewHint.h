@@ -3,6 +3,7 @@
 // is a pointer to the sender's record, valid only while the broadcast runs; views copy what they
 // keep.
 
+#include <cstddef>
 #include <string>
 #include <variant>
 
@@ -73,3 +74,20 @@ struct SChannelIdChange {
 // measures, a float (a fraction). Nothing is owned.
 using HintPayload = std::variant<std::monostate, const SCursorInfo*, CTLX*, IFinestra*, const int*,
                                  const SChannelIdChange*, const float*>;
+
+// The payload's record of type T (held as const T*), none when the payload holds another.
+template <typename T> [[nodiscard]] const T* PayloadOf(const HintPayload& payload) {
+    const auto* value = std::get_if<const T*>(&payload);
+    return value != nullptr ? *value : nullptr;
+}
+
+// Whether the hint is one of the set (a constexpr array of names).
+template <std::size_t N>
+[[nodiscard]] constexpr bool IsHintIn(ViewHint hint, const ViewHint (&set)[N]) {
+    for (const ViewHint member : set) {
+        if (member == hint) {
+            return true;
+        }
+    }
+    return false;
+}

@@ -259,7 +259,8 @@ public:
     float RunBeaconShift(const CTLX& test) override;
     // CDlg_ReferenceSpeed over the document's tests, its tabs filled by the document.
     bool RunReferenceSpeed(CAnalyzerDoc& document) override;
-    // CDlg_PlotSettings on the layout; every apply sends hint 19 through the document.
+    // CDlg_PlotSettings on the layout; every apply sends ViewHint::SettingsApplied through the
+    // document.
     void RunPlotSettings(CAnalyzerDoc& document, ILayout& layout) override;
     // CDlgSetTrackReport over the window with the document and its track-map computer, and
     // CDlg_AddInfoToReport; both without a parent window. Nothing (cancelled) without a document.

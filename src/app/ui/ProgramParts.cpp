@@ -50,7 +50,8 @@ void RegisterViewDialogs() {
         if (run.document == nullptr) {
             return IDCANCEL;
         }
-        // The hosts come from the maker above; the dialog sends hint 19 itself, with no sender.
+        // The hosts come from the maker above; the dialog sends ViewHint::SettingsApplied itself,
+        // with no sender.
         std::vector<CDlg_Set__SetTLX*> hosts;
         for (ITestPagesHost* host : run.hosts) {
             hosts.push_back(dynamic_cast<CDlg_Set__SetTLX*>(host));
@@ -60,23 +61,26 @@ void RegisterViewDialogs() {
     });
 
     // The channel plot views' own settings dialogs, each run modally with no parent.
-    factory.SetTimeDistDialogRunner([](CAnalyzerDoc& document, CSalvaDatiMisTimeDist& settings) {
-        CDlg_SetTD dialog(document, settings);
-        return dialog.DoModal();
-    });
-    factory.SetFrequencyDialogRunner([](CAnalyzerDoc& document, CSalvaDatiMisFrequenza& settings) {
-        CDlg_SetMisFrequenza dialog(document, settings);
-        return dialog.DoModal();
-    });
-    factory.SetHistogramDialogRunner([](CAnalyzerDoc& document, CSalvaDatiMisIstogramma& settings) {
-        CDlg_SetMisIstogramma dialog(document, settings);
-        return dialog.DoModal();
-    });
-    factory.SetXYDialogRunner(
-        [](CAnalyzerDoc& document, CSalvaDatiMisXY& settings, std::vector<IMisura*>& measures) {
-            CDlg_SetMisXY dialog(document, settings, measures);
+    factory.SetTimeDistDialogRunner(
+        [](ISettingsDocument& document, CSalvaDatiMisTimeDist& settings) {
+            CDlg_SetTD dialog(document, settings);
             return dialog.DoModal();
         });
+    factory.SetFrequencyDialogRunner(
+        [](ISettingsDocument& document, CSalvaDatiMisFrequenza& settings) {
+            CDlg_SetMisFrequenza dialog(document, settings);
+            return dialog.DoModal();
+        });
+    factory.SetHistogramDialogRunner(
+        [](ISettingsDocument& document, CSalvaDatiMisIstogramma& settings) {
+            CDlg_SetMisIstogramma dialog(document, settings);
+            return dialog.DoModal();
+        });
+    factory.SetXYDialogRunner([](ISettingsDocument& document, CSalvaDatiMisXY& settings,
+                                 std::vector<IMisura*>& measures) {
+        CDlg_SetMisXY dialog(document, settings, measures);
+        return dialog.DoModal();
+    });
     RegisterTestsBrowserDialogs();
 }
 

@@ -1,6 +1,6 @@
 #include "charts/ui/CTimeDistChartBuilder.h"
 
-#include "app/CAnalyzerDoc.h"
+#include "app/core/IAnalysisViewDocument.h"
 #include "channels/CUnitPreferences.h"
 #include "charts/CChan.h"
 #include "charts/CPlot.h"
@@ -54,7 +54,7 @@ double VisibleShare(const CTLXTratto& segment) {
 
 } // namespace
 
-CTimeDistChartBuilder::CTimeDistChartBuilder(CAnalyzerDoc& document, CPlotSet& chartSet)
+CTimeDistChartBuilder::CTimeDistChartBuilder(IAnalysisViewDocument& document, CPlotSet& chartSet)
     : m_document(document), m_set(chartSet) {}
 
 CTimeDistChartBuilder::~CTimeDistChartBuilder() = default;
@@ -389,7 +389,7 @@ void CTimeDistChartBuilder::BuildDeltaStrip(const SBuildShape& shape) {
     }
     auto plot = MakeStyledPlot(kDeltaShare, kFullShare - kDeltaShare);
     const bool distance = m_document.GetPlotState().PlotBase == data::PlotBase::Distance;
-    const CUnitPreferences* units = m_document.GetApp().GetUnitPreferences();
+    const CUnitPreferences* units = m_document.GetUnitPreferences();
     const std::string unit = distance ? "sec" : (units != nullptr ? units->m_lengthUnit : "m");
     for (const int i : shape.deltaSegments) {
         CTLXTratto* segment = m_document.GetSegment(i);
@@ -412,7 +412,7 @@ void CTimeDistChartBuilder::BuildSplitBars() {
         return;
     }
     const data::SPlotState& state = m_document.GetPlotState();
-    const CUnitPreferences* units = m_document.GetApp().GetUnitPreferences();
+    const CUnitPreferences* units = m_document.GetUnitPreferences();
     const double e = static_cast<double>(state.CommonDistance) *
                      (units != nullptr ? units->m_metresPerLengthUnit : 1.0F);
     double w0 = 0.0;

@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-class CAnalyzerDoc;
+class IAnalysisViewDocument;
 class CChan;
 class CPlot;
 class CPlotSet;
@@ -52,7 +52,7 @@ public:
     static constexpr int kMixedPositions = 6;
 
     // Nothing is owned; the chart set is the view's and outlives the builder's use of it.
-    CTimeDistChartBuilder(CAnalyzerDoc& document, CPlotSet& chartSet);
+    CTimeDistChartBuilder(IAnalysisViewDocument& document, CPlotSet& chartSet);
     ~CTimeDistChartBuilder();
     CTimeDistChartBuilder(const CTimeDistChartBuilder&) = delete;
     CTimeDistChartBuilder& operator=(const CTimeDistChartBuilder&) = delete;
@@ -143,7 +143,7 @@ private:
     [[nodiscard]] bool RefreshDeltaStrip(const SBuildShape& shape);
     [[nodiscard]] bool RefreshXAxes();
 
-    CAnalyzerDoc& m_document;
+    IAnalysisViewDocument& m_document;
     CPlotSet& m_set;
     IFinestra* m_window = nullptr;
     ISalvaDatiMisTimeDist* m_settings = nullptr;

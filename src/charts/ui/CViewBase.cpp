@@ -3,7 +3,7 @@
 
 #include "charts/ui/CViewBase.h"
 
-#include "app/CAnalyzerDoc.h"
+#include "app/core/CDocument.h"
 #include "app/core/CommandIds.h"
 #include "app/docui/TestTabStrips.h"
 #include "controls/CXTabCtrl.h"
@@ -24,6 +24,7 @@
 #include "profile/ILayout.h"
 #include "profile/IMisura.h"
 #include "profile/IProfile.h"
+#include "settings/ui/ISettingsDocument.h"
 #include "settings/SettingsPath.h"
 
 #include <QKeyEvent>
@@ -70,8 +71,8 @@ bool IsNavigationKey(int key) {
 
 } // namespace
 
-CViewBase::CViewBase(bool offersCompare, int printEnabled, IProfile* profile, QWidget* parent)
-    : CView(parent), m_printEnabled(printEnabled), m_offersCompare(offersCompare ? 1 : 0),
+CViewBase::CViewBase(bool offersCompare, bool printEnabled, IProfile* profile, QWidget* parent)
+    : CView(parent), m_printEnabled(printEnabled), m_offersCompare(offersCompare),
       m_profile(profile), m_layout(profile != nullptr ? profile->GetCurrentLayout() : nullptr),
       m_charSet(ApplicationCharSet()), m_backColour(GetSysColor(COLOR_BTNFACE)),
       m_tabHeight(TabHeightForDisplay()) {
@@ -98,8 +99,9 @@ CViewBase::~CViewBase() {
 }
 
 IProfile* CViewBase::ProfileOf(const CCreateContext* context) {
-    const auto* document =
-        context != nullptr ? dynamic_cast<const CAnalyzerDoc*>(context->m_pCurrentDoc) : nullptr;
+    const auto* document = context != nullptr
+                               ? dynamic_cast<const IAnalysisViewDocument*>(context->m_pCurrentDoc)
+                               : nullptr;
     return document != nullptr ? document->GetProfile() : nullptr;
 }
 
@@ -123,7 +125,7 @@ int CViewBase::OnCreate(CCreateContext* context) {
     if (CView::OnCreate(context) == -1) {
         return -1;
     }
-    m_pDoc = dynamic_cast<CAnalyzerDoc*>(CView::GetDocument());
+    m_pDoc = dynamic_cast<IAnalysisViewDocument*>(CView::GetDocument());
     if (CDocument* document = CView::GetDocument()) {
         document->AddView(this);
     }
@@ -131,7 +133,7 @@ int CViewBase::OnCreate(CCreateContext* context) {
         return -1;
     }
     m_tabs->SetBackgroundColor(m_backColour);
-    if (m_settingsButton.bitmapButton == 0 && !CreateSettingsButton()) {
+    if (!m_settingsButton.bitmapButton && !CreateSettingsButton()) {
         return -1;
     }
     return 0;
@@ -162,7 +164,7 @@ bool CViewBase::CreateSettingsButton() {
 }
 
 int CViewBase::CreateWithBitmapButton(CCreateContext* context, unsigned bitmapId) {
-    m_settingsButton.bitmapButton = 1;
+    m_settingsButton.bitmapButton = true;
     // The base's own creation: a view calls this from its creation handler.
     if (CViewBase::OnCreate(context) == -1) {
         return -1;
@@ -183,6 +185,7 @@ int CViewBase::CreateWithBitmapButton(CCreateContext* context, unsigned bitmapId
     connect(button, &QPushButton::clicked, this,
             [this, button] { (void)SendCommand(this, kSettingsButtonId, BN_CLICKED, button); });
     button->show();
+    m_strip.MakeButtons();
     return 0;
 }
 
@@ -191,7 +194,7 @@ void CViewBase::AddViewCommands() {
     AddCommand(cmd::kSettings, [this] { OnSettings(); });
     AddCommand(cmd::kPrint, [this] { OnFilePrint(); });
     AddCommand(cmd::kPrintPreview, [this] { OnFilePrintPreview(); });
-    const auto enableByFlag = [this](platform::CCmdUI& ui) { ui.Enable(m_printEnabled != 0); };
+    const auto enableByFlag = [this](platform::CCmdUI& ui) { ui.Enable(m_printEnabled); };
     AddUpdate(cmd::kPrint, enableByFlag);
     AddUpdate(cmd::kPrintPreview, enableByFlag);
 }
@@ -204,7 +207,7 @@ const std::string& CViewBase::MakeSettingsPath(std::string& result, std::string_
 }
 
 LRESULT CViewBase::CloseSelectedTest(WPARAM /*wParam*/, LPARAM /*lParam*/) {
-    CAnalyzerDoc* document = GetDocument();
+    IAnalysisViewDocument* document = GetViewDocument();
     CTLX* test = GetSelectedTabTest();
     if (document != nullptr && test != nullptr) {
         (void)document->UnloadTest(test);
@@ -217,7 +220,7 @@ void CViewBase::PrintBody(CDC& /*dc*/, const CRect& /*body*/) {}
 // --- Tests shown ---------------------------------------------------------------------------------
 
 CTLX* CViewBase::GetSelectedTabTest() const {
-    const CAnalyzerDoc* document = GetDocument();
+    const IAnalysisViewDocument* document = GetViewDocument();
     if (document == nullptr || m_tabs == nullptr) {
         return nullptr;
     }
@@ -264,8 +267,12 @@ void CViewBase::ApplySettingsToAllTests(int code) {
     }
 }
 
-CAnalyzerDoc* CViewBase::GetDocument() const {
-    return m_pDoc != nullptr ? m_pDoc : dynamic_cast<CAnalyzerDoc*>(CView::GetDocument());
+IAnalysisViewDocument* CViewBase::GetViewDocument() const {
+    return m_pDoc != nullptr ? m_pDoc : dynamic_cast<IAnalysisViewDocument*>(CView::GetDocument());
+}
+
+ISettingsDocument* CViewBase::GetDocument() const {
+    return dynamic_cast<ISettingsDocument*>(CView::GetDocument());
 }
 
 // --- Segment spans -------------------------------------------------------------------------------
@@ -289,7 +296,7 @@ void CViewBase::GetMaxSegmentSpan(const CTLX& test, int& count, std::uint32_t& l
 void CViewBase::GetMaxSelectedSegmentSpan(int& count, std::uint32_t& largestMs) const {
     count = 0;
     largestMs = 0;
-    const CAnalyzerDoc* document = GetDocument();
+    const IAnalysisViewDocument* document = GetViewDocument();
     if (document == nullptr) {
         return;
     }
@@ -316,13 +323,13 @@ void CViewBase::DrawSeparator(CDC& dc, const CRect& rect, COLORREF colour) {
 // --- Tabs and records ----------------------------------------------------------------------------
 
 void CViewBase::UpdateTestTabs() {
-    CAnalyzerDoc* document = GetDocument();
+    IAnalysisViewDocument* document = GetViewDocument();
     if (document == nullptr || m_tabs == nullptr) {
         return;
     }
     bool removed = false;
     if (document->GetTestCount() > 1) {
-        if (m_compareTabCount == 0 && m_offersCompare != 0) {
+        if (m_compareTabCount == 0 && m_offersCompare) {
             (void)m_tabs->InsertTab(0, m_compareTabText, false);
             m_compareTabCount = 1;
         }
@@ -363,7 +370,7 @@ CViewBase::SProve* CViewBase::GetTestRecord(const CTLX* test) const {
 }
 
 void CViewBase::SyncTestRecords() {
-    const CAnalyzerDoc* document = GetDocument();
+    const IAnalysisViewDocument* document = GetViewDocument();
     if (document == nullptr) {
         m_records.clear();
         return;
@@ -395,7 +402,7 @@ void CViewBase::OnSize(UINT type, int cx, int cy) {
     dc.DPtoLP(&total);
     SetScrollSizes(MM_LOMETRIC, CSize(std::abs(total.cx), std::abs(total.cy)));
     CView::OnSize(type, cx, cy);
-    m_pDoc = dynamic_cast<CAnalyzerDoc*>(CView::GetDocument());
+    m_pDoc = dynamic_cast<IAnalysisViewDocument*>(CView::GetDocument());
     if (m_tabs != nullptr && m_tabs->parentWidget() == this && m_tabs->GetCurSel() >= 0) {
         Relayout();
     }
@@ -414,7 +421,7 @@ void CViewBase::OnInitialUpdate() {
 
 void CViewBase::OnUpdate(CView* sender, LPARAM hint, const void* hintObject) {
     CView::OnUpdate(sender, hint, hintObject);
-    m_currentHint = static_cast<int>(hint);
+    m_currentHint = static_cast<ViewHint>(hint);
     if (hint == static_cast<LPARAM>(ViewHint::TestLoaded) ||
         hint == static_cast<LPARAM>(ViewHint::TestUnloaded)) {
         SyncTestRecords();
@@ -440,7 +447,7 @@ void CViewBase::MakeFrameWindowCurrent() {
 void CViewBase::OnActivateView(bool activate, CView* activateView, CView* deactiveView) {
     if (activate) {
         MakeFrameWindowCurrent();
-        if (CAnalyzerDoc* document = GetDocument()) {
+        if (IAnalysisViewDocument* document = GetViewDocument()) {
             document->SendViewHint(this, ViewHint::ViewActivated);
         }
     }
@@ -481,7 +488,7 @@ bool CViewBase::event(QEvent* event) {
 }
 
 void CViewBase::keyPressEvent(QKeyEvent* event) {
-    CAnalyzerDoc* document = GetDocument();
+    IAnalysisViewDocument* document = GetViewDocument();
     if (document != nullptr && IsNavigationKey(event->key())) {
         document->HandleNavigationKey(event->key());
         event->accept();

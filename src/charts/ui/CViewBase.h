@@ -7,8 +7,9 @@
 //
 // Thread: the user-interface thread.
 
-#include "app/CAnalyzerDoc.h"
+#include "app/core/IAnalysisViewDocument.h"
 #include "app/core/IDocumentView.h"
+#include "charts/ui/CViewButtonStrip.h"
 #include "platform/ColorRef.h"
 #include "platform/Rect.h"
 #include "platform/gdi/CFont.h"
@@ -21,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -36,6 +38,7 @@ class IMisura;
 class IProfile;
 class ITestPagesHost;
 class QPushButton;
+class XButton_RQB;
 
 class CViewBase : public CView, public IDocumentView, public ISettingsPageOwner {
     Q_OBJECT
@@ -50,10 +53,12 @@ public:
     static constexpr int kTabHeightAt96Dpi = 21;
     static constexpr int kTabHeightOtherDpi = 24;
     static constexpr int kLinesPerPrintedPage = 76;
-    static constexpr int kHintAfterConstruction = 19;
-    // Recompute's what: everything, and the tab selection changed.
+    // The hint a view holds before the document sent any.
+    static constexpr ViewHint kHintAfterConstruction = ViewHint::SettingsApplied;
+    // Recompute's what: everything, and the tab selection changed (the number of the hint no
+    // document sends).
     static constexpr int kRecomputeAll = -1;
-    static constexpr int kRecomputeTabChanged = 37;
+    static constexpr int kRecomputeTabChanged = static_cast<int>(ViewHint::Unused37);
     // The light grey bar of a separator.
     static constexpr COLORREF kSeparatorGrey = 0xC8C8C8;
 
@@ -65,9 +70,9 @@ public:
     };
 
     // offersCompare: the "Test compare" tab while several tests are loaded; printEnabled: the
-    // Print and Print Preview commands are enabled exactly when non-zero. profile: the
+    // Print and Print Preview commands are enabled exactly when set. profile: the
     // application's (not owned; may be null in a view without one).
-    CViewBase(bool offersCompare, int printEnabled, IProfile* profile, QWidget* parent = nullptr);
+    CViewBase(bool offersCompare, bool printEnabled, IProfile* profile, QWidget* parent = nullptr);
     // Closes the open previews (they count in the document), deletes the records.
     ~CViewBase() override;
 
@@ -117,11 +122,13 @@ public:
                                         bool* showsNothing) const;
 
     // --- Settings pages' owner -----------------------------------------------------------------
-    void SetReopenAfterSettings(bool reopen) override { m_reopen = reopen ? 1 : 0; }
+    void SetReopenAfterSettings(bool reopen) override { m_reopen = reopen; }
     // ApplySettingsToTest with the code for every record.
     void ApplySettingsToAllTests(int code) override;
-    // The pages see the document through its settings interface; the view sees all of it.
-    [[nodiscard]] CAnalyzerDoc* GetDocument() const override;
+    // The pages see the document through its settings interface (none when it has none).
+    [[nodiscard]] ISettingsDocument* GetDocument() const override;
+    // The view sees the document through its own interface (none before creation).
+    [[nodiscard]] IAnalysisViewDocument* GetViewDocument() const;
 
     // --- Segment spans (milliseconds of the visible window) --------------------------------------
     // Over the test's shown-segment list: the number of segments and the largest visible span,
@@ -131,14 +138,6 @@ public:
                            CTLXTrattoList*& segments) const;
     // The document's shown segments, and the largest span among those whose test has a record.
     void GetMaxSelectedSegmentSpan(int& count, std::uint32_t& largestMs) const;
-    // The same values under the names some views use: spans in milliseconds, not sample counts.
-    void GetMaxSegmentSamples(const CTLX& test, int& count, std::uint32_t& largestMs,
-                              CTLXTrattoList*& segments) const {
-        GetMaxSegmentSpan(test, count, largestMs, segments);
-    }
-    void GetMaxSelectedSegmentSamples(int& count, std::uint32_t& largestMs) const {
-        GetMaxSelectedSegmentSpan(count, largestMs);
-    }
 
     // The gap between groups of strip buttons: rect in device pixels, filled with colour, and a
     // light grey bar inside it (in 0.1 mm: 2 in from the left, 4 from the right, 8 beyond the
@@ -152,14 +151,33 @@ public:
     // The tab-strip height from the display, then LayoutChildren.
     void Relayout();
 
-    // Creation with a bitmap Settings button (21 pixels wide); negative when the bitmap cannot be
-    // loaded (no button then).
+    // Creation with a bitmap Settings button (21 pixels wide), then the strip's buttons;
+    // negative when the bitmap cannot be loaded (no button then).
     int CreateWithBitmapButton(CCreateContext* context, unsigned bitmapId);
+
+    // --- The button strip ----------------------------------------------------------------------
+    // The view's strip (table kept by the view, static); each button's id becomes a command of
+    // the view that runs OnStripButton. From the concrete view's constructor.
+    void SetStrip(std::span<const charts::SStripButtonRow> rows,
+                  const charts::SStripLayout& layout);
+    // A strip button clicked: an arrangement button runs OnArrangementButton; nothing else.
+    virtual void OnStripButton(int id);
+    // The arrangement button chosen: the strip's exclusive group follows it.
+    virtual void OnArrangementButton(int id);
+    // The tab row: the tab strip up to the button strip, the buttons with their gaps (the last
+    // gap is the Settings button's), then the Settings button.
+    void LayoutStrip();
+    // OnArrangementButton with the button of the stored arrangement (0 tiled, 1 overlapped,
+    // 2 mixed); nothing for another value.
+    void RunStoredArrangement(int storedArrangement);
+    // The strip button of the id, none for another id.
+    [[nodiscard]] XButton_RQB* GetButton(int id) const { return m_strip.GetButton(id); }
+    [[nodiscard]] const CToolTipCtrl& GetToolTip() const { return m_strip.GetToolTip(); }
 
     // --- Framework and document --------------------------------------------------------------
     void OnInitialUpdate() override;
-    // The update handler: invalidates, stores the hint; hints 15 and 16 sync the records and
-    // refresh the controls. hintObject is the document's payload (const HintPayload*) or none.
+    // The update handler: invalidates, stores the hint; a test loaded or unloaded syncs the
+    // records and refreshes the controls. hintObject is the document's payload (const HintPayload*) or none.
     void OnUpdate(CView* sender, LPARAM hint, const void* hintObject) override;
     // The document's hint, handed to the update handler above.
     void OnUpdate(IDocumentView* sender, ViewHint hint, const HintPayload& payload) override;
@@ -179,8 +197,8 @@ public:
     [[nodiscard]] int GetTabHeight() const { return m_tabHeight; }
     [[nodiscard]] int GetCurrentTab() const { return m_currentTab; }
     [[nodiscard]] int GetCompareTabCount() const { return m_compareTabCount; }
-    [[nodiscard]] int GetCurrentHint() const { return m_currentHint; }
-    [[nodiscard]] bool GetReopenAfterSettings() const { return m_reopen != 0; }
+    [[nodiscard]] int GetCurrentHint() const { return static_cast<int>(m_currentHint); }
+    [[nodiscard]] bool GetReopenAfterSettings() const { return m_reopen; }
     [[nodiscard]] const std::string& GetCompareTabText() const { return m_compareTabText; }
     [[nodiscard]] const std::string& GetSettingsButtonText() const { return m_settingsButton.text; }
     // The record of the test, none when it has none.
@@ -199,28 +217,28 @@ protected:
     [[nodiscard]] static int TabHeightForDisplay();
 
     std::array<char, kTextBufferSize> m_textBuffer{};
-    int m_printEnabled;
+    bool m_printEnabled;
     int m_currentTab = -1;
-    std::uint8_t m_offersCompare;
+    bool m_offersCompare;
     std::string m_compareTabText;
     IProfile* m_profile;
     ILayout* m_layout;
     // The frame's layout window, filled by the concrete views that use it.
     IFinestra* m_window = nullptr;
     std::unordered_map<const CTLX*, std::unique_ptr<SProve>> m_records;
-    CAnalyzerDoc* m_pDoc = nullptr;
+    IAnalysisViewDocument* m_pDoc = nullptr;
     std::uint8_t m_charSet;
     COLORREF m_backColour;
     int m_tabHeight;
     int m_pageCount = 0;
     int m_linesPerPage = kLinesPerPrintedPage;
-    int m_currentHint = kHintAfterConstruction;
+    ViewHint m_currentHint = kHintAfterConstruction;
     CXTabCtrl* m_tabs = nullptr; // a child of the view
     int m_compareTabCount = 0;
-    std::uint8_t m_reopen = 0;
+    bool m_reopen = false;
     struct SSettingsButton {
         QPushButton* button = nullptr; // a child of the view, none before creation
-        std::uint8_t bitmapButton = 0;
+        bool bitmapButton = false;
         CRect rect;
         CRect gapRect;
         QImage bitmap;
@@ -228,6 +246,7 @@ protected:
         std::string text;
     } m_settingsButton;
     CFont m_buttonFont;
+    charts::CViewButtonStrip m_strip{*this};
 
 private:
     QImage m_probe;

@@ -2,7 +2,7 @@
 
 #include "charts/ui/CViewBase.h"
 
-#include "app/CAnalyzerDoc.h"
+#include "app/core/IAnalysisViewDocument.h"
 #include "charts/CVEKUtilityStampa.h"
 #include "charts/ui/IViewMainFrame.h"
 #include "charts/ui/ViewDialogFactory.h"
@@ -29,7 +29,7 @@ bool CViewBase::OnPreparePrinting(PrintInfo* info) {
 }
 
 void CViewBase::OnPrint(CDC* dc, PrintInfo* info) {
-    CAnalyzerDoc* document = GetDocument();
+    IAnalysisViewDocument* document = GetViewDocument();
     if (dc == nullptr || info == nullptr || document == nullptr) {
         return;
     }
@@ -48,20 +48,20 @@ void CViewBase::OnPrint(CDC* dc, PrintInfo* info) {
 
 void CViewBase::OnBeginPrintPreview(PrintInfo* info) {
     CView::OnBeginPrintPreview(info);
-    if (CAnalyzerDoc* document = GetDocument()) {
+    if (IAnalysisViewDocument* document = GetViewDocument()) {
         document->SetPrintPreviewCount(document->GetPrintPreviewCount() + 1);
     }
 }
 
 void CViewBase::OnEndPrintPreview(PrintInfo* info) {
     CView::OnEndPrintPreview(info);
-    if (CAnalyzerDoc* document = GetDocument()) {
+    if (IAnalysisViewDocument* document = GetViewDocument()) {
         document->SetPrintPreviewCount(document->GetPrintPreviewCount() - 1);
     }
 }
 
 void CViewBase::OnSettings() {
-    CAnalyzerDoc* document = GetDocument();
+    IAnalysisViewDocument* document = GetViewDocument();
     if (document == nullptr) {
         return;
     }
@@ -83,7 +83,7 @@ void CViewBase::OnSettings() {
     const bool ran = RunSettingsDialog(pages, hosts);
     hosts.clear();
     owned.clear();
-    if (ran && m_reopen != 0) {
+    if (ran && m_reopen) {
         ReopenWindow();
     }
 }
@@ -97,7 +97,7 @@ bool CViewBase::RunSettingsDialog(std::vector<CDialogBasePreferences*>& pages,
     run.view = this;
     run.parent = this;
     run.announceApplied = [this] {
-        if (CAnalyzerDoc* document = GetDocument()) {
+        if (IAnalysisViewDocument* document = GetViewDocument()) {
             document->SendViewHint(this, ViewHint::SettingsApplied);
         }
     };

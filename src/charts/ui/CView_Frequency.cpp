@@ -3,7 +3,7 @@
 
 #include "charts/ui/CView_Frequency.h"
 
-#include "app/CAnalyzerDoc.h"
+#include "app/core/IAnalysisViewDocument.h"
 #include "app/core/CommandIds.h"
 #include "charts/ui/CView_MisXY.h"
 #include "charts/ui/IViewMainFrame.h"
@@ -16,6 +16,7 @@
 #include "platform/ui/CCreateContext.h"
 #include "platform/ui/CScrollBar.h"
 #include "platform/ui/PrintInfo.h"
+#include "settings/ui/ISettingsDocument.h"
 #include "profile/CSalvaDatiMisFrequenza.h"
 #include "profile/IFinestra.h"
 #include "profile/IProfile.h"
@@ -40,69 +41,41 @@ QWidget* CreateFrequencyView(QWidget* frame, CCreateContext* context) {
 
 const CRuntimeClass kRuntimeClass{CView_Frequency::kClassName, &CreateFrequencyView};
 
-// The strip's buttons in their order of creation, with their pictures.
-constexpr int kButtonIds[CView_Frequency::kButtonCount] = {
-    CView_Frequency::kOverlappedButton, CView_Frequency::kMixedButton,
-    CView_Frequency::kTiledButton, CView_Frequency::kZoomEnableButton,
-    CView_Frequency::kZoomDisableButton};
-constexpr unsigned kBitmaps[CView_Frequency::kButtonCount] = {478, 480, 481, 493, 496};
-
-// The gap between the zoom buttons and the arrangement buttons, in pixels.
-constexpr int kGroupGap = 4;
-
-template <typename T> const T* PayloadOf(const HintPayload& payload) {
-    const auto* value = std::get_if<const T*>(&payload);
-    return value != nullptr ? *value : nullptr;
-}
-
-int IndexOfButton(int id) {
-    const auto* it = std::find(std::begin(kButtonIds), std::end(kButtonIds), id);
-    return it == std::end(kButtonIds) ? -1 : static_cast<int>(it - std::begin(kButtonIds));
-}
-
-// The command each strip button stands for (its tooltip is that command's).
-unsigned CommandOfButton(int id) {
-    switch (id) {
-    case CView_Frequency::kOverlappedButton:
-        return cmd::kOverlappedGraphs;
-    case CView_Frequency::kMixedButton:
-        return cmd::kMixedGraphs;
-    case CView_Frequency::kTiledButton:
-        return cmd::kTiledGraphs;
-    case CView_Frequency::kZoomEnableButton:
-        return cmd::kZoomEnable;
-    case CView_Frequency::kZoomDisableButton:
-        return cmd::kZoomToOneLap;
-    default:
-        return 0;
-    }
-}
+// The strip from left to right: the zoom pair, then the arrangements.
+using charts::StripGroup;
+constexpr charts::SStripButtonRow kStripRows[CView_Frequency::kButtonCount] = {
+    {CView_Frequency::kZoomEnableButton, 493, cmd::kZoomEnable, cmd::kZoomEnable, StripGroup::Zoom},
+    {CView_Frequency::kZoomDisableButton, 496, cmd::kZoomToOneLap, cmd::kZoomToOneLap,
+     StripGroup::Zoom},
+    {CView_Frequency::kOverlappedButton, 478, cmd::kOverlappedGraphs, cmd::kOverlappedGraphs,
+     StripGroup::Arrangement},
+    {CView_Frequency::kMixedButton, 480, cmd::kMixedGraphs, cmd::kMixedGraphs,
+     StripGroup::Arrangement},
+    {CView_Frequency::kTiledButton, 481, cmd::kTiledGraphs, cmd::kTiledGraphs,
+     StripGroup::Arrangement},
+};
+// The strip and the Settings button take six buttons and six pixels from the right; the
+// Settings button reaches the right edge.
+constexpr charts::SStripLayout kStripLayout{6, 6, charts::SettingsButtonWidth::ToRightEdge};
 
 } // namespace
 
 CView_Frequency::CView_Frequency(IProfile* profile, QWidget* parent)
-    : CViewBase(true, 1, profile, parent), CVEKGestionePlot(true),
+    : CViewBase(true, true, profile, parent), CVEKGestionePlot(true),
       m_pLayout(profile != nullptr ? profile->GetCurrentLayout() : nullptr), m_pProfile(profile),
       m_viewCharSet(m_charSet) {
-    for (int i = 0; i < kButtonCount; ++i) {
-        m_buttons[static_cast<std::size_t>(i)].bitmapId = kBitmaps[i];
-    }
-    (void)m_toolTip.Create(this);
-    m_toolTip.Activate(false);
+    SetStrip(kStripRows, kStripLayout);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    for (const int id : kButtonIds) {
-        AddCommand(static_cast<UINT>(id), [this, id] { OnStripButton(id); });
-    }
     AddCommand(cmd::kZoomEnable, [this] { OnZoomEnable(); });
     AddCommand(cmd::kZoomToOneLap, [this] { OnZoomDisable(); });
     AddUpdate(cmd::kZoomEnable, [this](platform::CCmdUI& ui) {
         ui.Enable(m_zoomArmed == 0);
-        EnableButton(kZoomEnableButton, m_zoomArmed == 0);
+        m_strip.EnableButton(kZoomEnableButton, m_zoomArmed == 0);
     });
     AddUpdate(cmd::kZoomToOneLap, [this](platform::CCmdUI& ui) {
         const bool enable = m_zoomed != 0 || m_zoomArmed != 0;
         ui.Enable(enable);
-        EnableButton(kZoomDisableButton, enable);
+        m_strip.EnableButton(kZoomDisableButton, enable);
     });
     m_scrollBar = new CScrollBar(this);
     m_scrollBar->hide();
@@ -111,7 +84,7 @@ CView_Frequency::CView_Frequency(IProfile* profile, QWidget* parent)
 
 CView_Frequency::~CView_Frequency() {
     // Segments rebuilt from now on compute no spectra for this view.
-    if (GetDocument() != nullptr) {
+    if (GetViewDocument() != nullptr) {
         CTLXTratto::SetSpectrumPeaksWanted(0);
     }
 }
@@ -126,71 +99,13 @@ int CView_Frequency::OnCreate(CCreateContext* context) {
     if (CreateWithBitmapButton(context, kSettingsBitmap) == -1) {
         return -1;
     }
-    MakeStripButtons();
     return 0;
 }
 
-void CView_Frequency::MakeStripButtons() {
-    for (int i = 0; i < kButtonCount; ++i) {
-        SStripButton& strip = m_buttons[static_cast<std::size_t>(i)];
-        const int id = kButtonIds[i];
-        strip.button = new XButton_RQB(this);
-        SetDlgCtrlID(strip.button, id);
-        strip.button->setFocusPolicy(Qt::NoFocus);
-        strip.bitmap = std::make_unique<CBitmap>();
-        if (strip.bitmap->LoadBitmap(strip.bitmapId)) {
-            strip.button->SetBitmap(strip.bitmap.get());
-        }
-        XButton_RQB* button = strip.button;
-        connect(button, &QPushButton::clicked, this,
-                [this, button, id] { (void)SendCommand(this, id, BN_CLICKED, button); });
-        button->show();
-    }
-}
-
-CView_Frequency::SStripButton& CView_Frequency::Button(int id) {
-    return m_buttons[static_cast<std::size_t>(IndexOfButton(id))];
-}
-
-XButton_RQB* CView_Frequency::GetButton(int id) const {
-    const int index = IndexOfButton(id);
-    return index < 0 ? nullptr : m_buttons[static_cast<std::size_t>(index)].button;
-}
-
-void CView_Frequency::EnableButton(int id, bool enable) {
-    if (XButton_RQB* button = GetButton(id)) {
-        button->setEnabled(enable);
-    }
-}
-
 void CView_Frequency::LayoutChildren() {
+    LayoutStrip();
     const int b = m_tabHeight;
     const CRect client(0, 0, width(), height());
-    int x = client.right - (6 * b + 6);
-    if (m_tabs != nullptr) {
-        m_tabs->setGeometry(client.left, client.top, std::max(0, x - client.left), b);
-    }
-    const auto place = [&](int id) {
-        SStripButton& strip = Button(id);
-        strip.rect = CRect(x, client.top, x + b, client.top + b);
-        if (strip.button != nullptr) {
-            strip.button->setGeometry(x, client.top, b, b);
-        }
-        x += b;
-    };
-    place(kZoomEnableButton);
-    place(kZoomDisableButton);
-    m_separatorRect = CRect(x, client.top, x + kGroupGap, client.top + b);
-    x += kGroupGap;
-    place(kOverlappedButton);
-    place(kMixedButton);
-    place(kTiledButton);
-    m_settingsButton.gapRect = CRect(x, client.top, x + kGroupGap, client.top + b);
-    x += kGroupGap;
-    m_settingsButton.rect = CRect(x, client.top, client.right, client.top + b);
-    if (m_settingsButton.button != nullptr) {
-        m_settingsButton.button->setGeometry(x, client.top, std::max(0, client.right - x), b);
-    }
     // The scroll bar, while zoomed, takes the bottom of the client area from the chart.
     int bottom = client.bottom;
     if (m_scrollBar != nullptr && m_zoomed != 0) {
@@ -217,44 +132,12 @@ void CView_Frequency::OnPrepareDC(CDC* dc, PrintInfo* info) {
 
 void CView_Frequency::RefreshControls() {}
 
-std::string CView_Frequency::CommandTooltip(unsigned command) const {
-    std::string text;
-    if (const charts::IViewMainFrame* frame = charts::FindViewMainFrame(this)) {
-        (void)frame->GetCommandTooltip(command, text);
-    }
-    return text;
-}
-
-void CView_Frequency::AddButtonTooltip(int id) {
-    XButton_RQB* button = GetButton(id);
-    if (button == nullptr) {
-        return;
-    }
-    const std::string text = CommandTooltip(CommandOfButton(id));
-    (void)m_toolTip.AddTool(button, text);
-    button->SetToolTipText(text);
-}
-
 void CView_Frequency::OnInitialUpdate() {
     CViewBase::OnInitialUpdate();
-    if (m_settingsButton.button != nullptr) {
-        const std::string text = CommandTooltip(cmd::kSettings);
-        (void)m_toolTip.AddTool(m_settingsButton.button, text);
-        m_settingsButton.button->setToolTip(QString::fromStdString(text));
-    }
-    for (const int id : kButtonIds) {
-        // The frame's showing activates the view before this: the stored arrangement's
-        // button is pushed already and stays without a tip.
-        if (!IsPushedArrangementButton(id)) {
-            AddButtonTooltip(id);
-        }
-    }
-    (void)m_toolTip.AddTool(this, "");
-    m_toolTip.SetDelayTime(TTDT_AUTOMATIC, 0);
-    m_toolTip.Activate(true);
+    m_strip.AddTooltips(m_settingsButton.button, true);
     // Every shown segment computes its channels' spectra over the part on display, now and at
     // every rebuild until the view goes.
-    if (CAnalyzerDoc* document = GetDocument()) {
+    if (IAnalysisViewDocument* document = GetViewDocument()) {
         CTLXTratto::SetSpectrumPeaksWanted(1);
         for (int i = 0; i < document->GetSegmentCount(); ++i) {
             if (CTLXTratto* segment = document->GetSegment(i)) {
@@ -263,34 +146,6 @@ void CView_Frequency::OnInitialUpdate() {
         }
     }
     ApplyZoom();
-}
-
-bool CView_Frequency::IsPushedArrangementButton(int id) const {
-    const bool arrangement = id == kOverlappedButton || id == kMixedButton || id == kTiledButton;
-    const XButton_RQB* button = GetButton(id);
-    return arrangement && button != nullptr && button->GetState() != 0;
-}
-
-void CView_Frequency::OnArrangementButton(int id) {
-    constexpr int kArrangements[] = {kOverlappedButton, kMixedButton, kTiledButton};
-    for (const int other : kArrangements) {
-        XButton_RQB* button = GetButton(other);
-        button->SetState(other == id);
-        button->setEnabled(other != id);
-    }
-    if (CAnalyzerDoc* document = GetDocument()) {
-        (void)document->RunDocumentCommand(CommandOfButton(id));
-    }
-    for (const int other : kArrangements) {
-        m_toolTip.DelTool(GetButton(other));
-        GetButton(other)->SetToolTipText("");
-    }
-    m_toolTip.DelTool(this);
-    for (const int other : kArrangements) {
-        if (other != id) {
-            AddButtonTooltip(other);
-        }
-    }
 }
 
 void CView_Frequency::OnStripButton(int id) {
@@ -302,13 +157,13 @@ void CView_Frequency::OnStripButton(int id) {
         break;
     case kZoomEnableButton:
         OnZoomEnable();
-        EnableButton(kZoomEnableButton, m_zoomArmed == 0);
-        EnableButton(kZoomDisableButton, true);
+        m_strip.EnableButton(kZoomEnableButton, m_zoomArmed == 0);
+        m_strip.EnableButton(kZoomDisableButton, true);
         break;
     case kZoomDisableButton:
         OnZoomDisable();
-        EnableButton(kZoomEnableButton, true);
-        EnableButton(kZoomDisableButton, false);
+        m_strip.EnableButton(kZoomEnableButton, true);
+        m_strip.EnableButton(kZoomDisableButton, false);
         break;
     default:
         return;
@@ -318,21 +173,8 @@ void CView_Frequency::OnStripButton(int id) {
 }
 
 void CView_Frequency::RunArrangementOfSettings() {
-    if (m_pSettings == nullptr) {
-        return;
-    }
-    switch (m_pSettings->GetArrangement()) {
-    case 0:
-        OnArrangementButton(kTiledButton);
-        break;
-    case 1:
-        OnArrangementButton(kOverlappedButton);
-        break;
-    case 2:
-        OnArrangementButton(kMixedButton);
-        break;
-    default:
-        break;
+    if (m_pSettings != nullptr) {
+        RunStoredArrangement(m_pSettings->GetArrangement());
     }
 }
 
@@ -348,8 +190,7 @@ void CView_Frequency::OnActivateView(bool activate, CView* activateView, CView* 
 
 void CView_Frequency::OnUpdate(IDocumentView* /*sender*/, ViewHint hint,
                                const HintPayload& payload) {
-    m_currentHint = static_cast<int>(hint);
-    const int number = static_cast<int>(hint);
+    m_currentHint = hint;
     switch (hint) {
     case ViewHint::TestLoaded:
         UpdateTestTabs();
@@ -360,7 +201,7 @@ void CView_Frequency::OnUpdate(IDocumentView* /*sender*/, ViewHint hint,
         const int* left = PayloadOf<int>(payload);
         if (left != nullptr && *left == 0) {
             m_cursors.clear();
-            if (CAnalyzerDoc* document = GetDocument()) {
+            if (IAnalysisViewDocument* document = GetViewDocument()) {
                 document->AddViewToClose(this);
             }
             return;
@@ -381,8 +222,24 @@ void CView_Frequency::OnUpdate(IDocumentView* /*sender*/, ViewHint hint,
     default:
         break;
     }
-    constexpr int kRezoomed[] = {3, 4, 10, 11, 13, 14, 17, 18, 19, 20, 22, 24, 25, 26, 28, 38};
-    if (std::find(std::begin(kRezoomed), std::end(kRezoomed), number) != std::end(kRezoomed)) {
+    // What may change the spectra or their window: the zoom is applied again.
+    constexpr ViewHint kRezoomed[] = {ViewHint::ReferenceSpeedChanged,
+                                      ViewHint::VisibleRangeChanged,
+                                      ViewHint::TestLapsChanged,
+                                      ViewHint::LapShown,
+                                      ViewHint::SegmentsPanned,
+                                      ViewHint::SegmentMoved,
+                                      ViewHint::ArrangementChanged,
+                                      ViewHint::PlotBaseChanged,
+                                      ViewHint::SettingsApplied,
+                                      ViewHint::SegmentColoursChanged,
+                                      ViewHint::Unused22,
+                                      ViewHint::ChannelOwnScaleChanged,
+                                      ViewHint::ChannelMixedPositionChanged,
+                                      ViewHint::ChannelAttributesChanged,
+                                      ViewHint::MathChannelsChanged,
+                                      ViewHint::ChannelRangeChanged};
+    if (IsHintIn(hint, kRezoomed)) {
         ApplyZoom();
     }
 }
@@ -390,15 +247,15 @@ void CView_Frequency::OnUpdate(IDocumentView* /*sender*/, ViewHint hint,
 // --- Zoom ----------------------------------------------------------------------------------------
 
 void CView_Frequency::ApplyZoom() {
-    EnableButton(kZoomEnableButton, true);
+    m_strip.EnableButton(kZoomEnableButton, true);
     if (m_zoomed != 0) {
         m_zoomStart = std::min(m_dragStart, m_dragEnd);
         m_zoomEnd = std::max(m_dragStart, m_dragEnd);
-        EnableButton(kZoomDisableButton, true);
+        m_strip.EnableButton(kZoomDisableButton, true);
     } else {
         m_zoomStart = 0.0f;
         m_zoomEnd = 1.0f;
-        EnableButton(kZoomDisableButton, false);
+        m_strip.EnableButton(kZoomDisableButton, false);
         if (m_scrollBar != nullptr) {
             m_scrollBar->hide();
         }
@@ -460,7 +317,7 @@ void CView_Frequency::OnHScroll(UINT code, const SScrollInfo& info) {
 // --- Settings and reopening ----------------------------------------------------------------------
 
 void CView_Frequency::OnSettings() {
-    CAnalyzerDoc* document = GetDocument();
+    ISettingsDocument* document = GetDocument();
     auto* settings = dynamic_cast<CSalvaDatiMisFrequenza*>(m_pSettings);
     if (document == nullptr || settings == nullptr) {
         return;
@@ -476,12 +333,12 @@ void CView_Frequency::OnSettings() {
 }
 
 void CView_Frequency::ReopenWindow() {
-    CAnalyzerDoc* document = GetDocument();
+    IAnalysisViewDocument* document = GetViewDocument();
     if (document == nullptr) {
         return;
     }
     (void)document->RunWindowCommand(cmd::kFrequency);
-    if (document->GetApp().GetMultipleViewsSetting() == 0) {
+    if (document->GetMultipleViewsSetting() == 0) {
         (void)document->ScheduleWindowReopen(static_cast<int>(WindowKind::Frequency), 80);
     }
 }

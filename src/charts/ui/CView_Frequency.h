@@ -11,7 +11,6 @@
 #include "charts/ui/CViewBase.h"
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/CPen.h"
-#include "platform/ui/CToolTipCtrl.h"
 #include "trackmap/draw/CDisegnaGraficoMFC.h"
 
 #include <array>
@@ -115,7 +114,6 @@ public:
     void OnPrint(CDC* dc, PrintInfo* info) override;
 
     // --- What tests read -------------------------------------------------------------------------
-    [[nodiscard]] XButton_RQB* GetButton(int id) const;
     [[nodiscard]] CScrollBar* GetScrollBar() const { return m_scrollBar; }
     [[nodiscard]] const CRect& GetChartRect() const { return m_chartRect; }
     [[nodiscard]] const CRect& GetPlotArea() const { return m_plotArea; }
@@ -130,7 +128,6 @@ public:
     [[nodiscard]] float GetMaxFrequency() const { return m_maxFrequency; }
     [[nodiscard]] int GetPrintPageCount() const { return m_pageCountF; }
     [[nodiscard]] int GetPrintLinesPerPage() const { return m_linesPerPageF; }
-    [[nodiscard]] const CToolTipCtrl& GetToolTip() const { return m_toolTip; }
     [[nodiscard]] bool IsArrowCursor() const { return m_arrowCursor; }
     // The readout texts attached to legend rows in the last paint, one per row in drawing order
     // (empty for rows without it).
@@ -148,25 +145,12 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    struct SStripButton {
-        XButton_RQB* button = nullptr; // a child of the view
-        CRect rect;
-        unsigned bitmapId = 0;
-        std::unique_ptr<CBitmap> bitmap;
-    };
     struct SBand;
     struct SPaint;
 
     // Strip.
-    void MakeStripButtons();
-    [[nodiscard]] SStripButton& Button(int id);
-    void AddButtonTooltip(int id);
-    [[nodiscard]] std::string CommandTooltip(unsigned command) const;
-    void OnStripButton(int id);
-    void OnArrangementButton(int id);
-    [[nodiscard]] bool IsPushedArrangementButton(int id) const;
+    void OnStripButton(int id) override;
     void RunArrangementOfSettings();
-    void EnableButton(int id, bool enable);
     void OnRButtonDown(CPoint point);
     void ShowContextMenu(CPoint client);
 
@@ -228,9 +212,6 @@ private:
     float m_maxFrequency = 0.0f;
     std::vector<PRO_CURSOR> m_cursors;
     std::vector<IMisura*> m_windowMeasures;
-    std::array<SStripButton, kButtonCount> m_buttons;
-    CToolTipCtrl m_toolTip;
-    CRect m_separatorRect;
     std::string m_axisTitle = kAxisTitle;
 
     CScrollBar* m_scrollBar = nullptr; // a child of the view

@@ -4,7 +4,7 @@
 
 #include "charts/ui/CView_Frequency.h"
 
-#include "app/CAnalyzerDoc.h"
+#include "app/core/IAnalysisViewDocument.h"
 #include "channels/CFFT.h"
 #include "charts/CChan.h"
 #include "data/CTLX.h"
@@ -63,12 +63,12 @@ CTLXMisura* CView_Frequency::ChannelOf(const CTLXTratto& segment, const IMisura*
 }
 
 bool CView_Frequency::HasShownSegment() const {
-    const CAnalyzerDoc* document = GetDocument();
+    const IAnalysisViewDocument* document = GetViewDocument();
     return document != nullptr && document->GetSegmentCount() > 0;
 }
 
 int CView_Frequency::CountDrawnSpectra() const {
-    const CAnalyzerDoc* document = GetDocument();
+    const IAnalysisViewDocument* document = GetViewDocument();
     if (document == nullptr || m_pProfile == nullptr || m_pWindow == nullptr) {
         return 0;
     }
@@ -126,7 +126,7 @@ void CView_Frequency::RefreshWindowMeasures() {
 void CView_Frequency::ComputeSpanAndWindow() {
     // Half the highest rate the shown segments' spectra were taken at.
     m_maxFrequency = 0.0f;
-    const CAnalyzerDoc* document = GetDocument();
+    const IAnalysisViewDocument* document = GetViewDocument();
     for (int i = 0; i < document->GetSegmentCount(); ++i) {
         const CTLXTratto* segment = document->GetSegment(i);
         if (segment == nullptr) {
@@ -158,7 +158,7 @@ void CView_Frequency::OnDraw(CDC* dc) {
     m_legendExtras.clear();
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     dc->FillSolidRect(m_chartRect, m_backColour);
-    for (const CRect& gap : {m_separatorRect, m_settingsButton.gapRect}) {
+    for (const CRect& gap : {m_strip.GetGapRect(0), m_settingsButton.gapRect}) {
         dc->FillSolidRect(gap, m_backColour);
         dc->FillSolidRect(CRect(gap.left + 1, gap.top, gap.left + 2, gap.bottom), 0x000000);
     }
@@ -255,7 +255,7 @@ void CView_Frequency::DrawXAxisLine(CDC& dc) {
 // --- Arrangements --------------------------------------------------------------------------------
 
 void CView_Frequency::DrawOverlapped(SPaint& paint) {
-    const CAnalyzerDoc* document = GetDocument();
+    const IAnalysisViewDocument* document = GetViewDocument();
     SBand band;
     for (IMisura* measure : m_windowMeasures) {
         if (measure == nullptr || !measure->IsShown(m_pWindow)) {
@@ -296,7 +296,7 @@ void CView_Frequency::DrawOverlapped(SPaint& paint) {
 }
 
 void CView_Frequency::DrawMixed(SPaint& paint) {
-    const CAnalyzerDoc* document = GetDocument();
+    const IAnalysisViewDocument* document = GetViewDocument();
     std::array<SBand, kMixedBands> bands;
     int bandCount = 0;
     for (int p = 0; p < kMixedBands; ++p) {
@@ -353,7 +353,7 @@ void CView_Frequency::DrawMixed(SPaint& paint) {
 }
 
 void CView_Frequency::DrawTiled(SPaint& paint) {
-    const CAnalyzerDoc* document = GetDocument();
+    const IAnalysisViewDocument* document = GetViewDocument();
     m_axisFlags = {1, 0, 0, 0};
     CDisegnaGraficoMFC::SAreasSingleAxis areas;
     areas.printing = paint.printing;

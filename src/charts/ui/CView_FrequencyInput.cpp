@@ -3,7 +3,7 @@
 
 #include "charts/ui/CView_Frequency.h"
 
-#include "app/CAnalyzerDoc.h"
+#include "app/core/IAnalysisViewDocument.h"
 #include "app/core/CommandIds.h"
 #include "platform/ui/CClientDC.h"
 #include "platform/ui/CPopupMenu.h"
@@ -88,7 +88,7 @@ void CView_Frequency::RedrawChart() {
 }
 
 void CView_Frequency::mousePressEvent(QMouseEvent* event) {
-    m_toolTip.RelayEvent(event);
+    m_strip.GetToolTip().RelayEvent(event);
     event->accept();
     const CPoint point = PointOf(*event);
     if (event->button() == Qt::RightButton) {
@@ -110,7 +110,7 @@ void CView_Frequency::mousePressEvent(QMouseEvent* event) {
 }
 
 void CView_Frequency::mouseMoveEvent(QMouseEvent* event) {
-    m_toolTip.RelayEvent(event);
+    m_strip.GetToolTip().RelayEvent(event);
     event->accept();
     if ((event->buttons() & Qt::LeftButton) == 0 || !m_buttonDown || !CanTrack()) {
         return;
@@ -119,7 +119,7 @@ void CView_Frequency::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CView_Frequency::mouseReleaseEvent(QMouseEvent* event) {
-    m_toolTip.RelayEvent(event);
+    m_strip.GetToolTip().RelayEvent(event);
     event->accept();
     if (event->button() != Qt::LeftButton || !m_buttonDown) {
         return;

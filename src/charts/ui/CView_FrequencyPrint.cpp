@@ -3,7 +3,7 @@
 
 #include "charts/ui/CView_Frequency.h"
 
-#include "app/CAnalyzerDoc.h"
+#include "app/core/IAnalysisViewDocument.h"
 #include "charts/CVEKUtilityStampa.h"
 #include "controls/CXTabCtrl.h"
 #include "platform/gdi/CDC.h"
@@ -12,7 +12,7 @@
 #include <algorithm>
 
 bool CView_Frequency::OnPreparePrinting(PrintInfo* info) {
-    const CAnalyzerDoc* document = GetDocument();
+    const IAnalysisViewDocument* document = GetViewDocument();
     if (info == nullptr || document == nullptr) {
         return false;
     }
@@ -31,7 +31,7 @@ bool CView_Frequency::OnPreparePrinting(PrintInfo* info) {
 }
 
 void CView_Frequency::OnPrint(CDC* dc, PrintInfo* info) {
-    CAnalyzerDoc* document = GetDocument();
+    IAnalysisViewDocument* document = GetViewDocument();
     if (dc == nullptr || info == nullptr || document == nullptr) {
         return;
     }

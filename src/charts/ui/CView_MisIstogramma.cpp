@@ -3,8 +3,8 @@
 
 #include "charts/ui/CView_MisIstogramma.h"
 
-#include "app/CAnalyzerDoc.h"
-#include "app/SWindowKindSlot.h"
+#include "app/core/IAnalysisViewDocument.h"
+#include "app/core/WindowKind.h"
 #include "app/core/CommandIds.h"
 #include "channels/CIstogramma.h"
 #include "charts/ui/CView_MisXY.h"
@@ -20,6 +20,7 @@
 #include "platform/ui/CCreateContext.h"
 #include "platform/ui/CPopupMenu.h"
 #include "platform/ui/PrintInfo.h"
+#include "settings/ui/ISettingsDocument.h"
 #include "profile/CSalvaDatiMisIstogramma.h"
 #include "profile/IFinestra.h"
 #include "profile/IMisura.h"
@@ -47,29 +48,18 @@ QWidget* CreateHistogramView(QWidget* frame, CCreateContext* context) {
 
 const CRuntimeClass kRuntimeClass{CView_MisIstogramma::kClassName, &CreateHistogramView};
 
-// The strip's pictures, by id from 1010.
-constexpr unsigned kBitmaps[CView_MisIstogramma::kButtonCount] = {478, 480, 481};
-
-// The gap before the Settings button, in pixels.
-constexpr int kSettingsGap = 4;
-
-template <typename T> const T* PayloadOf(const HintPayload& payload) {
-    const auto* value = std::get_if<const T*>(&payload);
-    return value != nullptr ? *value : nullptr;
-}
-
-unsigned CommandOfButton(int id) {
-    switch (id) {
-    case CView_MisIstogramma::kOverlappedButton:
-        return cmd::kOverlappedGraphs;
-    case CView_MisIstogramma::kMixedButton:
-        return cmd::kMixedGraphs;
-    case CView_MisIstogramma::kTiledButton:
-        return cmd::kTiledGraphs;
-    default:
-        return 0;
-    }
-}
+// The strip: the arrangements alone.
+using charts::StripGroup;
+constexpr charts::SStripButtonRow kStripRows[CView_MisIstogramma::kButtonCount] = {
+    {CView_MisIstogramma::kOverlappedButton, 478, cmd::kOverlappedGraphs, cmd::kOverlappedGraphs,
+     StripGroup::Arrangement},
+    {CView_MisIstogramma::kMixedButton, 480, cmd::kMixedGraphs, cmd::kMixedGraphs,
+     StripGroup::Arrangement},
+    {CView_MisIstogramma::kTiledButton, 481, cmd::kTiledGraphs, cmd::kTiledGraphs,
+     StripGroup::Arrangement},
+};
+// The strip, its gap and the square Settings button at the right edge.
+constexpr charts::SStripLayout kStripLayout{4, 4, charts::SettingsButtonWidth::OneButton};
 
 // The context menu (menu 240 "Istovw").
 const std::vector<SMenuEntry>& ContextMenuEntries() {
@@ -105,17 +95,10 @@ CPoint PointOf(const QMouseEvent& event) {
 } // namespace
 
 CView_MisIstogramma::CView_MisIstogramma(IProfile* profile, QWidget* parent)
-    : CViewBase(true, 1, profile, parent), CVEKGestionePlot(true), m_fontCharSet(m_charSet),
+    : CViewBase(true, true, profile, parent), CVEKGestionePlot(true), m_fontCharSet(m_charSet),
       m_classCount(std::max(1, data::SegmentSettings().histogramMode)) {
-    for (int i = 0; i < kButtonCount; ++i) {
-        m_buttons[static_cast<std::size_t>(i)].bitmapId = kBitmaps[i];
-    }
-    (void)m_toolTip.Create(this);
-    m_toolTip.Activate(false);
+    SetStrip(kStripRows, kStripLayout);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    for (int id = kFirstButton; id < kFirstButton + kButtonCount; ++id) {
-        AddCommand(static_cast<UINT>(id), [this, id] { OnArrangementButton(id); });
-    }
 }
 
 CView_MisIstogramma::~CView_MisIstogramma() {
@@ -133,65 +116,13 @@ int CView_MisIstogramma::OnCreate(CCreateContext* context) {
     if (CreateWithBitmapButton(context, kSettingsBitmap) == -1) {
         return -1;
     }
-    MakeStripButtons();
     return 0;
 }
 
-void CView_MisIstogramma::MakeStripButtons() {
-    for (int i = 0; i < kButtonCount; ++i) {
-        SStripButton& strip = m_buttons[static_cast<std::size_t>(i)];
-        const int id = kFirstButton + i;
-        strip.button = new XButton_RQB(this);
-        SetDlgCtrlID(strip.button, id);
-        strip.button->setFocusPolicy(Qt::NoFocus);
-        strip.bitmap = std::make_unique<CBitmap>();
-        if (strip.bitmap->LoadBitmap(strip.bitmapId)) {
-            strip.button->SetBitmap(strip.bitmap.get());
-        }
-        XButton_RQB* button = strip.button;
-        // The cursor keys keep working after a click on the strip. The handler itself takes no
-        // focus: it also runs while the view gives way, and must not pull its frame back.
-        connect(button, &QPushButton::clicked, this, [this, button, id] {
-            (void)SendCommand(this, id, BN_CLICKED, button);
-            setFocus();
-        });
-        button->show();
-    }
-}
-
-CView_MisIstogramma::SStripButton& CView_MisIstogramma::Button(int id) {
-    return m_buttons[static_cast<std::size_t>(id - kFirstButton)];
-}
-
-XButton_RQB* CView_MisIstogramma::GetButton(int id) const {
-    if (id < kFirstButton || id >= kFirstButton + kButtonCount) {
-        return nullptr;
-    }
-    return m_buttons[static_cast<std::size_t>(id - kFirstButton)].button;
-}
-
 void CView_MisIstogramma::LayoutChildren() {
+    LayoutStrip();
     const int b = m_tabHeight;
     const CRect client(0, 0, width(), height());
-    const int e = client.right - 4 * b - 4;
-    if (m_tabs != nullptr) {
-        m_tabs->setGeometry(client.left, client.top, std::max(0, e - client.left), b);
-    }
-    int x = e;
-    for (int id = kFirstButton; id < kFirstButton + kButtonCount; ++id) {
-        SStripButton& strip = Button(id);
-        strip.rect = CRect(x, client.top, x + b, client.top + b);
-        if (strip.button != nullptr) {
-            strip.button->setGeometry(x, client.top, b, b);
-        }
-        x += b;
-    }
-    m_settingsButton.gapRect = CRect(x, client.top, x + kSettingsGap, client.top + b);
-    x = client.right - b;
-    m_settingsButton.rect = CRect(x, client.top, client.right, client.top + b);
-    if (m_settingsButton.button != nullptr) {
-        m_settingsButton.button->setGeometry(x, client.top, b, b);
-    }
     m_drawArea = CRect(client.left, client.top + b, client.right, client.bottom);
 }
 
@@ -214,26 +145,8 @@ void CView_MisIstogramma::Invalidate() {
     ::Invalidate(this, true);
 }
 
-std::string CView_MisIstogramma::CommandTooltip(unsigned command) const {
-    std::string text;
-    if (const charts::IViewMainFrame* frame = charts::FindViewMainFrame(this)) {
-        (void)frame->GetCommandTooltip(command, text);
-    }
-    return text;
-}
-
-void CView_MisIstogramma::AddButtonTooltip(int id) {
-    XButton_RQB* button = GetButton(id);
-    if (button == nullptr) {
-        return;
-    }
-    const std::string text = CommandTooltip(CommandOfButton(id));
-    (void)m_toolTip.AddTool(button, text);
-    button->SetToolTipText(text);
-}
-
 void CView_MisIstogramma::RebuildShownSegments() {
-    CAnalyzerDoc* document = GetDocument();
+    IAnalysisViewDocument* document = GetViewDocument();
     if (document == nullptr) {
         return;
     }
@@ -250,66 +163,16 @@ void CView_MisIstogramma::OnInitialUpdate() {
         CTLXTratto::SetHistogramMode(m_classCount);
     }
     RebuildShownSegments();
-    if (m_settingsButton.button != nullptr) {
-        const std::string text = CommandTooltip(cmd::kSettings);
-        (void)m_toolTip.AddTool(m_settingsButton.button, text);
-        m_settingsButton.button->setToolTip(QString::fromStdString(text));
-    }
-    for (int id = kFirstButton; id < kFirstButton + kButtonCount; ++id) {
-        // The frame's showing activates the view before this: the stored arrangement's
-        // button is pushed already and stays without a tip.
-        if (!IsPushedArrangementButton(id)) {
-            AddButtonTooltip(id);
-        }
-    }
-    (void)m_toolTip.AddTool(this, "");
-    m_toolTip.SetDelayTime(TTDT_AUTOMATIC, 0);
-    m_toolTip.Activate(true);
-}
-
-bool CView_MisIstogramma::IsPushedArrangementButton(int id) const {
-    const bool arrangement = id == kOverlappedButton || id == kMixedButton || id == kTiledButton;
-    const XButton_RQB* button = GetButton(id);
-    return arrangement && button != nullptr && button->GetState() != 0;
+    m_strip.AddTooltips(m_settingsButton.button, true);
 }
 
 void CView_MisIstogramma::OnArrangementButton(int id) {
-    for (const int other : {kOverlappedButton, kMixedButton, kTiledButton}) {
-        XButton_RQB* button = GetButton(other);
-        button->SetState(other == id);
-        button->setEnabled(other != id);
-    }
-    if (CAnalyzerDoc* document = GetDocument()) {
-        (void)document->RunDocumentCommand(CommandOfButton(id));
-    }
-    for (const int other : {kOverlappedButton, kMixedButton, kTiledButton}) {
-        m_toolTip.DelTool(GetButton(other));
-        GetButton(other)->SetToolTipText("");
-    }
-    m_toolTip.DelTool(this);
-    for (const int other : {kOverlappedButton, kMixedButton, kTiledButton}) {
-        if (other != id) {
-            AddButtonTooltip(other);
-        }
-    }
+    CViewBase::OnArrangementButton(id);
 }
 
 void CView_MisIstogramma::RunArrangementOfSettings() {
-    if (m_pSettings == nullptr) {
-        return;
-    }
-    switch (m_pSettings->GetArrangement()) {
-    case 0:
-        OnArrangementButton(kTiledButton);
-        break;
-    case 1:
-        OnArrangementButton(kOverlappedButton);
-        break;
-    case 2:
-        OnArrangementButton(kMixedButton);
-        break;
-    default:
-        break;
+    if (m_pSettings != nullptr) {
+        RunStoredArrangement(m_pSettings->GetArrangement());
     }
 }
 
@@ -325,13 +188,27 @@ void CView_MisIstogramma::OnActivateView(bool activate, CView* activateView, CVi
 
 void CView_MisIstogramma::OnUpdate(IDocumentView* /*sender*/, ViewHint hint,
                                    const HintPayload& payload) {
-    m_currentHint = static_cast<int>(hint);
-    const int number = static_cast<int>(hint);
-    constexpr int kIgnored[] = {5, 6, 7, 8, 9, 21, 23, 27, 29, 33, 34, 35, 36, 37};
-    if (number < 3 || number > 38 ||
-        std::find(std::begin(kIgnored), std::end(kIgnored), number) != std::end(kIgnored)) {
-        return;
-    }
+    m_currentHint = hint;
+    // What changes the histograms or their place: a repaint draws them again.
+    constexpr ViewHint kRedrawn[] = {ViewHint::ReferenceSpeedChanged,
+                                     ViewHint::VisibleRangeChanged,
+                                     ViewHint::TestLapsChanged,
+                                     ViewHint::LapShown,
+                                     ViewHint::SegmentsPanned,
+                                     ViewHint::SegmentMoved,
+                                     ViewHint::ArrangementChanged,
+                                     ViewHint::PlotBaseChanged,
+                                     ViewHint::SettingsApplied,
+                                     ViewHint::SegmentColoursChanged,
+                                     ViewHint::Unused22,
+                                     ViewHint::ChannelOwnScaleChanged,
+                                     ViewHint::ChannelMixedPositionChanged,
+                                     ViewHint::ChannelAttributesChanged,
+                                     ViewHint::MathChannelsChanged,
+                                     ViewHint::Unused30,
+                                     ViewHint::LayoutWindowsOpened,
+                                     ViewHint::LayoutListChanged,
+                                     ViewHint::ChannelRangeChanged};
     switch (hint) {
     case ViewHint::LapHidden:
         Invalidate();
@@ -345,7 +222,7 @@ void CView_MisIstogramma::OnUpdate(IDocumentView* /*sender*/, ViewHint hint,
         UpdateTestTabs();
         const int* left = PayloadOf<int>(payload);
         if (left != nullptr && *left == 0) {
-            if (CAnalyzerDoc* document = GetDocument()) {
+            if (IAnalysisViewDocument* document = GetViewDocument()) {
                 document->AddViewToClose(this);
             }
             return;
@@ -354,7 +231,9 @@ void CView_MisIstogramma::OnUpdate(IDocumentView* /*sender*/, ViewHint hint,
         return;
     }
     default:
-        Invalidate();
+        if (IsHintIn(hint, kRedrawn)) {
+            Invalidate();
+        }
         return;
     }
 }
@@ -386,7 +265,7 @@ void CView_MisIstogramma::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CView_MisIstogramma::mousePressEvent(QMouseEvent* event) {
-    m_toolTip.RelayEvent(event);
+    m_strip.GetToolTip().RelayEvent(event);
     if (event->button() == Qt::RightButton) {
         OnRButtonDown(PointOf(*event));
     } else if (event->button() == Qt::LeftButton) {
@@ -396,17 +275,17 @@ void CView_MisIstogramma::mousePressEvent(QMouseEvent* event) {
 }
 
 void CView_MisIstogramma::mouseReleaseEvent(QMouseEvent* event) {
-    m_toolTip.RelayEvent(event);
+    m_strip.GetToolTip().RelayEvent(event);
     if (event->button() == Qt::LeftButton && m_classClicked) {
         // The class clicked is read out at the click, not when the mouse next moves.
         m_classClicked = false;
-        m_toolTip.Popup(this, PointOf(*event));
+        m_strip.GetToolTip().Popup(this, PointOf(*event));
     }
     event->accept();
 }
 
 void CView_MisIstogramma::mouseMoveEvent(QMouseEvent* event) {
-    m_toolTip.RelayEvent(event);
+    m_strip.GetToolTip().RelayEvent(event);
     event->accept();
 }
 
@@ -419,10 +298,10 @@ bool CView_MisIstogramma::ShowClassReadout(CPoint point) {
     (void)CIstogramma::FormatClassTip(text, readout.low, readout.high,
                                       readout.histogram.channel->GetUnitText(), readout.value,
                                       m_unitText);
-    if (m_toolTip.GetToolCount() > 3) {
-        m_toolTip.UpdateTipText(text, this);
+    if (m_strip.GetToolTip().GetToolCount() > 3) {
+        m_strip.GetToolTip().UpdateTipText(text, this);
     } else {
-        (void)m_toolTip.AddTool(this, text);
+        (void)m_strip.GetToolTip().AddTool(this, text);
     }
     return true;
 }
@@ -461,19 +340,41 @@ bool CView_MisIstogramma::ReadClassAt(CPoint point, SClassReadout& out) const {
     if (m < 0 || m >= k) {
         return false;
     }
-    // 3. The bar's rank inside the row.
-    int rank = 0;
-    if (p > 1) {
-        if (m_overlap != 0) {
-            const double upper = stripBottom + (m + 1) * r;
-            const double below = (upper - point.y) * (h > 0 ? 1.0 : -1.0);
-            rank = static_cast<int>(std::trunc(below)) / m_overlapOffset;
-        } else {
-            rank = static_cast<int>((point.y - (stripBottom + m * r)) / (r / p));
-        }
-        rank = std::clamp(rank, 0, p - 1);
+    const int rank = RankInRow(point, stripBottom, r, h, m, p);
+    const SHistogram* histogram = ChosenHistogram(histograms, point, m, rank);
+    if (histogram == nullptr) {
+        return false;
     }
-    // 4. The histogram: with overlapped bars the shortest one still reaching the click.
+    FillClassBounds(*histogram, m, k, out);
+    out.plot = plot;
+    out.row = m;
+    out.rank = rank;
+    out.histogram = *histogram;
+    out.value = RowValue(*histogram, m);
+    return true;
+}
+
+int CView_MisIstogramma::RankInRow(CPoint point, double stripBottom, double rowHeight,
+                                   double stripHeight, int row, int bars) const {
+    if (bars <= 1) {
+        return 0;
+    }
+    int rank = 0;
+    if (m_overlap != 0) {
+        const double upper = stripBottom + (row + 1) * rowHeight;
+        const double below = (upper - point.y) * (stripHeight > 0 ? 1.0 : -1.0);
+        rank = static_cast<int>(std::trunc(below)) / m_overlapOffset;
+    } else {
+        rank = static_cast<int>((point.y - (stripBottom + row * rowHeight)) / (rowHeight / bars));
+    }
+    return std::clamp(rank, 0, bars - 1);
+}
+
+const CView_MisIstogramma::SHistogram*
+CView_MisIstogramma::ChosenHistogram(const std::vector<SHistogram>& histograms, CPoint point,
+                                     int row, int rank) const {
+    const int p = static_cast<int>(histograms.size());
+    const CRect& c = m_chartRect;
     int chosen = rank;
     std::vector<int> order(static_cast<std::size_t>(p));
     for (int q = 0; q < p; ++q) {
@@ -481,14 +382,14 @@ bool CView_MisIstogramma::ReadClassAt(CPoint point, SClassReadout& out) const {
     }
     if (m_overlap != 0 && m_arrangement != 0 && p > 1) {
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return RowValue(histograms[static_cast<std::size_t>(a)], m) >
-                   RowValue(histograms[static_cast<std::size_t>(b)], m);
+            return RowValue(histograms[static_cast<std::size_t>(a)], row) >
+                   RowValue(histograms[static_cast<std::size_t>(b)], row);
         });
         const double scale = static_cast<double>(c.right - c.left) / m_axisMax;
         int reaching = 0;
         for (int q = 1; q < p; ++q) {
             const float v = RowValue(
-                histograms[static_cast<std::size_t>(order[static_cast<std::size_t>(q)])], m);
+                histograms[static_cast<std::size_t>(order[static_cast<std::size_t>(q)])], row);
             if (c.left + static_cast<int>(std::trunc(v * scale + 0.5)) >= point.x) {
                 reaching = q;
             }
@@ -498,39 +399,37 @@ bool CView_MisIstogramma::ReadClassAt(CPoint point, SClassReadout& out) const {
     const SHistogram& histogram =
         histograms[static_cast<std::size_t>(order[static_cast<std::size_t>(chosen)])];
     if (histogram.channel == nullptr || histogram.measure == nullptr) {
-        return false;
+        return nullptr;
     }
-    // 5. The class bounds.
+    return &histogram;
+}
+
+void CView_MisIstogramma::FillClassBounds(const SHistogram& histogram, int row, int rows,
+                                          SClassReadout& out) const {
     const std::string& unit = histogram.channel->GetUnitText();
     const float low = histogram.measure->GetMinValue(unit);
     const float high = histogram.measure->GetMaxValue(unit);
     const float w = (high - low) / static_cast<float>(m_classCount);
-    int classIndex = m;
+    int classIndex = row;
     if (m_outOfScale != 0) {
-        classIndex = m - 1;
+        classIndex = row - 1;
     }
-    if (m_outOfScale != 0 && m == 0) {
+    if (m_outOfScale != 0 && row == 0) {
         out.low = low - w;
         out.high = low;
-    } else if (m_outOfScale != 0 && m == k - 1) {
+    } else if (m_outOfScale != 0 && row == rows - 1) {
         out.low = high;
         out.high = high + w;
     } else {
         out.low = low + static_cast<float>(classIndex) * w;
         out.high = low + static_cast<float>(classIndex + 1) * w;
     }
-    out.plot = plot;
-    out.row = m;
-    out.rank = rank;
-    out.histogram = histogram;
-    out.value = RowValue(histogram, m);
-    return true;
 }
 
 // --- Settings and reopening ----------------------------------------------------------------------
 
 void CView_MisIstogramma::OnSettings() {
-    CAnalyzerDoc* document = GetDocument();
+    ISettingsDocument* document = GetDocument();
     auto* settings = dynamic_cast<CSalvaDatiMisIstogramma*>(m_pSettings);
     if (document == nullptr || settings == nullptr) {
         return;
@@ -546,12 +445,12 @@ void CView_MisIstogramma::OnSettings() {
 }
 
 void CView_MisIstogramma::ReopenWindow() {
-    CAnalyzerDoc* document = GetDocument();
+    IAnalysisViewDocument* document = GetViewDocument();
     if (document == nullptr) {
         return;
     }
     (void)document->RunWindowCommand(cmd::kHistogram);
-    if (document->GetApp().GetMultipleViewsSetting() == 0) {
+    if (document->GetMultipleViewsSetting() == 0) {
         (void)document->ScheduleWindowReopen(static_cast<int>(WindowKind::Histogram), 80);
     }
 }

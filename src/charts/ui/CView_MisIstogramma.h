@@ -11,7 +11,6 @@
 #include "charts/ui/CViewBase.h"
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/CPen.h"
-#include "platform/ui/CToolTipCtrl.h"
 #include "trackmap/draw/CDisegnaGraficoMFC.h"
 
 #include <array>
@@ -116,7 +115,6 @@ public:
     void OnPrint(CDC* dc, PrintInfo* info) override;
 
     // --- What tests read -------------------------------------------------------------------------
-    [[nodiscard]] XButton_RQB* GetButton(int id) const;
     [[nodiscard]] const CRect& GetDrawingArea() const { return m_drawArea; }
     [[nodiscard]] const CRect& GetChartRect() const { return m_chartRect; }
     [[nodiscard]] const CRect& GetGapRect() const { return m_settingsButton.gapRect; }
@@ -127,7 +125,6 @@ public:
     [[nodiscard]] float GetValueAxisMaximum() const { return m_axisMax; }
     [[nodiscard]] int GetPrintPageCount() const { return m_pageCountH; }
     [[nodiscard]] int GetPrintLinesPerPage() const { return m_linesPerPageH; }
-    [[nodiscard]] const CToolTipCtrl& GetToolTip() const { return m_toolTip; }
     // The scale columns of the last drawing, per plot strip.
     struct SDrawnAxes {
         CRect plot;
@@ -145,23 +142,12 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    struct SStripButton {
-        XButton_RQB* button = nullptr; // a child of the view
-        CRect rect;
-        unsigned bitmapId = 0;
-        std::unique_ptr<CBitmap> bitmap;
-    };
     // The traces and scale records of one plot strip while it is drawn.
     struct SScales;
     struct SPaint;
 
     // Strip and input.
-    void MakeStripButtons();
-    [[nodiscard]] SStripButton& Button(int id);
-    void AddButtonTooltip(int id);
-    [[nodiscard]] std::string CommandTooltip(unsigned command) const;
-    void OnArrangementButton(int id);
-    [[nodiscard]] bool IsPushedArrangementButton(int id) const;
+    void OnArrangementButton(int id) override;
     void RunArrangementOfSettings();
     void Invalidate();
     void OnRButtonDown(CPoint point);
@@ -190,6 +176,14 @@ private:
     [[nodiscard]] int RowCount() const;
     // The class value of row r (out-of-scale rows included when they are shown).
     [[nodiscard]] float RowValue(const SHistogram& histogram, int row) const;
+    // The class read-out's phases after the strip and the row: the bar's rank inside the row
+    // (0 with one bar), the histogram read (with overlapped bars the shortest one still reaching
+    // the point; none without its channel and measure), the class bounds of the row.
+    [[nodiscard]] int RankInRow(CPoint point, double stripBottom, double rowHeight,
+                                double stripHeight, int row, int bars) const;
+    [[nodiscard]] const SHistogram* ChosenHistogram(const std::vector<SHistogram>& histograms,
+                                                    CPoint point, int row, int rank) const;
+    void FillClassBounds(const SHistogram& histogram, int row, int rows, SClassReadout& out) const;
     [[nodiscard]] float LargestOf(const SHistogram& histogram) const;
     [[nodiscard]] int CountListingLines() const;
 
@@ -224,8 +218,6 @@ private:
     int m_overlapOffset = kOverlapOffset;
     std::vector<int> m_perPlot;
     int m_plotCount = 0;
-    std::array<SStripButton, kButtonCount> m_buttons;
-    CToolTipCtrl m_toolTip;
     // The class read-out set at the press, shown at the release (a tip shown before the release
     // goes with it).
     bool m_classClicked = false;

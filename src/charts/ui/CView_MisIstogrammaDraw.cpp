@@ -4,7 +4,7 @@
 
 #include "charts/ui/CView_MisIstogramma.h"
 
-#include "app/CAnalyzerDoc.h"
+#include "app/core/IAnalysisViewDocument.h"
 #include "app/core/ViewHint.h"
 #include "channels/CIstogramma.h"
 #include "charts/CChan.h"
@@ -113,7 +113,7 @@ CTLXMisura* CView_MisIstogramma::ChannelOf(const CTLXTratto& segment,
 std::vector<CView_MisIstogramma::SHistogram>
 CView_MisIstogramma::HistogramsInDrawingOrder(int mixedPosition) const {
     std::vector<SHistogram> out;
-    const CAnalyzerDoc* document = GetDocument();
+    const IAnalysisViewDocument* document = GetViewDocument();
     if (document == nullptr) {
         return out;
     }
@@ -142,7 +142,7 @@ CView_MisIstogramma::HistogramsInDrawingOrder(int mixedPosition) const {
 std::vector<CView_MisIstogramma::SHistogram>
 CView_MisIstogramma::HistogramsOfMeasure(IMisura* measure) const {
     std::vector<SHistogram> out;
-    const CAnalyzerDoc* document = GetDocument();
+    const IAnalysisViewDocument* document = GetViewDocument();
     if (document == nullptr || measure == nullptr || !measure->IsShown(m_window)) {
         return out;
     }
@@ -272,7 +272,7 @@ void CView_MisIstogramma::DrawChart(CDC& dc) {
     m_plotHistograms.clear();
     m_plotRects.clear();
     m_drawnAxes.clear();
-    const CAnalyzerDoc* document = GetDocument();
+    const IAnalysisViewDocument* document = GetViewDocument();
     if (document != nullptr && document->GetSegmentCount() > 0 && !m_measures.empty() &&
         m_pSettings != nullptr && layout != nullptr) {
         m_largest = 0.0f;
@@ -329,7 +329,7 @@ void CView_MisIstogramma::DrawPlotScales(SPaint& paint, SScales& scales, const C
 
 void CView_MisIstogramma::DrawLegendOf(SPaint& paint, SScales& scales, const CRect& plot) {
     SCursorInfo cursor;
-    if (const CAnalyzerDoc* document = GetDocument()) {
+    if (const IAnalysisViewDocument* document = GetViewDocument()) {
         document->GetCursorInfo(cursor);
     }
     DrawLegend(paint.dc, plot, paint.painterFont, scales.TraceList(), 3, &cursor.position);

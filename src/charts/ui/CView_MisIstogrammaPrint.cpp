@@ -3,7 +3,7 @@
 
 #include "charts/ui/CView_MisIstogramma.h"
 
-#include "app/CAnalyzerDoc.h"
+#include "app/core/IAnalysisViewDocument.h"
 #include "charts/CVEKUtilityStampa.h"
 #include "controls/CXTabCtrl.h"
 #include "data/CTLX.h"
@@ -17,7 +17,7 @@
 #include <vector>
 
 int CView_MisIstogramma::CountListingLines() const {
-    const CAnalyzerDoc* document = GetDocument();
+    const IAnalysisViewDocument* document = GetViewDocument();
     if (document == nullptr) {
         return 0;
     }
@@ -53,7 +53,7 @@ bool CView_MisIstogramma::OnPreparePrinting(PrintInfo* info) {
 }
 
 void CView_MisIstogramma::OnPrint(CDC* dc, PrintInfo* info) {
-    CAnalyzerDoc* document = GetDocument();
+    IAnalysisViewDocument* document = GetViewDocument();
     if (dc == nullptr || info == nullptr || document == nullptr) {
         return;
     }

@@ -2,7 +2,7 @@
 
 #include "charts/ui/CView_MisTimeDist.h"
 
-#include "app/CAnalyzerDoc.h"
+#include "app/core/IAnalysisViewDocument.h"
 #include "app/core/CommandIds.h"
 #include "charts/ui/IViewMainFrame.h"
 #include "charts/ui/ViewDialogFactory.h"
@@ -37,34 +37,38 @@ QWidget* CreateTimeDistView(QWidget* frame, CCreateContext* context) {
 
 const CRuntimeClass kRuntimeClass{CView_MisTimeDist::kClassName, &CreateTimeDistView};
 
-// The strip's buttons and their pictures, by id from 1010.
-constexpr unsigned kBitmaps[CView_MisTimeDist::kButtonCount] = {478, 480, 481, 489, 490, 491,
-                                                                492, 493, 494, 495, 496};
-
-template <typename T> const T* PayloadOf(const HintPayload& payload) {
-    const auto* value = std::get_if<const T*>(&payload);
-    return value != nullptr ? *value : nullptr;
-}
+// The strip from left to right: the zoom buttons, the plot's modes, then the arrangements.
+using charts::StripGroup;
+using View = CView_MisTimeDist;
+constexpr charts::SStripButtonRow kStripRows[View::kButtonCount] = {
+    {View::kZoomEnableButton, 493, cmd::kZoomEnable, cmd::kZoomEnable, StripGroup::Zoom},
+    {View::kZoomInButton, 494, cmd::kZoomIn, cmd::kZoomIn, StripGroup::Zoom},
+    {View::kZoomOutButton, 495, cmd::kZoomOut, cmd::kZoomOut, StripGroup::Zoom},
+    {View::kZoomOneLapButton, 496, cmd::kZoomToOneLap, cmd::kZoomToOneLap, StripGroup::Zoom},
+    {View::kTimeDistanceButton, 491, cmd::kTimeDistance, cmd::kTimeDistance, StripGroup::Plot},
+    {View::kSnapButton, 492, cmd::kSnap, cmd::kSnap, StripGroup::Plot},
+    {View::kTrackMapButton, 489, cmd::kTrackMap, cmd::kTrackMap, StripGroup::Plot},
+    {View::kDeltaButton, 490, cmd::kToggleDelta, cmd::kToggleDelta, StripGroup::Plot},
+    {View::kOverlappedButton, 478, cmd::kOverlappedGraphs, cmd::kOverlappedGraphs,
+     StripGroup::Arrangement},
+    {View::kMixedButton, 480, cmd::kMixedGraphs, cmd::kMixedGraphs, StripGroup::Arrangement},
+    {View::kTiledButton, 481, cmd::kTiledGraphs, cmd::kTiledGraphs, StripGroup::Arrangement},
+};
+// The strip, its three gaps and the square Settings button fill the right of the tab row.
+constexpr charts::SStripLayout kStripLayout{12, 12, charts::SettingsButtonWidth::OneButton};
 
 } // namespace
 
 CView_MisTimeDist::CView_MisTimeDist(IProfile* profile, QWidget* parent)
-    : CViewBase(true, 1, profile, parent),
+    : CViewBase(true, true, profile, parent),
       m_pLayout(profile != nullptr ? profile->GetCurrentLayout() : nullptr),
       m_viewCharSet(m_charSet), m_cursor(Qt::ArrowCursor),
       m_lapText(lang::Text("lap", "MSG_TABLE", "MSG_LAP")) {
-    for (int i = 0; i < kButtonCount; ++i) {
-        m_buttons[static_cast<std::size_t>(i)].bitmapId = kBitmaps[i];
-    }
-    (void)m_toolTip.Create(this);
-    m_toolTip.Activate(false);
+    SetStrip(kStripRows, kStripLayout);
     // The chart covers the view: nothing is erased before a paint.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setCursor(m_cursor);
-    for (int id = kFirstButton; id < kFirstButton + kButtonCount; ++id) {
-        AddCommand(static_cast<UINT>(id), [this, id] { OnStripButton(id); });
-    }
     // Until the time/distance settings dialog is registered there is nothing to open.
     AddUpdate(cmd::kSettings, [](platform::CCmdUI& ui) {
         ui.Enable(charts::ViewDialogFactory().HasTimeDistDialog());
@@ -83,81 +87,20 @@ int CView_MisTimeDist::OnCreate(CCreateContext* context) {
     if (CreateWithBitmapButton(context, kSettingsBitmap) == -1) {
         return -1;
     }
-    if (CAnalyzerDoc* document = GetDocument()) {
+    if (IAnalysisViewDocument* document = GetViewDocument()) {
         m_builder = std::make_unique<CTimeDistChartBuilder>(*document, m_plotSet);
     }
-    MakeStripButtons();
     return 0;
 }
 
-void CView_MisTimeDist::MakeStripButtons() {
-    for (int i = 0; i < kButtonCount; ++i) {
-        SStripButton& strip = m_buttons[static_cast<std::size_t>(i)];
-        const int id = kFirstButton + i;
-        strip.button = new XButton_RQB(this);
-        SetDlgCtrlID(strip.button, id);
-        strip.button->setFocusPolicy(Qt::NoFocus);
-        strip.bitmap = std::make_unique<CBitmap>();
-        if (strip.bitmap->LoadBitmap(strip.bitmapId)) {
-            strip.button->SetBitmap(strip.bitmap.get());
-        }
-        XButton_RQB* button = strip.button;
-        connect(button, &QPushButton::clicked, this,
-                [this, button, id] { (void)SendCommand(this, id, BN_CLICKED, button); });
-        button->show();
-    }
-}
-
-CView_MisTimeDist::SStripButton& CView_MisTimeDist::Button(int id) {
-    return m_buttons[static_cast<std::size_t>(id - kFirstButton)];
-}
-
-XButton_RQB* CView_MisTimeDist::GetButton(int id) const {
-    if (id < kFirstButton || id >= kFirstButton + kButtonCount) {
-        return nullptr;
-    }
-    return m_buttons[static_cast<std::size_t>(id - kFirstButton)].button;
-}
-
 const CRect& CView_MisTimeDist::GetSeparatorRect(int index) const {
-    return m_separators[static_cast<std::size_t>(index == 0 ? 0 : 1)];
+    return m_strip.GetGapRect(index == 0 ? 0 : 1);
 }
 
 void CView_MisTimeDist::LayoutChildren() {
+    LayoutStrip();
     const int b = m_tabHeight;
     const CRect client(0, 0, width(), height());
-    int x = client.right - 12 * b - 12;
-    if (m_tabs != nullptr) {
-        m_tabs->setGeometry(client.left, client.top, std::max(0, x - client.left), b);
-    }
-    const auto place = [&](int id) {
-        SStripButton& strip = Button(id);
-        strip.rect = CRect(x, client.top, x + b, client.top + b);
-        if (strip.button != nullptr) {
-            strip.button->setGeometry(x, client.top, b, b);
-        }
-        x += b;
-    };
-    const auto gap = [&](CRect& rect) {
-        rect = CRect(x, client.top, x + kGroupGap, client.top + b);
-        x += kGroupGap;
-    };
-    for (const int id : {kZoomEnableButton, kZoomInButton, kZoomOutButton, kZoomOneLapButton}) {
-        place(id);
-    }
-    gap(m_separators[0]);
-    for (const int id : {kTimeDistanceButton, kSnapButton, kTrackMapButton, kDeltaButton}) {
-        place(id);
-    }
-    gap(m_separators[1]);
-    for (const int id : {kOverlappedButton, kMixedButton, kTiledButton}) {
-        place(id);
-    }
-    gap(m_settingsButton.gapRect);
-    m_settingsButton.rect = CRect(x, client.top, x + b, client.top + b);
-    if (m_settingsButton.button != nullptr) {
-        m_settingsButton.button->setGeometry(x, client.top, b, b);
-    }
     m_chartRect = CRect(client.left, client.top + b, client.right, client.bottom);
 }
 
@@ -240,7 +183,8 @@ void CView_MisTimeDist::OnDraw(CDC* dc) {
     }
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    for (const CRect& gap : {m_separators[0], m_separators[1], m_settingsButton.gapRect}) {
+    for (const CRect& gap :
+         {m_strip.GetGapRect(0), m_strip.GetGapRect(1), m_settingsButton.gapRect}) {
         DrawSeparator(*dc, gap, face);
     }
     {
@@ -271,11 +215,11 @@ void CView_MisTimeDist::RefreshControls() {
     };
     enable(kTimeDistanceButton, false);
     enable(kDeltaButton, false);
-    if (const CAnalyzerDoc* document = GetDocument()) {
+    if (const IAnalysisViewDocument* document = GetViewDocument()) {
         const bool distance = document->AllTestsHaveDistance();
         enable(kTimeDistanceButton, distance);
         enable(kDeltaButton, distance);
-        enable(kTrackMapButton, document->GetWindowKindSlot(WindowKind::TrackMap).available != 0);
+        enable(kTrackMapButton, document->IsWindowKindAvailable(WindowKind::TrackMap));
     }
     if (m_settingsButton.button != nullptr) {
         m_settingsButton.button->setEnabled(charts::ViewDialogFactory().HasTimeDistDialog());
@@ -286,7 +230,7 @@ void CView_MisTimeDist::RefreshControls() {
 void CView_MisTimeDist::RefreshZoomButtons() {
     // A zoom made by the wheel, the keys or the menu is undone from the strip as from the menu,
     // and a zoom that ended the zoom mode lets it be enabled again.
-    const CAnalyzerDoc* document = GetDocument();
+    const IAnalysisViewDocument* document = GetViewDocument();
     if (document == nullptr || GetButton(kZoomOneLapButton) == nullptr) {
         return;
     }
@@ -299,7 +243,7 @@ void CView_MisTimeDist::RefreshZoomButtons() {
 }
 
 void CView_MisTimeDist::RefreshToggleStates() {
-    const CAnalyzerDoc* document = GetDocument();
+    const IAnalysisViewDocument* document = GetViewDocument();
     if (document == nullptr || GetButton(kTimeDistanceButton) == nullptr) {
         return;
     }
@@ -312,9 +256,7 @@ void CView_MisTimeDist::RefreshToggleStates() {
 
 void CView_MisTimeDist::OnInitialUpdate() {
     CViewBase::OnInitialUpdate();
-    AddButtonTooltips();
-    m_toolTip.SetDelayTime(TTDT_AUTOMATIC, 0);
-    m_toolTip.Activate(true);
+    m_strip.AddTooltips(m_settingsButton.button, false);
     RebuildChartSet();
     GetButton(kZoomEnableButton)->setEnabled(true);
     GetButton(kZoomOneLapButton)->setEnabled(false);
@@ -326,7 +268,7 @@ void CView_MisTimeDist::OnInitialUpdate() {
 }
 
 void CView_MisTimeDist::TakeCursorInfo() {
-    if (const CAnalyzerDoc* document = GetDocument()) {
+    if (const IAnalysisViewDocument* document = GetViewDocument()) {
         SCursorInfo info;
         document->GetCursorInfo(info);
         OnCursorMoved(info, false);
@@ -356,7 +298,7 @@ void CView_MisTimeDist::OnTestsChanged(ViewHint hint, const HintPayload& payload
     if (hint == ViewHint::TestUnloaded) {
         const int* left = PayloadOf<int>(payload);
         if (left != nullptr && *left == 0) {
-            if (CAnalyzerDoc* document = GetDocument()) {
+            if (IAnalysisViewDocument* document = GetViewDocument()) {
                 document->AddViewToClose(this);
             }
             return;
@@ -369,7 +311,7 @@ void CView_MisTimeDist::OnTestsChanged(ViewHint hint, const HintPayload& payload
 
 void CView_MisTimeDist::OnUpdate(IDocumentView* /*sender*/, ViewHint hint,
                                  const HintPayload& payload) {
-    m_currentHint = static_cast<int>(hint);
+    m_currentHint = hint;
     switch (hint) {
     case ViewHint::CursorMoved:
         if (const SCursorInfo* info = PayloadOf<SCursorInfo>(payload)) {
@@ -423,10 +365,24 @@ void CView_MisTimeDist::OnUpdate(IDocumentView* /*sender*/, ViewHint hint,
     default:
         break;
     }
-    const int number = static_cast<int>(hint);
-    const bool ignored = hint == ViewHint::ChannelIdReplaced || hint == ViewHint::ShowTestLoader ||
-                         hint == ViewHint::Unused27 || (number >= 29 && number <= 37);
-    if (number >= 2 && number <= 38 && !ignored) {
+    // What changes the chart but needs no rebuild: a repaint draws it again.
+    constexpr ViewHint kRedrawn[] = {ViewHint::TrackMapChanged,
+                                     ViewHint::ReferenceSpeedChanged,
+                                     ViewHint::VisibleRangeChanged,
+                                     ViewHint::TestLapsChanged,
+                                     ViewHint::LapShown,
+                                     ViewHint::SegmentsPanned,
+                                     ViewHint::ArrangementChanged,
+                                     ViewHint::PlotBaseChanged,
+                                     ViewHint::SettingsApplied,
+                                     ViewHint::SegmentColoursChanged,
+                                     ViewHint::Unused22,
+                                     ViewHint::ChannelOwnScaleChanged,
+                                     ViewHint::ChannelMixedPositionChanged,
+                                     ViewHint::ChannelAttributesChanged,
+                                     ViewHint::MathChannelsChanged,
+                                     ViewHint::ChannelRangeChanged};
+    if (IsHintIn(hint, kRedrawn)) {
         Invalidate();
     }
 }

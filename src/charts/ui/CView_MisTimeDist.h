@@ -2,8 +2,8 @@
 // The time/distance view (window kind 1): the channels of the shown segments against time or
 // distance in a chart set of strip charts, with a strip of buttons for zoom, plot base, snap,
 // track map, delta and the graph arrangement. Input goes straight to the document's operations;
-// the view redraws from the document's hints, rebuilding its chart set on hint 7 and refreshing
-// it on hint 8. Made by the frame of its layout window from its run-time class.
+// the view redraws from the document's hints, rebuilding its chart set on
+// ViewHint::DeltaCurvesRecomputed and refreshing it on ViewHint::ShownSegmentsChanged. Made by the frame of its layout window from its run-time class.
 //
 // Thread: the user-interface thread.
 
@@ -11,7 +11,6 @@
 #include "charts/CPlotSet.h"
 #include "charts/ui/CTimeDistChartBuilder.h"
 #include "charts/ui/CViewBase.h"
-#include "platform/ui/CToolTipCtrl.h"
 
 #include <QCursor>
 
@@ -53,8 +52,8 @@ public:
     static constexpr int kLandscapeLines = 55;
     static constexpr int kChartLines = 35;
     // The gap between two groups of strip buttons, in pixels.
-    static constexpr int kGroupGap = 4;
-    // The zoom cursor's id (hint 9 shows the zoom band with it).
+    static constexpr int kGroupGap = charts::CViewButtonStrip::kGroupGap;
+    // The zoom cursor's id (ViewHint::PlotCursorShape with it shows the zoom band).
     static constexpr int kZoomCursorId = 251;
 
     // profile: the application's (not owned).
@@ -101,10 +100,8 @@ public:
     [[nodiscard]] CPlotArea& GetPlotArea() { return m_plotArea; }
     // None before the view is created over its document.
     [[nodiscard]] const CTimeDistChartBuilder* GetBuilder() const { return m_builder.get(); }
-    [[nodiscard]] XButton_RQB* GetButton(int id) const;
     [[nodiscard]] const CRect& GetChartRect() const { return m_chartRect; }
     [[nodiscard]] const CRect& GetSeparatorRect(int index) const;
-    [[nodiscard]] const CToolTipCtrl& GetToolTip() const { return m_toolTip; }
     [[nodiscard]] const QCursor& GetMouseCursor() const { return m_cursor; }
     [[nodiscard]] const std::string& GetLapText() const { return m_lapText; }
     [[nodiscard]] int GetPrintPageCount() const { return m_printPages; }
@@ -122,19 +119,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
-    struct SStripButton {
-        XButton_RQB* button = nullptr; // a child of the view
-        CRect rect;
-        unsigned bitmapId = 0;
-        std::unique_ptr<CBitmap> bitmap;
-    };
-
     [[nodiscard]] STimeDistBuildContext BuildContext() const;
-    [[nodiscard]] SStripButton& Button(int id);
-    void MakeStripButtons();
-    void AddButtonTooltips();
-    void AddButtonTooltip(int id);
-    [[nodiscard]] std::string CommandTooltip(unsigned command) const;
     void Invalidate();
     // Hints.
     void OnCursorMoved(const SCursorInfo& info, bool redraw);
@@ -143,8 +128,7 @@ private:
     void OnPlotCursorShape(int cursorId);
     void OnTestsChanged(ViewHint hint, const HintPayload& payload);
     // Strip buttons.
-    void OnStripButton(int id);
-    void OnArrangementButton(int id);
+    void OnStripButton(int id) override;
     void RunArrangementOfSettings();
     // Input.
     [[nodiscard]] static std::unique_ptr<CDC> MakeHitTestDC();
@@ -166,9 +150,6 @@ private:
     std::uint8_t m_mouseDown = 0;
     std::string m_lapText;
     CRect m_chartRect;
-    std::array<CRect, 2> m_separators;
-    std::array<SStripButton, kButtonCount> m_buttons;
-    CToolTipCtrl m_toolTip;
     // Builds the chart set from the document; made with the view's window.
     std::unique_ptr<CTimeDistChartBuilder> m_builder;
     int m_invalidations = 0;

@@ -3,7 +3,7 @@
 
 #include "charts/ui/CView_MisTimeDist.h"
 
-#include "app/CAnalyzerDoc.h"
+#include "app/core/IAnalysisViewDocument.h"
 #include "app/core/CommandIds.h"
 #include "charts/ui/IViewMainFrame.h"
 #include "charts/ui/ViewDialogFactory.h"
@@ -11,6 +11,7 @@
 #include "platform/lang/ui/LanguageWidgets.h"
 #include "platform/gdi/CDC.h"
 #include "platform/ui/CPopupMenu.h"
+#include "settings/ui/ISettingsDocument.h"
 #include "profile/CSalvaDatiMisTimeDist.h"
 #include "profile/ISalvaDatiMisTimeDist.h"
 
@@ -50,36 +51,6 @@ const std::vector<SMenuEntry>& ContextMenuEntries() {
     return entries;
 }
 
-// The document command each strip button runs (its tooltip is that command's).
-unsigned CommandOfButton(int id) {
-    switch (id) {
-    case CView_MisTimeDist::kOverlappedButton:
-        return cmd::kOverlappedGraphs;
-    case CView_MisTimeDist::kMixedButton:
-        return cmd::kMixedGraphs;
-    case CView_MisTimeDist::kTiledButton:
-        return cmd::kTiledGraphs;
-    case CView_MisTimeDist::kTrackMapButton:
-        return cmd::kTrackMap;
-    case CView_MisTimeDist::kDeltaButton:
-        return cmd::kToggleDelta;
-    case CView_MisTimeDist::kTimeDistanceButton:
-        return cmd::kTimeDistance;
-    case CView_MisTimeDist::kSnapButton:
-        return cmd::kSnap;
-    case CView_MisTimeDist::kZoomEnableButton:
-        return cmd::kZoomEnable;
-    case CView_MisTimeDist::kZoomInButton:
-        return cmd::kZoomIn;
-    case CView_MisTimeDist::kZoomOutButton:
-        return cmd::kZoomOut;
-    case CView_MisTimeDist::kZoomOneLapButton:
-        return cmd::kZoomToOneLap;
-    default:
-        return 0;
-    }
-}
-
 UINT KeyFlags(const QMouseEvent& event) {
     UINT flags = 0;
     if (event.buttons().testFlag(Qt::LeftButton)) {
@@ -98,64 +69,10 @@ CPoint PointOf(const QMouseEvent& event) {
 
 } // namespace
 
-// --- Tooltips ------------------------------------------------------------------------------------
-
-std::string CView_MisTimeDist::CommandTooltip(unsigned command) const {
-    std::string text;
-    const charts::IViewMainFrame* frame = charts::FindViewMainFrame(this);
-    if (frame != nullptr) {
-        (void)frame->GetCommandTooltip(command, text);
-    }
-    return text;
-}
-
-void CView_MisTimeDist::AddButtonTooltip(int id) {
-    XButton_RQB* button = GetButton(id);
-    if (button == nullptr) {
-        return;
-    }
-    const std::string text = CommandTooltip(CommandOfButton(id));
-    (void)m_toolTip.AddTool(button, text);
-    button->SetToolTipText(text);
-}
-
-void CView_MisTimeDist::AddButtonTooltips() {
-    if (m_settingsButton.button != nullptr) {
-        const std::string text = CommandTooltip(cmd::kSettings);
-        (void)m_toolTip.AddTool(m_settingsButton.button, text);
-        m_settingsButton.button->setToolTip(QString::fromStdString(text));
-    }
-    for (int id = kFirstButton; id < kFirstButton + kButtonCount; ++id) {
-        AddButtonTooltip(id);
-    }
-    (void)m_toolTip.AddTool(this, "");
-}
-
 // --- Strip buttons -------------------------------------------------------------------------------
 
-void CView_MisTimeDist::OnArrangementButton(int id) {
-    for (const int other : {kOverlappedButton, kMixedButton, kTiledButton}) {
-        XButton_RQB* button = GetButton(other);
-        button->SetState(other == id);
-        button->setEnabled(other != id);
-    }
-    if (CAnalyzerDoc* document = GetDocument()) {
-        (void)document->RunDocumentCommand(CommandOfButton(id));
-    }
-    for (const int other : {kOverlappedButton, kMixedButton, kTiledButton}) {
-        m_toolTip.DelTool(GetButton(other));
-        GetButton(other)->SetToolTipText("");
-    }
-    m_toolTip.DelTool(this);
-    for (const int other : {kOverlappedButton, kMixedButton, kTiledButton}) {
-        if (other != id) {
-            AddButtonTooltip(other);
-        }
-    }
-}
-
 void CView_MisTimeDist::OnStripButton(int id) {
-    CAnalyzerDoc* document = GetDocument();
+    IAnalysisViewDocument* document = GetViewDocument();
     if (document == nullptr) {
         return;
     }
@@ -201,21 +118,8 @@ void CView_MisTimeDist::OnStripButton(int id) {
 }
 
 void CView_MisTimeDist::RunArrangementOfSettings() {
-    if (m_pSettings == nullptr) {
-        return;
-    }
-    switch (m_pSettings->GetArrangement()) {
-    case 0:
-        OnArrangementButton(kTiledButton);
-        break;
-    case 1:
-        OnArrangementButton(kOverlappedButton);
-        break;
-    case 2:
-        OnArrangementButton(kMixedButton);
-        break;
-    default:
-        break;
+    if (m_pSettings != nullptr) {
+        RunStoredArrangement(m_pSettings->GetArrangement());
     }
 }
 
@@ -240,7 +144,7 @@ std::unique_ptr<CDC> CView_MisTimeDist::MakeHitTestDC() {
 }
 
 void CView_MisTimeDist::OnLButtonDown(UINT flags, CPoint point) {
-    CAnalyzerDoc* document = GetDocument();
+    IAnalysisViewDocument* document = GetViewDocument();
     if (document == nullptr) {
         return;
     }
@@ -251,7 +155,7 @@ void CView_MisTimeDist::OnLButtonDown(UINT flags, CPoint point) {
 }
 
 void CView_MisTimeDist::OnLButtonUp(UINT /*flags*/, CPoint point) {
-    CAnalyzerDoc* document = GetDocument();
+    IAnalysisViewDocument* document = GetViewDocument();
     if (m_mouseDown == 0 || document == nullptr) {
         return;
     }
@@ -273,7 +177,7 @@ void CView_MisTimeDist::OnRButtonDown(CPoint point) {
 }
 
 void CView_MisTimeDist::mousePressEvent(QMouseEvent* event) {
-    m_toolTip.RelayEvent(event);
+    m_strip.GetToolTip().RelayEvent(event);
     if (event->button() == Qt::LeftButton) {
         OnLButtonDown(KeyFlags(*event), PointOf(*event));
     } else if (event->button() == Qt::RightButton) {
@@ -283,7 +187,7 @@ void CView_MisTimeDist::mousePressEvent(QMouseEvent* event) {
 }
 
 void CView_MisTimeDist::mouseReleaseEvent(QMouseEvent* event) {
-    m_toolTip.RelayEvent(event);
+    m_strip.GetToolTip().RelayEvent(event);
     if (event->button() == Qt::LeftButton) {
         OnLButtonUp(KeyFlags(*event), PointOf(*event));
     }
@@ -291,8 +195,8 @@ void CView_MisTimeDist::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CView_MisTimeDist::mouseMoveEvent(QMouseEvent* event) {
-    m_toolTip.RelayEvent(event);
-    if (CAnalyzerDoc* document = GetDocument()) {
+    m_strip.GetToolTip().RelayEvent(event);
+    if (IAnalysisViewDocument* document = GetViewDocument()) {
         const std::unique_ptr<CDC> dc = MakeHitTestDC();
         document->OnChartMouseMove(KeyFlags(*event), PointOf(*event), *dc, m_plotArea);
     }
@@ -300,7 +204,7 @@ void CView_MisTimeDist::mouseMoveEvent(QMouseEvent* event) {
 }
 
 bool CView_MisTimeDist::OnMouseWheel(UINT flags, short delta, CPoint point) {
-    CAnalyzerDoc* document = GetDocument();
+    IAnalysisViewDocument* document = GetViewDocument();
     if (document == nullptr) {
         return false;
     }
@@ -318,7 +222,7 @@ bool CView_MisTimeDist::OnMouseWheel(UINT flags, short delta, CPoint point) {
 void CView_MisTimeDist::keyReleaseEvent(QKeyEvent* event) {
     // An auto-repeated release is the key still held.
     if (event->key() == Qt::Key_D && !event->isAutoRepeat()) {
-        if (CAnalyzerDoc* document = GetDocument()) {
+        if (IAnalysisViewDocument* document = GetViewDocument()) {
             document->OnToggleDelta();
         }
         event->accept();
@@ -330,7 +234,7 @@ void CView_MisTimeDist::keyReleaseEvent(QKeyEvent* event) {
 // --- Settings and reopening ----------------------------------------------------------------------
 
 void CView_MisTimeDist::OnSettings() {
-    CAnalyzerDoc* document = GetDocument();
+    ISettingsDocument* document = GetDocument();
     auto* settings = dynamic_cast<CSalvaDatiMisTimeDist*>(m_pSettings);
     if (document == nullptr || settings == nullptr) {
         return;
@@ -346,12 +250,12 @@ void CView_MisTimeDist::OnSettings() {
 }
 
 void CView_MisTimeDist::ReopenWindow() {
-    CAnalyzerDoc* document = GetDocument();
+    IAnalysisViewDocument* document = GetViewDocument();
     if (document == nullptr) {
         return;
     }
     (void)document->RunWindowCommand(cmd::kChannelsGraph);
-    if (document->GetApp().GetMultipleViewsSetting() == 0) {
+    if (document->GetMultipleViewsSetting() == 0) {
         (void)document->ScheduleWindowReopen(static_cast<int>(WindowKind::MeasuresGraph), 80);
     }
 }

@@ -3,7 +3,7 @@
 
 #include "charts/ui/CView_MisTimeDist.h"
 
-#include "app/CAnalyzerDoc.h"
+#include "app/core/IAnalysisViewDocument.h"
 #include "charts/CVEKGestionePlot.h"
 #include "charts/CVEKUtilityStampa.h"
 #include "controls/CXTabCtrl.h"
@@ -18,7 +18,7 @@
 #include <vector>
 
 int CView_MisTimeDist::CountListingLines() const {
-    const CAnalyzerDoc* document = GetDocument();
+    const IAnalysisViewDocument* document = GetViewDocument();
     if (document == nullptr) {
         return 0;
     }
@@ -61,7 +61,7 @@ bool CView_MisTimeDist::OnPreparePrinting(PrintInfo* info) {
 }
 
 void CView_MisTimeDist::OnPrint(CDC* dc, PrintInfo* info) {
-    CAnalyzerDoc* document = GetDocument();
+    IAnalysisViewDocument* document = GetViewDocument();
     if (dc == nullptr || info == nullptr || document == nullptr) {
         return;
     }

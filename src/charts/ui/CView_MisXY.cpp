@@ -3,7 +3,7 @@
 
 #include "charts/ui/CView_MisXY.h"
 
-#include "app/CAnalyzerDoc.h"
+#include "app/core/IAnalysisViewDocument.h"
 #include "app/core/CommandIds.h"
 #include "charts/ui/IViewMainFrame.h"
 #include "charts/ui/ViewDialogFactory.h"
@@ -15,6 +15,7 @@
 #include "platform/ui/CCreateContext.h"
 #include "platform/ui/CPopupMenu.h"
 #include "platform/ui/PrintInfo.h"
+#include "settings/ui/ISettingsDocument.h"
 #include "profile/CSalvaDatiMisXY.h"
 #include "profile/IFinestra.h"
 #include "profile/IProfile.h"
@@ -41,34 +42,20 @@ QWidget* CreateXYView(QWidget* frame, CCreateContext* context) {
 
 const CRuntimeClass kRuntimeClass{CView_MisXY::kClassName, &CreateXYView};
 
-// The strip's pictures, by id from 1010.
-constexpr unsigned kBitmaps[CView_MisXY::kButtonCount] = {478, 480, 481, 491, 492};
-
-// The gap between the time/snap pair and the arrangement buttons, in pixels.
-constexpr int kGroupGap = 4;
-
-template <typename T> const T* PayloadOf(const HintPayload& payload) {
-    const auto* value = std::get_if<const T*>(&payload);
-    return value != nullptr ? *value : nullptr;
-}
-
-// The document command each strip button runs (its tooltip is that command's).
-unsigned CommandOfButton(int id) {
-    switch (id) {
-    case CView_MisXY::kOverlappedButton:
-        return cmd::kOverlappedGraphs;
-    case CView_MisXY::kMixedButton:
-        return cmd::kMixedGraphs;
-    case CView_MisXY::kTiledButton:
-        return cmd::kTiledGraphs;
-    case CView_MisXY::kTimeDistanceButton:
-        return cmd::kTimeDistance;
-    case CView_MisXY::kSnapButton:
-        return cmd::kSnap;
-    default:
-        return 0;
-    }
-}
+// The strip from left to right: the time/snap pair, then the arrangements.
+using charts::StripGroup;
+constexpr charts::SStripButtonRow kStripRows[CView_MisXY::kButtonCount] = {
+    {CView_MisXY::kTimeDistanceButton, 491, cmd::kTimeDistance, cmd::kTimeDistance,
+     StripGroup::Plot},
+    {CView_MisXY::kSnapButton, 492, cmd::kSnap, cmd::kSnap, StripGroup::Plot},
+    {CView_MisXY::kOverlappedButton, 478, cmd::kOverlappedGraphs, cmd::kOverlappedGraphs,
+     StripGroup::Arrangement},
+    {CView_MisXY::kMixedButton, 480, cmd::kMixedGraphs, cmd::kMixedGraphs, StripGroup::Arrangement},
+    {CView_MisXY::kTiledButton, 481, cmd::kTiledGraphs, cmd::kTiledGraphs, StripGroup::Arrangement},
+};
+// The strip and the Settings button take six buttons and six pixels from the right; the
+// Settings button reaches the right edge.
+constexpr charts::SStripLayout kStripLayout{6, 6, charts::SettingsButtonWidth::ToRightEdge};
 
 // The context menu (menu 437 "XY").
 const std::vector<SMenuEntry>& ContextMenuEntries() {
@@ -104,19 +91,12 @@ CPoint PointOf(const QMouseEvent& event) {
 } // namespace
 
 CView_MisXY::CView_MisXY(IProfile* profile, QWidget* parent)
-    : CViewBase(true, 1, profile, parent), CVEKGestionePlot(true),
+    : CViewBase(true, true, profile, parent), CVEKGestionePlot(true),
       m_pLayout(profile != nullptr ? profile->GetCurrentLayout() : nullptr), m_pProfile(profile),
       m_viewCharSet(m_charSet) {
-    for (int i = 0; i < kButtonCount; ++i) {
-        m_buttons[static_cast<std::size_t>(i)].bitmapId = kBitmaps[i];
-    }
-    (void)m_toolTip.Create(this);
-    m_toolTip.Activate(false);
+    SetStrip(kStripRows, kStripLayout);
     // The chart covers the view below the strip: nothing is erased before a paint.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    for (int id = kFirstButton; id < kFirstButton + kButtonCount; ++id) {
-        AddCommand(static_cast<UINT>(id), [this, id] { OnStripButton(id); });
-    }
     // Until the X-Y settings dialog is registered there is nothing to open.
     AddUpdate(cmd::kSettings,
               [](platform::CCmdUI& ui) { ui.Enable(charts::ViewDialogFactory().HasXYDialog()); });
@@ -134,67 +114,13 @@ int CView_MisXY::OnCreate(CCreateContext* context) {
     if (CreateWithBitmapButton(context, kSettingsBitmap) == -1) {
         return -1;
     }
-    MakeStripButtons();
     return 0;
 }
 
-void CView_MisXY::MakeStripButtons() {
-    for (int i = 0; i < kButtonCount; ++i) {
-        SStripButton& strip = m_buttons[static_cast<std::size_t>(i)];
-        const int id = kFirstButton + i;
-        strip.button = new XButton_RQB(this);
-        SetDlgCtrlID(strip.button, id);
-        strip.button->setFocusPolicy(Qt::NoFocus);
-        strip.bitmap = std::make_unique<CBitmap>();
-        if (strip.bitmap->LoadBitmap(strip.bitmapId)) {
-            strip.button->SetBitmap(strip.bitmap.get());
-        }
-        XButton_RQB* button = strip.button;
-        connect(button, &QPushButton::clicked, this,
-                [this, button, id] { (void)SendCommand(this, id, BN_CLICKED, button); });
-        button->show();
-    }
-}
-
-CView_MisXY::SStripButton& CView_MisXY::Button(int id) {
-    return m_buttons[static_cast<std::size_t>(id - kFirstButton)];
-}
-
-XButton_RQB* CView_MisXY::GetButton(int id) const {
-    if (id < kFirstButton || id >= kFirstButton + kButtonCount) {
-        return nullptr;
-    }
-    return m_buttons[static_cast<std::size_t>(id - kFirstButton)].button;
-}
-
 void CView_MisXY::LayoutChildren() {
+    LayoutStrip();
     const int b = m_tabHeight;
     const CRect client(0, 0, width(), height());
-    int x = client.right - (6 * b + 6);
-    if (m_tabs != nullptr) {
-        m_tabs->setGeometry(client.left, client.top, std::max(0, x - client.left), b);
-    }
-    const auto place = [&](int id) {
-        SStripButton& strip = Button(id);
-        strip.rect = CRect(x, client.top, x + b, client.top + b);
-        if (strip.button != nullptr) {
-            strip.button->setGeometry(x, client.top, b, b);
-        }
-        x += b;
-    };
-    place(kTimeDistanceButton);
-    place(kSnapButton);
-    m_separatorRect = CRect(x, client.top, x + kGroupGap, client.top + b);
-    x += kGroupGap;
-    place(kOverlappedButton);
-    place(kMixedButton);
-    place(kTiledButton);
-    m_settingsButton.gapRect = CRect(x, client.top, x + kGroupGap, client.top + b);
-    x += kGroupGap;
-    m_settingsButton.rect = CRect(x, client.top, client.right, client.top + b);
-    if (m_settingsButton.button != nullptr) {
-        m_settingsButton.button->setGeometry(x, client.top, std::max(0, client.right - x), b);
-    }
     // Pixels on screen: the client rectangle is the chart's in the view's mapping.
     m_chartRect = CRect(client.left, client.top + b, client.right, client.bottom);
 }
@@ -226,7 +152,7 @@ void CView_MisXY::OnPrepareDC(CDC* dc, PrintInfo* info) {
 // --- Controls ------------------------------------------------------------------------------------
 
 void CView_MisXY::RefreshControls() {
-    const CAnalyzerDoc* document = GetDocument();
+    const IAnalysisViewDocument* document = GetViewDocument();
     if (XButton_RQB* button = GetButton(kTimeDistanceButton)) {
         button->setEnabled(document != nullptr && document->GetTestCount() > 0 &&
                            document->AllTestsHaveDistance());
@@ -238,7 +164,7 @@ void CView_MisXY::RefreshControls() {
 }
 
 void CView_MisXY::RefreshTimeDistanceButton() {
-    const CAnalyzerDoc* document = GetDocument();
+    const IAnalysisViewDocument* document = GetViewDocument();
     XButton_RQB* button = GetButton(kTimeDistanceButton);
     if (document == nullptr || button == nullptr) {
         return;
@@ -253,72 +179,13 @@ void CView_MisXY::Invalidate() {
 
 // --- Tooltips and strip buttons ------------------------------------------------------------------
 
-std::string CView_MisXY::CommandTooltip(unsigned command) const {
-    std::string text;
-    if (const charts::IViewMainFrame* frame = charts::FindViewMainFrame(this)) {
-        (void)frame->GetCommandTooltip(command, text);
-    }
-    return text;
-}
-
-void CView_MisXY::AddButtonTooltip(int id) {
-    XButton_RQB* button = GetButton(id);
-    if (button == nullptr) {
-        return;
-    }
-    const std::string text = CommandTooltip(CommandOfButton(id));
-    (void)m_toolTip.AddTool(button, text);
-    button->SetToolTipText(text);
-}
-
 void CView_MisXY::OnInitialUpdate() {
     CViewBase::OnInitialUpdate();
-    if (m_settingsButton.button != nullptr) {
-        const std::string text = CommandTooltip(cmd::kSettings);
-        (void)m_toolTip.AddTool(m_settingsButton.button, text);
-        m_settingsButton.button->setToolTip(QString::fromStdString(text));
-    }
-    for (int id = kFirstButton; id < kFirstButton + kButtonCount; ++id) {
-        // The frame's showing activates the view before this: the stored arrangement's
-        // button is pushed already and stays without a tip.
-        if (!IsPushedArrangementButton(id)) {
-            AddButtonTooltip(id);
-        }
-    }
-    (void)m_toolTip.AddTool(this, "");
-    m_toolTip.SetDelayTime(TTDT_AUTOMATIC, 0);
-    m_toolTip.Activate(true);
-}
-
-bool CView_MisXY::IsPushedArrangementButton(int id) const {
-    const bool arrangement = id == kOverlappedButton || id == kMixedButton || id == kTiledButton;
-    const XButton_RQB* button = GetButton(id);
-    return arrangement && button != nullptr && button->GetState() != 0;
-}
-
-void CView_MisXY::OnArrangementButton(int id) {
-    for (const int other : {kOverlappedButton, kMixedButton, kTiledButton}) {
-        XButton_RQB* button = GetButton(other);
-        button->SetState(other == id);
-        button->setEnabled(other != id);
-    }
-    if (CAnalyzerDoc* document = GetDocument()) {
-        (void)document->RunDocumentCommand(CommandOfButton(id));
-    }
-    for (const int other : {kOverlappedButton, kMixedButton, kTiledButton}) {
-        m_toolTip.DelTool(GetButton(other));
-        GetButton(other)->SetToolTipText("");
-    }
-    m_toolTip.DelTool(this);
-    for (const int other : {kOverlappedButton, kMixedButton, kTiledButton}) {
-        if (other != id) {
-            AddButtonTooltip(other);
-        }
-    }
+    m_strip.AddTooltips(m_settingsButton.button, true);
 }
 
 void CView_MisXY::OnStripButton(int id) {
-    CAnalyzerDoc* document = GetDocument();
+    IAnalysisViewDocument* document = GetViewDocument();
     if (document == nullptr) {
         return;
     }
@@ -342,21 +209,8 @@ void CView_MisXY::OnStripButton(int id) {
 }
 
 void CView_MisXY::RunArrangementOfSettings() {
-    if (m_pSettings == nullptr) {
-        return;
-    }
-    switch (m_pSettings->GetArrangement()) {
-    case 0:
-        OnArrangementButton(kTiledButton);
-        break;
-    case 1:
-        OnArrangementButton(kOverlappedButton);
-        break;
-    case 2:
-        OnArrangementButton(kMixedButton);
-        break;
-    default:
-        break;
+    if (m_pSettings != nullptr) {
+        RunStoredArrangement(m_pSettings->GetArrangement());
     }
 }
 
@@ -371,7 +225,7 @@ void CView_MisXY::OnActivateView(bool activate, CView* activateView, CView* deac
 // --- Hints ---------------------------------------------------------------------------------------
 
 void CView_MisXY::OnUpdate(IDocumentView* /*sender*/, ViewHint hint, const HintPayload& payload) {
-    m_currentHint = static_cast<int>(hint);
+    m_currentHint = hint;
     switch (hint) {
     case ViewHint::CursorMoved: {
         // The marks are drawn straight into the window, XOR over what the last paint left.
@@ -393,7 +247,7 @@ void CView_MisXY::OnUpdate(IDocumentView* /*sender*/, ViewHint hint, const HintP
         m_cursors.clear();
         const int* left = PayloadOf<int>(payload);
         if (left != nullptr && *left == 0) {
-            if (CAnalyzerDoc* document = GetDocument()) {
+            if (IAnalysisViewDocument* document = GetViewDocument()) {
                 document->AddViewToClose(this);
             }
             return;
@@ -404,10 +258,27 @@ void CView_MisXY::OnUpdate(IDocumentView* /*sender*/, ViewHint hint, const HintP
     default:
         break;
     }
-    const int number = static_cast<int>(hint);
-    constexpr int kRedrawn[] = {3,  4,  10, 11, 13, 14, 17, 18, 19, 20,
-                                22, 24, 25, 26, 28, 30, 31, 32, 38};
-    if (std::find(std::begin(kRedrawn), std::end(kRedrawn), number) != std::end(kRedrawn)) {
+    // What changes the plots or their place: a repaint draws them again.
+    constexpr ViewHint kRedrawn[] = {ViewHint::ReferenceSpeedChanged,
+                                     ViewHint::VisibleRangeChanged,
+                                     ViewHint::TestLapsChanged,
+                                     ViewHint::LapShown,
+                                     ViewHint::SegmentsPanned,
+                                     ViewHint::SegmentMoved,
+                                     ViewHint::ArrangementChanged,
+                                     ViewHint::PlotBaseChanged,
+                                     ViewHint::SettingsApplied,
+                                     ViewHint::SegmentColoursChanged,
+                                     ViewHint::Unused22,
+                                     ViewHint::ChannelOwnScaleChanged,
+                                     ViewHint::ChannelMixedPositionChanged,
+                                     ViewHint::ChannelAttributesChanged,
+                                     ViewHint::MathChannelsChanged,
+                                     ViewHint::Unused30,
+                                     ViewHint::LayoutWindowsOpened,
+                                     ViewHint::LayoutListChanged,
+                                     ViewHint::ChannelRangeChanged};
+    if (IsHintIn(hint, kRedrawn)) {
         Invalidate();
     }
 }
@@ -439,7 +310,7 @@ void CView_MisXY::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CView_MisXY::mousePressEvent(QMouseEvent* event) {
-    m_toolTip.RelayEvent(event);
+    m_strip.GetToolTip().RelayEvent(event);
     if (event->button() == Qt::RightButton) {
         OnRButtonDown(PointOf(*event));
     }
@@ -447,19 +318,19 @@ void CView_MisXY::mousePressEvent(QMouseEvent* event) {
 }
 
 void CView_MisXY::mouseReleaseEvent(QMouseEvent* event) {
-    m_toolTip.RelayEvent(event);
+    m_strip.GetToolTip().RelayEvent(event);
     event->accept();
 }
 
 void CView_MisXY::mouseMoveEvent(QMouseEvent* event) {
-    m_toolTip.RelayEvent(event);
+    m_strip.GetToolTip().RelayEvent(event);
     event->accept();
 }
 
 // --- Settings and reopening ----------------------------------------------------------------------
 
 void CView_MisXY::OnSettings() {
-    CAnalyzerDoc* document = GetDocument();
+    ISettingsDocument* document = GetDocument();
     auto* settings = dynamic_cast<CSalvaDatiMisXY*>(m_pSettings);
     if (document == nullptr || settings == nullptr) {
         return;
@@ -479,12 +350,12 @@ void CView_MisXY::OnSettings() {
 }
 
 void CView_MisXY::ReopenWindow() {
-    CAnalyzerDoc* document = GetDocument();
+    IAnalysisViewDocument* document = GetViewDocument();
     if (document == nullptr) {
         return;
     }
     (void)document->RunWindowCommand(cmd::kXYGraph);
-    if (document->GetApp().GetMultipleViewsSetting() == 0) {
+    if (document->GetMultipleViewsSetting() == 0) {
         (void)document->ScheduleWindowReopen(static_cast<int>(WindowKind::XYPlot), 80);
     }
 }

@@ -12,7 +12,6 @@
 #include "charts/ui/CViewBase.h"
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/CPen.h"
-#include "platform/ui/CToolTipCtrl.h"
 #include "trackmap/draw/CDisegnaGraficoMFC.h"
 
 #include <array>
@@ -112,17 +111,15 @@ public:
     void OnPrint(CDC* dc, PrintInfo* info) override;
 
     // --- What tests read -------------------------------------------------------------------------
-    [[nodiscard]] XButton_RQB* GetButton(int id) const;
     [[nodiscard]] const CRect& GetChartRect() const { return m_chartRect; }
     [[nodiscard]] const CRect& GetPlotArea() const { return m_plotArea; }
     [[nodiscard]] const CRect& GetFrameRect() const { return m_frameRect; }
-    [[nodiscard]] const CRect& GetSeparatorRect() const { return m_separatorRect; }
+    [[nodiscard]] const CRect& GetSeparatorRect() const { return m_strip.GetGapRect(0); }
     [[nodiscard]] const std::vector<PRO_CURSOR>& GetCursorRecords() const { return m_cursors; }
     [[nodiscard]] const std::vector<CPoint>& GetLastMarks() const { return m_lastMarks; }
     [[nodiscard]] int GetCursorMarksState() const { return m_marksState; }
     [[nodiscard]] int GetPrintPageCount() const { return m_pageCountXY; }
     [[nodiscard]] int GetPrintLinesPerPage() const { return m_linesPerPageXY; }
-    [[nodiscard]] const CToolTipCtrl& GetToolTip() const { return m_toolTip; }
     [[nodiscard]] int GetInvalidationCount() const { return m_invalidations; }
     // The scale columns of the last paint: their plot area and the scale records drawn.
     struct SDrawnAxes {
@@ -143,12 +140,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    struct SStripButton {
-        XButton_RQB* button = nullptr; // a child of the view
-        CRect rect;
-        unsigned bitmapId = 0;
-        std::unique_ptr<CBitmap> bitmap;
-    };
     // One scale column's describing trace list and records while a band is drawn.
     struct SBand;
     struct SPaint;
@@ -159,13 +150,7 @@ private:
     };
 
     // Strip.
-    void MakeStripButtons();
-    [[nodiscard]] SStripButton& Button(int id);
-    void AddButtonTooltip(int id);
-    [[nodiscard]] std::string CommandTooltip(unsigned command) const;
-    void OnStripButton(int id);
-    void OnArrangementButton(int id);
-    [[nodiscard]] bool IsPushedArrangementButton(int id) const;
+    void OnStripButton(int id) override;
     void RunArrangementOfSettings();
     void Invalidate();
     void OnRButtonDown(CPoint point);
@@ -221,9 +206,6 @@ private:
     std::vector<PRO_CURSOR> m_cursors;
     std::vector<IMisura*> m_windowMeasures;
     IMisura* m_pXMeasure = nullptr;
-    std::array<SStripButton, kButtonCount> m_buttons;
-    CToolTipCtrl m_toolTip;
-    CRect m_separatorRect;
 
     PairDrawing m_pairDrawing = PairDrawing::Reduced;
     std::vector<SDrawnAxes> m_drawnAxes;

@@ -3,7 +3,7 @@
 
 #include "charts/ui/CView_MisXY.h"
 
-#include "app/CAnalyzerDoc.h"
+#include "app/core/IAnalysisViewDocument.h"
 #include "charts/CChan.h"
 #include "charts/ScaleValueToPixel.h"
 #include "data/CTLX.h"
@@ -147,7 +147,7 @@ void CView_MisXY::DrawChart(CDC& dc) {
     if (m_pProfile != nullptr && m_pWindow != nullptr) {
         m_pProfile->GetWindowMeasures(m_pWindow, m_windowMeasures, false);
     }
-    const CAnalyzerDoc* document = GetDocument();
+    const IAnalysisViewDocument* document = GetViewDocument();
     if (document != nullptr && document->GetSegmentCount() > 0 && !m_windowMeasures.empty() &&
         m_pSettings != nullptr && m_pLayout != nullptr) {
         m_pXMeasure = m_pSettings->GetXMeasure();
@@ -176,7 +176,7 @@ void CView_MisXY::OnDraw(CDC* dc) {
         return;
     }
     const COLORREF face = m_backColour;
-    for (const CRect& gap : {m_separatorRect, m_settingsButton.gapRect}) {
+    for (const CRect& gap : {m_strip.GetGapRect(0), m_settingsButton.gapRect}) {
         dc->FillSolidRect(gap, face);
         dc->FillSolidRect(CRect(gap.left + 1, gap.top, gap.left + 2, gap.bottom), 0x000000);
     }
@@ -201,7 +201,7 @@ void CView_MisXY::FindXRange(SPaint& paint) {
     paint.xLow = 0.0f;
     paint.xHigh = 100.0f;
     paint.xChannel = nullptr;
-    const CAnalyzerDoc* document = GetDocument();
+    const IAnalysisViewDocument* document = GetViewDocument();
     for (int i = 0; i < document->GetSegmentCount(); ++i) {
         const CTLXTratto* segment = document->GetSegment(i);
         if (segment == nullptr || !IsTestShown(&segment->GetTest(), m_pXMeasure, nullptr)) {
@@ -233,7 +233,7 @@ void CView_MisXY::DrawBandAxes(SPaint& paint, SBand& band, const CRect& plot, co
 }
 
 void CView_MisXY::DrawOverlapped(SPaint& paint) {
-    const CAnalyzerDoc* document = GetDocument();
+    const IAnalysisViewDocument* document = GetViewDocument();
     SBand band;
     int taken = 0;
     for (IMisura* measure : m_windowMeasures) {
@@ -283,7 +283,7 @@ void CView_MisXY::DrawOverlapped(SPaint& paint) {
 }
 
 void CView_MisXY::DrawMixed(SPaint& paint) {
-    const CAnalyzerDoc* document = GetDocument();
+    const IAnalysisViewDocument* document = GetViewDocument();
     std::array<SBand, kMixedBands> bands;
     int bandCount = 0;
     int largest = 0;
@@ -351,7 +351,7 @@ void CView_MisXY::DrawMixed(SPaint& paint) {
 }
 
 void CView_MisXY::DrawTiled(SPaint& paint) {
-    const CAnalyzerDoc* document = GetDocument();
+    const IAnalysisViewDocument* document = GetViewDocument();
     m_axisFlags = {1, 0, 0, 0};
     CDisegnaGraficoMFC::SAreasSingleAxis areas;
     areas.printing = paint.printing;
@@ -601,7 +601,7 @@ void CView_MisXY::DrawMark(CDC& dc, CPoint point, const CRect& plot, int type) {
 }
 
 void CView_MisXY::DrawCursorMarks(CDC& dc) {
-    const CAnalyzerDoc* document = GetDocument();
+    const IAnalysisViewDocument* document = GetViewDocument();
     if (dc.IsPrinting() || document == nullptr || document->GetSegmentCount() == 0 ||
         m_plotArea.Width() == 0 || m_pSettings == nullptr) {
         return;

@@ -3,7 +3,7 @@
 
 #include "charts/ui/CView_MisXY.h"
 
-#include "app/CAnalyzerDoc.h"
+#include "app/core/IAnalysisViewDocument.h"
 #include "charts/CVEKUtilityStampa.h"
 #include "controls/CXTabCtrl.h"
 #include "data/CTLX.h"
@@ -17,7 +17,7 @@
 #include <vector>
 
 int CView_MisXY::CountListingLines() const {
-    const CAnalyzerDoc* document = GetDocument();
+    const IAnalysisViewDocument* document = GetViewDocument();
     if (document == nullptr) {
         return 0;
     }
@@ -61,7 +61,7 @@ bool CView_MisXY::OnPreparePrinting(PrintInfo* info) {
 }
 
 void CView_MisXY::OnPrint(CDC* dc, PrintInfo* info) {
-    CAnalyzerDoc* document = GetDocument();
+    IAnalysisViewDocument* document = GetViewDocument();
     if (dc == nullptr || info == nullptr || document == nullptr) {
         return;
     }

@@ -24,7 +24,7 @@ std::optional<int> CViewDialogFactory::RunSettingsDialog(const SSettingsDialogRu
     return m_settingsDialog(run);
 }
 
-std::optional<int> CViewDialogFactory::RunTimeDistDialog(CAnalyzerDoc& document,
+std::optional<int> CViewDialogFactory::RunTimeDistDialog(ISettingsDocument& document,
                                                          CSalvaDatiMisTimeDist& settings) const {
     if (!m_timeDistDialog) {
         return std::nullopt;
@@ -32,7 +32,7 @@ std::optional<int> CViewDialogFactory::RunTimeDistDialog(CAnalyzerDoc& document,
     return m_timeDistDialog(document, settings);
 }
 
-std::optional<int> CViewDialogFactory::RunXYDialog(CAnalyzerDoc& document,
+std::optional<int> CViewDialogFactory::RunXYDialog(ISettingsDocument& document,
                                                    CSalvaDatiMisXY& settings,
                                                    std::vector<IMisura*>& measures) const {
     if (!m_xyDialog) {
@@ -41,7 +41,7 @@ std::optional<int> CViewDialogFactory::RunXYDialog(CAnalyzerDoc& document,
     return m_xyDialog(document, settings, measures);
 }
 
-std::optional<int> CViewDialogFactory::RunFrequencyDialog(CAnalyzerDoc& document,
+std::optional<int> CViewDialogFactory::RunFrequencyDialog(ISettingsDocument& document,
                                                           CSalvaDatiMisFrequenza& settings) const {
     if (!m_frequencyDialog) {
         return std::nullopt;
@@ -49,7 +49,7 @@ std::optional<int> CViewDialogFactory::RunFrequencyDialog(CAnalyzerDoc& document
     return m_frequencyDialog(document, settings);
 }
 
-std::optional<int> CViewDialogFactory::RunHistogramDialog(CAnalyzerDoc& document,
+std::optional<int> CViewDialogFactory::RunHistogramDialog(ISettingsDocument& document,
                                                           CSalvaDatiMisIstogramma& settings) const {
     if (!m_histogramDialog) {
         return std::nullopt;

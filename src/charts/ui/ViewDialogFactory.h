@@ -18,7 +18,7 @@
 #include <optional>
 #include <vector>
 
-class CAnalyzerDoc;
+class ISettingsDocument;
 class CDialogBasePreferences;
 class CSalvaDatiMisFrequenza;
 class CSalvaDatiMisIstogramma;
@@ -32,7 +32,7 @@ namespace charts {
 
 // One run of the tabbed settings dialog of an analysis view.
 struct SSettingsDialogRun {
-    CAnalyzerDoc* document = nullptr; // not owned; never null when the view runs the dialog
+    ISettingsDocument* document = nullptr; // not owned; never null when the view runs the dialog
     // The view's general pages (owned by the view), in tab order.
     std::vector<CDialogBasePreferences*> generalPages;
     // One host per loaded test, in the document's test order, the view's pages already added.
@@ -43,8 +43,8 @@ struct SSettingsDialogRun {
     ISettingsPageOwner* view = nullptr;
     // The window the dialog is modal over (the view); may be null.
     QWidget* parent = nullptr;
-    // Tells every view of the document that settings were applied (the view's hint 19 with the
-    // view as sender); the dialog calls it on Apply.
+    // Tells every view of the document that settings were applied (ViewHint::SettingsApplied with
+    // the view as sender); the dialog calls it on Apply.
     std::function<void()> announceApplied;
 };
 
@@ -54,13 +54,13 @@ public:
     // The dialog's result (IDOK, IDCANCEL).
     using SettingsDialogRunner = std::function<int(const SSettingsDialogRun& run)>;
     using TimeDistDialogRunner =
-        std::function<int(CAnalyzerDoc& document, CSalvaDatiMisTimeDist& settings)>;
-    using XYDialogRunner = std::function<int(CAnalyzerDoc& document, CSalvaDatiMisXY& settings,
+        std::function<int(ISettingsDocument& document, CSalvaDatiMisTimeDist& settings)>;
+    using XYDialogRunner = std::function<int(ISettingsDocument& document, CSalvaDatiMisXY& settings,
                                              std::vector<IMisura*>& measures)>;
     using FrequencyDialogRunner =
-        std::function<int(CAnalyzerDoc& document, CSalvaDatiMisFrequenza& settings)>;
+        std::function<int(ISettingsDocument& document, CSalvaDatiMisFrequenza& settings)>;
     using HistogramDialogRunner =
-        std::function<int(CAnalyzerDoc& document, CSalvaDatiMisIstogramma& settings)>;
+        std::function<int(ISettingsDocument& document, CSalvaDatiMisIstogramma& settings)>;
 
     // --- Registration (an empty function clears the slot) --------------------------------------
     void SetTestPagesHostMaker(TestPagesHostMaker maker) { m_hostMaker = std::move(maker); }
@@ -91,13 +91,14 @@ public:
     // The settings dialogs of the four channel plot views (the time/distance window, the X-Y
     // window with its measures, the frequency window, the histogram window), run modally with no
     // parent: the result, none while the dialog is not registered.
-    [[nodiscard]] std::optional<int> RunTimeDistDialog(CAnalyzerDoc& document,
+    [[nodiscard]] std::optional<int> RunTimeDistDialog(ISettingsDocument& document,
                                                        CSalvaDatiMisTimeDist& settings) const;
-    [[nodiscard]] std::optional<int> RunXYDialog(CAnalyzerDoc& document, CSalvaDatiMisXY& settings,
+    [[nodiscard]] std::optional<int> RunXYDialog(ISettingsDocument& document,
+                                                 CSalvaDatiMisXY& settings,
                                                  std::vector<IMisura*>& measures) const;
-    [[nodiscard]] std::optional<int> RunFrequencyDialog(CAnalyzerDoc& document,
+    [[nodiscard]] std::optional<int> RunFrequencyDialog(ISettingsDocument& document,
                                                         CSalvaDatiMisFrequenza& settings) const;
-    [[nodiscard]] std::optional<int> RunHistogramDialog(CAnalyzerDoc& document,
+    [[nodiscard]] std::optional<int> RunHistogramDialog(ISettingsDocument& document,
                                                         CSalvaDatiMisIstogramma& settings) const;
 
 private:

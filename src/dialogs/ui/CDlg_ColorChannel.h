@@ -1,8 +1,8 @@
 #pragma once
 // "Color Channels": the channel that colours a layout window's track, and how its values map to
 // colours (a smooth scale or 3 to 10 bands, each with its colour). Edits stay in the dialog until
-// "&Apply" writes them to the channel's model and broadcasts hint 19. The document, the window,
-// its settings and the measures are not owned and outlive the dialog.
+// "&Apply" writes them to the channel's model and broadcasts ViewHint::SettingsApplied. The
+// document, the window, its settings and the measures are not owned and outlive the dialog.
 
 #include "platform/ColorRef.h"
 #include "platform/ui/CDialog.h"

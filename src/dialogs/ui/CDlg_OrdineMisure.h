@@ -1,7 +1,8 @@
 #pragma once
 // "Measures": the order in which a layout window shows its channels, moved item by item and
-// applied to that window or to every window of the current layout (hint 20). The document, the
-// profile and the window are not owned and outlive the dialog.
+// applied to that window or to every window of the current layout
+// (ViewHint::SegmentColoursChanged). The document, the profile and the window are not owned and
+// outlive the dialog.
 
 #include "platform/ui/CDialog.h"
 

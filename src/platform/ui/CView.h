@@ -63,7 +63,8 @@ public:
     [[nodiscard]] CPoint GetScrollPosition() const { return CPoint(0, 0); }
 
     // --- Document and frame -------------------------------------------------------------------
-    // Once, when the frame first shows the view: by default OnUpdate with hint 0 and nothing.
+    // Once, when the frame first shows the view: by default OnUpdate with ViewHint::Redraw and
+    // nothing.
     virtual void OnInitialUpdate();
     // A change of the document: by default the whole view is drawn again.
     virtual void OnUpdate(CView* sender, LPARAM hint, const void* hintObject);

@@ -73,7 +73,7 @@ public:
 
     [[nodiscard]] bool IsDirty() const { return m_dirty; }
     // "&Apply": when anything changed, the settings, the colour bands and the remembered
-    // measure's flags, then hints 26 and 20.
+    // measure's flags, then ViewHint::ChannelAttributesChanged and ViewHint::SegmentColoursChanged.
     void OnApply();
     // "&Modify Map": the map-creation dialog on the loaded map, which is reloaded on OK; a
     // missing map file is reported and nothing else happens.
@@ -81,7 +81,7 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    // "Apply and E&xit": apply, hint 26, close with IDOK.
+    // "Apply and E&xit": apply, ViewHint::ChannelAttributesChanged, close with IDOK.
     void OnOK() override;
 
 private:

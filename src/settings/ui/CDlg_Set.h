@@ -2,9 +2,9 @@
 // The tabbed settings dialog of the analysis views: on the left one tab per loaded test, each
 // holding that test's host of per-test pages; on the right one tab per general page of the
 // view. It drives only the page protocol: a tab change stores the page left and loads the one
-// selected, Apply stores every page and tells the views (hint 19), Reset Defaults for All
-// resets every page's controls. Pages and hosts are the caller's and outlive the dialog; their
-// windows go with it.
+// selected, Apply stores every page and tells the views (ViewHint::SettingsApplied), Reset Defaults
+// for All resets every page's controls. Pages and hosts are the caller's and outlive the dialog;
+// their windows go with it.
 
 #include "platform/ui/CDialog.h"
 
@@ -39,8 +39,9 @@ public:
     [[nodiscard]] CXTabCtrl* GetGeneralTabs() const { return m_generalTabs; }
     [[nodiscard]] CXTabCtrl* GetTestTabs() const { return m_testTabs; }
 
-    // "&Apply": every general page, then every host, in tab order, then hint 19. False when a
-    // page could not be stored: the message is shown, later pages are not stored, no hint.
+    // "&Apply": every general page, then every host, in tab order, then ViewHint::SettingsApplied.
+    // False when a page could not be stored: the message is shown, later pages are not stored, no
+    // hint.
     bool OnApply();
     // "Apply and &Exit": Apply, then the dialog ends with IDOK; it stays open when Apply failed.
     void OnApplyAndExit();

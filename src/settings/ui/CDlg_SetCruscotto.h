@@ -57,7 +57,8 @@ public:
                       std::vector<IMisura*> measures, QWidget* parent);
 
     // "&Apply": every value stored (a threshold that is not a number is said so and keeps its
-    // last value), hint 19, the Apply buttons disabled. False when the threshold was refused.
+    // last value), ViewHint::SettingsApplied, the Apply buttons disabled. False when the threshold
+    // was refused.
     bool OnApply();
     // Any change of a value: "&Apply" and "Apply and &Exit" enabled.
     void EnableModifiedButtons();

@@ -61,7 +61,8 @@ public:
     // 1 once anything was changed in this run, whether applied or not.
     [[nodiscard]] int GetChanged() const { return m_changed; }
 
-    // "&Apply": the controls into the settings, hint 19, both apply buttons disabled.
+    // "&Apply": the controls into the settings, ViewHint::SettingsApplied, both apply buttons
+    // disabled.
     void OnApply();
     // "Reset &Defaults": the defaults into the controls; colours and group flags into the
     // settings at once.

@@ -1,9 +1,9 @@
 #pragma once
 // What the settings dialogs of the channel plot views share: they edit the view's settings object
 // (not owned) directly; "&Apply" and "Apply and &Exit" start disabled and any change of a value
-// enables both; Apply stores through the settings object's setters, tells every view (hint 19,
-// no sender) and disables both again; "E&xit" stores nothing; "Reset &Defaults" puts defaults
-// into the controls only.
+// enables both; Apply stores through the settings object's setters, tells every view
+// (ViewHint::SettingsApplied, no sender) and disables both again; "E&xit" stores nothing; "Reset
+// &Defaults" puts defaults into the controls only.
 
 #include "platform/ui/CDialog.h"
 
@@ -22,8 +22,8 @@ public:
     // The cursor-tag lists: index = stored value (0 none, 1 small, 2 large, 3 full).
     static constexpr int kCursorTagsCount = 4;
 
-    // "&Apply": the values into the settings object, hint 19, both apply buttons disabled.
-    // Nothing while the values shown cannot be stored (CanStore).
+    // "&Apply": the values into the settings object, ViewHint::SettingsApplied, both apply buttons
+    // disabled. Nothing while the values shown cannot be stored (CanStore).
     void OnApply();
     // "Apply and &Exit": Apply, then the dialog ends with IDOK; it stays open when nothing could
     // be stored.

@@ -83,7 +83,8 @@ public:
     [[nodiscard]] CWndChooseColor* GetSwatch(TimingColour colour) const;
 
     // "&Apply": the number texts read (a text that is not a number, and rows or columns of 0,
-    // show the last value again), every value stored, hint 19, the Apply buttons disabled.
+    // show the last value again), every value stored, ViewHint::SettingsApplied, the Apply buttons
+    // disabled.
     void OnApply();
     // "Reset &Default": the values of a new settings object into the controls; nothing stored.
     void OnResetDefault();

@@ -347,8 +347,8 @@ public:
     };
     void SetHandOverServices(SHandOverServices services) { m_handOver = std::move(services); }
 
-    // The selected rows loaded, each through hint 15: a missing file offers to delete its row,
-    // a test already loaded is refused with a message.
+    // The selected rows loaded, each through ViewHint::TestLoaded: a missing file offers to delete
+    // its row, a test already loaded is refused with a message.
     virtual void OnOpenTest();
     // The selected rows' loaded tests unloaded; the database page shown.
     virtual void OnCloseSelectedTests();

@@ -1,5 +1,5 @@
 // The tests other programs hand over: the files a second instance queues (timer 20) and the
-// logger-setup program's list of tests to open (hint 29).
+// logger-setup program's list of tests to open (ViewHint::ApplicationActivated).
 
 #include "testdb/ui/CView_DB.h"
 

@@ -396,7 +396,7 @@ TEST_F(ViewBase, SegmentSpansAreTheLargestVisibleWindowAndNeverWrap) {
     EXPECT_EQ(count, 3);
     EXPECT_EQ(largest, 5000u);
     EXPECT_EQ(segments, list);
-    view.GetMaxSegmentSamples(*test, count, largest, segments);
+    view.GetMaxSegmentSpan(*test, count, largest, segments);
     EXPECT_EQ(largest, 5000u);
 
     list->DeleteAll();
@@ -423,7 +423,7 @@ TEST_F(ViewBase, TheSelectedSpanCountsEveryShownSegmentButMeasuresOnlyTestsWithA
     view.GetMaxSelectedSegmentSpan(count, largest);
     EXPECT_EQ(count, 2);
     EXPECT_EQ(largest, 6000u);
-    refusing.GetMaxSelectedSegmentSamples(count, largest);
+    refusing.GetMaxSelectedSegmentSpan(count, largest);
     EXPECT_EQ(count, 2);
     EXPECT_EQ(largest, 0u);
     shown.clear();

@@ -8,6 +8,7 @@
 #include "app/CAnalyzerDoc.h"
 #include "channels/CFFT.h"
 #include "charts/ui/ViewBaseFixture.h"
+#include "charts/ui/ViewHintTables.h"
 #include "controls/CXTabCtrl.h"
 #include "controls/XButton_RQB.h"
 #include "data/CTLX.h"
@@ -537,34 +538,8 @@ TEST_F(FrequencyView, HintsRepaintAtOnceLaterOrNotAtAll) {
     (void)Show(test, 0);
     OpenView();
     auto* counter = new testsupport::PaintCounter(view); // the view's child
-    enum class Repaint { None, Now, Later };
-    const struct {
-        ViewHint hint;
-        Repaint repaint;
-    } cases[] = {{ViewHint::Redraw, Repaint::None},
-                 {ViewHint::CursorMoved, Repaint::None},
-                 {ViewHint::TrackMapChanged, Repaint::None},
-                 {ViewHint::ReferenceSpeedChanged, Repaint::Later},
-                 {ViewHint::VisibleRangeChanged, Repaint::Later},
-                 {ViewHint::DeltaModeChanged, Repaint::None},
-                 {ViewHint::ShownSegmentsChanged, Repaint::None},
-                 {ViewHint::TestLapsChanged, Repaint::Later},
-                 {ViewHint::LapShown, Repaint::Later},
-                 {ViewHint::LapHidden, Repaint::Now},
-                 {ViewHint::SegmentMoved, Repaint::Later},
-                 {ViewHint::ArrangementChanged, Repaint::Later},
-                 {ViewHint::ChannelIdReplaced, Repaint::None},
-                 {ViewHint::Unused22, Repaint::Later},
-                 {ViewHint::Unused27, Repaint::None},
-                 {ViewHint::MathChannelsChanged, Repaint::Later},
-                 {ViewHint::ApplicationActivated, Repaint::None},
-                 {ViewHint::Unused30, Repaint::Now},
-                 {ViewHint::LayoutWindowsOpened, Repaint::Now},
-                 {ViewHint::LayoutListChanged, Repaint::Now},
-                 {ViewHint::ViewActivated, Repaint::None},
-                 {ViewHint::Unused37, Repaint::None},
-                 {ViewHint::ChannelRangeChanged, Repaint::Later},
-                 {static_cast<ViewHint>(39), Repaint::None}};
+    using viewhinttables::Repaint;
+    const auto& cases = viewhinttables::kFrequencyRepaints;
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.hint));
         QApplication::processEvents();

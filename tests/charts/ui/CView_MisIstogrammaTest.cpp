@@ -9,6 +9,7 @@
 #include "app/SWindowKindSlot.h"
 #include "channels/CIstogramma.h"
 #include "charts/ui/ViewBaseFixture.h"
+#include "charts/ui/ViewHintTables.h"
 #include "charts/ui/ViewDialogFactory.h"
 #include "controls/CXTabCtrl.h"
 #include "controls/XButton_RQB.h"
@@ -652,7 +653,7 @@ TEST_F(HistogramView, RightClickOpensTheSettingsOrTheMenu) {
     Settings().SetTipoGrafico(1);
     charts::ScopedViewDialogFactory scope;
     int dialogs = 0;
-    scope.Get().SetHistogramDialogRunner([&](CAnalyzerDoc&, CSalvaDatiMisIstogramma&) {
+    scope.Get().SetHistogramDialogRunner([&](ISettingsDocument&, CSalvaDatiMisIstogramma&) {
         ++dialogs;
         return IDCANCEL;
     });
@@ -787,32 +788,8 @@ TEST_F(HistogramView, HintsRepaintAtOnceLaterOrNotAtAll) {
     Settings().SetTipoGrafico(1);
     OpenView();
     auto* counter = new testsupport::PaintCounter(view); // the view's child
-    enum class Repaint { None, Now, Later };
-    const struct {
-        ViewHint hint;
-        Repaint repaint;
-    } cases[] = {{ViewHint::Redraw, Repaint::None},
-                 {ViewHint::CursorMoved, Repaint::None},
-                 {ViewHint::TrackMapChanged, Repaint::None},
-                 {ViewHint::ReferenceSpeedChanged, Repaint::Later},
-                 {ViewHint::VisibleRangeChanged, Repaint::Later},
-                 {ViewHint::DeltaModeChanged, Repaint::None},
-                 {ViewHint::PlotCursorShape, Repaint::None},
-                 {ViewHint::TestLapsChanged, Repaint::Later},
-                 {ViewHint::LapHidden, Repaint::Now},
-                 {ViewHint::ArrangementChanged, Repaint::Later},
-                 {ViewHint::SettingsApplied, Repaint::Later},
-                 {ViewHint::ChannelIdReplaced, Repaint::None},
-                 {ViewHint::Unused22, Repaint::Later},
-                 {ViewHint::ShowTestLoader, Repaint::None},
-                 {ViewHint::ApplicationActivated, Repaint::None},
-                 {ViewHint::Unused30, Repaint::Later},
-                 {ViewHint::LayoutListChanged, Repaint::Later},
-                 {ViewHint::SideBarsToggled, Repaint::None},
-                 {ViewHint::ViewActivated, Repaint::None},
-                 {ViewHint::Unused37, Repaint::None},
-                 {ViewHint::ChannelRangeChanged, Repaint::Later},
-                 {static_cast<ViewHint>(39), Repaint::None}};
+    using viewhinttables::Repaint;
+    const auto& cases = viewhinttables::kHistogramRepaints;
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.hint));
         QApplication::processEvents();

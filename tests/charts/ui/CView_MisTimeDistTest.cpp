@@ -618,7 +618,7 @@ int TraceThickness(const QImage& image, int x, const CRect& graph, COLORREF colo
 
 TEST_F(TimeDistView, SettingsButtonRunsTheDialogWithTheBarToggleOffAndTheWidthRedraws) {
     charts::ScopedViewDialogFactory scope;
-    scope.Get().SetTimeDistDialogRunner([](CAnalyzerDoc& d, CSalvaDatiMisTimeDist& settings) {
+    scope.Get().SetTimeDistDialogRunner([](ISettingsDocument& d, CSalvaDatiMisTimeDist& settings) {
         CDlg_SetTD dialog(d, settings);
         return dialog.DoModal();
     });

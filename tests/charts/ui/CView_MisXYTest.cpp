@@ -8,6 +8,7 @@
 #include "app/CAnalyzerDoc.h"
 #include "app/core/CommandIds.h"
 #include "charts/ui/ViewBaseFixture.h"
+#include "charts/ui/ViewHintTables.h"
 #include "controls/CXTabCtrl.h"
 #include "controls/XButton_RQB.h"
 #include "data/CTLX.h"
@@ -590,13 +591,7 @@ TEST_F(XYView, HintsRedrawOrCloseAsTheirTableSays) {
     (void)Show(test, 0);
     ShowMeasures(1);
     OpenView();
-    const struct {
-        ViewHint hint;
-        bool redraws;
-    } cases[] = {{ViewHint::ArrangementChanged, true},    {ViewHint::ChannelRangeChanged, true},
-                 {ViewHint::SegmentMoved, true},          {ViewHint::DeltaCurvesRecomputed, false},
-                 {ViewHint::ShownSegmentsChanged, false}, {ViewHint::ViewActivated, false},
-                 {ViewHint::ChannelScaleChanged, false}};
+    const auto& cases = viewhinttables::kXYRedraws;
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.hint));
         const int before = view->GetInvalidationCount();

@@ -1,0 +1,120 @@
+#pragma once
+// The document as the analysis views (the view base, its plot views and their chart builder)
+// see it: the loaded tests and shown segments, the plot state, the cursor, zoom and delta
+// curves, the document and window commands they send, their hints, and the printed page's
+// header. Each operation has the document's own name, meaning and argument order. The document
+// implements it; view tests record it with a fake.
+
+#include "app/core/IDocumentView.h"
+#include "app/core/ViewHint.h"
+#include "app/core/WindowKind.h"
+#include "platform/Rect.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CDC;
+class CPlotArea;
+class CTLX;
+class CTLXTratto;
+class CUnitPreferences;
+class CVEKGestioneMappa;
+class CVEKUtilityStampa;
+class IFinestra;
+class IProfile;
+class ITestTabStrip;
+namespace data {
+struct SPlotState;
+}
+
+class IAnalysisViewDocument {
+public:
+    virtual ~IAnalysisViewDocument() = default;
+
+    // --- Tests (indexes 0-based, in load order; out of range: none) ---------------------------
+    [[nodiscard]] virtual int GetTestCount() const = 0;
+    [[nodiscard]] virtual CTLX* GetTest(int index) const = 0;
+    [[nodiscard]] virtual bool IsTestLoaded(const CTLX* test) const = 0;
+    // The test of the selected tab when the strip shows the tests from firstIndex on.
+    [[nodiscard]] virtual CTLX* GetTestOfSelectedTab(const ITestTabStrip& strip,
+                                                     int firstIndex) const = 0;
+    // Removes the tabs from firstIndex on and inserts one closable tab per test; the tab count,
+    // or -1 when the strip has fewer than firstIndex tabs.
+    [[nodiscard]] virtual int FillTestXTabs(ITestTabStrip& strip, int firstIndex) const = 0;
+    // False when the test was not unloaded.
+    [[nodiscard]] virtual bool UnloadTest(CTLX* test) = 0;
+    [[nodiscard]] virtual bool AllTestsHaveDistance() const = 0;
+
+    // --- Shown segments, plot state, cursor ------------------------------------------------------
+    [[nodiscard]] virtual int GetSegmentCount() const = 0;
+    [[nodiscard]] virtual CTLXTratto* GetSegment(int index) const = 0;
+    [[nodiscard]] virtual const data::SPlotState& GetPlotState() const = 0;
+    // The views read the zoom-mode flag through this address for the document's life.
+    [[nodiscard]] virtual const std::uint8_t* GetZoomModeFlag() const = 0;
+    [[nodiscard]] virtual bool IsZoomed() const = 0;
+    virtual void GetCursorInfo(SCursorInfo& info) const = 0;
+
+    // --- Delta curves ----------------------------------------------------------------------------
+    [[nodiscard]] virtual bool AreDeltaCurvesValid() const = 0;
+    [[nodiscard]] virtual const std::vector<std::vector<float>>& GetDeltaCurves() const = 0;
+    [[nodiscard]] virtual float GetDeltaMin() const = 0;
+    [[nodiscard]] virtual float GetDeltaMax() const = 0;
+    // The addresses of the curve's two readouts (none past the curves), valid until the curves
+    // are computed again; its name (empty past the curves).
+    [[nodiscard]] virtual const float* GetDeltaAtCursorPointer(int index) const = 0;
+    [[nodiscard]] virtual const float* GetDeltaFromReferencePointer(int index) const = 0;
+    [[nodiscard]] virtual const std::string& GetDeltaCurveName(int index) const = 0;
+
+    // --- What the document holds for the views (not owned; the profile and units may be none) --
+    [[nodiscard]] virtual IProfile* GetProfile() const = 0;
+    [[nodiscard]] virtual CUnitPreferences* GetUnitPreferences() const = 0;
+    [[nodiscard]] virtual CVEKGestioneMappa& GetMapManager() const = 0;
+    // The application's multiple-views setting (0: one window per kind).
+    [[nodiscard]] virtual int GetMultipleViewsSetting() const = 0;
+    // Whether the loaded tests allow windows of the kind.
+    [[nodiscard]] virtual bool IsWindowKindAvailable(WindowKind kind) const = 0;
+
+    // --- Commands --------------------------------------------------------------------------------
+    // False for an id that is none of the document's commands.
+    virtual bool RunDocumentCommand(unsigned commandId) = 0;
+    // The command of a window kind; false for an id that is none.
+    virtual bool RunWindowCommand(unsigned commandId) = 0;
+    // The main window's reopen timer with id kind; false without one.
+    virtual bool ScheduleWindowReopen(int kind, int delayMs) = 0;
+    virtual void OnShowTrackMap() = 0;
+    virtual void OnToggleDelta() = 0;
+    virtual void OnTimeDistanceMode() = 0;
+    virtual void ToggleSnap() = 0;
+    virtual void OnZoomEnable() = 0;
+    virtual void OnZoomOneLap() = 0;
+    virtual void ZoomIn() = 0;
+    virtual void ZoomOut() = 0;
+    // Qt key codes: Page Up/Down, Left, Right, Home, End, Up, Down; others do nothing.
+    virtual void HandleNavigationKey(int key) = 0;
+    // Points are in device units of dc; the plot area answers the hit tests of its last
+    // rendering. Key flags: 1 left button down, 8 Ctrl down.
+    virtual void OnChartMouseDown(unsigned keyFlags, CPoint point, const CDC& dc,
+                                  const CPlotArea& area) = 0;
+    virtual void OnChartMouseMove(unsigned keyFlags, CPoint point, const CDC& dc,
+                                  const CPlotArea& area) = 0;
+    virtual void OnChartMouseUp(const CDC& dc, CPoint point, const CPlotArea& area) = 0;
+
+    // --- Hints -----------------------------------------------------------------------------------
+    // Every view but the sender receives the hint before this returns.
+    virtual void SendViewHint(IDocumentView* sender, ViewHint hint,
+                              const HintPayload& payload = {}) = 0;
+    // A view receiving a test's unloading asks for its frame to be closed when the broadcast
+    // ends.
+    virtual void AddViewToClose(IDocumentView* view) = 0;
+
+    // --- Printing --------------------------------------------------------------------------------
+    // The print helper filled for a page (device units of the printing mode): areas, colours,
+    // team texts, the test list, legend and header lines; without a test, every test the view
+    // shows.
+    virtual CVEKUtilityStampa& PreparePrintHeader(const CRect& page, CTLX* test, IFinestra* window,
+                                                  IDocumentView* view) = 0;
+    // The print previews open now.
+    [[nodiscard]] virtual int GetPrintPreviewCount() const = 0;
+    virtual void SetPrintPreviewCount(int count) = 0;
+};

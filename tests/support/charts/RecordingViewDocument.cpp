@@ -1,0 +1,183 @@
+#include "support/charts/RecordingViewDocument.h"
+
+#include "app/core/ITestTabStrip.h"
+#include "charts/CVEKUtilityStampa.h"
+#include "data/CTLX.h"
+#include "data/CTLXTratto.h"
+#include "data/CTLXTrattoList.h"
+#include "trackmap/CVEKGestioneMappa.h"
+
+#include <algorithm>
+
+namespace testsupport {
+
+RecordingViewDocument::RecordingViewDocument(IProfile* profile)
+    : m_profile(profile), m_mapManager(std::make_unique<CVEKGestioneMappa>(nullptr, profile, 0)),
+      m_printHelper(std::make_unique<CVEKUtilityStampa>(0)) {}
+
+RecordingViewDocument::~RecordingViewDocument() {
+    // The segments go while the plot state they read is still installed.
+    m_plotState.State().ShownSegments.clear();
+    m_tests.clear();
+}
+
+CTLX* RecordingViewDocument::AddTest(std::unique_ptr<CTLX> test) {
+    m_tests.push_back(std::move(test));
+    RefreshShownSegments();
+    return m_tests.back().get();
+}
+
+void RecordingViewDocument::RefreshShownSegments() {
+    ShownSegmentList& shown = m_plotState.State().ShownSegments;
+    shown.clear();
+    for (int i = 0; i < GetSegmentCount(); ++i) {
+        shown.push_back(GetSegment(i));
+    }
+}
+
+std::vector<std::string> RecordingViewDocument::CallsOf(const std::string& operation) const {
+    std::vector<std::string> found;
+    for (const std::string& line : calls) {
+        if (line == operation || line.rfind(operation + " ", 0) == 0) {
+            found.push_back(line);
+        }
+    }
+    return found;
+}
+
+// --- Tests ---------------------------------------------------------------------------------------
+
+CTLX* RecordingViewDocument::GetTest(int index) const {
+    if (index < 0 || index >= GetTestCount()) {
+        return nullptr;
+    }
+    return m_tests[static_cast<std::size_t>(index)].get();
+}
+
+bool RecordingViewDocument::IsTestLoaded(const CTLX* test) const {
+    return std::any_of(m_tests.begin(), m_tests.end(),
+                       [test](const std::unique_ptr<CTLX>& t) { return t.get() == test; });
+}
+
+CTLX* RecordingViewDocument::GetTestOfSelectedTab(const ITestTabStrip& strip,
+                                                  int firstIndex) const {
+    return strip.GetCurSel() < 0 ? nullptr : GetTest(strip.GetCurSel() - firstIndex);
+}
+
+int RecordingViewDocument::FillTestXTabs(ITestTabStrip& strip, int firstIndex) const {
+    if (firstIndex < 0 || strip.GetItemCount() < firstIndex) {
+        return -1;
+    }
+    while (strip.GetItemCount() > firstIndex) {
+        if (!strip.DeleteItem(strip.GetItemCount() - 1)) {
+            return -1;
+        }
+    }
+    for (int i = 0; i < GetTestCount(); ++i) {
+        (void)strip.InsertItem(firstIndex + i, GetTest(i)->GetTestName(), true);
+    }
+    return strip.GetItemCount();
+}
+
+bool RecordingViewDocument::UnloadTest(CTLX* test) {
+    Log("UnloadTest " + (test != nullptr ? test->GetTestName() : std::string("none")));
+    return false;
+}
+
+// --- Segments ------------------------------------------------------------------------------------
+
+int RecordingViewDocument::GetSegmentCount() const {
+    int count = 0;
+    for (const std::unique_ptr<CTLX>& test : m_tests) {
+        if (const CTLXTrattoList* list = test->GetSegmentList()) {
+            count += list->GetCount();
+        }
+    }
+    return count;
+}
+
+CTLXTratto* RecordingViewDocument::GetSegment(int index) const {
+    if (index < 0) {
+        return nullptr;
+    }
+    for (const std::unique_ptr<CTLX>& test : m_tests) {
+        const CTLXTrattoList* list = test->GetSegmentList();
+        const int count = list != nullptr ? list->GetCount() : 0;
+        if (index < count) {
+            return list->GetAt(index);
+        }
+        index -= count;
+    }
+    return nullptr;
+}
+
+bool RecordingViewDocument::IsWindowKindAvailable(WindowKind kind) const {
+    return std::find(availableKinds.begin(), availableKinds.end(), kind) != availableKinds.end();
+}
+
+// --- Commands ------------------------------------------------------------------------------------
+
+bool RecordingViewDocument::RunDocumentCommand(unsigned commandId) {
+    Log("RunDocumentCommand " + std::to_string(commandId));
+    return true;
+}
+
+bool RecordingViewDocument::RunWindowCommand(unsigned commandId) {
+    Log("RunWindowCommand " + std::to_string(commandId));
+    return true;
+}
+
+bool RecordingViewDocument::ScheduleWindowReopen(int kind, int delayMs) {
+    Log("ScheduleWindowReopen " + std::to_string(kind) + " " + std::to_string(delayMs));
+    return true;
+}
+
+void RecordingViewDocument::HandleNavigationKey(int key) {
+    Log("HandleNavigationKey " + std::to_string(key));
+}
+
+void RecordingViewDocument::OnChartMouseDown(unsigned keyFlags, CPoint point, const CDC& /*dc*/,
+                                             const CPlotArea& /*area*/) {
+    Log("OnChartMouseDown " + std::to_string(keyFlags) + " " + std::to_string(point.x) + " " +
+        std::to_string(point.y));
+}
+
+void RecordingViewDocument::OnChartMouseMove(unsigned keyFlags, CPoint point, const CDC& /*dc*/,
+                                             const CPlotArea& /*area*/) {
+    Log("OnChartMouseMove " + std::to_string(keyFlags) + " " + std::to_string(point.x) + " " +
+        std::to_string(point.y));
+}
+
+void RecordingViewDocument::OnChartMouseUp(const CDC& /*dc*/, CPoint point,
+                                           const CPlotArea& /*area*/) {
+    Log("OnChartMouseUp " + std::to_string(point.x) + " " + std::to_string(point.y));
+}
+
+// --- Hints ---------------------------------------------------------------------------------------
+
+void RecordingViewDocument::SendViewHint(IDocumentView* sender, ViewHint hint,
+                                         const HintPayload& payload) {
+    Log("SendViewHint " + std::to_string(static_cast<int>(hint)));
+    UpdateAllViews(sender, hint, payload);
+}
+
+void RecordingViewDocument::AddViewToClose(IDocumentView* view) {
+    Log("AddViewToClose");
+    viewsToClose.push_back(view);
+}
+
+// --- Printing ------------------------------------------------------------------------------------
+
+CVEKUtilityStampa& RecordingViewDocument::PreparePrintHeader(const CRect& /*page*/, CTLX* test,
+                                                             IFinestra* /*window*/,
+                                                             IDocumentView* /*view*/) {
+    Log("PreparePrintHeader " + (test != nullptr ? test->GetTestName() : std::string("none")));
+    return *m_printHelper;
+}
+
+void RecordingViewDocument::SetPrintPreviewCount(int count) {
+    Log("SetPrintPreviewCount " + std::to_string(count));
+    m_previews = count < 0 ? 0 : count;
+}
+
+} // namespace testsupport

@@ -1,0 +1,118 @@
+#pragma once
+// The document as the analysis views see it, for tests: tests handed in (owned) whose segments
+// are the shown segments, a plot state of its own, every call recorded as one line with its
+// arguments in call order, and hints broadcast to the attached views as the document does
+// (re-entrantly). It is a framework document, so views are created over it as over the real one.
+
+#include "app/core/CDocument.h"
+#include "app/core/IAnalysisViewDocument.h"
+#include "data/PlotState.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CVEKGestioneMappa;
+class CVEKUtilityStampa;
+
+namespace testsupport {
+
+class RecordingViewDocument : public CDocument, public IAnalysisViewDocument {
+public:
+    // profile: the views' (not owned, may be none).
+    explicit RecordingViewDocument(IProfile* profile);
+    ~RecordingViewDocument() override;
+
+    // Takes a test into the list, its segments into the shown segments (no call recorded);
+    // answers it.
+    CTLX* AddTest(std::unique_ptr<CTLX> test);
+
+    // --- IAnalysisViewDocument -------------------------------------------------------------------
+    int GetTestCount() const override { return static_cast<int>(m_tests.size()); }
+    CTLX* GetTest(int index) const override;
+    bool IsTestLoaded(const CTLX* test) const override;
+    CTLX* GetTestOfSelectedTab(const ITestTabStrip& strip, int firstIndex) const override;
+    int FillTestXTabs(ITestTabStrip& strip, int firstIndex) const override;
+    bool UnloadTest(CTLX* test) override;
+    bool AllTestsHaveDistance() const override { return allTestsHaveDistance; }
+
+    int GetSegmentCount() const override;
+    CTLXTratto* GetSegment(int index) const override;
+    const data::SPlotState& GetPlotState() const override { return m_plotState.State(); }
+    const std::uint8_t* GetZoomModeFlag() const override { return &zoomMode; }
+    bool IsZoomed() const override { return zoomed; }
+    void GetCursorInfo(SCursorInfo& info) const override { info = cursor; }
+
+    bool AreDeltaCurvesValid() const override { return false; }
+    const std::vector<std::vector<float>>& GetDeltaCurves() const override { return m_curves; }
+    float GetDeltaMin() const override { return 0.0F; }
+    float GetDeltaMax() const override { return 0.0F; }
+    const float* GetDeltaAtCursorPointer(int /*index*/) const override { return nullptr; }
+    const float* GetDeltaFromReferencePointer(int /*index*/) const override { return nullptr; }
+    const std::string& GetDeltaCurveName(int /*index*/) const override { return m_noName; }
+
+    IProfile* GetProfile() const override { return m_profile; }
+    CUnitPreferences* GetUnitPreferences() const override { return nullptr; }
+    CVEKGestioneMappa& GetMapManager() const override { return *m_mapManager; }
+    int GetMultipleViewsSetting() const override { return multipleViews; }
+    bool IsWindowKindAvailable(WindowKind kind) const override;
+
+    bool RunDocumentCommand(unsigned commandId) override;
+    bool RunWindowCommand(unsigned commandId) override;
+    bool ScheduleWindowReopen(int kind, int delayMs) override;
+    void OnShowTrackMap() override { Log("OnShowTrackMap"); }
+    void OnToggleDelta() override { Log("OnToggleDelta"); }
+    void OnTimeDistanceMode() override { Log("OnTimeDistanceMode"); }
+    void ToggleSnap() override { Log("ToggleSnap"); }
+    void OnZoomEnable() override { Log("OnZoomEnable"); }
+    void OnZoomOneLap() override { Log("OnZoomOneLap"); }
+    void ZoomIn() override { Log("ZoomIn"); }
+    void ZoomOut() override { Log("ZoomOut"); }
+    void HandleNavigationKey(int key) override;
+    void OnChartMouseDown(unsigned keyFlags, CPoint point, const CDC& dc,
+                          const CPlotArea& area) override;
+    void OnChartMouseMove(unsigned keyFlags, CPoint point, const CDC& dc,
+                          const CPlotArea& area) override;
+    void OnChartMouseUp(const CDC& dc, CPoint point, const CPlotArea& area) override;
+
+    void SendViewHint(IDocumentView* sender, ViewHint hint,
+                      const HintPayload& payload = {}) override;
+    void AddViewToClose(IDocumentView* view) override;
+
+    CVEKUtilityStampa& PreparePrintHeader(const CRect& page, CTLX* test, IFinestra* window,
+                                          IDocumentView* view) override;
+    int GetPrintPreviewCount() const override { return m_previews; }
+    void SetPrintPreviewCount(int count) override;
+
+    // --- What the test sets and reads -------------------------------------------------------------
+    bool allTestsHaveDistance = false;
+    std::uint8_t zoomMode = 0;
+    bool zoomed = false;
+    SCursorInfo cursor;
+    int multipleViews = 0;
+    std::vector<WindowKind> availableKinds;
+    // One line per call: the operation and its arguments ("RunDocumentCommand 32822",
+    // "HandleNavigationKey 16777235", "AddViewToClose"); a hint sent as "SendViewHint <number>".
+    std::vector<std::string> calls;
+    // The calls of one operation (the lines that start with the name and a blank, or are it).
+    [[nodiscard]] std::vector<std::string> CallsOf(const std::string& operation) const;
+    // The views that asked for their frames to be closed, in order.
+    std::vector<IDocumentView*> viewsToClose;
+
+    void Log(std::string line) { calls.push_back(std::move(line)); }
+
+private:
+    void RefreshShownSegments();
+
+    // First made and last gone: the tests' segments read it until they are destroyed.
+    data::ScopedPlotState m_plotState;
+    IProfile* m_profile;
+    std::unique_ptr<CVEKGestioneMappa> m_mapManager;
+    std::unique_ptr<CVEKUtilityStampa> m_printHelper;
+    std::vector<std::unique_ptr<CTLX>> m_tests;
+    std::vector<std::vector<float>> m_curves;
+    std::string m_noName;
+    int m_previews = 0;
+};
+
+} // namespace testsupport
