@@ -2,7 +2,7 @@
 // its handles, the automatic range over the shown segments and the drag of a handle.
 #include "panels/CViewDocManagement.h"
 
-#include "app/IPanelDocument.h"
+#include "app/core/IPanelDocument.h"
 #include "data/CTLX.h"
 #include "data/CTLXMisura.h"
 #include "data/CTLXMisuraList.h"

@@ -1,6 +1,6 @@
 #include "panels/CXTLXLapSlider.h"
 
-#include "app/IPanelDocument.h"
+#include "app/core/IPanelDocument.h"
 #include "app/core/CommandIds.h"
 #include "data/CTLX.h"
 #include "data/CTLXGiro.h"

@@ -3,7 +3,7 @@
 // document.
 #include "panels/CXTLXRangeSlider.h"
 
-#include "app/IPanelDocument.h"
+#include "app/core/IPanelDocument.h"
 #include "app/core/CommandIds.h"
 #include "data/CTLXGiro.h"
 #include "data/CTLXTratto.h"

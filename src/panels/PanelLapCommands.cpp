@@ -1,6 +1,6 @@
 #include "panels/PanelLapCommands.h"
 
-#include "app/IPanelDocument.h"
+#include "app/core/IPanelDocument.h"
 #include "app/core/CommandIds.h"
 #include "data/CTLX.h"
 #include "data/CTLXGiroList.h"

@@ -8,7 +8,7 @@
 #include "profile/ICanale3D.h"
 #include "profile/IMisura.h"
 #include "profile/ISalvaDati.h"
-#include "settings/ui/ISettingsDocument.h"
+#include "app/core/ISettingsDocument.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 
 #include "profile/IMisura.h"
 #include "profile/IProfile.h"
-#include "settings/ui/ISettingsDocument.h"
+#include "app/core/ISettingsDocument.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -7,7 +7,7 @@
 #include "platform/ui/UiServices.h"
 #include "profile/IMisura.h"
 #include "profile/ISalvaDatiCruscotto.h"
-#include "settings/ui/ISettingsDocument.h"
+#include "app/core/ISettingsDocument.h"
 
 #include <QCheckBox>
 #include <QComboBox>
