@@ -19,6 +19,7 @@
 #include "platform/ui/CClientDC.h"
 #include "platform/ui/CCreateContext.h"
 #include "platform/ui/CPopupMenu.h"
+#include "platform/ui/MousePoint.h"
 #include "platform/ui/PrintInfo.h"
 #include "profile/CSalvaDatiMisIstogramma.h"
 #include "profile/IFinestra.h"
@@ -45,20 +46,20 @@ QWidget* CreateHistogramView(QWidget* frame, CCreateContext* context) {
     return view;
 }
 
-const CRuntimeClass kRuntimeClass{CView_MisIstogramma::kClassName, &CreateHistogramView};
+const CRuntimeClass kHistogramRuntimeClass{CView_MisIstogramma::kClassName, &CreateHistogramView};
 
 // The strip's pictures, by id from 1010.
-constexpr unsigned kBitmaps[CView_MisIstogramma::kButtonCount] = {478, 480, 481};
+constexpr unsigned kHistogramBitmaps[CView_MisIstogramma::kButtonCount] = {478, 480, 481};
 
 // The gap before the Settings button, in pixels.
 constexpr int kSettingsGap = 4;
 
-template <typename T> const T* PayloadOf(const HintPayload& payload) {
+template <typename T> const T* HistogramPayloadOf(const HintPayload& payload) {
     const auto* value = std::get_if<const T*>(&payload);
     return value != nullptr ? *value : nullptr;
 }
 
-unsigned CommandOfButton(int id) {
+unsigned HistogramCommandOfButton(int id) {
     switch (id) {
     case CView_MisIstogramma::kOverlappedButton:
         return cmd::kOverlappedGraphs;
@@ -72,7 +73,7 @@ unsigned CommandOfButton(int id) {
 }
 
 // The context menu (menu 240 "Istovw").
-const std::vector<SMenuEntry>& ContextMenuEntries() {
+const std::vector<SMenuEntry>& HistogramMenuEntries() {
     static const std::vector<SMenuEntry> entries = {
         {static_cast<int>(cmd::kMeasuresToolbar), "Measures toolbar \tAlt+F11"},
         {static_cast<int>(cmd::kLapsToolbar), "Laps toolbar"},
@@ -97,10 +98,7 @@ const std::vector<SMenuEntry>& ContextMenuEntries() {
     return entries;
 }
 
-CPoint PointOf(const QMouseEvent& event) {
-    const QPoint p = event.position().toPoint();
-    return {p.x(), p.y()};
-}
+using platform::PointOf;
 
 } // namespace
 
@@ -108,7 +106,7 @@ CView_MisIstogramma::CView_MisIstogramma(IProfile* profile, QWidget* parent)
     : CViewBase(true, 1, profile, parent), CVEKGestionePlot(true), m_fontCharSet(m_charSet),
       m_classCount(std::max(1, data::SegmentSettings().histogramMode)) {
     for (int i = 0; i < kButtonCount; ++i) {
-        m_buttons[static_cast<std::size_t>(i)].bitmapId = kBitmaps[i];
+        m_buttons[static_cast<std::size_t>(i)].bitmapId = kHistogramBitmaps[i];
     }
     (void)m_toolTip.Create(this);
     m_toolTip.Activate(false);
@@ -124,7 +122,7 @@ CView_MisIstogramma::~CView_MisIstogramma() {
 }
 
 const CRuntimeClass* CView_MisIstogramma::RuntimeClass() {
-    return &kRuntimeClass;
+    return &kHistogramRuntimeClass;
 }
 
 // --- Creation and layout -------------------------------------------------------------------------
@@ -223,7 +221,7 @@ void CView_MisIstogramma::AddButtonTooltip(int id) {
     if (button == nullptr) {
         return;
     }
-    const std::string text = CommandTooltip(CommandOfButton(id));
+    const std::string text = CommandTooltip(HistogramCommandOfButton(id));
     (void)m_toolTip.AddTool(button, text);
     button->SetToolTipText(text);
 }
@@ -276,7 +274,7 @@ void CView_MisIstogramma::OnArrangementButton(int id) {
         button->setEnabled(other != id);
     }
     if (CAnalyzerDoc* document = GetDocument()) {
-        (void)document->RunDocumentCommand(CommandOfButton(id));
+        (void)document->RunDocumentCommand(HistogramCommandOfButton(id));
     }
     for (const int other : {kOverlappedButton, kMixedButton, kTiledButton}) {
         m_toolTip.DelTool(GetButton(other));
@@ -340,7 +338,7 @@ void CView_MisIstogramma::OnUpdate(IDocumentView* /*sender*/, ViewHint hint,
         return;
     case ViewHint::TestUnloaded: {
         UpdateTestTabs();
-        const int* left = PayloadOf<int>(payload);
+        const int* left = HistogramPayloadOf<int>(payload);
         if (left != nullptr && *left == 0) {
             if (CAnalyzerDoc* document = GetDocument()) {
                 document->AddViewToClose(this);
@@ -359,7 +357,7 @@ void CView_MisIstogramma::OnUpdate(IDocumentView* /*sender*/, ViewHint hint,
 // --- Mouse ---------------------------------------------------------------------------------------
 
 void CView_MisIstogramma::ShowContextMenu(CPoint point) {
-    CPopupMenu menu(ContextMenuEntries());
+    CPopupMenu menu(HistogramMenuEntries());
     const QPoint screen = mapToGlobal(QPoint(point.x, point.y));
     // Owned by the main frame, so the choice takes the main frame's command route.
     (void)menu.TrackPopupMenuToOwner(CPoint(screen.x(), screen.y()), window());

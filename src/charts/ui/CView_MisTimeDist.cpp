@@ -35,13 +35,13 @@ QWidget* CreateTimeDistView(QWidget* frame, CCreateContext* context) {
     return view;
 }
 
-const CRuntimeClass kRuntimeClass{CView_MisTimeDist::kClassName, &CreateTimeDistView};
+const CRuntimeClass kTimeDistRuntimeClass{CView_MisTimeDist::kClassName, &CreateTimeDistView};
 
 // The strip's buttons and their pictures, by id from 1010.
-constexpr unsigned kBitmaps[CView_MisTimeDist::kButtonCount] = {478, 480, 481, 489, 490, 491,
-                                                                492, 493, 494, 495, 496};
+constexpr unsigned kTimeDistBitmaps[CView_MisTimeDist::kButtonCount] = {
+    478, 480, 481, 489, 490, 491, 492, 493, 494, 495, 496};
 
-template <typename T> const T* PayloadOf(const HintPayload& payload) {
+template <typename T> const T* TimeDistPayloadOf(const HintPayload& payload) {
     const auto* value = std::get_if<const T*>(&payload);
     return value != nullptr ? *value : nullptr;
 }
@@ -54,7 +54,7 @@ CView_MisTimeDist::CView_MisTimeDist(IProfile* profile, QWidget* parent)
       m_viewCharSet(m_charSet), m_cursor(Qt::ArrowCursor),
       m_lapText(lang::Text("lap", "MSG_TABLE", "MSG_LAP")) {
     for (int i = 0; i < kButtonCount; ++i) {
-        m_buttons[static_cast<std::size_t>(i)].bitmapId = kBitmaps[i];
+        m_buttons[static_cast<std::size_t>(i)].bitmapId = kTimeDistBitmaps[i];
     }
     (void)m_toolTip.Create(this);
     m_toolTip.Activate(false);
@@ -74,7 +74,7 @@ CView_MisTimeDist::CView_MisTimeDist(IProfile* profile, QWidget* parent)
 CView_MisTimeDist::~CView_MisTimeDist() = default;
 
 const CRuntimeClass* CView_MisTimeDist::RuntimeClass() {
-    return &kRuntimeClass;
+    return &kTimeDistRuntimeClass;
 }
 
 // --- Creation and layout -------------------------------------------------------------------------
@@ -335,7 +335,7 @@ void CView_MisTimeDist::OnPlotCursorShape(int cursorId) {
 void CView_MisTimeDist::OnTestsChanged(ViewHint hint, const HintPayload& payload) {
     UpdateTestTabs();
     if (hint == ViewHint::TestUnloaded) {
-        const int* left = PayloadOf<int>(payload);
+        const int* left = TimeDistPayloadOf<int>(payload);
         if (left != nullptr && *left == 0) {
             if (CAnalyzerDoc* document = GetDocument()) {
                 document->AddViewToClose(this);
@@ -359,12 +359,12 @@ void CView_MisTimeDist::OnUpdate(IDocumentView* /*sender*/, ViewHint hint,
     m_currentHint = static_cast<int>(hint);
     switch (hint) {
     case ViewHint::CursorMoved:
-        if (const SCursorInfo* info = PayloadOf<SCursorInfo>(payload)) {
+        if (const SCursorInfo* info = TimeDistPayloadOf<SCursorInfo>(payload)) {
             OnCursorMoved(*info, true);
         }
         return;
     case ViewHint::DeltaModeChanged: {
-        const float* end = PayloadOf<float>(payload);
+        const float* end = TimeDistPayloadOf<float>(payload);
         m_plotSet.m_bRange = end != nullptr;
         if (end != nullptr) {
             m_plotSet.m_fRangeEnd = *end;
@@ -373,7 +373,7 @@ void CView_MisTimeDist::OnUpdate(IDocumentView* /*sender*/, ViewHint hint,
         return;
     }
     case ViewHint::ZoomAnchorSet:
-        if (const float* anchor = PayloadOf<float>(payload)) {
+        if (const float* anchor = TimeDistPayloadOf<float>(payload)) {
             m_plotSet.m_fZoomAnchor = *anchor;
         }
         return;
@@ -384,7 +384,7 @@ void CView_MisTimeDist::OnUpdate(IDocumentView* /*sender*/, ViewHint hint,
         RefreshChartData();
         return;
     case ViewHint::PlotCursorShape: {
-        const int* id = PayloadOf<int>(payload);
+        const int* id = TimeDistPayloadOf<int>(payload);
         OnPlotCursorShape(id != nullptr ? *id : 0);
         return;
     }

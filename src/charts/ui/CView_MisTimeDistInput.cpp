@@ -8,9 +8,10 @@
 #include "charts/ui/IViewMainFrame.h"
 #include "charts/ui/ViewDialogFactory.h"
 #include "controls/XButton_RQB.h"
-#include "platform/lang/ui/LanguageWidgets.h"
 #include "platform/gdi/CDC.h"
+#include "platform/lang/ui/LanguageWidgets.h"
 #include "platform/ui/CPopupMenu.h"
+#include "platform/ui/MousePoint.h"
 #include "profile/CSalvaDatiMisTimeDist.h"
 #include "profile/ISalvaDatiMisTimeDist.h"
 
@@ -20,7 +21,7 @@
 namespace {
 
 // The context menu (menu 239) with the English texts its language table replaces.
-const std::vector<SMenuEntry>& ContextMenuEntries() {
+const std::vector<SMenuEntry>& TimeDistMenuEntries() {
     static const std::vector<SMenuEntry> entries = {
         {static_cast<int>(cmd::kTrackMap), "Tr&ack map \tShift+F1"},
         kMenuSeparator,
@@ -51,7 +52,7 @@ const std::vector<SMenuEntry>& ContextMenuEntries() {
 }
 
 // The document command each strip button runs (its tooltip is that command's).
-unsigned CommandOfButton(int id) {
+unsigned TimeDistCommandOfButton(int id) {
     switch (id) {
     case CView_MisTimeDist::kOverlappedButton:
         return cmd::kOverlappedGraphs;
@@ -91,10 +92,7 @@ UINT KeyFlags(const QMouseEvent& event) {
     return flags;
 }
 
-CPoint PointOf(const QMouseEvent& event) {
-    const QPoint p = event.position().toPoint();
-    return {p.x(), p.y()};
-}
+using platform::PointOf;
 
 } // namespace
 
@@ -114,7 +112,7 @@ void CView_MisTimeDist::AddButtonTooltip(int id) {
     if (button == nullptr) {
         return;
     }
-    const std::string text = CommandTooltip(CommandOfButton(id));
+    const std::string text = CommandTooltip(TimeDistCommandOfButton(id));
     (void)m_toolTip.AddTool(button, text);
     button->SetToolTipText(text);
 }
@@ -140,7 +138,7 @@ void CView_MisTimeDist::OnArrangementButton(int id) {
         button->setEnabled(other != id);
     }
     if (CAnalyzerDoc* document = GetDocument()) {
-        (void)document->RunDocumentCommand(CommandOfButton(id));
+        (void)document->RunDocumentCommand(TimeDistCommandOfButton(id));
     }
     for (const int other : {kOverlappedButton, kMixedButton, kTiledButton}) {
         m_toolTip.DelTool(GetButton(other));
@@ -265,7 +263,7 @@ void CView_MisTimeDist::OnRButtonDown(CPoint point) {
     if (!rect().contains(point.x, point.y)) {
         return;
     }
-    CPopupMenu menu(ContextMenuEntries());
+    CPopupMenu menu(TimeDistMenuEntries());
     (void)__LANG_FillMenuI(1, menu.GetMenu(), "DISTVW_MENU", 10);
     const QPoint screen = mapToGlobal(QPoint(point.x, point.y));
     // Owned by the main frame, so the choice takes the main frame's command route.

@@ -14,6 +14,7 @@
 #include "platform/ui/CClientDC.h"
 #include "platform/ui/CCreateContext.h"
 #include "platform/ui/CPopupMenu.h"
+#include "platform/ui/MousePoint.h"
 #include "platform/ui/PrintInfo.h"
 #include "profile/CSalvaDatiMisXY.h"
 #include "profile/IFinestra.h"
@@ -39,21 +40,21 @@ QWidget* CreateXYView(QWidget* frame, CCreateContext* context) {
     return view;
 }
 
-const CRuntimeClass kRuntimeClass{CView_MisXY::kClassName, &CreateXYView};
+const CRuntimeClass kXYRuntimeClass{CView_MisXY::kClassName, &CreateXYView};
 
 // The strip's pictures, by id from 1010.
-constexpr unsigned kBitmaps[CView_MisXY::kButtonCount] = {478, 480, 481, 491, 492};
+constexpr unsigned kXYBitmaps[CView_MisXY::kButtonCount] = {478, 480, 481, 491, 492};
 
 // The gap between the time/snap pair and the arrangement buttons, in pixels.
-constexpr int kGroupGap = 4;
+constexpr int kXYGroupGap = 4;
 
-template <typename T> const T* PayloadOf(const HintPayload& payload) {
+template <typename T> const T* XYPayloadOf(const HintPayload& payload) {
     const auto* value = std::get_if<const T*>(&payload);
     return value != nullptr ? *value : nullptr;
 }
 
 // The document command each strip button runs (its tooltip is that command's).
-unsigned CommandOfButton(int id) {
+unsigned XYCommandOfButton(int id) {
     switch (id) {
     case CView_MisXY::kOverlappedButton:
         return cmd::kOverlappedGraphs;
@@ -71,7 +72,7 @@ unsigned CommandOfButton(int id) {
 }
 
 // The context menu (menu 437 "XY").
-const std::vector<SMenuEntry>& ContextMenuEntries() {
+const std::vector<SMenuEntry>& XYMenuEntries() {
     static const std::vector<SMenuEntry> entries = {
         {static_cast<int>(cmd::kMeasuresToolbar), "Measures toolbar \tAlt+F11"},
         {static_cast<int>(cmd::kLapsToolbar), "Laps toolbar"},
@@ -96,10 +97,7 @@ const std::vector<SMenuEntry>& ContextMenuEntries() {
     return entries;
 }
 
-CPoint PointOf(const QMouseEvent& event) {
-    const QPoint p = event.position().toPoint();
-    return {p.x(), p.y()};
-}
+using platform::PointOf;
 
 } // namespace
 
@@ -108,7 +106,7 @@ CView_MisXY::CView_MisXY(IProfile* profile, QWidget* parent)
       m_pLayout(profile != nullptr ? profile->GetCurrentLayout() : nullptr), m_pProfile(profile),
       m_viewCharSet(m_charSet) {
     for (int i = 0; i < kButtonCount; ++i) {
-        m_buttons[static_cast<std::size_t>(i)].bitmapId = kBitmaps[i];
+        m_buttons[static_cast<std::size_t>(i)].bitmapId = kXYBitmaps[i];
     }
     (void)m_toolTip.Create(this);
     m_toolTip.Activate(false);
@@ -125,7 +123,7 @@ CView_MisXY::CView_MisXY(IProfile* profile, QWidget* parent)
 CView_MisXY::~CView_MisXY() = default;
 
 const CRuntimeClass* CView_MisXY::RuntimeClass() {
-    return &kRuntimeClass;
+    return &kXYRuntimeClass;
 }
 
 // --- Creation and layout -------------------------------------------------------------------------
@@ -184,13 +182,13 @@ void CView_MisXY::LayoutChildren() {
     };
     place(kTimeDistanceButton);
     place(kSnapButton);
-    m_separatorRect = CRect(x, client.top, x + kGroupGap, client.top + b);
-    x += kGroupGap;
+    m_separatorRect = CRect(x, client.top, x + kXYGroupGap, client.top + b);
+    x += kXYGroupGap;
     place(kOverlappedButton);
     place(kMixedButton);
     place(kTiledButton);
-    m_settingsButton.gapRect = CRect(x, client.top, x + kGroupGap, client.top + b);
-    x += kGroupGap;
+    m_settingsButton.gapRect = CRect(x, client.top, x + kXYGroupGap, client.top + b);
+    x += kXYGroupGap;
     m_settingsButton.rect = CRect(x, client.top, client.right, client.top + b);
     if (m_settingsButton.button != nullptr) {
         m_settingsButton.button->setGeometry(x, client.top, std::max(0, client.right - x), b);
@@ -266,7 +264,7 @@ void CView_MisXY::AddButtonTooltip(int id) {
     if (button == nullptr) {
         return;
     }
-    const std::string text = CommandTooltip(CommandOfButton(id));
+    const std::string text = CommandTooltip(XYCommandOfButton(id));
     (void)m_toolTip.AddTool(button, text);
     button->SetToolTipText(text);
 }
@@ -303,7 +301,7 @@ void CView_MisXY::OnArrangementButton(int id) {
         button->setEnabled(other != id);
     }
     if (CAnalyzerDoc* document = GetDocument()) {
-        (void)document->RunDocumentCommand(CommandOfButton(id));
+        (void)document->RunDocumentCommand(XYCommandOfButton(id));
     }
     for (const int other : {kOverlappedButton, kMixedButton, kTiledButton}) {
         m_toolTip.DelTool(GetButton(other));
@@ -391,7 +389,7 @@ void CView_MisXY::OnUpdate(IDocumentView* /*sender*/, ViewHint hint, const HintP
     case ViewHint::TestUnloaded: {
         UpdateTestTabs();
         m_cursors.clear();
-        const int* left = PayloadOf<int>(payload);
+        const int* left = XYPayloadOf<int>(payload);
         if (left != nullptr && *left == 0) {
             if (CAnalyzerDoc* document = GetDocument()) {
                 document->AddViewToClose(this);
@@ -420,7 +418,7 @@ void CView_MisXY::OnRButtonDown(CPoint point) {
     if (!frame.PtInRect(point)) {
         return;
     }
-    CPopupMenu menu(ContextMenuEntries());
+    CPopupMenu menu(XYMenuEntries());
     const QPoint screen = mapToGlobal(QPoint(point.x, point.y));
     // Owned by the main frame, so the choice takes the main frame's command route.
     (void)menu.TrackPopupMenuToOwner(CPoint(screen.x(), screen.y()), window());
@@ -432,7 +430,7 @@ void CView_MisXY::contextMenuEvent(QContextMenuEvent* event) {
         return;
     }
     // From the keyboard: at the client area's corner, wherever the frame lies.
-    CPopupMenu menu(ContextMenuEntries());
+    CPopupMenu menu(XYMenuEntries());
     const QPoint screen = mapToGlobal(QPoint(5, 5));
     (void)menu.TrackPopupMenuToOwner(CPoint(screen.x(), screen.y()), window());
     event->accept();

@@ -20,7 +20,7 @@ namespace {
 
 using Channel = CDlg_SetCarburazione_TLX::Channel;
 using Flag = CDlg_SetCarburazione_TLX::Flag;
-using Page = CDlg_SetCarburazione_TLX;
+using CarbTlxPage = CDlg_SetCarburazione_TLX;
 using S = ISalvaDatiCarburazione;
 using Gen = CDlg_SetCarburazione_Gen;
 
@@ -32,12 +32,16 @@ struct SChoiceField {
     int combo;
 };
 constexpr SChoiceField kChoiceFields[] = {
-    {"RPM_channel", "RpmChannelIdx", &S::GetRPM_channel, &S::SetRPM_channel, Page::kRpmCombo},
+    {"RPM_channel", "RpmChannelIdx", &S::GetRPM_channel, &S::SetRPM_channel,
+     CarbTlxPage::kRpmCombo},
     {"Lambda_channel", "LambdaChannelIdx", &S::GetLambda_channel, &S::SetLambda_channel,
-     Page::kLambdaCombo},
-    {"EGT_channel", "EGTChannelIdx", &S::GetEGT_channel, &S::SetEGT_channel, Page::kEgtCombo},
-    {"TPS_channel", "TPSChannelIdx", &S::GetTPS_channel, &S::SetTPS_channel, Page::kTpsCombo},
-    {"Gear_channel", "GearsChannelIdx", &S::GetGear_channel, &S::SetGear_channel, Page::kGearCombo},
+     CarbTlxPage::kLambdaCombo},
+    {"EGT_channel", "EGTChannelIdx", &S::GetEGT_channel, &S::SetEGT_channel,
+     CarbTlxPage::kEgtCombo},
+    {"TPS_channel", "TPSChannelIdx", &S::GetTPS_channel, &S::SetTPS_channel,
+     CarbTlxPage::kTpsCombo},
+    {"Gear_channel", "GearsChannelIdx", &S::GetGear_channel, &S::SetGear_channel,
+     CarbTlxPage::kGearCombo},
 };
 static_assert(std::size(kChoiceFields) == static_cast<std::size_t>(Channel::Count));
 
@@ -50,11 +54,13 @@ struct SFlagField {
     void (Gen::*tell)(bool, bool);
 };
 constexpr SFlagField kFlagFields[] = {
-    {"Use_Lambda", &S::GetUse_Lambda, &S::SetUse_Lambda, Page::kLambdaCheck, Page::kLambdaCombo,
-     &Gen::SetLambdaUsed},
-    {"Use_EGT", &S::GetUse_EGT, &S::SetUse_EGT, Page::kEgtCheck, Page::kEgtCombo, &Gen::SetEgtUsed},
-    {"Use_TPS", &S::GetUse_TPS, &S::SetUse_TPS, Page::kTpsCheck, Page::kTpsCombo, &Gen::SetTpsUsed},
-    {"Use_Gear", &S::GetUse_Gear, &S::SetUse_Gear, Page::kGearCheck, Page::kGearCombo,
+    {"Use_Lambda", &S::GetUse_Lambda, &S::SetUse_Lambda, CarbTlxPage::kLambdaCheck,
+     CarbTlxPage::kLambdaCombo, &Gen::SetLambdaUsed},
+    {"Use_EGT", &S::GetUse_EGT, &S::SetUse_EGT, CarbTlxPage::kEgtCheck, CarbTlxPage::kEgtCombo,
+     &Gen::SetEgtUsed},
+    {"Use_TPS", &S::GetUse_TPS, &S::SetUse_TPS, CarbTlxPage::kTpsCheck, CarbTlxPage::kTpsCombo,
+     &Gen::SetTpsUsed},
+    {"Use_Gear", &S::GetUse_Gear, &S::SetUse_Gear, CarbTlxPage::kGearCheck, CarbTlxPage::kGearCombo,
      &Gen::SetGearUsed},
 };
 static_assert(std::size(kFlagFields) == static_cast<std::size_t>(Flag::Count));

@@ -15,30 +15,30 @@
 
 namespace {
 
-using Channel = CDlg_SetGG_TLX::Channel;
-using Page = CDlg_SetGG_TLX;
+using GgChannel = CDlg_SetGG_TLX::Channel;
+using GgPage = CDlg_SetGG_TLX;
 
 // One choice: its two elements (a measure reference, then the channel's index), its settings
 // and its combo. The GPS pair differs only by letter case, the inertial pair not at all: each
 // element is looked for after the one read before.
-struct SChoiceField {
+struct SGgChoiceField {
     const char* measureKey;
     const char* indexKey;
     IMisura* (ISalvaDatiGG::*get)();
     void (ISalvaDatiGG::*set)(IMisura*);
     int combo;
 };
-constexpr SChoiceField kChoiceFields[] = {
+constexpr SGgChoiceField kGgChoiceFields[] = {
     {"AccLonGps", "AccLonGPS", &ISalvaDatiGG::GetAccLonGps, &ISalvaDatiGG::SetAccLonGps,
-     Page::kGpsLongitudinalCombo},
+     GgPage::kGpsLongitudinalCombo},
     {"AccLatGps", "AccLatGPS", &ISalvaDatiGG::GetAccLatGps, &ISalvaDatiGG::SetAccLatGps,
-     Page::kGpsLateralCombo},
+     GgPage::kGpsLateralCombo},
     {"AccLonIn", "AccLonIn", &ISalvaDatiGG::GetAccLonIn, &ISalvaDatiGG::SetAccLonIn,
-     Page::kInertialLongitudinalCombo},
+     GgPage::kInertialLongitudinalCombo},
     {"AccLatIn", "AccLatIn", &ISalvaDatiGG::GetAccLatIn, &ISalvaDatiGG::SetAccLatIn,
-     Page::kInertialLateralCombo},
+     GgPage::kInertialLateralCombo},
 };
-static_assert(std::size(kChoiceFields) == static_cast<std::size_t>(Channel::Count));
+static_assert(std::size(kGgChoiceFields) == static_cast<std::size_t>(GgChannel::Count));
 
 } // namespace
 
@@ -84,7 +84,7 @@ void CDlg_SetGG_TLX::BuildControls(QWidget* window) {
 
     const std::vector<IMisura*> measures =
         settings::ListPageMeasures(GetProfile(), m_layoutWindow, GetTest());
-    for (const SChoiceField& field : kChoiceFields) {
+    for (const SGgChoiceField& field : kGgChoiceFields) {
         settings::FillMeasureCombo(*Item<QComboBox>(field.combo), measures);
     }
     auto* gps = Item<QCheckBox>(kGpsCheck);
@@ -131,7 +131,7 @@ void CDlg_SetGG_TLX::LoadValues() {
     if (!HasStatusFile() || !ReadStatusFile()) {
         if (m_settings != nullptr) {
             for (std::size_t i = 0; i < m_choices.size(); ++i) {
-                m_choices[i].measure = (m_settings->*kChoiceFields[i].get)();
+                m_choices[i].measure = (m_settings->*kGgChoiceFields[i].get)();
                 ResolveChannel(-1, m_choices[i].measure, m_choices[i].channel);
             }
         }
@@ -144,7 +144,7 @@ void CDlg_SetGG_TLX::ShowValues() {
         return;
     }
     for (std::size_t i = 0; i < m_choices.size(); ++i) {
-        settings::SelectMeasure(*Item<QComboBox>(kChoiceFields[i].combo), m_choices[i].measure);
+        settings::SelectMeasure(*Item<QComboBox>(kGgChoiceFields[i].combo), m_choices[i].measure);
     }
     Item<QCheckBox>(kGpsCheck)->setChecked(m_useGps != 0);
     Item<QCheckBox>(kInertialCheck)->setChecked(m_useInertial != 0);
@@ -154,20 +154,20 @@ bool CDlg_SetGG_TLX::StoreValues() {
     if (HasWindow()) {
         TakeSwitches();
         for (std::size_t i = 0; i < m_choices.size(); ++i) {
-            settings::TakeChoice(*this, Item<QComboBox>(kChoiceFields[i].combo), m_choices[i]);
+            settings::TakeChoice(*this, Item<QComboBox>(kGgChoiceFields[i].combo), m_choices[i]);
         }
     }
     if (m_settings == nullptr) {
         return true;
     }
     for (std::size_t i = 0; i < m_choices.size(); ++i) {
-        (m_settings->*kChoiceFields[i].set)(m_choices[i].measure);
+        (m_settings->*kGgChoiceFields[i].set)(m_choices[i].measure);
     }
     return WriteStatusFile();
 }
 
 void CDlg_SetGG_TLX::ResetDefaults() {
-    for (const SChoiceField& field : kChoiceFields) {
+    for (const SGgChoiceField& field : kGgChoiceFields) {
         if (auto* combo = Item<QComboBox>(field.combo)) {
             combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
         }
@@ -176,7 +176,7 @@ void CDlg_SetGG_TLX::ResetDefaults() {
 
 bool CDlg_SetGG_TLX::ReadSettings(IMarkup& markup) {
     for (std::size_t i = 0; i < m_choices.size(); ++i) {
-        ReadChannelChoice(markup, kChoiceFields[i].measureKey, kChoiceFields[i].indexKey,
+        ReadChannelChoice(markup, kGgChoiceFields[i].measureKey, kGgChoiceFields[i].indexKey,
                           m_choices[i]);
     }
     return true;
@@ -184,7 +184,7 @@ bool CDlg_SetGG_TLX::ReadSettings(IMarkup& markup) {
 
 bool CDlg_SetGG_TLX::WriteSettings(IMarkup& markup) {
     for (std::size_t i = 0; i < m_choices.size(); ++i) {
-        WriteChannelChoice(markup, kChoiceFields[i].measureKey, kChoiceFields[i].indexKey,
+        WriteChannelChoice(markup, kGgChoiceFields[i].measureKey, kGgChoiceFields[i].indexKey,
                            m_choices[i]);
     }
     return true;

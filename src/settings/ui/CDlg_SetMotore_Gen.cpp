@@ -18,7 +18,7 @@
 namespace {
 
 using Shown = CDlg_SetMotore_Gen::Shown;
-using Page = CDlg_SetMotore_Gen;
+using EngineGenPage = CDlg_SetMotore_Gen;
 
 struct SShownField {
     int checkBox;
@@ -26,11 +26,14 @@ struct SShownField {
     void (ISalvaDatiMotore::*set)(bool);
 };
 constexpr SShownField kShownFields[] = {
-    {Page::kTimeBasedCheck, &ISalvaDatiMotore::GetShow_timebased,
+    {EngineGenPage::kTimeBasedCheck, &ISalvaDatiMotore::GetShow_timebased,
      &ISalvaDatiMotore::SetShow_timebased},
-    {Page::kPowerCheck, &ISalvaDatiMotore::GetShow_power, &ISalvaDatiMotore::SetShow_power},
-    {Page::kTorqueCheck, &ISalvaDatiMotore::GetShow_torque, &ISalvaDatiMotore::SetShow_torque},
-    {Page::kTableCheck, &ISalvaDatiMotore::GetShow_table, &ISalvaDatiMotore::SetShow_table},
+    {EngineGenPage::kPowerCheck, &ISalvaDatiMotore::GetShow_power,
+     &ISalvaDatiMotore::SetShow_power},
+    {EngineGenPage::kTorqueCheck, &ISalvaDatiMotore::GetShow_torque,
+     &ISalvaDatiMotore::SetShow_torque},
+    {EngineGenPage::kTableCheck, &ISalvaDatiMotore::GetShow_table,
+     &ISalvaDatiMotore::SetShow_table},
 };
 static_assert(std::size(kShownFields) == static_cast<std::size_t>(Shown::Count));
 

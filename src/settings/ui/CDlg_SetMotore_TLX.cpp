@@ -26,10 +26,10 @@
 namespace {
 
 using Number = CDlg_SetMotore_TLX::Number;
-using Flag = CDlg_SetMotore_TLX::Flag;
-using Channel = CDlg_SetMotore_TLX::Channel;
+using EngineFlag = CDlg_SetMotore_TLX::Flag;
+using EngineChannel = CDlg_SetMotore_TLX::Channel;
 using Suggestions = CDlg_InsertFloat::SSuggestions;
-using Page = CDlg_SetMotore_TLX;
+using EngineTlxPage = CDlg_SetMotore_TLX;
 
 // One number of the page: its element, its value in the engine settings and its default.
 struct SNumberField {
@@ -59,19 +59,21 @@ constexpr SNumberField kNumberFields[] = {
 };
 static_assert(std::size(kNumberFields) == static_cast<std::size_t>(Number::Count));
 
-struct SFlagField {
+struct SEngineFlagField {
     const char* key;
     bool (ISalvaDatiMotore::*get)(int, int);
     bool (ISalvaDatiMotore::*set)(int, int, bool);
     int checkBox;
 };
-constexpr SFlagField kFlagFields[] = {
-    {"Use_SPD", &ISalvaDatiMotore::GetUse_SPD, &ISalvaDatiMotore::SetUse_SPD, Page::kSpeedCheck},
+constexpr SEngineFlagField kEngineFlagFields[] = {
+    {"Use_SPD", &ISalvaDatiMotore::GetUse_SPD, &ISalvaDatiMotore::SetUse_SPD,
+     EngineTlxPage::kSpeedCheck},
     {"Use_ACC", &ISalvaDatiMotore::GetUse_ACC, &ISalvaDatiMotore::SetUse_ACC,
-     Page::kAccelerationCheck},
-    {"Use_THR", &ISalvaDatiMotore::GetUse_THR, &ISalvaDatiMotore::SetUse_THR, Page::kThrottleCheck},
+     EngineTlxPage::kAccelerationCheck},
+    {"Use_THR", &ISalvaDatiMotore::GetUse_THR, &ISalvaDatiMotore::SetUse_THR,
+     EngineTlxPage::kThrottleCheck},
 };
-static_assert(std::size(kFlagFields) == static_cast<std::size_t>(Flag::Count));
+static_assert(std::size(kEngineFlagFields) == static_cast<std::size_t>(EngineFlag::Count));
 
 struct SChannelField {
     const char* measureKey;
@@ -82,15 +84,15 @@ struct SChannelField {
 };
 constexpr SChannelField kChannelFields[] = {
     {"RPM_channel", "RpmChannelIdx", &ISalvaDatiMotore::GetRPM_channel,
-     &ISalvaDatiMotore::SetRPM_channel, Page::kRpmCombo},
+     &ISalvaDatiMotore::SetRPM_channel, EngineTlxPage::kRpmCombo},
     {"SPD_channel", "SpdChannelIdx", &ISalvaDatiMotore::GetSPD_channel,
-     &ISalvaDatiMotore::SetSPD_channel, Page::kSpeedCombo},
+     &ISalvaDatiMotore::SetSPD_channel, EngineTlxPage::kSpeedCombo},
     {"ACC_channel", "AccChannelIdx", &ISalvaDatiMotore::GetACC_channel,
-     &ISalvaDatiMotore::SetACC_channel, Page::kAccelerationCombo},
+     &ISalvaDatiMotore::SetACC_channel, EngineTlxPage::kAccelerationCombo},
     {"THR_channel", "ThrChannelIdx", &ISalvaDatiMotore::GetTHR_channel,
-     &ISalvaDatiMotore::SetTHR_channel, Page::kThrottleCombo},
+     &ISalvaDatiMotore::SetTHR_channel, EngineTlxPage::kThrottleCombo},
 };
-static_assert(std::size(kChannelFields) == static_cast<std::size_t>(Channel::Count));
+static_assert(std::size(kChannelFields) == static_cast<std::size_t>(EngineChannel::Count));
 
 // The editable number edits, with the "%.3f" texts they show.
 struct STextField {
@@ -98,9 +100,9 @@ struct STextField {
     int edit;
 };
 constexpr STextField kTextFields[] = {
-    {Number::ThrottleThreshold, Page::kThresholdEdit},
-    {Number::MinRpmRate, Page::kMinRateEdit},
-    {Number::MaxRpmRate, Page::kMaxRateEdit},
+    {Number::ThrottleThreshold, EngineTlxPage::kThresholdEdit},
+    {Number::MinRpmRate, EngineTlxPage::kMinRateEdit},
+    {Number::MaxRpmRate, EngineTlxPage::kMaxRateEdit},
 };
 
 // The rows of the vehicle tables.
@@ -426,7 +428,7 @@ void CDlg_SetMotore_TLX::TakeValuesFromSettings() {
         ResolveChannel(-1, m_choices[i].measure, m_choices[i].channel);
     }
     for (std::size_t i = 0; i < m_flags.size(); ++i) {
-        m_flags[i] = (m_settings->*kFlagFields[i].get)(v.type, v.variant) ? 1 : 0;
+        m_flags[i] = (m_settings->*kEngineFlagFields[i].get)(v.type, v.variant) ? 1 : 0;
     }
     for (std::size_t i = 0; i < m_numbers.size(); ++i) {
         m_numbers[i] = (m_settings->*kNumberFields[i].get)(v.type, v.variant);
@@ -448,7 +450,7 @@ void CDlg_SetMotore_TLX::ShowValues() {
         settings::SelectMeasure(*Item<QComboBox>(kChannelFields[i].combo), m_choices[i].measure);
     }
     for (std::size_t i = 0; i < m_flags.size(); ++i) {
-        Item<QCheckBox>(kFlagFields[i].checkBox)->setChecked(m_flags[i] != 0);
+        Item<QCheckBox>(kEngineFlagFields[i].checkBox)->setChecked(m_flags[i] != 0);
     }
     for (const STextField& field : kTextFields) {
         Item<QLineEdit>(field.edit)
@@ -483,7 +485,7 @@ bool CDlg_SetMotore_TLX::StoreValues() {
             settings::TakeChoice(*this, Item<QComboBox>(kChannelFields[i].combo), m_choices[i]);
         }
         for (std::size_t i = 0; i < m_flags.size(); ++i) {
-            m_flags[i] = Item<QCheckBox>(kFlagFields[i].checkBox)->isChecked() ? 1 : 0;
+            m_flags[i] = Item<QCheckBox>(kEngineFlagFields[i].checkBox)->isChecked() ? 1 : 0;
         }
         for (const STextField& field : kTextFields) {
             // A text that is not a number keeps the value.
@@ -499,7 +501,7 @@ bool CDlg_SetMotore_TLX::StoreValues() {
         (void)(m_settings->*kChannelFields[i].set)(v.type, v.variant, m_choices[i].measure);
     }
     for (std::size_t i = 0; i < m_flags.size(); ++i) {
-        (void)(m_settings->*kFlagFields[i].set)(v.type, v.variant, m_flags[i] != 0);
+        (void)(m_settings->*kEngineFlagFields[i].set)(v.type, v.variant, m_flags[i] != 0);
     }
     for (std::size_t i = 0; i < m_numbers.size(); ++i) {
         (void)(m_settings->*kNumberFields[i].set)(v.type, v.variant, m_numbers[i]);
@@ -513,7 +515,7 @@ void CDlg_SetMotore_TLX::ResetDefaults() {
             auto* combo = Item<QComboBox>(field.combo);
             combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
         }
-        for (const SFlagField& field : kFlagFields) {
+        for (const SEngineFlagField& field : kEngineFlagFields) {
             Item<QCheckBox>(field.checkBox)->setChecked(false);
         }
     }
@@ -561,9 +563,9 @@ bool CDlg_SetMotore_TLX::ReadSettings(IMarkup& markup) {
     for (std::size_t i = 0; i < m_flags.size(); ++i) {
         const int def = m_settings == nullptr
                             ? m_flags[i]
-                            : ((m_settings->*kFlagFields[i].get)(v.type, v.variant) ? 1 : 0);
+                            : ((m_settings->*kEngineFlagFields[i].get)(v.type, v.variant) ? 1 : 0);
         int value = def;
-        markup.GetChildValue(value, kFlagFields[i].key, def);
+        markup.GetChildValue(value, kEngineFlagFields[i].key, def);
         m_flags[i] = value != 0 ? 1 : 0;
     }
     for (std::size_t i = 0; i < m_numbers.size(); ++i) {
@@ -582,7 +584,7 @@ bool CDlg_SetMotore_TLX::WriteSettings(IMarkup& markup) {
     }
     bool written = true;
     for (std::size_t i = 0; i < m_flags.size(); ++i) {
-        written = markup.SetChildValue(kFlagFields[i].key, m_flags[i]) && written;
+        written = markup.SetChildValue(kEngineFlagFields[i].key, m_flags[i]) && written;
     }
     for (std::size_t i = 0; i < m_numbers.size(); ++i) {
         written = markup.SetChildValue(kNumberFields[i].key, m_numbers[i]) && written;
