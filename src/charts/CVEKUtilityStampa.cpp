@@ -19,7 +19,6 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr int kFramePenWidth = 5;
 constexpr int kLogoInset = 5;
 constexpr int kTitleFontHeight = 32;
-constexpr int kLineFontHeight = 25;
 constexpr int kSwatchTop = 4;
 constexpr int kSwatchWidth = 40;
 constexpr int kLegendTextColumn = 80;

@@ -63,6 +63,8 @@ public:
     };
 
     static constexpr int kValueColumn = 200;
+    // The text lines' font height (page units).
+    static constexpr int kLineFontHeight = 25;
     static constexpr int kLinesPerTest = 8;
     // The note lines hold this many characters each, three lines at most.
     static constexpr std::size_t kNoteLineCharacters = 68;
