@@ -20,6 +20,8 @@
 #       ANALYSIS_TEST_OPTIMIZATION.
 #       The SOURCES are compiled a few at a time as one unit (a unity build): a file whose
 #       file-local helpers share a name with another file's goes in SEPARATE, compiled alone.
+#   analysis_script_test(<name> SCRIPT <file> [ARGS ...])
+#       ctest test script_<name>: bash runs the script with the source folder and ARGS.
 #   analysis_benchmark(<name> SOURCES ... [DEPS ...] [LIBS ...])
 #       Google Benchmark program bench_<name> on analysis_bench_support; built, never run by ctest.
 #   analysis_executable(<name> SOURCES ... [DEPS ...] [LIBS ...] [DEFINES ...] [OUTPUT_DIR dir])
@@ -311,6 +313,20 @@ function(analysis_test name)
     if(ARG_LABELS)
         set_property(DIRECTORY APPEND PROPERTY LABELS ${ARG_LABELS})
     endif()
+endfunction()
+
+# A test written as a script: ctest runs it with bash and the source folder as its first argument;
+# it passes when the script ends with status 0.
+function(analysis_script_test name)
+    cmake_parse_arguments(ARG "" "SCRIPT" "ARGS" ${ARGN})
+    if(NOT ARG_SCRIPT)
+        message(FATAL_ERROR "analysis_script_test(${name}): SCRIPT is missing")
+    endif()
+    find_program(ANALYSIS_BASH bash REQUIRED)
+    add_test(NAME script_${name}
+        COMMAND ${ANALYSIS_BASH} ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SCRIPT} ${PROJECT_SOURCE_DIR}
+            ${ARG_ARGS})
+    set_tests_properties(script_${name} PROPERTIES LABELS scripts TIMEOUT 120)
 endfunction()
 
 # Every benchmark links the shared support (bench/support): its temporary program folder and the

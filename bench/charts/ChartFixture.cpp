@@ -80,13 +80,14 @@ std::vector<std::unique_ptr<CPlot>> MakeChart() {
             trace->m_strUnit = "km/h";
             trace->m_bShowScale = true;
             trace->SetColor(kColours[static_cast<std::size_t>(t)]);
-            trace->SetData(data.x.data(), 0, kPoints,
-                           data.walks[static_cast<std::size_t>(p * kTraces + t)].data(),
-                           data.flags.data(), kPoints, false);
+            trace->SetData(STraceArrays::Copy(data.x,
+                                              data.walks[static_cast<std::size_t>(p * kTraces + t)],
+                                              data.flags),
+                           0, kPoints);
             plot->AddChannelToAxis(std::move(trace), CPlot::AxisSide::Alternate);
         }
         auto split = std::make_unique<CSplit>(blockFill.data(), blockText.data(), 2);
-        split->SetData(data.lengths.data(), data.ids.data(), kBlocks, &data.labels, false);
+        split->SetData(SSplitArrays::Copy(data.lengths, data.ids), &data.labels);
         plot->AddSplit(std::move(split));
         for (int g = 0; g < kTriggers; ++g) {
             auto trigger = std::make_unique<CTrigger>();

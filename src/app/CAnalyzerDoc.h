@@ -11,7 +11,7 @@
 #include "app/IAnalyzerApp.h"
 #include "app/IDocumentDialogs.h"
 #include "app/IDocumentHost.h"
-#include "app/IPanelDocument.h"
+#include "app/core/IPanelDocument.h"
 #include "app/core/Notify.h"
 #include "app/SLapRebuildParam.h"
 #include "app/SWindowKindSlot.h"
@@ -21,9 +21,9 @@
 #include "data/PlotState.h"
 #include "platform/Rect.h"
 #include "profile/LayoutWindowType.h"
-#include "settings/ui/ISettingsDocument.h"
-#include "settings/ui/ITrackReportDocument.h"
-#include "testdb/ui/ITestsBrowserDocument.h"
+#include "app/core/ISettingsDocument.h"
+#include "app/core/ITrackReportDocument.h"
+#include "app/core/ITestsBrowserDocument.h"
 #include "view3d/IScene3DDocument.h"
 
 #include <array>

@@ -7,7 +7,7 @@
 #include "data/CTLXTratto.h"
 #include "data/PlotState.h"
 #include "platform/SoftAssert.h"
-#include "testdb/ui/LookupTables.h"
+#include "testdb/STestFileServices.h"
 
 #include <algorithm>
 

@@ -2,6 +2,8 @@
 
 #include "charts/GdiSlots.h"
 
+#include <utility>
+
 CChan::CChan() : m_strFormat("%.0f") {
     CreatePen();
 }
@@ -11,25 +13,21 @@ CChan::~CChan() {
     FreeData();
 }
 
-void CChan::SetData(float* x, float x0, float x1, float* y, int* penFlags, int count, bool owns) {
+void CChan::SetData(STraceArrays&& arrays, float x0, float x1) {
     FreeData();
-    m_pX = x;
+    m_arrays = std::move(arrays);
+    m_pX = m_arrays.x.get();
     m_fX0 = x0;
     m_fX1 = x1;
-    m_pY = y;
-    m_pPenFlags = penFlags;
-    m_nCount = count;
-    m_bOwnsData = owns;
+    m_pY = m_arrays.y.get();
+    m_pPenFlags = m_arrays.penFlags.get();
+    m_nCount = m_arrays.count;
 }
 
 void CChan::FreeData() {
-    if (!m_bOwnsData) {
-        return;
-    }
-    // The one place where arrays arrive with their ownership by a flag, as the builders hand them.
-    delete[] m_pX;
-    delete[] m_pY;
-    delete[] m_pPenFlags;
+    m_arrays.x.reset();
+    m_arrays.y.reset();
+    m_arrays.penFlags.reset();
     m_pX = nullptr;
     m_pY = nullptr;
     m_pPenFlags = nullptr;

@@ -4,6 +4,7 @@
 // unit and colour without samples) and the channel record of the X-Y, histogram and frequency
 // views. A plain data holder: the strip chart reads its fields while drawing.
 
+#include "charts/TraceArrays.h"
 #include "platform/ColorRef.h"
 #include "platform/gdi/CPen.h"
 
@@ -20,12 +21,10 @@ public:
     CChan(const CChan&) = delete;
     CChan& operator=(const CChan&) = delete;
 
-    // Frees the samples it owns (as FreeData), then stores the three arrays, the x range, the
-    // count and the ownership. With owns the trace deletes the arrays (array delete) when they
-    // are replaced or when it goes; without, they must outlive every draw.
-    void SetData(float* x, float x0, float x1, float* y, int* penFlags, int count, bool owns);
-    // Owning: deletes the three arrays and clears their pointers. Not owning: does nothing.
-    // Count and ownership stay as they are.
+    // Frees the samples it holds (as FreeData), then keeps the arrays, points m_pX, m_pY and
+    // m_pPenFlags into them and stores their count and the x range.
+    void SetData(STraceArrays&& arrays, float x0, float x1);
+    // Frees the arrays and clears their pointers; the count stays as it is.
     void FreeData();
 
     // Store the colour (and width) and make the pen again.
@@ -51,12 +50,12 @@ public:
     // row under it.
     bool m_bShowScale = false;
     // Point k is (m_pX[k], m_pY[k]); a pen flag of exactly 1 draws a line to it, anything else
-    // moves; the flag of point 0 is never read. A NaN value is a gap.
+    // moves; the flag of point 0 is never read. A NaN value is a gap. The pointers point into
+    // the arrays the trace holds (SetData).
     float* m_pX = nullptr;
     float* m_pY = nullptr;
     int* m_pPenFlags = nullptr;
     int m_nCount = 0;
-    bool m_bOwnsData = false;
     // Live values of the source channel (not owned, each may be null): at the cursor, its
     // difference to the range reference, and that difference per second.
     const float* m_pCursorValue = nullptr;
@@ -69,4 +68,7 @@ public:
     // The segment an x-axis scale stands for (not owned), recorded with its row and swatch so a
     // hit maps to its segment; null by default.
     CTLXTratto* m_pSegment = nullptr;
+
+private:
+    STraceArrays m_arrays;
 };

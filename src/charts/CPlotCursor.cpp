@@ -7,6 +7,7 @@
 #include "base/FormatValue.h"
 #include "channels/CPolyFit.h"
 #include "charts/CPlotLayout.h"
+#include "charts/GdiSlots.h"
 #include "charts/PlotGeometry.h"
 #include "charts/ScopedDCState.h"
 #include "platform/gdi/CDC.h"
@@ -24,10 +25,7 @@ int FractionX(const CRect& graph, float fraction) {
     return graph.left + charts::RoundPosition(graph.Width() * static_cast<double>(fraction));
 }
 
-void Line(CDC& dc, int x0, int y0, int x1, int y1) {
-    dc.MoveTo(x0, y0);
-    dc.LineTo(x1, y1);
-}
+using charts::Line;
 
 bool HasScale(const CChan& trace) {
     return charts::IsUsableRange(trace.m_fScaleA, trace.m_fScaleB);

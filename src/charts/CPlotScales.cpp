@@ -6,6 +6,7 @@
 
 #include "base/FormatValue.h"
 #include "charts/CPlotLayout.h"
+#include "charts/GdiSlots.h"
 #include "charts/PlotGeometry.h"
 #include "charts/ScaleTicks.h"
 #include "charts/ScopedDCState.h"
@@ -24,10 +25,7 @@ namespace {
 
 constexpr UINT kOneLineCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 
-// The integer part of size x k / count, in 64 bits.
-int Share(int size, int k, int count) {
-    return static_cast<int>(static_cast<long long>(size) * k / count);
-}
+using charts::Share;
 
 enum class Align { Left, Centre, Right };
 
@@ -49,10 +47,7 @@ void Label(CDC& dc, int x, int top, int d, Align align, const std::string& text)
     (void)dc.DrawText(text, area, format);
 }
 
-void Line(CDC& dc, int x0, int y0, int x1, int y1) {
-    dc.MoveTo(x0, y0);
-    dc.LineTo(x1, y1);
-}
+using charts::Line;
 
 // One scale column while its labels are drawn, and the state of the unit-text rule: the
 // position P carried over from column to column and the mark of a placed unit, per column.

@@ -3,6 +3,7 @@
 #include "charts/GdiSlots.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -28,31 +29,17 @@ CSplit::CSplit(const COLORREF* fillColors, const COLORREF* textColors, int n) {
     CreatePen();
 }
 
-CSplit::~CSplit() {
-    FreeData();
-}
+CSplit::~CSplit() = default;
 
-void CSplit::SetData(float* lengths, int* ids, int count, const std::vector<std::string>* labels,
-                     bool owns) {
-    FreeData();
-    m_pLengths = lengths;
-    m_pIds = ids;
-    m_nCount = count;
+void CSplit::SetData(SSplitArrays&& blocks, const std::vector<std::string>* labels) {
+    m_blocks = std::move(blocks);
+    m_pLengths = m_blocks.lengths.get();
+    m_pIds = m_blocks.ids.get();
+    m_nCount = m_blocks.count;
     m_labels.clear();
     if (labels != nullptr) {
         m_labels = *labels;
     }
-    m_bOwnsData = owns;
-}
-
-void CSplit::FreeData() {
-    if (!m_bOwnsData) {
-        return;
-    }
-    delete[] m_pLengths;
-    delete[] m_pIds;
-    m_pLengths = nullptr;
-    m_pIds = nullptr;
 }
 
 const std::string& CSplit::GetLabel(int k) const {

@@ -3,6 +3,7 @@
 // width by their lengths, coloured by id; the blocks also shade the graph's background and the
 // first split's block edges are drawn across the graph.
 
+#include "charts/TraceArrays.h"
 #include "platform/ColorRef.h"
 #include "platform/gdi/CPen.h"
 
@@ -22,10 +23,9 @@ public:
     CSplit(const CSplit&) = delete;
     CSplit& operator=(const CSplit&) = delete;
 
-    // Stores the arrays and the count (with owns, deleted with array delete when replaced or
-    // when the split goes), and copies the labels (none for null). Label k belongs to block k.
-    void SetData(float* lengths, int* ids, int count, const std::vector<std::string>* labels,
-                 bool owns);
+    // Keeps the blocks (freeing those it held), points m_pLengths and m_pIds into them and
+    // stores their count; copies the labels (none for null). Label k belongs to block k.
+    void SetData(SSplitArrays&& blocks, const std::vector<std::string>* labels);
     [[nodiscard]] std::vector<std::string>& GetLabels() { return m_labels; }
     [[nodiscard]] const std::vector<std::string>& GetLabels() const { return m_labels; }
     // The label of block k, empty when the list is shorter.
@@ -40,18 +40,17 @@ public:
     [[nodiscard]] CPen* GetPen() const { return m_pPen.get(); }
 
     // Blocks: lengths in any unit, ids, count. The tail length is added to the total, leaving
-    // that share empty after the last block.
+    // that share empty after the last block. The pointers point into the blocks the split
+    // holds (SetData).
     float* m_pLengths = nullptr;
     int* m_pIds = nullptr;
     int m_nCount = 0;
     float m_fTail = 0.0f;
-    bool m_bOwnsData = false;
     COLORREF m_crPen = 0x787878;
     int m_nPenWidth = 1;
 
 private:
-    void FreeData();
-
+    SSplitArrays m_blocks;
     std::unique_ptr<CPen> m_pPen;
     std::array<COLORREF, kColorCount> m_fillColors;
     std::array<COLORREF, kColorCount> m_textColors;

@@ -6,6 +6,7 @@
 #include "base/FormatValue.h"
 #include "charts/CChan.h"
 #include "charts/CPlot.h"
+#include "charts/GdiSlots.h"
 #include "charts/PlotGeometry.h"
 #include "charts/ScaleTicks.h"
 #include "charts/ScopedDCState.h"
@@ -22,10 +23,7 @@ using charts::SScaleTicks;
 
 namespace {
 
-void Line(CDC& dc, int x0, int y0, int x1, int y1) {
-    dc.MoveTo(x0, y0);
-    dc.LineTo(x1, y1);
-}
+using charts::Line;
 
 void SelectFontOrDefault(CDC& dc, CFont* font) {
     if (font == nullptr || dc.SelectObject(font) == nullptr) {
@@ -33,10 +31,7 @@ void SelectFontOrDefault(CDC& dc, CFont* font) {
     }
 }
 
-// The integer part of size x k / count, in 64 bits.
-int Share(int size, int k, int count) {
-    return static_cast<int>(static_cast<long long>(size) * k / count);
-}
+using charts::Share;
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "platform/gdi/CPen.h"
 #include "trackmap/CVEKGestioneMappa.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -19,7 +20,6 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr int kFramePenWidth = 5;
 constexpr int kLogoInset = 5;
 constexpr int kTitleFontHeight = 32;
-constexpr int kLineFontHeight = 25;
 constexpr int kSwatchTop = 4;
 constexpr int kSwatchWidth = 40;
 constexpr int kLegendTextColumn = 80;
@@ -88,6 +88,48 @@ void CVEKUtilityStampa::DrawTitleBox(CDC& dc, const CRect& box, const std::strin
     dc.SetTextColor(kBlack);
     (void)dc.DrawText(title, CRect(logoRight, box.top, box.right, box.bottom),
                       DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+CRect CVEKUtilityStampa::SetPageMapping(CDC& dc, const CRect& drawRect) {
+    // Through the device's pixels, so that a printable area given in any mapping lands on the
+    // same paper.
+    CRect page = drawRect;
+    dc.LPtoDP(&page);
+    page.NormalizeRect();
+    (void)dc.SetMapMode(MM_LOMETRIC);
+    (void)dc.SetWindowOrg(0, 0);
+    (void)dc.SetViewportOrg(0, 0);
+    dc.DPtoLP(&page);
+    return page;
+}
+
+void CVEKUtilityStampa::DrawFramedPage(
+    CDC& dc, int windowStart, int windowEnd, bool last,
+    const std::function<void(CDC& dc, const CRect& body)>& drawBody) {
+    (void)DrawPageHeader(dc, 0, windowStart, windowEnd, Direction::YUp);
+    // The header ends where its printed lines end: the body starts there.
+    const int meet = std::min(m_headerRect.bottom, m_bodyRect.top);
+    m_headerRect.bottom = meet;
+    m_bodyRect.top = meet;
+    DrawFrame(dc, m_headerRect, last ? FrameKind::Closed : FrameKind::OpenBottom);
+    if (last && drawBody) {
+        drawBody(dc, m_bodyRect);
+    }
+    DrawFrame(dc, m_bodyRect, last ? FrameKind::Closed : FrameKind::OpenTop);
+    DrawPageFooter(dc, Direction::YUp);
+    DrawFrame(dc, m_footerRect, FrameKind::Closed);
+}
+
+void CVEKUtilityStampa::DrawInDevicePixels(
+    CDC& dc, const CRect& area, const std::function<void(CDC& dc, const CRect& pixels)>& draw) {
+    CRect pixels = area;
+    dc.LPtoDP(&pixels);
+    pixels.NormalizeRect();
+    const charts::CSavedDC saved(dc);
+    (void)dc.SetMapMode(MM_TEXT);
+    (void)dc.SetWindowOrg(0, 0);
+    (void)dc.SetViewportOrg(0, 0);
+    draw(dc, pixels);
 }
 
 int CVEKUtilityStampa::DrawPageHeader(CDC& dc, int firstLine, int windowStart, int windowEnd,

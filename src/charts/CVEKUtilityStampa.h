@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,6 +64,8 @@ public:
     };
 
     static constexpr int kValueColumn = 200;
+    // The text lines' font height (page units).
+    static constexpr int kLineFontHeight = 25;
     static constexpr int kLinesPerTest = 8;
     // The note lines hold this many characters each, three lines at most.
     static constexpr std::size_t kNoteLineCharacters = 68;
@@ -76,6 +79,21 @@ public:
     [[nodiscard]] std::uint8_t GetCharSet() const { return m_charSet; }
     // Appends a copy.
     void AddTestInfo(const IPROVA& test) { m_testInfos.push_back(test); }
+
+    // Puts the context into the mapping that every view prints its pages in: 0.1 mm with y up
+    // (MM_LOMETRIC), from the printable area's corner. Gives the printable area, drawRect in
+    // the context's mapping before the call, in it.
+    [[nodiscard]] static CRect SetPageMapping(CDC& dc, const CRect& drawRect);
+    // One page of a view's printout in the page mapping (SetPageMapping, the page areas set):
+    // the header with its numbered lines in [windowStart, windowEnd), the body and the footer,
+    // each framed. A page whose listing goes on leaves its boxes open towards the next page;
+    // only the last page has a body, drawn by drawBody into the body's rectangle.
+    void DrawFramedPage(CDC& dc, int windowStart, int windowEnd, bool last,
+                        const std::function<void(CDC& dc, const CRect& body)>& drawBody);
+    // For a chart laid out in pixels: draw draws into area (given in the context's mapping) in
+    // the device's own pixels, y down, and gets area in them. The mapping is restored after.
+    static void DrawInDevicePixels(CDC& dc, const CRect& area,
+                                   const std::function<void(CDC& dc, const CRect& pixels)>& draw);
 
     // The title box, the track map, the test-information boxes, the data lines and the legend;
     // of the numbered lines only those in [windowStart, windowEnd) are printed, so that a long

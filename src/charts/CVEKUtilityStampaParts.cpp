@@ -21,7 +21,6 @@ namespace {
 constexpr int kMapPenWidth = 4;
 constexpr int kMapInset = 20;
 constexpr int kMapInsetYDown = 60;
-constexpr int kLineFontHeight = 25;
 constexpr int kFooterTextHeight = 20;
 constexpr int kFooterNameHeight = 40;
 

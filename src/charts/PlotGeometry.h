@@ -11,6 +11,11 @@ namespace charts {
 // The value truncated toward zero, clamped to the int range; NaN gives 0.
 [[nodiscard]] int ClampToInt(double value);
 
+// The integer part of size x k / count, in 64 bits (count not 0).
+[[nodiscard]] inline int Share(int size, int k, int count) {
+    return static_cast<int>(static_cast<long long>(size) * k / count);
+}
+
 // Positions are kept within +-2^29 units, far beyond any device and well inside the int range,
 // so that the few units added to a position, the sum of two positions and their difference stay
 // in it.

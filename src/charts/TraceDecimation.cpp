@@ -186,14 +186,16 @@ bool MakeDecimatedTrace(const CTLXTratto& segment, int channel, int columns, CCh
     }
     // Written straight into the arrays the trace takes over: at most four points per column.
     const std::size_t room = 4 * (bounds.size() - 1);
-    auto x = std::make_unique<float[]>(room);
-    auto y = std::make_unique<float[]>(room);
-    const std::size_t n = DecimateInto(samples, *summary, bounds, 0.0F,
-                                       static_cast<float>(kTraceSteps), x.get(), y.get());
-    auto flags = std::make_unique<int[]>(std::max<std::size_t>(n, 1));
-    std::fill_n(flags.get(), n, 1);
-    trace.SetData(x.release(), 0.0F, static_cast<float>(kTraceSteps), y.release(), flags.release(),
-                  static_cast<int>(n), true);
+    STraceArrays arrays;
+    arrays.x = std::make_unique<float[]>(room);
+    arrays.y = std::make_unique<float[]>(room);
+    const std::size_t n =
+        DecimateInto(samples, *summary, bounds, 0.0F, static_cast<float>(kTraceSteps),
+                     arrays.x.get(), arrays.y.get());
+    arrays.penFlags = std::make_unique<int[]>(std::max<std::size_t>(n, 1));
+    std::fill_n(arrays.penFlags.get(), n, 1);
+    arrays.count = static_cast<int>(n);
+    trace.SetData(std::move(arrays), 0.0F, static_cast<float>(kTraceSteps));
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "panels/CViewDocManagement.h"
 
-#include "app/IPanelDocument.h"
 #include "app/core/CommandIds.h"
+#include "app/core/IPanelDocument.h"
 #include "app/docui/TestTabStrips.h"
 #include "data/CTLX.h"
 #include "data/CTLXGiroList.h"
@@ -14,6 +14,7 @@
 #include "panels/CXTLXLapSlider.h"
 #include "panels/IPanelHost.h"
 #include "panels/PanelLapCommands.h"
+#include "platform/FontRecord.h"
 #include "platform/gdi/RegisteredMessages.h"
 #include "platform/gdi/WindowTimers.h"
 #include "platform/lang/LanguageLibrary.h"
@@ -32,10 +33,9 @@
 namespace {
 
 constexpr int kFormResource = 280;
-constexpr std::uint8_t kJapaneseCharacterSet = 128;
 
 std::uint8_t ApplicationCharacterSet() {
-    return __LANGUAGE_ID_Get() == lang::kJapaneseLanguageId ? kJapaneseCharacterSet : 0;
+    return __LANGUAGE_ID_Get() == lang::kJapaneseLanguageId ? SHIFTJIS_CHARSET : 0;
 }
 
 template <typename W> W* WithId(W* widget, int id) {

@@ -2,7 +2,7 @@
 // hints.
 #include "panels/CViewDocManagement.h"
 
-#include "app/IPanelDocument.h"
+#include "app/core/IPanelDocument.h"
 #include "app/docui/TestTabStrips.h"
 #include "panels/CXListCtrlLegenda.h"
 #include "panels/CXListCtrlMisure.h"

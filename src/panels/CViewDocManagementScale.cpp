@@ -2,7 +2,7 @@
 // its handles, the automatic range over the shown segments and the drag of a handle.
 #include "panels/CViewDocManagement.h"
 
-#include "app/IPanelDocument.h"
+#include "app/core/IPanelDocument.h"
 #include "data/CTLX.h"
 #include "data/CTLXMisura.h"
 #include "data/CTLXMisuraList.h"
@@ -27,7 +27,6 @@ namespace {
 constexpr int kFunctionSpeedSensor = 97;
 constexpr int kFunctionExcludedFromWalk = 74;
 constexpr float kMergeStart = 10000000.0F;
-constexpr int kBandModeFromLimits = 1;
 
 bool IsSpeed(const std::string& name) {
     return QByteArrayView(name).compare(QByteArrayView("Speed"), Qt::CaseInsensitive) == 0;
@@ -148,7 +147,7 @@ void CViewDocManagement::SetMeasureScale(IFinestra* window, float minimum, float
     (void)channel->SetMax(maximum);
     // The band mode goes before the band limits: with fixed-width bands the channel would
     // recompute the band maximum from the old width.
-    channel->SetBandMode(kBandModeFromLimits);
+    channel->SetBandMode(ICanale3D::kBandModeFromLimits);
     (void)channel->SetBandMin(minimum);
     (void)channel->SetBandMax(maximum);
 }

@@ -1,6 +1,6 @@
 #include "panels/CViewFormStoriaProve.h"
 
-#include "app/IPanelDocument.h"
+#include "app/core/IPanelDocument.h"
 #include "app/core/CommandIds.h"
 #include "app/docui/TestTabStrips.h"
 #include "data/CTLX.h"

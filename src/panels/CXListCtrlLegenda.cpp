@@ -1,6 +1,8 @@
 #include "panels/CXListCtrlLegenda.h"
 
-#include "app/IPanelDocument.h"
+#include "app/core/IPanelDocument.h"
+#include "panels/PanelListStyle.h"
+#include "platform/FontRecord.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/CPen.h"
@@ -22,10 +24,9 @@
 namespace {
 
 constexpr COLORREF kHeaderBand = 0x960000;
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr std::uint8_t kJapaneseCharacterSet = 128;
-constexpr UINT kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+using panels::kBlack;
+using panels::kCentred;
+using panels::kWhite;
 constexpr int kInitialWidths[CXListCtrlLegenda::kColumnCount] = {150, 1, 1, 1, 75, 15, 60, 42, 20};
 
 bool IsTrackReport(const IFinestra* window) {
@@ -234,14 +235,13 @@ int CXListCtrlLegenda::AddBandRows(int row) {
 // --- Drawing ----------------------------------------------------------------------------------------
 
 void CXListCtrlLegenda::OnPaint(CDC* dc) {
-    if (m_characterSet != kJapaneseCharacterSet) {
+    if (m_characterSet != SHIFTJIS_CHARSET) {
         CListCtrl::OnPaint(dc);
         return;
     }
     // The Japanese texts need a font of their character set, made for this paint alone.
     CFont japanese;
-    if (!japanese.CreateFont(-15, 0, 0, 0, FW_NORMAL, 0, 0, 0, kJapaneseCharacterSet, 0, 0, 0, 0,
-                             "")) {
+    if (!japanese.CreateFont(-15, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "")) {
         CListCtrl::OnPaint(dc);
         return;
     }

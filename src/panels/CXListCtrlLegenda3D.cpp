@@ -1,5 +1,6 @@
 #include "panels/CXListCtrlLegenda3D.h"
 
+#include "panels/PanelListStyle.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/CPen.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+using panels::kWhite;
 constexpr COLORREF kUsedText = RGB(0, 0, 0);
 constexpr COLORREF kUnusedText = 0x0000FF;
 

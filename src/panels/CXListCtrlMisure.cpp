@@ -1,6 +1,6 @@
 #include "panels/CXListCtrlMisure.h"
 
-#include "app/IPanelDocument.h"
+#include "app/core/IPanelDocument.h"
 #include "controls/CellNumberFormat.h"
 #include "data/CTLX.h"
 #include "data/CTLXMisura.h"

@@ -5,6 +5,8 @@
 
 #include "panels/CXListCtrlMisureRecord.h"
 #include "panels/MeasureFlags.h"
+#include "panels/PanelListStyle.h"
+#include "platform/FontRecord.h"
 #include "platform/NumberText.h"
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CDC.h"
@@ -19,14 +21,13 @@
 
 namespace {
 
-constexpr COLORREF kCaptionBand = RGB(0, 0, 150);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
+using panels::kBlack;
+using panels::kCaptionBand;
+using panels::kWhite;
 constexpr COLORREF kBelowMinimum = RGB(0, 255, 255);
 constexpr COLORREF kAboveMaximum = RGB(255, 0, 0);
 constexpr COLORREF kNotAvailable = RGB(200, 200, 200);
-constexpr std::uint8_t kJapaneseCharacterSet = 128;
-constexpr UINT kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+using panels::kCentred;
 // The symbol of a flag cell keeps this far from the cell's edges.
 constexpr int kSymbolMargin = 5;
 
@@ -80,14 +81,13 @@ void DrawSymbol(CDC& dc, panels::FlagSymbol symbol, const CRect& inner, COLORREF
 } // namespace
 
 void CXListCtrlMisure::OnPaint(CDC* dc) {
-    if (m_characterSet != kJapaneseCharacterSet) {
+    if (m_characterSet != SHIFTJIS_CHARSET) {
         CListCtrl::OnPaint(dc);
         return;
     }
     // The Japanese texts need a font of their character set, made for this paint alone.
     CFont japanese;
-    if (!japanese.CreateFont(-15, 0, 0, 0, FW_NORMAL, 0, 0, 0, kJapaneseCharacterSet, 0, 0, 0, 0,
-                             "")) {
+    if (!japanese.CreateFont(-15, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "")) {
         CListCtrl::OnPaint(dc);
         return;
     }

@@ -1,6 +1,6 @@
 #include "panels/CXListCtrlProfiles.h"
 
-#include "app/IPanelDocument.h"
+#include "app/core/IPanelDocument.h"
 #include "app/core/CommandIds.h"
 #include "platform/lang/LanguageLibrary.h"
 #include "platform/ui/CPopupMenu.h"

@@ -1,9 +1,11 @@
 #include "panels/CXListCtrlTratti.h"
 
-#include "app/IPanelDocument.h"
+#include "app/core/IPanelDocument.h"
 #include "data/CTLX.h"
 #include "data/CTLXTratto.h"
 #include "data/CTLXTrattoList.h"
+#include "panels/PanelListStyle.h"
+#include "platform/FontRecord.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/SystemLook.h"
@@ -18,12 +20,11 @@
 
 namespace {
 
-constexpr COLORREF kCaptionBand = RGB(0, 0, 150);
+using panels::kCaptionBand;
 constexpr COLORREF kTestRowBack = RGB(30, 30, 30);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr std::uint8_t kJapaneseCharacterSet = 128;
-constexpr UINT kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+using panels::kBlack;
+using panels::kWhite;
+constexpr UINT kCentredLine = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 
 } // namespace
 
@@ -177,14 +178,13 @@ int CXListCtrlTratti::Rebuild() {
 // --- Drawing -----------------------------------------------------------------------------------
 
 void CXListCtrlTratti::OnPaint(CDC* dc) {
-    if (m_characterSet != kJapaneseCharacterSet) {
+    if (m_characterSet != SHIFTJIS_CHARSET) {
         CListCtrl::OnPaint(dc);
         return;
     }
     // The Japanese texts need a font of their character set, made for this paint alone.
     CFont japanese;
-    if (!japanese.CreateFont(-15, 0, 0, 0, FW_NORMAL, 0, 0, 0, kJapaneseCharacterSet, 0, 0, 0, 0,
-                             "")) {
+    if (!japanese.CreateFont(-15, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "")) {
         CListCtrl::OnPaint(dc);
         return;
     }
@@ -234,7 +234,7 @@ void CXListCtrlTratti::DrawCaption(CDC& dc, const CRowRecord& record, const CRec
     m_rowHeight = row.Height();
     dc.FillSolidRect(row, kCaptionBand);
     dc.SetTextColor(kWhite);
-    dc.DrawText(record.text, row, kCentred);
+    dc.DrawText(record.text, row, kCentredLine);
 }
 
 void CXListCtrlTratti::DrawTestRow(CDC& dc, CRowRecord& record, const CRect& row) {
@@ -245,11 +245,11 @@ void CXListCtrlTratti::DrawTestRow(CDC& dc, CRowRecord& record, const CRect& row
     CRect edge = button;
     dc.DrawEdge(&edge, EDGE_RAISED, BF_RECT);
     dc.SetTextColor(kBlack);
-    dc.DrawText("X", button, kCentred);
+    dc.DrawText("X", button, kCentredLine);
     const CRect rest(row.left + h, row.top, row.right, row.bottom);
     dc.FillSolidRect(rest, kTestRowBack);
     dc.SetTextColor(kWhite);
-    dc.DrawText(record.text, rest, kCentred);
+    dc.DrawText(record.text, rest, kCentredLine);
 }
 
 void CXListCtrlTratti::DrawSegmentRow(CDC& dc, CRowRecord& record, const CRect& row) {
@@ -261,7 +261,7 @@ void CXListCtrlTratti::DrawSegmentRow(CDC& dc, CRowRecord& record, const CRect& 
         CRect edge = button;
         dc.DrawEdge(&edge, EDGE_RAISED, BF_RECT);
         dc.SetTextColor(kBlack);
-        dc.DrawText("X", button, kCentred);
+        dc.DrawText("X", button, kCentredLine);
     }
     const CRect swatch(row.left + h, row.top, row.left + 2 * h, row.bottom);
     record.swatch = swatch;
@@ -271,7 +271,7 @@ void CXListCtrlTratti::DrawSegmentRow(CDC& dc, CRowRecord& record, const CRect& 
     const CRect label(row.left + 2 * h, row.top, row.right, row.bottom);
     dc.FillSolidRect(label, GetSysColor(COLOR_WINDOW));
     dc.SetTextColor(kBlack);
-    dc.DrawText(record.text, label, kCentred);
+    dc.DrawText(record.text, label, kCentredLine);
 }
 
 // --- Input -------------------------------------------------------------------------------------

@@ -1,11 +1,12 @@
 #include "panels/CXTLXLapSlider.h"
 
-#include "app/IPanelDocument.h"
 #include "app/core/CommandIds.h"
+#include "app/core/IPanelDocument.h"
 #include "data/CTLX.h"
 #include "data/CTLXGiro.h"
 #include "data/CTLXGiroList.h"
 #include "data/CTLXTrattoList.h"
+#include "panels/PanelLapCommands.h"
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CMemDC.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/CClientDC.h"
 #include "platform/ui/CPaintDC.h"
 #include "platform/ui/CPopupMenu.h"
+#include "platform/ui/MousePoint.h"
 #include "platform/ui/WindowStyles.h"
 #include "profile/ILayout.h"
 #include "profile/IProfile.h"
@@ -32,21 +34,14 @@
 
 namespace {
 
-constexpr const char* kMenuTable = "IDR_DX_PRINCIPALE";
-
 UINT LapRightClickMessage() {
     static const UINT message = RegisterWindowMessage(gdi::kMsgLapRightClick);
     return message;
 }
 
-SMenuEntry LapEntry(unsigned id, const char* key, const char* text) {
-    return {static_cast<int>(id), lang::Text(text, kMenuTable, key)};
-}
+using panels::LapEntry;
 
-CPoint PointOf(const QMouseEvent& event) {
-    const QPoint p = event.position().toPoint();
-    return CPoint(p.x(), p.y());
-}
+using platform::PointOf;
 
 } // namespace
 

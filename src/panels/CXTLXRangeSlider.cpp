@@ -1,6 +1,6 @@
 #include "panels/CXTLXRangeSlider.h"
 
-#include "app/IPanelDocument.h"
+#include "app/core/IPanelDocument.h"
 #include "data/CTLX.h"
 #include "data/CTLXGiro.h"
 #include "data/CTLXGiroList.h"

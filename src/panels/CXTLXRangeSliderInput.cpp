@@ -3,15 +3,17 @@
 // document.
 #include "panels/CXTLXRangeSlider.h"
 
-#include "app/IPanelDocument.h"
 #include "app/core/CommandIds.h"
+#include "app/core/IPanelDocument.h"
 #include "data/CTLXGiro.h"
 #include "data/CTLXTratto.h"
 #include "data/CTLXTrattoList.h"
+#include "panels/PanelLapCommands.h"
 #include "platform/gdi/RegisteredMessages.h"
 #include "platform/gdi/WindowTimers.h"
 #include "platform/lang/LanguageLibrary.h"
 #include "platform/ui/CPopupMenu.h"
+#include "platform/ui/MousePoint.h"
 #include "platform/ui/WindowEnvironment.h"
 
 #include <QMouseEvent>
@@ -22,7 +24,6 @@
 namespace {
 
 constexpr int a = panels::kRangeArrowWidth;
-constexpr const char* kMenuTable = "IDR_DX_PRINCIPALE";
 // One notch zooms in to 80/121 of the width, or out to 121/80 of it.
 constexpr double kNotchIn = 80.0 / 121.0;
 constexpr double kNotchOut = 121.0 / 80.0;
@@ -32,14 +33,9 @@ UINT RangeRightClickMessage() {
     return message;
 }
 
-SMenuEntry LapEntry(unsigned id, const char* key, const char* text) {
-    return {static_cast<int>(id), lang::Text(text, kMenuTable, key)};
-}
+using panels::LapEntry;
 
-CPoint PointOf(const QMouseEvent& event) {
-    const QPoint p = event.position().toPoint();
-    return CPoint(p.x(), p.y());
-}
+using platform::PointOf;
 
 CPoint Centre(const CRect& r) {
     return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);

@@ -1,6 +1,6 @@
 #include "panels/CXTLXRangeSliderSnapOn.h"
 
-#include "app/IPanelDocument.h"
+#include "app/core/IPanelDocument.h"
 #include "data/CTLXTratto.h"
 
 #include <algorithm>

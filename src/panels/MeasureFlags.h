@@ -3,7 +3,7 @@
 // the flag cell, its colours off and on, the measure's getter for a window and the document's
 // setter.
 
-#include "app/IPanelDocument.h"
+#include "app/core/IPanelDocument.h"
 #include "platform/ColorRef.h"
 #include "profile/IMisura.h"
 

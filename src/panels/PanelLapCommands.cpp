@@ -1,13 +1,18 @@
 #include "panels/PanelLapCommands.h"
 
-#include "app/IPanelDocument.h"
 #include "app/core/CommandIds.h"
+#include "app/core/IPanelDocument.h"
 #include "data/CTLX.h"
 #include "data/CTLXGiroList.h"
 #include "data/CTLXTratto.h"
 #include "data/CTLXTrattoList.h"
+#include "platform/lang/LanguageLibrary.h"
 
 namespace panels {
+
+SMenuEntry LapEntry(unsigned id, const char* key, const char* text) {
+    return {static_cast<int>(id), lang::Text(text, "IDR_DX_PRINCIPALE", key)};
+}
 
 namespace {
 

@@ -2,10 +2,15 @@
 // The lap commands of the panels' lap popups (enable, disable, show, hide, best lap, all laps),
 // carried out on the lap and segment the popup was opened on.
 
+#include "platform/ui/CPopupMenu.h"
+
 class CTLX;
 class IPanelDocument;
 
 namespace panels {
+
+// A lap popup's entry: the command with its text from the main menu's language table.
+[[nodiscard]] SMenuEntry LapEntry(unsigned id, const char* key, const char* text);
 
 [[nodiscard]] bool IsLapCommand(unsigned id);
 // 0 without a test or a lap list.

@@ -12,8 +12,6 @@
 namespace {
 
 constexpr COLORREF kBarGrey = RGB(200, 200, 200);
-// The band width follows from the band minimum and maximum.
-constexpr int kBandModeFromLimits = 1;
 constexpr std::uintptr_t kAutoscaleTool = 1;
 
 } // namespace
@@ -95,7 +93,7 @@ bool SScaleDragHandle::DragTo(ICanale3D& channel, CPoint point, float hi, float 
     const int position = std::clamp(y, bar.top, std::max(bar.top, bar.bottom));
     // The band mode goes first: with fixed-width bands the channel would move the band maximum
     // away from the value written.
-    channel.SetBandMode(kBandModeFromLimits);
+    channel.SetBandMode(ICanale3D::kBandModeFromLimits);
     if (mode == Mode::Minimum) {
         (void)channel.SetMin(value);
         (void)channel.SetBandMin(value);

@@ -34,8 +34,9 @@ public:
     [[nodiscard]] virtual int GetBandCount() const = 0;
     // Limited to 3..10; while continuous nothing changes and 10 is answered.
     virtual int SetBandCount(int count) = 0;
-    // 1: the width follows from band minimum, maximum and count; 0: the maximum follows from
-    // band minimum, width and count.
+    // 1 (kBandModeFromLimits): the width follows from band minimum, maximum and count; 0: the
+    // maximum follows from band minimum, width and count.
+    static constexpr int kBandModeFromLimits = 1;
     [[nodiscard]] virtual int GetBandMode() const = 0;
     virtual void SetBandMode(int mode) = 0;
     [[nodiscard]] virtual float GetBandMin() const = 0;

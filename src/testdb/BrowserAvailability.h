@@ -2,8 +2,6 @@
 // What the tests browser's database page offers for the current selection: the buttons it
 // enables and the entries its test-list context menu keeps; and the column settings it reads.
 
-#include "app/core/CommandIds.h"
-
 #include <cstdint>
 #include <vector>
 
@@ -26,18 +24,18 @@ struct SDatabaseButtons {
 
 [[nodiscard]] SDatabaseButtons DatabaseButtonsFor(const SBrowserSelection& selection);
 
-// Commands of the test list's context menu.
+// Commands of the test list's context menu; the browser's window gives each its command id.
 enum class TestMenuCommand : int {
-    Lock = cmd::kTestMenuLock,
-    Unlock = cmd::kTestMenuUnlock,
-    OpenTest = cmd::kTestMenuOpen,
-    TestProperties = cmd::kTestMenuProperties,
-    DeleteTest = cmd::kTestMenuDelete,
-    ExportTest = cmd::kTestMenuExport,
-    AddTest = cmd::kTestMenuAdd,
-    CloseTest = cmd::kTestMenuClose,
-    MailTest = cmd::kMailTest,
-    OpenTestFolder = cmd::kOpenTestFolder,
+    Lock,
+    Unlock,
+    OpenTest,
+    TestProperties,
+    DeleteTest,
+    ExportTest,
+    AddTest,
+    CloseTest,
+    MailTest,
+    OpenTestFolder,
 };
 
 // The entries kept, in menu order.

@@ -149,6 +149,7 @@ int CVEKGestioneMappa::RefuseForMemory(int fd) {
 void CVEKGestioneMappa::ClearMap() {
     m_points.clear();
     m_points.shrink_to_fit();
+    m_record.SetPointCount(0);
     m_valid = false;
 }
 

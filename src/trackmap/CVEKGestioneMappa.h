@@ -315,6 +315,13 @@ private:
     [[nodiscard]] SpeedSteps MeanSpeeds() const;
     [[nodiscard]] float MeanTurn(std::size_t step) const;
     void AddHeading(std::size_t step, float h, float v, float turn);
+    void ResetBuildState();
+    // The channels' rates and samples for the lap and the step arrays: false to give up.
+    [[nodiscard]] bool TakeLapChannels(const CTLX& test, std::int16_t lap, int speedChannel,
+                                       int lateralChannel, int yawChannel);
+    // The resampled points into the record with the test's texts, normalised: BuildMapFromLap's
+    // answer.
+    [[nodiscard]] int StoreComputedMap(const CTLX& test, std::int16_t lap, std::size_t count);
     void FreeWorkArrays(bool stepPairs);
     [[nodiscard]] int RefuseComputation(const char* key, const char* text, bool stepPairs);
     void Report(const char* key, const char* table, const char* text, const std::string& argument);

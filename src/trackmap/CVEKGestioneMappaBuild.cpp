@@ -108,68 +108,12 @@ int CVEKGestioneMappa::BuildMapFromLap(const CTLX* test, std::int16_t lap, int s
     if (test == nullptr || !IsMapChannel(*test, speedChannel)) {
         return 0;
     }
-    // The pair arrays and their bounds outlive a computation: the dialog's preview reads them.
-    FreeWorkArrays(false);
-    m_build.totalHeading = m_build.correction = m_build.totalDistance = 0.0F;
-    m_build.closedHeading = 0.0F;
-    m_build.x = m_build.y = m_build.vx = m_build.vy = 0.0F;
-    m_build.hysteresis = 0;
-    m_build.segmentCount = 0;
-    m_build.segments = {};
-    m_build.turnSamples = nullptr;
-    m_points.clear();
-    m_points.shrink_to_fit();
-    m_record.SetPointCount(0);
-    std::uint32_t lapStart = 0;
-    if (!test->GetLapStartTime(lap, lapStart)) {
-        return 0;
-    }
-    const int speedHz = MapChannelHz(*test, speedChannel);
-    if (speedHz < kMinChannelHz) {
-        Report("", "", "Speed channel cannot be used to create map", {});
-        return 0;
-    }
-    const int lateralHz = MapChannelHz(*test, lateralChannel);
-    const int yawHz = MapChannelHz(*test, yawChannel);
-    if ((IsMapChannel(*test, lateralChannel) && lateralHz < kMinChannelHz) ||
-        (IsMapChannel(*test, yawChannel) && yawHz < kMinChannelHz)) {
-        return 0;
-    }
-    m_speedSamplesPerStep = speedHz / 10;
-    m_lateralSamplesPerStep = lateralHz / 10;
-    m_yawSamplesPerStep = yawHz / 10;
-    const bool lateral = m_mapAlgorithm == kAlgorithmLateral;
-    const int turnChannel = lateral ? lateralChannel : yawChannel;
-    const int turnPerStep = lateral ? m_lateralSamplesPerStep : m_yawSamplesPerStep;
-    if (!IsMapChannel(*test, turnChannel)) {
-        return 0;
-    }
-    m_speedChannel = speedChannel;
-    m_lapIndex = lap;
-    m_test = test;
-    m_speedScale = test->GetSpeedFactor();
-
-    // Only the whole steps both channels still hold from the lap's start are read.
-    const std::size_t speedHeld = MapChannelSamplesFrom(*test, speedChannel, lap, m_speedSamples);
-    const std::size_t turnHeld =
-        MapChannelSamplesFrom(*test, turnChannel, lap, m_build.turnSamples);
-    std::size_t n = test->GetLapRecords()[static_cast<std::size_t>(lap)].GetDurationMs() / 100U;
-    n = std::min({n, speedHeld / static_cast<std::size_t>(m_speedSamplesPerStep),
-                  turnHeld / static_cast<std::size_t>(turnPerStep)});
-    if (n == 0) {
-        return 0;
-    }
-    m_steps = n;
-    try {
-        m_build.increments.assign(n, 0.0F);
-        m_build.path.assign(n, SPathPoint{});
-        m_build.stepPairs.assign(n, SSpeedTurn{});
-    } catch (const std::bad_alloc&) {
-        FreeWorkArrays(true);
+    ResetBuildState();
+    if (!TakeLapChannels(*test, lap, speedChannel, lateralChannel, yawChannel)) {
         return 0;
     }
     m_build.targetHeading = m_mapShape == MapShape::FigureEight ? 0.0F : kTwoPi;
-    (void)(lateral ? CalibrateLateralAcc() : CalibrateGyro());
+    (void)(m_mapAlgorithm == kAlgorithmLateral ? CalibrateLateralAcc() : CalibrateGyro());
     IntegratePath();
 
     const float d = m_build.totalDistance;
@@ -202,13 +146,84 @@ int CVEKGestioneMappa::BuildMapFromLap(const CTLX* test, std::int16_t lap, int s
     }
     ResamplePathByDistance();
     FillSegmentRecord(m_record);
+    return StoreComputedMap(*test, lap, count);
+}
+
+void CVEKGestioneMappa::ResetBuildState() {
+    // The pair arrays and their bounds outlive a computation: the dialog's preview reads them.
+    FreeWorkArrays(false);
+    m_build.totalHeading = m_build.correction = m_build.totalDistance = 0.0F;
+    m_build.closedHeading = 0.0F;
+    m_build.x = m_build.y = m_build.vx = m_build.vy = 0.0F;
+    m_build.hysteresis = 0;
+    m_build.segmentCount = 0;
+    m_build.segments = {};
+    m_build.turnSamples = nullptr;
+    m_points.clear();
+    m_points.shrink_to_fit();
+    m_record.SetPointCount(0);
+}
+
+bool CVEKGestioneMappa::TakeLapChannels(const CTLX& test, std::int16_t lap, int speedChannel,
+                                        int lateralChannel, int yawChannel) {
+    std::uint32_t lapStart = 0;
+    if (!test.GetLapStartTime(lap, lapStart)) {
+        return false;
+    }
+    const int speedHz = MapChannelHz(test, speedChannel);
+    if (speedHz < kMinChannelHz) {
+        Report("", "", "Speed channel cannot be used to create map", {});
+        return false;
+    }
+    const int lateralHz = MapChannelHz(test, lateralChannel);
+    const int yawHz = MapChannelHz(test, yawChannel);
+    if ((IsMapChannel(test, lateralChannel) && lateralHz < kMinChannelHz) ||
+        (IsMapChannel(test, yawChannel) && yawHz < kMinChannelHz)) {
+        return false;
+    }
+    m_speedSamplesPerStep = speedHz / 10;
+    m_lateralSamplesPerStep = lateralHz / 10;
+    m_yawSamplesPerStep = yawHz / 10;
+    const bool lateral = m_mapAlgorithm == kAlgorithmLateral;
+    const int turnChannel = lateral ? lateralChannel : yawChannel;
+    const int turnPerStep = lateral ? m_lateralSamplesPerStep : m_yawSamplesPerStep;
+    if (!IsMapChannel(test, turnChannel)) {
+        return false;
+    }
+    m_speedChannel = speedChannel;
+    m_lapIndex = lap;
+    m_test = &test;
+    m_speedScale = test.GetSpeedFactor();
+
+    // Only the whole steps both channels still hold from the lap's start are read.
+    const std::size_t speedHeld = MapChannelSamplesFrom(test, speedChannel, lap, m_speedSamples);
+    const std::size_t turnHeld = MapChannelSamplesFrom(test, turnChannel, lap, m_build.turnSamples);
+    std::size_t n = test.GetLapRecords()[static_cast<std::size_t>(lap)].GetDurationMs() / 100U;
+    n = std::min({n, speedHeld / static_cast<std::size_t>(m_speedSamplesPerStep),
+                  turnHeld / static_cast<std::size_t>(turnPerStep)});
+    if (n == 0) {
+        return false;
+    }
+    m_steps = n;
+    try {
+        m_build.increments.assign(n, 0.0F);
+        m_build.path.assign(n, SPathPoint{});
+        m_build.stepPairs.assign(n, SSpeedTurn{});
+    } catch (const std::bad_alloc&) {
+        FreeWorkArrays(true);
+        return false;
+    }
+    return true;
+}
+
+int CVEKGestioneMappa::StoreComputedMap(const CTLX& test, std::int16_t lap, std::size_t count) {
     std::string testName;
     std::string lapLabel;
     bool copied = false;
     try {
         copied = CopyRecordPoints(count);
-        testName = test->GetTestName();
-        lapLabel = test->GetLapShortLabel(lap);
+        testName = test.GetTestName();
+        lapLabel = test.GetLapShortLabel(lap);
     } catch (const std::bad_alloc&) {
         copied = false;
     }

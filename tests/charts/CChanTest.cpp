@@ -20,6 +20,24 @@ namespace {
 using testsupport::ScopedAllocationFault;
 using testsupport::ScopedFreeWatch;
 
+// Arrays made with new[] (so that the free watch follows them), owned by the record.
+STraceArrays Arrays(float* x, float* y, int* penFlags, int count) {
+    STraceArrays arrays;
+    arrays.x.reset(x);
+    arrays.y.reset(y);
+    arrays.penFlags.reset(penFlags);
+    arrays.count = count;
+    return arrays;
+}
+
+SSplitArrays Blocks(float* lengths, int* ids, int count) {
+    SSplitArrays blocks;
+    blocks.lengths.reset(lengths);
+    blocks.ids.reset(ids);
+    blocks.count = count;
+    return blocks;
+}
+
 LOGPEN PenOf(const CPen* pen) {
     LOGPEN lp;
     EXPECT_NE(pen, nullptr);
@@ -42,7 +60,6 @@ TEST(CChan, StartsWithItsDefaultsAndAPen) {
     EXPECT_FALSE(trace.m_bShowScale);
     EXPECT_EQ(trace.m_pX, nullptr);
     EXPECT_EQ(trace.m_nCount, 0);
-    EXPECT_FALSE(trace.m_bOwnsData);
     EXPECT_EQ(trace.m_pCursorValue, nullptr);
     EXPECT_FALSE(trace.m_bRangeLine);
     EXPECT_FALSE(trace.m_bShowRate);
@@ -63,9 +80,9 @@ TEST(CChan, OwnedSamplesAreFreedOnceWhenReplacedAndWhenTheTraceGoes) {
     ScopedFreeWatch watch({x1, y1, f1, x2, y2, f2});
     {
         CChan trace;
-        trace.SetData(x1, 0, 2, y1, f1, 3, true);
+        trace.SetData(Arrays(x1, y1, f1, 3), 0, 2);
         EXPECT_EQ(watch.Frees(x1), 0);
-        trace.SetData(x2, 10, 20, y2, f2, 2, true);
+        trace.SetData(Arrays(x2, y2, f2, 2), 10, 20);
         // The first arrays went exactly once; the new ones are stored with all seven values.
         EXPECT_EQ(watch.Frees(x1), 1);
         EXPECT_EQ(watch.Frees(y1), 1);
@@ -77,44 +94,58 @@ TEST(CChan, OwnedSamplesAreFreedOnceWhenReplacedAndWhenTheTraceGoes) {
         EXPECT_EQ(trace.m_fX0, 10.0f);
         EXPECT_EQ(trace.m_fX1, 20.0f);
         EXPECT_EQ(trace.m_nCount, 2);
-        EXPECT_TRUE(trace.m_bOwnsData);
     }
     EXPECT_EQ(watch.Frees(x2), 1);
     EXPECT_EQ(watch.Frees(y2), 1);
     EXPECT_EQ(watch.Frees(f2), 1);
 }
 
-TEST(CChan, ForeignSamplesAreNeverFreed) {
-    std::vector<float> x{0, 1, 2};
-    std::vector<float> y{4, 5, 6};
-    std::vector<int> flags{1, 1, 1};
-    auto* ownedX = new float[1]{0};
-    auto* ownedY = new float[1]{0};
-    auto* ownedF = new int[1]{1};
-    ScopedFreeWatch watch({x.data(), y.data(), flags.data()});
+TEST(CChan, FreeDataFreesTheSamplesOnceAndKeepsTheCount) {
+    auto* x = new float[1]{0};
+    auto* y = new float[1]{0};
+    auto* f = new int[1]{1};
+    ScopedFreeWatch watch({x, y, f});
     {
         CChan trace;
-        trace.SetData(x.data(), 0, 2, y.data(), flags.data(), 3, false);
-        // Not owning: FreeData leaves everything, the pointers included.
+        trace.SetData(Arrays(x, y, f, 1), 0, 1);
         trace.FreeData();
-        EXPECT_EQ(trace.m_pX, x.data());
-        EXPECT_EQ(trace.m_pY, y.data());
-        EXPECT_EQ(trace.m_pPenFlags, flags.data());
-        EXPECT_EQ(trace.m_nCount, 3);
-        // Owned arrays after foreign ones: the foreign ones stay.
-        trace.SetData(ownedX, 0, 1, ownedY, ownedF, 1, true);
-        trace.FreeData();
+        EXPECT_EQ(watch.Frees(x), 1);
+        EXPECT_EQ(watch.Frees(y), 1);
+        EXPECT_EQ(watch.Frees(f), 1);
         EXPECT_EQ(trace.m_pX, nullptr);
         EXPECT_EQ(trace.m_pY, nullptr);
         EXPECT_EQ(trace.m_pPenFlags, nullptr);
         EXPECT_EQ(trace.m_nCount, 1);
-        EXPECT_TRUE(trace.m_bOwnsData);
-        // Foreign again, then the trace goes.
-        trace.SetData(x.data(), 0, 2, y.data(), flags.data(), 3, false);
+        // Again, and when the trace goes: nothing is freed twice.
+        trace.FreeData();
     }
-    EXPECT_EQ(watch.Frees(x.data()), 0);
-    EXPECT_EQ(watch.Frees(y.data()), 0);
-    EXPECT_EQ(watch.Frees(flags.data()), 0);
+    EXPECT_EQ(watch.Frees(x), 1);
+    EXPECT_EQ(watch.Frees(y), 1);
+    EXPECT_EQ(watch.Frees(f), 1);
+}
+
+TEST(STraceArrays, CopiesAreTheTraceOwnAndAsLongAsTheShortestSource) {
+    std::vector<float> x{0, 1, 2};
+    std::vector<float> y{4, 5, 6, 7};
+    std::vector<int> flags{1, 0, 1};
+    CChan trace;
+    trace.SetData(STraceArrays::Copy(x, y, flags), 0, 2);
+    x[0] = 9;
+    y[0] = 9;
+    flags[0] = 9;
+    ASSERT_EQ(trace.m_nCount, 3);
+    EXPECT_EQ(std::vector<float>(trace.m_pX, trace.m_pX + 3), (std::vector<float>{0, 1, 2}));
+    EXPECT_EQ(std::vector<float>(trace.m_pY, trace.m_pY + 3), (std::vector<float>{4, 5, 6}));
+    EXPECT_EQ(std::vector<int>(trace.m_pPenFlags, trace.m_pPenFlags + 3),
+              (std::vector<int>{1, 0, 1}));
+    const STraceArrays zeroed = STraceArrays::Zeroed(2);
+    ASSERT_EQ(zeroed.count, 2);
+    EXPECT_EQ(zeroed.x[1], 0.0f);
+    EXPECT_EQ(zeroed.y[1], 0.0f);
+    EXPECT_EQ(zeroed.penFlags[1], 0);
+    const STraceArrays none = STraceArrays::Zeroed(0);
+    EXPECT_EQ(none.count, 0);
+    EXPECT_EQ(none.x, nullptr);
 }
 
 TEST(CChan, ColourAndWidthMakeThePenAgainAfterTheOldOneWent) {
@@ -181,34 +212,38 @@ TEST(CSplit, CopiesAtMostTenColoursAndItsLabels) {
     std::vector<std::string> labels{"Lap 1", "Lap 2"};
     std::array<float, 2> lengths{1, 2};
     std::array<int, 2> ids{0, 1};
-    labelled.SetData(lengths.data(), ids.data(), 2, &labels, false);
+    labelled.SetData(SSplitArrays::Copy(lengths, ids), &labels);
     labels[0] = "changed";
     EXPECT_EQ(labelled.GetLabels(), (std::vector<std::string>{"Lap 1", "Lap 2"}));
     EXPECT_EQ(labelled.GetLabel(1), "Lap 2");
     EXPECT_EQ(labelled.GetLabel(2), "");
     // A new list replaces the old one; null leaves none.
-    labelled.SetData(lengths.data(), ids.data(), 2, nullptr, false);
+    labelled.SetData(SSplitArrays::Copy(lengths, ids), nullptr);
     EXPECT_TRUE(labelled.GetLabels().empty());
     labelled.GetLabels().push_back("direct");
     EXPECT_EQ(labelled.GetLabel(0), "direct");
 }
 
-TEST(CSplit, OwnedBlocksAreFreedOnceForeignOnesNever) {
+TEST(CSplit, OwnedBlocksAreFreedOnceWhenReplacedAndWhenTheSplitGoes) {
     auto* lengths = new float[2]{1, 2};
     auto* ids = new int[2]{0, 1};
-    std::array<float, 1> foreignLengths{1};
-    std::array<int, 1> foreignIds{0};
-    ScopedFreeWatch watch({lengths, ids, foreignLengths.data(), foreignIds.data()});
+    auto* nextLengths = new float[1]{1};
+    auto* nextIds = new int[1]{0};
+    ScopedFreeWatch watch({lengths, ids, nextLengths, nextIds});
     {
         CSplit split(nullptr, nullptr, 0);
-        split.SetData(lengths, ids, 2, nullptr, true);
-        split.SetData(foreignLengths.data(), foreignIds.data(), 1, nullptr, false);
+        split.SetData(Blocks(lengths, ids, 2), nullptr);
+        split.SetData(Blocks(nextLengths, nextIds, 1), nullptr);
         EXPECT_EQ(watch.Frees(lengths), 1);
         EXPECT_EQ(watch.Frees(ids), 1);
+        EXPECT_EQ(watch.Frees(nextLengths), 0);
+        EXPECT_EQ(split.m_pLengths, nextLengths);
+        EXPECT_EQ(split.m_pIds, nextIds);
+        EXPECT_EQ(split.m_nCount, 1);
     }
     EXPECT_EQ(watch.Frees(lengths), 1);
-    EXPECT_EQ(watch.Frees(foreignLengths.data()), 0);
-    EXPECT_EQ(watch.Frees(foreignIds.data()), 0);
+    EXPECT_EQ(watch.Frees(nextLengths), 1);
+    EXPECT_EQ(watch.Frees(nextIds), 1);
 }
 
 TEST(CTrigger, StartsWithItsPenBrushAndNoLabel) {

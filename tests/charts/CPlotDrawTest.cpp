@@ -11,6 +11,7 @@
 
 #include <array>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ constexpr std::array<COLORREF, 2> kBlockText{0xFFFFFF, 0x000001};
 std::unique_ptr<CSplit> Split(std::vector<float>& lengths, std::vector<int>& ids,
                               std::vector<std::string> labels, float tail = 0) {
     auto split = std::make_unique<CSplit>(kBlockFill.data(), kBlockText.data(), 2);
-    split->SetData(lengths.data(), ids.data(), static_cast<int>(lengths.size()), &labels, false);
+    split->SetData(SSplitArrays::Copy(lengths, ids), &labels);
     split->m_fTail = tail;
     return split;
 }
@@ -276,7 +277,7 @@ TEST(CPlotTraces, PointsFollowTheScaleEdgesAndPenFlags) {
     CPlot plot;
     auto trace = ScaleTrace(0, 100, "%.0f", false);
     trace->SetColorAndWidth(kTrace, 1);
-    trace->SetData(x.data(), 0, 400, y.data(), flags.data(), static_cast<int>(x.size()), false);
+    trace->SetData(STraceArrays::Copy(x, y, flags), 0, 400);
     plot.AddChannel(std::move(trace));
     CPlotLayout layout;
     plot.Draw(dc, CRect(0, 0, 401, 202), layout);
@@ -323,7 +324,9 @@ TEST(CPlotTraces, TracesWithoutUsableDataAreSkipped) {
         auto trace = ScaleTrace(c.a, c.b, "%.0f", false);
         trace->SetColor(kTrace);
         if (c.arrays) {
-            trace->SetData(x.data(), c.x0, c.x1, y.data(), flags.data(), c.count, false);
+            trace->SetData(
+                STraceArrays::Copy(std::span(x).first(static_cast<std::size_t>(c.count)), y, flags),
+                c.x0, c.x1);
         } else {
             trace->m_nCount = c.count;
         }
@@ -345,7 +348,7 @@ TEST(CPlotTraces, InfiniteXIsHeldWithinTheDevicesReach) {
     CPlot plot;
     auto trace = ScaleTrace(0, 100, "%.0f", false);
     trace->SetColor(kTrace);
-    trace->SetData(x.data(), 0, 200, y.data(), flags.data(), 3, false);
+    trace->SetData(STraceArrays::Copy(x, y, flags), 0, 200);
     plot.AddChannel(std::move(trace));
     CPlotLayout layout;
     plot.Draw(dc, CRect(0, 0, 201, 101), layout);
@@ -386,7 +389,7 @@ TEST(CPlotDraw, TinyAndInsideOutPlotsDrawWithoutFault) {
         plot.AddChannelToAxis(ScaleTrace(0, 1), CPlot::AxisSide::Left);
         plot.AddChannelToAxis(ScaleTrace(0, 1), CPlot::AxisSide::Right);
         auto trace = ScaleTrace(0, 1, "%.0f", false);
-        trace->SetData(x.data(), 0, 1, y.data(), flags.data(), 2, false);
+        trace->SetData(STraceArrays::Copy(x, y, flags), 0, 1);
         plot.AddChannel(std::move(trace));
         auto trigger = std::make_unique<CTrigger>();
         trigger->m_fPosition = 0.5f;
@@ -431,7 +434,7 @@ TEST(CPlotDraw, LeavesTheContextAsItWas) {
     plot.AddXAxis(ScaleTrace(0, 50));
     plot.AddChannelToAxis(ScaleTrace(0, 100, "%.1f", true, "bar"), CPlot::AxisSide::Left);
     auto trace = ScaleTrace(0, 100, "%.0f", true, "km/h");
-    trace->SetData(x.data(), 0, 100, y.data(), flags.data(), 3, false);
+    trace->SetData(STraceArrays::Copy(x, y, flags), 0, 100);
     plot.AddChannelToAxis(std::move(trace), CPlot::AxisSide::Right);
     auto trigger = std::make_unique<CTrigger>();
     trigger->m_fPosition = 0.7f;

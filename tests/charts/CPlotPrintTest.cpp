@@ -41,14 +41,14 @@ void TwinPlot(CPlot& plot, STwinData& data) {
     plot.m_bShowBand = true;
     auto split = std::make_unique<CSplit>(nullptr, nullptr, 0);
     std::vector<std::string> labels{"a", "b", "c"};
-    split->SetData(data.lengths.data(), data.ids.data(), 3, &labels, false);
+    split->SetData(SSplitArrays::Copy(data.lengths, data.ids), &labels);
     plot.AddSplit(std::move(split));
     plot.AddXAxis(ScaleTrace(0, 100, "%.1f"));
     // The right column's low end is no tick (the right side places its lowest label apart).
     plot.AddChannelToAxis(ScaleTrace(5, 105, "%.0f", true, "bar"), CPlot::AxisSide::Right);
     auto trace = ScaleTrace(0, 100, "%.2f", true, "km/h");
     trace->SetColor(kTwinTrace);
-    trace->SetData(data.x.data(), 0, 100, data.y.data(), data.flags.data(), 6, false);
+    trace->SetData(STraceArrays::Copy(data.x, data.y, data.flags), 0, 100);
     plot.AddChannelToAxis(std::move(trace), CPlot::AxisSide::Left);
 }
 
@@ -157,7 +157,7 @@ TEST(CPlotPrint, ThePrintedPageIsWhiteWithPaperShadingAndItsTitle) {
     plot.m_strTitle = "Lap 3"; // not shown on screen, printed on paper
     plot.m_bShowBand = true;
     auto split = std::make_unique<CSplit>(fills.data(), fills.data(), 2);
-    split->SetData(lengths.data(), ids.data(), 3, nullptr, false);
+    split->SetData(SSplitArrays::Copy(lengths, ids), nullptr);
     plot.AddSplit(std::move(split));
     plot.AddXAxis(ScaleTrace(0, 100));
     CRasterPageDC page(CSize(810, 410));

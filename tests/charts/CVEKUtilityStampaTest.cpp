@@ -323,6 +323,48 @@ TEST(CVEKUtilityStampa, FrameKindsLeaveTheirEdgeOpen) {
     }
 }
 
+TEST(CVEKUtilityStampa, PagesAreMappedInTenthsOfMillimetresAndChartsDrawnInDevicePixels) {
+    // At 127 dpi a pixel is 0.2 mm: two units of the page mapping.
+    CRasterPageDC dc(CSize(400, 600), 127);
+    ASSERT_EQ(dc.StartDoc("Mapping"), 1);
+    ASSERT_EQ(dc.StartPage(), 1);
+    // A printable area given in pixels, as a view that prepared the context in pixels has it.
+    (void)dc.SetMapMode(MM_TEXT);
+    const CRect page = CVEKUtilityStampa::SetPageMapping(dc, CRect(0, 0, 400, 600));
+    EXPECT_EQ(dc.GetMapMode(), MM_LOMETRIC);
+    EXPECT_EQ(page, CRect(0, 0, 800, -1200));
+    // The same area given in the page mapping lands on the same paper.
+    EXPECT_EQ(CVEKUtilityStampa::SetPageMapping(dc, page), page);
+
+    // A body 20 mm from the left and 30 mm down, 40 x 50 mm: in pixels y down, filled there.
+    std::vector<CRect> given;
+    CVEKUtilityStampa::DrawInDevicePixels(dc, CRect(200, -300, 600, -800),
+                                          [&given](CDC& d, const CRect& pixels) {
+                                              given.push_back(pixels);
+                                              EXPECT_EQ(d.GetMapMode(), MM_TEXT);
+                                              d.FillSolidRect(pixels, kBlue);
+                                          });
+    ASSERT_EQ(given.size(), 1U);
+    EXPECT_EQ(given[0], CRect(100, 150, 300, 400));
+    // The page mapping is back for the frames drawn after the chart.
+    EXPECT_EQ(dc.GetMapMode(), MM_LOMETRIC);
+    dc.FillSolidRect(CRect(700, -1100, 800, -1200), kRed);
+    EXPECT_EQ(dc.EndPage(), 1);
+    EXPECT_EQ(dc.EndDoc(), 1);
+    const QImage& image = dc.Page();
+    const auto at = [&image](int x, int y) {
+        const QRgb p = image.pixel(x, y);
+        return RGB(qRed(p), qGreen(p), qBlue(p));
+    };
+    EXPECT_EQ(at(100, 150), kBlue);
+    EXPECT_EQ(at(299, 399), kBlue);
+    EXPECT_EQ(at(99, 150), kWhite);
+    EXPECT_EQ(at(300, 399), kWhite);
+    EXPECT_EQ(at(200, 149), kWhite);
+    EXPECT_EQ(at(200, 400), kWhite);
+    EXPECT_EQ(at(375, 575), kRed);
+}
+
 // A 40 x 20 picture file.
 void WritePicture(const std::string& path) {
     QImage picture(40, 20, QImage::Format_RGB32);

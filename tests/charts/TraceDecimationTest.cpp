@@ -110,15 +110,13 @@ QImage RenderEverySample(const std::vector<float>& samples, std::size_t first, s
         x[k] = std::min(static_cast<float>(k) / kMsPerColumn, static_cast<float>(kWidth - 1));
     }
     auto trace = Trace(penWidth);
-    trace->SetData(x.data(), 0.0F, static_cast<float>(kWidth), y.data(), flags.data(),
-                   static_cast<int>(count), false);
+    trace->SetData(STraceArrays::Copy(x, y, flags), 0.0F, static_cast<float>(kWidth));
     return Render(std::move(trace));
 }
 
 QImage RenderDecimated(const CTLXTratto& segment, int penWidth) {
     auto trace = Trace(penWidth);
     EXPECT_TRUE(charts::MakeDecimatedTrace(segment, 0, kWidth, *trace));
-    EXPECT_TRUE(trace->m_bOwnsData);
     EXPECT_EQ(trace->m_fX0, 0.0F);
     EXPECT_EQ(trace->m_fX1, static_cast<float>(charts::kTraceSteps));
     return Render(std::move(trace));

@@ -75,6 +75,7 @@ TEST_F(TrackMap, AMapFileLoadsItsRecordPointsAndSegments) {
     map.ClearMap();
     EXPECT_FALSE(map.IsValid());
     EXPECT_EQ(map.GetPointCount(), 0U);
+    EXPECT_EQ(map.GetRecord().GetPointCount(), 0U);
     EXPECT_EQ(map.GetMapName(), "Demo.mp");
     EXPECT_EQ(map.GetMapBaseName(), "Demo");
 }

@@ -22,6 +22,8 @@
 #include "platform/lang/LanguageLibrary.h"
 #include "platform/ui/MainWindow.h"
 #include "profile/CProfile.h"
+#include "profile/IFinestra.h"
+#include "profile/ILayout.h"
 #include "testdb/IDBFileTLX.h"
 #include "testdb/ui/CView_DB.h"
 
@@ -54,6 +56,26 @@ std::string FirstMissingDatabaseFile(const std::string& folder) {
         }
     }
     return {};
+}
+
+// A profile saved while analysis windows were open (an exported one, taken at this start as
+// the imported profile) marks them shown, though no frame of this run shows them; a shown
+// window is never opened again, so opening a test would open none. At start no analysis frame
+// is open: each such window is left as closing its frame leaves it, shown no more and still to
+// be shown. The tests browser's window is the browser frame's, which is always open.
+void ForgetFramesOfLastRun(IProfile& profile) {
+    std::vector<ILayout*> layouts;
+    profile.GetLayouts(layouts);
+    for (ILayout* layout : layouts) {
+        std::vector<IFinestra*> windows;
+        layout->GetWindows(windows);
+        for (IFinestra* window : windows) {
+            if (window->IsShown() &&
+                window->GetLayoutWindowType() != LayoutWindowType::TestsBrowser) {
+                window->SetShown(false);
+            }
+        }
+    }
 }
 
 void MakeFolder(const std::string& folder) {
@@ -152,6 +174,7 @@ void CAnalyzerApp::CreateProfileAndPages() {
     if (m_profile == nullptr) {
         return; // out of memory: the setup dialog has no pages to show
     }
+    ForgetFramesOfLastRun(*m_profile);
     m_behaviourPage = std::make_unique<CDlg_SW_Comportamento>(*m_profile);
     m_behaviourPage->SetTitle(
         lang::Text("TLX management", "IDD_SW_COMPORTAMENTO", "IDD_SW_COMPORTAMENTO"));

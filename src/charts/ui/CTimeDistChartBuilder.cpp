@@ -289,20 +289,17 @@ void CTimeDistChartBuilder::FillChannelSamples(CChan& trace, CTLXTratto& segment
                                    &m_columnBounds)) {
         return;
     }
-    auto x = std::make_unique<float[]>(kSteps);
-    auto y = std::make_unique<float[]>(kSteps);
-    auto flags = std::make_unique<int[]>(kSteps);
+    STraceArrays arrays = STraceArrays::Zeroed(kSteps);
     const SStepTimes& steps = StepTimesOf(segment);
     for (int i = 0; i < kSteps; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        x[k] = static_cast<float>(i);
+        arrays.x[k] = static_cast<float>(i);
         if (steps.valid[k] != 0 && source != nullptr) {
-            flags[k] = 1;
-            y[k] = source->GetValueAtTime(steps.time[k]);
+            arrays.penFlags[k] = 1;
+            arrays.y[k] = source->GetValueAtTime(steps.time[k]);
         }
     }
-    trace.SetData(x.release(), 0.0F, static_cast<float>(kSteps), y.release(), flags.release(),
-                  kSteps, true);
+    trace.SetData(std::move(arrays), 0.0F, static_cast<float>(kSteps));
 }
 
 std::unique_ptr<CChan> CTimeDistChartBuilder::MakeChannelTrace(IMisura& measure,
@@ -361,21 +358,18 @@ void CTimeDistChartBuilder::BuildArrangementPlots(const SBuildShape& shape) {
 }
 
 void CTimeDistChartBuilder::SetDeltaTrace(CChan& trace, int index) const {
-    auto x = std::make_unique<float[]>(kSteps);
-    auto y = std::make_unique<float[]>(kSteps);
-    auto flags = std::make_unique<int[]>(kSteps);
+    STraceArrays arrays = STraceArrays::Zeroed(kSteps);
     const std::vector<std::vector<float>>& curves = m_document.GetDeltaCurves();
     const std::vector<float>* curve = index >= 0 && index < static_cast<int>(curves.size())
                                           ? &curves[static_cast<std::size_t>(index)]
                                           : nullptr;
     for (int i = 0; i < kSteps; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        x[k] = static_cast<float>(i);
-        flags[k] = 1;
-        y[k] = curve != nullptr && k < curve->size() ? (*curve)[k] : 0.0F;
+        arrays.x[k] = static_cast<float>(i);
+        arrays.penFlags[k] = 1;
+        arrays.y[k] = curve != nullptr && k < curve->size() ? (*curve)[k] : 0.0F;
     }
-    trace.SetData(x.release(), 0.0F, static_cast<float>(kSteps), y.release(), flags.release(),
-                  kSteps, true);
+    trace.SetData(std::move(arrays), 0.0F, static_cast<float>(kSteps));
     trace.m_fScaleA = m_document.GetDeltaMin();
     trace.m_fScaleB = m_document.GetDeltaMax();
     trace.m_pCursorValue = m_document.GetDeltaAtCursorPointer(index);
@@ -456,12 +450,7 @@ void CTimeDistChartBuilder::BuildSplitBars() {
         plot.SetBandColor(m_layout->GetColoreMappaSfondoV());
         plot.m_bShowBand = p == 0;
         auto split = std::make_unique<CSplit>(fills, texts, 3);
-        auto blockLengths = std::make_unique<float[]>(lengths.size());
-        auto blockIds = std::make_unique<int[]>(ids.size());
-        std::copy(lengths.begin(), lengths.end(), blockLengths.get());
-        std::copy(ids.begin(), ids.end(), blockIds.get());
-        split->SetData(blockLengths.release(), blockIds.release(), static_cast<int>(ids.size()),
-                       &labels, true);
+        split->SetData(SSplitArrays::Copy(lengths, ids), &labels);
         (void)plot.AddSplit(std::move(split));
     }
 }

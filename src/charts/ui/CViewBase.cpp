@@ -25,7 +25,7 @@
 #include "profile/ILayout.h"
 #include "profile/IMisura.h"
 #include "profile/IProfile.h"
-#include "settings/ui/ISettingsDocument.h"
+#include "app/core/ISettingsDocument.h"
 #include "settings/SettingsPath.h"
 
 #include <QKeyEvent>

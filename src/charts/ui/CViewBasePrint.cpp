@@ -4,6 +4,7 @@
 
 #include "app/core/IAnalysisViewDocument.h"
 #include "charts/CVEKUtilityStampa.h"
+#include "charts/PageFrameParts.h"
 #include "charts/ui/IViewMainFrame.h"
 #include "charts/ui/ViewDialogFactory.h"
 #include "platform/gdi/CDC.h"
@@ -33,17 +34,12 @@ void CViewBase::OnPrint(CDC* dc, PrintInfo* info) {
     if (dc == nullptr || info == nullptr || document == nullptr) {
         return;
     }
+    const charts::CSavedDC saved(*dc);
+    const CRect page = CVEKUtilityStampa::SetPageMapping(*dc, info->drawRect);
     CVEKUtilityStampa& print =
-        document->PreparePrintHeader(info->drawRect, GetSelectedTabTest(), m_window, this);
-    (void)print.DrawPageHeader(*dc, 0, 0, 1000, CVEKUtilityStampa::Direction::YUp);
-    const int meet = std::min(print.m_headerRect.bottom, print.m_bodyRect.top);
-    print.m_headerRect.bottom = meet;
-    print.m_bodyRect.top = meet;
-    print.DrawFrame(*dc, print.m_headerRect, CVEKUtilityStampa::FrameKind::Closed);
-    PrintBody(*dc, print.m_bodyRect);
-    print.DrawFrame(*dc, print.m_bodyRect, CVEKUtilityStampa::FrameKind::Closed);
-    print.DrawPageFooter(*dc, CVEKUtilityStampa::Direction::YUp);
-    print.DrawFrame(*dc, print.m_footerRect, CVEKUtilityStampa::FrameKind::Closed);
+        document->PreparePrintHeader(page, GetSelectedTabTest(), m_window, this);
+    print.DrawFramedPage(*dc, 0, 1000, true,
+                         [this](CDC& d, const CRect& body) { PrintBody(d, body); });
 }
 
 void CViewBase::OnBeginPrintPreview(PrintInfo* info) {

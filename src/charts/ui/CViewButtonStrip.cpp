@@ -38,12 +38,11 @@ void CViewButtonStrip::MakeButtons() {
         }
         XButton_RQB* button = strip.button;
         CViewBase* view = &m_view;
-        const bool focus = m_layout.focusAfterClick;
-        QObject::connect(button, &QPushButton::clicked, view, [view, button, id, focus] {
+        // The cursor keys keep working after a click on the strip. The handlers themselves take
+        // no focus: they also run while the view gives way, and must not pull its frame back.
+        QObject::connect(button, &QPushButton::clicked, view, [view, button, id] {
             (void)SendCommand(view, id, BN_CLICKED, button);
-            if (focus) {
-                view->setFocus();
-            }
+            view->setFocus();
         });
         button->show();
     }

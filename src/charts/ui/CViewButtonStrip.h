@@ -53,9 +53,6 @@ struct SStripLayout {
     int reservedButtons = 0;
     int reservedPixels = 0;
     SettingsButtonWidth settingsWidth = SettingsButtonWidth::OneButton;
-    // The view takes the focus after a click's command has run (never in the command itself,
-    // which also runs while the view gives way), so that the cursor keys keep working.
-    bool focusAfterClick = false;
 };
 
 class CViewButtonStrip {

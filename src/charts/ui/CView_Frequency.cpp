@@ -16,7 +16,7 @@
 #include "platform/ui/CCreateContext.h"
 #include "platform/ui/CScrollBar.h"
 #include "platform/ui/PrintInfo.h"
-#include "settings/ui/ISettingsDocument.h"
+#include "app/core/ISettingsDocument.h"
 #include "profile/CSalvaDatiMisFrequenza.h"
 #include "profile/IFinestra.h"
 #include "profile/IProfile.h"
@@ -43,7 +43,7 @@ const CRuntimeClass kRuntimeClass{CView_Frequency::kClassName, &CreateFrequencyV
 
 // The strip from left to right: the zoom pair, then the arrangements.
 using charts::StripGroup;
-constexpr charts::SStripButtonRow kStripRows[CView_Frequency::kButtonCount] = {
+constexpr charts::SStripButtonRow kFrequencyStripRows[CView_Frequency::kButtonCount] = {
     {CView_Frequency::kZoomEnableButton, 493, cmd::kZoomEnable, cmd::kZoomEnable, StripGroup::Zoom},
     {CView_Frequency::kZoomDisableButton, 496, cmd::kZoomToOneLap, cmd::kZoomToOneLap,
      StripGroup::Zoom},
@@ -56,7 +56,8 @@ constexpr charts::SStripButtonRow kStripRows[CView_Frequency::kButtonCount] = {
 };
 // The strip and the Settings button take six buttons and six pixels from the right; the
 // Settings button reaches the right edge.
-constexpr charts::SStripLayout kStripLayout{6, 6, charts::SettingsButtonWidth::ToRightEdge};
+constexpr charts::SStripLayout kFrequencyStripLayout{6, 6,
+                                                     charts::SettingsButtonWidth::ToRightEdge};
 
 } // namespace
 
@@ -64,7 +65,7 @@ CView_Frequency::CView_Frequency(IProfile* profile, QWidget* parent)
     : CViewBase(true, true, profile, parent), CVEKGestionePlot(true),
       m_pLayout(profile != nullptr ? profile->GetCurrentLayout() : nullptr), m_pProfile(profile),
       m_viewCharSet(m_charSet) {
-    SetStrip(kStripRows, kStripLayout);
+    SetStrip(kFrequencyStripRows, kFrequencyStripLayout);
     setAttribute(Qt::WA_OpaquePaintEvent);
     AddCommand(cmd::kZoomEnable, [this] { OnZoomEnable(); });
     AddCommand(cmd::kZoomToOneLap, [this] { OnZoomDisable(); });

@@ -7,6 +7,7 @@
 #include "app/core/CommandIds.h"
 #include "platform/ui/CClientDC.h"
 #include "platform/ui/CPopupMenu.h"
+#include "platform/ui/MousePoint.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -44,10 +45,7 @@ const std::vector<SMenuEntry>& ContextMenuEntries() {
     return entries;
 }
 
-CPoint PointOf(const QMouseEvent& event) {
-    const QPoint p = event.position().toPoint();
-    return {p.x(), p.y()};
-}
+using platform::PointOf;
 
 } // namespace
 

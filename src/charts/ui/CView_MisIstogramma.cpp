@@ -19,8 +19,9 @@
 #include "platform/ui/CClientDC.h"
 #include "platform/ui/CCreateContext.h"
 #include "platform/ui/CPopupMenu.h"
+#include "platform/ui/MousePoint.h"
 #include "platform/ui/PrintInfo.h"
-#include "settings/ui/ISettingsDocument.h"
+#include "app/core/ISettingsDocument.h"
 #include "profile/CSalvaDatiMisIstogramma.h"
 #include "profile/IFinestra.h"
 #include "profile/IMisura.h"
@@ -46,11 +47,11 @@ QWidget* CreateHistogramView(QWidget* frame, CCreateContext* context) {
     return view;
 }
 
-const CRuntimeClass kRuntimeClass{CView_MisIstogramma::kClassName, &CreateHistogramView};
+const CRuntimeClass kHistogramRuntimeClass{CView_MisIstogramma::kClassName, &CreateHistogramView};
 
 // The strip: the arrangements alone.
 using charts::StripGroup;
-constexpr charts::SStripButtonRow kStripRows[CView_MisIstogramma::kButtonCount] = {
+constexpr charts::SStripButtonRow kHistogramStripRows[CView_MisIstogramma::kButtonCount] = {
     {CView_MisIstogramma::kOverlappedButton, 478, cmd::kOverlappedGraphs, cmd::kOverlappedGraphs,
      StripGroup::Arrangement},
     {CView_MisIstogramma::kMixedButton, 480, cmd::kMixedGraphs, cmd::kMixedGraphs,
@@ -58,12 +59,11 @@ constexpr charts::SStripButtonRow kStripRows[CView_MisIstogramma::kButtonCount] 
     {CView_MisIstogramma::kTiledButton, 481, cmd::kTiledGraphs, cmd::kTiledGraphs,
      StripGroup::Arrangement},
 };
-// The strip, its gap and the square Settings button at the right edge; the cursor keys keep
-// working after a click on the strip.
-constexpr charts::SStripLayout kStripLayout{4, 4, charts::SettingsButtonWidth::OneButton, true};
+// The strip, its gap and the square Settings button at the right edge.
+constexpr charts::SStripLayout kHistogramStripLayout{4, 4, charts::SettingsButtonWidth::OneButton};
 
 // The context menu (menu 240 "Istovw").
-const std::vector<SMenuEntry>& ContextMenuEntries() {
+const std::vector<SMenuEntry>& HistogramMenuEntries() {
     static const std::vector<SMenuEntry> entries = {
         {static_cast<int>(cmd::kMeasuresToolbar), "Measures toolbar \tAlt+F11"},
         {static_cast<int>(cmd::kLapsToolbar), "Laps toolbar"},
@@ -88,17 +88,14 @@ const std::vector<SMenuEntry>& ContextMenuEntries() {
     return entries;
 }
 
-CPoint PointOf(const QMouseEvent& event) {
-    const QPoint p = event.position().toPoint();
-    return {p.x(), p.y()};
-}
+using platform::PointOf;
 
 } // namespace
 
 CView_MisIstogramma::CView_MisIstogramma(IProfile* profile, QWidget* parent)
     : CViewBase(true, true, profile, parent), CVEKGestionePlot(true), m_fontCharSet(m_charSet),
       m_classCount(std::max(1, data::SegmentSettings().histogramMode)) {
-    SetStrip(kStripRows, kStripLayout);
+    SetStrip(kHistogramStripRows, kHistogramStripLayout);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -108,7 +105,7 @@ CView_MisIstogramma::~CView_MisIstogramma() {
 }
 
 const CRuntimeClass* CView_MisIstogramma::RuntimeClass() {
-    return &kRuntimeClass;
+    return &kHistogramRuntimeClass;
 }
 
 // --- Creation and layout -------------------------------------------------------------------------
@@ -238,7 +235,7 @@ void CView_MisIstogramma::OnUpdate(IDocumentView* /*sender*/, ViewHint hint,
 // --- Mouse ---------------------------------------------------------------------------------------
 
 void CView_MisIstogramma::ShowContextMenu(CPoint point) {
-    CPopupMenu menu(ContextMenuEntries());
+    CPopupMenu menu(HistogramMenuEntries());
     const QPoint screen = mapToGlobal(QPoint(point.x, point.y));
     // Owned by the main frame, so the choice takes the main frame's command route.
     (void)menu.TrackPopupMenuToOwner(CPoint(screen.x(), screen.y()), window());

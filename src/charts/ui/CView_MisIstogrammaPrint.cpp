@@ -1,10 +1,12 @@
 // The histogram view on paper: the header listing spread over as many pages as it needs, every
-// page framed, and the chart in the body of the last page, all in printer pixels.
+// page framed in 0.1 mm as on every view, and the chart, laid out in printer pixels, in the body
+// of the last page.
 
 #include "charts/ui/CView_MisIstogramma.h"
 
 #include "app/core/IAnalysisViewDocument.h"
 #include "charts/CVEKUtilityStampa.h"
+#include "charts/PageFrameParts.h"
 #include "controls/CXTabCtrl.h"
 #include "data/CTLX.h"
 #include "data/CTLXTratto.h"
@@ -58,26 +60,20 @@ void CView_MisIstogramma::OnPrint(CDC* dc, PrintInfo* info) {
         return;
     }
     const int page = static_cast<int>(info->currentPage);
-    const bool last = page >= m_pageCountH;
     const int perPage = m_linesPerPageH;
-    CVEKUtilityStampa& print =
-        document->PreparePrintHeader(info->drawRect, nullptr, m_window, this);
-    (void)print.DrawPageHeader(*dc, 0, (page - 1) * perPage, page * perPage,
-                               CVEKUtilityStampa::Direction::YDown);
-    const CRect saved = m_drawArea;
-    const int meet = std::min(print.m_headerRect.bottom, print.m_bodyRect.top);
-    print.m_headerRect.bottom = meet;
-    print.m_bodyRect.top = meet;
-    m_drawArea = print.m_bodyRect;
-    using Frame = CVEKUtilityStampa::FrameKind;
-    print.DrawFrame(*dc, print.m_headerRect, last ? Frame::Closed : Frame::OpenBottom);
-    if (last) {
-        DrawChart(*dc);
-    }
-    print.DrawFrame(*dc, print.m_bodyRect, last ? Frame::Closed : Frame::OpenTop);
-    print.DrawPageFooter(*dc, CVEKUtilityStampa::Direction::YDown);
-    print.DrawFrame(*dc, print.m_footerRect, Frame::Closed);
-    m_drawArea = saved;
+    // The page frame in 0.1 mm as every view prints it; only the chart is laid out in pixels.
+    const charts::CSavedDC saved(*dc);
+    const CRect area = CVEKUtilityStampa::SetPageMapping(*dc, info->drawRect);
+    CVEKUtilityStampa& print = document->PreparePrintHeader(area, nullptr, m_window, this);
+    print.DrawFramedPage(*dc, (page - 1) * perPage, page * perPage, page >= m_pageCountH,
+                         [this](CDC& d, const CRect& body) { PrintBody(d, body); });
 }
 
-void CView_MisIstogramma::PrintBody(CDC& /*dc*/, const CRect& /*body*/) {}
+void CView_MisIstogramma::PrintBody(CDC& dc, const CRect& body) {
+    CVEKUtilityStampa::DrawInDevicePixels(dc, body, [this](CDC& d, const CRect& pixels) {
+        const CRect saved = m_drawArea;
+        m_drawArea = pixels;
+        DrawChart(d);
+        m_drawArea = saved;
+    });
+}

@@ -35,12 +35,12 @@ QWidget* CreateTimeDistView(QWidget* frame, CCreateContext* context) {
     return view;
 }
 
-const CRuntimeClass kRuntimeClass{CView_MisTimeDist::kClassName, &CreateTimeDistView};
+const CRuntimeClass kTimeDistRuntimeClass{CView_MisTimeDist::kClassName, &CreateTimeDistView};
 
 // The strip from left to right: the zoom buttons, the plot's modes, then the arrangements.
 using charts::StripGroup;
 using View = CView_MisTimeDist;
-constexpr charts::SStripButtonRow kStripRows[View::kButtonCount] = {
+constexpr charts::SStripButtonRow kTimeDistStripRows[View::kButtonCount] = {
     {View::kZoomEnableButton, 493, cmd::kZoomEnable, cmd::kZoomEnable, StripGroup::Zoom},
     {View::kZoomInButton, 494, cmd::kZoomIn, cmd::kZoomIn, StripGroup::Zoom},
     {View::kZoomOutButton, 495, cmd::kZoomOut, cmd::kZoomOut, StripGroup::Zoom},
@@ -55,7 +55,7 @@ constexpr charts::SStripButtonRow kStripRows[View::kButtonCount] = {
     {View::kTiledButton, 481, cmd::kTiledGraphs, cmd::kTiledGraphs, StripGroup::Arrangement},
 };
 // The strip, its three gaps and the square Settings button fill the right of the tab row.
-constexpr charts::SStripLayout kStripLayout{12, 12, charts::SettingsButtonWidth::OneButton};
+constexpr charts::SStripLayout kTimeDistStripLayout{12, 12, charts::SettingsButtonWidth::OneButton};
 
 } // namespace
 
@@ -64,7 +64,7 @@ CView_MisTimeDist::CView_MisTimeDist(IProfile* profile, QWidget* parent)
       m_pLayout(profile != nullptr ? profile->GetCurrentLayout() : nullptr),
       m_viewCharSet(m_charSet), m_cursor(Qt::ArrowCursor),
       m_lapText(lang::Text("lap", "MSG_TABLE", "MSG_LAP")) {
-    SetStrip(kStripRows, kStripLayout);
+    SetStrip(kTimeDistStripRows, kTimeDistStripLayout);
     // The chart covers the view: nothing is erased before a paint.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -78,7 +78,7 @@ CView_MisTimeDist::CView_MisTimeDist(IProfile* profile, QWidget* parent)
 CView_MisTimeDist::~CView_MisTimeDist() = default;
 
 const CRuntimeClass* CView_MisTimeDist::RuntimeClass() {
-    return &kRuntimeClass;
+    return &kTimeDistRuntimeClass;
 }
 
 // --- Creation and layout -------------------------------------------------------------------------

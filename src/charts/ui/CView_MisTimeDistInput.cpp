@@ -8,10 +8,11 @@
 #include "charts/ui/IViewMainFrame.h"
 #include "charts/ui/ViewDialogFactory.h"
 #include "controls/XButton_RQB.h"
-#include "platform/lang/ui/LanguageWidgets.h"
 #include "platform/gdi/CDC.h"
+#include "platform/lang/ui/LanguageWidgets.h"
+#include "platform/ui/MousePoint.h"
 #include "platform/ui/CPopupMenu.h"
-#include "settings/ui/ISettingsDocument.h"
+#include "app/core/ISettingsDocument.h"
 #include "profile/CSalvaDatiMisTimeDist.h"
 #include "profile/ISalvaDatiMisTimeDist.h"
 
@@ -21,7 +22,7 @@
 namespace {
 
 // The context menu (menu 239) with the English texts its language table replaces.
-const std::vector<SMenuEntry>& ContextMenuEntries() {
+const std::vector<SMenuEntry>& TimeDistMenuEntries() {
     static const std::vector<SMenuEntry> entries = {
         {static_cast<int>(cmd::kTrackMap), "Tr&ack map \tShift+F1"},
         kMenuSeparator,
@@ -62,10 +63,7 @@ UINT KeyFlags(const QMouseEvent& event) {
     return flags;
 }
 
-CPoint PointOf(const QMouseEvent& event) {
-    const QPoint p = event.position().toPoint();
-    return {p.x(), p.y()};
-}
+using platform::PointOf;
 
 } // namespace
 
@@ -169,7 +167,7 @@ void CView_MisTimeDist::OnRButtonDown(CPoint point) {
     if (!rect().contains(point.x, point.y)) {
         return;
     }
-    CPopupMenu menu(ContextMenuEntries());
+    CPopupMenu menu(TimeDistMenuEntries());
     (void)__LANG_FillMenuI(1, menu.GetMenu(), "DISTVW_MENU", 10);
     const QPoint screen = mapToGlobal(QPoint(point.x, point.y));
     // Owned by the main frame, so the choice takes the main frame's command route.

@@ -6,6 +6,7 @@
 #include "app/core/IAnalysisViewDocument.h"
 #include "charts/CVEKGestionePlot.h"
 #include "charts/CVEKUtilityStampa.h"
+#include "charts/PageFrameParts.h"
 #include "controls/CXTabCtrl.h"
 #include "data/CTLX.h"
 #include "data/CTLXTratto.h"
@@ -66,23 +67,12 @@ void CView_MisTimeDist::OnPrint(CDC* dc, PrintInfo* info) {
         return;
     }
     const int page = static_cast<int>(info->currentPage);
-    const bool last = page >= m_printPages;
     const int perPage = m_printLinesPerPage;
-    CVEKUtilityStampa& print =
-        document->PreparePrintHeader(info->drawRect, nullptr, m_pWindow, this);
-    (void)print.DrawPageHeader(*dc, 0, (page - 1) * perPage, page * perPage,
-                               CVEKUtilityStampa::Direction::YUp);
-    const int meet = std::min(print.m_headerRect.bottom, print.m_bodyRect.top);
-    print.m_headerRect.bottom = meet;
-    print.m_bodyRect.top = meet;
-    using Frame = CVEKUtilityStampa::FrameKind;
-    print.DrawFrame(*dc, print.m_headerRect, last ? Frame::Closed : Frame::OpenBottom);
-    if (last) {
-        PrintBody(*dc, print.m_bodyRect);
-    }
-    print.DrawFrame(*dc, print.m_bodyRect, last ? Frame::Closed : Frame::OpenTop);
-    print.DrawPageFooter(*dc, CVEKUtilityStampa::Direction::YUp);
-    print.DrawFrame(*dc, print.m_footerRect, Frame::Closed);
+    const charts::CSavedDC saved(*dc);
+    const CRect area = CVEKUtilityStampa::SetPageMapping(*dc, info->drawRect);
+    CVEKUtilityStampa& print = document->PreparePrintHeader(area, nullptr, m_pWindow, this);
+    print.DrawFramedPage(*dc, (page - 1) * perPage, page * perPage, page >= m_printPages,
+                         [this](CDC& d, const CRect& body) { PrintBody(d, body); });
 }
 
 void CView_MisTimeDist::PrintBody(CDC& dc, const CRect& body) {

@@ -14,8 +14,9 @@
 #include "platform/ui/CClientDC.h"
 #include "platform/ui/CCreateContext.h"
 #include "platform/ui/CPopupMenu.h"
+#include "platform/ui/MousePoint.h"
 #include "platform/ui/PrintInfo.h"
-#include "settings/ui/ISettingsDocument.h"
+#include "app/core/ISettingsDocument.h"
 #include "profile/CSalvaDatiMisXY.h"
 #include "profile/IFinestra.h"
 #include "profile/IProfile.h"
@@ -40,11 +41,11 @@ QWidget* CreateXYView(QWidget* frame, CCreateContext* context) {
     return view;
 }
 
-const CRuntimeClass kRuntimeClass{CView_MisXY::kClassName, &CreateXYView};
+const CRuntimeClass kXYRuntimeClass{CView_MisXY::kClassName, &CreateXYView};
 
 // The strip from left to right: the time/snap pair, then the arrangements.
 using charts::StripGroup;
-constexpr charts::SStripButtonRow kStripRows[CView_MisXY::kButtonCount] = {
+constexpr charts::SStripButtonRow kXYStripRows[CView_MisXY::kButtonCount] = {
     {CView_MisXY::kTimeDistanceButton, 491, cmd::kTimeDistance, cmd::kTimeDistance,
      StripGroup::Plot},
     {CView_MisXY::kSnapButton, 492, cmd::kSnap, cmd::kSnap, StripGroup::Plot},
@@ -55,10 +56,10 @@ constexpr charts::SStripButtonRow kStripRows[CView_MisXY::kButtonCount] = {
 };
 // The strip and the Settings button take six buttons and six pixels from the right; the
 // Settings button reaches the right edge.
-constexpr charts::SStripLayout kStripLayout{6, 6, charts::SettingsButtonWidth::ToRightEdge};
+constexpr charts::SStripLayout kXYStripLayout{6, 6, charts::SettingsButtonWidth::ToRightEdge};
 
 // The context menu (menu 437 "XY").
-const std::vector<SMenuEntry>& ContextMenuEntries() {
+const std::vector<SMenuEntry>& XYMenuEntries() {
     static const std::vector<SMenuEntry> entries = {
         {static_cast<int>(cmd::kMeasuresToolbar), "Measures toolbar \tAlt+F11"},
         {static_cast<int>(cmd::kLapsToolbar), "Laps toolbar"},
@@ -83,10 +84,7 @@ const std::vector<SMenuEntry>& ContextMenuEntries() {
     return entries;
 }
 
-CPoint PointOf(const QMouseEvent& event) {
-    const QPoint p = event.position().toPoint();
-    return {p.x(), p.y()};
-}
+using platform::PointOf;
 
 } // namespace
 
@@ -94,7 +92,7 @@ CView_MisXY::CView_MisXY(IProfile* profile, QWidget* parent)
     : CViewBase(true, true, profile, parent), CVEKGestionePlot(true),
       m_pLayout(profile != nullptr ? profile->GetCurrentLayout() : nullptr), m_pProfile(profile),
       m_viewCharSet(m_charSet) {
-    SetStrip(kStripRows, kStripLayout);
+    SetStrip(kXYStripRows, kXYStripLayout);
     // The chart covers the view below the strip: nothing is erased before a paint.
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Until the X-Y settings dialog is registered there is nothing to open.
@@ -105,7 +103,7 @@ CView_MisXY::CView_MisXY(IProfile* profile, QWidget* parent)
 CView_MisXY::~CView_MisXY() = default;
 
 const CRuntimeClass* CView_MisXY::RuntimeClass() {
-    return &kRuntimeClass;
+    return &kXYRuntimeClass;
 }
 
 // --- Creation and layout -------------------------------------------------------------------------
@@ -291,7 +289,7 @@ void CView_MisXY::OnRButtonDown(CPoint point) {
     if (!frame.PtInRect(point)) {
         return;
     }
-    CPopupMenu menu(ContextMenuEntries());
+    CPopupMenu menu(XYMenuEntries());
     const QPoint screen = mapToGlobal(QPoint(point.x, point.y));
     // Owned by the main frame, so the choice takes the main frame's command route.
     (void)menu.TrackPopupMenuToOwner(CPoint(screen.x(), screen.y()), window());
@@ -303,7 +301,7 @@ void CView_MisXY::contextMenuEvent(QContextMenuEvent* event) {
         return;
     }
     // From the keyboard: at the client area's corner, wherever the frame lies.
-    CPopupMenu menu(ContextMenuEntries());
+    CPopupMenu menu(XYMenuEntries());
     const QPoint screen = mapToGlobal(QPoint(5, 5));
     (void)menu.TrackPopupMenuToOwner(CPoint(screen.x(), screen.y()), window());
     event->accept();

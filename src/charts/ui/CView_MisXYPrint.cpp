@@ -1,15 +1,18 @@
 // The X-Y view on paper: the listing of the plotted pairs spread over as many pages as it needs,
-// every page framed, and the chart in the body of the last page, all in printer pixels.
+// every page framed in 0.1 mm as on every view, and the chart, laid out in printer pixels, in
+// the body of the last page.
 
 #include "charts/ui/CView_MisXY.h"
 
 #include "app/core/IAnalysisViewDocument.h"
 #include "charts/CVEKUtilityStampa.h"
+#include "charts/PageFrameParts.h"
 #include "controls/CXTabCtrl.h"
 #include "data/CTLX.h"
 #include "data/CTLXTratto.h"
 #include "platform/gdi/CDC.h"
 #include "platform/ui/PrintInfo.h"
+#include "profile/ILayout.h"
 #include "profile/IMisura.h"
 #include "profile/IProfile.h"
 
@@ -66,31 +69,26 @@ void CView_MisXY::OnPrint(CDC* dc, PrintInfo* info) {
         return;
     }
     const int page = static_cast<int>(info->currentPage);
-    const bool last = page >= m_pageCountXY;
     const int perPage = m_linesPerPageXY;
-    CVEKUtilityStampa& print =
-        document->PreparePrintHeader(info->drawRect, nullptr, m_pWindow, this);
-    (void)print.DrawPageHeader(*dc, 0, (page - 1) * perPage, page * perPage,
-                               CVEKUtilityStampa::Direction::YDown);
-    const CRect saved = m_chartRect;
-    const int meet = std::min(print.m_headerRect.bottom, print.m_bodyRect.top);
-    print.m_headerRect.bottom = meet;
-    print.m_bodyRect.top = meet;
-    m_chartRect = print.m_bodyRect;
-    using Frame = CVEKUtilityStampa::FrameKind;
-    print.DrawFrame(*dc, print.m_headerRect, last ? Frame::Closed : Frame::OpenBottom);
-    if (last) {
-        PrintChart(*dc);
-    }
-    print.DrawFrame(*dc, print.m_bodyRect, last ? Frame::Closed : Frame::OpenTop);
-    print.DrawPageFooter(*dc, CVEKUtilityStampa::Direction::YDown);
-    print.DrawFrame(*dc, print.m_footerRect, Frame::Closed);
-    m_chartRect = saved;
+    // The page frame in 0.1 mm as every view prints it; only the chart is laid out in pixels.
+    const charts::CSavedDC saved(*dc);
+    const CRect area = CVEKUtilityStampa::SetPageMapping(*dc, info->drawRect);
+    CVEKUtilityStampa& print = document->PreparePrintHeader(area, nullptr, m_pWindow, this);
+    print.DrawFramedPage(*dc, (page - 1) * perPage, page * perPage, page >= m_pageCountXY,
+                         [this](CDC& d, const CRect& body) { PrintBody(d, body); });
 }
 
 void CView_MisXY::PrintBody(CDC& dc, const CRect& body) {
-    const CRect saved = m_chartRect;
-    m_chartRect = body;
-    PrintChart(dc);
-    m_chartRect = saved;
+    const ILayout* layout = m_pProfile != nullptr ? m_pProfile->GetCurrentLayout() : nullptr;
+    const COLORREF paper = layout != nullptr ? layout->GetColoreSfondoP() : RGB(255, 255, 255);
+    CVEKUtilityStampa::DrawInDevicePixels(dc, body, [this, paper](CDC& d, const CRect& pixels) {
+        // The chart on the layout's paper, not on the window's face colour.
+        const CRect savedRect = m_chartRect;
+        const COLORREF savedBack = m_backColour;
+        m_chartRect = pixels;
+        m_backColour = paper;
+        PrintChart(d);
+        m_chartRect = savedRect;
+        m_backColour = savedBack;
+    });
 }

@@ -15,14 +15,14 @@
 
 namespace {
 
-constexpr int kWidthUnits = 400;
-constexpr int kHeightUnits = 180;
+constexpr int kAddInfoWidthUnits = 400;
+constexpr int kAddInfoHeightUnits = 180;
 
 QString Qs(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QString Text(const char* defaultText, const char* key) {
+QString InfoText(const char* defaultText, const char* key) {
     return Qs(lang::Text(defaultText, CDlg_AddInfoToReport::kTable, key));
 }
 
@@ -39,8 +39,8 @@ CDlg_AddInfoToReport::CDlg_AddInfoToReport(const std::vector<IMisura*>& measures
         }
     }
     SetLanguageTable(kTable);
-    SetResourceSize(kWidthUnits, kHeightUnits);
-    setWindowTitle(Text("Add/Remove info to report", "CAPTION"));
+    SetResourceSize(kAddInfoWidthUnits, kAddInfoHeightUnits);
+    setWindowTitle(InfoText("Add/Remove info to report", "CAPTION"));
     BuildControls();
     ConnectControls();
 }
@@ -142,7 +142,8 @@ void CDlg_AddInfoToReport::ShowChannel(int row) {
 
 void CDlg_AddInfoToReport::AddRow(QListWidget* list, Informazioni code) {
     const dialogs::SReportObjectRow* row = dialogs::FindReportObject(code);
-    auto* item = new QListWidgetItem(row != nullptr ? Text(row->text, row->key) : QString(), list);
+    auto* item =
+        new QListWidgetItem(row != nullptr ? InfoText(row->text, row->key) : QString(), list);
     item->setData(Qt::UserRole, static_cast<int>(code));
 }
 

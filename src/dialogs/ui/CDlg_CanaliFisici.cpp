@@ -11,6 +11,7 @@
 #include "dialogs/MathChannelRules.h"
 #include "dialogs/TestChannelRules.h"
 #include "dialogs/ui/CDlg_ChangeMeasureName.h"
+#include "dialogs/ui/DialogControls.h"
 #include "platform/NumberText.h"
 #include "platform/gdi/SystemLook.h"
 #include "platform/gdi/WindowMessages.h"
@@ -44,8 +45,8 @@
 
 namespace {
 
-constexpr int kWidthUnits = 480;
-constexpr int kHeightUnits = 330;
+constexpr int kChannelsWidthUnits = 480;
+constexpr int kChannelsHeightUnits = 330;
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr int kColourColumn = 1;
@@ -54,17 +55,13 @@ constexpr const char* kMultiplyFactors[] = {"/ 1", "/ 2", "/ 3", "/ 4", "/ 6", "
 constexpr std::size_t kSensorLabelLength = 255;
 constexpr std::int16_t kCurveConversion = 86;
 
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
+using dialogs::Q;
 
 QString Text(const char* defaultText, const char* table, const char* key) {
     return Q(lang::Text(defaultText, table, key));
 }
 
-QLabel* Label(QWidget* parent, const char* text, int id) {
-    return CDialog::WithId(new QLabel(QString::fromUtf8(text), parent), id);
-}
+using dialogs::Label;
 
 CXEdit* NumberEdit(QWidget* parent, int id) {
     return CDialog::WithId(
@@ -89,7 +86,7 @@ CDlg_CanaliFisici::CDlg_CanaliFisici(ITestChannelsDocument& document, IMisura* m
     : CDialog(kDialogId, parent), m_document(document), m_profile(document.GetProfile()),
       m_window(window), m_measure(measure), m_channel(channel) {
     SetLanguageTable(kTable);
-    SetResourceSize(kWidthUnits, kHeightUnits);
+    SetResourceSize(kChannelsWidthUnits, kChannelsHeightUnits);
     setWindowTitle(QStringLiteral("Test channels"));
     BuildControls();
     ConnectControls();

@@ -7,6 +7,7 @@
 #include "data/CTLX.h"
 #include "dialogs/MathChannelRules.h"
 #include "dialogs/ui/CDlg_ChangeMeasureName.h"
+#include "dialogs/ui/DialogControls.h"
 #include "platform/NumberText.h"
 #include "platform/SoftAssert.h"
 #include "platform/gdi/WindowMessages.h"
@@ -45,13 +46,9 @@ QString Text(const char* defaultText, const char* key) {
     return QString::fromStdString(lang::Text(defaultText, CDlg_CanaliMath::kTable, key));
 }
 
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
+using dialogs::Q;
 
-QCheckBox* Check(QWidget* parent, const char* text, int id) {
-    return CDialog::WithId(new QCheckBox(QString::fromUtf8(text), parent), id);
-}
+using dialogs::Check;
 
 // The first characters of a UTF-8 text: never more than bytes of Windows-1252.
 std::string CutTo(const std::string& text, std::size_t characters) {

@@ -8,6 +8,7 @@
 #include "controls/CXEdit.h"
 #include "data/RawFieldText.h"
 #include "dialogs/MathChannelRules.h"
+#include "dialogs/ui/DialogControls.h"
 #include "platform/NumberText.h"
 #include "platform/TextEncoding.h"
 #include "platform/lang/LanguageLibrary.h"
@@ -37,9 +38,7 @@ constexpr const char* kSymbols[] = {"+", "-", "*", "/", "^", ",", "(", ")"};
 constexpr double kConstantLimit = 1000000.0;
 constexpr int kFunctionCodeRole = Qt::UserRole;
 
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
+using dialogs::Q;
 
 QListWidget* FormulaList(QWidget* parent, int id) {
     auto* list = CDialog::WithId(new QListWidget(parent), id);

@@ -1,6 +1,8 @@
 #include "dialogs/ui/CDlg_ColorChannel.h"
 
+#include "app/core/ISettingsDocument.h"
 #include "controls/CXEdit.h"
+#include "dialogs/ui/DialogControls.h"
 #include "panels/CXListCtrlLegenda3D.h"
 #include "platform/NumberText.h"
 #include "platform/gdi/RegisteredMessages.h"
@@ -8,7 +10,6 @@
 #include "profile/ICanale3D.h"
 #include "profile/IMisura.h"
 #include "profile/ISalvaDati.h"
-#include "settings/ui/ISettingsDocument.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -27,20 +28,16 @@
 namespace {
 
 // The dialog's resource size in dialog units.
-constexpr int kWidthUnits = 400;
-constexpr int kHeightUnits = 240;
+constexpr int kColourWidthUnits = 400;
+constexpr int kColourHeightUnits = 240;
 // The range fields take decimal numbers of at most 10 characters.
 constexpr int kRangeLength = 10;
 // Measures keyed to these sensor functions never colour a track.
-constexpr int kExcludedFunctions[] = {95, 97};
+constexpr int kUncolouredFunctions[] = {95, 97};
 
-QRadioButton* Radio(QWidget* parent, const char* text, int id) {
-    return CDialog::WithId(new QRadioButton(QString::fromUtf8(text), parent), id);
-}
+using dialogs::Radio;
 
-QLabel* Label(QWidget* parent, const char* text, int id) {
-    return CDialog::WithId(new QLabel(QString::fromUtf8(text), parent), id);
-}
+using dialogs::Label;
 
 bool IsChecked(const QWidget* dialog, int id) {
     const auto* button = dialog->findChild<QAbstractButton*>(QString::number(id));
@@ -66,7 +63,7 @@ CDlg_ColorChannel::CDlg_ColorChannel(ISettingsDocument& document, IFinestra* win
     }
     m_colourChannel = m_settings != nullptr ? m_settings->Get3DChannel() : nullptr;
     SetLanguageTable(kTable);
-    SetResourceSize(kWidthUnits, kHeightUnits);
+    SetResourceSize(kColourWidthUnits, kColourHeightUnits);
     setWindowTitle(QStringLiteral("Color Channels"));
     BuildControls();
     ConnectControls();
@@ -82,7 +79,7 @@ CDlg_ColorChannel::~CDlg_ColorChannel() {
 }
 
 bool CDlg_ColorChannel::IsColourable(const IMisura& measure) {
-    for (const int function : kExcludedFunctions) {
+    for (const int function : kUncolouredFunctions) {
         if (measure.HasKeyWithFunction(function)) {
             return false;
         }

@@ -3,6 +3,7 @@
 #include "controls/CXListCtrl.h"
 #include "data/CTLX.h"
 #include "dialogs/ExportRules.h"
+#include "dialogs/ui/DialogControls.h"
 #include "platform/NumberText.h"
 #include "platform/SystemLocale.h"
 #include "platform/gdi/WindowTimers.h"
@@ -30,8 +31,8 @@ using dialogs::ExportFormat;
 namespace {
 
 // The dialog's resource size in dialog units.
-constexpr int kWidthUnits = 420;
-constexpr int kHeightUnits = 300;
+constexpr int kExportWidthUnits = 420;
+constexpr int kExportHeightUnits = 300;
 
 constexpr int kFormatIds[] = {CDlg_ExportData::kFormatExcel, CDlg_ExportData::kFormatLapSim,
                               CDlg_ExportData::kFormatMotec, CDlg_ExportData::kFormatCsv,
@@ -39,13 +40,11 @@ constexpr int kFormatIds[] = {CDlg_ExportData::kFormatExcel, CDlg_ExportData::kF
 constexpr const char* kFormatTexts[] = {"MicroSoft Excel", "Bosch LapSim (CSV)", "MoTeC (CSV)",
                                         "CSV", "TXT"};
 
-QString Text(const char* defaultText, const char* key) {
+QString ExportText(const char* defaultText, const char* key) {
     return QString::fromStdString(lang::Text(defaultText, CDlg_ExportData::kTable, key));
 }
 
-QRadioButton* Radio(QWidget* parent, const char* text, int id) {
-    return CDialog::WithId(new QRadioButton(QString::fromUtf8(text), parent), id);
-}
+using dialogs::Radio;
 
 } // namespace
 
@@ -54,7 +53,7 @@ CDlg_ExportData::CDlg_ExportData(const CTLX& test, IProfile* profile,
     : CDialog(kDialogId, parent), m_test(test), m_profile(profile), m_preferences(preferences),
       m_systemLocaleId(platform::SystemDefaultLocaleId()) {
     SetLanguageTable(kTable);
-    SetResourceSize(kWidthUnits, kHeightUnits);
+    SetResourceSize(kExportWidthUnits, kExportHeightUnits);
     setWindowTitle(QStringLiteral("Data export"));
     BuildControls();
     ConnectControls();
@@ -226,9 +225,9 @@ bool CDlg_ExportData::OnInitDialog() {
 }
 
 void CDlg_ExportData::FillChannelList() {
-    m_channelList->InsertColumn(0, Text("Name", "MSG_MEASURE_NAME"), LVCFMT_LEFT, 215);
-    m_channelList->InsertColumn(1, Text("Unit", "MSG_MEASURE_UNIT"), LVCFMT_LEFT, 50);
-    m_channelList->InsertColumn(2, Text("Acquis", "MSG_MEASURE_ACQUISTA"), LVCFMT_LEFT, 50);
+    m_channelList->InsertColumn(0, ExportText("Name", "MSG_MEASURE_NAME"), LVCFMT_LEFT, 215);
+    m_channelList->InsertColumn(1, ExportText("Unit", "MSG_MEASURE_UNIT"), LVCFMT_LEFT, 50);
+    m_channelList->InsertColumn(2, ExportText("Acquis", "MSG_MEASURE_ACQUISTA"), LVCFMT_LEFT, 50);
     const std::vector<TlxChannelRecord>& records = m_test.GetChannelRecords();
     for (int n = 0; n < m_test.GetChannelCount() && static_cast<std::size_t>(n) < records.size();
          ++n) {
@@ -244,10 +243,11 @@ void CDlg_ExportData::FillChannelList() {
 void CDlg_ExportData::FillLapList() {
     const std::vector<TlxLapRecord>& laps = m_test.GetLapRecords();
     const bool oneRun = laps.empty() || laps.front().GetRunNumber() == laps.back().GetRunNumber();
-    m_lapList->InsertColumn(
-        0, oneRun ? Text("Lap", "MSG_ONLY_LAP_DESC") : Text("Run/Lap", "MSG_RUN_LAP_DESC"),
-        LVCFMT_LEFT, 65);
-    m_lapList->InsertColumn(1, Text("Time", "MSG_LAP_TIME"), LVCFMT_LEFT, 95);
+    m_lapList->InsertColumn(0,
+                            oneRun ? ExportText("Lap", "MSG_ONLY_LAP_DESC")
+                                   : ExportText("Run/Lap", "MSG_RUN_LAP_DESC"),
+                            LVCFMT_LEFT, 65);
+    m_lapList->InsertColumn(1, ExportText("Time", "MSG_LAP_TIME"), LVCFMT_LEFT, 95);
     for (std::size_t i = 0; i < laps.size(); ++i) {
         const std::string label =
             oneRun ? platform::FormatC("%3.d", laps[i].GetLapNumber())

@@ -2,7 +2,7 @@
 
 #include "profile/IMisura.h"
 #include "profile/IProfile.h"
-#include "settings/ui/ISettingsDocument.h"
+#include "app/core/ISettingsDocument.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -17,14 +17,14 @@
 namespace {
 
 // The dialog's resource size in dialog units.
-constexpr int kWidthUnits = 220;
-constexpr int kHeightUnits = 200;
+constexpr int kOrderWidthUnits = 220;
+constexpr int kOrderHeightUnits = 200;
 constexpr int kAll = std::numeric_limits<int>::max();
 // Measures keyed to these sensor functions are never ordered here.
-constexpr int kExcludedFunctions[] = {95, 97};
+constexpr int kUnorderedFunctions[] = {95, 97};
 
 bool IsOrderable(const IMisura& measure) {
-    for (const int function : kExcludedFunctions) {
+    for (const int function : kUnorderedFunctions) {
         if (measure.HasKeyWithFunction(function)) {
             return false;
         }
@@ -38,7 +38,7 @@ CDlg_OrdineMisure::CDlg_OrdineMisure(ISettingsDocument& document, IProfile& prof
                                      IFinestra* window, QWidget* parent)
     : CDialog(kDialogId, parent), m_document(document), m_profile(profile), m_window(window) {
     SetLanguageTable(kTable);
-    SetResourceSize(kWidthUnits, kHeightUnits);
+    SetResourceSize(kOrderWidthUnits, kOrderHeightUnits);
     setWindowTitle(QStringLiteral("Measures"));
     BuildControls();
     ConnectControls();

@@ -16,11 +16,11 @@
 
 namespace {
 
-constexpr int kWidthUnits = 260;
-constexpr int kHeightUnits = 200;
+constexpr int kPlotWidthUnits = 260;
+constexpr int kPlotHeightUnits = 200;
 constexpr COLORREF kNameBackground = RGB(255, 255, 255);
 
-QString Text(const char* defaultText, const char* key) {
+QString PlotText(const char* defaultText, const char* key) {
     return QString::fromStdString(lang::Text(defaultText, CDlg_PlotSettings::kTable, key));
 }
 
@@ -30,7 +30,7 @@ CDlg_PlotSettings::CDlg_PlotSettings(ILayout& layout, std::function<void()> appl
                                      QWidget* parent)
     : CDialog(kDialogId, parent), m_layout(layout), m_applied(std::move(applied)) {
     SetLanguageTable(kTable);
-    SetResourceSize(kWidthUnits, kHeightUnits);
+    SetResourceSize(kPlotWidthUnits, kPlotHeightUnits);
     setWindowTitle(QStringLiteral("Plot settings"));
     BuildControls();
     SetMessageHandler(this, WM_NOTIFY, [this](const CWindowMessageEvent& message) {
@@ -118,14 +118,16 @@ bool CDlg_PlotSettings::OnInitDialog() {
 }
 
 void CDlg_PlotSettings::FillList() {
-    m_list->InsertColumn(0, Text("Graphic object", "ID_MSGAPP_GRAPHIC_OBJECT"), LVCFMT_LEFT, 172);
-    m_list->InsertColumn(kScreenColumn, Text("Color", "ID_MSGAPP_VIDEO_COLOR"), LVCFMT_LEFT, 80);
-    m_list->InsertColumn(kPrintColumn, Text("Print", "ID_MSGAPP_PRINT_COLOR"), LVCFMT_LEFT, 80);
+    m_list->InsertColumn(0, PlotText("Graphic object", "ID_MSGAPP_GRAPHIC_OBJECT"), LVCFMT_LEFT,
+                         172);
+    m_list->InsertColumn(kScreenColumn, PlotText("Color", "ID_MSGAPP_VIDEO_COLOR"), LVCFMT_LEFT,
+                         80);
+    m_list->InsertColumn(kPrintColumn, PlotText("Print", "ID_MSGAPP_PRINT_COLOR"), LVCFMT_LEFT, 80);
     const dialogs::SPlotColours colours = dialogs::ReadPlotColours(m_layout);
     const auto& rows = dialogs::PlotColourRows();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int row =
-            m_list->InsertItemWithColours(static_cast<int>(i), Text(rows[i].text, rows[i].key),
+            m_list->InsertItemWithColours(static_cast<int>(i), PlotText(rows[i].text, rows[i].key),
                                           CXListCtrl::kDefaultColour, kNameBackground);
         (void)m_list->SetCellButton(row, kScreenColumn, true);
         (void)m_list->SetCellButton(row, kPrintColumn, true);

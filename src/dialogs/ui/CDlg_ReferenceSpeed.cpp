@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int kWidthUnits = 260;
-constexpr int kHeightUnits = 180;
+constexpr int kSpeedWidthUnits = 260;
+constexpr int kSpeedHeightUnits = 180;
 
 } // namespace
 
@@ -27,7 +27,7 @@ CDlg_ReferenceSpeed::CDlg_ReferenceSpeed(std::vector<CTLX*> tests, TabFiller fil
                            "cannot be selected. Please, verify the channel performance",
                            kTable, "MSG_INVALID_REF_SPEED_TO_SELECT")) {
     SetLanguageTable(kTable);
-    SetResourceSize(kWidthUnits, kHeightUnits);
+    SetResourceSize(kSpeedWidthUnits, kSpeedHeightUnits);
     setWindowTitle(QStringLiteral("Reference speed"));
     auto* layout = new QVBoxLayout(this);
     m_tabs = WithId(new CTabCtrl(this), kTabs);

@@ -19,11 +19,11 @@
 
 namespace {
 
-constexpr int kWidthUnits = 340;
-constexpr int kHeightUnits = 230;
+constexpr int kBeaconWidthUnits = 340;
+constexpr int kBeaconHeightUnits = 230;
 constexpr int kDistanceLength = 10;
 
-QString Text(const char* defaultText, const char* key) {
+QString BeaconText(const char* defaultText, const char* key) {
     return QString::fromStdString(lang::Text(defaultText, CDlg_SpostaBeacon::kTable, key));
 }
 
@@ -34,7 +34,7 @@ CDlg_SpostaBeacon::CDlg_SpostaBeacon(const CTLX& test, const CUnitPreferences& p
     : CDialog(kDialogId, parent), m_test(test), m_preferences(preferences),
       m_laps(dialogs::LapTimesOf(test)) {
     SetLanguageTable(kTable);
-    SetResourceSize(kWidthUnits, kHeightUnits);
+    SetResourceSize(kBeaconWidthUnits, kBeaconHeightUnits);
     setWindowTitle(QStringLiteral("Beacon shift"));
     BuildControls();
 }
@@ -85,18 +85,20 @@ bool CDlg_SpostaBeacon::OnInitDialog() {
     const QString bracketed = QString::fromStdString(m_preferences.m_lengthUnitBracketed);
     m_testName->setText(QString::fromStdString(m_test.GetFolderNameAndTestName()));
     m_unit->setText(bracketed);
-    m_directionList->addItem(Text("BEFORE", "MSG_BEFORE"));
-    m_directionList->addItem(Text("AFTER", "MSG_AFTER"));
+    m_directionList->addItem(BeaconText("BEFORE", "MSG_BEFORE"));
+    m_directionList->addItem(BeaconText("AFTER", "MSG_AFTER"));
     m_directionList->setCurrentIndex(kAfter);
     while (m_lapList->GetColumnCount() > 0) {
         (void)m_lapList->DeleteColumn(0);
     }
     const QString unitSuffix = QStringLiteral(" ") + bracketed;
-    m_lapList->InsertColumn(0, Text("Lap number", "MSG_LAPNUMBER"), LVCFMT_RIGHT, 140);
-    m_lapList->InsertColumn(1, Text("Time at lap start", "MSG_TIMEATSTART"), LVCFMT_RIGHT, 140);
-    m_lapList->InsertColumn(2, Text("Distance at lap start", "MSG_DISTATSTART") + unitSuffix,
+    m_lapList->InsertColumn(0, BeaconText("Lap number", "MSG_LAPNUMBER"), LVCFMT_RIGHT, 140);
+    m_lapList->InsertColumn(1, BeaconText("Time at lap start", "MSG_TIMEATSTART"), LVCFMT_RIGHT,
+                            140);
+    m_lapList->InsertColumn(2, BeaconText("Distance at lap start", "MSG_DISTATSTART") + unitSuffix,
                             LVCFMT_RIGHT, 135);
-    m_lapList->InsertColumn(3, Text("Lap distance", "MSG_LAPDIST") + unitSuffix, LVCFMT_RIGHT, 110);
+    m_lapList->InsertColumn(3, BeaconText("Lap distance", "MSG_LAPDIST") + unitSuffix, LVCFMT_RIGHT,
+                            110);
     FillLapList();
     (void)CDialog::OnInitDialog();
     m_okButton->setEnabled(false);

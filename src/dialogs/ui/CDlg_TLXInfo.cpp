@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int kWidthUnits = 300;
-constexpr int kHeightUnits = 220;
+constexpr int kInfoWidthUnits = 300;
+constexpr int kInfoHeightUnits = 220;
 constexpr int kImageWidth = 16;
 
 } // namespace
@@ -19,7 +19,7 @@ constexpr int kImageWidth = 16;
 CDlg_TLXInfo::CDlg_TLXInfo(const CTLX& test, std::string lengthUnit, QWidget* parent)
     : CDialog(kDialogId, parent), m_test(test), m_lengthUnit(std::move(lengthUnit)) {
     SetLanguageTable(kTable);
-    SetResourceSize(kWidthUnits, kHeightUnits);
+    SetResourceSize(kInfoWidthUnits, kInfoHeightUnits);
     setWindowTitle(QString::fromStdString(lang::Text("Test information", kTable, "CAPTION")));
     auto* layout = new QVBoxLayout(this);
     m_tree = WithId(new CTreeCtrl(this), kTree);

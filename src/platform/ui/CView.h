@@ -37,6 +37,9 @@ public:
     // The framework's failure texts.
     static constexpr const char* kCommandFailedText = "Command failed.";
     static constexpr const char* kPrintFailedText = "Failed to start print job.";
+    // A printout to a file whose pages were drawn but could not be written; the message adds
+    // the file and the reason.
+    static constexpr const char* kPrintWriteFailedText = "The printout could not be written.";
 
     explicit CView(QWidget* parent = nullptr);
     ~CView() override;
@@ -138,6 +141,10 @@ private:
     bool RunPrintLoop(CDC& dc, PrintInfo& info);
     // The job after the print dialog: the context, the loop, the failure text.
     bool PrintJob(PrintInfo& info);
+    // The job into a PDF file at path, written as every file of the program is: the pages
+    // drawn into memory on the printer's page layout and resolution, then the file replaced
+    // atomically; a failure names the file and the reason and leaves no partial file.
+    bool PrintPdfFile(PrintInfo& info, const std::string& path);
     void PaintPreview(QPrinter& printer, PrintInfo& info);
 
     CDocument* m_document = nullptr;

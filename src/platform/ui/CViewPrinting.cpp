@@ -3,10 +3,14 @@
 
 #include "platform/ui/CView.h"
 
+#include "platform/FileIo.h"
 #include "platform/gdi/CPrinterDC.h"
 #include "platform/ui/PrinterTargets.h"
 #include "platform/ui/UiServices.h"
 
+#include <QBuffer>
+#include <QPaintEngine>
+#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -14,6 +18,10 @@
 #include <memory>
 
 struct CView::SPreview {
+    // The preview lays its pages out on a printer of the print job's resolution, so that the
+    // charts laid out in device pixels show as they will print. Outlives the dialog: the
+    // dialog's connections hold this record.
+    QPrinter printer{QPrinter::HighResolution};
     PrintInfo info;
 };
 
@@ -28,7 +36,7 @@ std::unique_ptr<QPrinter> MakeSystemPrinter() {
     return printer;
 }
 
-void ShowFailure(QWidget* owner, const char* text) {
+void ShowFailure(QWidget* owner, const std::string& text) {
     (void)platform::UiServices().ShowMessage(
         owner, text, std::string(), platform::MessageIcon::Warning, platform::MessageButtons::Ok);
 }
@@ -108,6 +116,9 @@ bool CView::RunPrintLoop(CDC& dc, PrintInfo& info) {
 }
 
 bool CView::PrintJob(PrintInfo& info) {
+    if (info.printer->outputFormat() == QPrinter::PdfFormat &&
+        !info.printer->outputFileName().isEmpty())
+        return PrintPdfFile(info, info.printer->outputFileName().toStdString());
     CPrinterDC dc(info.printer);
     if (dc.GetSafeHdc() == nullptr) {
         // The printer refused to start: a PDF file that cannot be written, a printer gone.
@@ -118,6 +129,43 @@ bool CView::PrintJob(PrintInfo& info) {
     const bool printed = RunPrintLoop(dc, info);
     info.printerDC = nullptr;
     return printed;
+}
+
+bool CView::PrintPdfFile(PrintInfo& info, const std::string& path) {
+    // Opened first, so that a folder that cannot take the file stops the job before any page.
+    platform::AtomicFileWriter file;
+    if (!file.Open(path)) {
+        ShowFailure(this, platform::WithWriteFailure(kPrintFailedText, file.Failure()));
+        return false;
+    }
+    QBuffer bytes;
+    (void)bytes.open(QIODevice::WriteOnly);
+    bool printed = false;
+    {
+        QPdfWriter writer(&bytes);
+        writer.setResolution(info.printer->resolution());
+        (void)writer.setPageLayout(info.printer->pageLayout());
+        writer.setTitle(info.printer->docName());
+        writer.setCreator(info.printer->creator());
+        // The context ends its drawing, and the writer its file, before the bytes are taken.
+        CPrinterDC dc(&writer);
+        if (dc.GetSafeHdc() == nullptr) {
+            ShowFailure(this, kPrintFailedText);
+            return false;
+        }
+        info.printerDC = &dc;
+        printed = RunPrintLoop(dc, info);
+        info.printerDC = nullptr;
+    }
+    // A job that stopped leaves the file as it was (the writer removes its temporary file).
+    if (!printed)
+        return false;
+    const QByteArray& pdf = bytes.data();
+    if (!file.Write(pdf.constData(), static_cast<std::size_t>(pdf.size())) || !file.Commit()) {
+        ShowFailure(this, platform::WithWriteFailure(kPrintWriteFailedText, file.Failure()));
+        return false;
+    }
+    return true;
 }
 
 void CView::OnFilePrint() {
@@ -142,19 +190,33 @@ bool CView::PrintToPdf(const std::string& path) {
 }
 
 void CView::OnFilePrintPreview() {
-    auto* dialog = new QPrintPreviewDialog(this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto preview = std::make_shared<SPreview>();
+    preview->printer.setDocName(windowTitle());
+    auto* dialog = new QPrintPreviewDialog(&preview->printer, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // As large as the main window: a page shown whole and readable, not in a small box.
+    dialog->resize(window()->size());
     preview->info.preview = true;
-    preview->info.printer = dialog->printer();
+    preview->info.printer = &preview->printer;
     if (!OnPreparePrinting(&preview->info)) {
         delete dialog;
         ShowFailure(this, kCommandFailedText);
         return;
     }
     connect(dialog, &QPrintPreviewDialog::paintRequested, this, [this, preview](QPrinter* printer) {
-        if (printer != nullptr)
-            PaintPreview(*printer, preview->info);
+        if (printer == nullptr)
+            return;
+        // The dialog's Print button into a PDF file (outside the preview's own drawing, whose
+        // engine records pictures) goes through the same writer as the Print command.
+        const QPaintEngine* engine = printer->paintEngine();
+        if (engine != nullptr && engine->type() == QPaintEngine::Pdf &&
+            !printer->outputFileName().isEmpty()) {
+            PrintInfo job = preview->info;
+            job.printer = printer;
+            (void)PrintPdfFile(job, printer->outputFileName().toStdString());
+            return;
+        }
+        PaintPreview(*printer, preview->info);
     });
     const QPointer<QDialog> shown(dialog);
     connect(dialog, &QDialog::finished, this, [this, preview, shown] {

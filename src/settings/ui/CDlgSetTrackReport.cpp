@@ -15,7 +15,7 @@
 #include "profile/IMisura.h"
 #include "profile/IProfile.h"
 #include "profile/ISalvaDatiTrackReport.h"
-#include "settings/ui/ITrackReportDocument.h"
+#include "app/core/ITrackReportDocument.h"
 #include "trackmap/CVEKGestioneMappa.h"
 
 #include <QButtonGroup>

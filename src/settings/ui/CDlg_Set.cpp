@@ -11,7 +11,7 @@
 #include "settings/ui/CDialogBasePreferences.h"
 #include "settings/ui/CDialogBasePreferencesTLX.h"
 #include "settings/ui/CDlg_Set__SetTLX.h"
-#include "settings/ui/ISettingsDocument.h"
+#include "app/core/ISettingsDocument.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

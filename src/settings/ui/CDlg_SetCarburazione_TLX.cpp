@@ -16,50 +16,53 @@
 
 namespace {
 
-using Channel = CDlg_SetCarburazione_TLX::Channel;
-using Flag = CDlg_SetCarburazione_TLX::Flag;
-using Page = CDlg_SetCarburazione_TLX;
-using S = ISalvaDatiCarburazione;
-using Gen = CDlg_SetCarburazione_Gen;
+using CarbChannel = CDlg_SetCarburazione_TLX::Channel;
+using CarbFlag = CDlg_SetCarburazione_TLX::Flag;
+using CarbTlxPage = CDlg_SetCarburazione_TLX;
+using CarbS = ISalvaDatiCarburazione;
+using CarbGen = CDlg_SetCarburazione_Gen;
 
 // The choices, then the use flags, in the order of the file's elements.
-constexpr settings::SPageField<S> kFields[] = {
-    settings::ChoiceField<&S::GetRPM_channel, &S::SetRPM_channel>(Page::kRpmCombo, "RPM_channel",
-                                                                  "RpmChannelIdx"),
-    settings::ChoiceField<&S::GetLambda_channel, &S::SetLambda_channel>(
-        Page::kLambdaCombo, "Lambda_channel", "LambdaChannelIdx"),
-    settings::ChoiceField<&S::GetEGT_channel, &S::SetEGT_channel>(Page::kEgtCombo, "EGT_channel",
-                                                                  "EGTChannelIdx"),
-    settings::ChoiceField<&S::GetTPS_channel, &S::SetTPS_channel>(Page::kTpsCombo, "TPS_channel",
-                                                                  "TPSChannelIdx"),
-    settings::ChoiceField<&S::GetGear_channel, &S::SetGear_channel>(
-        Page::kGearCombo, "Gear_channel", "GearsChannelIdx"),
-    settings::FlagField<&S::GetUse_Lambda, &S::SetUse_Lambda>(Page::kLambdaCheck, "Use_Lambda"),
-    settings::FlagField<&S::GetUse_EGT, &S::SetUse_EGT>(Page::kEgtCheck, "Use_EGT"),
-    settings::FlagField<&S::GetUse_TPS, &S::SetUse_TPS>(Page::kTpsCheck, "Use_TPS"),
-    settings::FlagField<&S::GetUse_Gear, &S::SetUse_Gear>(Page::kGearCheck, "Use_Gear"),
+constexpr settings::SPageField<CarbS> kCarbTlxFields[] = {
+    settings::ChoiceField<&CarbS::GetRPM_channel, &CarbS::SetRPM_channel>(
+        CarbTlxPage::kRpmCombo, "RPM_channel", "RpmChannelIdx"),
+    settings::ChoiceField<&CarbS::GetLambda_channel, &CarbS::SetLambda_channel>(
+        CarbTlxPage::kLambdaCombo, "Lambda_channel", "LambdaChannelIdx"),
+    settings::ChoiceField<&CarbS::GetEGT_channel, &CarbS::SetEGT_channel>(
+        CarbTlxPage::kEgtCombo, "EGT_channel", "EGTChannelIdx"),
+    settings::ChoiceField<&CarbS::GetTPS_channel, &CarbS::SetTPS_channel>(
+        CarbTlxPage::kTpsCombo, "TPS_channel", "TPSChannelIdx"),
+    settings::ChoiceField<&CarbS::GetGear_channel, &CarbS::SetGear_channel>(
+        CarbTlxPage::kGearCombo, "Gear_channel", "GearsChannelIdx"),
+    settings::FlagField<&CarbS::GetUse_Lambda, &CarbS::SetUse_Lambda>(CarbTlxPage::kLambdaCheck,
+                                                                      "Use_Lambda"),
+    settings::FlagField<&CarbS::GetUse_EGT, &CarbS::SetUse_EGT>(CarbTlxPage::kEgtCheck, "Use_EGT"),
+    settings::FlagField<&CarbS::GetUse_TPS, &CarbS::SetUse_TPS>(CarbTlxPage::kTpsCheck, "Use_TPS"),
+    settings::FlagField<&CarbS::GetUse_Gear, &CarbS::SetUse_Gear>(CarbTlxPage::kGearCheck,
+                                                                  "Use_Gear"),
 };
-static_assert(std::size(kFields) == static_cast<std::size_t>(Page::kRowCount));
+static_assert(std::size(kCarbTlxFields) == static_cast<std::size_t>(CarbTlxPage::kRowCount));
 
 // What a use flag's box drives: its channel's combo, and the general page's use of it.
-struct SFlagRule {
+struct SCarbFlagRule {
     int combo;
-    void (Gen::*tell)(bool, bool);
+    void (CarbGen::*tell)(bool, bool);
 };
-constexpr SFlagRule kFlagRules[] = {
-    {Page::kLambdaCombo, &Gen::SetLambdaUsed},
-    {Page::kEgtCombo, &Gen::SetEgtUsed},
-    {Page::kTpsCombo, &Gen::SetTpsUsed},
-    {Page::kGearCombo, &Gen::SetGearUsed},
+constexpr SCarbFlagRule kCarbFlagRules[] = {
+    {CarbTlxPage::kLambdaCombo, &CarbGen::SetLambdaUsed},
+    {CarbTlxPage::kEgtCombo, &CarbGen::SetEgtUsed},
+    {CarbTlxPage::kTpsCombo, &CarbGen::SetTpsUsed},
+    {CarbTlxPage::kGearCombo, &CarbGen::SetGearUsed},
 };
-static_assert(std::size(kFlagRules) == static_cast<std::size_t>(Flag::Count));
+static_assert(std::size(kCarbFlagRules) == static_cast<std::size_t>(CarbFlag::Count));
 
-int CheckBoxOf(Flag flag) {
-    return kFields[Page::kFlagRow + static_cast<int>(flag)].control;
+int CarbCheckBoxOf(CarbFlag flag) {
+    return kCarbTlxFields[CarbTlxPage::kFlagRow + static_cast<int>(flag)].control;
 }
 
 // The order in which the boxes' rules run when the page opens and after a reset.
-constexpr Flag kRuleOrder[] = {Flag::UseGear, Flag::UseTps, Flag::UseEgt, Flag::UseLambda};
+constexpr CarbFlag kCarbRuleOrder[] = {CarbFlag::UseGear, CarbFlag::UseTps, CarbFlag::UseEgt,
+                                       CarbFlag::UseLambda};
 
 } // namespace
 
@@ -105,25 +108,26 @@ void CDlg_SetCarburazione_TLX::BuildControls(QWidget* window) {
     grid->addWidget(combo(kGearCombo), 4, 1);
     LayOutWithResetButton(window, grid);
 
-    FillChoiceCombos(kFields, settings::ListPageMeasures(GetProfile(), m_layoutWindow, GetTest()));
-    for (int f = 0; f < static_cast<int>(Flag::Count); ++f) {
-        const auto flag = static_cast<Flag>(f);
-        auto* box = Item<QCheckBox>(CheckBoxOf(flag));
+    FillChoiceCombos(kCarbTlxFields,
+                     settings::ListPageMeasures(GetProfile(), m_layoutWindow, GetTest()));
+    for (int f = 0; f < static_cast<int>(CarbFlag::Count); ++f) {
+        const auto flag = static_cast<CarbFlag>(f);
+        auto* box = Item<QCheckBox>(CarbCheckBoxOf(flag));
         QObject::connect(box, &QCheckBox::clicked, box, [this, flag] { ApplyRule(flag); });
     }
 }
 
 bool CDlg_SetCarburazione_TLX::OnInitDialog() {
     (void)CDialogBasePreferencesTLX::OnInitDialog();
-    for (const Flag flag : kRuleOrder) {
+    for (const CarbFlag flag : kCarbRuleOrder) {
         ApplyRule(flag);
     }
     return true;
 }
 
-void CDlg_SetCarburazione_TLX::ApplyRule(Flag flag) {
-    const SFlagRule& rule = kFlagRules[static_cast<int>(flag)];
-    const auto* box = Item<QCheckBox>(CheckBoxOf(flag));
+void CDlg_SetCarburazione_TLX::ApplyRule(CarbFlag flag) {
+    const SCarbFlagRule& rule = kCarbFlagRules[static_cast<int>(flag)];
+    const auto* box = Item<QCheckBox>(CarbCheckBoxOf(flag));
     if (box == nullptr) {
         return;
     }
@@ -138,7 +142,7 @@ void CDlg_SetCarburazione_TLX::TakeValuesFromSettings() {
     if (m_settings == nullptr) {
         return;
     }
-    LoadFields(kFields, m_values, m_settings);
+    LoadFields(kCarbTlxFields, m_values, m_settings);
     m_minRpmRate = m_settings->GetMin_RPMrate();
     m_maxRpmRate = m_settings->GetMax_RPMrate();
 }
@@ -151,15 +155,15 @@ void CDlg_SetCarburazione_TLX::LoadValues() {
 }
 
 void CDlg_SetCarburazione_TLX::ShowValues() {
-    ShowFields(kFields, m_values);
+    ShowFields(kCarbTlxFields, m_values);
 }
 
 bool CDlg_SetCarburazione_TLX::StoreValues() {
-    TakeFields(kFields, m_values);
+    TakeFields(kCarbTlxFields, m_values);
     if (m_settings == nullptr) {
         return true;
     }
-    StoreFields(kFields, m_values, m_settings);
+    StoreFields(kCarbTlxFields, m_values, m_settings);
     m_settings->SetMin_RPMrate(m_minRpmRate);
     m_settings->SetMax_RPMrate(m_maxRpmRate);
     return WriteStatusFile();
@@ -171,13 +175,13 @@ void CDlg_SetCarburazione_TLX::ResetDefaults() {
     }
     TakeValuesFromSettings();
     ShowValues();
-    for (const Flag flag : kRuleOrder) {
+    for (const CarbFlag flag : kCarbRuleOrder) {
         ApplyRule(flag);
     }
 }
 
 bool CDlg_SetCarburazione_TLX::ReadSettings(IMarkup& markup) {
-    ReadFields(markup, kFields, m_values, m_settings);
+    ReadFields(markup, kCarbTlxFields, m_values, m_settings);
     // The rate limits are the settings' only.
     if (m_settings != nullptr) {
         m_minRpmRate = m_settings->GetMin_RPMrate();
@@ -187,5 +191,5 @@ bool CDlg_SetCarburazione_TLX::ReadSettings(IMarkup& markup) {
 }
 
 bool CDlg_SetCarburazione_TLX::WriteSettings(IMarkup& markup) {
-    return WriteFields(markup, kFields, m_values);
+    return WriteFields(markup, kCarbTlxFields, m_values);
 }

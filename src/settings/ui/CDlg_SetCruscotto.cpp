@@ -7,7 +7,7 @@
 #include "platform/ui/UiServices.h"
 #include "profile/IMisura.h"
 #include "profile/ISalvaDatiCruscotto.h"
-#include "settings/ui/ISettingsDocument.h"
+#include "app/core/ISettingsDocument.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,37 +24,39 @@
 
 namespace {
 
-using Settings = ISalvaDatiCruscotto;
+using DashboardSettings = ISalvaDatiCruscotto;
 
 // One instrument: its group, its controls and the settings it edits.
 struct SInstrument {
     const char* title;
     int enableCheck;
     int list;
-    IMisura* (Settings::*getMeasure)();
-    void (Settings::*setMeasure)(IMisura*);
-    bool (Settings::*getShown)();
-    void (Settings::*setShown)(bool);
+    IMisura* (DashboardSettings::*getMeasure)();
+    void (DashboardSettings::*setMeasure)(IMisura*);
+    bool (DashboardSettings::*getShown)();
+    void (DashboardSettings::*setShown)(bool);
 };
 
 // In DashboardInstrument order, which is the order Apply stores them in.
 constexpr SInstrument kInstruments[] = {
-    {"Rpm", CDlg_SetCruscotto::kRpmCheck, CDlg_SetCruscotto::kRpmList, &Settings::GetMisuraRPM,
-     &Settings::SetMisuraRPM, &Settings::GetShowRpm, &Settings::SetShowRpm},
+    {"Rpm", CDlg_SetCruscotto::kRpmCheck, CDlg_SetCruscotto::kRpmList,
+     &DashboardSettings::GetMisuraRPM, &DashboardSettings::SetMisuraRPM,
+     &DashboardSettings::GetShowRpm, &DashboardSettings::SetShowRpm},
     {"Speed", CDlg_SetCruscotto::kSpeedCheck, CDlg_SetCruscotto::kSpeedList,
-     &Settings::GetMisuraSpeed, &Settings::SetMisuraSpeed, &Settings::GetShowVel,
-     &Settings::SetShowVel},
+     &DashboardSettings::GetMisuraSpeed, &DashboardSettings::SetMisuraSpeed,
+     &DashboardSettings::GetShowVel, &DashboardSettings::SetShowVel},
     {"Brake", CDlg_SetCruscotto::kBrakeCheck, CDlg_SetCruscotto::kBrakeList,
-     &Settings::GetMisuraBrake, &Settings::SetMisuraBrake, &Settings::GetShowFreno,
-     &Settings::SetShowFreno},
+     &DashboardSettings::GetMisuraBrake, &DashboardSettings::SetMisuraBrake,
+     &DashboardSettings::GetShowFreno, &DashboardSettings::SetShowFreno},
     {"Throttle", CDlg_SetCruscotto::kThrottleCheck, CDlg_SetCruscotto::kThrottleList,
-     &Settings::GetMisuraThrottle, &Settings::SetMisuraThrottle, &Settings::GetShowAcc,
-     &Settings::SetShowAcc},
-    {"Gear", CDlg_SetCruscotto::kGearCheck, CDlg_SetCruscotto::kGearList, &Settings::GetMisuraGear,
-     &Settings::SetMisuraGear, &Settings::GetShowGear, &Settings::SetShowGear},
+     &DashboardSettings::GetMisuraThrottle, &DashboardSettings::SetMisuraThrottle,
+     &DashboardSettings::GetShowAcc, &DashboardSettings::SetShowAcc},
+    {"Gear", CDlg_SetCruscotto::kGearCheck, CDlg_SetCruscotto::kGearList,
+     &DashboardSettings::GetMisuraGear, &DashboardSettings::SetMisuraGear,
+     &DashboardSettings::GetShowGear, &DashboardSettings::SetShowGear},
     {"Steering wheel", CDlg_SetCruscotto::kSteerCheck, CDlg_SetCruscotto::kSteerList,
-     &Settings::GetMisuraSteer, &Settings::SetMisuraSteer, &Settings::GetShowVolante,
-     &Settings::SetShowVolante},
+     &DashboardSettings::GetMisuraSteer, &DashboardSettings::SetMisuraSteer,
+     &DashboardSettings::GetShowVolante, &DashboardSettings::SetShowVolante},
 };
 static_assert(std::size(kInstruments) == kDashboardInstrumentCount);
 

@@ -13,25 +13,25 @@
 
 namespace {
 
-using Channel = CDlg_SetGG_TLX::Channel;
-using Page = CDlg_SetGG_TLX;
+using GgChannel = CDlg_SetGG_TLX::Channel;
+using GgPage = CDlg_SetGG_TLX;
 
-using S = ISalvaDatiGG;
+using GgS = ISalvaDatiGG;
 
 // The four choices, each kept in the file as a measure reference and the channel's index. The
 // GPS pair differs only by letter case, the inertial pair not at all: each element is looked
 // for after the one read before.
-constexpr settings::SPageField<S> kFields[] = {
-    settings::ChoiceField<&S::GetAccLonGps, &S::SetAccLonGps>(Page::kGpsLongitudinalCombo,
-                                                              "AccLonGps", "AccLonGPS"),
-    settings::ChoiceField<&S::GetAccLatGps, &S::SetAccLatGps>(Page::kGpsLateralCombo, "AccLatGps",
-                                                              "AccLatGPS"),
-    settings::ChoiceField<&S::GetAccLonIn, &S::SetAccLonIn>(Page::kInertialLongitudinalCombo,
-                                                            "AccLonIn", "AccLonIn"),
-    settings::ChoiceField<&S::GetAccLatIn, &S::SetAccLatIn>(Page::kInertialLateralCombo, "AccLatIn",
-                                                            "AccLatIn"),
+constexpr settings::SPageField<GgS> kGgFields[] = {
+    settings::ChoiceField<&GgS::GetAccLonGps, &GgS::SetAccLonGps>(GgPage::kGpsLongitudinalCombo,
+                                                                  "AccLonGps", "AccLonGPS"),
+    settings::ChoiceField<&GgS::GetAccLatGps, &GgS::SetAccLatGps>(GgPage::kGpsLateralCombo,
+                                                                  "AccLatGps", "AccLatGPS"),
+    settings::ChoiceField<&GgS::GetAccLonIn, &GgS::SetAccLonIn>(GgPage::kInertialLongitudinalCombo,
+                                                                "AccLonIn", "AccLonIn"),
+    settings::ChoiceField<&GgS::GetAccLatIn, &GgS::SetAccLatIn>(GgPage::kInertialLateralCombo,
+                                                                "AccLatIn", "AccLatIn"),
 };
-static_assert(std::size(kFields) == static_cast<std::size_t>(Channel::Count));
+static_assert(std::size(kGgFields) == static_cast<std::size_t>(GgChannel::Count));
 
 } // namespace
 
@@ -71,7 +71,8 @@ void CDlg_SetGG_TLX::BuildControls(QWidget* window) {
     grid->addWidget(combo(kInertialLateralCombo), 5, 1);
     LayOutWithResetButton(window, grid);
 
-    FillChoiceCombos(kFields, settings::ListPageMeasures(GetProfile(), m_layoutWindow, GetTest()));
+    FillChoiceCombos(kGgFields,
+                     settings::ListPageMeasures(GetProfile(), m_layoutWindow, GetTest()));
     auto* gps = Item<QCheckBox>(kGpsCheck);
     QObject::connect(gps, &QCheckBox::clicked, gps, [this] { ApplyGpsRule(); });
     auto* inertial = Item<QCheckBox>(kInertialCheck);
@@ -114,7 +115,7 @@ void CDlg_SetGG_TLX::ApplyInertialRule() {
 
 void CDlg_SetGG_TLX::LoadValues() {
     if (!HasStatusFile() || !ReadStatusFile()) {
-        LoadFields(kFields, m_values, m_settings);
+        LoadFields(kGgFields, m_values, m_settings);
     }
     ShowValues();
 }
@@ -123,30 +124,30 @@ void CDlg_SetGG_TLX::ShowValues() {
     if (!HasWindow()) {
         return;
     }
-    ShowFields(kFields, m_values);
+    ShowFields(kGgFields, m_values);
     Item<QCheckBox>(kGpsCheck)->setChecked(m_useGps != 0);
     Item<QCheckBox>(kInertialCheck)->setChecked(m_useInertial != 0);
 }
 
 bool CDlg_SetGG_TLX::StoreValues() {
     TakeSwitches();
-    TakeFields(kFields, m_values);
+    TakeFields(kGgFields, m_values);
     if (m_settings == nullptr) {
         return true;
     }
-    StoreFields(kFields, m_values, m_settings);
+    StoreFields(kGgFields, m_values, m_settings);
     return WriteStatusFile();
 }
 
 void CDlg_SetGG_TLX::ResetDefaults() {
-    ResetFields(kFields, m_values);
+    ResetFields(kGgFields, m_values);
 }
 
 bool CDlg_SetGG_TLX::ReadSettings(IMarkup& markup) {
-    ReadFields(markup, kFields, m_values, m_settings);
+    ReadFields(markup, kGgFields, m_values, m_settings);
     return true;
 }
 
 bool CDlg_SetGG_TLX::WriteSettings(IMarkup& markup) {
-    return WriteFields(markup, kFields, m_values);
+    return WriteFields(markup, kGgFields, m_values);
 }

@@ -3,7 +3,7 @@
 #include "controls/CXEdit.h"
 #include "platform/NumberText.h"
 #include "profile/CSalvaDatiMisIstogramma.h"
-#include "settings/ui/ISettingsDocument.h"
+#include "app/core/ISettingsDocument.h"
 
 #include <QCheckBox>
 #include <QEvent>

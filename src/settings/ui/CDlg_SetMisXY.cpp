@@ -34,7 +34,7 @@ struct SSizeRange {
     [[nodiscard]] int ValueOf(int index) const { return std::clamp(index + first, first, last); }
 };
 
-constexpr SSizeRange kLineWidths{1, 9};
+constexpr SSizeRange kXYLineWidths{1, 9};
 constexpr SSizeRange kDotSizes{2, 20};
 constexpr SSizeRange kCircleSizes{2, 20};
 constexpr int kDefaultLineWidth = 3;
@@ -63,7 +63,7 @@ void CDlg_SetMisXY::BuildControls() {
     m_lines = WithId(new QRadioButton(QStringLiteral("Lines"), this), kLinesRadio);
     m_dots = WithId(new QRadioButton(QStringLiteral("Dots"), this), kDotsRadio);
     m_circles = WithId(new QRadioButton(QStringLiteral("Circles"), this), kCirclesRadio);
-    m_lineWidth = MakeList(kLineWidthList, kLineWidths.Items());
+    m_lineWidth = MakeList(kLineWidthList, kXYLineWidths.Items());
     m_dotSize = MakeList(kDotSizeList, kDotSizes.Items());
     m_circleSize = MakeList(kCircleSizeList, kCircleSizes.Items());
     m_cursorTags = MakeList(kCursorTagsList, CursorTagTexts());
@@ -164,7 +164,7 @@ void CDlg_SetMisXY::LoadValues() {
         break;
     }
     EnableSizeList();
-    ShowIndex(*m_lineWidth, kLineWidths.IndexOf(m_settings.GetLineWidth()));
+    ShowIndex(*m_lineWidth, kXYLineWidths.IndexOf(m_settings.GetLineWidth()));
     ShowIndex(*m_dotSize, kDotSizes.IndexOf(m_settings.GetDotSize()));
     ShowIndex(*m_circleSize, kCircleSizes.IndexOf(m_settings.GetCircleSize()));
     ShowIndex(*m_cursorTags, CursorTagIndex(m_settings.GetCursorType()));
@@ -175,13 +175,13 @@ void CDlg_SetMisXY::StoreValues() {
     m_settings.SetCursorType(m_cursorTags->currentIndex());
     m_settings.SetDrawType(static_cast<int>(ChosenKind()));
     m_settings.SetCircleSize(kCircleSizes.ValueOf(m_circleSize->currentIndex()));
-    m_settings.SetLineWidth(kLineWidths.ValueOf(m_lineWidth->currentIndex()));
+    m_settings.SetLineWidth(kXYLineWidths.ValueOf(m_lineWidth->currentIndex()));
     m_settings.SetDotSize(kDotSizes.ValueOf(m_dotSize->currentIndex()));
 }
 
 void CDlg_SetMisXY::ResetControls() {
     ShowIndex(*m_circleSize, kCircleSizes.IndexOf(kDefaultCircleSize));
-    ShowIndex(*m_lineWidth, kLineWidths.IndexOf(kDefaultLineWidth));
+    ShowIndex(*m_lineWidth, kXYLineWidths.IndexOf(kDefaultLineWidth));
     ShowIndex(*m_dotSize, kDotSizes.IndexOf(kDefaultDotSize));
     m_xChannel = m_settings.GetXMeasure();
     FillChannelList();

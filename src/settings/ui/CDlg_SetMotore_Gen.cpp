@@ -17,46 +17,62 @@
 
 namespace {
 
-using Shown = CDlg_SetMotore_Gen::Shown;
-using Page = CDlg_SetMotore_Gen;
+using EngineShown = CDlg_SetMotore_Gen::Shown;
+using EngineGenPage = CDlg_SetMotore_Gen;
 
-using Row = CDlg_SetMotore_Gen::Row;
-using S = ISalvaDatiMotore;
+using EngineGenRow = CDlg_SetMotore_Gen::Row;
+using EngineGenS = ISalvaDatiMotore;
 
 // The values in the order of the settings; a reset shows everything, in the first units. The
 // full scales are kept per vehicle and reset from kFullScales.
-constexpr settings::SPageField<S> kFields[] = {
+constexpr settings::SPageField<EngineGenS> kEngineGenFields[] = {
     settings::ResetToDefault(
-        settings::FlagField<&S::GetShow_timebased, &S::SetShow_timebased>(Page::kTimeBasedCheck),
+        settings::FlagField<&EngineGenS::GetShow_timebased, &EngineGenS::SetShow_timebased>(
+            EngineGenPage::kTimeBasedCheck),
         1.0F),
     settings::ResetToDefault(
-        settings::FlagField<&S::GetShow_power, &S::SetShow_power>(Page::kPowerCheck), 1.0F),
-    settings::ResetToDefault(
-        settings::FlagField<&S::GetShow_torque, &S::SetShow_torque>(Page::kTorqueCheck), 1.0F),
-    settings::ResetToDefault(
-        settings::FlagField<&S::GetShow_table, &S::SetShow_table>(Page::kTableCheck), 1.0F),
-    settings::ResetToDefault(
-        settings::FlagField<&S::GetShowCurvaPunti, &S::SetShowCurvaPunti>(Page::kPointsCheck),
+        settings::FlagField<&EngineGenS::GetShow_power, &EngineGenS::SetShow_power>(
+            EngineGenPage::kPowerCheck),
         1.0F),
     settings::ResetToDefault(
-        settings::FlagField<&S::GetShowCurvaLinea, &S::SetShowCurvaLinea>(Page::kLineCheck), 1.0F),
+        settings::FlagField<&EngineGenS::GetShow_torque, &EngineGenS::SetShow_torque>(
+            EngineGenPage::kTorqueCheck),
+        1.0F),
     settings::ResetToDefault(
-        settings::ItemField<&S::GetPWR_units, &S::SetPWR_units>(Page::kPowerUnitCombo), 0.0F),
+        settings::FlagField<&EngineGenS::GetShow_table, &EngineGenS::SetShow_table>(
+            EngineGenPage::kTableCheck),
+        1.0F),
     settings::ResetToDefault(
-        settings::ItemField<&S::GetTOR_units, &S::SetTOR_units>(Page::kTorqueUnitCombo), 0.0F),
-    settings::NumberField<&S::GetPwr_fs, &S::SetPwr_fs>(Page::kPowerMaxEdit),
-    settings::NumberField<&S::GetTor_fs, &S::SetTor_fs>(Page::kTorqueMaxEdit),
+        settings::FlagField<&EngineGenS::GetShowCurvaPunti, &EngineGenS::SetShowCurvaPunti>(
+            EngineGenPage::kPointsCheck),
+        1.0F),
+    settings::ResetToDefault(
+        settings::FlagField<&EngineGenS::GetShowCurvaLinea, &EngineGenS::SetShowCurvaLinea>(
+            EngineGenPage::kLineCheck),
+        1.0F),
+    settings::ResetToDefault(
+        settings::ItemField<&EngineGenS::GetPWR_units, &EngineGenS::SetPWR_units>(
+            EngineGenPage::kPowerUnitCombo),
+        0.0F),
+    settings::ResetToDefault(
+        settings::ItemField<&EngineGenS::GetTOR_units, &EngineGenS::SetTOR_units>(
+            EngineGenPage::kTorqueUnitCombo),
+        0.0F),
+    settings::NumberField<&EngineGenS::GetPwr_fs, &EngineGenS::SetPwr_fs>(
+        EngineGenPage::kPowerMaxEdit),
+    settings::NumberField<&EngineGenS::GetTor_fs, &EngineGenS::SetTor_fs>(
+        EngineGenPage::kTorqueMaxEdit),
 };
-static_assert(std::size(kFields) == static_cast<std::size_t>(Row::Count));
+static_assert(std::size(kEngineGenFields) == static_cast<std::size_t>(EngineGenRow::Count));
 
 // The full scales of power and torque by vehicle: kart, formula car, touring car, bike.
-struct SFullScales {
+struct SEngineFullScales {
     int type;
     int variant; // -1: any
     float power;
     float torque;
 };
-constexpr SFullScales kFullScales[] = {
+constexpr SEngineFullScales kEngineFullScales[] = {
     {0, -1, 35.0F, 30.0F},
     {1, 0, 250.0F, 350.0F},
     {1, 1, 250.0F, 450.0F},
@@ -71,10 +87,10 @@ CDlg_SetMotore_Gen::CDlg_SetMotore_Gen(IProfile& profile, ISalvaDatiMotore* sett
       m_vehicle(vehicle) {
     SetLanguageTable(kLanguageTable);
     // Until the settings say otherwise: everything shown but the line, in the first units.
-    DefaultFields(kFields, m_values);
-    Value(Row::Line).whole = 0;
-    Value(Row::PowerFullScale).number = 250.0F;
-    Value(Row::TorqueFullScale).number = 500.0F;
+    DefaultFields(kEngineGenFields, m_values);
+    Value(EngineGenRow::Line).whole = 0;
+    Value(EngineGenRow::PowerFullScale).number = 250.0F;
+    Value(EngineGenRow::TorqueFullScale).number = 500.0F;
     LoadValues();
 }
 
@@ -121,8 +137,8 @@ void CDlg_SetMotore_Gen::BuildControls(QWidget* window) {
                                     kResetDefaultButton),
                     row, 0, 1, 2);
     grid->setRowStretch(row + 1, 1);
-    for (int i = 0; i < static_cast<int>(Shown::Count); ++i) {
-        const int id = kFields[i].control;
+    for (int i = 0; i < static_cast<int>(EngineShown::Count); ++i) {
+        const int id = kEngineGenFields[i].control;
         auto* box = Item<QCheckBox>(id);
         QObject::connect(box, &QCheckBox::clicked, box, [this, id] { OnShownClicked(id); });
     }
@@ -138,8 +154,8 @@ bool CDlg_SetMotore_Gen::OnInitDialog() {
 }
 
 void CDlg_SetMotore_Gen::OnShownClicked(int checkBox) {
-    for (int i = 0; i < static_cast<int>(Shown::Count); ++i) {
-        if (Item<QCheckBox>(kFields[i].control)->isChecked()) {
+    for (int i = 0; i < static_cast<int>(EngineShown::Count); ++i) {
+        if (Item<QCheckBox>(kEngineGenFields[i].control)->isChecked()) {
             return;
         }
     }
@@ -148,23 +164,23 @@ void CDlg_SetMotore_Gen::OnShownClicked(int checkBox) {
 }
 
 void CDlg_SetMotore_Gen::LoadValues() {
-    LoadFields(kFields, m_values, m_settings, settings::CurrentVehicle(m_vehicle));
-    ShowFields(kFields, m_values);
+    LoadFields(kEngineGenFields, m_values, m_settings, settings::CurrentVehicle(m_vehicle));
+    ShowFields(kEngineGenFields, m_values);
 }
 
 void CDlg_SetMotore_Gen::StoreValues() {
-    TakeFields(kFields, m_values);
-    StoreFields(kFields, m_values, m_settings, settings::CurrentVehicle(m_vehicle));
+    TakeFields(kEngineGenFields, m_values);
+    StoreFields(kEngineGenFields, m_values, m_settings, settings::CurrentVehicle(m_vehicle));
 }
 
 void CDlg_SetMotore_Gen::ResetDefaults() {
-    ResetFields(kFields, m_values);
+    ResetFields(kEngineGenFields, m_values);
     const settings::SVehicle v = settings::CurrentVehicle(m_vehicle);
-    for (const SFullScales& scales : kFullScales) {
+    for (const SEngineFullScales& scales : kEngineFullScales) {
         if (scales.type == v.type && (scales.variant < 0 || scales.variant == v.variant)) {
-            Value(Row::PowerFullScale).number = scales.power;
-            Value(Row::TorqueFullScale).number = scales.torque;
+            Value(EngineGenRow::PowerFullScale).number = scales.power;
+            Value(EngineGenRow::TorqueFullScale).number = scales.torque;
         }
     }
-    ShowFields(kFields, m_values);
+    ShowFields(kEngineGenFields, m_values);
 }

@@ -24,70 +24,87 @@
 
 namespace {
 
-using Number = CDlg_SetMotore_TLX::Number;
-using Flag = CDlg_SetMotore_TLX::Flag;
-using Channel = CDlg_SetMotore_TLX::Channel;
+using EngineNumber = CDlg_SetMotore_TLX::Number;
+using EngineFlag = CDlg_SetMotore_TLX::Flag;
+using EngineChannel = CDlg_SetMotore_TLX::Channel;
 using Suggestions = CDlg_InsertFloat::SSuggestions;
-using Page = CDlg_SetMotore_TLX;
+using EngineTlxPage = CDlg_SetMotore_TLX;
 
-using S = ISalvaDatiMotore;
+using EngineTlxS = ISalvaDatiMotore;
 
 // The page's values in the order of the file's elements, each kept per vehicle in the settings:
 // the channels, the flags (cleared by a reset), then the numbers with the values a new page
 // starts with. A reset gives the correction, throttle and rate numbers their defaults again; the
 // vehicle's own come from the vehicle tables.
-constexpr settings::SPageField<S> kFields[] = {
-    settings::ChoiceField<&S::GetRPM_channel, &S::SetRPM_channel>(Page::kRpmCombo, "RPM_channel",
-                                                                  "RpmChannelIdx"),
-    settings::ChoiceField<&S::GetSPD_channel, &S::SetSPD_channel>(Page::kSpeedCombo, "SPD_channel",
-                                                                  "SpdChannelIdx"),
-    settings::ChoiceField<&S::GetACC_channel, &S::SetACC_channel>(Page::kAccelerationCombo,
-                                                                  "ACC_channel", "AccChannelIdx"),
-    settings::ChoiceField<&S::GetTHR_channel, &S::SetTHR_channel>(Page::kThrottleCombo,
-                                                                  "THR_channel", "ThrChannelIdx"),
+constexpr settings::SPageField<EngineTlxS> kEngineTlxFields[] = {
+    settings::ChoiceField<&EngineTlxS::GetRPM_channel, &EngineTlxS::SetRPM_channel>(
+        EngineTlxPage::kRpmCombo, "RPM_channel", "RpmChannelIdx"),
+    settings::ChoiceField<&EngineTlxS::GetSPD_channel, &EngineTlxS::SetSPD_channel>(
+        EngineTlxPage::kSpeedCombo, "SPD_channel", "SpdChannelIdx"),
+    settings::ChoiceField<&EngineTlxS::GetACC_channel, &EngineTlxS::SetACC_channel>(
+        EngineTlxPage::kAccelerationCombo, "ACC_channel", "AccChannelIdx"),
+    settings::ChoiceField<&EngineTlxS::GetTHR_channel, &EngineTlxS::SetTHR_channel>(
+        EngineTlxPage::kThrottleCombo, "THR_channel", "ThrChannelIdx"),
+    settings::ResetToDefault(settings::FlagField<&EngineTlxS::GetUse_SPD, &EngineTlxS::SetUse_SPD>(
+                                 EngineTlxPage::kSpeedCheck, "Use_SPD"),
+                             0.0F),
+    settings::ResetToDefault(settings::FlagField<&EngineTlxS::GetUse_ACC, &EngineTlxS::SetUse_ACC>(
+                                 EngineTlxPage::kAccelerationCheck, "Use_ACC"),
+                             0.0F),
+    settings::ResetToDefault(settings::FlagField<&EngineTlxS::GetUse_THR, &EngineTlxS::SetUse_THR>(
+                                 EngineTlxPage::kThrottleCheck, "Use_THR"),
+                             0.0F),
     settings::ResetToDefault(
-        settings::FlagField<&S::GetUse_SPD, &S::SetUse_SPD>(Page::kSpeedCheck, "Use_SPD"), 0.0F),
+        settings::NumberField<&EngineTlxS::GetThrottleThreshold, &EngineTlxS::SetThrottleThreshold>(
+            EngineTlxPage::kThresholdEdit, "ThrottleThreshold"),
+        90.0F),
     settings::ResetToDefault(
-        settings::FlagField<&S::GetUse_ACC, &S::SetUse_ACC>(Page::kAccelerationCheck, "Use_ACC"),
+        settings::NumberField<&EngineTlxS::GetMin_RPMrate, &EngineTlxS::SetMin_RPMrate>(
+            EngineTlxPage::kMinRateEdit, "Min_RPMrate"),
+        -1000.0F),
+    settings::ResetToDefault(
+        settings::NumberField<&EngineTlxS::GetMax_RPMrate, &EngineTlxS::SetMax_RPMrate>(
+            EngineTlxPage::kMaxRateEdit, "Max_RPMrate"),
+        1000.0F),
+    settings::WithDefault(
+        settings::NumberField<&EngineTlxS::GetVehicleMass, &EngineTlxS::SetVehicleMass>(
+            0, "VehicleMass"),
+        150.0F),
+    settings::WithDefault(
+        settings::NumberField<&EngineTlxS::GetVehicleCx, &EngineTlxS::SetVehicleCx>(0, "VehicleCx"),
+        0.62F),
+    settings::WithDefault(
+        settings::NumberField<&EngineTlxS::GetVehicleFrontS, &EngineTlxS::SetVehicleFrontS>(
+            0, "VehicleFrontS"),
+        0.82F),
+    settings::WithDefault(
+        settings::NumberField<&EngineTlxS::GetTyreF0, &EngineTlxS::SetTyreF0>(0, "TyreF0"), 0.01F),
+    settings::WithDefault(
+        settings::NumberField<&EngineTlxS::GetTyreF2, &EngineTlxS::SetTyreF2>(0, "TyreF2"),
+        0.00005F),
+    settings::WithDefault(
+        settings::NumberField<&EngineTlxS::GetTrasmFr1, &EngineTlxS::SetTrasmFr1>(0, "TrasmFr1"),
+        10.0F),
+    settings::WithDefault(
+        settings::NumberField<&EngineTlxS::GetTrasmFr2, &EngineTlxS::SetTrasmFr2>(0, "TrasmFr2"),
+        90.0F),
+    settings::WithDefault(
+        settings::NumberField<&EngineTlxS::GetTrasmCirc, &EngineTlxS::SetTrasmCirc>(0, "TrasmCirc"),
+        0.83F),
+    settings::ResetToDefault(
+        settings::NumberField<&EngineTlxS::GetCorrTemp, &EngineTlxS::SetCorrTemp>(0, "CorrTemp"),
+        298.0F),
+    settings::ResetToDefault(
+        settings::NumberField<&EngineTlxS::GetCorrHumid, &EngineTlxS::SetCorrHumid>(0, "CorrHumid"),
         0.0F),
     settings::ResetToDefault(
-        settings::FlagField<&S::GetUse_THR, &S::SetUse_THR>(Page::kThrottleCheck, "Use_THR"), 0.0F),
+        settings::NumberField<&EngineTlxS::GetCorrPress, &EngineTlxS::SetCorrPress>(0, "CorrPress"),
+        990.0F),
     settings::ResetToDefault(
-        settings::NumberField<&S::GetThrottleThreshold, &S::SetThrottleThreshold>(
-            Page::kThresholdEdit, "ThrottleThreshold"),
-        90.0F),
-    settings::ResetToDefault(settings::NumberField<&S::GetMin_RPMrate, &S::SetMin_RPMrate>(
-                                 Page::kMinRateEdit, "Min_RPMrate"),
-                             -1000.0F),
-    settings::ResetToDefault(settings::NumberField<&S::GetMax_RPMrate, &S::SetMax_RPMrate>(
-                                 Page::kMaxRateEdit, "Max_RPMrate"),
-                             1000.0F),
-    settings::WithDefault(
-        settings::NumberField<&S::GetVehicleMass, &S::SetVehicleMass>(0, "VehicleMass"), 150.0F),
-    settings::WithDefault(settings::NumberField<&S::GetVehicleCx, &S::SetVehicleCx>(0, "VehicleCx"),
-                          0.62F),
-    settings::WithDefault(
-        settings::NumberField<&S::GetVehicleFrontS, &S::SetVehicleFrontS>(0, "VehicleFrontS"),
-        0.82F),
-    settings::WithDefault(settings::NumberField<&S::GetTyreF0, &S::SetTyreF0>(0, "TyreF0"), 0.01F),
-    settings::WithDefault(settings::NumberField<&S::GetTyreF2, &S::SetTyreF2>(0, "TyreF2"),
-                          0.00005F),
-    settings::WithDefault(settings::NumberField<&S::GetTrasmFr1, &S::SetTrasmFr1>(0, "TrasmFr1"),
-                          10.0F),
-    settings::WithDefault(settings::NumberField<&S::GetTrasmFr2, &S::SetTrasmFr2>(0, "TrasmFr2"),
-                          90.0F),
-    settings::WithDefault(settings::NumberField<&S::GetTrasmCirc, &S::SetTrasmCirc>(0, "TrasmCirc"),
-                          0.83F),
-    settings::ResetToDefault(settings::NumberField<&S::GetCorrTemp, &S::SetCorrTemp>(0, "CorrTemp"),
-                             298.0F),
-    settings::ResetToDefault(
-        settings::NumberField<&S::GetCorrHumid, &S::SetCorrHumid>(0, "CorrHumid"), 0.0F),
-    settings::ResetToDefault(
-        settings::NumberField<&S::GetCorrPress, &S::SetCorrPress>(0, "CorrPress"), 990.0F),
-    settings::ResetToDefault(
-        settings::NumberField<&S::GetCorrAltit, &S::SetCorrAltit>(0, "CorrAltit"), 0.0F),
+        settings::NumberField<&EngineTlxS::GetCorrAltit, &EngineTlxS::SetCorrAltit>(0, "CorrAltit"),
+        0.0F),
 };
-static_assert(std::size(kFields) == static_cast<std::size_t>(Page::kRowCount));
+static_assert(std::size(kEngineTlxFields) == static_cast<std::size_t>(EngineTlxPage::kRowCount));
 
 // The rows of the vehicle tables.
 enum class VehicleRow : int { Kart = 0, FormulaCar, TouringCar, Bike, Boat, Other };
@@ -191,7 +208,7 @@ CDlg_SetMotore_TLX::CDlg_SetMotore_TLX(IProfile& profile, IFinestra* window,
                                        ISettingsPageOwner& owner)
     : CDialogBasePreferencesTLX(profile, kDialogId, std::move(title), owner),
       m_layoutWindow(window), m_settings(settings) {
-    DefaultFields(kFields, m_values);
+    DefaultFields(kEngineTlxFields, m_values);
 }
 
 CDlg_SetMotore_TLX::~CDlg_SetMotore_TLX() = default;
@@ -210,7 +227,8 @@ void CDlg_SetMotore_TLX::BuildControls(QWidget* window) {
     BuildValueControls(window, *grid);
     LayOutWithResetButton(window, grid);
 
-    FillChoiceCombos(kFields, settings::ListPageMeasures(GetProfile(), m_layoutWindow, GetTest()));
+    FillChoiceCombos(kEngineTlxFields,
+                     settings::ListPageMeasures(GetProfile(), m_layoutWindow, GetTest()));
     ConnectControls();
 }
 
@@ -393,7 +411,7 @@ void CDlg_SetMotore_TLX::ApplyAccelerationRule() {
 // --- Values ------------------------------------------------------------------------------------
 
 void CDlg_SetMotore_TLX::TakeValuesFromSettings() {
-    LoadFields(kFields, m_values, m_settings, settings::CurrentVehicle(GetOwner()));
+    LoadFields(kEngineTlxFields, m_values, m_settings, settings::CurrentVehicle(GetOwner()));
 }
 
 void CDlg_SetMotore_TLX::LoadValues() {
@@ -404,7 +422,7 @@ void CDlg_SetMotore_TLX::LoadValues() {
 }
 
 void CDlg_SetMotore_TLX::ShowValues() {
-    ShowFields(kFields, m_values);
+    ShowFields(kEngineTlxFields, m_values);
     ShowValueFields();
 }
 
@@ -414,42 +432,43 @@ void CDlg_SetMotore_TLX::ShowValueFields() {
     }
     const SShownUnits units = ShownUnits(settings::CurrentUnits(GetOwner()));
     const auto show = [this](int id, const QString& text) { Item<QLineEdit>(id)->setText(text); };
-    show(kMassValue, ShortText(GetNumber(Number::VehicleMass) / units.kgPerMass));
-    show(kCxValue, ShortText(GetNumber(Number::VehicleCx)));
-    show(kSurfaceValue, ShortText(GetNumber(Number::VehicleFrontS) / units.m2PerArea));
-    show(kRatioValue, RatioText(GetNumber(Number::TrasmFr1), GetNumber(Number::TrasmFr2)));
+    show(kMassValue, ShortText(GetNumber(EngineNumber::VehicleMass) / units.kgPerMass));
+    show(kCxValue, ShortText(GetNumber(EngineNumber::VehicleCx)));
+    show(kSurfaceValue, ShortText(GetNumber(EngineNumber::VehicleFrontS) / units.m2PerArea));
+    show(kRatioValue,
+         RatioText(GetNumber(EngineNumber::TrasmFr1), GetNumber(EngineNumber::TrasmFr2)));
     show(kCircumferenceValue,
-         ShortText(GetNumber(Number::TrasmCirc) * 1000.0F / units.mmPerCircumference));
-    show(1893, ShortText(GetNumber(Number::CorrTemp)));
-    show(1894, ShortText(GetNumber(Number::CorrHumid)));
-    show(1895, ShortText(GetNumber(Number::CorrPress)));
-    show(1897, ShortText(GetNumber(Number::CorrAltit)));
-    show(1875, ShortText(GetNumber(Number::TyreF0)));
-    show(1876, ShortText(GetNumber(Number::TyreF2)));
+         ShortText(GetNumber(EngineNumber::TrasmCirc) * 1000.0F / units.mmPerCircumference));
+    show(1893, ShortText(GetNumber(EngineNumber::CorrTemp)));
+    show(1894, ShortText(GetNumber(EngineNumber::CorrHumid)));
+    show(1895, ShortText(GetNumber(EngineNumber::CorrPress)));
+    show(1897, ShortText(GetNumber(EngineNumber::CorrAltit)));
+    show(1875, ShortText(GetNumber(EngineNumber::TyreF0)));
+    show(1876, ShortText(GetNumber(EngineNumber::TyreF2)));
 }
 
 bool CDlg_SetMotore_TLX::StoreValues() {
-    TakeFields(kFields, m_values);
+    TakeFields(kEngineTlxFields, m_values);
     if (m_settings == nullptr) {
         return true;
     }
-    StoreFields(kFields, m_values, m_settings, settings::CurrentVehicle(GetOwner()));
+    StoreFields(kEngineTlxFields, m_values, m_settings, settings::CurrentVehicle(GetOwner()));
     return WriteStatusFile();
 }
 
 void CDlg_SetMotore_TLX::ResetDefaults() {
-    ResetFields(kFields, m_values);
+    ResetFields(kEngineTlxFields, m_values);
     const VehicleRow row = RowOf(settings::CurrentVehicle(GetOwner()));
     if (row <= VehicleRow::Bike) {
         const SVehicleDefaults& d = kVehicleDefaults[static_cast<int>(row)];
-        SetNumber(Number::VehicleMass, d.mass);
-        SetNumber(Number::VehicleCx, d.cx);
-        SetNumber(Number::VehicleFrontS, d.frontSurface);
-        SetNumber(Number::TyreF0, d.f0);
-        SetNumber(Number::TyreF2, d.f2);
-        SetNumber(Number::TrasmFr1, d.pinion);
-        SetNumber(Number::TrasmFr2, d.crown);
-        SetNumber(Number::TrasmCirc, d.circumferenceM);
+        SetNumber(EngineNumber::VehicleMass, d.mass);
+        SetNumber(EngineNumber::VehicleCx, d.cx);
+        SetNumber(EngineNumber::VehicleFrontS, d.frontSurface);
+        SetNumber(EngineNumber::TyreF0, d.f0);
+        SetNumber(EngineNumber::TyreF2, d.f2);
+        SetNumber(EngineNumber::TrasmFr1, d.pinion);
+        SetNumber(EngineNumber::TrasmFr2, d.crown);
+        SetNumber(EngineNumber::TrasmCirc, d.circumferenceM);
     }
     if (HasWindow()) {
         ShowValueFields();
@@ -464,12 +483,13 @@ void CDlg_SetMotore_TLX::ResetDefaults() {
 
 bool CDlg_SetMotore_TLX::ReadSettings(IMarkup& markup) {
     // Values the file lacks come from the settings of the current vehicle.
-    ReadFields(markup, kFields, m_values, m_settings, settings::CurrentVehicle(GetOwner()));
+    ReadFields(markup, kEngineTlxFields, m_values, m_settings,
+               settings::CurrentVehicle(GetOwner()));
     return true;
 }
 
 bool CDlg_SetMotore_TLX::WriteSettings(IMarkup& markup) {
-    return WriteFields(markup, kFields, m_values);
+    return WriteFields(markup, kEngineTlxFields, m_values);
 }
 
 // --- The "..." entries ---------------------------------------------------------------------------
@@ -497,27 +517,27 @@ void CDlg_SetMotore_TLX::RunEntry(Entry entry) {
     const SShownUnits units = ShownUnits(settings::CurrentUnits(GetOwner()));
     const SEntryRow& row = EntryRowOf(settings::CurrentVehicle(GetOwner()));
     // The value; the factors from the shown unit to the kept one and to the suggestions' unit.
-    Number number = Number::VehicleCx;
+    EngineNumber number = EngineNumber::VehicleCx;
     float keptPerShown = 1.0F;
     float suggestedPerShown = 1.0F;
     Suggestions suggestions = row.cx;
     switch (entry) {
     case Entry::Mass:
-        number = Number::VehicleMass;
+        number = EngineNumber::VehicleMass;
         keptPerShown = suggestedPerShown = units.kgPerMass;
         suggestions = row.mass;
         break;
     case Entry::FrontSurface:
-        number = Number::VehicleFrontS;
+        number = EngineNumber::VehicleFrontS;
         keptPerShown = suggestedPerShown = units.m2PerArea;
         suggestions = row.frontSurface;
         break;
     case Entry::Ratio:
-        number = Number::TrasmFr1;
+        number = EngineNumber::TrasmFr1;
         suggestions = row.pinion;
         break;
     case Entry::Circumference:
-        number = Number::TrasmCirc;
+        number = EngineNumber::TrasmCirc;
         keptPerShown = units.mmPerCircumference / 1000.0F;
         suggestedPerShown = units.mmPerCircumference;
         suggestions = row.circumferenceMm;
@@ -528,13 +548,13 @@ void CDlg_SetMotore_TLX::RunEntry(Entry entry) {
     const bool ratio = entry == Entry::Ratio;
     CDlg_InsertFloat dialog(EntryTitle(entry), GetNumber(number) / keptPerShown,
                             Divided(suggestions, suggestedPerShown), ratio,
-                            GetNumber(Number::TrasmFr2), row.crown, GetPageWindow());
+                            GetNumber(EngineNumber::TrasmFr2), row.crown, GetPageWindow());
     if (dialog.DoModal() != IDOK) {
         return;
     }
     SetNumber(number, dialog.GetValue() * keptPerShown);
     if (ratio) {
-        SetNumber(Number::TrasmFr2, dialog.GetSecondValue());
+        SetNumber(EngineNumber::TrasmFr2, dialog.GetSecondValue());
     }
     ShowValueFields();
 }

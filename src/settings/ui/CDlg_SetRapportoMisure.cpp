@@ -7,7 +7,7 @@
 #include "platform/lang/LanguageLibrary.h"
 #include "platform/ui/WindowStyles.h"
 #include "profile/ISalvaDatiRapportoMisure.h"
-#include "settings/ui/ISettingsDocument.h"
+#include "app/core/ISettingsDocument.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -16,37 +16,42 @@
 
 namespace {
 
-using Page = CDlg_SetSospensioni_GenHistogram;
-using Values = SSuspensionHistogramValues;
+using HistogramPage = CDlg_SetSospensioni_GenHistogram;
+using HistogramValues = SSuspensionHistogramValues;
 
 struct SCheck {
     int id;
     const char* text;
-    bool Values::*member;
+    bool HistogramValues::*member;
 };
 constexpr std::array<SCheck, 7> kChecks = {{
-    {Page::kTogetherCheck, "Negative and positive together", &Values::negposTogether},
-    {Page::kSmoothCheck, "Smooth histogram", &Values::smoothHisto},
-    {Page::kNormalCheck, "Show normal distribution", &Values::showNormal},
-    {Page::kBarchartCheck, "Barchart", &Values::barchart},
-    {Page::kAverageCheck, "Show average values", &Values::showAverage},
-    {Page::kColorizeCheck, "Colorize high / low speed", &Values::checkColorize},
-    {Page::kGroupPercentageCheck, "Show Group Percentage", &Values::groupPercentage},
+    {HistogramPage::kTogetherCheck, "Negative and positive together",
+     &HistogramValues::negposTogether},
+    {HistogramPage::kSmoothCheck, "Smooth histogram", &HistogramValues::smoothHisto},
+    {HistogramPage::kNormalCheck, "Show normal distribution", &HistogramValues::showNormal},
+    {HistogramPage::kBarchartCheck, "Barchart", &HistogramValues::barchart},
+    {HistogramPage::kAverageCheck, "Show average values", &HistogramValues::showAverage},
+    {HistogramPage::kColorizeCheck, "Colorize high / low speed", &HistogramValues::checkColorize},
+    {HistogramPage::kGroupPercentageCheck, "Show Group Percentage",
+     &HistogramValues::groupPercentage},
 }};
 
 struct SColour {
     int swatch;
     int label;
     const char* text;
-    COLORREF Values::*member;
+    COLORREF HistogramValues::*member;
 };
 constexpr std::array<SColour, 3> kColours = {{
-    {Page::kNegativeSwatch, Page::kNegativeLabel, "Negative speed color", &Values::colLow},
-    {Page::kLowSwatch, Page::kLowLabel, "Low speed color", &Values::colNormal},
-    {Page::kPositiveSwatch, Page::kPositiveLabel, "Positive speed color", &Values::colHigh},
+    {HistogramPage::kNegativeSwatch, HistogramPage::kNegativeLabel, "Negative speed color",
+     &HistogramValues::colLow},
+    {HistogramPage::kLowSwatch, HistogramPage::kLowLabel, "Low speed color",
+     &HistogramValues::colNormal},
+    {HistogramPage::kPositiveSwatch, HistogramPage::kPositiveLabel, "Positive speed color",
+     &HistogramValues::colHigh},
 }};
 
-constexpr QSize kSwatchSize(40, 18);
+constexpr QSize kHistogramSwatchSize(40, 18);
 
 } // namespace
 
@@ -110,8 +115,8 @@ void CDlg_SetSospensioni_GenHistogram::AttachSwatches() {
         const COLORREF fill = m_values.*colour.member;
         const bool placed = swatch->SubclassAndSetColours(colour.swatch, &fill, window);
         ANALYSIS_ASSERT(placed, {});
-        swatch->setMinimumSize(kSwatchSize);
-        swatch->setMaximumSize(kSwatchSize * 2);
+        swatch->setMinimumSize(kHistogramSwatchSize);
+        swatch->setMaximumSize(kHistogramSwatchSize * 2);
     }
 }
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-using Page = CDlg_SetSospensioni_GenMethod;
+using MethodPage = CDlg_SetSospensioni_GenMethod;
 
 struct SMethodRadio {
     int id;
@@ -24,11 +24,11 @@ struct SMethodRadio {
 };
 // In the order of SuspensionMethod.
 constexpr std::array<SMethodRadio, 5> kMethodRadios = {{
-    {Page::kPositionRadio, "Suspension Position"},
-    {Page::kSpeedRadio, "Suspension Speed"},
-    {Page::kSpeedHistogramRadio, "Suspension Speed Histogram"},
-    {Page::kPositionFrequencyRadio, "Suspension Position Frequency"},
-    {Page::kAllMethodsRadio, "All methods"},
+    {MethodPage::kPositionRadio, "Suspension Position"},
+    {MethodPage::kSpeedRadio, "Suspension Speed"},
+    {MethodPage::kSpeedHistogramRadio, "Suspension Speed Histogram"},
+    {MethodPage::kPositionFrequencyRadio, "Suspension Position Frequency"},
+    {MethodPage::kAllMethodsRadio, "All methods"},
 }};
 
 SuspensionMethod MethodOf(int stored) {

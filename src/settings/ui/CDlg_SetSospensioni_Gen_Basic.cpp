@@ -12,13 +12,13 @@
 
 namespace {
 
-using Page = CDlg_SetSospensioni_Gen_Basic;
+using BasicPage = CDlg_SetSospensioni_Gen_Basic;
 
 const std::vector<settings::SRadio>& TypeDisplayRadios() {
     // In the order of SuspensionBasicMethod.
     static const std::vector<settings::SRadio> radios = {
-        {Page::kSpeedRadio, "Suspension Speed"},
-        {Page::kHistogramRadio, "Suspension Speed Histogram"}};
+        {BasicPage::kSpeedRadio, "Suspension Speed"},
+        {BasicPage::kHistogramRadio, "Suspension Speed Histogram"}};
     return radios;
 }
 

@@ -20,43 +20,49 @@
 namespace {
 
 using Values = SSuspensionChannelValues;
-using Settings = ISalvaDatiSospensioni;
-using CurveTable = Settings::LinkRatioTable;
+using SuspensionSettings = ISalvaDatiSospensioni;
+using CurveTable = SuspensionSettings::LinkRatioTable;
 
 // A float of the settings object's wheel records with its per-test file element.
 struct SFloatField {
     const char* key;
     float Values::*member;
-    float (Settings::*get)(int, int, int);
-    void (Settings::*set)(int, int, int, float);
+    float (SuspensionSettings::*get)(int, int, int);
+    void (SuspensionSettings::*set)(int, int, int, float);
 };
 
 // The transitions and the damper force law, in file order.
 constexpr std::array<SFloatField, 10> kLawFields = {{
-    {"Pos_vel_hilo", &Values::posVelHilo, &Settings::GetPos_vel_hilo, &Settings::SetPos_vel_hilo},
-    {"Neg_vel_hilo", &Values::negVelHilo, &Settings::GetNeg_vel_hilo, &Settings::SetNeg_vel_hilo},
-    {"Hipos1", &Values::hipos1, &Settings::GetHipos1, &Settings::SetHipos1},
-    {"Hipos0", &Values::hipos0, &Settings::GetHipos0, &Settings::SetHipos0},
-    {"Lopos1", &Values::lopos1, &Settings::GetLopos1, &Settings::SetLopos1},
-    {"Lopos0", &Values::lopos0, &Settings::GetLopos0, &Settings::SetLopos0},
-    {"Hineg1", &Values::hineg1, &Settings::GetHineg1, &Settings::SetHineg1},
-    {"Hineg0", &Values::hineg0, &Settings::GetHineg0, &Settings::SetHineg0},
-    {"Loneg1", &Values::loneg1, &Settings::GetLoneg1, &Settings::SetLoneg1},
-    {"Loneg0", &Values::loneg0, &Settings::GetLoneg0, &Settings::SetLoneg0},
+    {"Pos_vel_hilo", &Values::posVelHilo, &SuspensionSettings::GetPos_vel_hilo,
+     &SuspensionSettings::SetPos_vel_hilo},
+    {"Neg_vel_hilo", &Values::negVelHilo, &SuspensionSettings::GetNeg_vel_hilo,
+     &SuspensionSettings::SetNeg_vel_hilo},
+    {"Hipos1", &Values::hipos1, &SuspensionSettings::GetHipos1, &SuspensionSettings::SetHipos1},
+    {"Hipos0", &Values::hipos0, &SuspensionSettings::GetHipos0, &SuspensionSettings::SetHipos0},
+    {"Lopos1", &Values::lopos1, &SuspensionSettings::GetLopos1, &SuspensionSettings::SetLopos1},
+    {"Lopos0", &Values::lopos0, &SuspensionSettings::GetLopos0, &SuspensionSettings::SetLopos0},
+    {"Hineg1", &Values::hineg1, &SuspensionSettings::GetHineg1, &SuspensionSettings::SetHineg1},
+    {"Hineg0", &Values::hineg0, &SuspensionSettings::GetHineg0, &SuspensionSettings::SetHineg0},
+    {"Loneg1", &Values::loneg1, &SuspensionSettings::GetLoneg1, &SuspensionSettings::SetLoneg1},
+    {"Loneg0", &Values::loneg0, &SuspensionSettings::GetLoneg0, &SuspensionSettings::SetLoneg0},
 }};
 
 // The plot scales, in file order.
 constexpr std::array<SFloatField, 7> kScaleFields = {{
-    {"Position_bottom", &Values::positionBottom, &Settings::GetPosition_bottom,
-     &Settings::SetPosition_bottom},
-    {"Position_top", &Values::positionTop, &Settings::GetPosition_top, &Settings::SetPosition_top},
-    {"Velocity_eos", &Values::velocityEos, &Settings::GetVelocity_eos, &Settings::SetVelocity_eos},
-    {"Dforce_bottom", &Values::dforceBottom, &Settings::GetDforce_bottom,
-     &Settings::SetDforce_bottom},
-    {"Dforce_top", &Values::dforceTop, &Settings::GetDforce_top, &Settings::SetDforce_top},
-    {"Sforce_bottom", &Values::sforceBottom, &Settings::GetSforce_bottom,
-     &Settings::SetSforce_bottom},
-    {"Sforce_top", &Values::sforceTop, &Settings::GetSforce_top, &Settings::SetSforce_top},
+    {"Position_bottom", &Values::positionBottom, &SuspensionSettings::GetPosition_bottom,
+     &SuspensionSettings::SetPosition_bottom},
+    {"Position_top", &Values::positionTop, &SuspensionSettings::GetPosition_top,
+     &SuspensionSettings::SetPosition_top},
+    {"Velocity_eos", &Values::velocityEos, &SuspensionSettings::GetVelocity_eos,
+     &SuspensionSettings::SetVelocity_eos},
+    {"Dforce_bottom", &Values::dforceBottom, &SuspensionSettings::GetDforce_bottom,
+     &SuspensionSettings::SetDforce_bottom},
+    {"Dforce_top", &Values::dforceTop, &SuspensionSettings::GetDforce_top,
+     &SuspensionSettings::SetDforce_top},
+    {"Sforce_bottom", &Values::sforceBottom, &SuspensionSettings::GetSforce_bottom,
+     &SuspensionSettings::SetSforce_bottom},
+    {"Sforce_top", &Values::sforceTop, &SuspensionSettings::GetSforce_top,
+     &SuspensionSettings::SetSforce_top},
 }};
 
 // The nine edits with their member and the default "Reset &Default" shows.
@@ -136,16 +142,16 @@ std::string PageText(const std::pair<const char*, const char*>& text) {
     return lang::Text(text.first, Page::kLanguageTable, text.second);
 }
 
-std::vector<Settings::LinkRatioPoint> AsList(const CurveTable& curve) {
+std::vector<SuspensionSettings::LinkRatioPoint> AsList(const CurveTable& curve) {
     return {curve.begin(), curve.end()};
 }
 
-void FromList(const std::vector<Settings::LinkRatioPoint>& list, CurveTable& curve) {
+void FromList(const std::vector<SuspensionSettings::LinkRatioPoint>& list, CurveTable& curve) {
     curve.fill({});
     std::copy_n(list.begin(), std::min(list.size(), curve.size()), curve.begin());
 }
 
-QLabel* Label(const char* text, int id, QWidget* window) {
+QLabel* ChannelLabel(const char* text, int id, QWidget* window) {
     auto* label = new QLabel(QString::fromUtf8(text), window);
     return id > 0 ? CDialog::WithId(label, id) : label;
 }
@@ -168,19 +174,19 @@ void CDlg_SetSospensioni_TLXChannel::BuildControls(QWidget* window) {
     grid->addWidget(CDialog::WithId(new QComboBox(window), kChannelCombo), 0, 0, 1, 3);
     const auto addEdit = [&](int row, int column, const char* label, int labelId, int editId,
                              const char* unit) {
-        grid->addWidget(Label(label, labelId, window), row, column);
+        grid->addWidget(ChannelLabel(label, labelId, window), row, column);
         grid->addWidget(
             CDialog::WithId(new CXEdit(CXEdit::kDecimal, kEditLength, false, window), editId), row,
             column + 1);
         if (unit != nullptr) {
-            grid->addWidget(Label(unit, 0, window), row, column + 2);
+            grid->addWidget(ChannelLabel(unit, 0, window), row, column + 2);
         }
     };
     addEdit(1, 0, "High/Low Negative transition", kNegativeTransitionLabel, kNegativeTransitionEdit,
             "mm/s");
     addEdit(2, 0, "High/Low Positive transition", kPositiveTransitionLabel, kPositiveTransitionEdit,
             "mm/s");
-    grid->addWidget(Label("Positive speed is", kPositiveIsLabel, window), 3, 0);
+    grid->addWidget(ChannelLabel("Positive speed is", kPositiveIsLabel, window), 3, 0);
     grid->addWidget(CDialog::WithId(new QComboBox(window), kPositiveIsCombo), 3, 1);
     addEdit(4, 0, "Position top", kPositionTopLabel, kPositionTopEdit, "mm");
     addEdit(5, 0, "Position bottom", kPositionBottomLabel, kPositionBottomEdit, "mm");
@@ -280,22 +286,22 @@ void CDlg_SetSospensioni_TLXChannel::LoadFromSettingsObject() {
 ISalvaDatiSospensioni::LinkRatioTable
 CDlg_SetSospensioni_TLXChannel::SettingsCurve(Curve which) const {
     const settings::SVehicle vehicle = settings::CurrentVehicle(GetOwner());
-    std::vector<Settings::LinkRatioPoint> points;
+    std::vector<SuspensionSettings::LinkRatioPoint> points;
     switch (which) {
     case Curve::WheelSensor:
         m_settings.GetLinkRatioW(vehicle.type, vehicle.variant, Channel(), points,
-                                 Settings::kCurvePoints);
+                                 SuspensionSettings::kCurvePoints);
         break;
     case Curve::DamperSensor:
         m_settings.GetLinkRatioS(vehicle.type, vehicle.variant, Channel(), points,
-                                 Settings::kCurvePoints);
+                                 SuspensionSettings::kCurvePoints);
         break;
     case Curve::Spring:
         m_settings.GetSpringRatio(vehicle.type, vehicle.variant, Channel(), points,
-                                  Settings::kCurvePoints);
+                                  SuspensionSettings::kCurvePoints);
         break;
     }
-    Settings::LinkRatioTable curve{};
+    SuspensionSettings::LinkRatioTable curve{};
     FromList(points, curve);
     return curve;
 }
@@ -392,7 +398,7 @@ void CDlg_SetSospensioni_TLXChannel::ReadCurve(IMarkup& markup, const char* elem
     if (!markup.FindElement(element) || !markup.EnterElement()) {
         return;
     }
-    for (Settings::LinkRatioPoint& point : points) {
+    for (SuspensionSettings::LinkRatioPoint& point : points) {
         point.m_i = static_cast<float>(ReadNumber(markup, "LinkRatioPoint_I", 0.0));
         point.m_j = static_cast<float>(ReadNumber(markup, "LinkRatioPoint_J", 0.0));
     }
@@ -419,7 +425,7 @@ void CDlg_SetSospensioni_TLXChannel::WriteCurve(IMarkup& markup, const char* ele
     if (!markup.AddElement(element, nullptr) || !markup.EnterElement()) {
         return;
     }
-    for (const Settings::LinkRatioPoint& point : points) {
+    for (const SuspensionSettings::LinkRatioPoint& point : points) {
         (void)markup.SetChildValue("LinkRatioPoint_I", point.m_i);
         (void)markup.SetChildValue("LinkRatioPoint_J", point.m_j);
     }

@@ -18,10 +18,11 @@
 
 namespace {
 
-using Page = CDlg_SetSospensioni_TLXChannel_Basic;
+using ChannelBasicPage = CDlg_SetSospensioni_TLXChannel_Basic;
 
-constexpr std::array<int, 4> kCombos = {Page::kFrontRightCombo, Page::kFrontLeftCombo,
-                                        Page::kRearRightCombo, Page::kRearLeftCombo};
+constexpr std::array<int, 4> kCombos = {
+    ChannelBasicPage::kFrontRightCombo, ChannelBasicPage::kFrontLeftCombo,
+    ChannelBasicPage::kRearRightCombo, ChannelBasicPage::kRearLeftCombo};
 
 QLabel* Label(const char* text, int id, QWidget* parent) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
@@ -52,10 +53,10 @@ QGroupBox* AxleGroup(QWidget* window, const char* title, int groupId,
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int r = static_cast<int>(i);
         grid->addWidget(Label(rows[i].label, rows[i].labelId, group), r, 0);
-        grid->addWidget(
-            CDialog::WithId(new CXEdit(CXEdit::kDecimal, Page::kEditLength, false, group),
-                            rows[i].editId),
-            r, 1);
+        grid->addWidget(CDialog::WithId(new CXEdit(CXEdit::kDecimal, ChannelBasicPage::kEditLength,
+                                                   false, group),
+                                        rows[i].editId),
+                        r, 1);
         grid->addWidget(Label("mm/s", 0, group), r, 2);
     }
     return group;

@@ -2,7 +2,7 @@
 
 #include "app/core/ViewHint.h"
 #include "platform/lang/LanguageLibrary.h"
-#include "settings/ui/ISettingsDocument.h"
+#include "app/core/ISettingsDocument.h"
 
 #include <QBoxLayout>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "controls/CXEdit.h"
 #include "platform/SoftAssert.h"
 #include "platform/gdi/WindowMessages.h"
-#include "settings/ui/ISettingsDocument.h"
+#include "app/core/ISettingsDocument.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

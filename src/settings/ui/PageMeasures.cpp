@@ -5,7 +5,7 @@
 #include "profile/IMisura.h"
 #include "profile/IProfile.h"
 #include "settings/ui/CDialogBasePreferencesTLX.h"
-#include "settings/ui/ISettingsDocument.h"
+#include "app/core/ISettingsDocument.h"
 #include "settings/ui/ISettingsPageOwner.h"
 
 #include <QComboBox>

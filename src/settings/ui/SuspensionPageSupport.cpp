@@ -3,7 +3,7 @@
 #include "base/TypedNumber.h"
 #include "channels/CVehicleTypeSetting.h"
 #include "profile/IProfile.h"
-#include "settings/ui/ISettingsDocument.h"
+#include "app/core/ISettingsDocument.h"
 #include "settings/ui/ISettingsPageOwner.h"
 #include "settings/ui/PageMeasures.h"
 

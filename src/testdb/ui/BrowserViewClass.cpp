@@ -3,7 +3,7 @@
 #include "app/core/CDocument.h"
 #include "platform/ui/CCreateContext.h"
 #include "testdb/ui/CView_DB.h"
-#include "testdb/ui/ITestsBrowserDocument.h"
+#include "app/core/ITestsBrowserDocument.h"
 #include "testdb/ui/ITestsBrowserHost.h"
 
 namespace testdb {

@@ -15,7 +15,7 @@
 #include "profile/ISalvaDatiDB.h"
 #include "testdb/IDBFileTLX.h"
 #include "testdb/TestListRow.h"
-#include "testdb/ui/ITestsBrowserDocument.h"
+#include "app/core/ITestsBrowserDocument.h"
 #include "testdb/ui/ITestsBrowserHost.h"
 #include "testdb/ui/LookupTables.h"
 

@@ -5,6 +5,7 @@
 #include "controls/CXTabCtrl.h"
 #include "platform/lang/LanguageLibrary.h"
 #include "platform/lang/ui/LanguageWidgets.h"
+#include "platform/SoftAssert.h"
 #include "platform/ui/CPopupMenu.h"
 #include "platform/ui/CTreeCtrl.h"
 #include "profile/IProfile.h"
@@ -12,17 +13,42 @@
 #include "testdb/TestListRow.h"
 #include "testdb/XRSCodes.h"
 #include "testdb/ui/CDlg_SelCriterio.h"
-#include "testdb/ui/ITestsBrowserDocument.h"
+#include "app/core/ITestsBrowserDocument.h"
 
 #include <QAbstractButton>
 #include <QMenu>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 using testdb::CriterionKind;
 using testdb::TestMenuCommand;
+
+// The command id of each entry of the test list's context menu.
+constexpr std::pair<TestMenuCommand, unsigned> kTestMenuIds[] = {
+    {TestMenuCommand::Lock, cmd::kTestMenuLock},
+    {TestMenuCommand::Unlock, cmd::kTestMenuUnlock},
+    {TestMenuCommand::OpenTest, cmd::kTestMenuOpen},
+    {TestMenuCommand::TestProperties, cmd::kTestMenuProperties},
+    {TestMenuCommand::DeleteTest, cmd::kTestMenuDelete},
+    {TestMenuCommand::ExportTest, cmd::kTestMenuExport},
+    {TestMenuCommand::AddTest, cmd::kTestMenuAdd},
+    {TestMenuCommand::CloseTest, cmd::kTestMenuClose},
+    {TestMenuCommand::MailTest, cmd::kMailTest},
+    {TestMenuCommand::OpenTestFolder, cmd::kOpenTestFolder},
+};
+
+int TestMenuCommandId(TestMenuCommand command) {
+    for (const auto& [entry, id] : kTestMenuIds) {
+        if (entry == command) {
+            return static_cast<int>(id);
+        }
+    }
+    ANALYSIS_ASSERT(!"a test menu entry without a command id", (void)0);
+    return 0;
+}
 
 // The first row of the table in name order whose code is the one asked, by walking it.
 template <typename Row>
@@ -226,7 +252,7 @@ void CView_DB::ShowTestListMenu(CPoint screenPoint) {
     CPopupMenu menu(TestMenuDescription());
     for (const TestMenuCommand always :
          {TestMenuCommand::Lock, TestMenuCommand::Unlock, TestMenuCommand::AddTest}) {
-        (void)menu.RemoveMenu(static_cast<int>(always));
+        (void)menu.RemoveMenu(TestMenuCommandId(always));
     }
     m_collectedTests.clear();
     const testdb::SBrowserSelection selection = CurrentSelection();
@@ -245,7 +271,10 @@ void CView_DB::ShowTestListMenu(CPoint screenPoint) {
     }
     const std::vector<TestMenuCommand> kept = testdb::TestMenuEntriesFor(selection);
     for (const int id : menu.GetCommandIds()) {
-        if (std::find(kept.begin(), kept.end(), static_cast<TestMenuCommand>(id)) == kept.end()) {
+        const bool keep = std::any_of(kept.begin(), kept.end(), [id](TestMenuCommand entry) {
+            return TestMenuCommandId(entry) == id;
+        });
+        if (!keep) {
             (void)menu.RemoveMenu(id);
         }
     }

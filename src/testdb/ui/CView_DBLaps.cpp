@@ -18,7 +18,7 @@
 #include "platform/ui/WindowStyles.h"
 #include "profile/IProfile.h"
 #include "testdb/ui/BrowserMessages.h"
-#include "testdb/ui/ITestsBrowserDocument.h"
+#include "app/core/ITestsBrowserDocument.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

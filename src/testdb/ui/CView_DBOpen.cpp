@@ -5,7 +5,7 @@
 #include "controls/CXTabCtrl.h"
 #include "data/CTLX.h"
 #include "testdb/ui/BrowserMessages.h"
-#include "testdb/ui/ITestsBrowserDocument.h"
+#include "app/core/ITestsBrowserDocument.h"
 
 void CView_DB::OnOpenTest() {
     // The rows are read first: a refill after a deleted row changes the list.

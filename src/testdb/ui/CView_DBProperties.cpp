@@ -9,7 +9,7 @@
 #include "testdb/XRSCodes.h"
 #include "testdb/ui/BrowserMessages.h"
 #include "testdb/ui/CDlg_Properties.h"
-#include "testdb/ui/ITestsBrowserDocument.h"
+#include "app/core/ITestsBrowserDocument.h"
 
 bool CView_DB::CheckTestFileExists(const SSelectedTest& test) {
     if (CVEKGestioneUtility::FileExists(test.Path())) {

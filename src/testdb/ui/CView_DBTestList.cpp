@@ -9,7 +9,7 @@
 #include "testdb/IDBFileTLX.h"
 #include "testdb/TestListRow.h"
 #include "testdb/XRSCodes.h"
-#include "testdb/ui/ITestsBrowserDocument.h"
+#include "app/core/ITestsBrowserDocument.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

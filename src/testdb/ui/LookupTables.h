@@ -3,6 +3,7 @@
 // them: each kind's names, its writes, the tests request that finds its users and the test's
 // text that holds its value. Lists are kept in one order so that positions agree between them.
 
+#include "testdb/STestFileServices.h"
 #include "testdb/TestDbRows.h"
 
 #include <cstdint>
@@ -10,11 +11,7 @@
 #include <string_view>
 #include <vector>
 
-class CMatematica;
-class CUnitsManager;
-class CVehicleTypeSetting;
 class IDBFileTLX;
-class IProfile;
 class TlxTestInfo;
 
 namespace testdb {
@@ -29,14 +26,6 @@ enum class LookupKind : int {
 };
 // Arrays indexed by kind: one slot per number, 0 unused.
 inline constexpr std::size_t kLookupSlots = static_cast<std::size_t>(LookupKind::Tracks) + 1;
-
-// What opening a test file needs from the application.
-struct STestFileServices {
-    CVehicleTypeSetting* vehicleType = nullptr;
-    IProfile* profile = nullptr;
-    CUnitsManager* unitsManager = nullptr;
-    CMatematica* math = nullptr;
-};
 
 struct SLookupLine {
     std::int32_t code = -1;

@@ -19,6 +19,7 @@
 #include "platform/listview/CListCtrl.h"
 #include "platform/ui/CCreateContext.h"
 #include "platform/ui/CTabCtrl.h"
+#include "testdb/ui/CView_DB.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,7 @@ enum class Order {
     LoadThenAttach,
     CommandLineThenAttach,
     CommandLineAttachThenLoad,
+    HandedOverThenAttach,
 };
 
 struct SOrder {
@@ -133,11 +135,36 @@ protected:
             attach();
             load(second);
             break;
+        case Order::HandedOverThenAttach:
+            HandOver(*application, {first, second});
+            attach();
+            break;
         }
         QApplication::processEvents();
         SPanels seen = Read(*doc, *management, *laps);
         (void)application->ExitInstance();
         return seen;
+    }
+
+    // Both paths handed over by a second instance: the browser's hand-over timer takes them on
+    // one tick and loads the batch on the next, quiet one.
+    static void HandOver(CAnalyzerApp& application, const std::vector<std::string>& paths) {
+        CView_DB* browser = application.GetTestsBrowser();
+        ASSERT_NE(browser, nullptr);
+        bool taken = false;
+        browser->SetHandOverServices({{}, {}, [&taken, paths](std::vector<std::string>& files) {
+                                          if (taken) {
+                                              return 0;
+                                          }
+                                          taken = true;
+                                          files.insert(files.end(), paths.begin(), paths.end());
+                                          return static_cast<int>(paths.size());
+                                      }});
+        const auto timer = static_cast<UINT>(BrowserTimer::HandOver);
+        EXPECT_TRUE(platform::FireTimerForTests(browser, timer));
+        EXPECT_TRUE(platform::FireTimerForTests(browser, timer));
+        CAnalyzerDoc* doc = application.GetDocument();
+        EXPECT_EQ(doc->GetTestCount(), 2) << "both handed-over tests are loaded";
     }
 
     static int IndexOf(const CAnalyzerDoc& doc, const CTLX* test) {
@@ -199,6 +226,7 @@ TEST_F(PanelAttachOrder, EveryOrderOfAttachAndLoadFillsThePanelsAsTheHintsDo) {
         {Order::LoadThenAttach, "both tests loaded, then the panels attach"},
         {Order::CommandLineThenAttach, "one test on the command line, one loaded, then attach"},
         {Order::CommandLineAttachThenLoad, "one test on the command line, attach, one loaded"},
+        {Order::HandedOverThenAttach, "both handed over by a second instance, then attach"},
     };
     for (const SOrder& o : orders) {
         SCOPED_TRACE(o.name);

@@ -23,6 +23,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -234,7 +235,9 @@ protected:
         bool settled = false;
         while (clock.elapsed() < kStepLimit.count()) {
             QApplication::processEvents(QEventLoop::AllEvents, 20);
-            if (activations != seen || !expected()) {
+            // The toolbar keeps its buttons: the hang left it empty.
+            const bool toolbarShown = !frame->GetMainToolBar()->actions().isEmpty();
+            if (activations != seen || !expected() || !toolbarShown) {
                 seen = activations;
                 quietSince = clock.elapsed();
                 continue;

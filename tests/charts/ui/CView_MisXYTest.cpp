@@ -668,9 +668,10 @@ TEST_F(XYView, PrintedPagesPutTheChartOnTheLastOnly) {
         (void)dc.EndPage();
         (void)dc.EndDoc();
         const QImage& image = dc.Page();
-        // Below the listing's lines, above the footer: the chart's part of the body.
+        // Below the listing's lines, above the footer: the chart's part of the body (the page
+        // is 296 mm high in 0.1 mm; the listing's 50 lines of 2.5 mm letters end above 600).
         int coloured = 0;
-        for (int y = 1100; y < 1180; y += 2) {
+        for (int y = 600; y < 1000; y += 2) {
             for (int x = 60; x < 940; x += 2) {
                 coloured += image.pixelColor(x, y) != QColor(Qt::white) ? 1 : 0;
             }

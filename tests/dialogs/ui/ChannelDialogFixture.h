@@ -7,7 +7,7 @@
 #include "profile/CProfile.h"
 #include "profile/IFinestra.h"
 #include "profile/IMisura.h"
-#include "settings/ui/ISettingsDocument.h"
+#include "app/core/ISettingsDocument.h"
 
 #include <gtest/gtest.h>
 

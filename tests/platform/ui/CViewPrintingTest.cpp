@@ -4,6 +4,7 @@
 
 #include "platform/ui/CView.h"
 
+#include "platform/FileIo.h"
 #include "platform/gdi/CDC.h"
 #include "support/FakeUiServices.h"
 #include "support/TempDir.h"
@@ -12,10 +13,12 @@
 #include <QDialog>
 #include <QImage>
 #include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -200,11 +203,76 @@ TEST_F(ViewPrinting, APrinterThatCannotStartSaysSoAndPrintsNothing) {
     ui.printAnswers.push_back(Answer{folder.File("blocker/out.pdf")});
     view.OnFilePrint();
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, CView::kPrintFailedText);
+    // The message names the file and the reason.
+    EXPECT_EQ(ui.messages[0].text,
+              platform::WithWriteFailure(CView::kPrintFailedText,
+                                         {folder.File("blocker/out.pdf"), ENOTDIR}));
     EXPECT_EQ(ui.messages[0].parent, &view);
     EXPECT_EQ(view.calls, (std::vector<std::string>{"prepare"}));
     EXPECT_TRUE(view.printed.empty());
     EXPECT_FALSE(view.PrintToPdf(folder.File("blocker/direct.pdf")));
+}
+
+TEST_F(ViewPrinting, APdfThatCannotBeWrittenNamesTheFileAndTheReasonAndLeavesNoPartialFile) {
+    using platform::WriteStage;
+    struct SCase {
+        const char* name;
+        WriteStage stage;
+        int errorNumber;
+        const char* text;
+        bool pagesDrawn;
+    };
+    const SCase cases[] = {
+        {"no room for the file", WriteStage::Create, ENOSPC, CView::kPrintFailedText, false},
+        {"a full disk", WriteStage::Write, ENOSPC, CView::kPrintWriteFailedText, true},
+        {"a failed flush", WriteStage::Flush, EIO, CView::kPrintWriteFailedText, true},
+        {"a failed rename", WriteStage::Rename, EIO, CView::kPrintWriteFailedText, true},
+    };
+    const std::string kept = folder.File("kept.pdf");
+    testsupport::WriteBytes(kept, "the earlier printout");
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Through the print dialog's file and straight into a file, over an existing file and
+        // onto a new one.
+        for (const bool dialog : {true, false}) {
+            for (const std::string& target : {kept, folder.File("new.pdf")}) {
+                SCOPED_TRACE(target);
+                ui.messages.clear();
+                view.printed.clear();
+                const platform::ScopedWriteStageFault fault(
+                    [&](const std::string& path, WriteStage stage) {
+                        return path == target && stage == c.stage;
+                    });
+                if (dialog) {
+                    ui.printAnswers.push_back(Answer{target});
+                    view.OnFilePrint();
+                } else {
+                    EXPECT_FALSE(view.PrintToPdf(target));
+                }
+                ASSERT_EQ(ui.messages.size(), 1u);
+                EXPECT_EQ(ui.messages[0].text,
+                          platform::WithWriteFailure(c.text, {target, c.errorNumber}));
+                EXPECT_EQ(ui.messages[0].parent, &view);
+                EXPECT_EQ(view.printed.empty(), !c.pagesDrawn);
+                std::string bytes;
+                ASSERT_TRUE(platform::ReadWholeFile(kept, bytes));
+                EXPECT_EQ(bytes, "the earlier printout");
+                // Nothing else in the folder: no new file, no temporary file left.
+                std::vector<std::string> names;
+                for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+                    names.push_back(entry.path().filename().string());
+                EXPECT_EQ(names, std::vector<std::string>{"kept.pdf"});
+            }
+        }
+    }
+    // Without the fault the same job replaces the file with the whole printout.
+    ui.messages.clear();
+    ASSERT_TRUE(view.PrintToPdf(kept));
+    EXPECT_TRUE(ui.messages.empty());
+    std::string bytes;
+    ASSERT_TRUE(platform::ReadWholeFile(kept, bytes));
+    EXPECT_TRUE(bytes.starts_with("%PDF-"));
+    EXPECT_NE(bytes.find("%%EOF"), std::string::npos);
 }
 
 TEST_F(ViewPrinting, PreviewsAreOpenBetweenTheirBeginAndEndAndDrawTheirPages) {
@@ -232,6 +300,40 @@ TEST_F(ViewPrinting, PreviewsAreOpenBetweenTheirBeginAndEndAndDrawTheirPages) {
     EXPECT_TRUE(view.GetOpenPrintPreviews().empty());
     EXPECT_TRUE(view.findChildren<QPrintPreviewDialog*>().isEmpty()); // closed ones are gone
     EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(ViewPrinting, ThePreviewsPrintButtonWritesItsPdfAsThePrintCommandDoes) {
+    view.OnFilePrintPreview();
+    SettlePrinting();
+    const std::vector<QDialog*> open = view.GetOpenPrintPreviews();
+    ASSERT_EQ(open.size(), 1u);
+    auto* dialog = dynamic_cast<QPrintPreviewDialog*>(open[0]);
+    ASSERT_NE(dialog, nullptr);
+    // What the dialog's Print button does once its file is chosen: the pages again, onto the
+    // printer itself rather than into the preview.
+    const std::string pdf = folder.File("from-preview.pdf");
+    dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+    dialog->printer()->setOutputFileName(QString::fromStdString(pdf));
+    {
+        const platform::ScopedWriteStageFault fault(
+            [&](const std::string& path, platform::WriteStage stage) {
+                return path == pdf && stage == platform::WriteStage::Write;
+            });
+        emit dialog->paintRequested(dialog->printer());
+    }
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text,
+              platform::WithWriteFailure(CView::kPrintWriteFailedText, {pdf, ENOSPC}));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+
+    view.printed.clear();
+    emit dialog->paintRequested(dialog->printer());
+    EXPECT_EQ(PagesOf(view.printed), (std::vector<UINT>{1, 2}));
+    std::string bytes;
+    ASSERT_TRUE(platform::ReadWholeFile(pdf, bytes));
+    EXPECT_TRUE(bytes.starts_with("%PDF-"));
+    view.CloseOpenPrintPreviews();
+    SettlePrinting();
 }
 
 TEST_F(ViewPrinting, APreviewThatCannotStartShowsTheFailureAndBeginsNothing) {

@@ -17,7 +17,7 @@
 #include "settings/ui/CDlg_SetSospensioni_Gen_Basic.h"
 #include "settings/ui/CDlg_SetSospensioni_TLXChannel.h"
 #include "settings/ui/CDlg_SetSospensioni_TLXChannel_Basic.h"
-#include "settings/ui/ISettingsDocument.h"
+#include "app/core/ISettingsDocument.h"
 #include "settings/ui/ISettingsPageOwner.h"
 #include "support/TempDir.h"
 

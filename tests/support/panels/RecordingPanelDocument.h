@@ -5,7 +5,7 @@
 // view may send a hint, detach or attach during its update). Told to, it carries the lap and
 // segment calls out on the test model first, refusing what the document refuses.
 
-#include "app/IPanelDocument.h"
+#include "app/core/IPanelDocument.h"
 #include "app/core/CDocument.h"
 #include "data/PlotState.h"
 

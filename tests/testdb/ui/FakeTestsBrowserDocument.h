@@ -5,7 +5,7 @@
 // owned.
 
 #include "app/IAnalyzerApp.h"
-#include "testdb/ui/ITestsBrowserDocument.h"
+#include "app/core/ITestsBrowserDocument.h"
 #include "testdb/ui/LookupTables.h"
 
 #include <string>
