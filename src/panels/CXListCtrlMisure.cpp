@@ -476,6 +476,7 @@ void CXListCtrlMisure::HideMeasure(DATIRIGA& d) {
     const bool hadMixed = d.ownScaleMixed == OwnScale::On;
     d.shown = 0;
     d.channel->ClearSpectrumReadout();
+    // The hint rebuilds the list: d is not read after this call.
     (void)m_document->SetMeasureShown(d.measure, m_window, false);
     const int arrangement = Arrangement();
     // The own scale goes on to a row that has room for one.
@@ -511,14 +512,18 @@ void CXListCtrlMisure::ShowMeasure(DATIRIGA& d) {
         }
     }
     const bool given = (arrangement == 1 || arrangement == 2) && counted < kMaxOwnScales;
+    // The document's hints rebuild the list, and d with it: what the later calls need is read
+    // before the first.
+    IMisura* measure = d.measure;
+    IFinestra* window = m_window;
     if (given) {
         (arrangement == 1 ? d.ownScaleOverlapped : d.ownScaleMixed) = OwnScale::On;
         if (m_profile != nullptr)
-            (void)m_profile->SetMeasureOwnScale(d.measure, m_window, true);
+            (void)m_profile->SetMeasureOwnScale(measure, window, true);
     }
-    (void)m_document->SetMeasureShown(d.measure, m_window, true);
+    (void)m_document->SetMeasureShown(measure, window, true);
     if (given)
-        (void)m_document->ToggleMeasureScale(d.measure, m_window, true);
+        (void)m_document->ToggleMeasureScale(measure, window, true);
 }
 
 bool CXListCtrlMisure::OnToolTipNeedText(NMHDR* header, LRESULT* result) {
