@@ -18,6 +18,7 @@
 #include "profile/IProfile.h"
 #include "profile/ISalvaDati.h"
 
+#include <QFontMetrics>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -28,6 +29,8 @@ namespace {
 constexpr int kUnchanged = -100;
 constexpr int kAuto = LVSCW_AUTOSIZE;
 constexpr int kMaxOwnScales = 4;
+// Room beside a unit text in its column: the grid line and the space either side.
+constexpr int kUnitMargin = 8;
 // Sensor functions a logger "41" test keeps out of the list, beside its channel "Speed".
 constexpr int kHiddenFunction41a = 95;
 constexpr int kHiddenFunction41b = 97;
@@ -335,12 +338,25 @@ void CXListCtrlMisure::SetColumnWidths() {
     ISalvaDati* settings = m_window->GetSettings();
     const int arrangement = settings != nullptr ? settings->GetArrangement() : 0;
     const int selection = settings != nullptr ? settings->GetCmdCheckBoxSelection() : 0;
-    const Widths widths = ColumnWidths(m_window->GetWindowType(), arrangement, selection);
+    Widths widths = ColumnWidths(m_window->GetWindowType(), arrangement, selection);
+    int& unit = widths[static_cast<std::size_t>(kUnitColumn)];
+    if (unit > 0)
+        unit = std::max(unit, WidestUnitText() + kUnitMargin);
     for (int c = 1; c < kColumnCount; ++c) {
         const int width = widths[static_cast<std::size_t>(c)];
         if (width != kUnchanged)
             (void)SetColumnWidth(c, width);
     }
+}
+
+int CXListCtrlMisure::WidestUnitText() const {
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    for (int row = 0; row < GetItemCount(); ++row) {
+        if (const DATIRIGA* d = GetRowData(row))
+            widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(d->unit)));
+    }
+    return widest;
 }
 
 bool CXListCtrlMisure::IsCurrent(const DATIRIGA& data) const {

@@ -276,6 +276,26 @@ TEST_F(MeasuresListTest, ColumnWidthsFollowTheWindowTypeArrangementAndSelection)
     }
 }
 
+// The unit column is as wide as its texts need in the list's font, so a unit is read whole.
+TEST_F(MeasuresListTest, TheUnitColumnFitsItsTexts) {
+    Measure("Rpm");
+    Shown("A", {"Rpm"}, {0});
+    list->Rebuild();
+    ASSERT_NE(list->GetRowData(1), nullptr);
+    const std::string unit = list->GetRowData(1)->unit;
+    ASSERT_FALSE(unit.empty());
+    // The column's own width where the text fits.
+    EXPECT_EQ(list->GetColumnWidth(CXListCtrlMisure::kUnitColumn), 42);
+    // A font in which the text no longer fits in it.
+    QFont large = list->font();
+    large.setPixelSize(40);
+    list->setFont(large);
+    list->Rebuild();
+    const int needed = QFontMetrics(large).horizontalAdvance(QString::fromStdString(unit));
+    ASSERT_GT(needed, 42);
+    EXPECT_GT(list->GetColumnWidth(CXListCtrlMisure::kUnitColumn), needed);
+}
+
 TEST_F(MeasuresListTest, ClicksOnTheCellsBecomeDocumentCalls) {
     SetArrangement(2);
     IMisura* rpm = Measure("Rpm", kUnit, 0, 0.0F, 10.0F); // a state channel
