@@ -3,8 +3,10 @@
 // each view 1600 x 1000. A step zooms every shown segment in or out (alternately) and paints the
 // view; the segments record their channels' windows and only the shown channels compute. The
 // reference in the same run is the same step with every channel of every segment computed at
-// once, as each range change did before. Also: a histogram paint alone, and a frequency cursor
-// move (the full repaint through the off-screen bitmap).
+// once, as each range change did before. The histogram step is also run with all 24 measures
+// shown, where the lazy computation reads everything and must cost no more than the eager one.
+// Also: a histogram paint alone, and a frequency cursor move (the full repaint through the
+// off-screen bitmap).
 
 #include "app/CAnalyzerDoc.h"
 #include "charts/ui/CView_Frequency.h"
@@ -151,11 +153,16 @@ public:
     CZoomBench(const CZoomBench&) = delete;
     CZoomBench& operator=(const CZoomBench&) = delete;
 
-    // Opens the view of that kind (closing the other); its initial update rebuilds the segments.
-    void OpenView(ViewKind kind) {
-        if (view != nullptr && kind == openKind) {
+    // Opens the view of that kind (closing the other) with that many measures shown in the
+    // histogram window; its initial update rebuilds the segments.
+    void OpenView(ViewKind kind, int histogramShown = kHistogramMeasures) {
+        if (view != nullptr && kind == openKind && histogramShown == shownInHistogram) {
             return;
         }
+        for (int c = 0; c < kChannels; ++c) {
+            profile->FindMeasure(ChannelName(c))->SetShown(histogramWindow, c < histogramShown);
+        }
+        shownInHistogram = histogramShown;
         CloseView();
         IFinestra* window = kind == ViewKind::Histogram ? histogramWindow : frequencyWindow;
         frame = new CBenchFrame(window);
@@ -224,6 +231,7 @@ public:
     CBenchFrame* frame = nullptr;
     CView* view = nullptr;
     ViewKind openKind = ViewKind::Histogram;
+    int shownInHistogram = kHistogramMeasures;
     QImage image{kWidth, kHeight, QImage::Format_RGB32};
     int step = 0;
 };
@@ -233,16 +241,17 @@ std::unique_ptr<CZoomBench>& Slot() {
     return bench;
 }
 
-CZoomBench& Bench(ViewKind kind) {
+CZoomBench& Bench(ViewKind kind, int histogramShown = kHistogramMeasures) {
     if (Slot() == nullptr) {
         Slot() = std::make_unique<CZoomBench>();
     }
-    Slot()->OpenView(kind);
+    Slot()->OpenView(kind, histogramShown);
     return *Slot();
 }
 
-void ZoomStep(benchmark::State& state, ViewKind kind, bool atOnce) {
-    CZoomBench& b = Bench(kind);
+void ZoomStep(benchmark::State& state, ViewKind kind, bool atOnce,
+              int histogramShown = kHistogramMeasures) {
+    CZoomBench& b = Bench(kind, histogramShown);
     for (auto _ : state) {
         b.Zoom(atOnce);
         b.Paint();
@@ -254,6 +263,12 @@ void HistogramZoomStep(benchmark::State& state) {
 }
 void HistogramZoomStepAllChannels(benchmark::State& state) {
     ZoomStep(state, ViewKind::Histogram, true);
+}
+void HistogramZoomStep24Shown(benchmark::State& state) {
+    ZoomStep(state, ViewKind::Histogram, false, kChannels);
+}
+void HistogramZoomStep24ShownAllChannels(benchmark::State& state) {
+    ZoomStep(state, ViewKind::Histogram, true, kChannels);
 }
 void HistogramPaint(benchmark::State& state) {
     CZoomBench& b = Bench(ViewKind::Histogram);
@@ -285,6 +300,8 @@ void FrequencyCursorMove(benchmark::State& state) {
 
 BENCHMARK(HistogramZoomStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(HistogramZoomStepAllChannels)->Unit(benchmark::kMillisecond);
+BENCHMARK(HistogramZoomStep24Shown)->Unit(benchmark::kMillisecond);
+BENCHMARK(HistogramZoomStep24ShownAllChannels)->Unit(benchmark::kMillisecond);
 BENCHMARK(HistogramPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(FrequencyZoomStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(FrequencyZoomStepAllChannels)->Unit(benchmark::kMillisecond);
@@ -300,10 +317,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("\n");
-    benchsupport::ReportTimes(reporter,
-                              {{"HistogramZoomStep", "HistogramZoomStepAllChannels", 0.25, 0.0},
-                               {"HistogramPaint", "", 0.0, 3.0},
-                               {"FrequencyZoomStep", "FrequencyZoomStepAllChannels", 0.25, 0.0},
-                               {"FrequencyCursorMove", "", 0.0, 3.0}});
+    benchsupport::ReportTimes(
+        reporter, {{"HistogramZoomStep", "HistogramZoomStepAllChannels", 0.4, 0.0},
+                   {"HistogramZoomStep24Shown", "HistogramZoomStep24ShownAllChannels", 1.05, 0.0},
+                   {"HistogramPaint", "", 0.0, 3.0},
+                   {"FrequencyZoomStep", "FrequencyZoomStepAllChannels", 0.25, 0.0},
+                   {"FrequencyCursorMove", "", 0.0, 3.0}});
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "app/IDocumentDialogs.h"
 #include "data/CTLX.h"
+#include "data/CTLXTratto.h"
 #include "platform/lang/LanguageLibrary.h"
 #include "profile/ILayout.h"
 #include "profile/IProfile.h"
@@ -51,6 +52,14 @@ void CAnalyzerDoc::OnReferenceSpeed() {
             [this](IDocumentDialogs& dialogs) { return dialogs.RunReferenceSpeed(*this); })) {
         return;
     }
+    // The tests' distance tables are new: the shown laps keep their times and take the
+    // distances of the new tables, and the chart's common distance with them.
+    UpdateAxisExtent();
+    for (CTLXTratto* segment : Shown()) {
+        segment->UpdateDistancesFromTimes();
+        segment->BuildTraguardi(true);
+    }
+    ReapplyCursor();
     UpdateAvailableWindowKinds();
     SendViewHint(nullptr, ViewHint::ReferenceSpeedChanged);
 }

@@ -91,9 +91,13 @@ void CAnalyzerDoc::RebuildSegmentList() {
             shown.push_back(list->GetAt(i));
         }
     }
+    // The most runs of any loaded test: a test of several runs keeps the run in its lap names
+    // whatever test loads after it.
     int runs = 0;
+    for (const std::unique_ptr<CTLX>& test : m_tests) {
+        runs = std::max(runs, static_cast<int>(test->GetRunRecords().size()));
+    }
     if (!m_tests.empty()) {
-        runs = static_cast<int>(m_tests.back()->GetRunRecords().size());
         runs = runs < 2 ? 1 : runs;
     }
     GetPlotState().LoadedRunCount = runs;

@@ -26,6 +26,7 @@ constexpr std::size_t kMaxClassName = 512;
 
 struct SSplitTitles {
     bool computed = false;
+    bool fromLanguage = false;
     std::array<std::string, 2> lines;
 };
 
@@ -93,6 +94,7 @@ std::string COXTabWorkspace::GetSplitTitleLine(int line, const std::string& titl
         const std::string second = texts->GetString("", "IDD_FORM_DB", "IDD_FORM_DB_SPLIT_1");
         if (!first.empty()) {
             titles.lines = {first, second};
+            titles.fromLanguage = true;
         } else {
             std::vector<std::string> words;
             std::istringstream in(title);
@@ -132,8 +134,16 @@ std::string COXTabWorkspace::GetTabTitle(const QMdiSubWindow* child, int index) 
             title = child->widget()->windowTitle().toStdString();
         }
     }
-    if (index == 0 || index == 1)
+    if (index == 0 || index == 1) {
         title = GetSplitTitleLine(index, title);
+        ITabWorkspaceHost* host = m_client != nullptr ? m_client->GetHost() : nullptr;
+        if (!SplitTitles().fromLanguage && host != nullptr) {
+            // Each browser tab is named by the page it shows, not by the document's title.
+            std::string caption = host->GetBrowserTabCaption(index);
+            if (!caption.empty())
+                title = std::move(caption);
+        }
+    }
     return title;
 }
 

@@ -3,6 +3,8 @@
 // frame's layout, and the frame's answers about the tests browser and the loaded tests. The main
 // frame implements it; tests implement it over a plain QMdiArea.
 
+#include <string>
+
 class QMdiArea;
 class QWidget;
 
@@ -28,4 +30,7 @@ public:
     // The answer to the workspace's close-tab message: closes the MDI child of the selected tab
     // (COXTabClientWnd::GetActiveChildFrame); nothing when no tab is selected.
     virtual void CloseSelectedTabWindow() = 0;
+    // The caption of the browser's tab 0 (its database page) or 1 (its lap page) when the
+    // language gives no split titles; empty for the split words of the browser's title.
+    virtual std::string GetBrowserTabCaption(int /*tabIndex*/) { return {}; }
 };

@@ -119,7 +119,8 @@ std::string CTLX::GetTestNameMax39() const {
 }
 
 std::string CTLX::GetFolderNameAndTestName() const {
-    return m_folderName + "\\" + GetTestName();
+    // Shown to the user: the system's separator.
+    return m_folderName + "/" + GetTestName();
 }
 
 void CTLX::SetFilePath(std::string_view path) {

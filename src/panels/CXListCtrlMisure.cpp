@@ -18,6 +18,7 @@
 #include "profile/IProfile.h"
 #include "profile/ISalvaDati.h"
 
+#include <QFontMetrics>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -28,6 +29,8 @@ namespace {
 constexpr int kUnchanged = -100;
 constexpr int kAuto = LVSCW_AUTOSIZE;
 constexpr int kMaxOwnScales = 4;
+// Room beside a unit text in its column: the grid line and the space either side.
+constexpr int kUnitMargin = 8;
 // Sensor functions a logger "41" test keeps out of the list, beside its channel "Speed".
 constexpr int kHiddenFunction41a = 95;
 constexpr int kHiddenFunction41b = 97;
@@ -335,12 +338,25 @@ void CXListCtrlMisure::SetColumnWidths() {
     ISalvaDati* settings = m_window->GetSettings();
     const int arrangement = settings != nullptr ? settings->GetArrangement() : 0;
     const int selection = settings != nullptr ? settings->GetCmdCheckBoxSelection() : 0;
-    const Widths widths = ColumnWidths(m_window->GetWindowType(), arrangement, selection);
+    Widths widths = ColumnWidths(m_window->GetWindowType(), arrangement, selection);
+    int& unit = widths[static_cast<std::size_t>(kUnitColumn)];
+    if (unit > 0)
+        unit = std::max(unit, WidestUnitText() + kUnitMargin);
     for (int c = 1; c < kColumnCount; ++c) {
         const int width = widths[static_cast<std::size_t>(c)];
         if (width != kUnchanged)
             (void)SetColumnWidth(c, width);
     }
+}
+
+int CXListCtrlMisure::WidestUnitText() const {
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    for (int row = 0; row < GetItemCount(); ++row) {
+        if (const DATIRIGA* d = GetRowData(row))
+            widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(d->unit)));
+    }
+    return widest;
 }
 
 bool CXListCtrlMisure::IsCurrent(const DATIRIGA& data) const {
@@ -476,6 +492,7 @@ void CXListCtrlMisure::HideMeasure(DATIRIGA& d) {
     const bool hadMixed = d.ownScaleMixed == OwnScale::On;
     d.shown = 0;
     d.channel->ClearSpectrumReadout();
+    // The hint rebuilds the list: d is not read after this call.
     (void)m_document->SetMeasureShown(d.measure, m_window, false);
     const int arrangement = Arrangement();
     // The own scale goes on to a row that has room for one.
@@ -511,14 +528,18 @@ void CXListCtrlMisure::ShowMeasure(DATIRIGA& d) {
         }
     }
     const bool given = (arrangement == 1 || arrangement == 2) && counted < kMaxOwnScales;
+    // The document's hints rebuild the list, and d with it: what the later calls need is read
+    // before the first.
+    IMisura* measure = d.measure;
+    IFinestra* window = m_window;
     if (given) {
         (arrangement == 1 ? d.ownScaleOverlapped : d.ownScaleMixed) = OwnScale::On;
         if (m_profile != nullptr)
-            (void)m_profile->SetMeasureOwnScale(d.measure, m_window, true);
+            (void)m_profile->SetMeasureOwnScale(measure, window, true);
     }
-    (void)m_document->SetMeasureShown(d.measure, m_window, true);
+    (void)m_document->SetMeasureShown(measure, window, true);
     if (given)
-        (void)m_document->ToggleMeasureScale(d.measure, m_window, true);
+        (void)m_document->ToggleMeasureScale(measure, window, true);
 }
 
 bool CXListCtrlMisure::OnToolTipNeedText(NMHDR* header, LRESULT* result) {

@@ -33,6 +33,7 @@ public:
     static constexpr int kColumnCount = 21;
     // The name column, whose width follows its texts.
     static constexpr int kNameColumn = 4;
+    static constexpr int kUnitColumn = 7;
     static constexpr int kValueColumn = 6;
     // The tooltip texts are cut to this many characters.
     static constexpr int kToolTipLength = 80;
@@ -115,6 +116,8 @@ private:
     [[nodiscard]] std::unique_ptr<RIGA> MakeChannelRow(IMisura* measure, CTLXTratto* segment,
                                                        CTLXMisura* channel);
     void SetColumnWidths();
+    // The widest unit text of the rows, in pixels of the list's font.
+    [[nodiscard]] int WidestUnitText() const;
     [[nodiscard]] int Arrangement() const;
     // Whether the row's segment is still one the document shows.
     [[nodiscard]] bool IsCurrent(const DATIRIGA& data) const;

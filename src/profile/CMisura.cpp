@@ -219,9 +219,9 @@ void CMisura::EnsureWindow(const IFinestra* window) {
     auto record = std::make_unique<SFinestra>();
     record->m_canale3D =
         std::make_unique<CCanale3D>(GetFirstMinValue(), GetFirstMaxValue(), GetFirstDecimals());
-    if (!m_windows.empty()) {
-        record->ordine = m_windows.front().second->ordine;
-    }
+    // A measure that no window lists yet comes after the measures the windows list already, so
+    // a test loaded later leaves the earlier tests' channels in their order.
+    record->ordine = m_windows.empty() ? kOrderAfterListed : m_windows.front().second->ordine;
     m_windows.emplace_back(window, std::move(record));
 }
 

@@ -20,6 +20,9 @@ class IMarkup;
 
 class CMisura : public IMisura {
 public:
+    // The window order of a measure new to every window: past any order the windows' lists are
+    // renumbered to, and still far from the int limit.
+    static constexpr int kOrderAfterListed = 1 << 20;
     struct SSoglie {
         float MinValue = 0.0f;
         float MaxValue = 111.0f;

@@ -6,6 +6,9 @@
 
 #include "app/core/CommandIds.h"
 #include "data/CTLX.h"
+#include "data/CTLXTratto.h"
+#include "data/PlotState.h"
+#include "data/TlxTables.h"
 #include "profile/IProfile.h"
 #include "support/app/DocumentHarness.h"
 #include "support/app/LapsTest.h"
@@ -173,4 +176,41 @@ TEST_F(DocBeaconShift, PlotSettingsOpenOnTheCurrentLayoutAndSendNothingThemselve
     EXPECT_TRUE(Logged("PlotSettings (toggle blocked)"));
     EXPECT_EQ(h.host.plotSettingsLayout, doc->GetProfile()->GetCurrentLayout());
     EXPECT_TRUE(log.hints.empty());
+}
+
+// The reference speed makes new distances: the shown lap and the chart's common distance take
+// them with the hint, not at the next load.
+TEST_F(DocBeaconShift, AReferenceSpeedChangeGivesTheShownLapsTheirNewDistancesAtOnce) {
+    testsupport::SLapsTest spec;
+    spec.testName = "Reference";
+    spec.lapsMs = {90000, 60000};
+    spec.extraChannels = 1;
+    CTLX* test = testsupport::LoadLapsTest(h, "Reference.tlx", spec);
+    doc->GetPlotState().PlotBase = data::PlotBase::Distance;
+    CTLXTratto* segment = doc->ShowLap(test, 0, Notify::No);
+    ASSERT_NE(segment, nullptr);
+    doc->UpdateAxisExtent();
+    // The written table: 10 m per 100 ms entry.
+    ASSERT_FLOAT_EQ(segment->GetLength(), 9000.0F);
+    h.host.referenceSpeedAnswer = true;
+    h.host.onReferenceSpeed = [test] { ASSERT_TRUE(test->SetSpeedReferenceChannel(1)); };
+    class AtHint : public IDocumentView {
+    public:
+        explicit AtHint(CAnalyzerDoc& d) : doc(d) {}
+        void OnUpdate(IDocumentView*, ViewHint hint, const HintPayload&) override {
+            if (hint == ViewHint::ReferenceSpeedChanged) {
+                lengths.push_back(doc.GetSegment(0)->GetLength());
+                common.push_back(doc.GetPlotState().CommonDistance);
+            }
+        }
+        CAnalyzerDoc& doc;
+        std::vector<float> lengths, common;
+    } atHint(*doc);
+    doc->AddView(&atHint);
+    ASSERT_TRUE(doc->RunDocumentCommand(cmd::kReferenceSpeed));
+    doc->RemoveView(&atHint);
+    const float newLength = test->GetLapDistanceTable().at(0).length;
+    ASSERT_NE(newLength, 9000.0F);
+    EXPECT_EQ(atHint.lengths, (std::vector<float>{newLength}));
+    EXPECT_EQ(atHint.common, (std::vector<float>{newLength}));
 }

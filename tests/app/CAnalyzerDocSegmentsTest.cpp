@@ -151,6 +151,24 @@ TEST_F(DocSegments, RebuildingTakesEveryTestsSegmentsAndTheLastRunCount) {
     EXPECT_EQ(doc->GetPlotState().LoadedRunCount, runs < 2 ? 1 : runs);
 }
 
+// A test of several runs keeps the run in its lap names when a test of one run loads after it.
+TEST_F(DocSegments, LapNamesKeepTheirRunWhenATestOfOneRunLoadsAfter) {
+    CTLX* runs = h.LoadTest("A", "a.tlx");
+    ASSERT_GE(runs->GetRunRecords().size(), 2U);
+    CTLXTratto* lap = runs->GetSegmentList()->Add(0, 30000, 0.0F, 0.0F, 1.0F, true);
+    doc->RebuildSegmentList();
+    lap->BuildTraguardi(true);
+    const std::string name = lap->GetShortName();
+    ASSERT_NE(name.find('/'), std::string::npos) << name;
+    testsupport::SLapsTest one;
+    one.testName = "B";
+    one.lapsMs = {60000};
+    (void)testsupport::LoadLapsTest(h, "b.tlx", one);
+    doc->RebuildSegmentList();
+    lap->BuildTraguardi(true);
+    EXPECT_EQ(lap->GetShortName(), name);
+}
+
 // --- Cursor -------------------------------------------------------------------------------------
 
 TEST_F(DocSegments, ArrowKeysStepTheCursorAndStopAtTheEnds) {

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,10 @@ public:
         if (tabIndex == 0 || tabIndex == 1)
             browserPage = tabIndex;
     }
+    std::string GetBrowserTabCaption(int tabIndex) override {
+        return tabIndex == 0 || tabIndex == 1 ? browserCaptions[static_cast<std::size_t>(tabIndex)]
+                                              : std::string();
+    }
     void CloseSelectedTabWindow() override {
         ++closeRequests;
         if (QMdiSubWindow* child = client.GetActiveChildFrame())
@@ -78,6 +83,7 @@ public:
     int layouts = 0;
     int closeRequests = 0;
     std::vector<int> tabChanges;
+    std::array<std::string, 2> browserCaptions;
 };
 
 class TabWorkspace : public ::testing::Test {
@@ -290,6 +296,35 @@ TEST_F(TabWorkspace, ResizingTheAreaRefreshesAtOnce) {
     Settle();
     EXPECT_FALSE(host.client.GetForceUpdate());
     EXPECT_GT(host.layouts, before);
+}
+
+TEST_F(TabWorkspace, TheBrowsersTabsAreNamedByTheirPagesNotByTheDocumentsTitle) {
+    host.browserCaptions = {"Test database", "Laps"};
+    browser = host.Open("vek.tlx");
+    ASSERT_TRUE(host.client.Attach(&host, 578));
+    Settle();
+    host.loadedTests = 1;
+    host.Open("Measures Graph");
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Test database", "Laps", "Measures Graph    "}));
+    Refresh();
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Test database", "Laps", "Measures Graph    "}));
+}
+
+TEST_F(TabWorkspace, TheLanguagesSplitTitlesComeBeforeTheBrowsersCaptions) {
+    testsupport::TempDir dir;
+    platform::IniFlushCache();
+    testsupport::WriteLanguageFile(
+        dir.Path(), "it.lng", 2, "Italiano", "ITA",
+        {{"IDD_FORM_DB", {{"IDD_FORM_DB_SPLIT_0", "Archivio"}, {"IDD_FORM_DB_SPLIT_1", "Prove"}}}});
+    lang::SetLanguageFolder(dir.Path());
+    lang::SetCurrentLanguage(2);
+    host.browserCaptions = {"Test database", "Laps"};
+    browser = host.Open("vek.tlx");
+    ASSERT_TRUE(host.client.Attach(&host, 578));
+    Settle();
+    host.loadedTests = 1;
+    host.Open("Grafico");
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Archivio", "Prove", "Grafico    "}));
 }
 
 TEST_F(TabWorkspace, NewChildClearsTheSelectionUntilTheRefresh) {

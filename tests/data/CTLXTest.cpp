@@ -159,7 +159,7 @@ TEST(CTLX, NamesAndPaths) {
         t.GetTestInfo().SetTestName(c.stored);
         EXPECT_EQ(t.GetTestName(), c.stored);
         EXPECT_EQ(t.GetTestNameMax39(), c.max39);
-        EXPECT_EQ(t.GetFolderNameAndTestName(), "Karts\\" + c.stored);
+        EXPECT_EQ(t.GetFolderNameAndTestName(), "Karts/" + c.stored);
         EXPECT_EQ(t.GetFolderPathAndTestName(), "/data/Karts/" + c.stored);
     }
     // A stored 40-byte name without terminator is read within its field.

@@ -276,6 +276,26 @@ TEST_F(MeasuresListTest, ColumnWidthsFollowTheWindowTypeArrangementAndSelection)
     }
 }
 
+// The unit column is as wide as its texts need in the list's font, so a unit is read whole.
+TEST_F(MeasuresListTest, TheUnitColumnFitsItsTexts) {
+    Measure("Rpm");
+    Shown("A", {"Rpm"}, {0});
+    list->Rebuild();
+    ASSERT_NE(list->GetRowData(1), nullptr);
+    const std::string unit = list->GetRowData(1)->unit;
+    ASSERT_FALSE(unit.empty());
+    // The column's own width where the text fits.
+    EXPECT_EQ(list->GetColumnWidth(CXListCtrlMisure::kUnitColumn), 42);
+    // A font in which the text no longer fits in it.
+    QFont large = list->font();
+    large.setPixelSize(40);
+    list->setFont(large);
+    list->Rebuild();
+    const int needed = QFontMetrics(large).horizontalAdvance(QString::fromStdString(unit));
+    ASSERT_GT(needed, 42);
+    EXPECT_GT(list->GetColumnWidth(CXListCtrlMisure::kUnitColumn), needed);
+}
+
 TEST_F(MeasuresListTest, ClicksOnTheCellsBecomeDocumentCalls) {
     SetArrangement(2);
     IMisura* rpm = Measure("Rpm", kUnit, 0, 0.0F, 10.0F); // a state channel
@@ -400,6 +420,63 @@ TEST_F(MeasuresListTest, ShowingAMeasureGivesAnOwnScaleWhileFewerThanFourRowsHol
         const OwnScale state = c.arrangement == 2 ? d.ownScaleMixed : d.ownScaleOverlapped;
         EXPECT_EQ(state == OwnScale::On, c.given);
         ++run;
+    }
+}
+
+// Shown again through the profile, with the list rebuilt at the document's hints as the
+// Management bar rebuilds it: the measure keeps the own scale the list's rule gives it.
+TEST_F(MeasuresListTest, AMeasureShownAgainThroughTheProfileKeepsItsOwnScale) {
+    class RebuildAtHints : public IDocumentView {
+    public:
+        explicit RebuildAtHints(CXListCtrlMisure& l) : list(l) {}
+        void OnUpdate(IDocumentView*, ViewHint hint, const HintPayload&) override {
+            if (hint != ViewHint::ChannelAttributesChanged &&
+                hint != ViewHint::ChannelOwnScaleChanged)
+                return;
+            list.Rebuild();
+            // The bar's other work at the hint takes the memory the old rows had.
+            for (int i = 0; i < 64; ++i)
+                churn.push_back(std::make_unique<CXListCtrlMisure::DATIRIGA>());
+        }
+        CXListCtrlMisure& list;
+        std::vector<std::unique_ptr<CXListCtrlMisure::DATIRIGA>> churn;
+    };
+    for (const int arrangement : {1, 2}) {
+        SCOPED_TRACE(arrangement);
+        SetArrangement(arrangement);
+        const std::string prefix = "A" + std::to_string(arrangement);
+        IMisura* scaled = Measure(prefix + "Scaled");
+        scaled->SetOwnScaleOverlapped(graph, arrangement == 1);
+        scaled->SetOwnScaleMixed(graph, arrangement == 2);
+        IMisura* again = Measure(prefix + "Again");
+        while (doc.GetTestCount() > 0)
+            (void)doc.TakeTest(doc.GetTest(0));
+        Shown("T" + prefix, {scaled->GetName(), again->GetName()}, {0});
+        doc.attributeProfile = &Profile();
+        RebuildAtHints rebuilder(*list);
+        doc.AddView(&rebuilder);
+        list->Rebuild();
+        OpenAllColumns();
+        const auto rowOf = [this](const std::string& name) {
+            for (int row = 0; row < list->GetItemCount(); ++row) {
+                if (list->GetRowData(row) != nullptr && list->GetRowData(row)->name == name)
+                    return row;
+            }
+            return -1;
+        };
+        // Hidden, then shown again from its name cell.
+        ClickAt(Cell(rowOf(again->GetName()), CXListCtrlMisure::kNameColumn));
+        ASSERT_FALSE(again->IsShown(graph));
+        ClickAt(Cell(rowOf(again->GetName()), CXListCtrlMisure::kNameColumn));
+        EXPECT_TRUE(again->IsShown(graph));
+        EXPECT_TRUE(arrangement == 1 ? again->GetOwnScaleOverlapped(graph)
+                                     : again->GetOwnScaleMixed(graph));
+        const int row = rowOf(again->GetName());
+        ASSERT_GE(row, 0);
+        const CXListCtrlMisure::DATIRIGA& d = *list->GetRowData(row);
+        EXPECT_EQ(arrangement == 1 ? d.ownScaleOverlapped : d.ownScaleMixed, OwnScale::On);
+        doc.RemoveView(&rebuilder);
+        doc.attributeProfile = nullptr;
     }
 }
 

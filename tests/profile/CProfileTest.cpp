@@ -195,6 +195,27 @@ TEST(CProfile, WindowMeasuresFollowTheirOrderAndOrdersAreMadeUnique) {
     EXPECT_EQ(Names(list), (std::vector<std::string>{"B"}));
 }
 
+// The channels of a test loaded later come after those the windows list already: the earlier
+// test's channels keep their order and stay together.
+TEST(CProfile, MeasuresNewToTheWindowsComeAfterTheListedOnes) {
+    CProfile profile(nullptr, nullptr);
+    for (const char* name : {"Speed", "Water", "Oil"}) {
+        (void)Add(profile, name);
+    }
+    IFinestra* w = profile.OpenWindow(1);
+    std::vector<IMisura*> list;
+    profile.GetWindowMeasures(w, list, true);
+    ASSERT_EQ(Names(list), (std::vector<std::string>{"Speed", "Water", "Oil"}));
+    // The second test: a channel of the first and two new ones.
+    for (const char* name : {"Rpm", "Water", "Lambda"}) {
+        (void)Add(profile, name);
+    }
+    profile.GetWindowMeasures(w, list, true);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"Speed", "Water", "Oil", "Rpm", "Lambda"}));
+    profile.GetWindowMeasures(w, list, false);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"Speed", "Water", "Oil", "Rpm", "Lambda"}));
+}
+
 TEST(CProfile, AtMostFourOwnScalesPerOverlappedWindowAndMixedPosition) {
     CProfile profile(nullptr, nullptr);
     IFinestra* w = profile.OpenWindow(1);

@@ -290,3 +290,11 @@ void CMainFrame::RecalcLayout() {
 void CMainFrame::OnWorkspaceTabChanged(int /*tabIndex*/) {
     // The tests browser's pages come with the browser.
 }
+
+std::string CMainFrame::GetBrowserTabCaption(int tabIndex) {
+    if (tabIndex == 0)
+        return lang::Text("Test database", "IDD_FORM_DB", "MSG_TESTDATABASE");
+    if (tabIndex == 1)
+        return lang::Text("Laps", "IDD_FORM_DB", "MSG_LAPS");
+    return {};
+}

@@ -180,6 +180,8 @@ public:
     int GetLoadedTestCount() override;
     void OnWorkspaceTabChanged(int tabIndex) override;
     void CloseSelectedTabWindow() override;
+    // "Test database" and "Laps": the browser's two pages.
+    std::string GetBrowserTabCaption(int tabIndex) override;
 
     // --- IDocumentHost: what the frame does for the document --------------------------------
     void SetDocument(CAnalyzerDoc* document) override;

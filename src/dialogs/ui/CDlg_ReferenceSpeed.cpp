@@ -13,6 +13,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kSpeedWidthUnits = 260;
@@ -65,6 +67,11 @@ bool CDlg_ReferenceSpeed::OnInitDialog() {
         m_fillTabs(strip);
     }
     (void)m_tabs->SetCurSel(m_tabs->GetItemCount() - 1);
+    // The control is a strip of tabs over the list, as high as its rows of tabs at the dialog's
+    // width (a control without a size of its own got no height in the layout).
+    CRect strip(0, 0, std::max(width(), m_tabs->width()), 0);
+    m_tabs->AdjustRect(true, &strip);
+    m_tabs->setFixedHeight(strip.Height());
     m_choices.clear();
     for (CTLX* test : m_tests) {
         SProva choice;

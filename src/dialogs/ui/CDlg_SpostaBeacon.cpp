@@ -9,6 +9,7 @@
 #include "data/LapTimeText.h"
 #include "platform/NumberText.h"
 #include "platform/lang/LanguageLibrary.h"
+#include "platform/listview/CHeaderCtrl.h"
 #include "platform/ui/UiServices.h"
 
 #include <QComboBox>
@@ -100,6 +101,15 @@ bool CDlg_SpostaBeacon::OnInitDialog() {
     m_lapList->InsertColumn(3, BeaconText("Lap distance", "MSG_LAPDIST") + unitSuffix, LVCFMT_RIGHT,
                             110);
     FillLapList();
+    // A column is at least as wide as its heading needs, so no heading is cut.
+    if (const CHeaderCtrl* header = m_lapList->GetHeaderCtrl()) {
+        for (int c = 0; c < m_lapList->GetColumnCount(); ++c) {
+            const int needed = header->GetItemContentWidth(c);
+            if (needed > m_lapList->GetColumnWidth(c)) {
+                (void)m_lapList->SetColumnWidth(c, needed);
+            }
+        }
+    }
     (void)CDialog::OnInitDialog();
     m_okButton->setEnabled(false);
     m_distanceEdit->setText(QString::fromStdString(platform::FormatC("%g", m_distance)));

@@ -16,7 +16,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QVBoxLayout>
@@ -105,6 +107,21 @@ private:
     const SFileChooserRequest& m_request;
 };
 
+// Room beside the caption in a title bar: the window's icon and its three buttons.
+constexpr int kTitleBarRoom = 120;
+
+// A box sized to a short text alone is narrower than its caption, which the title bar then cuts
+// ("QZ... sis"): a spacer row as wide as the caption and its bar's room keeps it whole.
+void KeepCaptionWhole(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) {
+        return;
+    }
+    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 } // namespace
 
 MessageAnswer QtUiServices::ShowMessage(QWidget* owner, const std::string& text,
@@ -119,6 +136,7 @@ MessageAnswer QtUiServices::ShowMessage(QWidget* owner, const std::string& text,
     if (yesNo) {
         box.setEscapeButton(QMessageBox::No);
     }
+    KeepCaptionWhole(box);
     const int result = box.exec();
     if (!yesNo) {
         return MessageAnswer::Ok;

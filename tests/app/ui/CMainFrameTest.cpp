@@ -287,3 +287,12 @@ TEST_F(AnalyzerAppTest, JapaneseLanguageSelectsItsCharacterSet) {
         (void)application->ExitInstance();
     }
 }
+
+TEST_F(AnalyzerAppTest, TheWorkspaceNamesTheBrowsersTabsByTheirPages) {
+    auto application = Start();
+    CMainFrame* frame = application->GetMainFrame();
+    EXPECT_EQ(frame->GetBrowserTabCaption(0), "Test database");
+    EXPECT_EQ(frame->GetBrowserTabCaption(1), "Laps");
+    EXPECT_EQ(frame->GetBrowserTabCaption(2), "");
+    (void)application->ExitInstance();
+}

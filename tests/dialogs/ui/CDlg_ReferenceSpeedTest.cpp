@@ -125,6 +125,28 @@ TEST_F(ReferenceSpeedDialogTest, OpensOnTheLastTestAndListsEachTestsSpeedChannel
     EXPECT_EQ(List()->currentRow(), 0);
 }
 
+// The tabs are there to be seen and clicked: inside the control, the control above the list.
+TEST_F(ReferenceSpeedDialogTest, EveryTestsTabIsOnScreenAboveTheList) {
+    Open();
+    CTabCtrl* tabs = Tabs();
+    ASSERT_EQ(tabs->GetItemCount(), 2);
+    EXPECT_TRUE(tabs->isVisible());
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        CRect r;
+        ASSERT_TRUE(tabs->GetItemRect(i, &r));
+        EXPECT_GT(r.Height(), 0);
+        EXPECT_TRUE(tabs->rect().contains(QRect(r.left, r.top, r.Width(), r.Height())))
+            << r.left << "," << r.top << " " << r.Width() << "x" << r.Height() << " in "
+            << tabs->width() << "x" << tabs->height();
+        // What a click at the tab's middle reaches.
+        const QPoint middle =
+            tabs->mapTo(dialog.get(), QPoint(r.CenterPoint().x, r.CenterPoint().y));
+        EXPECT_EQ(dialog->childAt(middle), tabs);
+    }
+    EXPECT_LE(tabs->geometry().bottom(), List()->geometry().top());
+}
+
 TEST_F(ReferenceSpeedDialogTest, UnusableRowIsRefusedWithTheWarning) {
     Open();
     ClickTab(0);

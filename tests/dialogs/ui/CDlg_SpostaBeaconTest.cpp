@@ -3,6 +3,8 @@
 
 #include "dialogs/ui/CDlg_SpostaBeacon.h"
 
+#include "platform/listview/CHeaderCtrl.h"
+
 #include "channels/CUnitPreferences.h"
 #include "controls/CXListCtrl.h"
 #include "data/CTLX.h"
@@ -105,6 +107,29 @@ protected:
 
 } // namespace
 
+// Every heading is read whole, in a font where it needs more than the column's own width.
+TEST_F(BeaconShiftDialogTest, TheLapListsHeadingsAreNotCut) {
+    MakeTest({60000, 60000, 30000});
+    const QFont original = QApplication::font();
+    QFont large = original;
+    large.setPixelSize(24);
+    QApplication::setFont(large);
+    Open();
+    CXListCtrl* list = Item<CXListCtrl>(BeaconDlg::kLapList);
+    ASSERT_EQ(list->GetColumnCount(), 4);
+    const int widths[] = {140, 140, 135, 110};
+    const char* headings[] = {"Lap number", "Time at lap start", "Distance at lap start [m]",
+                              "Lap distance [m]"};
+    const QFontMetrics metrics(list->font());
+    for (int c = 0; c < 4; ++c) {
+        SCOPED_TRACE(headings[c]);
+        EXPECT_GE(list->GetColumnWidth(c), widths[c]);
+        EXPECT_GT(list->GetColumnWidth(c), metrics.horizontalAdvance(QString(headings[c])));
+    }
+    dialog.reset();
+    QApplication::setFont(original);
+}
+
 TEST_F(BeaconShiftDialogTest, OpensWithTheTestsLapsAndAfterSelected) {
     MakeTest({60000, 60000, 30000});
     Open();
@@ -120,7 +145,10 @@ TEST_F(BeaconShiftDialogTest, OpensWithTheTestsLapsAndAfterSelected) {
     ASSERT_EQ(list->GetColumnCount(), 4);
     const int widths[] = {140, 140, 135, 110};
     for (int c = 0; c < 4; ++c) {
-        EXPECT_EQ(list->GetColumnWidth(c), widths[c]) << c;
+        // The given width, or the heading's when that needs more.
+        EXPECT_EQ(list->GetColumnWidth(c),
+                  std::max(widths[c], list->GetHeaderCtrl()->GetItemContentWidth(c)))
+            << c;
         EXPECT_EQ(list->GetColumnFormat(c), LVCFMT_RIGHT) << c;
     }
     EXPECT_FALSE(Item(IDOK)->isEnabled());

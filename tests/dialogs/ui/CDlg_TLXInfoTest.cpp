@@ -42,6 +42,8 @@ TEST(CDlg_TLXInfo, ShowsOneTreeItemPerLineWithTheTestInTheCaption) {
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_EQ(dialog.windowTitle().toStdString(), caption + ": " + test.GetFolderNameAndTestName());
+    // The folder and the test name as the system writes a path.
+    EXPECT_EQ(dialog.windowTitle().toStdString(), caption + ": Lonato/" + test.GetTestName());
 
     dialogs::STestInfoTexts texts;
     texts.lookup = [](std::string_view text, std::string_view, std::string_view) {

@@ -95,6 +95,24 @@ TEST(QtUiServices, ClosingAYesNoBoxAnswersNo) {
     EXPECT_EQ(title, QApplication::applicationName());
 }
 
+// A short text does not make the box narrower than its caption and the title bar's buttons.
+TEST(QtUiServices, AMessageBoxIsWideEnoughForItsCaption) {
+    platform::QtUiServices ui;
+    for (const char* caption : {"", "QZ2Analysis - Beacon shift of the test"}) {
+        SCOPED_TRACE(caption);
+        int width = 0;
+        int captionWidth = 0;
+        WhenShown<QMessageBox>([&](QMessageBox* box) {
+            width = box->width();
+            captionWidth = box->fontMetrics().horizontalAdvance(box->windowTitle());
+            box->button(QMessageBox::Ok)->click();
+        });
+        (void)ui.ShowMessage(nullptr, "?", caption, MessageIcon::Warning, MessageButtons::Ok);
+        ASSERT_GT(captionWidth, 0);
+        EXPECT_GE(width, captionWidth + 100);
+    }
+}
+
 TEST(QtUiServices, FolderBrowserGivesTheFolderOrNothing) {
     testsupport::TempDir dir;
     std::filesystem::create_directories(dir.File("Tests"));

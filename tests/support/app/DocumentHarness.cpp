@@ -164,6 +164,9 @@ float RecordingHost::RunBeaconShift(const CTLX& test) {
 
 bool RecordingHost::RunReferenceSpeed(CAnalyzerDoc&) {
     Log(std::string("ReferenceSpeed") + (barToggleEnabled ? " (toggle on)" : " (toggle blocked)"));
+    if (onReferenceSpeed) {
+        onReferenceSpeed();
+    }
     return referenceSpeedAnswer;
 }
 

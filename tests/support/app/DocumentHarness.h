@@ -220,6 +220,8 @@ public:
     float beaconShiftAnswer = 0.0F;
     // Whether the reference speed dialog answers OK.
     bool referenceSpeedAnswer = false;
+    // Run by RunReferenceSpeed before it answers: what the user chose in the dialog.
+    std::function<void()> onReferenceSpeed;
     ILayout* plotSettingsLayout = nullptr;
     // A test-channels dialog run, with what it was opened on.
     struct STestChannelsRun {

@@ -1,5 +1,7 @@
 #include "support/panels/RecordingPanelDocument.h"
 
+#include "profile/IProfile.h"
+
 #include "app/core/CommandIds.h"
 #include "app/core/ITestTabStrip.h"
 #include "data/CTLX.h"
@@ -284,12 +286,20 @@ bool RecordingPanelDocument::UnloadTest(CTLX* test) {
 
 bool RecordingPanelDocument::SetMeasureShown(IMisura* measure, IFinestra* window, bool flag) {
     Log("SetMeasureShown " + NameOf(measure) + " " + NameOf(window) + " " + Flag(flag));
-    return flag;
+    if (attributeProfile == nullptr)
+        return flag;
+    const bool answer = attributeProfile->SetMeasureShown(measure, window, flag);
+    SendViewHint(nullptr, ViewHint::ChannelAttributesChanged, {});
+    return answer;
 }
 
 bool RecordingPanelDocument::ToggleMeasureScale(IMisura* measure, IFinestra* window, bool flag) {
     Log("ToggleMeasureScale " + NameOf(measure) + " " + NameOf(window) + " " + Flag(flag));
-    return flag;
+    if (attributeProfile == nullptr)
+        return flag;
+    const bool answer = attributeProfile->SetMeasureOwnScale(measure, window, flag);
+    SendViewHint(nullptr, ViewHint::ChannelOwnScaleChanged, {});
+    return answer;
 }
 
 int RecordingPanelDocument::StepMeasureMixedPosition(IMisura* measure, IFinestra* window, bool up) {

@@ -113,6 +113,9 @@ public:
     // What UnloadTest answers; with carryOut the test leaves the list (hint 16).
     bool unloadAnswer = true;
     ILayout* chosenLayout = nullptr;
+    // With a profile, showing a measure and its own scale change the profile and send hints 26
+    // and 24, as the document does.
+    IProfile* attributeProfile = nullptr;
 
     // One line per call: the operation and its arguments; a test by its name, a segment as
     // "seg<id>", a layout by its name, a pointer that is none as "none", Notify as 0 or 1.
