@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QSurface>
 #include <QSurfaceFormat>
 
 #include <EGL/egl.h>
@@ -51,7 +52,9 @@ class CEglContext {
 public:
     ~CEglContext() {
         if (m_context != EGL_NO_CONTEXT) {
-            eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+            if (eglGetCurrentContext() == m_context) {
+                DoneCurrent();
+            }
             eglDestroyContext(m_display, m_context);
         }
         // The display is not terminated: every host of the process shares it, and terminating it
@@ -151,6 +154,34 @@ public:
 private:
     QOpenGLContext m_context;
     QOffscreenSurface m_surface;
+};
+
+// Whatever context is current on this thread (another host's, a window's), put back when the
+// guard goes: building or destroying a host must not take the current context from its owner.
+class CKeepCurrentContext {
+public:
+    CKeepCurrentContext()
+        : m_eglDisplay(eglGetCurrentDisplay()), m_eglDraw(eglGetCurrentSurface(EGL_DRAW)),
+          m_eglRead(eglGetCurrentSurface(EGL_READ)), m_eglContext(eglGetCurrentContext()),
+          m_qtContext(QOpenGLContext::currentContext()),
+          m_qtSurface(m_qtContext != nullptr ? m_qtContext->surface() : nullptr) {}
+    ~CKeepCurrentContext() {
+        if (m_eglContext != EGL_NO_CONTEXT) {
+            eglMakeCurrent(m_eglDisplay, m_eglDraw, m_eglRead, m_eglContext);
+        } else if (m_qtContext != nullptr && m_qtSurface != nullptr) {
+            m_qtContext->makeCurrent(m_qtSurface);
+        }
+    }
+    CKeepCurrentContext(const CKeepCurrentContext&) = delete;
+    CKeepCurrentContext& operator=(const CKeepCurrentContext&) = delete;
+
+private:
+    EGLDisplay m_eglDisplay;
+    EGLSurface m_eglDraw;
+    EGLSurface m_eglRead;
+    EGLContext m_eglContext;
+    QOpenGLContext* m_qtContext;
+    QSurface* m_qtSurface;
 };
 
 } // namespace
@@ -260,6 +291,7 @@ struct CGLOffscreenHost::SImpl {
     }
 
     void DeleteFramebuffer() {
+        const CKeepCurrentContext keep;
         if (framebuffer == 0 || !ContextCurrent()) {
             return;
         }
@@ -290,6 +322,7 @@ CGLOffscreenHost::CGLOffscreenHost(int width, int height) : m_impl(std::make_uni
                          std::to_string(height) + " is below 1 pixel";
         return;
     }
+    const CKeepCurrentContext keep;
     m_impl->reason = m_impl->CreateContext();
     if (!m_impl->reason.empty()) {
         return;
@@ -299,8 +332,15 @@ CGLOffscreenHost::CGLOffscreenHost(int width, int height) : m_impl(std::make_uni
 }
 
 CGLOffscreenHost::~CGLOffscreenHost() {
-    m_impl->apiScope.reset();
+    if (m_impl->currentDepth > 0) {
+        // Left current by its user: released as DoneCurrent would.
+        m_impl->apiScope.reset();
+        m_impl->ContextDone();
+    }
     m_impl->DeleteFramebuffer();
+    const CKeepCurrentContext keep;
+    m_impl->egl.reset();
+    m_impl->qt.reset();
 }
 
 bool CGLOffscreenHost::IsAvailable() const {

@@ -77,6 +77,20 @@ TEST_F(CGLOffscreenHostTest, MakeCurrentNestsAndTwoHostsKeepTheirOwnPixels) {
     EXPECT_GT(Host().TextWidth("Lap 3"), 10);
 }
 
+TEST_F(CGLOffscreenHostTest, BuildingOrDestroyingAnotherHostKeepsTheCurrentOne) {
+    gl::CScopedHostCurrent current(Host());
+    ASSERT_TRUE(current.IsCurrent());
+    {
+        CGLOffscreenHost other(30, 30);
+        ASSERT_TRUE(other.IsAvailable()) << other.Reason();
+    }
+    CGLOffscreenHost tooSmall(0, 0);
+    // This host's context is still the one drawn into.
+    gl::Api().ClearColor(0, 1, 0, 1);
+    gl::Api().Clear(gl::kColorBufferBit);
+    EXPECT_EQ(Host().ReadImage().pixelColor(100, 50), QColor(0, 255, 0));
+}
+
 TEST(CGLOffscreenHost, ASizeBelowOnePixelIsUnavailableWithAReason) {
     for (auto [width, height] : {std::pair{0, 10}, std::pair{10, 0}, std::pair{-5, -5}}) {
         SCOPED_TRACE(width);
@@ -100,6 +114,28 @@ TEST(CGLOffscreenHost, SwitchedOffByTheEnvironmentIsUnavailable) {
     EXPECT_FALSE(host.IsAvailable());
     EXPECT_NE(host.Reason().find("ANALYSIS_GL_OFFSCREEN"), std::string::npos);
     EXPECT_FALSE(gl::HasCurrentApi());
+}
+
+TEST(CGLOffscreenHost, TheQtWayDrawsOrSaysWhyNot) {
+    // Qt's context needs a display (under xvfb-run with QT_QPA_PLATFORM=xcb it has one).
+    testsupport::ScopedEnvironment environment;
+    environment.Set("ANALYSIS_GL_OFFSCREEN", "qt");
+    CGLOffscreenHost host(40, 20);
+    if (!host.IsAvailable()) {
+        EXPECT_NE(host.Reason().find("Qt"), std::string::npos) << host.Reason();
+        return;
+    }
+    EXPECT_EQ(host.Backend(), "Qt offscreen");
+    {
+        gl::CScopedHostCurrent current(host);
+        ASSERT_TRUE(current.IsCurrent());
+        gl::Api().ClearColor(1, 1, 0, 1);
+        gl::Api().Clear(gl::kColorBufferBit);
+        testsupport::ExpectCleanGLState(gl::Api());
+    }
+    const QImage image = host.ReadImage();
+    EXPECT_EQ(image.size(), QSize(40, 20));
+    EXPECT_EQ(image.pixelColor(39, 19), QColor(255, 255, 0));
 }
 
 // The fixture skips, never fails, where GL is unavailable.
