@@ -22,14 +22,18 @@ CPlane::CPlane(const CPoint3D& origin, const CVector3D& normal) : m_origin(origi
 CPlane::CPlane(const CPoint3D& p1, const CPoint3D& p2, const CPoint3D& p3) : m_origin(p1) {
     const CVector3D a = p2 - p1;
     const CVector3D b = p3 - p1;
-    const CVector3D n = a.Cross(b);
+    CVector3D n = a.Cross(b);
     if (n.IsZero()) {
         throw CGeomException(CGeomException::kParallel);
+    }
+    if (!n.IsFinite()) {
+        // Far-apart points overflow the product; the unit directions give the same normal.
+        n = a.Normalized().Cross(b.Normalized());
     }
     m_x = a.Normalized();
     m_normal = n.Normalized();
     if (m_x.IsZero() || m_normal.IsZero()) {
-        // Finite but so small that the lengths underflow: as good as collinear.
+        // Infinite coordinates, or a product that vanished once scaled: no plane.
         throw CGeomException(CGeomException::kParallel);
     }
     m_y = m_normal.Cross(m_x);

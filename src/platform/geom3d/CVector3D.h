@@ -19,14 +19,22 @@ public:
     [[nodiscard]] constexpr CVector3D Cross(const CVector3D& o) const {
         return {y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x};
     }
-    [[nodiscard]] double Length() const { return std::sqrt(Dot(*this)); }
-    // A unit copy; a zero vector (or one too small to divide by) stays zero, never NaN.
+    // Without overflow or underflow in between (the length of (1e200, 1e200, 0) is finite).
+    [[nodiscard]] double Length() const { return std::hypot(x, y, z); }
+    // A unit copy; a zero vector, or one with a component that is not finite, gives zero, never
+    // NaN. The vector is first scaled by its largest component, so that huge and tiny vectors
+    // have a direction too.
     [[nodiscard]] CVector3D Normalized() const {
-        const double length = Length();
-        if (!(length > 0.0) || !std::isfinite(1.0 / length)) {
+        const double largest = std::fmax(std::fabs(x), std::fmax(std::fabs(y), std::fabs(z)));
+        if (!(largest > 0.0) || !IsFinite()) {
             return {};
         }
-        return {x / length, y / length, z / length};
+        const CVector3D scaled(x / largest, y / largest, z / largest);
+        const double length = scaled.Length();
+        return {scaled.x / length, scaled.y / length, scaled.z / length};
+    }
+    [[nodiscard]] bool IsFinite() const {
+        return std::isfinite(x) && std::isfinite(y) && std::isfinite(z);
     }
     // True when the cross product is exactly zero (a zero vector is parallel to every vector).
     [[nodiscard]] constexpr bool IsParallel(const CVector3D& o) const {

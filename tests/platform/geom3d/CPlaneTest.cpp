@@ -35,6 +35,14 @@ TEST(CPlane, FromThreePointsTakesOriginDirectionAndNormalFromThem) {
     }
 }
 
+TEST(CPlane, FarApartPointsGiveAFinitePlane) {
+    // (p2 − p1) × (p3 − p1) overflows here; the plane is still z = 0 seen from below.
+    const CPlane plane(CPoint3D(1e300, 0, 0), CPoint3D(-1e300, 0, 0), CPoint3D(0, 1e300, 0));
+    ExpectVectorNear(plane.XDirection(), {-1, 0, 0});
+    ExpectVectorNear(plane.Normal(), {0, 0, -1});
+    ExpectVectorNear(plane.YDirection(), {0, 1, 0});
+}
+
 TEST(CPlane, CollinearPointsOrAZeroNormalThrowParallel) {
     const auto expectParallel = [](auto&& build) {
         try {

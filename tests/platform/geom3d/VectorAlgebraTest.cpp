@@ -40,6 +40,12 @@ TEST(CVector3D, NormalisingAZeroOrTinyVectorGivesZeroNeverNaN) {
         EXPECT_LE(n.Length(), 1.0 + 1e-15);
     }
     EXPECT_EQ(CVector3D().Normalized(), CVector3D());
+    // Tiny and huge vectors keep their direction.
+    ExpectVectorNear(CVector3D(0.0, -tiny, 0.0).Normalized(), {0.0, -1.0, 0.0});
+    ExpectVectorNear(CVector3D(3e300, 4e300, 0.0).Normalized(), {0.6, 0.8, 0.0});
+    EXPECT_DOUBLE_EQ(CVector3D(3e300, 4e300, 0.0).Length(), 5e300);
+    const double infinity = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(CVector3D(infinity, 0.0, 0.0).Normalized(), CVector3D());
 }
 
 TEST(CVector3D, ParallelMeansCrossProductExactlyZero) {

@@ -4,6 +4,7 @@
 #include "platform/gl/GLConstants.h"
 
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -34,6 +35,10 @@ int CGLBitmapFonts::PixelSize(int font) {
     default:
         return 10;
     }
+}
+
+std::string CGLBitmapFonts::Family(int font) {
+    return QFontInfo(FontOf(PixelSize(font))).family().toStdString();
 }
 
 const QFont& CGLBitmapFonts::FontOf(int pixelSize) {

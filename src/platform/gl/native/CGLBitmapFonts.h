@@ -2,11 +2,14 @@
 // Our bitmap text for the GL layer, in place of GLUT's: the font ids 6, 7 and 8 are Liberation
 // Sans at 10, 12 and 18 pixels (any other id is the first). Each character is rendered once with
 // QPainter, without antialiasing, into a 1-bit mask, and drawn with glBitmap at the current
-// raster position in the raster colour, advancing it by the character's advance. Needs a
+// raster position in the raster colour, advancing it by the character's advance. A character
+// Liberation Sans lacks comes from the font system's fallback face (as a Japanese text does in
+// any Qt text); one that no installed face has is skipped, drawn and measured as nothing. Needs a
 // QGuiApplication; drawing needs a current GL context.
 
 #include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -22,14 +25,16 @@ public:
 
     // The pixel size behind a font id.
     [[nodiscard]] static int PixelSize(int font);
+    // The family the font system resolved for a font id ("Liberation Sans" when installed).
+    [[nodiscard]] std::string Family(int font);
 
-    // Draws one character (nothing, and no advance, for a character the font lacks).
+    // Draws one character (nothing, and no advance, for a character no face has).
     void DrawCharacter(int font, char32_t character);
     // Draws the characters of a UTF-8 text; malformed bytes are skipped.
     void DrawString(int font, std::string_view utf8);
     // The sum of the advances of the characters DrawString would draw.
     [[nodiscard]] int Length(int font, std::string_view utf8);
-    // The advance of one character, 0 when the font lacks it.
+    // The advance of one character, 0 when no face has it.
     [[nodiscard]] int Advance(int font, char32_t character);
 
 private:

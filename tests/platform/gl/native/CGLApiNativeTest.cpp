@@ -1,6 +1,7 @@
 #include "platform/gl/GLCurrent.h"
 #include "platform/gl/GluFunctions.h"
 #include "platform/gl/IGLApi.h"
+#include "platform/gl/native/CGLBitmapFonts.h"
 #include "support/gl/GLFixture.h"
 
 #include <QImage>
@@ -172,9 +173,35 @@ TEST_F(CGLApiNativeTest, FontIdsGiveTheirSizesAndOthersTheFirst) {
     EXPECT_LT(api.BitmapLength(gl::kBitmapHelvetica12, text),
               api.BitmapLength(gl::kBitmapHelvetica18, text));
     EXPECT_EQ(api.BitmapLength(3, text), small);
+    // A character no installed face has is neither drawn nor measured.
+    EXPECT_EQ(api.BitmapLength(gl::kBitmapHelvetica10, "Lap\U0010FFFD"),
+              api.BitmapLength(gl::kBitmapHelvetica10, "Lap"));
     // A malformed byte draws and measures nothing.
     EXPECT_EQ(api.BitmapLength(gl::kBitmapHelvetica10, "Lap\xFF"),
               api.BitmapLength(gl::kBitmapHelvetica10, "Lap"));
+}
+
+TEST(CGLBitmapFonts, TheFontIdsAreLiberationSansAtTenTwelveAndEighteenPixels) {
+    CGLBitmapFonts fonts;
+    const struct {
+        int font;
+        int pixels;
+    } cases[] = {{gl::kBitmapHelvetica10, 10},
+                 {gl::kBitmapHelvetica12, 12},
+                 {gl::kBitmapHelvetica18, 18},
+                 {0, 10},
+                 {42, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.font);
+        EXPECT_EQ(CGLBitmapFonts::PixelSize(c.font), c.pixels);
+        EXPECT_EQ(fonts.Family(c.font), "Liberation Sans");
+    }
+    // Measuring needs no GL context; the length is the sum of the advances.
+    EXPECT_EQ(fonts.Length(gl::kBitmapHelvetica18, "ä°"),
+              fonts.Advance(gl::kBitmapHelvetica18, U'ä') +
+                  fonts.Advance(gl::kBitmapHelvetica18, U'°'));
+    EXPECT_GT(fonts.Advance(gl::kBitmapHelvetica18, U'W'),
+              fonts.Advance(gl::kBitmapHelvetica18, U'i'));
 }
 
 TEST_F(CGLApiNativeTest, LightingWithColourMaterialShadesAPlaneFacingTheLight) {
