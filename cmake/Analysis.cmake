@@ -13,10 +13,12 @@
 #       (a configure error, checked with the tiers). The SOURCES are compiled a few at a time as
 #       one unit (a unity build); SEPARATE sources, whose file-local names clash with another
 #       source's, are compiled alone.
-#   analysis_test(<name> SOURCES ... [SEPARATE ...] [DEPS ...] [LIBS ...] [LABELS ...] [QT_APP])
+#   analysis_test(<name> SOURCES ... [SEPARATE ...] [DEPS ...] [LIBS ...] [LABELS ...] [QT_APP]
+#                 [GUI_APP])
 #       GoogleTest binary test_<name>, run by ctest in a few shards (ANALYSIS_CTEST_EACH_TEST: one
 #       ctest test per GoogleTest test), each labelled test_<name> and LABELS (such as net: needs
-#       the local test servers); QT_APP gives it a QApplication main. Its own code is compiled at
+#       the local test servers); QT_APP gives it a QApplication main, GUI_APP a QGuiApplication
+#       main (for the gui tier's tests: fonts, images, GL). Its own code is compiled at
 #       ANALYSIS_TEST_OPTIMIZATION.
 #       The SOURCES are compiled a few at a time as one unit (a unity build): a file whose
 #       file-local helpers share a name with another file's goes in SEPARATE, compiled alone.
@@ -267,7 +269,7 @@ function(_analysis_shard_tests target environment)
 endfunction()
 
 function(analysis_test name)
-    cmake_parse_arguments(ARG "QT_APP" "" "SOURCES;SEPARATE;DEPS;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "QT_APP;GUI_APP" "" "SOURCES;SEPARATE;DEPS;LIBS;LABELS" ${ARGN})
     set(target test_${name})
     add_executable(${target} ${ARG_SOURCES} ${ARG_SEPARATE})
     _analysis_common(${target})
@@ -281,6 +283,8 @@ function(analysis_test name)
     _analysis_full_names(deps ${ARG_DEPS})
     if(ARG_QT_APP)
         set(main analysis_test_main_qt)
+    elseif(ARG_GUI_APP)
+        set(main analysis_test_main_gui)
     else()
         set(main GTest::gtest_main)
     endif()
@@ -296,6 +300,8 @@ function(analysis_test name)
     set(qt "")
     if(ARG_QT_APP)
         set(qt Widgets)
+    elseif(ARG_GUI_APP)
+        set(qt Gui)
     endif()
     foreach(lib IN LISTS ARG_LIBS)
         if(lib MATCHES "^Qt6::(Gui|Widgets|Test)$")
