@@ -480,7 +480,7 @@ void CDlg_CanaliMath::OnDelete() {
                               "MSG_CONFIRMDELETE");
     }
     if (platform::UiServices().ShowMessage(this, question, "", platform::MessageIcon::Warning,
-                                           platform::MessageButtons::YesNo) !=
+                                           platform::MessageButtons::YesNoKeeping) !=
         platform::MessageAnswer::Yes) {
         return;
     }

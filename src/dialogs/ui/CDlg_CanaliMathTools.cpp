@@ -431,7 +431,7 @@ bool CDlg_CanaliMath::ConfirmSetReplacement() {
                    kTable, "MSG_ATTENTION_1") +
         "\n\n" + lang::Text("Continue with the import?", kTable, "MSG_ATTENTION_3");
     return platform::UiServices().ShowMessage(this, question, "", platform::MessageIcon::Question,
-                                              platform::MessageButtons::YesNo) ==
+                                              platform::MessageButtons::YesNoKeeping) ==
            platform::MessageAnswer::Yes;
 }
 
