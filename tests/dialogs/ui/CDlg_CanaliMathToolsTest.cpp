@@ -476,7 +476,8 @@ TEST_F(MathTools, ImportIntoATestTabReplacesItsListAndTheConstants) {
               "Importing a new channels set will overwrite the existing one.\n"
               "Save the existing using export function if you want to use it again later.\n\n"
               "Continue with the import?");
-    EXPECT_EQ(ui.messages[0].buttons, platform::MessageButtons::YesNoKeeping); // Enter keeps the set
+    EXPECT_EQ(ui.messages[0].buttons,
+              platform::MessageButtons::YesNoKeeping); // Enter keeps the set
     EXPECT_TRUE(d->GetChannelRecords().empty());
     EXPECT_TRUE(d->GetTab(1).channels.empty());
     EXPECT_TRUE(ListTexts(*d, D::kChannelList).empty());
