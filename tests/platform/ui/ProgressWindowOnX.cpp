@@ -9,7 +9,7 @@
 // fraction done it was taken at, in thousandths ("grab <name> <n>"), the window's rectangle on the screen and, within it, the rectangles of
 // the title ("field 1951"), the status ("field 1955"), the empty caption ("field 1950") and the
 // bar ("bar"), as "<name> <x> <y> <width> <height>", then "done".
-//   progress_window_on_x <folder> [--work-ms=<n>]
+//   progress_window_on_x <folder> [--work-ms=<n>] [--maximised]
 
 #include "platform/ProgressWindow.h"
 #include "platform/ui/QtProgressWindow.h"
@@ -52,11 +52,16 @@ void SayRect(const std::string& name, const QRect& r) {
         std::to_string(r.width()) + " " + std::to_string(r.height()));
 }
 
-// The main window on the screen, painted, as it is long before any test is loaded.
-void ShowMainWindow(QWidget& main) {
+// The main window on the screen, painted, as it is long before any test is loaded; maximised
+// as the program shows its main window, or at a place of its own.
+void ShowMainWindow(QWidget& main, bool maximised) {
     main.resize(800, 600);
     main.move(40, 40);
-    main.show();
+    if (maximised) {
+        main.showMaximized();
+    } else {
+        main.show();
+    }
     QElapsedTimer timer;
     timer.start();
     while ((main.windowHandle() == nullptr || !main.windowHandle()->isExposed()) &&
@@ -83,14 +88,17 @@ void WorkAMoment() {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: progress_window_on_x <folder> [--work-ms=<n>]\n");
+        std::fprintf(stderr, "usage: progress_window_on_x <folder> [--work-ms=<n>] [--maximised]\n");
         return 2;
     }
     const std::string folder = argv[1];
     int workMs = 3000;
+    bool maximised = false;
     for (int i = 2; i < argc; ++i) {
         if (std::strncmp(argv[i], "--work-ms=", 10) == 0) {
             workMs = std::atoi(argv[i] + 10);
+        } else if (std::strcmp(argv[i], "--maximised") == 0) {
+            maximised = true;
         }
     }
 
@@ -103,7 +111,7 @@ int main(int argc, char** argv) {
     QApplication::setFont(font);
 
     QWidget main;
-    ShowMainWindow(main);
+    ShowMainWindow(main, maximised);
 
     // The GPS step's calls, in its order.
     std::unique_ptr<platform::IProgressWindow> progress = platform::StartProgressWindow(&main);
