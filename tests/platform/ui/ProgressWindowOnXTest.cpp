@@ -241,6 +241,32 @@ private:
     QProcess m_process;
 };
 
+// What the server shows in rect of the screen, read over a connection of the test's own; a null
+// image when it cannot be read.
+QImage GrabScreen(const QString& display, const QRect& rect) {
+    xcb_connection_t* c = xcb_connect(display.toLatin1().constData(), nullptr);
+    QImage image;
+    if (xcb_connection_has_error(c) == 0 && !rect.isEmpty()) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        const xcb_get_image_cookie_t cookie = xcb_get_image(
+            c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, static_cast<std::int16_t>(rect.x()),
+            static_cast<std::int16_t>(rect.y()), static_cast<std::uint16_t>(rect.width()),
+            static_cast<std::uint16_t>(rect.height()), ~0U);
+        if (xcb_get_image_reply_t* reply = xcb_get_image_reply(c, cookie, nullptr)) {
+            // A 24-bit screen: 32 bits a pixel, blue first.
+            const int length = xcb_get_image_data_length(reply);
+            if (length == rect.width() * rect.height() * 4) {
+                image = QImage(xcb_get_image_data(reply), rect.width(), rect.height(),
+                               rect.width() * 4, QImage::Format_RGB32)
+                            .copy();
+            }
+            std::free(reply);
+        }
+    }
+    xcb_disconnect(c);
+    return image;
+}
+
 // What the program printed: its grabs (the fraction done in thousandths) and rectangles.
 struct ChildReport {
     int showMs = -1;
@@ -341,7 +367,7 @@ protected:
     // window mapDelayMs after it was shown (none for 0; kOpenbox: the openbox program); its
     // grabs land in folder.
     void Run(int mapDelayMs, int workMs, const testsupport::TempDir& folder, ChildReport& report,
-             bool maximised = false) {
+             bool maximised = false, bool atStart = false) {
         VirtualXServer server(m_xvfb);
         ASSERT_FALSE(server.Display().isEmpty()) << server.Errors();
         std::unique_ptr<LateMappingWindowManager> manager;
@@ -368,11 +394,38 @@ protected:
         if (maximised) {
             arguments << QStringLiteral("--maximised"); // as the program shows its main window
         }
+        if (atStart) {
+            arguments << QStringLiteral("--at-start"); // a test given on the command line
+        }
         child.start(QCoreApplication::applicationDirPath() +
                         QStringLiteral("/progress_window_on_x"),
                     arguments);
-        ASSERT_TRUE(child.waitForFinished(20000)) << child.errorString().toStdString();
-        const std::string output = child.readAllStandardOutput().toStdString();
+        // Each capture it asks for is read from the server while its work goes on.
+        std::string output;
+        QRect window;
+        const auto end = Clock::now() + std::chrono::seconds(20);
+        while (child.state() != QProcess::NotRunning && Clock::now() < end) {
+            child.waitForReadyRead(50);
+            while (child.canReadLine()) {
+                const std::string line = child.readLine().toStdString();
+                output += line;
+                std::istringstream words(line);
+                std::string kind;
+                std::string name;
+                words >> kind >> name;
+                if (kind == "window") {
+                    window = ParseReport(line).rects["window"];
+                } else if (kind == "capture") {
+                    GrabScreen(server.Display(), window)
+                        .save(QString::fromStdString(folder.File(name + ".png")), "PNG");
+                    child.write("\n");
+                    child.waitForBytesWritten(1000);
+                }
+            }
+        }
+        ASSERT_TRUE(child.state() == QProcess::NotRunning || child.waitForFinished(5000))
+            << "still running after 20 s";
+        output += child.readAllStandardOutput().toStdString();
         report = ParseReport(output);
         ASSERT_TRUE(report.done) << output << child.readAllStandardError().toStdString();
     }
@@ -386,19 +439,22 @@ TEST_F(QtProgressOnX, ShowsItsTextsFromItsShowAndItsBarAsTheBlockingWorkGoesOn) 
         const char* name;
         int mapDelayMs; // 0: no window manager
         bool maximised;
+        bool atStart; // before the main window is on the screen
     };
     const Case cases[] = {
-        {"no window manager", 0, false},
-        {"a window manager that maps the window late", 150, false},
-        // A desktop's window manager, which frames the windows, over a maximised main window.
-        {"openbox", kOpenbox, false},
-        {"openbox, the main window maximised", kOpenbox, true},
+        {"no window manager", 0, false, false},
+        {"a window manager that maps the window late", 150, false, false},
+        // A desktop's window manager, which frames the windows.
+        {"openbox", kOpenbox, false, false},
+        {"openbox, the main window maximised", kOpenbox, true, false},
+        {"openbox, at the start of the program", kOpenbox, true, true},
+        {"no window manager, at the start of the program", 0, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::TempDir folder;
         ChildReport report;
-        ASSERT_NO_FATAL_FAILURE(Run(c.mapDelayMs, 2000, folder, report, c.maximised));
+        ASSERT_NO_FATAL_FAILURE(Run(c.mapDelayMs, 2000, folder, report, c.maximised, c.atStart));
 
         const QSize size = report.rects.at("window").size();
         std::map<std::string, QImage> shown;
