@@ -37,6 +37,10 @@
 #include <string_view>
 #include <vector>
 
+namespace platform {
+struct WriteFailure;
+}
+
 class CDC;
 class CDocumentationCommands;
 class CGLAnalysisDataMng;
@@ -129,6 +133,14 @@ public:
     void DeleteContents() override;
     // Asks about the modified tests before the program closes; true when the close may go on.
     [[nodiscard]] bool SaveModifiedTestsBeforeClose();
+    // What became of the settings when the program closes: written, given up by the user, or
+    // kept (the close is refused, so that the user can free the disk and close again).
+    enum class SettingsAtClose { Written = 0, GivenUp = 1, Kept = 2 };
+    // Writes the profile, and the general math-channel set when an earlier write of it failed;
+    // what cannot be written asks, with the reason, whether to close anyway (No the default).
+    [[nodiscard]] SettingsAtClose SaveSettingsBeforeClose();
+    // The general math-channel set holds changes that its file does not (its write failed).
+    [[nodiscard]] bool IsMathSetUnwritten() const { return m_mathSetUnwritten; }
     // The print previews open now; the main window refuses to close while there is any.
     [[nodiscard]] int GetPrintPreviewCount() const override { return m_printPreviewCount; }
     void SetPrintPreviewCount(int count) override { m_printPreviewCount = count < 0 ? 0 : count; }
@@ -685,6 +697,7 @@ private:
     IDocumentDialogs& m_dialogs;
     // The bar-toggle blocks open now (nested dialogs).
     int m_barToggleBlocks = 0;
+    bool m_mathSetUnwritten = false; // written again at the next chance: an OK, the close
     // First made and last gone: the tests' segments read it until they are destroyed.
     data::ScopedPlotState m_plotState;
     std::int32_t m_coloredSegmentCount = 0;
@@ -752,6 +765,8 @@ private:
     [[nodiscard]] bool RemoveProfileLayout(ILayout* layout);
     // Writes the profile file now; a failure shows the profile's message.
     void SaveConfirmedProfile();
+    // Writes the general math-channel set; false (the set marked unwritten) with failure set.
+    [[nodiscard]] bool WriteMathSet(platform::WriteFailure& failure);
     void FillPrintDataLines(CVEKUtilityStampa& print, IFinestra& window, IDocumentView* view);
     void FillPrintMapLines(CVEKUtilityStampa& print);
     // Chart mouse, animation and the profiles list's choice.

@@ -42,7 +42,14 @@ void CAnalyzerDoc::OnMoveBeacon() {
         (void)m_host.ShowMessage(TestErrorMessage(error, test));
     }
     m_host.EndWaitCursor();
-    (void)SaveTestAndUpdateDatabase(test);
+    if (SaveTestAndUpdateDatabase(test) == 0) {
+        // Told once why: the shift stays in memory, marked for the next save, and the views
+        // follow it; a reload would only ask again whether to lose it.
+        test->SetModified(1);
+        SendViewHint(nullptr, ViewHint::TestLapsChanged);
+        ShowBestLapAsLoaded(*test);
+        return;
+    }
     SendViewHint(nullptr, ViewHint::TestLapsChanged);
     ReloadTest(test, Notify::Yes);
 }

@@ -244,10 +244,13 @@ void CAnalyzerDoc::OnMathChannels() {
             [&](IDocumentDialogs& dialogs) { return dialogs.RunMathChannels(*this, mode); })) {
         return;
     }
-    if (!math->WriteMathChannelsFile()) {
+    platform::WriteFailure failure;
+    if (!WriteMathSet(failure)) {
         platform::UserMessage failed;
-        failed.text = "The math channels could not be written to " +
-                      math->GetMathFilePath(CMatematica::kWorkingSetName) + ".";
+        failed.text = platform::WithWriteFailure(
+            "The math channels could not be written. They are kept and written again at the "
+            "next OK or when the program closes.",
+            failure);
         (void)m_host.ShowMessage(failed);
     }
     math->ClearIdentifiers();

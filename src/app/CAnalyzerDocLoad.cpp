@@ -10,6 +10,7 @@
 #include "data/CTLXMisuraList.h"
 #include "data/CTLXImporter.h"
 #include "platform/FileIo.h"
+#include "platform/TextFill.h"
 #include "platform/lang/LanguageLibrary.h"
 #include "profile/IProfile.h"
 #include "profile/ISalvaDati.h"
@@ -129,6 +130,20 @@ std::unique_ptr<CTLX> CAnalyzerDoc::OpenTestForLoad(const std::string& path) {
         ShowTestError(error, test.get());
         return nullptr;
     }
+    // A save over a file that another program replaced meanwhile asks first; Enter keeps it.
+    test->SetChangedFileQuestion([this](const std::string& changed) {
+        const std::string text = platform::FillPlaceholders(
+            lang::Text("%s was changed by another program since it was opened. Overwrite it "
+                       "with the changes made here?\n(No keeps the other file beside it under "
+                       "a dated name.)",
+                       kAppMessages, "MSGAPP_TEST_CHANGED_ON_DISK"),
+            {changed});
+        return m_host.ShowMessage({"", "", text, platform::MessageIcon::Question,
+                                   platform::MessageButtons::YesNoKeeping, ""}) ==
+                       platform::MessageAnswer::Yes
+                   ? CTLX::ChangedFileAnswer::Overwrite
+                   : CTLX::ChangedFileAnswer::KeepOther;
+    });
     return test;
 }
 

@@ -56,7 +56,7 @@ bool CAnalyzerDoc::UnloadTest(CTLX* test) {
                 kAppMessages, "MSGAPP_SAVE_FAILED_UNLOAD_ANYWAY"),
             test->GetFullPath());
         if (m_host.ShowMessage({"", "", text, platform::MessageIcon::Question,
-                                platform::MessageButtons::YesNo, ""}) !=
+                                platform::MessageButtons::YesNoKeeping, ""}) !=
             platform::MessageAnswer::Yes) {
             return false;
         }

@@ -13,6 +13,10 @@
 #include <string_view>
 #include <vector>
 
+namespace platform {
+struct WriteFailure;
+}
+
 class CUnitPreferences;
 class IMathChannelTable;
 class IMathTest;
@@ -53,8 +57,10 @@ public:
     // Replaces the working lists with the working set file (empty lists when it is missing).
     void ReadMathChannelsFile();
     // Writes the working lists to path, or to the working set file when path is empty. The file
-    // is replaced whole; false leaves the old file as it was.
-    [[nodiscard]] bool WriteMathChannelsFile(const std::string& path = {}) const;
+    // is replaced whole; false leaves the old file as it was, and failure (when given) receives
+    // the file and the system's reason.
+    [[nodiscard]] bool WriteMathChannelsFile(const std::string& path = {},
+                                             platform::WriteFailure* failure = nullptr) const;
     // Empties both lists, then reads the set; false (lists empty) when [Main] Version is
     // missing or below 1.
     [[nodiscard]] bool ImportMathChannelsFile(const std::string& path,

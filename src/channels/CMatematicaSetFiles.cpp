@@ -8,6 +8,7 @@
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -99,8 +100,12 @@ void ReadSet(const std::string& path, std::vector<SCanaleMath>& channels,
 // Writes a whole set as a new file in one atomic replacement, so no section of an older, longer
 // set survives and a failed write leaves the old file intact.
 bool WriteSet(const std::string& path, const std::vector<SCanaleMath>& channels,
-              const std::vector<SCostanteMath>& constants) {
+              const std::vector<SCostanteMath>& constants,
+              platform::WriteFailure* failure = nullptr) {
     if (path.empty()) {
+        if (failure != nullptr) {
+            *failure = {path, ENOENT};
+        }
         return false;
     }
     platform::IniDocument doc;
@@ -133,7 +138,7 @@ bool WriteSet(const std::string& path, const std::vector<SCanaleMath>& channels,
         put(s, "Name", FieldValue(k.m_name, sizeof k.m_name));
         put(s, "Value", FormatC("%f", static_cast<double>(k.m_value)));
     }
-    return doc.Save(path);
+    return doc.Save(path, failure);
 }
 
 void SetName(char* field, std::size_t width, const char* text) {
@@ -162,9 +167,10 @@ void CMatematica::ReadMathChannelsFile() {
     ReadSet(GetMathFilePath(kWorkingSetName), m_mathChannels, m_constants);
 }
 
-bool CMatematica::WriteMathChannelsFile(const std::string& path) const {
+bool CMatematica::WriteMathChannelsFile(const std::string& path,
+                                        platform::WriteFailure* failure) const {
     return WriteSet(path.empty() ? GetMathFilePath(kWorkingSetName) : path, m_mathChannels,
-                    m_constants);
+                    m_constants, failure);
 }
 
 bool CMatematica::ImportMathChannelsFile(const std::string& path,

@@ -124,6 +124,9 @@ std::string CTLX::GetFolderNameAndTestName() const {
 }
 
 void CTLX::SetFilePath(std::string_view path) {
+    if (path != GetFullPath()) {
+        m_fileIdentity = {}; // another file: what the old one was tells nothing of it
+    }
     const std::size_t cut = path.find_last_of("/\\");
     if (cut == std::string_view::npos) {
         m_fileName = std::string(path);

@@ -327,7 +327,8 @@ public:
     static void GetErrorMessageTexts(int code, std::string& text, std::string& key,
                                      std::string& table);
     // The message of code as the user reads it, from its text in the user's language: a failed
-    // save (code 11) adds the file and the system's reason on a line of their own.
+    // save (code 11) adds the file and the system's reason on a line of their own, a refused
+    // opening the file on a line of its own.
     [[nodiscard]] std::string ErrorMessageText(int code, std::string translated) const;
     // Body readers over the whole file; recordsOnly reads no samples. dropped: derived channel
     // records left out (version 400 only). 1 or 0 with the code in error.
@@ -361,6 +362,23 @@ public:
     // Why the last save failed (code 11): the file and the system's reason; unset once a save
     // goes through.
     [[nodiscard]] const platform::WriteFailure& GetWriteFailure() const { return m_writeFailure; }
+
+    // A save that finds the test file changed since the test was opened or last saved (another
+    // file in its place, or another size or modification time: the logger's download copied
+    // over it, another program's save) asks what to do with that file first. A file that is gone
+    // or was only cut shorter in place is written anew without a question.
+    enum class ChangedFileAnswer {
+        KeepOther = 0, // the other file stays under a dated name beside it (the answer without
+                       // a question)
+        Overwrite = 1, // the other file is lost
+    };
+    using ChangedFileQuestion = std::function<ChangedFileAnswer(const std::string& path)>;
+    void SetChangedFileQuestion(ChangedFileQuestion question) {
+        m_changedFileQuestion = std::move(question);
+    }
+    // Where the last save kept the other file ("run 2026-05-04 10-20-30.tlx" beside "run.tlx");
+    // empty when it kept none.
+    [[nodiscard]] const std::string& GetKeptChangedFile() const { return m_keptChangedFile; }
     [[nodiscard]] int ConvertToVersion600();
     [[nodiscard]] int WriteVersion600(const std::string& path, int& error);
     [[nodiscard]] int WriteVersion550(const std::string& path, int& error);
@@ -661,6 +679,10 @@ private:
     // when a piece cannot be read, or when one thread or a small block makes it not worth it.
     [[nodiscard]] bool ReadRawBlockInPieces(data::CTlxByteSource& source, std::uint64_t at);
     [[nodiscard]] int SaveFull(int& error, int targetVersion);
+    // Asks about a test file changed since it was opened and keeps it when told; false (error 11,
+    // the write failure noted) when it could not be kept.
+    [[nodiscard]] bool SettleChangedFile(const std::string& path, int& error);
+    void NoteFileIdentity(const std::string& path);
     [[nodiscard]] bool StoreWrittenLength(std::uint64_t length, int& error);
     // Checks that the tables hold what the header counts, so that a written file is whole.
     bool TablesMatchCounts(bool extras) const;
@@ -793,6 +815,11 @@ private:
     // Edit state, names and the logger's texts.
     std::int32_t m_modified = 0;
     platform::WriteFailure m_writeFailure;
+    // The test file as it was when opened or last saved; unset (device and inode 0) without one.
+    platform::FileIdentity m_fileIdentity;
+    ChangedFileQuestion m_changedFileQuestion;
+    std::string m_refusedOpenPath; // the file of the last opening that failed
+    std::string m_keptChangedFile;
     // Open write-back deferrals, and whether a lap edit was held back by one.
     int m_writeBackDeferrals = 0;
     bool m_writeBackPending = false;

@@ -171,10 +171,15 @@ void CTLX::GetErrorMessageTexts(int code, std::string& text, std::string& key, s
 }
 
 std::string CTLX::ErrorMessageText(int code, std::string translated) const {
-    if (code != Code(TlxError::ErrorWriting)) {
-        return translated;
+    if (code == Code(TlxError::ErrorWriting)) {
+        return platform::WithWriteFailure(std::move(translated), m_writeFailure);
     }
-    return platform::WithWriteFailure(std::move(translated), m_writeFailure);
+    // A refused opening names its file: after opening several at once the user can tell which.
+    if (code != Code(TlxError::Ok) && m_fileOpen == 0 && !m_refusedOpenPath.empty()) {
+        translated += '\n';
+        translated += m_refusedOpenPath;
+    }
+    return translated;
 }
 
 void CTLX::ResetForOpen() {
@@ -201,6 +206,8 @@ void CTLX::ResetForOpen() {
     m_loggerDataSize = 0;
     m_loggerDataOffset = 0;
     m_loadSamples = 0;
+    m_fileIdentity = {};
+    m_keptChangedFile.clear();
 }
 
 int CTLX::RefuseOpenOutOfMemory(int& error) {
@@ -217,6 +224,7 @@ int CTLX::Open(const std::string& path, int loadSamples, int readRecordsFirst, i
     const std::uint64_t failures = platform::AllocationFailureCount();
     try {
         ResetForOpen();
+        m_refusedOpenPath = path; // until the opening succeeds
         error = Code(TlxError::Ok);
         // Made before any check, so that even a file that fails to open keeps its first state.
         (void)MakeFirstOpenCopy(path);
@@ -225,12 +233,20 @@ int CTLX::Open(const std::string& path, int loadSamples, int readRecordsFirst, i
             error = Code(TlxError::ErrorOpening);
             return 0;
         }
+        // Taken before the reading, which may save the test already.
+        SetFilePath(path);
+        if (!platform::GetFileIdentity(path, m_fileIdentity)) {
+            m_fileIdentity = {};
+        }
         const int opened = OpenFrom(file, path, true, loadSamples, readRecordsFirst, rawCopy, error,
                                     vehicleType, runListArgument);
         const int result = opened != 0 && platform::AllocationFailureCount() != failures
                                ? RefuseOpenOutOfMemory(error)
                                : opened;
         m_fileOpen = result != 0 ? 1 : 0;
+        if (result != 0) {
+            m_refusedOpenPath.clear();
+        }
         return result;
     } catch (const std::bad_alloc&) {
         return RefuseOpenOutOfMemory(error);

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <ctime>
 #include <limits>
 #include <new>
 #include <span>
@@ -232,10 +234,17 @@ int CTLX::SaveWithBackup(int& error, int targetVersion) {
         error = Code(TlxError::Ok);
         // What a save of this folder killed half-way left goes before this one needs the room.
         (void)platform::RemoveStaleTemporaryFiles(m_folderPath.empty() ? "." : m_folderPath);
-        if (m_loadSamples == 0) {
-            return SaveHeaderBlocks(error);
+        // Made before the write: once the file is replaced nothing may fail for want of memory.
+        const std::string path = GetFullPath();
+        if (!SettleChangedFile(path, error)) {
+            return 0;
         }
-        return SaveFull(error, targetVersion);
+        const int saved =
+            m_loadSamples == 0 ? SaveHeaderBlocks(error) : SaveFull(error, targetVersion);
+        if (saved != 0) {
+            NoteFileIdentity(path);
+        }
+        return saved;
     } catch (const std::bad_alloc&) {
         m_header = header;
         m_extension = extension;
@@ -250,12 +259,94 @@ int CTLX::SaveWithBackup(int& error, int targetVersion) {
     }
 }
 
+namespace {
+
+// "<stem> <yyyy-mm-dd hh-mm-ss>[ (n)]<extension>" beside path, dated by the file's own last
+// change, that nothing holds yet; the kept file is linked there (copied where the file system
+// has no links), so that it is never itself replaced. False with the failure noted.
+bool KeepUnderDatedName(const std::string& path, std::int64_t modifiedNs, std::string& kept,
+                        platform::WriteFailure& failure) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.find_last_of('.');
+    const bool hasExtension =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const std::string stem = hasExtension ? path.substr(0, dot) : path;
+    const std::string extension = hasExtension ? path.substr(dot) : std::string();
+    const std::time_t seconds = static_cast<std::time_t>(modifiedNs / 1'000'000'000);
+    std::tm local{};
+    char date[32] = "";
+    if (::localtime_r(&seconds, &local) == nullptr ||
+        std::strftime(date, sizeof date, "%Y-%m-%d %H-%M-%S", &local) == 0) {
+        std::snprintf(date, sizeof date, "%lld", static_cast<long long>(seconds));
+    }
+    for (int n = 1; n < 1000; ++n) {
+        kept = stem + " " + date + (n > 1 ? " (" + std::to_string(n) + ")" : std::string()) +
+               extension;
+        if (::link(path.c_str(), kept.c_str()) == 0) {
+            return true;
+        }
+        if (errno == EEXIST) {
+            continue;
+        }
+        platform::WriteFailure copyFailure;
+        if (platform::CopyFileAtomicIfMissing(path, kept, &copyFailure)) {
+            return true;
+        }
+        if (copyFailure.errorNumber != EEXIST) {
+            failure = copyFailure;
+            kept.clear();
+            return false;
+        }
+    }
+    NoteRefusal(failure, path, EEXIST);
+    kept.clear();
+    return false;
+}
+
+} // namespace
+
+void CTLX::NoteFileIdentity(const std::string& path) {
+    if (!platform::GetFileIdentity(path, m_fileIdentity)) {
+        m_fileIdentity = {};
+    }
+}
+
+bool CTLX::SettleChangedFile(const std::string& path, int& error) {
+    m_keptChangedFile.clear();
+    const platform::FileIdentity known = m_fileIdentity;
+    platform::FileIdentity now;
+    if ((known.device == 0 && known.inode == 0) || !platform::GetFileIdentity(path, now) ||
+        now == known) {
+        return true; // nothing known, or gone: written anew
+    }
+    if (now.device == known.device && now.inode == known.inode && now.size < known.size) {
+        return true; // the same file cut shorter: nothing in it to keep
+    }
+    const ChangedFileAnswer answer =
+        m_changedFileQuestion ? m_changedFileQuestion(path) : ChangedFileAnswer::KeepOther;
+    if (answer == ChangedFileAnswer::Overwrite) {
+        return true;
+    }
+    std::string real;
+    if (!platform::ResolveSymbolicLinks(path, real)) {
+        NoteRefusal(m_writeFailure, path, errno != 0 ? errno : EIO);
+        error = Code(TlxError::ErrorWriting);
+        return false;
+    }
+    if (!KeepUnderDatedName(real, now.modifiedNs, m_keptChangedFile, m_writeFailure)) {
+        error = Code(TlxError::ErrorWriting);
+        return false;
+    }
+    return true;
+}
+
 int CTLX::SaveFull(int& error, int targetVersion) {
     error = Code(TlxError::Ok);
     if (targetVersion == 600) {
         (void)ConvertToVersion600();
     }
     const std::string path = GetFullPath();
+    const std::string backup = m_folderPath + kSaveBackupName; // nothing allocates after a write
     const std::uint16_t v = m_header.GetVersion();
     int ok = 0;
     if (v < 500) {
@@ -269,7 +360,7 @@ int CTLX::SaveFull(int& error, int targetVersion) {
     }
     if (ok != 0) {
         // The test file was replaced in one step: no backup of it is needed any more.
-        (void)::unlink((m_folderPath + kSaveBackupName).c_str());
+        (void)::unlink(backup.c_str());
     }
     return ok;
 }
@@ -439,6 +530,7 @@ int CTLX::SaveHeaderBlocks(int& error) {
     const std::uint64_t area = v < 500   ? kPlainRecordsOffset
                                : v < 600 ? kRecords500Offset
                                          : kFixed600;
+    const std::string backup = m_folderPath + kSaveBackupName; // nothing allocates after a write
     CTlxFileSource old;
     if (!OpenCurrentFile(old, path, area, error, m_writeFailure)) {
         return 0;
@@ -463,6 +555,6 @@ int CTLX::SaveHeaderBlocks(int& error) {
     if (!sink.Finish(error)) {
         return 0;
     }
-    (void)::unlink((m_folderPath + kSaveBackupName).c_str());
+    (void)::unlink(backup.c_str());
     return 1;
 }

@@ -19,6 +19,12 @@ CExportOutput::~CExportOutput() = default;
 
 bool CExportOutput::Open(const std::string& path) {
     m_used = 0;
+    // An export killed half-way left its temporary file (of whatever name it had then) in this
+    // folder: it goes before this one needs the room.
+    const std::size_t slash = path.find_last_of('/');
+    (void)platform::RemoveStaleTemporaryFiles(slash == std::string::npos ? "."
+                                              : slash == 0               ? "/"
+                                                                         : path.substr(0, slash));
     m_failed = !m_writer.Open(path);
     return !m_failed;
 }

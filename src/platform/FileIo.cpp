@@ -70,6 +70,39 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A replacement lands on the real file and leaves the link in place. Only the last part is
+// followed: a rename passes through linked folders by itself.
+bool ResolveLinks(const std::string& path, std::string& resolved) {
+    constexpr int kMaxLinks = 40; // as the system's own limit
+    resolved = path;
+    for (int i = 0; i < kMaxLinks; ++i) {
+        struct stat st {};
+        if (::lstat(resolved.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            return true; // missing (written anew) or the file itself
+        }
+        std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t n = ::readlink(resolved.c_str(), link.data(), link.size());
+        if (n < 0) {
+            return false;
+        }
+        if (static_cast<std::size_t>(n) >= link.size()) {
+            continue; // changed meanwhile: read it again with its new size
+        }
+        link.resize(static_cast<std::size_t>(n));
+        if (link.empty()) {
+            errno = ENOENT;
+            return false;
+        }
+        if (link.front() != '/') {
+            const auto slash = resolved.find_last_of('/');
+            link = slash == std::string::npos ? link : resolved.substr(0, slash + 1) + link;
+        }
+        resolved = std::move(link);
+    }
+    errno = ELOOP;
+    return false;
+}
+
 // strerror_r comes in two forms: the GNU one answers the text, the POSIX one fills the buffer.
 [[maybe_unused]] std::string ErrorTextOf(const char* text, const char*) {
     return text;
@@ -191,6 +224,23 @@ std::size_t RemoveStaleTemporaries(const std::string& folder, const std::string&
 }
 
 } // namespace
+
+bool ResolveSymbolicLinks(const std::string& path, std::string& resolved) {
+    return ResolveLinks(path, resolved);
+}
+
+bool GetFileIdentity(const std::string& path, FileIdentity& out) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return false;
+    }
+    out.device = static_cast<std::uint64_t>(st.st_dev);
+    out.inode = static_cast<std::uint64_t>(st.st_ino);
+    out.size = static_cast<std::uint64_t>(st.st_size);
+    out.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 +
+                     static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+    return true;
+}
 
 std::string SystemErrorText(int errorNumber) {
     char buffer[256] = "";
@@ -338,8 +388,13 @@ bool AtomicFileWriter::Open(const std::string& targetPath) {
     m_target = targetPath;
     m_failed = false;
     m_failure = WriteFailure{targetPath, 0}; // no allocation once a step fails
-    const std::string folder = FolderOf(targetPath);
-    const std::string name = NameOf(targetPath);
+    // The fault hooks and the failure name the path the caller gave; the file written is the
+    // one its links lead to, with the temporary file beside it.
+    if (!ResolveLinks(targetPath, m_written)) {
+        return Fail(errno);
+    }
+    const std::string folder = FolderOf(m_written);
+    const std::string name = NameOf(m_written);
     // What a killed writer of this file left goes first, so its room is free for this one.
     (void)RemoveStaleTemporaries(folder, name);
     std::string pattern = (folder == "/" ? std::string() : folder) + "/." + name +
@@ -362,7 +417,7 @@ bool AtomicFileWriter::Open(const std::string& targetPath) {
     }
     struct stat st {};
     mode_t mode = 0644;
-    if (::stat(targetPath.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    if (::stat(m_written.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         mode = st.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
@@ -408,7 +463,7 @@ bool AtomicFileWriter::Finish(bool sync, bool replace) {
         return false;
     }
     // Everything that allocates comes before the rename, so that nothing fails after it.
-    const std::string folder = sync ? FolderOf(m_target) : std::string();
+    const std::string folder = sync ? FolderOf(m_written) : std::string();
     bool ok = !m_failed;
     if (ok && HookSaysFail(m_target)) {
         ok = Fail(ENOSPC);
@@ -426,12 +481,12 @@ bool AtomicFileWriter::Finish(bool sync, bool replace) {
     if (ok && StageFails(m_target, WriteStage::Rename)) {
         ok = Fail(EIO);
     }
-    if (ok && replace && ::rename(m_temp.c_str(), m_target.c_str()) != 0) {
+    if (ok && replace && ::rename(m_temp.c_str(), m_written.c_str()) != 0) {
         ok = Fail(errno);
     }
     // A hard link fails with EEXIST instead of replacing a file that appeared meanwhile; the
     // temporary name then goes.
-    if (ok && !replace && ::link(m_temp.c_str(), m_target.c_str()) != 0) {
+    if (ok && !replace && ::link(m_temp.c_str(), m_written.c_str()) != 0) {
         ok = Fail(errno);
     }
     if (!ok || !replace) {

@@ -39,8 +39,29 @@ struct WriteFailure {
 // The caller closes the descriptor.
 [[nodiscard]] int OpenRegularFile(const std::string& path, std::uint64_t& size);
 
+// The file that path names once its symbolic links are followed (only the last part is; a
+// relative link counts from its own folder); path itself when it is no link or leads nowhere
+// yet. False with errno (ELOOP for links in a circle) when a link cannot be read.
+[[nodiscard]] bool ResolveSymbolicLinks(const std::string& path, std::string& resolved);
+
+// What tells one state of a file from another: which file it is (device, inode), its size and
+// its last modification to the nanosecond.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0;
+
+    [[nodiscard]] bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file path leads to (links followed); false with errno when there is none.
+[[nodiscard]] bool GetFileIdentity(const std::string& path, FileIdentity& out);
+
 // Streams a replacement of one file. Nothing reaches the target until Commit succeeds; an
-// abandoned or failed writer removes its temporary file and leaves the target as it was.
+// abandoned or failed writer removes its temporary file and leaves the target as it was. A
+// target that is a symbolic link stays one: the file it leads to is replaced, the temporary
+// file made beside that file.
 class AtomicFileWriter {
 public:
     AtomicFileWriter() = default;
@@ -68,7 +89,8 @@ private:
     [[nodiscard]] bool Fail(int errorNumber);
     void CloseLock();
 
-    std::string m_target;
+    std::string m_target;  // as the caller named it
+    std::string m_written; // m_target with its symbolic links followed
     std::string m_temp;
     WriteFailure m_failure;
     int m_fd = -1;

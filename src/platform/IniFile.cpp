@@ -302,8 +302,9 @@ std::shared_ptr<const IniParsed> LoadLocked(Cache& cache, const std::string& pat
     return parsed;
 }
 
-bool StoreLocked(Cache& cache, const std::string& path, const IniParsed& p) {
-    if (!WriteFileAtomic(path, p.ToText())) {
+bool StoreLocked(Cache& cache, const std::string& path, const IniParsed& p,
+                 WriteFailure* failure = nullptr) {
+    if (!WriteFileAtomic(path, p.ToText(), false, failure)) {
         return false;
     }
     FileStamp stamp;
@@ -377,10 +378,10 @@ std::vector<std::string> IniDocument::KeyNames(std::string_view section) const {
     return m_parsed->KeyNames(section);
 }
 
-bool IniDocument::Save(const std::string& path) const {
+bool IniDocument::Save(const std::string& path, WriteFailure* failure) const {
     Cache& cache = TheCache();
     std::lock_guard lock(cache.mutex);
-    return StoreLocked(cache, path, *m_parsed);
+    return StoreLocked(cache, path, *m_parsed, failure);
 }
 
 bool IniReadValue(const std::string& path, std::string_view section, std::string_view key,

@@ -11,6 +11,7 @@
 
 namespace platform {
 
+struct WriteFailure;
 struct IniParsed;
 
 // A whole INI file edited in memory and written once: for writers of many keys (set files),
@@ -31,8 +32,9 @@ public:
     void DeleteSection(std::string_view section);
     [[nodiscard]] std::vector<std::string> SectionNames() const;
     [[nodiscard]] std::vector<std::string> KeyNames(std::string_view section) const;
-    // Atomic: false leaves the old file byte for byte. Later reads see the new content.
-    [[nodiscard]] bool Save(const std::string& path) const;
+    // Atomic: false leaves the old file byte for byte, and failure (when given) receives why.
+    // Later reads see the new content.
+    [[nodiscard]] bool Save(const std::string& path, WriteFailure* failure = nullptr) const;
 
 private:
     std::unique_ptr<IniParsed> m_parsed;

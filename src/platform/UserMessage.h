@@ -9,7 +9,14 @@ namespace platform {
 
 // Warning is the exclamation mark, Stop the error sign.
 enum class MessageIcon { Warning = 0, Information = 1, Question = 2, Stop = 3 };
-enum class MessageButtons { Ok = 0, YesNo = 1 };
+// YesNoKeeping: Yes and No with No as the default (Enter), for a question whose Yes throws away
+// the user's work, so that a hurried Enter keeps it; YesNo makes Yes the default.
+enum class MessageButtons { Ok = 0, YesNo = 1, YesNoKeeping = 2 };
+
+// Whether the buttons ask Yes or No.
+[[nodiscard]] inline bool AsksYesOrNo(MessageButtons buttons) {
+    return buttons != MessageButtons::Ok;
+}
 enum class MessageAnswer { Ok = 0, Yes = 1, No = 2 };
 
 struct UserMessage {

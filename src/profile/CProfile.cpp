@@ -2,6 +2,7 @@
 
 #include "base/IMarkup.h"
 #include "channels/CVehicleTypeSetting.h"
+#include "platform/FileIo.h"
 #include "platform/NumberText.h"
 #include "profile/DefaultColours.h"
 #include "profile/ISalvaDati.h"
@@ -615,6 +616,12 @@ std::unique_ptr<IProfile> CreateProfile(const std::string& path, CVehicleTypeSet
     std::unique_ptr<CProfile> profile(new (std::nothrow) CProfile(vehicleType, unitPreferences));
     if (profile == nullptr) {
         return nullptr;
+    }
+    // Writers killed half-way left their temporary files here: the profile's own, and those of
+    // dated backups and imports whose names never come again.
+    const std::size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos) {
+        (void)platform::RemoveStaleTemporaryFiles(slash == 0 ? "/" : path.substr(0, slash));
     }
     (void)profile->Load(path, message, code); // a missing file leaves the constructed state
     return profile;

@@ -9,6 +9,7 @@
 #include "data/CTLXTratto.h"
 #include "data/PlotState.h"
 #include "data/TlxTables.h"
+#include "platform/FileIo.h"
 #include "profile/IProfile.h"
 #include "support/app/DocumentHarness.h"
 #include "support/app/LapsTest.h"
@@ -141,6 +142,40 @@ TEST_F(DocBeaconShift, FailedShiftIsReportedAndTheUnchangedLapsSaved) {
     EXPECT_EQ(StartsOnDisk(path), (std::vector<std::uint32_t>{0}));
     ASSERT_FALSE(log.hints.empty());
     EXPECT_EQ(log.hints.front(), static_cast<int>(ViewHint::TestLapsChanged));
+}
+
+TEST_F(DocBeaconShift, AShiftThatCannotBeWrittenIsToldOnceAndKeptInMemory) {
+    CTLX* test = Load("Beacon", {60000, 60000, 60000});
+    const std::string path = test->GetFullPath();
+    const std::vector<std::uint32_t> before = StartsOnDisk(path);
+    h.host.beaconShiftAnswer = 50.0F;
+    h.host.messageAnswers.assign(4, platform::MessageAnswer::No);
+    log.hints.clear();
+    {
+        platform::ScopedWriteFault fault([&](const std::string& p) { return p == path; });
+        ASSERT_TRUE(doc->RunDocumentCommand(cmd::kMoveBeacon));
+    }
+    // One message naming the file and the reason; no question, no unload.
+    ASSERT_EQ(Messages().size(), 1U) << testing::PrintToString(Messages());
+    EXPECT_NE(Messages()[0].find(path + ": No space left on device"), std::string::npos)
+        << Messages()[0];
+    EXPECT_EQ(h.host.messages[0].buttons, platform::MessageButtons::Ok);
+    ASSERT_EQ(doc->GetTestCount(), 1);
+    EXPECT_EQ(doc->GetTest(0), test);
+    EXPECT_EQ(test->GetModified(), 1);
+    EXPECT_NE(test->GetLapRecords()[1].GetStartMs(), before[1]); // shifted in memory
+    EXPECT_EQ(StartsOnDisk(path), before);
+    ASSERT_FALSE(log.hints.empty());
+    EXPECT_EQ(log.hints.front(), static_cast<int>(ViewHint::TestLapsChanged));
+    EXPECT_EQ(
+        std::count(log.hints.begin(), log.hints.end(), static_cast<int>(ViewHint::TestUnloaded)),
+        0);
+    // The next save writes the shift.
+    const std::uint32_t shifted = test->GetLapRecords()[1].GetStartMs();
+    h.host.messages.clear();
+    ASSERT_TRUE(doc->UnloadTest(test));
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(StartsOnDisk(path)[1], shifted);
 }
 
 TEST_F(DocBeaconShift, WithSeveralTestsTheUserChoosesOne) {

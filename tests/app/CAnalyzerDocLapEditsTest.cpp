@@ -154,10 +154,10 @@ TEST_F(DocLapEdits, AMergeWhoseWriteBackFailsAsksBeforeTheReloadCanLoseIt) {
     ASSERT_FALSE(h.host.messages.empty());
     EXPECT_EQ(h.host.messages.front().text,
               "Error writing file.\n" + path + ": No space left on device");
-    // The unload asked before it could drop the unsaved merge.
+    // The unload asked before it could drop the unsaved merge, with Enter keeping it.
     EXPECT_TRUE(std::any_of(h.host.messages.begin(), h.host.messages.end(),
                             [](const platform::UserMessage& m) {
-                                return m.buttons == platform::MessageButtons::YesNo;
+                                return m.buttons == platform::MessageButtons::YesNoKeeping;
                             }));
     // Kept by the answer, the test still holds the merge, marked for saving; the file is as it
     // was.

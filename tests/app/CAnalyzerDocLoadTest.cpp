@@ -7,6 +7,7 @@
 #include "app/DocLoadFixture.h"
 
 #include "data/CTLX.h"
+#include "platform/lang/LanguageLibrary.h"
 #include "data/CTLXTratto.h"
 #include "data/PlotState.h"
 #include "data/TlxErrors.h"
@@ -348,8 +349,8 @@ TEST_F(DocLoad, AFileThatDoesNotOpenShowsItsErrorAndChangesNothing) {
         std::string table;
         CTLX::GetErrorMessageTexts(static_cast<int>(c.code), text, key, table);
         ASSERT_EQ(h.host.messages.size(), 1U);
-        EXPECT_EQ(h.host.messages[0].key, key);
-        EXPECT_EQ(h.host.messages[0].text, text);
+        // The reader's message in the user's language (translated already), naming the file.
+        EXPECT_EQ(h.host.messages[0].text, lang::Text(text, table, key) + "\n" + bad);
         EXPECT_EQ(testsupport::ReadFileBytes(bad), before);
         EXPECT_EQ(Row("bad.tlx")->comment, "Row comment");
         EXPECT_EQ(Row("bad.tlx")->lapCount, 0);

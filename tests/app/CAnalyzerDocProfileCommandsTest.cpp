@@ -5,6 +5,8 @@
 #include "app/CAnalyzerDoc.h"
 
 #include "app/core/CommandIds.h"
+#include "app/core/IMathChannelsDocument.h"
+#include "channels/CMatematica.h"
 #include "platform/FileIo.h"
 #include "profile/IFinestra.h"
 #include "profile/ILayout.h"
@@ -359,6 +361,113 @@ TEST_F(DocProfile, AFailedSaveOfAConfirmedChangeShowsTheProfilesMessage) {
         EXPECT_EQ(h.host.messages.size(), c.command == cmd::kImportProfile ? 2U : 1U);
         EXPECT_EQ(ReadFile(path), before);
     }
+}
+
+// --- What closing asks of settings not written ----------------------------------------------
+
+TEST_F(DocProfile, AMathSetNotWrittenAtOkIsKeptNamedWithItsReasonAndWrittenAtTheNextChance) {
+    CMatematica* math = h.app.GetMathEngine();
+    const std::string path = math->GetMathFilePath(CMatematica::kWorkingSetName);
+    ASSERT_TRUE(math->WriteMathChannelsFile());
+    const std::string before = ReadFile(path);
+    std::vector<SCanaleMath> set;
+    math->GetMathChannels(set);
+    ASSERT_GE(set.size(), 2U);
+    // The editor's OK takes one channel away.
+    h.host.onMathChannels = [&](IMathChannelsDocument&, MathChannelsMode) {
+        std::vector<SCanaleMath> fewer = set;
+        fewer.pop_back();
+        math->SetMathChannels(fewer);
+        return true;
+    };
+    const std::string reason = path + ": No space left on device";
+    {
+        platform::ScopedWriteFault fault([&](const std::string& p) { return p == path; });
+        ASSERT_TRUE(doc->RunDocumentCommand(cmd::kMathChannels));
+        ASSERT_EQ(h.host.messages.size(), 1U);
+        EXPECT_NE(h.host.messages[0].text.find(reason), std::string::npos)
+            << h.host.messages[0].text;
+        EXPECT_TRUE(doc->IsMathSetUnwritten());
+        EXPECT_EQ(ReadFile(path), before);
+
+        // The close tries again and asks; No (also Enter's answer) keeps the program open.
+        const struct {
+            platform::MessageAnswer answer;
+            CAnalyzerDoc::SettingsAtClose result;
+        } answers[] = {{platform::MessageAnswer::No, CAnalyzerDoc::SettingsAtClose::Kept},
+                       {platform::MessageAnswer::Yes, CAnalyzerDoc::SettingsAtClose::GivenUp}};
+        for (const auto& a : answers) {
+            SCOPED_TRACE(static_cast<int>(a.answer));
+            h.host.messages.clear();
+            h.host.messageAnswers = {a.answer};
+            EXPECT_EQ(doc->SaveSettingsBeforeClose(), a.result);
+            ASSERT_EQ(h.host.messages.size(), 1U);
+            const platform::UserMessage& asked = h.host.messages[0];
+            EXPECT_EQ(asked.buttons, platform::MessageButtons::YesNoKeeping);
+            EXPECT_NE(asked.text.find(reason), std::string::npos) << asked.text;
+            EXPECT_NE(asked.text.find("Close anyway and lose them?"), std::string::npos);
+            EXPECT_TRUE(doc->IsMathSetUnwritten());
+            EXPECT_EQ(ReadFile(path), before);
+        }
+    }
+    // Once the disk has room the close writes the set without a word.
+    h.host.messages.clear();
+    EXPECT_EQ(doc->SaveSettingsBeforeClose(), CAnalyzerDoc::SettingsAtClose::Written);
+    EXPECT_TRUE(h.host.messages.empty());
+    EXPECT_FALSE(doc->IsMathSetUnwritten());
+    std::vector<SCanaleMath> back;
+    std::vector<SCostanteMath> constants;
+    ASSERT_TRUE(math->ImportMathChannelsFile(path, back, constants));
+    EXPECT_EQ(back.size(), set.size() - 1);
+
+    // The next OK writes it as well.
+    {
+        platform::ScopedWriteFault fault([&](const std::string& p) { return p == path; });
+        ASSERT_TRUE(doc->RunDocumentCommand(cmd::kMathChannels));
+        EXPECT_TRUE(doc->IsMathSetUnwritten());
+    }
+    set.pop_back();
+    h.host.messages.clear();
+    ASSERT_TRUE(doc->RunDocumentCommand(cmd::kMathChannels));
+    EXPECT_TRUE(h.host.messages.empty());
+    EXPECT_FALSE(doc->IsMathSetUnwritten());
+    ASSERT_TRUE(math->ImportMathChannelsFile(path, back, constants));
+    EXPECT_EQ(back.size(), set.size() - 1);
+}
+
+TEST_F(DocProfile, AProfileThatCannotBeWrittenAsksBeforeTheProgramClosesAndKeepsItsChanges) {
+    AddTwoLayouts();
+    const std::string path = Folder() + "/PROFILES/Analysis.xml";
+    ASSERT_TRUE(profile->Save("", nullptr, nullptr));
+    const std::string before = ReadFile(path);
+    h.host.profilesAnswer = SProfilesDialogAnswer{Named("Wet"), "Rain"};
+    platform::ScopedWriteFault fault([&](const std::string& p) { return p == path; });
+    ASSERT_TRUE(doc->RunDocumentCommand(cmd::kRenameProfile));
+    const struct {
+        platform::MessageAnswer answer;
+        CAnalyzerDoc::SettingsAtClose result;
+    } answers[] = {{platform::MessageAnswer::No, CAnalyzerDoc::SettingsAtClose::Kept},
+                   {platform::MessageAnswer::Yes, CAnalyzerDoc::SettingsAtClose::GivenUp}};
+    for (const auto& a : answers) {
+        SCOPED_TRACE(static_cast<int>(a.answer));
+        h.host.messages.clear();
+        h.host.messageAnswers = {a.answer};
+        EXPECT_EQ(doc->SaveSettingsBeforeClose(), a.result);
+        ASSERT_EQ(h.host.messages.size(), 1U);
+        const platform::UserMessage& asked = h.host.messages[0];
+        EXPECT_EQ(asked.buttons, platform::MessageButtons::YesNoKeeping);
+        EXPECT_NE(asked.text.find("Impossible to write file " + path + ": No space left on device"),
+                  std::string::npos)
+            << asked.text;
+        EXPECT_NE(asked.text.find("Close anyway and lose them?"), std::string::npos);
+        EXPECT_EQ(ReadFile(path), before);
+        EXPECT_NE(Named("Rain"), nullptr); // still in memory
+    }
+    fault.Restore();
+    h.host.messages.clear();
+    EXPECT_EQ(doc->SaveSettingsBeforeClose(), CAnalyzerDoc::SettingsAtClose::Written);
+    EXPECT_TRUE(h.host.messages.empty());
+    EXPECT_NE(ReadFile(path).find("Rain"), std::string::npos);
 }
 
 // --- Channel attributes -------------------------------------------------------------------

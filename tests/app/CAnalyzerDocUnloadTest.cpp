@@ -8,6 +8,7 @@
 
 #include "data/CTLX.h"
 #include "platform/FileIo.h"
+#include "support/TempDir.h"
 #include "support/app/DocumentHarness.h"
 #include "support/app/LoadTestSupport.h"
 #include "testdb/CDBFileTLX.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -109,7 +111,7 @@ TEST_F(DocUnload, AFailedSaveKeepsTheFileAndAsksBeforeTheChangesAreLost) {
         EXPECT_EQ(h.host.messages[1].text, "The changes to " + path +
                                                " could not be saved. Unload the test anyway "
                                                "and lose them?");
-        EXPECT_EQ(h.host.messages[1].buttons, platform::MessageButtons::YesNo);
+        EXPECT_EQ(h.host.messages[1].buttons, platform::MessageButtons::YesNoKeeping);
         EXPECT_EQ(doc->GetTestCount(), c.unloaded ? 0 : 1);
         const bool hint16 = std::any_of(
             log.begin(), log.end(), [](const auto& r) { return r.hint == ViewHint::TestUnloaded; });
@@ -151,6 +153,8 @@ TEST_F(DocUnload, ClosingAsksAboutATestWhoseSaveFailed) {
                                                     "The changes to " + failingPath +
                                                         " could not be saved. Close anyway "
                                                         "and lose them?"}));
+    // Enter keeps the changes: No is the default answer.
+    EXPECT_EQ(h.host.messages[1].buttons, platform::MessageButtons::YesNoKeeping);
     EXPECT_EQ(doc->GetTestCount(), 2);
 
     // Yes gives the changes up: the document then empties without asking again.
@@ -267,3 +271,41 @@ TEST_F(DocUnload, OpeningTheDocumentLoadsTheTestAtItsPath) {
 }
 
 } // namespace
+
+TEST_F(DocUnload, ASaveOverAFileReplacedSinceTheLoadAsksNamingItAndKeepsTheOtherFileByDefault) {
+    const struct {
+        const char* what;
+        MessageAnswer answer;
+        bool kept;
+    } cases[] = {{"No, Enter's answer", MessageAnswer::No, true},
+                 {"Yes", MessageAnswer::Yes, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTLX* test = Load(std::string("replaced-") + (c.kept ? "k" : "o") + ".tlx", "R");
+        ASSERT_NE(test, nullptr);
+        const std::string path = test->GetFullPath();
+        Change(*test);
+        // The logger's download copied over it: another file in its place.
+        const std::string incoming = path + ".incoming";
+        testsupport::WriteBytes(incoming, "another program's file");
+        std::filesystem::rename(incoming, path);
+        h.host.messages.clear();
+        h.host.messageAnswers = {c.answer};
+        ASSERT_TRUE(doc->UnloadTest(test));
+        ASSERT_EQ(h.host.messages.size(), 1U);
+        EXPECT_EQ(h.host.messages[0].buttons, platform::MessageButtons::YesNoKeeping);
+        EXPECT_EQ(h.host.messages[0].text.rfind(path + " was changed by another program", 0), 0U)
+            << h.host.messages[0].text;
+        EXPECT_NE(testsupport::ReadFileBytes(path), "another program's file");
+        std::vector<std::string> keptFiles;
+        for (const auto& e :
+             std::filesystem::directory_iterator(std::filesystem::path(path).parent_path())) {
+            const std::string stem = std::filesystem::path(path).stem().string();
+            if (e.path().filename().string().rfind(stem + " ", 0) == 0 &&
+                testsupport::ReadFileBytes(e.path().string()) == "another program's file") {
+                keptFiles.push_back(e.path().filename().string());
+            }
+        }
+        EXPECT_EQ(keptFiles.size(), c.kept ? 1U : 0U);
+    }
+}

@@ -12,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 using data::Code;
@@ -23,6 +26,18 @@ using tlxtest::Folder;
 using tlxtest::SmallFixture;
 
 namespace {
+
+// The folder's names without the copy that a first opening makes.
+std::vector<std::string> NamesBesideTheFirstCopy(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        if (e.path().extension() != ".bak") {
+            names.push_back(e.path().filename().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 std::vector<std::string> FolderNames(const std::string& folder) {
     std::vector<std::string> names;
@@ -563,4 +578,113 @@ TEST(TlxSave, ASaveRemovesWhatAKilledSaveLeftAndKeepsALiveWritersFile) {
     EXPECT_EQ(testsupport::TemporaryFilesIn(folder.Dir().Path()), aliveOnly);
     EXPECT_TRUE(ReadBytes(path) == img.bytes);
     EXPECT_TRUE(ReadBytes(other) == img.bytes);
+}
+
+TEST(TlxSave, AFileChangedSinceItOpenedIsKeptUnderADatedNameOrOverwrittenAsTheUserSays) {
+    using Answer = CTLX::ChangedFileAnswer;
+    enum class Change { None, Replaced, RewrittenInPlace, Deleted, CutInPlace };
+    struct Case {
+        const char* what;
+        Change change;
+        bool asks;       // a question is put, naming the file
+        Answer answer;   // what the user answers
+        bool noAnswerer; // nobody to ask: the other file is kept
+        bool keeps;      // the other file's bytes stay under a dated name
+    };
+    const Case cases[] = {
+        {"unchanged", Change::None, false, Answer::Overwrite, false, false},
+        {"replaced, kept", Change::Replaced, true, Answer::KeepOther, false, true},
+        {"replaced, overwritten", Change::Replaced, true, Answer::Overwrite, false, false},
+        {"replaced, nobody asked", Change::Replaced, false, Answer::Overwrite, true, true},
+        {"rewritten in place", Change::RewrittenInPlace, true, Answer::KeepOther, false, true},
+        {"deleted", Change::Deleted, false, Answer::KeepOther, false, false},
+        {"cut in place", Change::CutInPlace, false, Answer::KeepOther, false, false},
+    };
+    const TlxImage img = WriteTlx(SmallFixture(600));
+    const std::string other = "the logger's download copied over it";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder folder;
+        const std::string path = folder.Write("run.tlx", img);
+        std::unique_ptr<CTLX> t = folder.NewTest();
+        int error = 0;
+        ASSERT_EQ(t->Open(path, 1, 0, 0, error), 1) << error;
+        std::vector<std::string> asked;
+        if (!c.noAnswerer) {
+            t->SetChangedFileQuestion([&](const std::string& p) {
+                asked.push_back(p);
+                return c.answer;
+            });
+        }
+        switch (c.change) {
+        case Change::None:
+            break;
+        case Change::Replaced: // another program's atomic save: a new file in its place
+            folder.Write("incoming", other);
+            std::filesystem::rename(folder.Dir().File("incoming"), path);
+            break;
+        case Change::RewrittenInPlace: {
+            std::string bytes = ReadBytes(path);
+            bytes[bytes.size() - 1] ^= 0x5A;
+            WriteBytes(path, bytes); // same file, same size, a later modification
+            struct timespec later[2] = {{0, UTIME_OMIT}, {0, 0}};
+            ::clock_gettime(CLOCK_REALTIME, &later[1]);
+            later[1].tv_sec += 5;
+            ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+            break;
+        }
+        case Change::Deleted:
+            std::filesystem::remove(path);
+            break;
+        case Change::CutInPlace:
+            std::filesystem::resize_file(path, 100);
+            break;
+        }
+        const std::string before = ReadBytes(path);
+        ASSERT_EQ(t->SaveWithBackup(error, -1), 1) << error;
+        EXPECT_EQ(asked, c.asks ? std::vector<std::string>{path} : std::vector<std::string>{});
+        EXPECT_TRUE(ReadBytes(path) == img.bytes);
+        const std::vector<std::string> names = NamesBesideTheFirstCopy(folder.Dir().Path());
+        if (c.keeps) {
+            ASSERT_EQ(names.size(), 2U);
+            const std::string& kept = names[0] == "run.tlx" ? names[1] : names[0];
+            EXPECT_EQ(folder.Dir().File(kept), t->GetKeptChangedFile());
+            // "run 2026-05-04 10-20-30.tlx"
+            EXPECT_EQ(kept.size(), std::string("run 2026-05-04 10-20-30.tlx").size()) << kept;
+            EXPECT_EQ(kept.rfind("run 20", 0), 0U) << kept;
+            EXPECT_EQ(ReadBytes(folder.Dir().File(kept)), before);
+        } else {
+            EXPECT_EQ(names, std::vector<std::string>{"run.tlx"});
+            EXPECT_EQ(t->GetKeptChangedFile(), "");
+        }
+        // The saved file is the one known now: the next save asks nothing.
+        asked.clear();
+        ASSERT_EQ(t->SaveWithBackup(error, -1), 1);
+        EXPECT_TRUE(asked.empty());
+        EXPECT_EQ(NamesBesideTheFirstCopy(folder.Dir().Path()).size(), names.size());
+    }
+}
+
+TEST(TlxSave, ATestOpenedThroughALinkIsSavedIntoTheFileTheLinkLeadsTo) {
+    Folder folder;
+    const TlxImage img = WriteTlx(SmallFixture(600));
+    std::filesystem::create_directory(folder.Dir().File("store"));
+    const std::string real = folder.Write("store/run.tlx", img);
+    const std::string link = folder.Dir().File("run.tlx");
+    std::filesystem::create_symlink("store/run.tlx", link);
+    std::unique_ptr<CTLX> t = folder.NewTest();
+    int error = 0;
+    ASSERT_EQ(t->Open(link, 1, 0, 0, error), 1) << error;
+    // Replaced behind the program's back: the other file is kept beside the real one.
+    WriteBytes(folder.Dir().File("store/incoming"), "other");
+    std::filesystem::rename(folder.Dir().File("store/incoming"), real);
+    ASSERT_EQ(t->SaveWithBackup(error, -1), 1) << error;
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(ReadBytes(real) == img.bytes);
+    ASSERT_FALSE(t->GetKeptChangedFile().empty());
+    EXPECT_EQ(std::filesystem::path(t->GetKeptChangedFile()).parent_path(),
+              std::filesystem::path(real).parent_path());
+    EXPECT_EQ(ReadBytes(t->GetKeptChangedFile()), "other");
+    EXPECT_EQ(NamesBesideTheFirstCopy(folder.Dir().Path()),
+              (std::vector<std::string>{"run.tlx", "store"}));
 }

@@ -7,10 +7,12 @@
 #include "dialogs/CExportCsvWriter.h"
 #include "dialogs/CExportTextWriter.h"
 #include "platform/FileIo.h"
+#include "support/WriterChild.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -93,5 +95,27 @@ TEST(ExportFailure, FailedStepKeepsThePreviousExport) {
             ASSERT_EQ(WriteEither(r, none), ExportResult::Written);
             EXPECT_GT(testsupport::ReadBytes(r.path).size(), std::size_t{1} << 20);
         }
+    }
+}
+
+TEST(ExportFailure, WhatAKilledExportLeftInItsFolderGoesAtTheNextExportThere) {
+    COpenedTest t(exporttest::ExportFixture());
+    std::filesystem::create_directories(t.File("exports"));
+    // Killed while it wrote another name; another writer of this folder is still alive.
+    testsupport::WriterChild killed(t.File("exports/last week.csv"));
+    testsupport::WriterChild alive(t.File("exports/running.csv"));
+    ASSERT_TRUE(killed.Started()) << killed.Output();
+    ASSERT_TRUE(alive.Started()) << alive.Output();
+    const std::vector<std::string> left = testsupport::TemporaryFilesIn(t.File("exports"));
+    ASSERT_EQ(left.size(), 2U);
+    killed.Kill();
+    for (const ExportFormat format : {ExportFormat::Csv, ExportFormat::Excel}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        platform::WriteFailure failure;
+        EXPECT_EQ(WriteEither(t.Request("exports/today.txt", format), failure),
+                  ExportResult::Written);
+        const std::vector<std::string> now = testsupport::TemporaryFilesIn(t.File("exports"));
+        ASSERT_EQ(now.size(), 1U);
+        EXPECT_EQ(now[0].rfind(".running.csv.tmp", 0), 0U) << now[0];
     }
 }

@@ -389,3 +389,66 @@ TEST(FileIo, UnlockedTemporaryFilesGoByTheirProcessAndTheirAge) {
     EXPECT_TRUE(std::filesystem::exists(dir.File(".t.txt.tmp" + gone + "-a1B2c3")));
     EXPECT_EQ(RemoveStaleTemporaryFiles(dir.File("missing")), 0U);
 }
+
+TEST(FileIo, AWriteThroughASymbolicLinkReplacesTheFileItLeadsToAndKeepsTheLink) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.File("real"));
+    std::filesystem::create_directory(dir.File("links"));
+    const std::string real = dir.File("real/run.tlx");
+    const std::string source = dir.File("source.tlx");
+    testsupport::WriteBytes(source, "copied");
+    // A relative link, a link to that link (an absolute one), and a link to a file not there yet.
+    std::filesystem::create_symlink("../real/run.tlx", dir.File("links/run.tlx"));
+    std::filesystem::create_symlink(dir.File("links/run.tlx"), dir.File("links/chain.tlx"));
+    std::filesystem::create_symlink("../real/new.tlx", dir.File("links/new.tlx"));
+    const struct {
+        const char* what;
+        std::string link;
+        std::string target;
+        std::function<bool(const std::string&)> write;
+        std::string expected;
+    } cases[] = {
+        {"write", dir.File("links/run.tlx"), real,
+         [](const std::string& p) { return WriteFileAtomic(p, "written", true); }, "written"},
+        {"copy through two links", dir.File("links/chain.tlx"), real,
+         [&](const std::string& p) { return CopyFileAtomic(source, p); }, "copied"},
+        {"streamed", dir.File("links/run.tlx"), real,
+         [](const std::string& p) {
+             AtomicFileWriter writer;
+             return writer.Open(p) && writer.Write("streamed") && writer.Commit();
+         },
+         "streamed"},
+        {"dangling link", dir.File("links/new.tlx"), dir.File("real/new.tlx"),
+         [](const std::string& p) { return WriteFileAtomic(p, "made"); }, "made"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::WriteBytes(real, "old");
+        ASSERT_TRUE(c.write(c.link));
+        EXPECT_TRUE(std::filesystem::is_symlink(c.link));
+        EXPECT_EQ(testsupport::ReadBytes(c.target), c.expected);
+        EXPECT_EQ(testsupport::ReadBytes(c.link), c.expected);
+        EXPECT_TRUE(testsupport::TemporaryFilesIn(dir.File("links")).empty());
+        EXPECT_TRUE(testsupport::TemporaryFilesIn(dir.File("real")).empty());
+    }
+    // A failed write through the link leaves the file it leads to alone, and fault hooks see the
+    // name the caller gave.
+    testsupport::WriteBytes(real, "old");
+    {
+        ScopedWriteStageFault fault([&](const std::string& p, WriteStage stage) {
+            return p == dir.File("links/run.tlx") && stage == WriteStage::Rename;
+        });
+        WriteFailure failure;
+        EXPECT_FALSE(WriteFileAtomic(dir.File("links/run.tlx"), "lost", true, &failure));
+        EXPECT_EQ(failure.path, dir.File("links/run.tlx"));
+    }
+    EXPECT_EQ(testsupport::ReadBytes(real), "old");
+    EXPECT_TRUE(testsupport::TemporaryFilesIn(dir.File("real")).empty());
+    // Links in a circle fail with the system's reason.
+    std::filesystem::create_symlink("b.tlx", dir.File("links/a.tlx"));
+    std::filesystem::create_symlink("a.tlx", dir.File("links/b.tlx"));
+    WriteFailure loop;
+    EXPECT_FALSE(WriteFileAtomic(dir.File("links/a.tlx"), "x", false, &loop));
+    EXPECT_EQ(loop.errorNumber, ELOOP);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("links/a.tlx")));
+}

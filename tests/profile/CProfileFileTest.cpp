@@ -9,6 +9,7 @@
 #include "profile/ISalvaDatiMisTimeDist.h"
 #include "support/ProfileFileWriter.h"
 #include "support/TempDir.h"
+#include "support/WriterChild.h"
 
 #include <gtest/gtest.h>
 
@@ -755,4 +756,23 @@ TEST(CProfileFile, ImportAndExportRefuseWhatTheyCannotCopy) {
     EXPECT_EQ(message, "Impossible to copy " + path + " to " + notAFolder + "/Exported.xml\n" +
                            notAFolder + "/Exported.xml: Not a directory");
     EXPECT_EQ(ReadBytes(notAFolder), "x");
+}
+
+TEST(CProfileFile, TheStartClearsWhatKilledWritersLeftInTheProfilesFolder) {
+    TempDir dir;
+    CVehicleTypeSetting vehicle(1, 0);
+    CUnitPreferences units;
+    // A dated backup killed half-way (its name never comes again), and a live writer's file.
+    testsupport::WriterChild killed(dir.File("Analysis_2026-01-02_10-00-00.xml"));
+    testsupport::WriterChild alive(dir.File("Analysis.xml"));
+    ASSERT_TRUE(killed.Started()) << killed.Output();
+    ASSERT_TRUE(alive.Started()) << alive.Output();
+    killed.Kill();
+    ASSERT_EQ(testsupport::TemporaryFilesIn(dir.Path()).size(), 2U);
+    std::unique_ptr<IProfile> profile =
+        CreateProfile(dir.File("Analysis.xml"), &vehicle, &units, nullptr, nullptr);
+    ASSERT_NE(profile, nullptr);
+    const std::vector<std::string> left = testsupport::TemporaryFilesIn(dir.Path());
+    ASSERT_EQ(left.size(), 1U);
+    EXPECT_EQ(left[0].rfind(".Analysis.xml.tmp", 0), 0U) << left[0];
 }

@@ -54,6 +54,15 @@ public:
 
 } // namespace
 
+namespace {
+
+std::string IniPathOf(const CAnalyzerApp& application) {
+    return application.GetIniPath().empty() ? platform::ProgramFolder() + "/QZ2Analysis.ini"
+                                            : application.GetIniPath();
+}
+
+} // namespace
+
 namespace app {
 CAnalyzerApp* GetAnalyzerApp() {
     return s_analyzerApp;
@@ -139,8 +148,10 @@ void CAnalyzerApp::SetUpCommands() {
 }
 
 void CAnalyzerApp::OnPreferences() {
-    if (!m_unitSwitchDone && ReadRunCount() < 1 && __LANGUAGE_ID_Get() == 0) {
-        // A first run in English is taken for a user of imperial units.
+    const bool firstSetup = IsFirstSetupDue();
+    if (!m_unitSwitchDone && firstSetup && !m_profileFoundAtStart && __LANGUAGE_ID_Get() == 0) {
+        // A first run in English is taken for a user of imperial units; a profile already
+        // written holds the user's own choice.
         GetUnitPreferences().SetImperial(1);
         GetUnitPreferences().SetFahrenheit(1);
     }
@@ -155,8 +166,14 @@ void CAnalyzerApp::OnPreferences() {
     if (!accepted) {
         return;
     }
-    // The choices reach the file now, not only at a clean exit.
+    // The choices reach the file now, not only at a clean exit; and the first run's questions
+    // are answered for good, even when this run never ends normally.
     SaveProfile();
+    if (firstSetup &&
+        !platform::IniWriteString(IniPathOf(*this), kRunCountSection, kFirstSetupKey, "1")) {
+        std::fprintf(stderr, "qz2analysis: the first setup could not be noted in %s\n",
+                     IniPathOf(*this).c_str());
+    }
     if (m_testsBrowser != nullptr) {
         m_testsBrowser->ApplyLoadAllNewOption();
     }
@@ -189,15 +206,6 @@ void CAnalyzerApp::SetShowVehicleChooser(bool show) {
     GetVehicleTypeSetting().SetShowChooser(show ? 1 : 0);
 }
 
-namespace {
-
-std::string IniPathOf(const CAnalyzerApp& application) {
-    return application.GetIniPath().empty() ? platform::ProgramFolder() + "/QZ2Analysis.ini"
-                                            : application.GetIniPath();
-}
-
-} // namespace
-
 int CAnalyzerApp::ReadRunCount() const {
     const std::string text =
         platform::IniReadString(IniPathOf(*this), kRunCountSection, kRunCountKey, "0");
@@ -215,6 +223,11 @@ int CAnalyzerApp::ReadRunCount() const {
         return 0;
     }
     return value > INT_MAX ? kMaxRunCount : static_cast<int>(value);
+}
+
+bool CAnalyzerApp::IsFirstSetupDue() const {
+    return ReadRunCount() < 1 &&
+           platform::IniReadString(IniPathOf(*this), kRunCountSection, kFirstSetupKey, "0") != "1";
 }
 
 void CAnalyzerApp::WriteRunCount(int count) const {
@@ -290,7 +303,7 @@ void CAnalyzerApp::SaveProfile() {
     }
     std::string message;
     int code = 0;
-    if (!m_profile->Save("", &message, &code)) {
+    if (!m_profile->Save("", &message, &code) && !m_profileLossAccepted) {
         // The old file is intact; the user learns that this run's changes are not in it.
         ShowError(message);
     }

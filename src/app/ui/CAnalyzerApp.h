@@ -54,6 +54,8 @@ public:
     static constexpr unsigned kClosedHandCursorId = 300;
     static constexpr const char* kRunCountSection = "General";
     static constexpr const char* kRunCountKey = "N_TimesAnalysis";
+    // "1" once the first run's setup was confirmed, in the run count's section.
+    static constexpr const char* kFirstSetupKey = "FirstSetupConfirmed";
     static constexpr int kMaxRunCount = 32000;
     static constexpr int kLanguageInitBits = 2;
     static constexpr int kJapaneseLanguage = 5;
@@ -110,12 +112,18 @@ public:
 
     [[nodiscard]] int ReadRunCount() const;
     void WriteRunCount(int count) const;
+    // The first run's questions (language, general setup) are due: no run ended normally yet
+    // and no first setup was confirmed (a run killed after its setup asks nothing again).
+    [[nodiscard]] bool IsFirstSetupDue() const;
 
     void SetJapaneseFontFlag();
     [[nodiscard]] uint8_t GetFontCharset() const { return m_fontCharset; }
 
     // --- IAnalyzerApp: what the document reaches ----------------------------------------------
     [[nodiscard]] IProfile* GetProfile() const override { return m_profile.get(); }
+    // The user chose to close although the profile could not be written: the exit still tries,
+    // without a second message.
+    void AcceptProfileLossAtExit() { m_profileLossAccepted = true; }
     [[nodiscard]] IDBFileTLX* GetTestDatabase() const { return m_testDatabase; }
     [[nodiscard]] IDBFileTLX* GetTestsDatabase() const override { return m_testDatabase; }
     [[nodiscard]] CDBSensori* GetSensorsDatabase() const override {
@@ -272,8 +280,10 @@ private:
     std::string m_profileLoadMessage;
     bool m_languageOpen = false;
     bool m_started = false;
+    bool m_profileLossAccepted = false;
     bool m_handedOver = false;
     bool m_unitSwitchDone = false;
+    bool m_profileFoundAtStart = false; // it holds the user's units: a setup proposes those
     // The key pre-translation's filter on the application, and the browser's link.
     std::unique_ptr<QObject> m_keyFilter;
     std::unique_ptr<ITestsBrowserLink> m_browserLink;

@@ -164,6 +164,7 @@ void CAnalyzerApp::CreateProfileAndPages() {
     m_profile = CreateProfile(profiles + "/" + kProfileFileName, &GetVehicleTypeSetting(),
                               &GetUnitPreferences(), &message, &code);
     // A missing file is a first start and says nothing; these the user must learn of.
+    m_profileFoundAtStart = m_profile != nullptr && code == 0;
     if (code == static_cast<int>(CProfile::FileError::Unreadable) ||
         code == static_cast<int>(CProfile::FileError::CopyFailed)) {
         m_profileLoadMessage = message;

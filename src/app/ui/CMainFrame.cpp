@@ -83,7 +83,7 @@ bool CMainFrame::LoadFrame(CAnalyzerApp* application) {
         return false;
     }
     RecalcLayout();
-    if (application != nullptr && application->ReadRunCount() < 1) {
+    if (application != nullptr && application->IsFirstSetupDue()) {
         application->OnLanguage();
         application->OnPreferences();
     }

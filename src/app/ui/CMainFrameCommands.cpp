@@ -186,6 +186,17 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // The profile and a math-channel set that could not be written ask before they are lost.
+    const CAnalyzerDoc::SettingsAtClose settings = m_doc != nullptr
+                                                       ? m_doc->SaveSettingsBeforeClose()
+                                                       : CAnalyzerDoc::SettingsAtClose::Written;
+    if (settings == CAnalyzerDoc::SettingsAtClose::Kept) {
+        event->ignore();
+        return;
+    }
+    if (settings == CAnalyzerDoc::SettingsAtClose::GivenUp && m_application != nullptr) {
+        m_application->AcceptProfileLossAtExit();
+    }
     if (m_doc != nullptr) {
         m_doc->EndDocumentationCheck();
     }

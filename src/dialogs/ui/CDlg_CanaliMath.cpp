@@ -477,7 +477,7 @@ void CDlg_CanaliMath::OnDelete() {
                               "MSG_CONFIRMDELETE");
     }
     if (platform::UiServices().ShowMessage(this, question, "", platform::MessageIcon::Warning,
-                                           platform::MessageButtons::YesNo) !=
+                                           platform::MessageButtons::YesNoKeeping) !=
         platform::MessageAnswer::Yes) {
         return;
     }
@@ -648,6 +648,13 @@ void CDlg_CanaliMath::RefillBuffer() {
 
 void CDlg_CanaliMath::OnOK() {
     CommitConstantFields();
+    // On a test's tab OK refuses what "Test channel" refuses (a name renamed away, a channel
+    // computed later), with its message: such a channel would read 0 everywhere. The general
+    // set is checked against no test, so its names of test channels stay allowed.
+    if (m_currentTest != nullptr && m_selected >= 0 &&
+        !m_formula->toPlainText().trimmed().isEmpty() && !CheckShownFormula()) {
+        return;
+    }
     if (m_selected >= 0) {
         const SCanaleMath& record = m_list[static_cast<std::size_t>(m_selected)];
         const float zero = ReadScale(m_zero, record.m_zeroScale);

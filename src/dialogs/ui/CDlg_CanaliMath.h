@@ -174,6 +174,9 @@ private:
     // hint) replaces the formula's selection.
     void InsertInFormula(const QListWidgetItem& item, bool function);
     void TestChannel();
+    // The check of "Test channel" on the shown formula: its message shown and the fault
+    // selected; true when the formula compiles.
+    [[nodiscard]] bool CheckShownFormula();
     // The first name of a record listed after the shown channel that the formula holds: its
     // start and length in the formula; none when the order is right.
     [[nodiscard]] std::optional<std::pair<int, int>>

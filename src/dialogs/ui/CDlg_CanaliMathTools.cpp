@@ -239,6 +239,10 @@ CDlg_CanaliMath::FindChannelComputedLater(const QString& formula) const {
 }
 
 void CDlg_CanaliMath::TestChannel() {
+    (void)CheckShownFormula();
+}
+
+bool CDlg_CanaliMath::CheckShownFormula() {
     m_formula->setFocus();
     const QString formula = m_formula->toPlainText();
     // Math channels are computed in list order: a formula may use only channels listed before.
@@ -248,7 +252,7 @@ void CDlg_CanaliMath::TestChannel() {
             Q(lang::Text("The formula uses some channels that are computed later. Reverse "
                          "channels order.",
                          "MSG_TABLE", "MSG_REVERSE_CHANNEL_ORDER")));
-        return;
+        return false;
     }
     m_math->SetConstants(m_constants);
     m_math->ClearTokens();
@@ -270,6 +274,7 @@ void CDlg_CanaliMath::TestChannel() {
     }
     ShowCompileMessage(code);
     m_math->ClearTokens();
+    return code == 0;
 }
 
 void CDlg_CanaliMath::SelectInFormula(int from, int to) {
@@ -425,7 +430,7 @@ bool CDlg_CanaliMath::ConfirmSetReplacement() {
                    kTable, "MSG_ATTENTION_1") +
         "\n\n" + lang::Text("Continue with the import?", kTable, "MSG_ATTENTION_3");
     return platform::UiServices().ShowMessage(this, question, "", platform::MessageIcon::Question,
-                                              platform::MessageButtons::YesNo) ==
+                                              platform::MessageButtons::YesNoKeeping) ==
            platform::MessageAnswer::Yes;
 }
 

@@ -187,7 +187,8 @@ void CDlg_ExportData::ConnectControls() {
     clicked(kBrowse, &CDlg_ExportData::OnBrowse);
     clicked(kAllChannels, &CDlg_ExportData::OnSelectAllChannels);
     clicked(kAllLaps, &CDlg_ExportData::OnSelectAllLaps);
-    clicked(kSave, &CDlg_ExportData::Save);
+    connect(qobject_cast<QAbstractButton*>(GetDlgItem(kSave)), &QAbstractButton::clicked, this,
+            [this] { (void)Save(); });
     clicked(IDOK, &CDlg_ExportData::OnOK);
     clicked(IDCANCEL, &CDlg_ExportData::OnCancel);
     for (QRadioButton* b : m_formatButtons) {

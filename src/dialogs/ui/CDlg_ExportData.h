@@ -83,10 +83,12 @@ private:
     void OnValidationTimer();
     void StopValidation();
     // One export as the save buttons make it.
-    void Save();
+    // What one export came to; the user was told why one failed.
+    enum class SaveOutcome { Written = 0, Declined = 1, Failed = 2 };
+    SaveOutcome Save();
     // The request of the controls; none when something it needs is missing.
     [[nodiscard]] std::optional<dialogs::SExportRequest> BuildRequest() const;
-    void RunWriter(const dialogs::SExportRequest& request);
+    [[nodiscard]] bool RunWriter(const dialogs::SExportRequest& request);
     void ShowWarning(const std::string& text);
 
     [[nodiscard]] dialogs::ExportFormat ReadFormat() const;

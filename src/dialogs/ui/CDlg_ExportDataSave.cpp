@@ -49,7 +49,7 @@ std::optional<dialogs::SExportRequest> CDlg_ExportData::BuildRequest() const {
     return request;
 }
 
-void CDlg_ExportData::Save() {
+CDlg_ExportData::SaveOutcome CDlg_ExportData::Save() {
     const std::string path = dialogs::WithFormatExtension(ReadPath(), ReadFormat());
     ShowPath(path);
     if (CVEKGestioneUtility::FileExists(path)) {
@@ -57,41 +57,49 @@ void CDlg_ExportData::Save() {
             lang::Text("File %s already exist, do you want to overwrite it ?",
                        dialogs::kAppMessages, "ID_MSGAPP_247"),
             {path});
+        // The old export is the user's: Enter keeps it.
         if (platform::UiServices().ShowMessage(this, question, {}, platform::MessageIcon::Question,
-                                               platform::MessageButtons::YesNo) !=
+                                               platform::MessageButtons::YesNoKeeping) !=
             platform::MessageAnswer::Yes) {
-            return;
+            return SaveOutcome::Declined;
         }
     }
     const std::optional<dialogs::SExportRequest> request = BuildRequest();
     if (!request) {
         ShowWarning(lang::Text("The selected data are not correct", dialogs::kAppMessages,
                                "ID_MSGAPP_179"));
-        return;
+        return SaveOutcome::Failed;
     }
-    RunWriter(*request);
+    return RunWriter(*request) ? SaveOutcome::Written : SaveOutcome::Failed;
 }
 
-void CDlg_ExportData::RunWriter(const dialogs::SExportRequest& request) {
+bool CDlg_ExportData::RunWriter(const dialogs::SExportRequest& request) {
     ExportResult result = ExportResult::Written;
+    platform::WriteFailure failure;
     {
         const platform::ScopedWaitCursor wait;
         if (dialogs::IsCsvFormat(request.format)) {
             dialogs::CExportCsvWriter writer;
             result = writer.Write(request);
+            failure = writer.GetFailure();
         } else {
             dialogs::CExportTextWriter writer;
             result = writer.Write(request);
+            failure = writer.GetFailure();
         }
     }
     if (result == ExportResult::Failed) {
-        ShowWarning(platform::FillPlaceholders(
-            lang::Text("Error creating file %s", "MSG_TABLE", "MSGAPP_ERROR_CREATING"),
-            {request.path}));
+        // The file and the system's reason, as every writer of the program tells them.
+        ShowWarning(platform::WithWriteFailure(
+            platform::FillPlaceholders(
+                lang::Text("Error creating file %s", "MSG_TABLE", "MSGAPP_ERROR_CREATING"),
+                {request.path}),
+            failure));
     } else if (result == ExportResult::Refused) {
         ShowWarning(lang::Text("The selected data are not correct", dialogs::kAppMessages,
                                "ID_MSGAPP_179"));
     }
+    return result == ExportResult::Written;
 }
 
 void CDlg_ExportData::ShowWarning(const std::string& text) {
@@ -100,7 +108,11 @@ void CDlg_ExportData::ShowWarning(const std::string& text) {
 }
 
 void CDlg_ExportData::OnOK() {
-    Save();
+    // "Save and Exit" whose export failed stays open with the user's channels, laps and
+    // format, so that another folder or name can be tried.
+    if (Save() == SaveOutcome::Failed) {
+        return;
+    }
     StopValidation();
     if (m_profile != nullptr) {
         m_profile->SetExcelSeparaFrazionari(static_cast<int>(ReadSeparator()));

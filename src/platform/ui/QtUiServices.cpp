@@ -129,10 +129,12 @@ MessageAnswer QtUiServices::ShowMessage(QWidget* owner, const std::string& text,
                                         MessageButtons buttons) {
     const QString title =
         caption.empty() ? QApplication::applicationName() : QString::fromStdString(caption);
-    const bool yesNo = buttons == MessageButtons::YesNo;
+    const bool yesNo = AsksYesOrNo(buttons);
     QMessageBox box(ToQt(icon), title, QString::fromStdString(text),
                     yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, OwnerOr(owner));
-    box.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
+    box.setDefaultButton(!yesNo                                    ? QMessageBox::Ok
+                         : buttons == MessageButtons::YesNoKeeping ? QMessageBox::No
+                                                                   : QMessageBox::Yes);
     if (yesNo) {
         box.setEscapeButton(QMessageBox::No);
     }

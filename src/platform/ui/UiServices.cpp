@@ -54,7 +54,7 @@ MessageAnswer HeadlessUiServices::ShowMessage(QWidget*, const std::string& text,
                                               const std::string& caption, MessageIcon,
                                               MessageButtons buttons) {
     std::fprintf(stderr, "%s%s%s\n", caption.c_str(), caption.empty() ? "" : ": ", text.c_str());
-    return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+    return AsksYesOrNo(buttons) ? MessageAnswer::No : MessageAnswer::Ok;
 }
 
 std::string HeadlessUiServices::BrowseForFolder(QWidget*, const std::string&) {

@@ -272,7 +272,7 @@ void CDlg_ModifTabDB::OnDelete() {
             Lang("IDS_10229_SETALLNONE", kAppMessages,
                  "The field in related tests will be set to 'None', continue?"),
             "", platform::MessageIcon::Question,
-            platform::MessageButtons::YesNo) != platform::MessageAnswer::Yes) {
+            platform::MessageButtons::YesNoKeeping) != platform::MessageAnswer::Yes) {
         return;
     }
     {

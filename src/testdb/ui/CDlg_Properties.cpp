@@ -405,7 +405,7 @@ void CDlg_Properties::OnCancel() {
             _LANG_String_Get(1, nullptr, "All changes will be lost. Do you confirm the operation?",
                              "APP_MESSAGES", "ID_MSGAPP_138", 10);
         if (platform::UiServices().ShowMessage(this, question, "", platform::MessageIcon::Warning,
-                                               platform::MessageButtons::YesNo) !=
+                                               platform::MessageButtons::YesNoKeeping) !=
             platform::MessageAnswer::Yes) {
             return;
         }

@@ -20,7 +20,7 @@ bool CView_DB::CheckTestFileExists(const SSelectedTest& test) {
         testdb::BrowserText("MSG_UNABLE_FILENOTEXIST", kTable,
                             "Unable to open test (Test file path or name do not exist), delete "
                             "this test from database ?"),
-        "", platform::MessageIcon::Question, platform::MessageButtons::YesNo);
+        "", platform::MessageIcon::Question, platform::MessageButtons::YesNoKeeping);
     IRSDbProve* rows = m_database != nullptr ? m_database->GetRSDbProve() : nullptr;
     if (answer == platform::MessageAnswer::Yes && rows != nullptr) {
         const int deleted = rows->Delete(&test.code);

@@ -96,6 +96,9 @@ void AnalyzerAppTest::SetRunCount(const std::string& text) const {
     platform::IniFlushCache();
     EXPECT_TRUE(platform::IniWriteString(IniPath(), CAnalyzerApp::kRunCountSection,
                                          CAnalyzerApp::kRunCountKey, text));
+    // A count of its own: no first setup confirmed either.
+    (void)platform::IniDeleteKey(IniPath(), CAnalyzerApp::kRunCountSection,
+                                 CAnalyzerApp::kFirstSetupKey);
 }
 
 std::unique_ptr<CAnalyzerApp> AnalyzerAppTest::MakeApp(const std::vector<std::string>& arguments) {

@@ -350,6 +350,46 @@ TEST_F(AnalyzerAppTest, ConfirmedPreferencesAreInTheProfileFileWithoutAnExit) {
     }
 }
 
+TEST_F(AnalyzerAppTest,
+       AFirstRunKilledAfterItsSetupAsksNothingAgainAndASetupShownAgainKeepsTheUnits) {
+    // The first run confirms its setup (an English user, switched to mph and °F, then back to
+    // km/h and °C in the dialog) and is killed: no normal exit.
+    SetRunCount("0");
+    std::filesystem::remove(folder.File("PROFILES/Analysis.xml"));
+    dialogs.preferencesChoice = [](CAnalyzerApp& application) {
+        application.GetUnitPreferences().SetImperial(0);
+        application.GetUnitPreferences().SetFahrenheit(0);
+    };
+    {
+        auto application = Start();
+        EXPECT_EQ(dialogs.opened, (std::vector<std::string>{"language", "preferences"}));
+        // Killed: the application goes without ExitInstance.
+    }
+    platform::IniFlushCache();
+    dialogs.opened.clear();
+    dialogs.preferencesChoice = nullptr;
+    {
+        auto application = Start();
+        EXPECT_TRUE(dialogs.opened.empty()) << testing::PrintToString(dialogs.opened);
+        EXPECT_EQ(application->GetUnitPreferences().m_imperial, 0);
+        EXPECT_EQ(application->GetUnitPreferences().m_fahrenheit, 0);
+        (void)application->ExitInstance();
+    }
+    // A setup shown again as a first run's (no run counted, none confirmed) proposes the units
+    // the profile holds rather than the English user's imperial ones.
+    SetRunCount("0");
+    dialogs.opened.clear();
+    std::vector<int> proposed;
+    dialogs.preferencesChoice = [&proposed](CAnalyzerApp& application) {
+        proposed = {application.GetUnitPreferences().m_imperial,
+                    application.GetUnitPreferences().m_fahrenheit};
+    };
+    auto application = Start();
+    EXPECT_EQ(dialogs.opened, (std::vector<std::string>{"language", "preferences"}));
+    EXPECT_EQ(proposed, (std::vector<int>{0, 0}));
+    (void)application->ExitInstance();
+}
+
 TEST_F(AnalyzerAppTest, AFailedSaveOfConfirmedPreferencesIsShownAsTheExitsIs) {
     auto application = Start();
     const std::string profile = folder.File("PROFILES/Analysis.xml");

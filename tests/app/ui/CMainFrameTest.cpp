@@ -60,6 +60,8 @@ QWidget* CreateMarkedView(QWidget* frame, CCreateContext* /*context*/) {
 
 TEST_F(AnalyzerAppTest, MainFrameHasToolbarSet128BarsAndMinimumSize) {
     static const CRuntimeClass managementClass{CMainFrame::kManagementViewClass, &CreateMarkedView};
+    // Only this class is registered, whatever an earlier test of the process registered.
+    platform::ClearRuntimeClassesForTests();
     platform::RegisterRuntimeClass(&managementClass);
     auto application = Start();
     platform::ClearRuntimeClassesForTests();

@@ -189,7 +189,8 @@ TEST_F(MathDialog, DeleteAsksFirstAndRemovesExactlyTheSelected) {
     ASSERT_EQ(ui.messages.size(), 1U);
     EXPECT_EQ(ui.messages[0].text, "Do you really want to delete this math channel:   B ?");
     EXPECT_EQ(ui.messages[0].icon, platform::MessageIcon::Warning);
-    EXPECT_EQ(ui.messages[0].buttons, platform::MessageButtons::YesNo);
+    EXPECT_EQ(ui.messages[0].buttons,
+              platform::MessageButtons::YesNoKeeping); // Enter keeps the set
     EXPECT_EQ(ListTexts(*d, CDlg_CanaliMath::kChannelList).size(), 5U);
 
     SelectRows(*d, {0, 2, 4});

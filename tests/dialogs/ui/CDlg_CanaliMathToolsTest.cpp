@@ -273,6 +273,41 @@ TEST_F(MathTools, TestChannelNamesTheEnginesErrorAndSelectsItsPlace) {
     }
 }
 
+TEST_F(MathTools, OkOnATestsTabRefusesWhatTestChannelRefusesWithItsMessage) {
+    struct Case {
+        const char* what;
+        const char* formula;
+        std::string message; // empty: accepted
+    };
+    const Case cases[] = {
+        // A name the test no longer has (renamed in "Test channels").
+        {"renamed away", "Revs / 3",
+         Padded("Error: an identifier, a constant or a symbol is unknown")},
+        {"a faulty formula", "RPM * ", Padded("Error: the element is not correct")},
+        {"right", "RPM / 3", ""},
+    };
+    CTLX* test = LoadSession("car.tlx");
+    const std::string before = testsupport::ReadFileBytes(test->GetFullPath());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto d = Open(Mode::Tests);
+        ClickTab(*d, 1);
+        Click(*d, D::kInsert);
+        Enter(*d, D::kFormula, c.formula);
+        Click(*d, IDOK);
+        if (c.message.empty()) {
+            EXPECT_EQ(d->result(), IDOK);
+            continue;
+        }
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_NE(d->result(), IDOK);
+        EXPECT_EQ(TextOf(*d, D::kMessage).toStdString(), c.message);
+        // Nothing was applied: the test's file is as it was.
+        EXPECT_EQ(testsupport::ReadFileBytes(test->GetFullPath()), before);
+        Click(*d, IDCANCEL);
+    }
+}
+
 TEST_F(MathTools, TheCheckMessageComesFromTheLanguageWhenItHasOne) {
     lang::ResetForTests();
     platform::IniFlushCache();
@@ -441,7 +476,8 @@ TEST_F(MathTools, ImportIntoATestTabReplacesItsListAndTheConstants) {
               "Importing a new channels set will overwrite the existing one.\n"
               "Save the existing using export function if you want to use it again later.\n\n"
               "Continue with the import?");
-    EXPECT_EQ(ui.messages[0].buttons, platform::MessageButtons::YesNo);
+    EXPECT_EQ(ui.messages[0].buttons,
+              platform::MessageButtons::YesNoKeeping); // Enter keeps the set
     EXPECT_TRUE(d->GetChannelRecords().empty());
     EXPECT_TRUE(d->GetTab(1).channels.empty());
     EXPECT_TRUE(ListTexts(*d, D::kChannelList).empty());

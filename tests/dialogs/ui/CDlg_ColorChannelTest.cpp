@@ -253,6 +253,19 @@ TEST_F(ColourChannelTest, ARangeTextThatIsNoNumberKeepsThePreviousValue) {
     }
 }
 
+TEST_F(ColourChannelTest, LettersInARangeFieldAreRefusedAsTypedAndTheOtherFieldsStay) {
+    SetBands(rpm, SBands{.min = 5.0F, .width = 10.0F});
+    Open(rpm);
+    const std::pair<const char*, const char*> cases[] = {{"1x5", "15"}, {"7q.5e", "7.5"}};
+    for (const auto& [typed, shown] : cases) {
+        SCOPED_TRACE(typed);
+        const std::string width = Text(Dlg::kWidthEdit);
+        Type(Dlg::kMinEdit, typed);
+        EXPECT_EQ(Text(Dlg::kMinEdit), shown);
+        EXPECT_EQ(Text(Dlg::kWidthEdit), width);
+    }
+}
+
 TEST_F(ColourChannelTest, SmoothModeShowsTenBandsAndDisablesEveryBandControl) {
     SetBands(rpm, SBands{.continuous = true});
     Open(rpm);

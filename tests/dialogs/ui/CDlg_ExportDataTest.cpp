@@ -7,6 +7,7 @@
 #include "../ExportTestFiles.h"
 
 #include "controls/CXListCtrl.h"
+#include "platform/FileIo.h"
 #include "platform/SystemLocale.h"
 #include "platform/gdi/WindowTimers.h"
 #include "profile/CProfile.h"
@@ -245,7 +246,8 @@ TEST_F(ExportDialogTest, SaveAndExitClosesAfterANoAndStoresTheChoices) {
     ASSERT_EQ(Messages(),
               (std::vector<std::string>{"File " + opened->File("Run3.csv") +
                                         " already exist, do you want to overwrite it ?"}));
-    EXPECT_EQ(ui.messages[0].buttons, platform::MessageButtons::YesNo);
+    // Enter keeps the old export.
+    EXPECT_EQ(ui.messages[0].buttons, platform::MessageButtons::YesNoKeeping);
     EXPECT_EQ(testsupport::ReadBytes(opened->File("Run3.csv")), "old");
     EXPECT_EQ(dialog->result(), IDOK);
     EXPECT_FALSE(dialog->isVisible());
@@ -288,11 +290,42 @@ TEST_F(ExportDialogTest, AFileThatCannotBeCreatedIsReported) {
     std::filesystem::remove(opened->File("sub"));
     testsupport::WriteBytes(opened->File("sub"), "a file where the folder was");
     Click(Dlg::kSave);
+    // The file and the system's reason.
     EXPECT_EQ(Messages(),
-              (std::vector<std::string>{"Error creating file " + opened->File("sub/out.xls")}));
+              (std::vector<std::string>{"Error creating file " + opened->File("sub/out.xls") +
+                                        "\n" + opened->File("sub/out.xls") + ": Not a directory"}));
     EXPECT_EQ(ui.messages.at(0).icon, platform::MessageIcon::Warning);
     EXPECT_EQ(ui.waitCursorBegins, 1);
     EXPECT_EQ(ui.waitCursorDepth, 0);
+}
+
+TEST_F(ExportDialogTest, AFailedSaveAndExitStaysOpenWithTheUsersChoicesAndNamesTheReason) {
+    Open(exporttest::ExportFixture());
+    Click(Dlg::kFormatMotec);
+    SetPath(opened->File("out.csv"));
+    Click(Dlg::kAllChannels);
+    Click(Dlg::kAllLaps);
+    EXPECT_EQ(Validate(), "");
+    const std::string path = Path();
+    ASSERT_EQ(path, opened->File("out.csv"));
+    {
+        platform::ScopedWriteFault full([&](const std::string& p) { return p == path; });
+        Click(IDOK);
+    }
+    ASSERT_EQ(Messages(), (std::vector<std::string>{"Error creating file " + path + "\n" + path +
+                                                    ": No space left on device"}));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_NE(dialog->result(), IDOK);
+    EXPECT_TRUE(Item<QRadioButton>(Dlg::kFormatMotec)->isChecked());
+    EXPECT_EQ(Path(), path);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    // With room on the disk the same choices save and close.
+    ui.messages.clear();
+    Click(IDOK);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(dialog->result(), IDOK);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(std::filesystem::exists(path));
 }
 
 TEST_F(ExportDialogTest, AStepOfZeroIsRefused) {

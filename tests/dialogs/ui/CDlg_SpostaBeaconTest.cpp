@@ -243,3 +243,32 @@ TEST_F(BeaconShiftDialogTest, OkGivesTheSignedShiftInMetres) {
     // The dialog only previewed: the test keeps its laps.
     EXPECT_EQ(test->GetLapRecords()[1].GetStartMs(), 60000U);
 }
+
+TEST_F(BeaconShiftDialogTest, LettersAreRefusedAsTypedAndAnEmptyDistanceShiftsNothing) {
+    const struct {
+        const char* typed;
+        const char* shown;
+        bool previewed;
+    } cases[] = {
+        {"1a2b", "12", true},
+        {"abc", "", false},
+        {"5,5x", "5.5", true},
+        {"", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ui.messages.clear();
+        MakeTest({60000, 60000, 60000});
+        Open(0);
+        Type(c.typed);
+        if (std::string(c.typed).empty()) {
+            Item<QLineEdit>(BeaconDlg::kDistanceEdit)->clear();
+        }
+        EXPECT_EQ(Item<QLineEdit>(BeaconDlg::kDistanceEdit)->text().toStdString(), c.shown);
+        Click(BeaconDlg::kCheck);
+        EXPECT_TRUE(Messages().empty());
+        EXPECT_EQ(Item(IDOK)->isEnabled(), c.previewed);
+        // The test keeps its laps whatever was typed.
+        EXPECT_EQ(test->GetLapRecords()[1].GetStartMs(), 60000U);
+    }
+}

@@ -1,15 +1,17 @@
 // A test program for the progress window on a real X server: shows a main window, starts the
 // progress window over it as the document's GPS step does (its four texts, hidden, shown) and
 // then blocks the event loop for --work-ms milliseconds (default 3000) of work that reports its
-// fraction done, repainting the window at most every 50 ms. From inside the work it reads back
-// what the X server shows in the window's rectangle (QScreen::grabWindow of the root window)
-// and saves it into <folder>: "start.png" at the work's first report, before any repaint, and
-// "early.png" and "late.png" right after the repaints once the work passed 30 % and 80 %. It
-// prints, one line each, how long the show took ("show <milliseconds>"), every grab with the
-// fraction done it was taken at, in thousandths ("grab <name> <n>"), the window's rectangle on the screen and, within it, the rectangles of
-// the title ("field 1951"), the status ("field 1955"), the empty caption ("field 1950") and the
-// bar ("bar"), as "<name> <x> <y> <width> <height>", then "done".
-//   progress_window_on_x <folder> [--work-ms=<n>]
+// fraction done, repainting the window at most every 50 ms. It prints the window's rectangle on
+// the screen ("window <x> <y> <width> <height>"), and from inside the work asks the test to read
+// back what the X server shows there ("capture <name>", answered with a line on its input once
+// read): "start" at the work's first report, before any repaint, and "early" and "late" right
+// after the repaints once the work passed 30 % and 80 %. Then, one line each: how long the show
+// took ("show <milliseconds>"), every capture with the fraction done it was asked at, in
+// thousandths ("grab <name> <n>"), the rectangles within the window of the title ("field 1951"),
+// the status ("field 1955"), the empty caption ("field 1950") and the bar ("bar"), and "done".
+// --maximised shows the main window maximised, --at-start starts the progress window without
+// waiting for the main window to be shown, as a test given on the command line does.
+//   progress_window_on_x <folder> [--work-ms=<n>] [--maximised] [--at-start]
 
 #include "platform/ProgressWindow.h"
 #include "platform/ui/QtProgressWindow.h"
@@ -20,9 +22,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
-#include <QPixmap>
 #include <QProgressBar>
-#include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QWidget>
@@ -52,11 +52,19 @@ void SayRect(const std::string& name, const QRect& r) {
         std::to_string(r.width()) + " " + std::to_string(r.height()));
 }
 
-// The main window on the screen, painted, as it is long before any test is loaded.
-void ShowMainWindow(QWidget& main) {
+// The main window on the screen, painted, as it is long before any test is loaded; maximised
+// as the program shows its main window, or at a place of its own.
+void ShowMainWindow(QWidget& main, bool maximised, bool atOnce) {
     main.resize(800, 600);
     main.move(40, 40);
-    main.show();
+    if (maximised) {
+        main.showMaximized();
+    } else {
+        main.show();
+    }
+    if (atOnce) {
+        return;
+    }
     QElapsedTimer timer;
     timer.start();
     while ((main.windowHandle() == nullptr || !main.windowHandle()->isExposed()) &&
@@ -83,14 +91,22 @@ void WorkAMoment() {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: progress_window_on_x <folder> [--work-ms=<n>]\n");
+        std::fprintf(
+            stderr,
+            "usage: progress_window_on_x <folder> [--work-ms=<n>] [--maximised] [--at-start]\n");
         return 2;
     }
     const std::string folder = argv[1];
     int workMs = 3000;
+    bool maximised = false;
+    bool atOnce = false;
     for (int i = 2; i < argc; ++i) {
         if (std::strncmp(argv[i], "--work-ms=", 10) == 0) {
             workMs = std::atoi(argv[i] + 10);
+        } else if (std::strcmp(argv[i], "--maximised") == 0) {
+            maximised = true;
+        } else if (std::strcmp(argv[i], "--at-start") == 0) {
+            atOnce = true;
         }
     }
 
@@ -103,7 +119,7 @@ int main(int argc, char** argv) {
     QApplication::setFont(font);
 
     QWidget main;
-    ShowMainWindow(main);
+    ShowMainWindow(main, maximised, atOnce);
 
     // The GPS step's calls, in its order.
     std::unique_ptr<platform::IProgressWindow> progress = platform::StartProgressWindow(&main);
@@ -121,12 +137,16 @@ int main(int argc, char** argv) {
 
     QWidget* window = static_cast<platform::QtProgressWindow&>(*progress).Widget();
     const QRect onScreen(window->mapToGlobal(QPoint(0, 0)), window->size());
+    SayRect("window", onScreen);
     std::vector<std::string> grabs;
+    // The test grabs the screen over a connection of its own: a grab from here would hand this
+    // program's queued drawing to the server first, and so hide drawing that never got there.
     auto grab = [&](const char* name, double fraction) {
-        // The root window: what the X server shows there, whichever window it belongs to.
-        const QPixmap shown = QGuiApplication::primaryScreen()->grabWindow(
-            0, onScreen.x(), onScreen.y(), onScreen.width(), onScreen.height());
-        shown.save(QString::fromStdString(folder + "/" + name + ".png"), "PNG");
+        Say(std::string("capture ") + name);
+        char ack[8];
+        if (std::fgets(ack, sizeof ack, stdin) == nullptr) {
+            std::fprintf(stderr, "no answer to the capture of %s\n", name);
+        }
         grabs.push_back(std::string("grab ") + name + " " +
                         std::to_string(std::lround(fraction * 1000.0)));
     };
@@ -167,7 +187,6 @@ int main(int argc, char** argv) {
     for (const std::string& line : grabs) {
         Say(line);
     }
-    SayRect("window", onScreen);
     for (const char* field : {"1951", "1955", "1950"}) {
         SayRect(std::string("field ") + field, window->findChild<QLabel*>(field)->geometry());
     }

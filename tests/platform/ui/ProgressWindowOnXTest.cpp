@@ -1,5 +1,6 @@
 // The progress window on a real X server: a virtual one (Xvfb) of the test's own, with no window
-// manager or with one that maps windows late, as a real one does after framing them. The
+// manager, with one that maps windows late, as a real one does after framing them, or with
+// openbox itself. The
 // window runs in a program of its own (progress_window_on_x), whose work blocks its event loop
 // as the GPS track's build does; what the server shows in the window's rectangle is read back
 // from inside the work and has to hold the texts from the first moment and the bar as it grows.
@@ -188,6 +189,84 @@ private:
     std::thread m_thread;
 };
 
+// A window manager program (openbox, as a user's desktop runs one) on the server, ended with the
+// object; it reparents each window into a frame of its own and maps it when it is ready.
+class WindowManagerProcess {
+public:
+    WindowManagerProcess(const QString& program, const QString& display) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", display);
+        m_process.setProcessEnvironment(environment);
+        m_process.start(program, {});
+        m_process.waitForStarted(5000);
+        // It owns the screen once it selected the root's redirection: a client shown before
+        // that would be mapped without it.
+        const auto end = Clock::now() + std::chrono::seconds(5);
+        while (Clock::now() < end && m_process.state() == QProcess::Running &&
+               !ManagesScreen(display)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    ~WindowManagerProcess() {
+        m_process.terminate();
+        if (!m_process.waitForFinished(3000)) {
+            m_process.kill();
+            m_process.waitForFinished(3000);
+        }
+    }
+    WindowManagerProcess(const WindowManagerProcess&) = delete;
+    WindowManagerProcess& operator=(const WindowManagerProcess&) = delete;
+
+    [[nodiscard]] bool Running() const { return m_process.state() == QProcess::Running; }
+
+private:
+    // Whether some client holds the root window's substructure redirection.
+    static bool ManagesScreen(const QString& display) {
+        xcb_connection_t* c = xcb_connect(display.toLatin1().constData(), nullptr);
+        bool managed = false;
+        if (xcb_connection_has_error(c) == 0) {
+            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+            const std::uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
+            const xcb_void_cookie_t cookie =
+                xcb_change_window_attributes_checked(c, root, XCB_CW_EVENT_MASK, &events);
+            if (xcb_generic_error_t* error = xcb_request_check(c, cookie)) {
+                managed = true; // refused: another client holds it
+                std::free(error);
+            }
+        }
+        xcb_disconnect(c);
+        return managed;
+    }
+
+    QProcess m_process;
+};
+
+// What the server shows in rect of the screen, read over a connection of the test's own; a null
+// image when it cannot be read.
+QImage GrabScreen(const QString& display, const QRect& rect) {
+    xcb_connection_t* c = xcb_connect(display.toLatin1().constData(), nullptr);
+    QImage image;
+    if (xcb_connection_has_error(c) == 0 && !rect.isEmpty()) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        const xcb_get_image_cookie_t cookie = xcb_get_image(
+            c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, static_cast<std::int16_t>(rect.x()),
+            static_cast<std::int16_t>(rect.y()), static_cast<std::uint16_t>(rect.width()),
+            static_cast<std::uint16_t>(rect.height()), ~0U);
+        if (xcb_get_image_reply_t* reply = xcb_get_image_reply(c, cookie, nullptr)) {
+            // A 24-bit screen: 32 bits a pixel, blue first.
+            const int length = xcb_get_image_data_length(reply);
+            if (length == rect.width() * rect.height() * 4) {
+                image = QImage(xcb_get_image_data(reply), rect.width(), rect.height(),
+                               rect.width() * 4, QImage::Format_RGB32)
+                            .copy();
+            }
+            std::free(reply);
+        }
+    }
+    xcb_disconnect(c);
+    return image;
+}
+
 // What the program printed: its grabs (the fraction done in thousandths) and rectangles.
 struct ChildReport {
     int showMs = -1;
@@ -276,6 +355,7 @@ void ExpectTheTexts(const QImage& shown, const ChildReport& report) {
 
 class QtProgressOnX : public ::testing::Test {
 protected:
+    static constexpr int kOpenbox = -1;
     void SetUp() override {
         m_xvfb = QStandardPaths::findExecutable("Xvfb");
         if (m_xvfb.isEmpty()) {
@@ -284,12 +364,20 @@ protected:
     }
 
     // Runs the program on a server of its own, under a window manager that maps the progress
-    // window mapDelayMs after it was shown (none for 0); its grabs land in folder.
-    void Run(int mapDelayMs, int workMs, const testsupport::TempDir& folder, ChildReport& report) {
+    // window mapDelayMs after it was shown (none for 0; kOpenbox: the openbox program); its
+    // grabs land in folder.
+    void Run(int mapDelayMs, int workMs, const testsupport::TempDir& folder, ChildReport& report,
+             bool maximised = false, bool atStart = false) {
         VirtualXServer server(m_xvfb);
         ASSERT_FALSE(server.Display().isEmpty()) << server.Errors();
         std::unique_ptr<LateMappingWindowManager> manager;
-        if (mapDelayMs > 0) {
+        std::unique_ptr<WindowManagerProcess> openbox;
+        if (mapDelayMs == kOpenbox) {
+            const QString program = QStandardPaths::findExecutable("openbox");
+            ASSERT_FALSE(program.isEmpty()) << "openbox is not installed (scripts/bootstrap)";
+            openbox = std::make_unique<WindowManagerProcess>(program, server.Display());
+            ASSERT_TRUE(openbox->Running());
+        } else if (mapDelayMs > 0) {
             manager = std::make_unique<LateMappingWindowManager>(
                 server.Display(), std::chrono::milliseconds(mapDelayMs));
             ASSERT_TRUE(manager->Running());
@@ -301,11 +389,43 @@ protected:
         environment.insert("DISPLAY", server.Display());
         environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.Path()));
         child.setProcessEnvironment(environment);
-        child.start(
-            QCoreApplication::applicationDirPath() + QStringLiteral("/progress_window_on_x"),
-            {QString::fromStdString(folder.Path()), QStringLiteral("--work-ms=%1").arg(workMs)});
-        ASSERT_TRUE(child.waitForFinished(20000)) << child.errorString().toStdString();
-        const std::string output = child.readAllStandardOutput().toStdString();
+        QStringList arguments{QString::fromStdString(folder.Path()),
+                              QStringLiteral("--work-ms=%1").arg(workMs)};
+        if (maximised) {
+            arguments << QStringLiteral("--maximised"); // as the program shows its main window
+        }
+        if (atStart) {
+            arguments << QStringLiteral("--at-start"); // a test given on the command line
+        }
+        child.start(QCoreApplication::applicationDirPath() +
+                        QStringLiteral("/progress_window_on_x"),
+                    arguments);
+        // Each capture it asks for is read from the server while its work goes on.
+        std::string output;
+        QRect window;
+        const auto end = Clock::now() + std::chrono::seconds(20);
+        while (child.state() != QProcess::NotRunning && Clock::now() < end) {
+            child.waitForReadyRead(50);
+            while (child.canReadLine()) {
+                const std::string line = child.readLine().toStdString();
+                output += line;
+                std::istringstream words(line);
+                std::string kind;
+                std::string name;
+                words >> kind >> name;
+                if (kind == "window") {
+                    window = ParseReport(line).rects["window"];
+                } else if (kind == "capture") {
+                    GrabScreen(server.Display(), window)
+                        .save(QString::fromStdString(folder.File(name + ".png")), "PNG");
+                    child.write("\n");
+                    child.waitForBytesWritten(1000);
+                }
+            }
+        }
+        ASSERT_TRUE(child.state() == QProcess::NotRunning || child.waitForFinished(5000))
+            << "still running after 20 s";
+        output += child.readAllStandardOutput().toStdString();
         report = ParseReport(output);
         ASSERT_TRUE(report.done) << output << child.readAllStandardError().toStdString();
     }
@@ -318,16 +438,23 @@ TEST_F(QtProgressOnX, ShowsItsTextsFromItsShowAndItsBarAsTheBlockingWorkGoesOn) 
     struct Case {
         const char* name;
         int mapDelayMs; // 0: no window manager
+        bool maximised;
+        bool atStart; // before the main window is on the screen
     };
     const Case cases[] = {
-        {"no window manager", 0},
-        {"a window manager that maps the window late", 150},
+        {"no window manager", 0, false, false},
+        {"a window manager that maps the window late", 150, false, false},
+        // A desktop's window manager, which frames the windows.
+        {"openbox", kOpenbox, false, false},
+        {"openbox, the main window maximised", kOpenbox, true, false},
+        {"openbox, at the start of the program", kOpenbox, true, true},
+        {"no window manager, at the start of the program", 0, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::TempDir folder;
         ChildReport report;
-        ASSERT_NO_FATAL_FAILURE(Run(c.mapDelayMs, 2000, folder, report));
+        ASSERT_NO_FATAL_FAILURE(Run(c.mapDelayMs, 2000, folder, report, c.maximised, c.atStart));
 
         const QSize size = report.rects.at("window").size();
         std::map<std::string, QImage> shown;

@@ -8,6 +8,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -80,6 +81,30 @@ TEST(QtUiServices, MessageBoxShowsTextIconAndButtonsAndGivesTheAnswer) {
         EXPECT_EQ(seenButtons, c.buttons == MessageButtons::YesNo
                                    ? (QMessageBox::Yes | QMessageBox::No)
                                    : QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+}
+
+TEST(QtUiServices, EnterGivesTheDefaultAnswerWhichKeepsTheUsersWorkWhereTheQuestionSaysSo) {
+    platform::QtUiServices ui;
+    const struct {
+        MessageButtons buttons;
+        MessageAnswer onEnter;
+    } cases[] = {
+        {MessageButtons::YesNo, MessageAnswer::Yes},
+        {MessageButtons::YesNoKeeping, MessageAnswer::No},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.buttons));
+        QMessageBox::StandardButtons seenButtons;
+        WhenShown<QMessageBox>([&](QMessageBox* box) {
+            seenButtons = box->standardButtons();
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(box, &enter);
+        });
+        EXPECT_EQ(ui.ShowMessage(nullptr, "Close anyway and lose them?", "", MessageIcon::Question,
+                                 c.buttons),
+                  c.onEnter);
+        EXPECT_EQ(seenButtons, QMessageBox::Yes | QMessageBox::No);
     }
 }
 

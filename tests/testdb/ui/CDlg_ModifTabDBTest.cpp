@@ -177,6 +177,7 @@ TEST_F(CDlg_ModifTabDBTest, DeletingSetsTheTestsToNoneAndAsksOnlyWhenTestsUseIt)
     });
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "The field in related tests will be set to 'None', continue?");
+    EXPECT_EQ(ui.messages[0].buttons, platform::MessageButtons::YesNoKeeping);
     EXPECT_EQ(Sql("SELECT NOME_VEICOLO FROM TAB_VEICOLI"),
               (std::vector<std::vector<std::string>>{{"None"}}));
     EXPECT_EQ(Sql("SELECT DISTINCT CODICE_VEICOLO FROM TAB_PROVE"),

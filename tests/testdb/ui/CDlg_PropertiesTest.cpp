@@ -238,6 +238,7 @@ TEST_F(CDlg_PropertiesTest, CancelAsksOnlyWhenTheNameOrTheCommentsChanged) {
         if (c.asks) {
             EXPECT_EQ(ui.messages[0].text,
                       "All changes will be lost. Do you confirm the operation?");
+            EXPECT_EQ(ui.messages[0].buttons, platform::MessageButtons::YesNoKeeping);
         }
         ui.answers.clear();
     }

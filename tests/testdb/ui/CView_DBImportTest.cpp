@@ -229,3 +229,29 @@ TEST_F(CView_DBImportTest, ThePropertiesDialogIsBlockedAndItsListsOpenOnlyWithou
 }
 
 } // namespace
+
+TEST_F(CView_DBImportTest, ACutOrGarbledFileIsRefusedNamingItAndAddsNoRow) {
+    MakeView();
+    const std::string cut = Source("fixed/cut.tlx");
+    importtest::DamageTestFile(cut, importtest::FileDamage::CutInHalf);
+    const std::string garbled = Source("fixed/garbled.tlx");
+    importtest::DamageTestFile(garbled, importtest::FileDamage::GarbageInChannelBlock);
+    const std::string good = Source("fixed/good.tlx");
+    const std::string cutBytes = testsupport::ReadBytes(cut);
+    AnswerOk("Good");
+    Import({cut, garbled, good});
+    const auto messages = Messages();
+    ASSERT_EQ(messages.size(), 2U);
+    // Each names its own file, after the reader's message.
+    const std::string files[] = {cut, garbled};
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(files[i]);
+        ASSERT_GT(messages[i].size(), files[i].size() + 1);
+        EXPECT_EQ(messages[i].substr(messages[i].size() - files[i].size() - 1), "\n" + files[i])
+            << messages[i];
+    }
+    EXPECT_EQ(answerer.Answered(), 1);
+    EXPECT_EQ(Rows("SELECT NOME_FILE FROM TAB_PROVE"),
+              (std::vector<std::vector<std::string>>{{"good.tlx"}}));
+    EXPECT_EQ(testsupport::ReadBytes(cut), cutBytes); // nothing written over it
+}

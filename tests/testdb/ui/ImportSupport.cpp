@@ -2,6 +2,7 @@
 
 #include "platform/odbc/OdbcConnection.h"
 #include "platform/odbc/OdbcRecordset.h"
+#include "support/TempDir.h"
 #include "support/TlxFixture.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -31,6 +33,21 @@ testsupport::FixtureChannel Channel(const std::string& name, std::int16_t code) 
 }
 
 } // namespace
+
+void DamageTestFile(const std::string& path, FileDamage damage) {
+    std::string bytes = testsupport::ReadBytes(path);
+    if (damage == FileDamage::CutInHalf) {
+        bytes.resize(bytes.size() / 2);
+    } else {
+        // Over the channel's name and the fields after it.
+        const std::size_t at = bytes.find("WheelSpd");
+        ASSERT_NE(at, std::string::npos);
+        for (std::size_t i = at; i < std::min(bytes.size(), at + 64); ++i) {
+            bytes[i] = static_cast<char>(0xC3 ^ (i * 37));
+        }
+    }
+    testsupport::WriteBytes(path, bytes);
+}
 
 void WriteTestFile(const std::string& path, const STestTexts& texts) {
     testsupport::TlxFixture f;

@@ -39,6 +39,11 @@ struct STestTexts {
 // written to path (folders made).
 void WriteTestFile(const std::string& path, const STestTexts& texts = {});
 
+// The damage a test file of WriteTestFile may come with: cut to half its length, or garbage
+// bytes over its second channel's record.
+enum class FileDamage { CutInHalf = 0, GarbageInChannelBlock = 1 };
+void DamageTestFile(const std::string& path, FileDamage damage);
+
 // Answers each modal dialog that opens with the next action, in order; the action closes it.
 class ModalAnswerer : public QObject {
 public:

@@ -33,7 +33,7 @@ CQtDocumentationUi::CQtDocumentationUi(QWidget* owner) : m_owner(owner) {}
 
 platform::MessageAnswer CQtDocumentationUi::ShowMessage(const std::string& text,
                                                         platform::MessageButtons buttons) {
-    const platform::MessageIcon icon = buttons == platform::MessageButtons::YesNo
+    const platform::MessageIcon icon = platform::AsksYesOrNo(buttons)
                                            ? platform::MessageIcon::Question
                                            : platform::MessageIcon::Information;
     const CCallScope scope(*this);
