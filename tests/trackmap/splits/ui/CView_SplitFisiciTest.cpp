@@ -5,7 +5,10 @@
 
 #include "LapTimesFixture.h"
 
+#include "app/CAnalyzerDoc.h"
 #include "app/core/CommandIds.h"
+#include "app/core/ISettingsDocument.h"
+#include "charts/ui/ViewDialogFactory.h"
 #include "controls/CXListCtrl.h"
 #include "controls/CXTabCtrl.h"
 #include "data/CTLX.h"
@@ -292,6 +295,35 @@ TEST_F(LapTimesView, ActivationShowsTheLapTimesToolbarAndDestructionFreesTheSpli
     delete t.frame;
     QApplication::processEvents();
     EXPECT_TRUE(test->GetMarkerSplitResults().times.empty());
+}
+
+TEST_F(LapTimesView, SettingsRunTheLapTimesDialogWithTheBarToggleOff) {
+    // The dialog edits through the workspace document's settings side.
+    CAnalyzerDoc& document = t.h.MakeDocument();
+    CTLX* test = document.AppendLoadedTest(t.MakeTest("Alpha", FourLaps()));
+    t.OpenView(1000, 700, &document);
+    document.SendViewHint(nullptr, ViewHint::TestLoaded, test);
+    QApplication::processEvents();
+    charts::ScopedViewDialogFactory factory;
+    ISalvaDatiSplitFisici* edited = nullptr;
+    bool toggleDuringRun = true;
+    factory.Get().SetLapTimesDialogRunner([&](ISettingsDocument&, ISalvaDatiSplitFisici& s) {
+        edited = &s;
+        toggleDuringRun = t.mainFrame->barToggle;
+        // The dialog's Apply: cumulative values, then the settings hint.
+        s.SetLogic(1);
+        document.SendViewHint(nullptr, ViewHint::SettingsApplied);
+        return IDOK;
+    });
+    ASSERT_TRUE(t.view->RunCommand(cmd::kSettings));
+    EXPECT_EQ(edited, t.window->GetSettingsSplitFisici());
+    EXPECT_FALSE(toggleDuringRun);
+    EXPECT_TRUE(t.mainFrame->barToggle);
+    EXPECT_EQ(t.Cell(3, 6), "80.000 [s]");
+    // The view leaves the workspace document before the harness destroys it.
+    delete t.frame;
+    QApplication::processEvents();
+    t.h.DestroyDocument();
 }
 
 TEST_F(LapTimesView, TheViewLooksLikeATable) {
