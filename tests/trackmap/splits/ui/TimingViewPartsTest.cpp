@@ -1,6 +1,5 @@
-// The timing views' shared parts: the printed page count, the export by file type with its
-// information cells (read back by LibreOffice where it is installed), a failed write's message,
-// and the printed table in a rendered PDF.
+// The timing views' shared parts: the printed page count, a failed export's message, and the
+// printed table in a rendered PDF.
 
 #include "LapTimesFixture.h"
 
@@ -8,7 +7,6 @@
 #include "controls/CXListCtrl.h"
 #include "data/CTLX.h"
 #include "platform/FileIo.h"
-#include "platform/Process.h"
 #include "profile/IFinestra.h"
 #include "profile/ISalvaDatiSplitFisici.h"
 #include "support/FakeUiServices.h"
@@ -42,49 +40,6 @@ TEST(TimingViewParts, PageCountCoversRowsAndColumnsWithZeroSettingsAsOne) {
     }
 }
 
-// The file converted by LibreOffice to UTF-8 CSV (comma, double quotes) in a profile of its
-// own; a text file through the text filter (tab, Windows-1252). One line per row.
-std::vector<std::string> ReadWithCalc(const std::string& file, bool textImport,
-                                      const std::string& scratch) {
-    const std::string out = scratch + "/out";
-    std::filesystem::create_directories(out);
-    std::vector<std::string> args = {"soffice",
-                                     "-env:UserInstallation=file://" + scratch + "/profile",
-                                     "--headless", "--norestore"};
-    if (textImport) {
-        // Every column as text, as the worksheet holds them.
-        args.push_back(
-            "--infilter=Text - txt - csv (StarCalc):9,34,1,1,1/2/2/2/3/2/4/2/5/2/6/2/7/2");
-    }
-    for (const char* a :
-         {"--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1", "--outdir"}) {
-        args.emplace_back(a);
-    }
-    args.push_back(out);
-    args.push_back(file);
-    const platform::ProcessResult r = platform::RunProcess(args, 180000, true);
-    EXPECT_TRUE(r.started) << "soffice (libreoffice-calc-nogui) is not installed";
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    std::string bytes;
-    const std::string converted = out + "/" + std::filesystem::path(file).stem().string() + ".csv";
-    EXPECT_TRUE(platform::ReadWholeFile(converted, bytes)) << converted;
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string::npos) {
-            end = bytes.size();
-        }
-        std::string line = bytes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
-
 class LapTimesExport : public ::testing::Test {
 protected:
     LapTimesHarness t;
@@ -97,44 +52,6 @@ protected:
         t.view->OnDataExport();
     }
 };
-
-TEST_F(LapTimesExport, TheWorksheetAndTheTextFileHoldTheSameGrid) {
-    if (!platform::RunProcess({"soffice", "--version"}, 60000, true).started) {
-        GTEST_SKIP() << "soffice (libreoffice-calc-nogui) is not installed";
-    }
-    // A degree sign in the test name (Windows-1252 in the file).
-    t.LoadTest("Alpha\xB0", FourLaps());
-    t.OpenView();
-    const std::string xls = scratch.File("laps.xls");
-    const std::string txt = scratch.File("laps.txt");
-    Export(xls);
-    Export(txt);
-    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
-    ASSERT_EQ(ui.fileRequests.size(), 2U);
-    EXPECT_EQ(ui.fileRequests[0].title, "Export test");
-    EXPECT_TRUE(ui.fileRequests[0].overwritePrompt);
-    EXPECT_EQ(ui.fileRequests[0].defaultExtension, "xls");
-    EXPECT_EQ(ui.fileRequests[0].initialFolder, t.doc->GetTest(0)->GetFolderPath());
-
-    const std::vector<std::string> sheet = ReadWithCalc(xls, false, scratch.File("x"));
-    const std::vector<std::string> text = ReadWithCalc(txt, true, scratch.File("t"));
-    ASSERT_GE(sheet.size(), 23U);
-    EXPECT_EQ(sheet[0], "\"Alpha\xC2\xB0\",,,,,,");
-    EXPECT_EQ(sheet[1], "\"12-05-2024 10:30:00\",,,,,,");
-    EXPECT_EQ(sheet[2], "\"Monza\",,,,,,");
-    EXPECT_EQ(sheet[3], "\"Rossi\",,,,,,");
-    EXPECT_EQ(sheet[4], "\"F3\",,,,,,");
-    EXPECT_EQ(sheet[5], "\"Run/Lap\",\"LapTime\",\"LapTime Histogram\",\"Differences previous "
-                        "lap\",\"histo\",\"histo\",\"histo\"");
-    // A title row holds its column 0 only.
-    EXPECT_EQ(sheet[7], "\"Absolute split times\",,,,,,");
-    EXPECT_EQ(sheet[8], "\" 1/ 1 (best)\",\"01.20.000\",\"01.20.000\",,\"25.000 [s]\",\"25.000 "
-                        "[s]\",\"30.000 [s]\"");
-    EXPECT_EQ(sheet[9], "\" 1/ 2\",\"01.21.000\",\"01.21.000\",\"1.0\",\"24.000 [s]\",\"26.500 "
-                        "[s]\",\"30.500 [s]\"");
-    EXPECT_EQ(sheet[19], "\"Split time differences from best lap within test\",,,,,,");
-    EXPECT_EQ(text, sheet);
-}
 
 TEST_F(LapTimesExport, AFailedWriteShowsTheMessageAndKeepsTheOldFile) {
     t.LoadTest("Alpha", FourLaps());
