@@ -215,6 +215,11 @@ TEST_F(LapTimesView, TheCompareTabListsEveryTestOnItsOwnScale) {
     QApplication::processEvents();
     ASSERT_EQ(t.view->GetTabControl()->GetCurSel(), 0);
     EXPECT_EQ(t.view->GetSlotCount(), 3);
+    if (const char* out = std::getenv("LAPTIMES_COMPARE_SCREENSHOT")) {
+        QImage image(t.view->size(), QImage::Format_RGB32);
+        t.view->render(&image);
+        image.save(out);
+    }
     // Alpha: title 2, laps 3-5, empty 6; Beta: title 7, laps from 3 + 3 + 2 = 8.
     EXPECT_EQ(t.Cell(2, 0), "Alpha");
     EXPECT_EQ(t.Cell(7, 0), "Beta");

@@ -134,6 +134,15 @@ TEST_F(LapTimesExport, ThePrintedPageShowsTheFramedTable) {
         }
     }
     EXPECT_GT(text, 500);
+
+    // Ten rows a page: the 18 rows take two pages.
+    t.window->GetSettingsSplitFisici()->SetRowsAPage(10);
+    document.SendViewHint(nullptr, ViewHint::SettingsApplied);
+    const std::string two = scratch.File("two.pdf");
+    ASSERT_TRUE(t.view->PrintToPdf(two));
+    EXPECT_EQ(t.view->GetPageCount(), 2);
+    testsupport::TempDir pagesDir;
+    EXPECT_EQ(RenderPages(pagesDir, two, 50).size(), 2U);
     // The view leaves the workspace document before the harness destroys it.
     delete t.frame;
     QApplication::processEvents();
