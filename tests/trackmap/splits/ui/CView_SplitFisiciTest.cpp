@@ -158,9 +158,11 @@ TEST_F(LapTimesView, NumbersDoNotFollowTheUserLocale) {
     t.OpenView();
     const std::string shown = t.Cell(3, 4);
     const std::string average = t.Cell(8, 5);
+    const std::string gap = t.Cell(4, 3);
     std::setlocale(LC_ALL, before.c_str());
     EXPECT_EQ(shown, "25.000 [s]");
     EXPECT_EQ(average, "36.167");
+    EXPECT_EQ(gap, "1.0");
 }
 
 TEST_F(LapTimesView, FewOrEqualLapsShowNoStatisticsAndFlatBars) {
