@@ -13,6 +13,7 @@
 // Thread: the user-interface thread.
 
 #include "controls/CXHeaderCtrl.h"
+#include "platform/FileIo.h"
 #include "platform/gdi/CFont.h"
 #include "platform/listview/CListCtrl.h"
 
@@ -76,6 +77,17 @@ struct SXListExportCell {
     int row = 0;
     int column = 0;
     QString text;
+};
+
+// The file an export writes: an Excel (BIFF) worksheet, or the same cells as Windows-1252 text,
+// one line per worksheet row, cells separated by tabs, CR LF line ends.
+enum class XListExportFormat : int { Excel = 0, Text = 1 };
+
+// What an export did: whether the file was written, and why not when the writer failed (no
+// failure for an empty file name or a sheet beyond the worksheet's limits).
+struct SXListExportResult {
+    bool written = false;
+    platform::WriteFailure failure;
 };
 
 class CXListCtrl : public CListCtrl {
@@ -172,6 +184,15 @@ public:
     // result.
     [[nodiscard]] bool ExportToExcel(const QString& fileName,
                                      std::span<const SXListExportCell> extraCells);
+    // ExportToExcel's cells written in the format, atomically: an existing file stays as it was
+    // when the write fails.
+    [[nodiscard]] SXListExportResult ExportToFile(const QString& fileName,
+                                                  std::span<const SXListExportCell> extraCells,
+                                                  XListExportFormat format);
+    // The worksheet cells of an export, extra cells first: item i at row i + 1 + the largest
+    // extra row; a whole-row item gives its column 0 only; empty texts give no cell.
+    [[nodiscard]] std::vector<SXListExportCell>
+    CollectExportCells(std::span<const SXListExportCell> extraCells) const;
 
     CXHeaderCtrl* GetXHeaderCtrl() const { return m_headerCtrl; }
     std::uint8_t GetCharacterSet() const { return m_characterSet; }

@@ -4,10 +4,14 @@
 
 #include "base/CMiniExcel.h"
 #include "controls/CellNumberFormat.h"
+#include "platform/FileIo.h"
+#include "platform/TextEncoding.h"
 #include "platform/gdi/CDC.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 void CXListCtrl::PrintList(CDC* dc, const CRect& area, int page, int fontHeight, int columnsPerPage,
                            int rowsPerPage) {
@@ -117,30 +121,95 @@ void CXListCtrl::PrintCell(CDC* dc, int item, int column, const SXListCell* cell
     dc->DrawText(text, &textRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
-bool CXListCtrl::ExportToExcel(const QString& fileName,
-                               std::span<const SXListExportCell> extraCells) {
-    if (fileName.isEmpty())
-        return false;
-    CMiniExcel sheet;
+std::vector<SXListExportCell>
+CXListCtrl::CollectExportCells(std::span<const SXListExportCell> extraCells) const {
+    std::vector<SXListExportCell> cells(extraCells.begin(), extraCells.end());
     int headerRows = 0;
     for (const SXListExportCell& extra : extraCells) {
-        sheet.GetCell(extra.row, extra.column).SetText(extra.text.toStdString());
         headerRows = std::max(headerRows, extra.row + 1);
     }
     const int columns = GetColumnCount();
     for (int item = 0; item < GetItemCount(); ++item) {
         const int row = item + headerRows;
         const QString first = GetDisplayText(item, 0);
-        if (!first.isEmpty())
-            sheet.GetCell(row, 0).SetText(first.toStdString());
+        if (!first.isEmpty()) {
+            cells.push_back({row, 0, first});
+        }
         const SXListCell* firstCell = GetCell(item, 0);
-        if ((firstCell != nullptr && firstCell->wholeRow) || columns == 1)
+        if ((firstCell != nullptr && firstCell->wholeRow) || columns == 1) {
             continue;
+        }
         for (int column = 1; column < columns; ++column) {
-            const QString text = GetDisplayText(item, column);
-            if (!text.isEmpty())
-                sheet.GetCell(row, column).SetText(text.toStdString());
+            QString text = GetDisplayText(item, column);
+            if (!text.isEmpty()) {
+                cells.push_back({row, column, std::move(text)});
+            }
         }
     }
-    return sheet.SaveToFile(fileName.toStdString().c_str());
+    return cells;
+}
+
+namespace {
+
+// The cells as text: one line per row up to the last filled one, tabs between cells, CR LF
+// after each line, Windows-1252 bytes (a character without one becomes "?"). A later cell of
+// the same place replaces an earlier one, as in the worksheet.
+std::string ExportText(std::span<const SXListExportCell> cells) {
+    std::vector<std::vector<QString>> grid;
+    for (const SXListExportCell& cell : cells) {
+        if (cell.row < 0 || cell.column < 0) {
+            continue;
+        }
+        if (grid.size() <= static_cast<std::size_t>(cell.row)) {
+            grid.resize(static_cast<std::size_t>(cell.row) + 1);
+        }
+        std::vector<QString>& line = grid[static_cast<std::size_t>(cell.row)];
+        if (line.size() <= static_cast<std::size_t>(cell.column)) {
+            line.resize(static_cast<std::size_t>(cell.column) + 1);
+        }
+        line[static_cast<std::size_t>(cell.column)] = cell.text;
+    }
+    std::string bytes;
+    for (const std::vector<QString>& line : grid) {
+        for (std::size_t column = 0; column < line.size(); ++column) {
+            if (column > 0) {
+                bytes += '\t';
+            }
+            bytes += platform::Utf8ToCp1252(line[column].toStdString());
+        }
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+} // namespace
+
+bool CXListCtrl::ExportToExcel(const QString& fileName,
+                               std::span<const SXListExportCell> extraCells) {
+    return ExportToFile(fileName, extraCells, XListExportFormat::Excel).written;
+}
+
+SXListExportResult CXListCtrl::ExportToFile(const QString& fileName,
+                                            std::span<const SXListExportCell> extraCells,
+                                            XListExportFormat format) {
+    SXListExportResult result;
+    if (fileName.isEmpty()) {
+        return result;
+    }
+    const std::vector<SXListExportCell> cells = CollectExportCells(extraCells);
+    std::string bytes;
+    if (format == XListExportFormat::Text) {
+        bytes = ExportText(cells);
+    } else {
+        CMiniExcel sheet;
+        for (const SXListExportCell& cell : cells) {
+            sheet.GetCell(cell.row, cell.column).SetText(cell.text.toStdString());
+        }
+        if (!sheet.BuildFile(bytes)) {
+            return result;
+        }
+    }
+    result.written =
+        platform::WriteFileAtomic(fileName.toStdString(), bytes, false, &result.failure);
+    return result;
 }

@@ -539,6 +539,9 @@ public:
     // lap uses (0 when the tables cannot be allocated).
     int ComputeMarkerSplits();
     SSplitResults GetMarkerSplitResults() const;
+    // The lap-times view's names for the marker-split table's computation and release.
+    int ComputeRecordedSplitTimes() { return ComputeMarkerSplits(); }
+    void FreeRecordedSplitTimes() { FreeMarkerSplitTables(); }
     // The map-sector table of all laps, in ms: true when every lap is valid; false without a
     // distance table or map split lines, or when an allocation fails.
     [[nodiscard]] bool ComputeMapSectors();

@@ -17,6 +17,7 @@
 #include <QToolTip>
 #include <QWidget>
 
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -24,6 +25,7 @@
 using listtest::CellCentre;
 using listtest::Click;
 using testsupport::MessageLog;
+using testsupport::ReadBytes;
 using testsupport::TempDir;
 using testsupport::WriteBytes;
 
@@ -640,4 +642,63 @@ TEST(CXListCtrlExport, EmptyNameAndFailedSave) {
     const SXListExportCell far[] = {{70000, 0, QStringLiteral("x")}};
     EXPECT_FALSE(list.ExportToExcel(QString::fromStdString(dir.File("far.xls")), far));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(dir.File("far.xls"))));
+}
+
+TEST(CXListCtrlExport, TheTextFormHoldsTheWorksheetsCellsAsWindows1252Lines) {
+    CXListCtrl list(0);
+    for (int c = 0; c < 3; ++c)
+        list.InsertColumn(c, QStringLiteral("C%1").arg(c));
+    list.InsertItem(0, QString::fromUtf8("25 \xC2\xB0"
+                                         "C"));
+    list.SetValueBar(0, 2, -1.0f, 1.0f, 1, QString());
+    list.SetCellValue(0, 2, 0.5f);
+    list.InsertItemEx(1, QStringLiteral("whole"), CXListCtrl::kDefaultColour,
+                      CXListCtrl::kDefaultColour, true);
+    list.SetCellText(1, 1, QStringLiteral("not exported"));
+    // A character Windows-1252 has no byte for.
+    list.InsertItem(2, QString::fromUtf8("\xE2\x82\xAC\xE2\x88\x9E"));
+    list.InsertItem(3, QString());
+
+    TempDir dir;
+    const std::string path = dir.File("list.txt");
+    const SXListExportCell extra[] = {{0, 1, QStringLiteral("Title")}};
+    const SXListExportResult written =
+        list.ExportToFile(QString::fromStdString(path), extra, XListExportFormat::Text);
+    ASSERT_TRUE(written.written);
+    EXPECT_FALSE(written.failure.Failed());
+    // Row 0 the extra cell; items from row 1; the euro sign has its byte, infinity becomes "?";
+    // the empty last item gives no line.
+    EXPECT_EQ(ReadBytes(path), std::string("\tTitle\r\n"
+                                           "25 \xB0"
+                                           "C\t\t0.500\r\n"
+                                           "whole\r\n"
+                                           "\x80?\r\n"));
+
+    // The worksheet and the text form come from the same cells.
+    const std::string xls = dir.File("list.xls");
+    ASSERT_TRUE(
+        list.ExportToFile(QString::fromStdString(xls), extra, XListExportFormat::Excel).written);
+    const auto cells = ReadSheet(QString::fromStdString(xls));
+    EXPECT_EQ(cells.at({1, 0}), "25 \xB0"
+                                "C");
+    EXPECT_EQ(cells.at({1, 2}), "0.500");
+    EXPECT_EQ(cells.count({2, 1}), 0u);
+}
+
+TEST(CXListCtrlExport, AFailedWriteKeepsTheWritersReasonAndTheOldFile) {
+    CXListCtrl list(0);
+    list.InsertColumn(0, QStringLiteral("C"));
+    list.InsertItem(0, QStringLiteral("x"));
+    TempDir dir;
+    const std::string blocker = dir.File("file");
+    WriteBytes(blocker, "not a folder");
+    for (const XListExportFormat format : {XListExportFormat::Excel, XListExportFormat::Text}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        const std::string target = blocker + "/list";
+        const SXListExportResult r = list.ExportToFile(QString::fromStdString(target), {}, format);
+        EXPECT_FALSE(r.written);
+        EXPECT_TRUE(r.failure.Failed());
+        EXPECT_EQ(r.failure.errorNumber, ENOTDIR);
+    }
+    EXPECT_EQ(ReadBytes(blocker), "not a folder");
 }

@@ -15,8 +15,11 @@
 #include "settings/ui/CDlg_SetMisFrequenza.h"
 #include "settings/ui/CDlg_SetMisIstogramma.h"
 #include "settings/ui/CDlg_SetMisXY.h"
+#include "settings/ui/CDlg_SetSplitFisici.h"
+#include "settings/ui/CDlg_SetSplitMappa.h"
 #include "settings/ui/CDlg_SetTD.h"
 #include "testdb/ui/BrowserViewClass.h"
+#include "trackmap/splits/ui/CView_SplitFisici.h"
 // Test dialogs.
 #include "channels/CUnitPreferences.h"
 #include "dialogs/ui/CDlg_TLXInfo.h"
@@ -41,6 +44,8 @@ void RegisterViewClasses() {
     platform::RegisterRuntimeClass(CView_MisIstogramma::RuntimeClass());
     // The Test laps bar's panel.
     panels::RegisterTestLapsViewClass();
+    // The lap-times view.
+    platform::RegisterRuntimeClass(CView_SplitFisici::RuntimeClass());
 }
 
 void RegisterViewDialogs() {
@@ -74,6 +79,17 @@ void RegisterViewDialogs() {
     factory.SetHistogramDialogRunner(
         [](ISettingsDocument& document, CSalvaDatiMisIstogramma& settings) {
             CDlg_SetMisIstogramma dialog(document, settings);
+            return dialog.DoModal();
+        });
+    // The timing views' dialogs, each run modally with no parent.
+    factory.SetLapTimesDialogRunner(
+        [](ISettingsDocument& document, ISalvaDatiSplitFisici& settings) {
+            CDlg_SetSplitFisici dialog(document, settings, nullptr);
+            return dialog.DoModal();
+        });
+    factory.SetSplitTimesDialogRunner(
+        [](ISettingsDocument& document, ISalvaDatiSplitMappa& settings) {
+            CDlg_SetSplitMappa dialog(document, settings, nullptr);
             return dialog.DoModal();
         });
     factory.SetXYDialogRunner([](ISettingsDocument& document, CSalvaDatiMisXY& settings,

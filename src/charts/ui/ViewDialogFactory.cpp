@@ -57,6 +57,22 @@ std::optional<int> CViewDialogFactory::RunHistogramDialog(ISettingsDocument& doc
     return m_histogramDialog(document, settings);
 }
 
+std::optional<int> CViewDialogFactory::RunLapTimesDialog(ISettingsDocument& document,
+                                                         ISalvaDatiSplitFisici& settings) const {
+    if (!m_lapTimesDialog) {
+        return std::nullopt;
+    }
+    return m_lapTimesDialog(document, settings);
+}
+
+std::optional<int> CViewDialogFactory::RunSplitTimesDialog(ISettingsDocument& document,
+                                                           ISalvaDatiSplitMappa& settings) const {
+    if (!m_splitTimesDialog) {
+        return std::nullopt;
+    }
+    return m_splitTimesDialog(document, settings);
+}
+
 CViewDialogFactory& ViewDialogFactory() {
     return g_current != nullptr ? *g_current : ProgramFactory();
 }

@@ -25,6 +25,8 @@ class CSalvaDatiMisIstogramma;
 class CSalvaDatiMisTimeDist;
 class CSalvaDatiMisXY;
 class IMisura;
+class ISalvaDatiSplitFisici;
+class ISalvaDatiSplitMappa;
 class ISettingsPageOwner;
 class QWidget;
 
@@ -61,6 +63,11 @@ public:
         std::function<int(ISettingsDocument& document, CSalvaDatiMisFrequenza& settings)>;
     using HistogramDialogRunner =
         std::function<int(ISettingsDocument& document, CSalvaDatiMisIstogramma& settings)>;
+    // The timing views' settings dialogs (lap times, split times), run modally with no parent.
+    using LapTimesDialogRunner =
+        std::function<int(ISettingsDocument& document, ISalvaDatiSplitFisici& settings)>;
+    using SplitTimesDialogRunner =
+        std::function<int(ISettingsDocument& document, ISalvaDatiSplitMappa& settings)>;
 
     // --- Registration (an empty function clears the slot) --------------------------------------
     void SetTestPagesHostMaker(TestPagesHostMaker maker) { m_hostMaker = std::move(maker); }
@@ -76,6 +83,12 @@ public:
     }
     void SetHistogramDialogRunner(HistogramDialogRunner runner) {
         m_histogramDialog = std::move(runner);
+    }
+    void SetLapTimesDialogRunner(LapTimesDialogRunner runner) {
+        m_lapTimesDialog = std::move(runner);
+    }
+    void SetSplitTimesDialogRunner(SplitTimesDialogRunner runner) {
+        m_splitTimesDialog = std::move(runner);
     }
 
     // --- Use ---------------------------------------------------------------------------------
@@ -100,6 +113,11 @@ public:
                                                         CSalvaDatiMisFrequenza& settings) const;
     [[nodiscard]] std::optional<int> RunHistogramDialog(ISettingsDocument& document,
                                                         CSalvaDatiMisIstogramma& settings) const;
+    // The timing views' dialogs: the result, none while the dialog is not registered.
+    [[nodiscard]] std::optional<int> RunLapTimesDialog(ISettingsDocument& document,
+                                                       ISalvaDatiSplitFisici& settings) const;
+    [[nodiscard]] std::optional<int> RunSplitTimesDialog(ISettingsDocument& document,
+                                                         ISalvaDatiSplitMappa& settings) const;
 
 private:
     TestPagesHostMaker m_hostMaker;
@@ -108,6 +126,8 @@ private:
     XYDialogRunner m_xyDialog;
     FrequencyDialogRunner m_frequencyDialog;
     HistogramDialogRunner m_histogramDialog;
+    LapTimesDialogRunner m_lapTimesDialog;
+    SplitTimesDialogRunner m_splitTimesDialog;
 };
 
 // The factory in use: the program's, filled at start-up, or the one a test installed.

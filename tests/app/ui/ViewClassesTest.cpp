@@ -30,6 +30,7 @@ TEST_F(ViewClasses, StartUpRegistersEachKindsViewUnderTheNameItsCommandCarries) 
         {WindowKind::XYPlot, "CView_MisXY"},
         {WindowKind::Frequency, "CView_Frequency"},
         {WindowKind::Histogram, "CView_MisIstogramma"},
+        {WindowKind::LapTimes, "CView_SplitFisici"},
     };
     const auto& commands = WindowKindCommands();
     for (const auto& row : kRegistered) {

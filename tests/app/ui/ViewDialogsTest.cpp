@@ -34,6 +34,8 @@ namespace {
 TEST(ViewDialogs, StartUpRegistersTheXYViewByTheNameOfItsWindowKind) {
     app::RegisterViewClasses();
     EXPECT_EQ(platform::FindRuntimeClass("CView_MisXY"), CView_MisXY::RuntimeClass());
+    // The registry is process-wide: later tests of the same process start without the views.
+    platform::ClearRuntimeClassesForTests();
 }
 
 TEST(ViewDialogs, StartUpRegistersTheTabbedSettingsDialogAndItsHost) {

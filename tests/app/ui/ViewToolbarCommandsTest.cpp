@@ -129,4 +129,32 @@ TEST_F(ViewToolbarCommands, EveryButtonOfTheViewsSetReachesTheViewAndTheViewsCom
     (void)application->ExitInstance();
 }
 
+TEST_F(ViewToolbarCommands, LapTimesOpenIntoTheirViewWhichAnswersEveryButtonOfItsSet) {
+    auto application = Start();
+    CMainFrame& frame = *application->GetMainFrame();
+    CAnalyzerDoc* doc = application->GetDocument();
+    platform::CCommandRouter& router = frame.GetRouter();
+    doc->GetWindowKindSlot(WindowKind::LapTimes).available = 1;
+    ASSERT_TRUE(router.Execute(cmd::kLapTimes));
+    QApplication::processEvents();
+    QMdiSubWindow* window = frame.GetMdiArea()->activeSubWindow();
+    ASSERT_NE(window, nullptr);
+    // The registered view, not the frame's empty one.
+    ASSERT_NE(window->widget(), nullptr);
+    EXPECT_EQ(window->widget()->metaObject()->className(), std::string("CView_SplitFisici"));
+    auto* view = dynamic_cast<CViewBase*>(window->widget());
+    ASSERT_NE(view, nullptr);
+    const std::vector<unsigned>& set = app::ToolbarSet(app::ViewToolbar::SplitTimes);
+    EXPECT_EQ(ButtonsOf(*frame.GetMainToolBar()), set);
+    for (const unsigned id :
+         {cmd::kExportToExcel, cmd::kSettings, cmd::kPrint, cmd::kPrintPreview}) {
+        SCOPED_TRACE(id);
+        EXPECT_NE(std::find(set.begin(), set.end(), id), set.end());
+        EXPECT_TRUE(view->HasCommand(id));
+    }
+    window->close();
+    QApplication::processEvents();
+    (void)application->ExitInstance();
+}
+
 } // namespace viewtoolbarcommandstest

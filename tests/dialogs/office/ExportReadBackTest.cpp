@@ -6,6 +6,7 @@
 #include "dialogs/CExportCsvWriter.h"
 #include "dialogs/CExportTextWriter.h"
 #include "platform/Process.h"
+#include "support/CalcReadBack.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +20,8 @@ using exporttest::COpenedTest;
 
 namespace {
 
-// One cell of LibreOffice's semicolon-separated output: quoted cells hold text, bare ones
-// numbers (read with a decimal point whichever separator the output used); an empty cell is
-// empty text.
-struct SCell {
-    std::string text;
-    bool number = false;
-    bool operator==(const SCell&) const = default;
-};
-using Sheet = std::vector<std::vector<SCell>>;
+using SCell = testsupport::SCalcCell;
+using Sheet = testsupport::CalcSheet;
 
 SCell Num(const char* text) {
     return {text, true};
@@ -37,85 +31,14 @@ SCell Txt(const char* text) {
 }
 const SCell kEmpty{};
 
-std::ostream& operator<<(std::ostream& out, const SCell& c) {
-    return out << (c.number ? "" : "\"") << c.text << (c.number ? "" : "\"");
-}
-
-// The output that LibreOffice writes with every text cell quoted, split into its cells; the
-// empty cells that pad a row to the sheet's width are left out.
-Sheet ParseSheet(const std::string& bytes) {
-    Sheet sheet;
-    std::vector<SCell> row;
-    SCell cell;
-    bool quoted = false;
-    bool inQuotes = false;
-    bool any = false;
-    const auto endCell = [&] {
-        cell.number = !quoted && !cell.text.empty();
-        if (cell.number) {
-            std::replace(cell.text.begin(), cell.text.end(), ',', '.');
-        }
-        row.push_back(cell);
-        cell = {};
-        quoted = false;
-    };
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (inQuotes) {
-            if (c == '"' && i + 1 < bytes.size() && bytes[i + 1] == '"') {
-                cell.text += '"';
-                ++i;
-            } else if (c == '"') {
-                inQuotes = false;
-            } else {
-                cell.text += c;
-            }
-        } else if (c == '"') {
-            inQuotes = quoted = any = true;
-        } else if (c == ';') {
-            endCell();
-        } else if (c == '\n' || c == '\r') {
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-                ++i;
-            }
-            endCell();
-            while (!row.empty() && row.back() == kEmpty) {
-                row.pop_back();
-            }
-            sheet.push_back(row);
-            row.clear();
-        } else {
-            cell.text += c;
-            any = true;
-        }
-    }
-    if (any && (!row.empty() || !cell.text.empty())) {
-        endCell();
-        while (!row.empty() && row.back() == kEmpty) {
-            row.pop_back();
-        }
-        sheet.push_back(row);
-    }
-    return sheet;
-}
-
-// Converts file with LibreOffice's text import (the options as given) to semicolon-separated UTF-8
-// with every text cell quoted and numbers in their standard format; each conversion in a profile
-// folder of its own.
+// Converts file with LibreOffice's text import (the options as given), each conversion in a
+// profile folder of its own.
 Sheet ReadWithCalc(const std::string& file, const std::string& importOptions,
                    const std::string& scratch) {
-    const std::string out = scratch + "/out";
-    std::filesystem::create_directories(out);
-    const std::string profile = "file://" + scratch + "/profile";
-    const platform::ProcessResult r = platform::RunProcess(
-        {"soffice", "-env:UserInstallation=" + profile, "--headless", "--norestore",
-         "--infilter=Text - txt - csv (StarCalc):" + importOptions, "--convert-to",
-         "csv:Text - txt - csv (StarCalc):59,34,76,1,,1033,true,false,true", "--outdir", out, file},
-        180000, true);
+    const testsupport::SCalcReadBack r = testsupport::ReadWithCalc(file, importOptions, scratch);
     EXPECT_TRUE(r.started) << "soffice (libreoffice-calc-nogui) is not installed";
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    const std::string converted = out + "/" + std::filesystem::path(file).stem().string() + ".csv";
-    return ParseSheet(testsupport::ReadBytes(converted));
+    return r.sheet;
 }
 
 // Python's csv module over the file in Windows-1252, strict: the row lengths, then each row's

@@ -27,6 +27,16 @@ CTLX* RecordingViewDocument::AddTest(std::unique_ptr<CTLX> test) {
     return m_tests.back().get();
 }
 
+std::unique_ptr<CTLX> RecordingViewDocument::RemoveTest(int index) {
+    if (index < 0 || index >= GetTestCount()) {
+        return nullptr;
+    }
+    std::unique_ptr<CTLX> test = std::move(m_tests[static_cast<std::size_t>(index)]);
+    m_tests.erase(m_tests.begin() + index);
+    RefreshShownSegments();
+    return test;
+}
+
 void RecordingViewDocument::RefreshShownSegments() {
     ShownSegmentList& shown = m_plotState.State().ShownSegments;
     shown.clear();

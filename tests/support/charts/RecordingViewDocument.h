@@ -26,6 +26,9 @@ public:
     // Takes a test into the list, its segments into the shown segments (no call recorded);
     // answers it.
     CTLX* AddTest(std::unique_ptr<CTLX> test);
+    // Takes the test out of the list and its segments out of the shown ones (no call recorded);
+    // answers it, none for an index out of range.
+    std::unique_ptr<CTLX> RemoveTest(int index);
 
     // --- IAnalysisViewDocument -------------------------------------------------------------------
     int GetTestCount() const override { return static_cast<int>(m_tests.size()); }
