@@ -3,6 +3,7 @@
 #include "gps/manager/db/GpsManagerConstants.h"
 #include "platform/ProgramFolder.h"
 #include "platform/odbc/OdbcConnection.h"
+#include "support/AllocationFault.h"
 #include "support/SensorsDb.h"
 
 #include <gtest/gtest.h>
@@ -466,4 +467,61 @@ TEST_F(GpsDbFixture, AHeldLockFailsOpenAndSaveAfterTheTimeoutThenBothWork) {
     ASSERT_TRUE(other.Execute("COMMIT"));
     EXPECT_TRUE(database->SavePendingChecked(step));
     EXPECT_EQ(Query("SELECT COUNT(*) FROM GPS_MPK"), (Rows{{"2"}}));
+}
+
+TEST_F(GpsDbFixture, OutOfMemoryWhileOpeningARecordsetGivesItsOwnForm) {
+    testsupport::GpsTrackDbSpec spec;
+    spec.lines = {LineRow(1, 1, 0)};
+    Build(spec);
+    bool opened = false;
+    auto database = Open(opened);
+    ASSERT_TRUE(opened);
+    const std::string start = "ERROR opening recordset CRecGPS_LapSplitLinesTab in VEK Database "
+                              "'GPSManager_081211.mdb'.\n\n";
+    bool seen = false;
+    for (std::uint64_t failAt = 1; failAt < 400; ++failAt) {
+        m_messages.clear();
+        bool fired = false;
+        try {
+            testsupport::ScopedAllocationFault fault(failAt);
+            (void)database->GetRecordset(1)->FirstRecord();
+            fired = fault.Fired();
+        } catch (const std::bad_alloc&) {
+            // Outside the open (reading the row): the caller's to handle.
+            continue;
+        }
+        if (!fired)
+            break;
+        for (const std::string& message : m_messages) {
+            if (message.substr(0, start.size()) == start) {
+                seen = true;
+                EXPECT_EQ(message, start + "std::bad_alloc");
+            }
+        }
+    }
+    EXPECT_TRUE(seen);
+    // Nothing is left broken: the next open reads the row.
+    m_messages.clear();
+    ASSERT_NE(database->GetRecordset(1)->FirstRecord(), nullptr);
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(GpsDbFixture, ReloadReadsTheTablesAgain) {
+    testsupport::GpsTrackDbSpec spec;
+    spec.tracks = {TrackRow(1, "One")};
+    Build(spec);
+    bool opened = false;
+    auto database = Open(opened);
+    ASSERT_TRUE(opened);
+    {
+        platform::odbc::OdbcConnection other;
+        ASSERT_TRUE(other.Open("DRIVER={SQLite3};DATABASE=" + DbPath() + ";NoCreat=1",
+                               platform::odbc::OpenMode::ReadWrite));
+        ASSERT_TRUE(other.Execute("INSERT INTO GPS_MPK (UL_MPK_Key, SZ_MPK_Name) VALUES (2, 'x')"));
+        ASSERT_TRUE(other.Execute("UPDATE GPS_MPK SET SZ_MPK_Name = 'Uno' WHERE UL_MPK_Key = 1"));
+    }
+    EXPECT_EQ(database->GetAllTracks()->GetCount(), 1);
+    database->ReloadAll();
+    ASSERT_EQ(database->GetAllTracks()->GetCount(), 2);
+    EXPECT_EQ(database->GetAllTracks()->FindTrack(1)->name, "Uno");
 }
