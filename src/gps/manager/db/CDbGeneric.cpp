@@ -60,8 +60,9 @@ CRecGeneric* CDbGeneric::GetRecordset(int table) const {
     return m_recordsets[static_cast<std::size_t>(table)].get();
 }
 
-bool CDbGeneric::Connect(const std::string& folder, const std::string& fileName, bool readCatalog,
-                         bool withColumns) {
+bool CDbGeneric::Connect(const std::string& folderGiven, const std::string& fileName,
+                         bool readCatalog, bool withColumns) {
+    const std::string folder = XFile_RQB::AddTrailingBackslash(folderGiven);
     const std::string dsn = folder + std::string(kFileDsnName);
     if (!XFile_RQB::PathOfFileExists(dsn) && !WriteFileDsn(folder)) {
         m_lastError = {};

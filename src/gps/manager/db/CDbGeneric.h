@@ -33,7 +33,8 @@ public:
     // Connect, UpgradeSchema, CreateTables and the load of every table; with keep-open 0 the
     // recordsets go and the database is closed afterwards (the maps stay).
     [[nodiscard]] bool OpenDatabase(bool readCatalog, bool withColumns);
-    // Writes the File DSN when missing and connects; false for a missing database file.
+    // Writes the File DSN when missing and connects; false for a missing database file. A "/"
+    // is added to the folder when it lacks one.
     [[nodiscard]] bool Connect(const std::string& folder, const std::string& fileName,
                                bool readCatalog, bool withColumns);
     void RegisterTable(std::unique_ptr<CRecGeneric> recordset, XMapStructRec* all,

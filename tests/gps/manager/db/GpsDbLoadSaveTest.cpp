@@ -154,6 +154,12 @@ TEST_F(GpsDbFixture, SavedRowsComeBackWholeAndEmptyTextsAreStoredAsNull) {
     int step = -1;
     ASSERT_TRUE(database->SavePendingChecked(step));
     EXPECT_EQ(step, -1);
+    // A record marked invalid is never written, nor a missing one.
+    db::CStructRecGPS_MPKTab invalid = Track(6, "Invalid");
+    invalid.m_valid = 0;
+    EXPECT_FALSE(database->GetRecordset(0)->WriteRecord(&invalid));
+    EXPECT_FALSE(database->GetRecordset(0)->WriteRecord(nullptr));
+    EXPECT_FALSE(database->GetRecordset(0)->DeleteRecord(nullptr));
     EXPECT_EQ(Query("SELECT SZ_MPK_Name, SZ_MPK_Variant, US_GPS_Week_Nr, UL_MPK_ID FROM GPS_MPK"),
               (Rows{{"Brünn – 東京", "NULL", "1500", "-1"}}));
     database.reset();
