@@ -8,6 +8,7 @@
 #include "platform/odbc/OdbcConnection.h"
 
 #include <filesystem>
+#include <new>
 #include <system_error>
 #include <utility>
 
@@ -99,6 +100,27 @@ bool CDbGeneric::ConnectOpened(const std::string& connect, bool readCatalog, boo
 }
 
 bool CDbGeneric::OpenDatabase(bool readCatalog, bool withColumns) {
+    try {
+        return OpenSteps(readCatalog, withColumns);
+    } catch (const std::bad_alloc& e) {
+        FailLoad();
+        Report("ERROR opening VEK Database '" + DatabaseName() + ".mdb'.\n\n" + e.what());
+        return false;
+    }
+}
+
+void CDbGeneric::FailLoad() {
+    // Nothing half-loaded stays: the open fails as a whole.
+    DeleteRecordsets();
+    Close();
+    for (XMapStructRec* map : m_all) {
+        if (map)
+            map->DeleteAll();
+    }
+    m_all.clear();
+}
+
+bool CDbGeneric::OpenSteps(bool readCatalog, bool withColumns) {
     if (!Connect(m_folder, m_fileName, readCatalog, withColumns) || !IsOpen())
         return false;
     if (!UpgradeSchema()) {
@@ -114,7 +136,11 @@ bool CDbGeneric::OpenDatabase(bool readCatalog, bool withColumns) {
         Close();
         return false;
     }
-    LoadTables();
+    // A table that cannot be read (its message shown) would look empty: the open fails.
+    if (!LoadTables()) {
+        FailLoad();
+        return false;
+    }
     if (m_keepOpen == 0) {
         DeleteRecordsets();
         Close();
@@ -122,12 +148,13 @@ bool CDbGeneric::OpenDatabase(bool readCatalog, bool withColumns) {
     return true;
 }
 
-void CDbGeneric::LoadTables() {
+bool CDbGeneric::LoadTables() {
+    bool ok = true;
     for (std::size_t t = 0; t < m_recordsets.size(); ++t) {
-        if (m_recordsets[t] && t < m_all.size() && m_all[t])
-            // A table that cannot be read has shown its message and stays empty.
-            (void)m_recordsets[t]->LoadAll(*m_all[t]);
+        if (m_recordsets[t] && t < m_all.size() && m_all[t] && !m_recordsets[t]->LoadAll(*m_all[t]))
+            ok = false;
     }
+    return ok;
 }
 
 void CDbGeneric::RegisterTable(std::unique_ptr<CRecGeneric> recordset, XMapStructRec* all,
@@ -195,7 +222,8 @@ void CDbGeneric::ReloadAll() {
         if (map)
             map->DeleteAll();
     }
-    LoadTables();
+    // A table that cannot be read has shown its message and stays empty.
+    (void)LoadTables();
 }
 
 void CDbGeneric::ClearPending() {

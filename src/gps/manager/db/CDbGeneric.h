@@ -31,7 +31,8 @@ public:
     ~CDbGeneric() override;
 
     // Connect, UpgradeSchema, CreateTables and the load of every table; with keep-open 0 the
-    // recordsets go and the database is closed afterwards (the maps stay).
+    // recordsets go and the database is closed afterwards (the maps stay). A table that cannot
+    // be read, or out of memory, fails the open with the database closed and the maps empty.
     [[nodiscard]] bool OpenDatabase(bool readCatalog, bool withColumns);
     // Writes the File DSN when missing and connects; false for a missing database file. A "/"
     // is added to the folder when it lacks one.
@@ -61,12 +62,16 @@ public:
     [[nodiscard]] CRecGeneric* GetRecordset(int table) const;
 
 protected:
+    // The five steps of OpenDatabase; out of memory leaves them by an exception.
+    [[nodiscard]] bool OpenSteps(bool readCatalog, bool withColumns);
     [[nodiscard]] bool ConnectOpened(const std::string& connect, bool readCatalog,
                                      bool withColumns);
     // The four passes; each visits every record even after a failure. The result of each pass.
     [[nodiscard]] bool DeletionPass();
     [[nodiscard]] bool WritePass(const std::vector<XMapStructRec*>& maps);
-    void LoadTables();
+    // Every registered table into its all-records map; false when one could not be read.
+    [[nodiscard]] bool LoadTables();
+    void FailLoad();
 
     std::string m_folder;
     std::string m_fileName;

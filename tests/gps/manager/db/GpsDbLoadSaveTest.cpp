@@ -531,3 +531,48 @@ TEST_F(GpsDbFixture, ReloadReadsTheTablesAgain) {
     ASSERT_EQ(database->GetAllTracks()->GetCount(), 2);
     EXPECT_EQ(database->GetAllTracks()->FindTrack(1)->name, "Uno");
 }
+
+TEST_F(GpsDbFixture, OutOfMemoryAnywhereInTheOpenFailsItWholeOrLoadsEverything) {
+    testsupport::GpsTrackDbSpec spec;
+    spec.tracks = {TrackRow(1, "One"), TrackRow(2, "Two")};
+    spec.lines = {LineRow(1, 1, 0)};
+    Build(spec);
+    bool completed = false;
+    for (std::uint64_t failAt = 1; failAt < 5000 && !completed; failAt += 7) {
+        SCOPED_TRACE(failAt);
+        auto database = MakeDb();
+        bool opened = false;
+        {
+            testsupport::ScopedAllocationFault fault(failAt);
+            opened = database->OpenDatabase(true, false);
+            completed = !fault.Fired();
+        }
+        if (opened) {
+            ASSERT_NE(database->GetAllTracks(), nullptr);
+            EXPECT_EQ(database->GetAllTracks()->GetCount(), 2);
+            EXPECT_EQ(database->GetAllLines()->GetCount(), 1);
+        }
+    }
+    EXPECT_TRUE(completed);
+}
+
+TEST_F(GpsDbFixture, ATableThatCannotBeReadFailsTheOpenWithItsMessage) {
+    testsupport::GpsTrackDbSpec spec;
+    spec.tracks = {TrackRow(1, "One")};
+    // The marker of the lines' upgrade is there, the rest of its columns not.
+    spec.extraSql = {"DROP TABLE GPS_LAP_SPLIT_LINES",
+                     "CREATE TABLE GPS_LAP_SPLIT_LINES (UL_LINES_Key INTEGER, UL_MPK_Key INTEGER, "
+                     "L_LINE_INDEX INTEGER, L_POS_X INTEGER, L_POS_Y INTEGER, L_POS_Z INTEGER, "
+                     "L_POS_X_LLH DOUBLE)"};
+    Build(spec);
+    bool opened = false;
+    auto database = Open(opened);
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(database->IsOpen());
+    EXPECT_EQ(database->GetAllTracks()->GetCount(), 0);
+    ASSERT_EQ(m_messages.size(), 1u);
+    const std::string start = "ERROR opening recordset CRecGPS_LapSplitLinesTab in VEK Database "
+                              "'GPSManager_081211.mdb'.\nQuery: select UL_LINES_Key,";
+    EXPECT_EQ(m_messages[0].substr(0, start.size()), start);
+    EXPECT_NE(m_messages[0].find("L_POS_Y_LLH"), std::string::npos) << m_messages[0];
+}
