@@ -21,17 +21,6 @@ std::string Start(std::string_view verb, std::string_view recordset, std::string
     return text;
 }
 
-std::string_view Verb(int operation) {
-    switch (operation) {
-    case 0:
-        return "opening";
-    case 1:
-        return "updating";
-    default:
-        return "deleting";
-    }
-}
-
 std::string ReturnCodePart(const platform::odbc::OdbcError& error) {
     return "\nReturn code: " + std::to_string(error.returnCode) + "\n" + error.message + "\n" +
            StateText(error);
@@ -104,8 +93,10 @@ void CRecordSetBase_RQB::ReportException(Operation operation, const char* what, 
     m_lastError.message = what;
     if (!showMessages)
         return;
-    std::string text =
-        Start(Verb(static_cast<int>(operation)), m_recordsetName, m_database.DatabaseName());
+    const std::string_view verb = operation == Operation::Opening    ? "opening"
+                                  : operation == Operation::Updating ? "updating"
+                                                                     : "deleting";
+    std::string text = Start(verb, m_recordsetName, m_database.DatabaseName());
     // Out of memory appends the exception's own message; any other exception nothing.
     if (outOfMemory)
         text += std::string("\n\n") + what;
