@@ -151,6 +151,10 @@ const char* SqlType(ColumnType type) {
         return "INTEGER";
     case ColumnType::Float32:
         return "REAL";
+    case ColumnType::Int16:
+        return "SMALLINT";
+    case ColumnType::Double:
+        return "DOUBLE";
     case ColumnType::Timestamp:
         return "TIMESTAMP";
     case ColumnType::Text:

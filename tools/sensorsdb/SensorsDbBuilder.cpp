@@ -44,4 +44,15 @@ bool BuildTestsDatabase(const std::string& folder, std::span<const std::string_v
                          TestsDsnText(), scripts, error);
 }
 
+bool BuildGpsTrackDatabase(const std::string& folder, std::span<const std::string_view> scripts,
+                           std::string& error) {
+    const std::string path = folder + "/" + kGpsTrackDatabaseFileName;
+    platform::odbc::OdbcError odbcError;
+    if (!platform::odbc::CreateSqliteDatabase(path, scripts, &odbcError)) {
+        error = "cannot build " + path + ": [" + odbcError.sqlState + "] " + odbcError.message;
+        return false;
+    }
+    return true;
+}
+
 } // namespace sensorsdb

@@ -1,7 +1,7 @@
 #pragma once
 // Builds the delivered database folders: the SQLite file made from SQL scripts (schema, seed and
 // any extra) through the ODBC layer, and the File DSN beside it, for the sensors database and
-// for the tests database. Used by the build and the tests.
+// for the tests database, and the GPS track database. Used by the build and the tests.
 
 #include <span>
 #include <string>
@@ -36,5 +36,15 @@ std::string TestsDsnText();
 [[nodiscard]] bool BuildTestsDatabase(const std::string& folder,
                                       std::span<const std::string_view> scripts,
                                       std::string& error);
+
+// The GPS track database keeps the name its messages give. The program writes its File DSN
+// itself, so none is delivered.
+inline constexpr const char* kGpsTrackDatabaseFileName = "GPSManager_081211.mdb";
+
+// Writes <folder>/GPSManager_081211.mdb from the scripts, with the guarantees of
+// BuildSensorsDatabase.
+[[nodiscard]] bool BuildGpsTrackDatabase(const std::string& folder,
+                                         std::span<const std::string_view> scripts,
+                                         std::string& error);
 
 } // namespace sensorsdb

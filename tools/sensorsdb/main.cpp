@@ -1,5 +1,6 @@
-// sensorsdb [--tests] OUTPUT-FOLDER SCRIPT.sql...: builds the sensors database (or, with
-// --tests, the tests database) in the folder from SQL scripts.
+// sensorsdb [--tests|--gps] OUTPUT-FOLDER SCRIPT.sql...: builds the sensors database (or, with
+// --tests, the tests database; with --gps, the GPS track database) in the folder from SQL
+// scripts.
 
 #include "SensorsDbBuilder.h"
 
@@ -14,9 +15,10 @@
 
 int main(int argc, char** argv) {
     const bool tests = argc > 1 && std::string_view(argv[1]) == "--tests";
-    const int first = tests ? 2 : 1;
+    const bool gps = argc > 1 && std::string_view(argv[1]) == "--gps";
+    const int first = tests || gps ? 2 : 1;
     if (argc < first + 2) {
-        std::fprintf(stderr, "usage: %s [--tests] OUTPUT-FOLDER SCRIPT.sql...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--tests|--gps] OUTPUT-FOLDER SCRIPT.sql...\n", argv[0]);
         return 2;
     }
     const std::string folder = argv[first];
@@ -34,6 +36,7 @@ int main(int argc, char** argv) {
     std::vector<std::string_view> scripts(texts.begin(), texts.end());
     std::string error;
     const bool built = tests ? sensorsdb::BuildTestsDatabase(folder, scripts, error)
+                       : gps ? sensorsdb::BuildGpsTrackDatabase(folder, scripts, error)
                              : sensorsdb::BuildSensorsDatabase(folder, scripts, error);
     if (!built) {
         std::fprintf(stderr, "sensorsdb: %s\n", error.c_str());

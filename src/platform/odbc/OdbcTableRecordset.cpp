@@ -28,6 +28,10 @@ OdbcValue Normalised(OdbcValue value, ColumnType type) {
         return int64_t{AsInt32(value)};
     case ColumnType::Float32:
         return AsFloat(value);
+    case ColumnType::Int16:
+        return int64_t{static_cast<int16_t>(AsInt64(value))};
+    case ColumnType::Double:
+        return AsDouble(value);
     case ColumnType::Timestamp:
         return value;
     }
@@ -233,6 +237,14 @@ float OdbcTableRecordset::Float32(int column) const {
     return AsFloat(Value(column));
 }
 
+int16_t OdbcTableRecordset::Int16(int column) const {
+    return static_cast<int16_t>(AsInt64(Value(column)));
+}
+
+double OdbcTableRecordset::Double(int column) const {
+    return AsDouble(Value(column));
+}
+
 bool OdbcTableRecordset::Edit() {
     if (!IsOpen() || IsBOF() || IsEOF() || m_deletedCurrent)
         return false;
@@ -256,7 +268,7 @@ void OdbcTableRecordset::AddNewWithNextCode(int codeColumn) {
 
 void OdbcTableRecordset::SetValue(int column, OdbcValue value) {
     if (m_mode == Mode::None || column < 0 || static_cast<std::size_t>(column) >= m_buffer.size() ||
-        column == m_description.keyColumn ||
+        (column == m_description.keyColumn && !m_description.keyWritten) ||
         (m_mode == Mode::AddWithCode && column == m_codeColumn))
         return;
     m_buffer[static_cast<std::size_t>(column)] =
@@ -297,6 +309,8 @@ StoreResult OdbcTableRecordset::StoreEdit(OdbcError* error) {
         return StoreResult::Failed;
     }
     const auto key = static_cast<std::size_t>(m_description.keyColumn);
+    // An edit never moves a row to another key, even where the key is the program's own.
+    m_buffer[key] = m_rows[static_cast<std::size_t>(m_pos)][key];
     std::string sql = "UPDATE " + m_description.table + " SET ";
     std::vector<OdbcValue> params;
     for (std::size_t c = 0; c < m_description.columns.size(); ++c) {
@@ -338,7 +352,8 @@ StoreResult OdbcTableRecordset::StoreAdd(OdbcError* error) {
         values = "MAX(0, IFNULL(" + HighestCode(code) + ", 0)) + 1";
     }
     for (std::size_t c = 0; c < m_description.columns.size(); ++c) {
-        if (c == key || (withCode && c == static_cast<std::size_t>(m_codeColumn)))
+        if ((c == key && !m_description.keyWritten) ||
+            (withCode && c == static_cast<std::size_t>(m_codeColumn)))
             continue;
         if (!names.empty()) {
             names += ", ";
@@ -373,6 +388,10 @@ StoreResult OdbcTableRecordset::StoreAdd(OdbcError* error) {
 bool OdbcTableRecordset::ReadBackAdded(OdbcError* error) {
     const auto key = static_cast<std::size_t>(m_description.keyColumn);
     m_lastAddedCode = 0;
+    if (m_description.keyWritten && (m_mode != Mode::AddWithCode || m_codeColumn < 0)) {
+        m_lastAddedKey = AsInt64(m_buffer[key]);
+        return true;
+    }
     if (m_mode != Mode::AddWithCode || m_codeColumn < 0) {
         if (!m_connection->LastInsertRowId(m_lastAddedKey, error))
             return false;

@@ -25,6 +25,8 @@ enum class ColumnType {
     Timestamp, // a 64-bit time in local time
     Flag,      // yes/no as a 32-bit 0/1
     Float32,   // single
+    Int16,     // short: values kept as the 16-bit number they are
+    Double,    // double
 };
 
 struct TableColumn {
@@ -36,6 +38,9 @@ struct TableDescription {
     std::string table;
     std::vector<TableColumn> columns; // in the table's order
     int keyColumn = 0;                // the counter: assigned by the database, never written
+    // The key is the program's own (a table without a counter): it is written by an addition
+    // and read back from the buffer, never changed by an edit.
+    bool keyWritten = false;
 };
 
 enum class StoreResult {
@@ -103,6 +108,8 @@ public:
     [[nodiscard]] int64_t Time(int column) const;
     [[nodiscard]] int32_t Flag(int column) const;
     [[nodiscard]] float Float32(int column) const;
+    [[nodiscard]] int16_t Int16(int column) const;
+    [[nodiscard]] double Double(int column) const;
     [[nodiscard]] bool IsDeleted() const { return m_deletedCurrent; }
 
     // Edit buffer: Edit copies the current row, AddNew starts with NULLs, AddNewWithNextCode
@@ -120,6 +127,8 @@ public:
     void SetTime(int column, int64_t time) { SetValue(column, TimestampFromLocalTime(time)); }
     void SetFlag(int column, int32_t flag) { SetValue(column, int64_t{flag != 0 ? 1 : 0}); }
     void SetFloat32(int column, float value) { SetValue(column, value); }
+    void SetInt16(int column, int16_t value) { SetValue(column, int64_t{value}); }
+    void SetDouble(int column, double value) { SetValue(column, value); }
 
     // Stores the edit buffer: UPDATE ... WHERE key = ? for an edit (touching no row, because
     // another program deleted it, is NoRowStored), an INSERT for an addition. The edit mode
