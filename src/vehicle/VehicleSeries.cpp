@@ -43,8 +43,13 @@ float SeriesValueAtTime(std::span<const float> series, std::uint32_t firstSample
     const std::size_t index = std::min<std::size_t>(elapsed / period, series.size() - 2);
     const std::size_t next = std::min<std::size_t>(index + 1, series.size() - 1);
     const float a = series[index];
-    return a +
-           static_cast<float>(elapsed % period) * (series[next] - a) / static_cast<float>(period);
+    const std::uint32_t remainder = elapsed % period;
+    // On a sample its value as it stands (the same for finite values): an infinite sample would
+    // otherwise give 0 x infinity.
+    if (remainder == 0) {
+        return a;
+    }
+    return a + static_cast<float>(remainder) * (series[next] - a) / static_cast<float>(period);
 }
 
 int RangeToPixel(float value, SValueRange range, int p0, int p1) {
