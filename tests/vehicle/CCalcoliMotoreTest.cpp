@@ -329,6 +329,30 @@ TEST(CCalcoliMotore, NoDryAirOrAnEmptyEngineSpeedRangeGivesZeroCurves) {
     }
 }
 
+TEST(CCalcoliMotore, RangesGivenHighBeforeLowArePutInOrder) {
+    const Loaded l(OneLap({Channel("RPM", SteadyRpm(600))}, 6000));
+    CCalcoliMotore forward;
+    CCalcoliMotore reversed;
+    Defaults(forward);
+    Defaults(reversed);
+    reversed.m_rpmRange = {15000.0F, 0.0F};
+    reversed.m_powerAxisMin = 60.0F;
+    reversed.m_powerAxisMax = 0.0F;
+    forward.Compute(l["RPM"], nullptr, nullptr, nullptr, l.segment, 0);
+    reversed.Compute(l["RPM"], nullptr, nullptr, nullptr, l.segment, 0);
+    EXPECT_EQ(reversed.m_rpmRange.minimum, 0.0F);
+    EXPECT_EQ(reversed.m_rpmRange.maximum, 15000.0F);
+    EXPECT_EQ(reversed.m_powerAxisMin, 0.0F);
+    EXPECT_EQ(reversed.m_powerAxisMax, 60.0F);
+    for (int k = 0; k < CCalcoliMotore::kBins; ++k) {
+        EXPECT_EQ(reversed.GetPowerHistogram().GetBinCount(k),
+                  forward.GetPowerHistogram().GetBinCount(k))
+            << k;
+        EXPECT_EQ(reversed.GetPowerCurve(k), forward.GetPowerCurve(k)) << k;
+        EXPECT_EQ(reversed.GetBinLowEdge(k), forward.GetBinLowEdge(k)) << k;
+    }
+}
+
 TEST(CCalcoliMotore, MappingsShowEachSeriesInItsChannelsUnit) {
     std::vector<float> speed(300, 90.0F);       // km/h
     std::vector<float> acceleration(300, 0.5F); // g
