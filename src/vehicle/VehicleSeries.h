@@ -36,7 +36,9 @@ void FreeSeries(std::initializer_list<Series*> series);
 
 // The value of a series at an absolute time (ms): elapsed = time - first (0 when not later),
 // index = elapsed / period limited to size - 2, next = index + 1 limited to size - 1, linear
-// between them by (elapsed mod period) / period. 0 for fewer than two samples or a period of 0.
+// between them by (elapsed mod period) / period; on a sample (remainder 0) that sample as it
+// stands, so an infinite sample is not turned into NaN. 0 for fewer than two samples or a period
+// of 0.
 [[nodiscard]] float SeriesValueAtTime(std::span<const float> series, std::uint32_t firstSampleTime,
                                       std::uint16_t period, std::uint32_t time);
 
