@@ -17,6 +17,7 @@
 #include "settings/ui/CDlg_SetMisXY.h"
 #include "settings/ui/CDlg_SetTD.h"
 #include "testdb/ui/BrowserViewClass.h"
+#include "trackmap/ui/CView_Mappa.h"
 // Test dialogs.
 #include "channels/CUnitPreferences.h"
 #include "dialogs/ui/CDlg_TLXInfo.h"
@@ -41,6 +42,8 @@ void RegisterViewClasses() {
     platform::RegisterRuntimeClass(CView_MisIstogramma::RuntimeClass());
     // The Test laps bar's panel.
     panels::RegisterTestLapsViewClass();
+    // The track map, in its own floating frame.
+    platform::RegisterRuntimeClass(CView_Mappa::RuntimeClass());
 }
 
 void RegisterViewDialogs() {
