@@ -265,6 +265,23 @@ TEST_F(MapView, AClickOnTheMapPutsTheCursorAtThatPointInTheUsersUnit) {
     EXPECT_EQ(CursorOf(0), before);
 }
 
+TEST_F(MapView, TheNavigationKeysMoveTheCursorAndTheCrossFollows) {
+    OpenView(QSize(400, 400));
+    doc->SetCursorAtDistance(20.5F);
+    (void)Render();
+    const float before = CursorOf(0);
+    QTest::keyClick(view, Qt::Key_PageDown);
+    QApplication::processEvents();
+    EXPECT_GT(CursorOf(0), before);
+    QTest::keyClick(view, Qt::Key_PageUp);
+    QTest::keyClick(view, Qt::Key_PageUp);
+    QApplication::processEvents();
+    EXPECT_LT(CursorOf(0), before);
+    // The cross is where the cursor now is.
+    const int index = static_cast<int>(std::floor(CursorOf(0) + 0.001F)) % 40;
+    EXPECT_EQ(view->GetCrossIndexes(), std::vector<int>{index});
+}
+
 TEST_F(MapView, TheContextMenuOffersNewModifyAndPrint) {
     OpenView(QSize(400, 400));
     std::vector<std::vector<SMenuItem>> shown;
