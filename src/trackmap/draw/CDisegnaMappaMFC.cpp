@@ -105,8 +105,9 @@ void DrawSegments(CDC& dc, const CVEKGestioneMappa& map, const STrackMapData& da
             continue; // a reversed segment (from a file) draws nothing
         }
         (void)dc.SelectObject(&PenOfKind(pens, segments[s].kind));
-        for (std::size_t i = a; i < b; ++i) {
-            (void)dc.LineTo(p[i]);
+        // The lines to points a .. b - 1 in one call (as many LineTo calls would draw them).
+        if (b > a) {
+            (void)dc.PolylineTo(&p[a], static_cast<int>(b - a));
         }
         const CPoint stopped = dc.GetCurrentPosition();
         (void)dc.SelectObject(&pens.mark);
