@@ -423,5 +423,5 @@ int main(int argc, char** argv) {
                                          {"LapsHint1", "", 0.0, 1.0},
                                          {"HourHint7", "HourPolylines", 0.0, 8.0},
                                          {"HourManyHint7", "HourManyPolylines", 0.0, 16.0}});
-    return 0;
+    return benchsupport::ExitStatus();
 }

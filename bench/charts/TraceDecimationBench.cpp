@@ -264,5 +264,5 @@ int main(int argc, char** argv) {
                                {"TraceOfSegment", "ColumnsByEverySample", 0.1, 0.5},
                                {"BuildSummary", "ColumnsByEverySample", 0, 0},
                                {"DrawDecimatedTrace", "DrawEverySampleWithQPainter", 0.01, 2}});
-    return 0;
+    return benchsupport::ExitStatus();
 }
