@@ -119,9 +119,14 @@ bool StartBackgroundCopy(const std::string& source, const std::string& target) {
     copy.target = target;
     copy.sourceDevice = st.st_dev;
     copy.sourceInode = st.st_ino;
-    copy.worker = std::thread([fd, size, out = std::move(writer)] {
-        // A copy that fails leaves no file behind (the writer removes its temporary file).
-        if (out->WriteFromFile(fd, size)) {
+    copy.worker = std::thread([fd, size, st, out = std::move(writer)] {
+        // A copy that fails leaves no file behind (the writer removes its temporary file). So
+        // does one whose source another program wrote in place meanwhile: a copy of two states
+        // of the file would be no copy of either.
+        struct stat after {};
+        if (out->WriteFromFile(fd, size) && ::fstat(fd, &after) == 0 &&
+            after.st_size == st.st_size && after.st_mtim.tv_sec == st.st_mtim.tv_sec &&
+            after.st_mtim.tv_nsec == st.st_mtim.tv_nsec) {
             (void)out->CommitIfMissing(false);
         } else {
             out->Abort();
