@@ -242,6 +242,33 @@ bool CDBFileTLX::BeginBatch() {
     return true;
 }
 
+bool CDBFileTLX::GetRegisteredFileNames(const std::string& folder, std::set<std::string>& names) {
+    if (!m_connection.IsOpen()) {
+        return false;
+    }
+    namespace odbc = platform::odbc;
+    const odbc::TableDescription table = testdb::TestsTable();
+    const std::string& fileName = table.columns[testdb::kProveFileName].name;
+    const std::string& folderName = table.columns[testdb::kProveFolder].name;
+    // The folder cut as the look-up by name cuts it, so that both find the same rows.
+    const std::vector<odbc::OdbcValue> params = {odbc::CutText(folder, odbc::ColumnType::LongText)};
+    std::vector<std::vector<odbc::OdbcValue>> rows;
+    if (!m_connection.SelectCached("SELECT " + fileName + " FROM " + table.table + " WHERE " +
+                                       folderName + " = ?",
+                                   params, rows, nullptr)) {
+        return false;
+    }
+    names.clear();
+    for (const std::vector<odbc::OdbcValue>& row : rows) {
+        if (!row.empty()) {
+            if (const auto* text = std::get_if<std::string>(&row[0])) {
+                names.insert(*text);
+            }
+        }
+    }
+    return true;
+}
+
 bool CDBFileTLX::EndBatch(bool commit) {
     if (!m_inBatch) {
         return false;

@@ -344,10 +344,18 @@ void CDC::RasterLine(QPoint from, QPoint to, bool continueStyle) {
     // row or column, which let a line that starts just outside the image skip the clip test.
     const QRect box(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
                     QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y())));
-    if (!m_clipBounds.intersects(box))
+    // QRect's intersects, & and contains, written out: a spectrum or a trace is tens of
+    // thousands of lines a pixel or two long, and the three calls cost as much as the walk.
+    const QRect& clip = m_clipBounds;
+    if (clip.left() > clip.right() || clip.top() > clip.bottom() || box.left() > clip.right() ||
+        clip.left() > box.right() || box.top() > clip.bottom() || clip.top() > box.bottom())
         return;
-    NoteDrawn(box & m_clipBounds);
-    WalkRasterLine(from, to, startCounter, m_clipIsRect && m_clipBounds.contains(box));
+    NoteDrawn(
+        QRect(QPoint(std::max(box.left(), clip.left()), std::max(box.top(), clip.top())),
+              QPoint(std::min(box.right(), clip.right()), std::min(box.bottom(), clip.bottom()))));
+    const bool inside = clip.left() <= box.left() && box.right() <= clip.right() &&
+                        clip.top() <= box.top() && box.bottom() <= clip.bottom();
+    WalkRasterLine(from, to, startCounter, m_clipIsRect && inside);
 }
 
 void CDC::WalkRasterLine(QPoint from, QPoint to, int counter, bool inside) {
