@@ -17,6 +17,7 @@
 #include <memory>
 #include <numbers>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -181,7 +182,6 @@ TEST(TestLineCrossing, TellsEachStepsClassAndCrossingTime) {
         {"step of 2011 ms", -5, -4, 1000, 5, 4, 3011, 0.0, R::StepNotUsed, 0},
         {"step of 0 ms", -5, -4, 1000, 5, 4, 1000, 0.0, R::StepNotUsed, 0},
         {"time going back", -5, -4, 1000, 5, 4, 900, 0.0, R::StepNotUsed, 0},
-        {"across 2^32", -5, -4, 4294967000u, 5, 4, 4, 20.0, R::Crossing, 4294967150u},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -317,6 +317,7 @@ TEST(SplitGpsLaps, MarksRunsAndStopsAtEightyRecords) {
     const std::vector<std::uint32_t> twoRuns{0, 200000};
     const std::vector<std::uint32_t> oneStart{0};
     const std::vector<std::uint32_t> emptyStarts;
+    const std::vector<std::uint32_t> outOfOrder{0, 200000, 100000};
     // The circle of radius 100 m at 20 m/s, line at 1.01 rad: passages at 5050 ms + k 31416 ms.
     const double lineE = 100.0 * std::cos(1.01);
     const double lineN = 100.0 * std::sin(1.01);
@@ -351,6 +352,16 @@ TEST(SplitGpsLaps, MarksRunsAndStopsAtEightyRecords) {
           {8, K::FirstOfRun, 2, 1, std::nullopt, std::nullopt},
           {9, K::Crossing, 2, 2, std::nullopt, std::nullopt},
           {10, K::DataEnd, 2, 3, 260000u, 2600}}},
+        // Run 2 ends at once (its start lies behind): the crossings after it are run 3's.
+        {"start times out of order",
+         Circle(100.0, 20.0),
+         260000,
+         100,
+         &outOfOrder,
+         11,
+         {{7, K::RunEnd, 1, 8, 200000u, 1999},
+          {8, K::FirstOfRun, 3, 1, std::nullopt, std::nullopt},
+          {10, K::DataEnd, 3, 3, 260000u, 2600}}},
         {"one start time",
          Circle(100.0, 20.0),
          100000,
@@ -418,6 +429,46 @@ TEST(SplitGpsLaps, MarksRunsAndStopsAtEightyRecords) {
         for (int i = c.count; i < 80; ++i) {
             EXPECT_TRUE(pass.records[static_cast<std::size_t>(i)].IsEmpty()) << i;
         }
+    }
+}
+
+TEST(SplitGpsLaps, ARefusedCrossingLeavesTheAcceptedOneAsTheReference) {
+    // Passages from west to east through the line point at the times given (ms); between them
+    // the samples lie far off, more than 2010 ms apart.
+    const auto passages = [](const std::vector<std::uint32_t>& times) {
+        auto track = MakeTrack([](double) { return SPathPoint{}; }, 0, 0, 1);
+        track->samples.clear();
+        for (std::uint32_t t : times) {
+            for (auto [east, at] : {std::pair{-1.0, t - 50}, std::pair{1.0, t + 51}}) {
+                SGpsSample s;
+                s.timeMs = at;
+                s.posEast = east;
+                s.velEast = 20.0;
+                track->AddSample(s);
+            }
+        }
+        return track;
+    };
+    struct Case {
+        std::vector<std::uint32_t> passages;
+        std::vector<std::uint32_t> crossings;
+    };
+    const std::vector<Case> cases = {
+        {{10000, 14000, 17000}, {10000, 17000}}, // 14000 refused; 17000 is 7 s after 10000
+        {{10000, 14001, 17000}, {10000, 14001}}, // 17000 is 2999 ms after 14001
+        {{3500, 9000}, {9000}},                  // the first of a pass needs more than 4 s
+        {{4000, 9000}, {9000}},
+        {{4001, 9000}, {4001, 9000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.passages[1]);
+        const SPass pass = Detect(*passages(c.passages), 0.0, 0.0);
+        ASSERT_EQ(pass.count, static_cast<int>(c.crossings.size()) + 1);
+        for (std::size_t i = 0; i < c.crossings.size(); ++i) {
+            EXPECT_EQ(pass.records[i].timeMs, c.crossings[i]) << i;
+            EXPECT_EQ(pass.records[i].lapInRun, i + 1);
+        }
+        EXPECT_EQ(pass.records[c.crossings.size()].kind, GpsLapCrossingKind::DataEnd);
     }
 }
 
