@@ -34,7 +34,8 @@ void ConvertGpsPointTexts(SGpsLine& line, GpsCoordinateMode mode,
                           GpsUnitSystem units);
 
 // The texts and shown values of an ECEF point in centimetres in mode; a point that is not valid
-// shows the mode's zero texts. Another mode changes nothing.
+// shows the mode's zero texts. Another mode changes nothing; a system of units other than metric
+// and imperial leaves the height (Z) text as it was.
 void FormatGpsPointTexts(double xCm, double yCm, double zCm, GpsCoordinateMode mode, bool valid,
                          std::array<std::string, 3>& texts, std::array<double, 3>& shown,
                          GpsUnitSystem units);
