@@ -2,6 +2,8 @@
 // Texts of the application shell: the single-instance mutex, the hand-over list files, the
 // version file and the update command keywords. Compile-time data: nothing to create or release.
 
+#include "gps/manager/db/GpsManagerConstants.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -34,8 +36,8 @@ inline constexpr std::string_view UpdateKeyword(UpdateCommand command) {
 }
 
 // The first values of the GPS track manager's settings folder and of the GPS track database's
-// folder, below the program folder (a folder relative to the current one means nothing here).
-[[nodiscard]] std::string GpsSettingsFolderStart(std::string_view programFolder);
-[[nodiscard]] std::string GpsDatabaseFolderStart(std::string_view programFolder);
+// folder: the GPS manager's rules, under the names the application already calls.
+using gps::manager::GpsDatabaseFolderStart;
+using gps::manager::GpsSettingsFolderStart;
 
 } // namespace app

@@ -16,11 +16,14 @@
 #include "channels/CMatematica.h"
 #include "channels/CUnitsManager.h"
 #include "data/PlotState.h"
+#include "gps/manager/db/CDbMpkRqb.h"
+#include "gps/manager/db/GpsManagerConstants.h"
 #include "platform/ProgramFolder.h"
 #include "platform/gdi/RegisteredMessages.h"
 #include "platform/gdi/WindowMessages.h"
 #include "platform/lang/LanguageLibrary.h"
 #include "platform/ui/MainWindow.h"
+#include "platform/ui/UserMessageBox.h"
 #include "profile/CProfile.h"
 #include "profile/IFinestra.h"
 #include "profile/ILayout.h"
@@ -35,21 +38,27 @@
 #include <filesystem>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace {
 
 CAnalyzerApp::LanguageInit s_languageInit = nullptr;
 
-// The files the installation delivers into DATABASE. Start-up copies them into the program
-// folder; one still missing there means the installation lacks it, which the user is told in
-// plain words rather than through the database driver's state.
+// The files the installation delivers into DATABASE, and the GPS track database in the folder
+// the GPS manager chose. Start-up copies them into place; one still missing there means the
+// installation lacks it, which the user is told in plain words rather than through the
+// database driver's state.
 std::string FirstMissingDatabaseFile(const std::string& folder) {
     const std::string testDatabase = CAnalyzerApp::kTestDatabaseName;
     const std::string sensorsDatabase = CDBSensori::kDefaultName;
+    std::vector<std::string> paths;
     for (const std::string& name :
          {testDatabase + ".mdb", testDatabase + ".dsn", sensorsDatabase + ".mdb",
           std::string(CDBSensori::kDsnFileName)}) {
-        const std::string path = folder + "/" + name;
+        paths.push_back(folder + "/" + name);
+    }
+    paths.push_back(NS_Db060203::GetDbFolder() + std::string(gps::manager::kTrackDatabaseFileName));
+    for (const std::string& path : paths) {
         std::error_code error;
         if (!std::filesystem::is_regular_file(path, error)) {
             return path;
@@ -115,6 +124,13 @@ void CAnalyzerApp::CopyDeliveredFiles() {
          {kDatabaseFolder, kPicturesFolder, kLanguageFolder, "VEKLogo.jpg", "logo_600_dpi.jpg"}) {
         (void)platform::CopyDeliveredIfMissing(delivered);
     }
+    // The track database lies where the GPS manager looks for it (the parent's COMMON/DB when
+    // that exists); its messages are shown by the UI services, over whatever window is active.
+    NS_Db060203::SetDbFolder(platform::ProgramFolder());
+    (void)NS_Db060203::InstallDeliveredTrackDatabase();
+    NS_Db060203::SetMpkDatabaseMessageSink([](const platform::UserMessage& message) {
+        (void)platform::ShowUserMessage(nullptr, message);
+    });
 }
 
 bool CAnalyzerApp::OpenLanguage() {

@@ -1,10 +1,12 @@
 #include "AnalyzerAppFixture.h"
 
 #include "app/ui/CMainFrame.h"
+#include "gps/manager/db/CDbMpkRqb.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/lang/LanguageLibrary.h"
 #include "platform/ui/MainWindow.h"
+#include "support/GpsTrackDb.h"
 #include "support/SensorsDb.h"
 #include "support/TestsDb.h"
 #include "support/TlxFixture.h"
@@ -81,12 +83,17 @@ AnalyzerAppTest::AnalyzerAppTest() {
     std::filesystem::create_directories(databases);
     BuildSensorsDatabase(databases);
     BuildTestsDatabase(databases);
+    std::filesystem::create_directories(folder.File("COMMON/DB"));
+    BuildGpsTrackDatabase(folder.File("COMMON/DB"), GpsTrackDbSpec{.level = GpsDbLevel::Base});
     // Not a first run unless a test says so.
     SetRunCount("1");
 }
 
 AnalyzerAppTest::~AnalyzerAppTest() {
     platform::SetDeliveredFolder(m_previousDelivered);
+    // Start-up points the track database's messages at the message box of this test's UI fake.
+    NS_Db060203::DeleteMpkDatabase();
+    NS_Db060203::SetMpkDatabaseMessageSink({});
     CAnalyzerApp::SetLanguageInitForTests(nullptr);
     lang::ResetForTests();
     platform::IniFlushCache();

@@ -13,6 +13,7 @@
 #include "app/ui/MainMenus.h"
 #include "channels/CVehicleTypeSetting.h"
 #include "controls/CDlg_AboutRT.h"
+#include "gps/manager/db/CDbMpkRqb.h"
 #include "platform/FileIo.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
@@ -23,6 +24,7 @@
 #include "profile/IProfile.h"
 #include "settings/ui/CDialogBasePreferences.h"
 #include "support/LanguageFiles.h"
+#include "support/GpsTrackDb.h"
 #include "support/SensorsDb.h"
 #include "support/TestsDb.h"
 
@@ -122,6 +124,11 @@ TEST_F(AnalyzerAppTest, EachStartUpFailureShowsItsTextAndMakesNoWindow) {
          [this] { std::filesystem::remove(folder.File("DATABASE/VEKDB.dsn")); },
          "The installation is incomplete: " + folder.File("DATABASE/VEKDB.dsn") + " is missing",
          ""},
+        {"GPS track database missing",
+         [this] { std::filesystem::remove(folder.File("COMMON/DB/GPSManager_081211.mdb")); },
+         "The installation is incomplete: " + folder.File("COMMON/DB/GPSManager_081211.mdb") +
+             " is missing",
+         ""},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,6 +161,7 @@ TEST_F(AnalyzerAppTest, EachStartUpFailureShowsItsTextAndMakesNoWindow) {
         std::filesystem::create_directories(folder.File("DATABASE"));
         testsupport::BuildSensorsDatabase(folder.File("DATABASE"));
         testsupport::BuildTestsDatabase(folder.File("DATABASE"));
+        testsupport::BuildGpsTrackDatabase(folder.File("COMMON/DB"), {});
     }
 }
 
@@ -177,6 +185,70 @@ TEST_F(AnalyzerAppTest, DeliveredFilesAreCopiedWhenMissingAndNeverReplaced) {
         EXPECT_EQ(ReadFile(folder.File(name)), ReadFile(delivered.File(name)));
     }
     EXPECT_EQ(ReadFile(folder.File("QZIMG/kart.jpg")), "the user's own");
+    (void)application->ExitInstance();
+}
+
+TEST_F(AnalyzerAppTest, TheDeliveredTrackDatabaseIsCopiedWhereItIsLookedForAndNeverReplaced) {
+    // Delivered: a complete database holding one track, so that it differs from the fixture's.
+    testsupport::GpsTrackDbSpec deliveredSpec;
+    deliveredSpec.tracks = {{{"UL_MPK_ID", "1"}, {"SZ_MPK_NAME", "'Adria'"}}};
+    std::filesystem::create_directories(delivered.File("COMMON/DB"));
+    testsupport::BuildGpsTrackDatabase(delivered.File("COMMON/DB"), deliveredSpec);
+    const std::string deliveredBytes = ReadFile(delivered.File("COMMON/DB/GPSManager_081211.mdb"));
+    const std::string ownBytes = ReadFile(folder.File("COMMON/DB/GPSManager_081211.mdb"));
+    ASSERT_NE(deliveredBytes, ownBytes);
+
+    {
+        SCOPED_TRACE("a file in the program folder stays as it is");
+        auto application = Start();
+        EXPECT_EQ(ReadFile(folder.File("COMMON/DB/GPSManager_081211.mdb")), ownBytes);
+        (void)application->ExitInstance();
+    }
+    {
+        SCOPED_TRACE("a fresh program folder gets the delivered file");
+        std::filesystem::remove_all(folder.File("COMMON"));
+        auto application = Start();
+        EXPECT_EQ(NS_Db060203::GetDbFolder(), folder.File("COMMON/DB/"));
+        EXPECT_EQ(ReadFile(folder.File("COMMON/DB/GPSManager_081211.mdb")), deliveredBytes);
+        (void)application->ExitInstance();
+    }
+    {
+        SCOPED_TRACE("a parent with COMMON/DB gets it there, and the program folder nothing");
+        testsupport::TempDir parent;
+        const std::string program = parent.File("program");
+        std::filesystem::create_directories(program + "/DATABASE");
+        testsupport::BuildSensorsDatabase(program + "/DATABASE");
+        testsupport::BuildTestsDatabase(program + "/DATABASE");
+        std::filesystem::copy_file(IniPath(), program + "/QZ2Analysis.ini");
+        std::filesystem::create_directories(parent.File("COMMON/DB"));
+        const std::string previous = platform::SetProgramFolder(program);
+        auto application = Start();
+        EXPECT_EQ(NS_Db060203::GetDbFolder(), parent.File("COMMON/DB/"));
+        EXPECT_EQ(ReadFile(parent.File("COMMON/DB/GPSManager_081211.mdb")), deliveredBytes);
+        EXPECT_FALSE(std::filesystem::exists(program + "/COMMON/DB/GPSManager_081211.mdb"));
+        (void)application->ExitInstance();
+        application.reset();
+        platform::IniFlushCache();
+        (void)platform::SetProgramFolder(previous);
+    }
+}
+
+TEST_F(AnalyzerAppTest, TheTrackDatabasesMessagesAreShownInAMessageBox) {
+    // A database without its lines table cannot be upgraded: the open says so.
+    std::filesystem::remove(folder.File("COMMON/DB/GPSManager_081211.mdb"));
+    testsupport::GpsTrackDbSpec broken;
+    broken.level = testsupport::GpsDbLevel::Base;
+    broken.withLinesTable = false;
+    testsupport::BuildGpsTrackDatabase(folder.File("COMMON/DB"), broken);
+    auto application = Start();
+    ui.messages.clear();
+    ASSERT_NE(NS_Db060203::RecreateMpkDatabase(), nullptr);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("Unable to update"), std::string::npos)
+        << ui.messages[0].text;
+    EXPECT_EQ(ui.messages[0].icon, platform::MessageIcon::Stop);
+    EXPECT_EQ(ui.messages[0].buttons, platform::MessageButtons::Ok);
+    NS_Db060203::DeleteMpkDatabase();
     (void)application->ExitInstance();
 }
 
