@@ -24,6 +24,9 @@
 // Test dialogs.
 #include "channels/CUnitPreferences.h"
 #include "dialogs/ui/CDlg_TLXInfo.h"
+#include "gps/manager/CGPSManagerGlobal.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ui/UserMessageBox.h"
 #include "testdb/ui/CView_DB.h"
 
 #include <memory>
@@ -115,8 +118,21 @@ void RegisterTestsBrowserDialogs() {
     });
 }
 
-void AddStartAndExitParticipants(CAnalyzerApp& /*application*/) {
-    // The GPS track manager adds its start-up objects and its exit work here.
+void AddStartAndExitParticipants(CAnalyzerApp& application) {
+    // The GPS track manager's global object reads the program's folder, INI file and units, and
+    // tells its messages through the UI services; it is freed with the rest at exit.
+    application.AddStartParticipant([](CAnalyzerApp& app) {
+        SGpsManagerContext context;
+        context.programFolder = platform::ProgramFolder();
+        context.iniFileName = app.GetIniPath();
+        context.unitPreferences = &app.GetUnitPreferences();
+        context.showMessage = [](const platform::UserMessage& message) {
+            (void)platform::ShowUserMessage(nullptr, message);
+        };
+        SetGPSManagerContext(std::move(context));
+        (void)GetGPSManagerGlobal();
+    });
+    application.AddExitParticipant([](CAnalyzerApp& /*app*/) { DestroyGPSManagerGlobal(); });
 }
 
 } // namespace app
