@@ -8,7 +8,8 @@
 
 class CPlaneSurface : public CGeometry {
 public:
-    explicit CPlaneSurface(const CPlane& plane) : CGeometry(GeometryKind::Surface), m_plane(plane) {}
+    explicit CPlaneSurface(const CPlane& plane)
+        : CGeometry(GeometryKind::Surface), m_plane(plane) {}
     CPlaneSurface(const CPlaneSurface&) = default;
 
     [[nodiscard]] const CPlane& GetPlane() const { return m_plane; }
