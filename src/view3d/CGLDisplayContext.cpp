@@ -101,10 +101,13 @@ void CGLDisplayContext::ClearTrackList() {
 }
 
 void CGLDisplayContext::ClearBeacons() {
-    // The lap list's trajectories must not keep the address of a beacon that is gone.
-    for (CListIteratorOfListOfCGLObject it(m_lapList); it.HasCurrent(); it.Advance()) {
-        if (auto* trajectory = dynamic_cast<CGLTrajectory*>(it.Current())) {
-            trajectory->SetBeacon(nullptr);
+    // The kept trajectories must not hold the address of a beacon that is gone (a track
+    // trajectory may carry one copied from its giver).
+    for (const CListOfCGLObject* list : {&m_lapList, &m_trackList}) {
+        for (CListIteratorOfListOfCGLObject it(*list); it.HasCurrent(); it.Advance()) {
+            if (auto* trajectory = dynamic_cast<CGLTrajectory*>(it.Current())) {
+                trajectory->SetBeacon(nullptr);
+            }
         }
     }
     m_beacons.clear();

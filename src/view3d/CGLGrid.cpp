@@ -6,7 +6,7 @@
 #include <cmath>
 
 CGLGrid::CGLGrid(float unitFactor) : m_unitFactor(unitFactor) {
-    SetType(GLObjectType::Grid);
+    SetTypeCode(kGridTypeCode);
     SetPickName(0);
     SetColour(125, 125, 125);
     const bool metres = unitFactor == 1.0F;
@@ -17,7 +17,7 @@ CGLGrid::CGLGrid(float unitFactor) : m_unitFactor(unitFactor) {
 CGLGrid::CGLGrid(const CPlane& plane, double extentM, double stepM)
     : m_extentM(extentM), m_stepM(stepM), m_plane(plane), m_extentUnits(extentM),
       m_stepUnits(stepM) {
-    SetType(GLObjectType::Grid);
+    SetTypeCode(kGridTypeCode);
     SetPickName(0);
     SetColour(255, 125, 125);
 }

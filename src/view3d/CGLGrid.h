@@ -8,6 +8,9 @@
 
 class CGLGrid final : public CGLObject {
 public:
+    // The grid is never picked nor asked for its kind.
+    static constexpr int kGridTypeCode = 0;
+
     // Unit factor: length units per metre; 1 gives 5000 and 50, any other 15000 and 150 units.
     explicit CGLGrid(float unitFactor);
     // Extent and step in metres, unit factor 1.

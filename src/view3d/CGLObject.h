@@ -10,9 +10,8 @@
 
 class CGeometry;
 
-// The type codes (the grid has none and answers 0).
+// The type codes (the grid has none of them and answers 0).
 enum class GLObjectType : int {
-    Grid = 0,
     Trajectory = 123456,
     LapLine = 192837,
     Font = 234561,
@@ -90,7 +89,7 @@ protected:
     CGLObject();
     // Type code plus the live count (this object included).
     void SetTypeAndPickName(GLObjectType type);
-    void SetType(GLObjectType type) { m_type = static_cast<int>(type); }
+    void SetTypeCode(int code) { m_type = code; }
     void SetPickName(int name) { m_pickName = name; }
     void SetBoundingBox(const CBoundingBox& box) { m_box = box; }
     void SetColour(unsigned char r, unsigned char g, unsigned char b);

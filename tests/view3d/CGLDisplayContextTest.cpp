@@ -104,6 +104,18 @@ TEST(CGLDisplayContext, FirstLapObjectFixesTheBoxAndBindsTheBeaconLaterOnesGetTh
     EXPECT_EQ(dc.GetCurrentBeacon(), beacon);
     EXPECT_EQ(beacon->GetFrame().GetRange(), next.range.get());
     EXPECT_EQ(beacon->GetFrame().GetOrigin(), CPoint3D(40, 0, 3));
+
+    // A giver's trajectory carrying the beacon is copied with it; clearing the beacons leaves
+    // no kept object pointing at it.
+    t2->SetBeacon(beacon);
+    dc.AddTrackTrajectory(t2.get());
+    auto* track2 = dynamic_cast<CGLTrajectory*>(dc.GetTrackList().Head()->Object());
+    ASSERT_NE(track2, nullptr);
+    EXPECT_EQ(track2->GetBeacon(), beacon);
+    dc.ClearBeacons();
+    EXPECT_EQ(dc.GetCurrentBeacon(), nullptr);
+    EXPECT_EQ(track2->GetBeacon(), nullptr);
+    EXPECT_EQ(dynamic_cast<CGLTrajectory&>(*dc.GetLapList().Head()->Object()).GetBeacon(), nullptr);
 }
 
 TEST(CGLDisplayContext, FirstLapObjectThatIsNotATrajectoryGetsNoBeacon) {
