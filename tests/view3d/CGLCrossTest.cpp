@@ -5,6 +5,7 @@
 #include "view3d/CGLCursor.h"
 
 #include "SceneFixture.h"
+#include "platform/geom3d/CGeomException.h"
 #include "view3d/CGLBeacon.h"
 #include "view3d/CGLLapLine.h"
 
@@ -153,6 +154,22 @@ TEST(CGLCursor, BoxComesFromTheFrameItWasGiven) {
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetOrigin(), CPoint3D());
     EXPECT_EQ(copy->GetRange(), track.range.get());
+}
+
+TEST(CCursor, SettingYOrZAlongXFailsWithCodeOne) {
+    scenetest::SStraightTrack track;
+    CCursor frame(track.range.get());
+    frame.UpdateFromRange();
+    for (const CVector3D& v : {CVector3D(3, 0, 0), CVector3D(-1, 0, 0)}) {
+        try {
+            frame.SetYDirection(v);
+            ADD_FAILURE() << "no exception";
+        } catch (const CGeomException& e) {
+            EXPECT_EQ(e.Code(), 1);
+        }
+        EXPECT_THROW(frame.SetZDirection(v), CGeomException);
+    }
+    ExpectNear(frame.GetYDirection(), {0, 1, 0});
 }
 
 TEST(CCursor, TranslationsMoveTheOriginAndKeepTheDirections) {
