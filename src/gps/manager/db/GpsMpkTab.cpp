@@ -33,8 +33,9 @@ static_assert(std::size(kTrackExchange) == gps::manager::kTrackColumns.size());
 } // namespace
 
 void CStructRecGPS_MPKTab::CopyFrom(const CStructRec& other) {
-    if (const auto* track = dynamic_cast<const CStructRecGPS_MPKTab*>(&other))
+    if (const auto* track = dynamic_cast<const CStructRecGPS_MPKTab*>(&other)) {
         *this = *track;
+    }
 }
 
 CFieldRecGPS_MPKTab::CFieldRecGPS_MPKTab()
