@@ -66,7 +66,10 @@ bool MakeFirstOpenCopy(const std::string& path) {
 }
 
 void FinishFirstOpenCopy(const std::string& path) {
+    // By the test's file (its inode, while it is the file that was opened) and by the copy's
+    // name, which also finds a copy whose test another program has replaced meanwhile.
     platform::FinishBackgroundCopies(path);
+    platform::FinishBackgroundCopies(FirstOpenCopyPath(path));
 }
 
 ScopedBackgroundCopyFrom::ScopedBackgroundCopyFrom(std::uint64_t bytes)
