@@ -1,0 +1,271 @@
+#include "trackmap/reports/CChanRepModel.h"
+
+#include "ChanRepFixture.h"
+#include "data/CTLX.h"
+#include "profile/IFinestra.h"
+#include "profile/IMisura.h"
+#include "profile/ISalvaDatiRapportoMisure.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using chanreptest::ReportFixture;
+using K = ChanRepStatisticKind;
+
+SChanRepBuildInput InputOf(ReportFixture& f, bool withSettings = true) {
+    SChanRepBuildInput in;
+    for (auto& t : f.tests) {
+        in.loadedTests.push_back(t.get());
+    }
+    in.window = f.window;
+    in.profile = &f.profile;
+    in.settings = withSettings ? f.window->GetSettingsRapportoMisure() : nullptr;
+    return in;
+}
+
+ISalvaDatiRapportoMisure& Settings(ReportFixture& f) {
+    return *f.window->GetSettingsRapportoMisure();
+}
+
+// Every split grouping and statistics off: only the lap block remains.
+void OnlyLaps(ReportFixture& f) {
+    ISalvaDatiRapportoMisure& s = Settings(f);
+    s.SetViewTLXSplitGroupByTheSameLap(false);
+    s.SetViewTLXSplitGroupByTheSameSplitNumber(false);
+    s.SetViewMAPSplitGroupByTheSameLap(false);
+    s.SetViewMAPSplitGroupByTheSameSplitNumber(false);
+    s.SetViewStatisticsForEachSplitGroup(false);
+    s.SetViewStatisticsForAllSplitGroups(false);
+}
+
+std::vector<int> Kinds(const CChanRepModel& m) {
+    std::vector<int> kinds;
+    for (const ColumnMisuraShown& e : m.GetEntries()) {
+        kinds.push_back(static_cast<int>(e.kind));
+    }
+    return kinds;
+}
+
+std::vector<int> RowKinds(const CChanRepModel& m) {
+    std::vector<int> kinds;
+    for (const ChanRepRow& r : m.GetRows()) {
+        kinds.push_back(
+            r.IsDataRow() ? 0 : (r.kind == ChanRepRowKind::Data ? 9 : static_cast<int>(r.kind)));
+    }
+    return kinds;
+}
+
+// "RPM" with minimum, its time and distance, average, maximum and integral; "Temp" with range.
+void LapBlockColumns(ReportFixture& f) {
+    IMisura* rpm = f.AddMeasure("RPM");
+    rpm->SetWantMin(f.window, true);
+    rpm->SetWantTimeMin(f.window, true);
+    rpm->SetWantDistMin(f.window, true);
+    rpm->SetWantMed(f.window, true);
+    rpm->SetWantMax(f.window, true);
+    rpm->SetWantIntegral(f.window, true);
+    f.AddMeasure("Temp")->SetWantRange(f.window, true);
+}
+constexpr int kMin = 3, kTimeMin = 4, kDistMin = 5, kAvg = 6, kMax = 7, kIntegral = 8, kRange = 9;
+
+TEST(CChanRepModel, LapBlockHoldsEachEnabledLapsStatisticsAndTheBlockStatistics) {
+    ReportFixture f;
+    f.AddTest("Monza", {true, true, true, false});
+    LapBlockColumns(f);
+    OnlyLaps(f);
+    Settings(f).SetViewStatisticsForEachSplitGroup(true);
+    CChanRepModel m;
+    ASSERT_EQ(m.Build(InputOf(f)), 1);
+    ASSERT_EQ(Kinds(m), (std::vector<int>{100, 100, 100, 101, 102, 103, 104, 105, 108, 110}));
+    // Three lap rows (the disabled lap left out), then the four statistics rows.
+    ASSERT_EQ(RowKinds(m), (std::vector<int>{0, 0, 0, 9, 9, 9, 9}));
+    const std::vector<ChanRepRow>& rows = m.GetRows();
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE("lap " + std::to_string(k));
+        const ChanRepRow& r = rows[k];
+        const float base = 5000.0F + 100.0F * static_cast<float>(k);
+        EXPECT_EQ(r.test, f.tests[0].get());
+        EXPECT_EQ(r.lap, k);
+        EXPECT_EQ(r.cells[1].value, 60000.0F);
+        EXPECT_EQ(r.cells[1].text, "01.00.000");
+        EXPECT_NEAR(r.cells[2].value, 1200.0F, 2.0F);
+        EXPECT_EQ(r.cells[kMin].value, base);
+        EXPECT_EQ(r.cells[kTimeMin].text, "0.001 [s]");
+        EXPECT_EQ(r.cells[kDistMin].value, 0.0F);
+        // A lap's window holds its 6000 samples and the next lap's first (base + 100, and
+        // "Temp" one higher).
+        const double lapSum = 6000.0 * (base + 50.0 * 29.995);
+        EXPECT_NEAR(r.cells[kAvg].value, (lapSum + base + 100.0) / 6001.0, 0.01);
+        EXPECT_EQ(r.cells[kMax].value, base + 2999.5F);
+        EXPECT_NEAR(r.cells[kIntegral].value, (lapSum + base + 100.0) * 10.0 / 1000.0, 0.1);
+        EXPECT_EQ(r.cells[kRange].value, 1.0F);
+        EXPECT_FALSE(r.cells[kRange].text.empty());
+    }
+    const char* titles[] = {"Minimun", "Maximum", "Average", "std Deviation"};
+    const float minColumn[] = {5000.0F, 5200.0F, 5100.0F, 100.0F};
+    for (int s = 0; s < 4; ++s) {
+        SCOPED_TRACE(titles[s]);
+        const ChanRepRow& r = rows[3 + s];
+        EXPECT_EQ(r.cells[0].text, titles[s]);
+        EXPECT_EQ(r.cells[0].cellClass, ChanRepCellClass::Statistics);
+        EXPECT_EQ(r.cells[kMin].cellClass, ChanRepCellClass::Statistics);
+        EXPECT_NEAR(r.cells[kMin].value, minColumn[s], 1e-3F);
+        // The lap time column as lap times: 60 s in every lap, no deviation.
+        EXPECT_EQ(r.cells[1].text, s < 3 ? "01.00.000" : "00.00.000");
+    }
+    EXPECT_EQ(rows[5].cells[kMin].text, "5100.000");
+    EXPECT_EQ(rows[6].cells[kMin].text, "100.000");
+    EXPECT_EQ(rows[6].cells[kRange].text, "0.000");
+    EXPECT_EQ(rows[4].cells[kRange].value, 1.0F);
+}
+
+TEST(CChanRepModel, OneEnabledLapOfTwoGivesNoDeviation) {
+    ReportFixture f;
+    f.AddTest("Monza", {true, false});
+    LapBlockColumns(f);
+    OnlyLaps(f);
+    Settings(f).SetViewStatisticsForEachSplitGroup(true);
+    CChanRepModel m;
+    (void)m.Build(InputOf(f));
+    ASSERT_EQ(RowKinds(m), (std::vector<int>{0, 9, 9, 9, 9}));
+    EXPECT_EQ(m.GetRows()[4].cells[kMin].value, 0.0F);
+    EXPECT_EQ(m.GetRows()[4].cells[kMin].text, "0.000");
+    EXPECT_EQ(m.GetRows()[3].cells[kMin].value, 5000.0F);
+}
+
+TEST(CChanRepModel, ExtremesEqualToTheTestsOrBeyondAnActiveAlarmAreMarked) {
+    ReportFixture f;
+    CTLX* test = f.AddTest("Monza", {true, true, true, false});
+    LapBlockColumns(f);
+    OnlyLaps(f);
+    IMisura* rpm = f.profile.FindMeasure("RPM");
+    const std::string unit = test->GetChannelUnitText(0);
+    struct SCase {
+        const char* what;
+        bool lowOn;
+        bool highOn;
+        ChanRepCellClass min0, min1, max2;
+    };
+    const SCase cases[] = {
+        {"alarms off", false, false, ChanRepCellClass::Evidence, ChanRepCellClass::Normal,
+         ChanRepCellClass::Normal},
+        {"low alarm at 5050 on", true, false, ChanRepCellClass::EvidenceAlarm,
+         ChanRepCellClass::Normal, ChanRepCellClass::Normal},
+        {"high alarm at 8000 on", false, true, ChanRepCellClass::Evidence, ChanRepCellClass::Normal,
+         ChanRepCellClass::Alarm},
+    };
+    (void)rpm->SetMinAlarm(unit, 5050.0F);
+    (void)rpm->SetMaxAlarm(unit, 8000.0F);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        rpm->SetMinAlarmEnabled(c.lowOn);
+        rpm->SetMaxAlarmEnabled(c.highOn);
+        CChanRepModel m;
+        (void)m.Build(InputOf(f));
+        EXPECT_EQ(m.GetRows()[0].cells[kMin].cellClass, c.min0);
+        EXPECT_EQ(m.GetRows()[1].cells[kMin].cellClass, c.min1);
+        // Lap 2's maximum (8199.5) is above 8000, below the whole test's (8299.5, disabled lap).
+        EXPECT_EQ(m.GetRows()[2].cells[kMax].cellClass, c.max2);
+    }
+}
+
+TEST(CChanRepModel, ColumnsFollowTheWindowsChannelsAndStatistics) {
+    ReportFixture f;
+    f.AddTest("Monza", {true, true, true, false});
+    IMisura* rpm = f.AddMeasure("RPM");
+    IMisura* temp = f.AddMeasure("Temp");
+    CChanRepModel m;
+
+    // No statistic switched on: the lap group, one separator and the Add/Remove column.
+    (void)m.Build(InputOf(f));
+    EXPECT_EQ(Kinds(m), (std::vector<int>{100, 100, 100}));
+    EXPECT_EQ(m.GetColumnMap(), (std::vector<int>{0, 1, 2, -1, 3}));
+    for (const ColumnMisuraShown& e : m.GetEntries()) {
+        EXPECT_EQ(e.span, 3);
+    }
+
+    // "RPM" with minimum, maximum and range; "Temp" with none adds no separator of its own.
+    rpm->SetWantMin(f.window, true);
+    rpm->SetWantMax(f.window, true);
+    rpm->SetWantRange(f.window, true);
+    (void)m.Build(InputOf(f));
+    EXPECT_EQ(Kinds(m), (std::vector<int>{100, 100, 100, 101, 105, 110}));
+    EXPECT_EQ(m.GetColumnMap(), (std::vector<int>{0, 1, 2, -1, 3, 4, 5, -1, 6}));
+    for (int e = 3; e < 6; ++e) {
+        SCOPED_TRACE(e);
+        EXPECT_EQ(m.GetEntries()[e].span, 3);
+        EXPECT_EQ(m.GetEntries()[e].position, e - 2);
+        EXPECT_EQ(m.GetEntries()[e].measure, rpm);
+    }
+    EXPECT_EQ(m.GetHeaderRows()[0].cells[3].text, "RPM");
+    EXPECT_EQ(m.GetHeaderRows()[1].cells[0].text, "Num");
+    EXPECT_EQ(m.GetHeaderRows()[1].cells[2].text, "Dist");
+    EXPECT_EQ(m.GetHeaderRows()[1].cells[4].text, "max");
+    EXPECT_EQ(m.GetHeaderRows()[1].cells[5].text, "signal range");
+
+    // Two groups, each closed by a separator.
+    temp->SetWantMed(f.window, true);
+    (void)m.Build(InputOf(f));
+    EXPECT_EQ(Kinds(m), (std::vector<int>{100, 100, 100, 101, 105, 110, 104}));
+    EXPECT_EQ(m.GetColumnMap(), (std::vector<int>{0, 1, 2, -1, 3, 4, 5, -1, 6, -1, 7}));
+    EXPECT_EQ(m.GetEntries()[6].span, 1);
+    // Whole-test figures of the covered test, none for the time and distance kinds.
+    EXPECT_EQ(m.GetEntries()[3].tests[0].minimum, 5000.0F);
+    EXPECT_EQ(m.GetEntries()[4].tests[0].maximum, 5300.0F + 2999.5F);
+}
+
+TEST(CChanRepModel, WidthsFollowTheDisplayAndTheSnapMode) {
+    ReportFixture f;
+    f.AddTest("Monza", {true, true});
+    f.AddMeasure("RPM")->SetWantMin(f.window, true);
+    struct SCase {
+        int dpi;
+        bool snap;
+        std::vector<int> widths;
+    };
+    const SCase cases[] = {
+        {96, false, {112, 70, 70, 2, 70, 2, 100}},
+        {96, true, {70, 70, 70, 2, 70, 2, 100}},
+        {120, false, {116, 73, 73, 2, 73, 2, 107}},
+        {120, true, {73, 73, 73, 2, 73, 2, 107}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dpi) + (c.snap ? " snap" : ""));
+        CChanRepModel m;
+        SChanRepBuildInput in = InputOf(f);
+        in.displayDpi = c.dpi;
+        in.snapMode = c.snap;
+        (void)m.Build(in);
+        EXPECT_EQ(m.GetColumnWidths(), c.widths);
+        EXPECT_EQ(m.GetLapGroupWidth(), c.widths[0] + c.widths[1] + c.widths[2]);
+    }
+}
+
+TEST(CChanRepModel, EntryOfEveryKindOfColumn) {
+    ReportFixture f;
+    f.AddTest("Monza", {true});
+    IMisura* rpm = f.AddMeasure("RPM");
+    rpm->SetWantMin(f.window, true);
+    rpm->SetWantMed(f.window, true);
+    CChanRepModel m;
+    (void)m.Build(InputOf(f));
+    // Map 0 1 2 -1 3 4 -1 5.
+    const struct {
+        int column;
+        int entry;
+    } cases[] = {{-1, -13}, {0, 0}, {1, 1},  {2, 2},    {3, -1},
+                 {4, 3},    {5, 4}, {6, -1}, {7, -333}, {8, -13}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(m.GetEntryOfColumn(c.column), c.entry);
+    }
+    EXPECT_TRUE(CChanRepModel::IsLapColumn(2));
+    EXPECT_FALSE(CChanRepModel::IsLapColumn(3));
+}
+
+} // namespace
