@@ -366,7 +366,9 @@ bool CChanRepModel::Compute(const CTLX& test, int channel, ChanRepStatisticKind 
     std::uint32_t start = 0;
     std::uint32_t length = 0;
     if (interval.kind == SInterval::Kind::Segment) {
-        interval.segment->GetVisibleWindow(start, length);
+        // The segment's whole stretch, as its own statistics take it.
+        start = interval.segment->GetStart();
+        length = interval.segment->GetDuration();
     }
     bool ok = false;
     if (minimum || maximum) {

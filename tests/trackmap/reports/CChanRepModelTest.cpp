@@ -269,3 +269,284 @@ TEST(CChanRepModel, EntryOfEveryKindOfColumn) {
 }
 
 } // namespace
+
+namespace {
+
+// The kinds of the rows of kind 4 and their test numbers, in order.
+std::vector<int> BlockTitleTests(const CChanRepModel& m) {
+    std::vector<int> tests;
+    for (const ChanRepRow& r : m.GetRows()) {
+        if (r.kind == ChanRepRowKind::BlockTitle) {
+            tests.push_back(r.testNumber);
+        }
+    }
+    return tests;
+}
+
+TEST(CChanRepModel, RecordedSplitBlocksByLapThenBySplitNumber) {
+    ReportFixture f;
+    f.AddTest("Monza", {true, true, true, false});
+    LapBlockColumns(f);
+    OnlyLaps(f);
+    ISalvaDatiRapportoMisure& s = Settings(f);
+    s.SetLogic(0);
+    s.SetViewTLXSplitGroupByTheSameLap(true);
+    s.SetViewTLXSplitGroupByTheSameSplitNumber(true);
+    struct SCase {
+        const char* what;
+        bool statistics;
+        std::vector<int> kinds;
+    };
+    const std::vector<int> byLap = {2, 4, 0, 0, 0, 2, 4, 0, 0, 0, 2, 4, 0, 0, 0};
+    auto join = [](std::vector<std::vector<int>> parts) {
+        std::vector<int> all;
+        for (auto& p : parts) {
+            all.insert(all.end(), p.begin(), p.end());
+        }
+        return all;
+    };
+    const SCase cases[] = {
+        {"statistics on", true,
+         join({{0, 0, 0, 9, 9, 9, 9},
+               byLap,
+               {2, 4},
+               {3, 0, 0, 0, 9, 9, 9, 9},
+               {3, 0, 0, 0, 9, 9, 9, 9},
+               {3, 0, 0, 0, 9, 9, 9, 9}})},
+        {"statistics off", false,
+         join({{0, 0, 0}, byLap, {2, 4}, {3, 0, 0, 0}, {3, 0, 0, 0}, {3, 0, 0, 0}})},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        s.SetViewStatisticsForEachSplitGroup(c.statistics);
+        CChanRepModel m;
+        (void)m.Build(InputOf(f));
+        ASSERT_EQ(RowKinds(m), c.kinds);
+        const std::vector<ChanRepRow>& rows = m.GetRows();
+        const std::size_t lapRows = c.statistics ? 7 : 3;
+        EXPECT_EQ(rows[lapRows].cells[0].text.size(), 124U);
+        // Lap 0, split 1 (20 s to 40 s): the minimum at 20 s, timed from the split's start.
+        const ChanRepRow& split = rows[lapRows + 3];
+        EXPECT_EQ(split.lap, 0);
+        EXPECT_EQ(split.split, 1);
+        EXPECT_EQ(split.cells[kMin].value, 6000.0F);
+        EXPECT_EQ(split.cells[kTimeMin].text, "0.001 [s]");
+        EXPECT_NEAR(split.cells[1].value, 20000.0F, 1.0F);
+        // By split number: split 0 of laps 0, 1, 2.
+        const std::size_t group = lapRows + byLap.size() + 2;
+        EXPECT_EQ(rows[group].cells[0].text.substr(0, 6), "------");
+        EXPECT_EQ(rows[group].cells[0].text.substr(rows[group].cells[0].text.size() - 6), "------");
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(rows[group + 1 + k].cells[kMin].value, 5000.0F + 100.0F * k);
+        }
+        if (c.statistics) {
+            EXPECT_NEAR(rows[group + 7].cells[kMin].value, 100.0F, 1e-3F); // deviation
+        }
+    }
+}
+
+TEST(CChanRepModel, BySplitNumberWithOneShownLapGivesTheByLapBlock) {
+    ReportFixture f;
+    f.AddTest("Monza", {true, false});
+    LapBlockColumns(f);
+    OnlyLaps(f);
+    Settings(f).SetViewTLXSplitGroupByTheSameSplitNumber(true);
+    CChanRepModel m;
+    (void)m.Build(InputOf(f));
+    EXPECT_EQ(RowKinds(m), (std::vector<int>{0, 2, 4, 0, 0, 0}));
+}
+
+TEST(CChanRepModel, SnapModeGivesOnlyLapAndIntervalBlocks) {
+    ReportFixture f;
+    f.AddTest("Monza", {true, true, true, false});
+    LapBlockColumns(f);
+    OnlyLaps(f);
+    ISalvaDatiRapportoMisure& s = Settings(f);
+    s.SetViewTLXSplitGroupByTheSameSplitNumber(true);
+    SChanRepBuildInput in = InputOf(f);
+    in.snapMode = true;
+    CChanRepModel m;
+    (void)m.Build(in);
+    EXPECT_EQ(RowKinds(m), (std::vector<int>{0, 0, 0}));
+
+    s.SetViewTLXSplitGroupByTheSameLap(true);
+    (void)m.Build(in);
+    ASSERT_EQ(RowKinds(m), (std::vector<int>{0, 0, 0, 2, 4, 0, 0, 0}));
+    EXPECT_EQ(m.GetRows()[4].cells[0].text, "Monza - Selected Intervals");
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const ChanRepRow& r = m.GetRows()[5 + k];
+        EXPECT_EQ(r.cells[0].value, static_cast<float>(k + 1));
+        EXPECT_EQ(r.lap, k + 1);
+        EXPECT_NEAR(r.cells[1].value, 60.0F, 1e-3F);
+        EXPECT_EQ(r.cells[kMin].value, 5000.0F + 100.0F * k);
+    }
+}
+
+TEST(CChanRepModel, TwoTestsGiveTitlesAndEveryByLapBlockFirst) {
+    ReportFixture f;
+    f.AddTest("Monza", {true, true, true, false});
+    f.AddTest("Mugello", {true, true, true, false});
+    LapBlockColumns(f);
+    OnlyLaps(f);
+    ISalvaDatiRapportoMisure& s = Settings(f);
+    s.SetViewTLXSplitGroupByTheSameLap(true);
+    s.SetViewTLXSplitGroupByTheSameSplitNumber(true);
+    CChanRepModel m;
+    EXPECT_EQ(m.Build(InputOf(f)), 2);
+    const std::vector<ChanRepRow>& rows = m.GetRows();
+    ASSERT_GE(rows.size(), 8U);
+    EXPECT_EQ(rows[0].kind, ChanRepRowKind::TestTitle);
+    EXPECT_EQ(rows[0].cells[0].text, "Monza");
+    EXPECT_EQ(rows[4].kind, ChanRepRowKind::TestTitle);
+    EXPECT_EQ(rows[4].cells[0].text, "Mugello");
+    EXPECT_EQ(BlockTitleTests(m), (std::vector<int>{0, 0, 0, 1, 1, 1, 0, 1}));
+    // The given test alone: no titles.
+    SChanRepBuildInput one = InputOf(f);
+    one.test = f.tests[1].get();
+    EXPECT_EQ(m.Build(one), 1);
+    EXPECT_EQ(m.GetRows()[0].kind, ChanRepRowKind::Data);
+    EXPECT_EQ(m.GetRows()[0].test, f.tests[1].get());
+}
+
+TEST(CChanRepModel, ChannelsMissingInATestLeaveItsCellsEmpty) {
+    ReportFixture f;
+    f.AddTest("Monza", {true, true});
+    f.AddMeasure("Oil")->SetWantMin(f.window, true);
+    OnlyLaps(f);
+    Settings(f).SetViewStatisticsForEachSplitGroup(true);
+    CChanRepModel m;
+    (void)m.Build(InputOf(f));
+    // No channel of the report in the test: no statistics rows, rows without test or lap.
+    ASSERT_EQ(RowKinds(m), (std::vector<int>{0, 0}));
+    EXPECT_EQ(m.GetEntries()[3].tests[0].channelIndex, -1);
+    for (const ChanRepRow& r : m.GetRows()) {
+        EXPECT_EQ(r.test, nullptr);
+        EXPECT_EQ(r.lap, -1);
+        EXPECT_FALSE(r.bestLap);
+        EXPECT_TRUE(r.cells[3].text.empty());
+        EXPECT_FALSE(r.cells[0].text.empty());
+    }
+    // Without settings only the lap block, and no statistics.
+    LapBlockColumns(f);
+    Settings(f).SetViewTLXSplitGroupByTheSameLap(true);
+    (void)m.Build(InputOf(f, false));
+    EXPECT_EQ(RowKinds(m), (std::vector<int>{0, 0}));
+}
+
+std::vector<float> Column(const CChanRepModel& m, int entry) {
+    std::vector<float> values;
+    for (const ChanRepRow& r : m.GetRows()) {
+        values.push_back(r.kind == ChanRepRowKind::Data ? r.cells[entry].value : -1.0F);
+    }
+    return values;
+}
+
+TEST(CChanRepModel, SortsEachBlockOnItsOwnAndFlipsDirection) {
+    ReportFixture f;
+    f.AddTest("Monza", {true, true, true, false});
+    f.AddTest("Mugello", {true, true, false});
+    LapBlockColumns(f);
+    OnlyLaps(f);
+    Settings(f).SetViewStatisticsForEachSplitGroup(true);
+    CChanRepModel m;
+    (void)m.Build(InputOf(f));
+    const std::vector<float> statsA = {5000, 5200, 5100, 100};
+    const std::vector<float> statsB = {5000, 5100, 5050, 70.71068F};
+    auto expected = [&](std::vector<float> a, std::vector<float> b) {
+        std::vector<float> all = {-1.0F};
+        all.insert(all.end(), a.begin(), a.end());
+        all.insert(all.end(), statsA.begin(), statsA.end());
+        all.push_back(-1.0F);
+        all.insert(all.end(), b.begin(), b.end());
+        all.insert(all.end(), statsB.begin(), statsB.end());
+        return all;
+    };
+    auto near = [](const std::vector<float>& got, const std::vector<float>& want) {
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i], want[i], 1e-3F) << "row " << i;
+        }
+    };
+    near(Column(m, kMin), expected({5000, 5100, 5200}, {5000, 5100}));
+    // Already ascending: the first call sorts descending.
+    m.SortByColumn(kMin);
+    EXPECT_EQ(m.GetSortDirection(), 0);
+    near(Column(m, kMin), expected({5200, 5100, 5000}, {5100, 5000}));
+    m.SortByColumn(kMin);
+    EXPECT_EQ(m.GetSortDirection(), 1);
+    near(Column(m, kMin), expected({5000, 5100, 5200}, {5000, 5100}));
+    m.SortByColumn(kMin);
+    EXPECT_EQ(m.GetSortDirection(), 0);
+    // Another column: ascending first, and the direction survives a rebuild.
+    m.SortByColumn(kMax);
+    EXPECT_EQ(m.GetSortColumn(), kMax);
+    EXPECT_EQ(m.GetSortDirection(), 1);
+    (void)m.Build(InputOf(f));
+    EXPECT_EQ(m.GetSortColumn(), kMax);
+    EXPECT_EQ(m.GetSortDirection(), 1);
+}
+
+TEST(CChanRepModel, PagesRunAcrossFirstAndPrintEveryRowAndEntryOnce) {
+    // Seven entries in three groups, two separators, the Add/Remove column last.
+    const std::vector<int> map = {0, 1, 2, -1, 3, 4, -1, 5, 6, 7};
+    EXPECT_EQ(CChanRepModel::PageCount(map, 7, 20, 10, 3), 9);
+    struct SCase {
+        int page;
+        std::vector<int> firstLastRow;
+        std::vector<int> columns;
+    };
+    const SCase cases[] = {
+        {1, {0, 9}, {0, 1, 2}},   {2, {0, 9}, {4, 5, 6, 7}},   {3, {0, 9}, {8}},
+        {4, {10, 19}, {0, 1, 2}}, {5, {10, 19}, {4, 5, 6, 7}}, {6, {10, 19}, {8}},
+        {7, {20, 21}, {0, 1, 2}}, {8, {20, 21}, {4, 5, 6, 7}}, {9, {20, 21}, {8}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.page);
+        const SChanRepPage p = CChanRepModel::PageLayout(map, 7, 20, c.page, 10, 3);
+        ASSERT_FALSE(p.rows.empty());
+        EXPECT_EQ((std::vector<int>{p.rows.front(), p.rows.back()}), c.firstLastRow);
+        EXPECT_EQ(static_cast<int>(p.rows.size()), c.firstLastRow[1] - c.firstLastRow[0] + 1);
+        EXPECT_EQ(p.columns, c.columns);
+    }
+    EXPECT_TRUE(CChanRepModel::PageLayout(map, 7, 20, 10, 10, 3).rows.empty());
+    // 0 rows or columns a page count as 1.
+    EXPECT_EQ(CChanRepModel::PageCount(map, 7, 20, 0, 0), 22 * 7);
+    const SChanRepPage single = CChanRepModel::PageLayout(map, 7, 20, 9, 0, 0);
+    EXPECT_EQ(single.rows, (std::vector<int>{1}));
+    EXPECT_EQ(single.columns, (std::vector<int>{1}));
+}
+
+TEST(CChanRepModel, ExportTableStartsWithTheHeaderRows) {
+    ReportFixture f;
+    f.AddTest("Monza", {true, true});
+    f.AddTest("Mugello", {true});
+    f.AddMeasure("RPM")->SetWantMin(f.window, true);
+    OnlyLaps(f);
+    CChanRepModel m;
+    (void)m.Build(InputOf(f));
+    const std::vector<SChanRepExportCell> table = m.BuildExportTable();
+    // Four entries a row: the two header rows, then title, two laps, title, one lap.
+    ASSERT_EQ(table.size(), 4U * 7U);
+    auto at = [&](int row, int column) {
+        return table[static_cast<std::size_t>(row * 4 + column)];
+    };
+    for (int r = 0; r < 7; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_EQ(at(r, c).row, r);
+            EXPECT_EQ(at(r, c).column, c);
+        }
+    }
+    EXPECT_EQ(at(0, 0).text, "Lap");
+    EXPECT_EQ(at(0, 3).text, "RPM");
+    EXPECT_EQ(at(1, 1).text, "Time");
+    EXPECT_EQ(at(1, 3).text, "min");
+    EXPECT_EQ(at(2, 0).text, "Monza");
+    EXPECT_EQ(at(2, 3).text, "");
+    EXPECT_EQ(at(3, 1).text, "01.00.000");
+    EXPECT_EQ(at(3, 3).text, m.GetRows()[1].cells[3].text);
+    EXPECT_FALSE(at(3, 3).text.empty());
+    EXPECT_EQ(at(5, 0).text, "Mugello");
+}
+
+} // namespace
