@@ -117,6 +117,14 @@ private:
     void AddStatisticsRows(int t);
 
     void FillChannelCells(ChanRepRow& row, int t, const SInterval& interval, bool accumulate);
+    struct SExtreme {
+        float value = 0.0F;
+        float timeS = 0.0F;
+        float distance = 0.0F;
+    };
+    [[nodiscard]] bool ComputeExtreme(const CTLX& test, int channel, bool minimum,
+                                      const SInterval& interval, SExtreme& out) const;
+    // Average, integrals and range.
     [[nodiscard]] bool Compute(const CTLX& test, int channel, ChanRepStatisticKind kind,
                                const SInterval& interval, float& value) const;
     void Accumulate(int entry, float value);

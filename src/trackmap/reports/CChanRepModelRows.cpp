@@ -16,7 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <charconv>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -24,10 +25,12 @@ namespace {
 constexpr const char* kRowTextsTable = "IDD_FORM_RAPPORTOMISURE";
 constexpr int kMaxSplitSlots = CTLXGiro::kSplitSlots;
 
+// "%.3f" whatever the user's locale.
 std::string FixedText(float value) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.3f", static_cast<double>(value));
-    return buffer;
+    const std::to_chars_result r = std::to_chars(
+        buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::fixed, 3);
+    return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string();
 }
 
 std::string LapTimeOf(float ms) {
@@ -42,6 +45,16 @@ bool IsTimeKind(ChanRepStatisticKind k) {
 
 bool IsDistanceKind(ChanRepStatisticKind k) {
     return k == ChanRepStatisticKind::DistanceOfMinimum ||
+           k == ChanRepStatisticKind::DistanceOfMaximum;
+}
+
+bool IsMinimumFamily(ChanRepStatisticKind k) {
+    return k == ChanRepStatisticKind::Minimum || k == ChanRepStatisticKind::TimeOfMinimum ||
+           k == ChanRepStatisticKind::DistanceOfMinimum;
+}
+
+bool IsMaximumFamily(ChanRepStatisticKind k) {
+    return k == ChanRepStatisticKind::Maximum || k == ChanRepStatisticKind::TimeOfMaximum ||
            k == ChanRepStatisticKind::DistanceOfMaximum;
 }
 
@@ -314,6 +327,13 @@ void CChanRepModel::AddSplitBlocks(const std::vector<int>& shownLaps, bool map) 
 void CChanRepModel::FillChannelCells(ChanRepRow& row, int t, const SInterval& interval,
                                      bool accumulate) {
     CTLX* test = m_tests[static_cast<std::size_t>(t)];
+    struct SCachedExtreme {
+        int channel = -1;
+        bool ok = false;
+        SExtreme extreme;
+    };
+    SCachedExtreme minCache;
+    SCachedExtreme maxCache;
     for (std::size_t e = kLapEntries; e < m_entries.size() && e < row.cells.size(); ++e) {
         ColumnMisuraShown& entry = m_entries[e];
         ChanRepTestColumn& data = entry.tests[static_cast<std::size_t>(t)];
@@ -326,15 +346,27 @@ void CChanRepModel::FillChannelCells(ChanRepRow& row, int t, const SInterval& in
                       : (interval.lap != nullptr ? interval.lap->GetIndex() : -1);
         row.bestLap = interval.lap != nullptr && interval.lap->IsBestLap();
         float value = 0.0F;
-        if (!Compute(*test, data.channelIndex, entry.kind, interval, value)) {
+        const bool minimum = IsMinimumFamily(entry.kind);
+        if (minimum || IsMaximumFamily(entry.kind)) {
+            // The three sub-columns of an extreme share one lookup.
+            SCachedExtreme& c = minimum ? minCache : maxCache;
+            if (c.channel != data.channelIndex) {
+                c.channel = data.channelIndex;
+                c.ok = ComputeExtreme(*test, data.channelIndex, minimum, interval, c.extreme);
+            }
+            if (!c.ok) {
+                continue;
+            }
+            value = IsTimeKind(entry.kind)       ? c.extreme.timeS
+                    : IsDistanceKind(entry.kind) ? c.extreme.distance
+                                                 : c.extreme.value;
+        } else if (!Compute(*test, data.channelIndex, entry.kind, interval, value)) {
             continue;
         }
         ChanRepCell& cell = row.cells[e];
         cell.value = value;
         if (IsTimeKind(entry.kind)) {
-            char buffer[64];
-            std::snprintf(buffer, sizeof buffer, "%.3f [s]", static_cast<double>(value));
-            cell.text = buffer;
+            cell.text = FixedText(value) + " [s]";
         } else if (IsDistanceKind(entry.kind)) {
             cell.text = test->HasDistanceTable() ? test->FormatDistanceText(value) : "n/a";
         } else {
@@ -354,54 +386,50 @@ void CChanRepModel::FillChannelCells(ChanRepRow& row, int t, const SInterval& in
     }
 }
 
+bool CChanRepModel::ComputeExtreme(const CTLX& test, int channel, bool minimum,
+                                   const SInterval& interval, SExtreme& out) const {
+    const CTLXGiro* lap = interval.lap;
+    const int n = interval.n;
+    float other = 0.0F;
+    switch (interval.kind) {
+    case SInterval::Kind::Lap:
+        return minimum ? test.GetLapChannelMinimum(n, channel, -1, out.value, other, out.timeS,
+                                                   out.distance, 0)
+                       : test.GetLapChannelMaximum(n, channel, -1, out.value, other, out.timeS,
+                                                   out.distance, 0);
+    case SInterval::Kind::Split:
+        return minimum ? lap->GetSplitMinimum(n, channel, out.value, out.timeS, out.distance, other,
+                                              true)
+                       : lap->GetSplitMaximum(n, channel, out.value, out.timeS, out.distance, other,
+                                              true);
+    case SInterval::Kind::MapSector:
+        return minimum ? lap->GetMapSectorMinimum(n, channel, -1, out.value, other, out.timeS,
+                                                  out.distance, true)
+                       : lap->GetMapSectorMaximum(n, channel, -1, out.value, other, out.timeS,
+                                                  out.distance, true);
+    case SInterval::Kind::Segment: {
+        // The segment's whole stretch, as its own statistics take it.
+        const std::uint32_t start = interval.segment->GetStart();
+        const std::uint32_t length = interval.segment->GetDuration();
+        return minimum ? test.GetChannelMinimum(channel, -1, start, length, out.value, other,
+                                                out.timeS, out.distance, 0)
+                       : test.GetChannelMaximum(channel, -1, start, length, out.value, other,
+                                                out.timeS, out.distance, 0);
+    }
+    }
+    return false;
+}
+
 bool CChanRepModel::Compute(const CTLX& test, int channel, ChanRepStatisticKind kind,
                             const SInterval& interval, float& value) const {
     using K = ChanRepStatisticKind;
-    const bool minimum =
-        kind == K::Minimum || kind == K::TimeOfMinimum || kind == K::DistanceOfMinimum;
-    const bool maximum =
-        kind == K::Maximum || kind == K::TimeOfMaximum || kind == K::DistanceOfMaximum;
     const CTLXGiro* lap = interval.lap;
     const int n = interval.n;
     std::uint32_t start = 0;
     std::uint32_t length = 0;
     if (interval.kind == SInterval::Kind::Segment) {
-        // The segment's whole stretch, as its own statistics take it.
         start = interval.segment->GetStart();
         length = interval.segment->GetDuration();
-    }
-    bool ok = false;
-    if (minimum || maximum) {
-        float extreme = 0.0F;
-        float other = 0.0F;
-        float timeS = 0.0F;
-        float distance = 0.0F;
-        switch (interval.kind) {
-        case SInterval::Kind::Lap:
-            ok =
-                minimum
-                    ? test.GetLapChannelMinimum(n, channel, -1, extreme, other, timeS, distance, 0)
-                    : test.GetLapChannelMaximum(n, channel, -1, extreme, other, timeS, distance, 0);
-            break;
-        case SInterval::Kind::Split:
-            ok = minimum ? lap->GetSplitMinimum(n, channel, extreme, timeS, distance, other, true)
-                         : lap->GetSplitMaximum(n, channel, extreme, timeS, distance, other, true);
-            break;
-        case SInterval::Kind::MapSector:
-            ok = minimum ? lap->GetMapSectorMinimum(n, channel, -1, extreme, other, timeS, distance,
-                                                    true)
-                         : lap->GetMapSectorMaximum(n, channel, -1, extreme, other, timeS, distance,
-                                                    true);
-            break;
-        case SInterval::Kind::Segment:
-            ok = minimum ? test.GetChannelMinimum(channel, -1, start, length, extreme, other, timeS,
-                                                  distance, 0)
-                         : test.GetChannelMaximum(channel, -1, start, length, extreme, other, timeS,
-                                                  distance, 0);
-            break;
-        }
-        value = IsTimeKind(kind) ? timeS : (IsDistanceKind(kind) ? distance : extreme);
-        return ok;
     }
     switch (interval.kind) {
     case SInterval::Kind::Lap:

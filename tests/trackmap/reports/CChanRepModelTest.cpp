@@ -345,6 +345,60 @@ TEST(CChanRepModel, RecordedSplitBlocksByLapThenBySplitNumber) {
     }
 }
 
+TEST(CChanRepModel, MapSplitBlocksNeedALoadedMapAndTheTestsSplitLines) {
+    ReportFixture f;
+    CTLX* test = f.AddTest("Monza", {true, true, true, false});
+    // Three map split lines of 400 m over the 1200-m laps: 20 s each at 20 m/s.
+    for (int n = 0; n < 3; ++n) {
+        CTLX::SSplitMappa line;
+        line.startDistance = 400.0F * static_cast<float>(n);
+        line.length = 400.0F;
+        line.endDistance = line.startDistance + line.length;
+        test->GetMapSplits().push_back(line);
+    }
+    test->RebuildLapList();
+    LapBlockColumns(f);
+    OnlyLaps(f);
+    ISalvaDatiRapportoMisure& s = Settings(f);
+    s.SetViewMAPSplitGroupByTheSameLap(true);
+    s.SetViewMAPSplitGroupByTheSameSplitNumber(true);
+    s.SetViewStatisticsForEachSplitGroup(true);
+    SChanRepBuildInput in = InputOf(f);
+    CChanRepModel m;
+    (void)m.Build(in);
+    EXPECT_EQ(RowKinds(m), (std::vector<int>{0, 0, 0, 9, 9, 9, 9}));
+
+    in.mapLoaded = true;
+    in.mapSplitCount = 3;
+    (void)m.Build(in);
+    const std::vector<int> byLap = {2, 5, 0, 0, 0};
+    const std::vector<int> group = {3, 0, 0, 0, 9, 9, 9, 9};
+    std::vector<int> want = {0, 0, 0, 9, 9, 9, 9};
+    for (int k = 0; k < 3; ++k) {
+        want.insert(want.end(), byLap.begin(), byLap.end());
+    }
+    want.insert(want.end(), {2, 5});
+    for (int n = 0; n < 3; ++n) {
+        want.insert(want.end(), group.begin(), group.end());
+    }
+    ASSERT_EQ(RowKinds(m), want);
+    const std::vector<ChanRepRow>& rows = m.GetRows();
+    EXPECT_EQ(rows[8].cells[0].text.substr(rows[8].cells[0].text.size() - 11), " Map Splits");
+    // Lap 1, map sector 1 (400 m to 800 m, 20 s to 40 s): the minimum 20 s into the lap.
+    const ChanRepRow& sector = rows[7 + 5 + 3];
+    EXPECT_EQ(sector.lap, 1);
+    EXPECT_EQ(sector.split, 1);
+    EXPECT_NEAR(sector.cells[kMin].value, 5100.0F + 1000.0F, 1.0F);
+    EXPECT_EQ(sector.cells[kTimeMin].text, "0.001 [s]");
+    // By number, sector 1 of laps 0, 1, 2, then its statistics.
+    const std::size_t second = 7 + 15 + 2 + 8;
+    EXPECT_EQ(rows[second].kind, ChanRepRowKind::SplitNumberTitle);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(rows[second + 1 + k].cells[kMin].value, 6000.0F + 100.0F * k, 1.0F);
+    }
+    EXPECT_NEAR(rows[second + 7].cells[kMin].value, 100.0F, 1e-2F);
+}
+
 TEST(CChanRepModel, BySplitNumberWithOneShownLapGivesTheByLapBlock) {
     ReportFixture f;
     f.AddTest("Monza", {true, false});
