@@ -118,6 +118,9 @@ TEST(CChanRepModel, LapBlockHoldsEachEnabledLapsStatisticsAndTheBlockStatistics)
         // The lap time column as lap times: 60 s in every lap, no deviation.
         EXPECT_EQ(r.cells[1].text, s < 3 ? "01.00.000" : "00.00.000");
     }
+    // Without a units manager the channel has no value format: the checked formatter's "%.2f".
+    EXPECT_EQ(rows[3].cells[kMin].text, "5000.00");
+    EXPECT_EQ(rows[0].cells[kMax].text, "7999.50");
     EXPECT_EQ(rows[5].cells[kMin].text, "5100.000");
     EXPECT_EQ(rows[6].cells[kMin].text, "100.000");
     EXPECT_EQ(rows[6].cells[kRange].text, "0.000");
@@ -461,6 +464,26 @@ TEST(CChanRepModel, TwoTestsGiveTitlesAndEveryByLapBlockFirst) {
     EXPECT_EQ(m.Build(one), 1);
     EXPECT_EQ(m.GetRows()[0].kind, ChanRepRowKind::Data);
     EXPECT_EQ(m.GetRows()[0].test, f.tests[1].get());
+}
+
+TEST(CChanRepModel, TestsWithoutSamplesOrDistancesGiveWhatTheyCan) {
+    ReportFixture f;
+    CTLX* unloaded = f.AddTest("Unloaded", {true, true});
+    CTLX* noDistances = f.AddTest("NoDistances", {true, true});
+    LapBlockColumns(f);
+    OnlyLaps(f);
+    unloaded->SetSamplesLoadedWord(0);
+    noDistances->EditDistanceTable().clear();
+    CChanRepModel m;
+    (void)m.Build(InputOf(f));
+    // The unloaded test gives its title alone; the other its two laps.
+    ASSERT_EQ(RowKinds(m), (std::vector<int>{1, 1, 0, 0}));
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        const ChanRepRow& r = m.GetRows()[2 + k];
+        EXPECT_EQ(r.cells[kDistMin].text, "n/a");
+        EXPECT_EQ(r.cells[kMin].value, 5000.0F + 100.0F * k);
+    }
 }
 
 TEST(CChanRepModel, ChannelsMissingInATestLeaveItsCellsEmpty) {
