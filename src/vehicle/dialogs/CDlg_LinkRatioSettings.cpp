@@ -197,6 +197,14 @@ bool CDlg_LinkRatioSettings::OnInitDialog() {
     return true;
 }
 
+void CDlg_LinkRatioSettings::OnOK() {
+    for (std::size_t e = 0; e < m_edits.size(); ++e) {
+        (void)Revalidate(e);
+    }
+    m_setMinMax = m_check->isChecked() ? 1 : 0;
+    CDialog::OnOK();
+}
+
 bool CDlg_LinkRatioSettings::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         for (std::size_t e = 0; e < m_edits.size(); ++e) {

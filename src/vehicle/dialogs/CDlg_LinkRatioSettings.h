@@ -56,6 +56,8 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    // The cells and range edits as they stand, each read as a number or given its last text.
+    void OnOK() override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
