@@ -258,10 +258,15 @@ void CCalcoliSospensioni::BuildTables() {
 }
 
 void CCalcoliSospensioni::ComputeForces() {
+    // Each curve's order is checked once, not at every sample.
+    const int slopeOrder = CurveOrder(m_slope);
+    const int rootOrder = CurveOrder(m_rootRatio);
+    const int suspensionOrder = CurveOrder(m_suspensionCurve);
+    const int springOrder = CurveOrder(m_springCurve);
     for (std::uint32_t i = 0; i < m_count; ++i) {
         const float pos = m_position[i];
         const float v = m_reboundPositive != 0 ? -m_velocity[i] : m_velocity[i];
-        const float b = InterpolateCurve13(pos, m_slope) * std::fabs(v);
+        const float b = CurveAt(pos, m_slope, slopeOrder) * std::fabs(v);
         Zone zone = Zone::HighNegative;
         if (v > m_positiveTransition) {
             zone = Zone::HighPositive;
@@ -271,15 +276,19 @@ void CCalcoliSospensioni::ComputeForces() {
             zone = Zone::LowNegative;
         }
         const SDamperCoefficients& c = m_damperCoefficients[static_cast<std::size_t>(zone)];
-        const float root = InterpolateCurve13(pos, m_rootRatio);
+        const float root = CurveAt(pos, m_rootRatio, rootOrder);
         m_damperForce[i] = (c.gain * b + c.offset) * root;
-        const float travel = InterpolateCurve13(pos, m_suspensionCurve);
-        m_springForce[i] = InterpolateCurve13(travel, m_springCurve) * root;
+        const float travel = CurveAt(pos, m_suspensionCurve, suspensionOrder);
+        m_springForce[i] = CurveAt(travel, m_springCurve, springOrder) * root;
         m_totalForce[i] = m_damperForce[i] + m_springForce[i];
     }
 }
 
 float CCalcoliSospensioni::InterpolateCurve13(float x, const Curve& curve) {
+    return CurveAt(x, curve, CurveOrder(curve));
+}
+
+int CCalcoliSospensioni::CurveOrder(const Curve& curve) {
     bool ascending = true;
     bool descending = true;
     for (std::size_t k = 1; k < curve.size(); ++k) {
@@ -287,12 +296,19 @@ float CCalcoliSospensioni::InterpolateCurve13(float x, const Curve& curve) {
         descending = descending && curve[k].m_i <= curve[k - 1].m_i;
     }
     if (ascending == descending) {
+        return 0;
+    }
+    return ascending ? 1 : -1;
+}
+
+float CCalcoliSospensioni::CurveAt(float x, const Curve& curve, int order) {
+    if (order == 0) {
         return 0.0F;
     }
     std::size_t i = curve.size() - 2;
     for (std::size_t k = 0; k + 1 < curve.size(); ++k) {
         const float upper = curve[k + 1].m_i;
-        if (ascending ? upper > x : upper < x) {
+        if (order > 0 ? upper > x : upper < x) {
             i = k;
             break;
         }

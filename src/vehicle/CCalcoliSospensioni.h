@@ -145,6 +145,9 @@ private:
     // The orientation's verdict: true to negate the derived series; false when it cannot tell.
     [[nodiscard]] bool OrientationNegates(bool& decided) const;
     void BuildTables();
+    // 1 rising abscissas, -1 falling, 0 neither or all equal.
+    [[nodiscard]] static int CurveOrder(const Curve& curve);
+    [[nodiscard]] static float CurveAt(float x, const Curve& curve, int order);
     void ComputeForces();
     [[nodiscard]] bool SetMapping(std::span<const float> series, vehicle::SValueRange range,
                                   std::uint32_t time, int& pixel, int pixelBottom, int pixelTop,
