@@ -479,3 +479,37 @@ TEST(CCalcoliSospensioni, AWholeDamperChannelMatchesTheNumpyReference) {
         EXPECT_EQ(c.GetHistogram().GetBinCount(i), static_cast<int>(counts[i])) << "class " << i;
     }
 }
+
+TEST(CCalcoliSospensioni, AWindowWithoutSamplesLeavesNoSeries) {
+    // 10 samples at 100 Hz cover 100 ms of a one-second lap; the segment starts at 500 ms.
+    Travel t({0, 10, 20, 30, 40, 50, 60, 70, 80, 90}, kRate100Hz, 1000, {}, kRate10Hz, 500);
+    CCalcoliSospensioni c;
+    Identity(c);
+    c.Compute(t.channel, t.segment, kAdvanced, 0, 0, kRedraw);
+    EXPECT_EQ(c.m_count, 0U);
+    EXPECT_FALSE(c.HasSeries());
+    EXPECT_TRUE(c.m_position.empty());
+    int pixel = -1;
+    bool pastEnd = false;
+    EXPECT_FALSE(c.SetDamperForcePixelMapping(600, pixel, 200, 100, pastEnd));
+    EXPECT_EQ(pixel, 200);
+    EXPECT_EQ(c.VelocityAtTime(-1), 0.0F);
+}
+
+TEST(CCalcoliSospensioni, SamplesThatAreNoNumbersComputeWithoutHarm) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> travel(100, 50.0F);
+    travel[10] = nan;
+    const std::vector<float> speed = {10, 12, 14, 16, 18, nan, 17, 14, 11, 8};
+    Travel t(travel, kRate100Hz, 1000, speed, kRate10Hz);
+    CCalcoliSospensioni c;
+    Identity(c);
+    c.SetHistogramThresholds();
+    c.Compute(t.channel, t.segment, kBasic, 0, 0, kRedraw);
+    ASSERT_EQ(c.m_count, 100U);
+    EXPECT_TRUE(std::isnan(c.m_velocity[10]));
+    EXPECT_TRUE(std::isnan(c.m_velocity[11]));
+    EXPECT_EQ(c.m_velocity[50], 0.0F);
+    // The two velocities that are no numbers are counted in no class.
+    EXPECT_EQ(c.GetHistogram().GetSampleCount(), 98);
+}
