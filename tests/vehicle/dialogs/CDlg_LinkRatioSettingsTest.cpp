@@ -198,3 +198,15 @@ TEST_F(LinkRatioTest, TheCheckBoxEnablesTheRangeEdits) {
         EXPECT_EQ(image.pixelColor(last.x - 5, last.y), kBlackPixel);
     }
 }
+
+TEST_F(LinkRatioTest, AnEmptyRangePutsThePointsOnTheLeftEdge) {
+    Open([](LinkDlg& d) { d.m_first.fill("5"); });
+    const QImage image = Grab();
+    const CRect p = Plot();
+    for (const int i : {0, 6, 12}) {
+        SCOPED_TRACE(i);
+        const int y = p.bottom - p.Height() * i / 12;
+        EXPECT_EQ(image.pixelColor(p.left - 5, y), kBlackPixel);
+    }
+    EXPECT_EQ(Text(LinkDlg::kFirstIds[12]), "5.00");
+}
