@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
         app::ReadAppSettings(platform::ProgramFolder() + "/QZ2Analysis.ini");
     app::RegisterViewClasses();
     app::RegisterViewDialogs();
+    app::RegisterSuspensionDialogs();
     int result = 1;
     {
         CAnalyzerApp application(settings.webAddress, settings.supportAddress);

@@ -18,9 +18,12 @@
 #include "settings/ui/CDlg_SetSplitFisici.h"
 #include "settings/ui/CDlg_SetSplitMappa.h"
 #include "settings/ui/CDlg_SetTD.h"
+#include "settings/ui/SuspensionDialogHooks.h"
 #include "testdb/ui/BrowserViewClass.h"
 #include "trackmap/splits/ui/CView_SplitFisici.h"
 #include "trackmap/ui/CView_Mappa.h"
+#include "vehicle/dialogs/CDlg_DamperForces.h"
+#include "vehicle/dialogs/CDlg_LinkRatioSettings.h"
 // Test dialogs.
 #include "channels/CUnitPreferences.h"
 #include "dialogs/ui/CDlg_TLXInfo.h"
@@ -28,11 +31,66 @@
 #include "platform/ProgramFolder.h"
 #include "platform/ui/UserMessageBox.h"
 #include "testdb/ui/CView_DB.h"
+// Suspension dialogs.
+#include "base/TypedNumber.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
+namespace {
+
+// The page's coefficients (high positive slope and constant, low positive, high negative, low
+// negative) are the dialog's in the order of its Coefficient.
+std::optional<settings::SDamperForcesTexts>
+RunDamperForces(QWidget* owner, const settings::SDamperForcesTexts& texts) {
+    CDlg_DamperForces dialog(texts.colours[0], texts.colours[1], texts.colours[2], texts.colours[3],
+                             owner);
+    (void)base::ReadTypedFloat(texts.positiveTransition, dialog.m_positiveTransition);
+    (void)base::ReadTypedFloat(texts.negativeTransition, dialog.m_negativeTransition);
+    for (std::size_t i = 0; i < texts.coefficients.size(); ++i) {
+        dialog.Text(static_cast<CDlg_DamperForces::Coefficient>(i)) = texts.coefficients[i];
+    }
+    if (dialog.DoModal() != IDOK) {
+        return std::nullopt;
+    }
+    settings::SDamperForcesTexts answer = texts;
+    for (std::size_t i = 0; i < answer.coefficients.size(); ++i) {
+        answer.coefficients[i] = dialog.Text(static_cast<CDlg_DamperForces::Coefficient>(i));
+    }
+    return answer;
+}
+
+std::optional<settings::SLinkRatioTexts> RunLinkRatio(QWidget* owner,
+                                                      const settings::SLinkRatioTexts& texts) {
+    CDlg_LinkRatioSettings dialog(owner);
+    dialog.m_title = texts.title;
+    dialog.m_firstHeading = texts.firstHeading;
+    dialog.m_secondHeading = texts.secondHeading;
+    dialog.m_first = texts.first;
+    dialog.m_second = texts.second;
+    dialog.m_xMinimum = texts.extremes[0];
+    dialog.m_xMaximum = texts.extremes[1];
+    dialog.m_yMaximum = texts.extremes[2];
+    dialog.m_yMinimum = texts.extremes[3];
+    if (dialog.DoModal() != IDOK) {
+        return std::nullopt;
+    }
+    settings::SLinkRatioTexts answer = texts;
+    answer.first = dialog.m_first;
+    answer.second = dialog.m_second;
+    answer.extremes = {dialog.m_xMinimum, dialog.m_xMaximum, dialog.m_yMaximum, dialog.m_yMinimum};
+    return answer;
+}
+
+} // namespace
+
 namespace app {
+
+void RegisterSuspensionDialogs() {
+    (void)settings::SetDamperForcesDialog(RunDamperForces);
+    (void)settings::SetLinkRatioDialog(RunLinkRatio);
+}
 
 void RegisterViewClasses() {
     // The panels and analysis views register here as they come.

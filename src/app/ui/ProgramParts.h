@@ -10,6 +10,8 @@ namespace app {
 void RegisterViewClasses();
 // The analysis views' settings dialog and its per-test page host, in the views' dialog factory.
 void RegisterViewDialogs();
+// The damper-forces and link-ratio dialogs that the suspension settings pages open.
+void RegisterSuspensionDialogs();
 // The tests browser's dialogs that live outside it ("Advanced info"); part of the above.
 void RegisterTestsBrowserDialogs();
 // The participants of start-up's last step and of shut-down, in their order.

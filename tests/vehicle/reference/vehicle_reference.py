@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Independent reference of the vehicle calculators, in numpy.
 
-Usage: vehicle_reference.py engine|carburation|gg FOLDER
+Usage: vehicle_reference.py engine|carburation|gg|suspension FOLDER
 
 FOLDER holds settings.txt ("key value" lines) and one file per input series (one number a
 line); the results are written beside them as out_<name>.txt, one number a line, written by
@@ -315,5 +315,48 @@ def gg(folder):
     write_values(folder, "gps", sums["gps"])
 
 
+def curve13(x, cx, cy):
+    """The 13-point curve at x: the first pair whose upper abscissa lies above x (rising
+    abscissas), else the last pair, extended as a straight line."""
+    i = np.minimum(np.searchsorted(cx[1:], x, side="right"), 11)
+    x0, x1, y0, y1 = cx[i], cx[i + 1], cy[i], cy[i + 1]
+    return (y0 + (x - x0) * (y1 - y0) / (x1 - x0)).astype(f32)
+
+
+def suspension(folder):
+    cfg = read_settings(folder)
+    n = int(cfg["n"])
+    period = f32(cfg["period"])
+    pos = read_series(folder, "pos", n)
+    wx, wy = read_series(folder, "wx", 13), read_series(folder, "wy", 13)
+    sx, sy = read_series(folder, "sx", 13), read_series(folder, "sy", 13)
+    fx, fy = read_series(folder, "fx", 13), read_series(folder, "fy", 13)
+    # The window starts at the channel's first sample: the first velocity is half the second.
+    vel = np.zeros(n, dtype=f32)
+    vel[1:] = np.diff(pos) * (f32(1000) / period)
+    vel[0] = vel[1] * f32(0.5)
+    slope = np.diff(sy) / np.diff(sx)
+    slope_y = np.concatenate(([slope[0]], slope)).astype(f32)
+    root = np.sqrt(np.diff(wx) / np.diff(wy))
+    root_y = np.concatenate(([root[0]], root)).astype(f32)
+    ratio = curve13(pos, wx, root_y)
+    b = curve13(pos, sx, slope_y) * np.abs(vel)
+    gains = [cfg["hp_gain"], cfg["lp_gain"], cfg["ln_gain"], cfg["hn_gain"]]
+    offsets = [cfg["hp_offset"], cfg["lp_offset"], cfg["ln_offset"], cfg["hn_offset"]]
+    zone = np.where(vel > cfg["ptrans"], 0,
+                    np.where(vel > 0, 1, np.where(vel > cfg["ntrans"], 2, 3)))
+    damper = (np.array(gains, dtype=f32)[zone] * b + np.array(offsets, dtype=f32)[zone]) * ratio
+    spring = curve13(curve13(pos, sx, sy), fx, fy) * ratio
+    edges = np.linspace(cfg["vmin"], cfg["vmax"], 32)
+    counts, _ = np.histogram(vel.astype(np.float64), bins=edges)
+    write_values(folder, "velocity", vel)
+    write_values(folder, "damper", damper)
+    write_values(folder, "spring", spring)
+    write_values(folder, "total", damper + spring)
+    write_values(folder, "counts", counts)
+
+
 if __name__ == "__main__":
-    {"engine": engine, "carburation": carburation, "gg": gg}[sys.argv[1]](sys.argv[2])
+    {"engine": engine, "carburation": carburation, "gg": gg, "suspension": suspension}[sys.argv[1]](
+        sys.argv[2]
+    )
