@@ -25,12 +25,6 @@ bool EndsWithKmb(const std::string& path) {
     return true;
 }
 
-std::int32_t WordAt(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
-    std::int32_t word = 0;
-    std::memcpy(&word, bytes.data() + offset, sizeof word);
-    return word;
-}
-
 bool ReadPoints(const std::string& path, std::string& error, std::vector<std::int32_t>& latitudes,
                 std::vector<std::int32_t>& longitudes, int& count) {
     if (!EndsWithKmb(path)) {
@@ -60,36 +54,40 @@ bool ReadPoints(const std::string& path, std::string& error, std::vector<std::in
         error = "no point found for kmb file '" + path + "'";
         return false;
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    // Read as words (the size is a multiple of 4), left uninitialised until read.
+    const std::size_t wordCount = static_cast<std::size_t>(size) / 4;
+    const std::unique_ptr<std::int32_t[]> words(new std::int32_t[wordCount]);
     if (::fseeko(file.get(), 0, SEEK_SET) != 0 ||
-        std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
+        std::fread(words.get(), 4, wordCount, file.get()) != wordCount) {
         error = "\n Reading error from " + path + " \n";
         return false;
     }
     file.reset();
     gps::SKmbHeader header;
-    std::memcpy(header.Data(), bytes.data(), gps::SKmbHeader::kSize);
+    std::memcpy(header.Data(), words.get(), gps::SKmbHeader::kSize);
     std::uint32_t sum = 0; // wraps as the writer's 32-bit sum does
-    for (std::size_t offset = 16; offset + 4 <= bytes.size(); offset += 4)
-        sum += static_cast<std::uint32_t>(WordAt(bytes, offset));
+    for (std::size_t w = 4; w < wordCount; ++w)
+        sum += static_cast<std::uint32_t>(words[w]);
     if (static_cast<std::int32_t>(sum) != header.Checksum()) {
         error = "Wrong checksum on file " + path;
         return false;
     }
-    const std::size_t points = (bytes.size() - gps::kKmbHeaderSize) / 8;
+    const std::size_t points = (wordCount * 4 - gps::kKmbHeaderSize) / 8;
     if (points == 0) {
         error = "no point found for kmb file '" + path + "'";
         return false;
     }
-    latitudes.reserve(latitudes.size() + points);
-    longitudes.reserve(longitudes.size() + points);
-    count = 0;
+    const std::size_t first = latitudes.size();
+    latitudes.resize(first + points);
+    longitudes.resize(longitudes.size() + points);
+    std::int32_t* lat = latitudes.data() + first;
+    std::int32_t* lon = longitudes.data() + (longitudes.size() - points);
+    const std::int32_t* pointWords = words.get() + gps::kKmbHeaderSize / 4;
     for (std::size_t i = 0; i < points; ++i) {
-        const std::size_t offset = gps::kKmbHeaderSize + 8 * i;
-        latitudes.push_back(WordAt(bytes, offset));
-        longitudes.push_back(WordAt(bytes, offset + 4));
-        ++count;
+        lat[i] = pointWords[2 * i];
+        lon[i] = pointWords[2 * i + 1];
     }
+    count = static_cast<int>(points);
     return true;
 }
 
