@@ -1,6 +1,7 @@
 #include "gps/manager/CGestioneFileMpk.h"
 
 #include "base/XFile_RQB.h"
+#include "gps/CKMLFileParser.h"
 #include "gps/KmbTrackFile.h"
 
 #include <memory>
@@ -26,4 +27,12 @@ bool CGestioneFileMpk::ReadKmbTrack(const std::string& path, std::vector<double>
         return false;
     }
     return KmbLoadTrack(path, latitudes, longitudes, count, error, meanLatitude, meanLongitude);
+}
+
+bool CGestioneFileMpk::ReadKmlTrack(const std::string& path, std::vector<double>& latitudes,
+                                    std::vector<double>& longitudes, int& count,
+                                    double& meanLatitude, double& meanLongitude) {
+    if (!XFile_RQB::PathOfFileExists(path))
+        return false;
+    return CKMLFileParser::ReadKml(path, latitudes, longitudes, count, meanLatitude, meanLongitude);
 }

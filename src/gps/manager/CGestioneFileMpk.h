@@ -17,6 +17,11 @@ public:
     // Built on first use, kept to the end of the run.
     [[nodiscard]] static CGestioneFileMpk* GetFileMpk();
 
+    // A .kml outline in degrees with its mean point; false when the path is no existing file,
+    // otherwise the reader's answer.
+    [[nodiscard]] bool ReadKmlTrack(const std::string& path, std::vector<double>& latitudes,
+                                    std::vector<double>& longitudes, int& count,
+                                    double& meanLatitude, double& meanLongitude);
     // A .kmb outline in degrees with its mean point. A path that is no existing file gives
     // "file '<path>' not found."; otherwise the reader's answer and error text.
     [[nodiscard]] bool ReadKmbTrack(const std::string& path, std::vector<double>& latitudes,
