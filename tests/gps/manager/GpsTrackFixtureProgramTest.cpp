@@ -93,3 +93,40 @@ TEST(GpsTrackFixtureProgram, WritesTracksLinesAndShapesThatTheManagerReads) {
     CGestione_MpkData_Base::DeleteMpkDataCache();
     NS_Db060203::DeleteMpkDatabase();
 }
+
+TEST(GpsTrackFixtureProgram, WritesTheGeneratedCircuitWithItsFinishLineAndCentreline) {
+    testsupport::UseProjectOdbcDrivers();
+    testsupport::TempDir parent;
+    const std::string program = parent.File("prog");
+    const platform::ProcessResult run =
+        platform::RunProcess({FixtureProgram(), program, "--circuit"}, 60000, false);
+    ASSERT_TRUE(run.started);
+    ASSERT_EQ(run.exitCode, 0);
+    NS_Db060203::DeleteMpkDatabase();
+    CGestione_MpkData_Base::DeleteMpkDataCache();
+    NS_Db060203::SetDbFolder(program);
+    CGestione_MpkData_Base* cache = CGestione_MpkData_Base::GetMpkDataCache();
+    ASSERT_NE(cache, nullptr);
+    CGPS_MpkData* circuit = cache->GetFirst();
+    ASSERT_NE(circuit, nullptr);
+    EXPECT_EQ(circuit->GetTrackName(), "Circuit");
+    ASSERT_NE(circuit->FirstLine(), nullptr);
+    const NS_Db060203::CStructRecGPS_LapSplitLinesTab finish = circuit->FirstLine()->GetRow();
+    std::vector<double> lat;
+    std::vector<double> lon;
+    int count = 0;
+    double meanLat = 0;
+    double meanLon = 0;
+    ASSERT_TRUE(CGestioneFileMpk::GetFileMpk()->ReadKmlTrack(program + "/COMMON/tracks/" +
+                                                                 circuit->GetShapeFileName(),
+                                                             lat, lon, count, meanLat, meanLon));
+    // A closed lap of a kart circuit: hundreds of fixes, starting on the finish line, its mean
+    // within a kilometre of it.
+    ASSERT_GT(count, 100);
+    EXPECT_NEAR(lat.front(), finish.posXLlh, 1e-9);
+    EXPECT_NEAR(lon.front(), finish.posYLlh, 1e-9);
+    EXPECT_NEAR(meanLat, finish.posXLlh, 0.01);
+    EXPECT_NEAR(meanLon, finish.posYLlh, 0.01);
+    CGestione_MpkData_Base::DeleteMpkDataCache();
+    NS_Db060203::DeleteMpkDatabase();
+}

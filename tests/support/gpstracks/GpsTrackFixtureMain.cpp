@@ -1,4 +1,5 @@
 // gps_track_fixture <program folder> <description file>
+// gps_track_fixture <program folder> --circuit
 //
 // Writes <program folder>/COMMON/DB/GPSManager_081211.mdb with the described tracks and lap
 // split lines, and each track's shape file into <program folder>/COMMON/tracks. The
@@ -8,10 +9,18 @@
 //   line <key> <track key> <index> <latitude> <longitude> <height>
 //   point <latitude> <longitude>                  a shape point of the last track
 // Lines are stored in ECEF centimetres (WGS84) and as latitude, longitude and height.
+// --circuit writes the test generator's kart circuit (the drive that the kart test's .rrk
+// records) as track 1 "Circuit": its finish line, the centreline's first point, as line 0 and
+// its first lap's centreline as a KML shape.
 
 #include "gps/CKMLFileParser.h"
 #include "support/GpsTrackDb.h"
+#include "support/GpsTrajectory.h"
 #include "support/SensorsDb.h"
+#include "support/SessionGenerator.h"
+
+#include <GeographicLib/Geocentric.hpp>
+#include <GeographicLib/LocalCartesian.hpp>
 
 #include <cmath>
 #include <cstdint>
@@ -99,10 +108,53 @@ void WriteShape(const std::string& folder, const STrack& track) {
         throw std::runtime_error("cannot write the KMB of " + track.name);
 }
 
+// The kart circuit as a description: one lap of the centreline, from the finish line round to
+// where the drive comes back within 2 m of it.
+std::string CircuitDescription() {
+    testsupport::SessionOptions session;
+    session.vehicle = testsupport::SessionVehicle::Kart;
+    session.gpsChannels = false;
+    testsupport::GpsPathOptions path;
+    path.kind = testsupport::GpsPathKind::Circuit;
+    path.circuit = testsupport::SimulateSession(session);
+    path.hz = 10;
+    path.durationS = 300;
+    const testsupport::GpsTrajectory drive = testsupport::SynthesiseGps(path);
+    double lat0 = 0;
+    double lon0 = 0;
+    double h0 = 0;
+    GeographicLib::Geocentric::WGS84().Reverse(drive.originEcef[0], drive.originEcef[1],
+                                               drive.originEcef[2], lat0, lon0, h0);
+    const GeographicLib::LocalCartesian plane(lat0, lon0, h0);
+    std::ostringstream out;
+    out.precision(12);
+    out << "track 1 Circuit kml\n";
+    out << "line 10 1 0 " << lat0 << ' ' << lon0 << ' ' << h0 << '\n';
+    for (const testsupport::GpsTruth& at : drive.truth) {
+        const bool backAtStart = at.distance > 100.0 && std::hypot(at.east, at.north) < 2.0;
+        if (backAtStart)
+            break;
+        double lat = 0;
+        double lon = 0;
+        double h = 0;
+        plane.Reverse(at.east, at.north, at.up, lat, lon, h);
+        out << "point " << lat << ' ' << lon << '\n';
+    }
+    return out.str();
+}
+
 void Run(const std::string& program, const std::string& descriptionPath) {
-    std::ifstream description(descriptionPath);
-    if (!description)
-        throw std::runtime_error("cannot read " + descriptionPath);
+    std::istringstream circuit;
+    std::ifstream file;
+    if (descriptionPath == "--circuit") {
+        circuit.str(CircuitDescription());
+    } else {
+        file.open(descriptionPath);
+        if (!file)
+            throw std::runtime_error("cannot read " + descriptionPath);
+    }
+    std::istream& description =
+        descriptionPath == "--circuit" ? static_cast<std::istream&>(circuit) : file;
     testsupport::GpsTrackDbSpec spec;
     std::vector<STrack> tracks;
     std::string text;
@@ -165,7 +217,8 @@ void Run(const std::string& program, const std::string& descriptionPath) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: gps_track_fixture <program folder> <description file>\n");
+        std::fprintf(stderr,
+                     "usage: gps_track_fixture <program folder> <description file | --circuit>\n");
         return 2;
     }
     try {
