@@ -28,8 +28,9 @@ const std::string& WebAddress() {
 }
 
 std::string KmlLookAtText(double degrees) {
-    if (degrees >= -1e-6 && degrees <= 1e-6)
+    if (degrees >= -1e-6 && degrees <= 1e-6) {
         return "0";
+    }
     return platform::FormatC("%.13f", degrees);
 }
 
@@ -99,16 +100,19 @@ void ParseKmlCoordinates(const std::string& text, std::vector<double>& latitudes
                          std::vector<double>& longitudes, int& count, double& latitudeSum,
                          double& longitudeSum) {
     const std::size_t length = text.size();
-    if (length < 2)
+    if (length < 2) {
         return;
+    }
     std::size_t p = 0;
     do {
         const std::size_t c1 = text.find(',', p);
-        if (c1 == std::string::npos)
+        if (c1 == std::string::npos) {
             return;
+        }
         const std::size_t c2 = text.find(',', c1 + 1);
-        if (c2 == std::string::npos)
+        if (c2 == std::string::npos) {
             return;
+        }
         double longitude = 0.0;
         double latitude = 0.0;
         (void)platform::ScanDouble(std::string_view(text).substr(p, c1 - p), longitude);
@@ -118,14 +122,15 @@ void ParseKmlCoordinates(const std::string& text, std::vector<double>& latitudes
         ++count;
         latitudeSum += latitude;
         longitudeSum += longitude;
-        if (const std::size_t at = text.find("0.0000000000000", c2); at != std::string::npos)
+        if (const std::size_t at = text.find("0.0000000000000", c2); at != std::string::npos) {
             p = at + 15;
-        else if (const std::size_t at3 = text.find("0.0", c2); at3 != std::string::npos)
+        } else if (const std::size_t at3 = text.find("0.0", c2); at3 != std::string::npos) {
             p = at3 + 3;
-        else if (const std::size_t atBlank = text.find("0 ", c2); atBlank != std::string::npos)
+        } else if (const std::size_t atBlank = text.find("0 ", c2); atBlank != std::string::npos) {
             p = atBlank;
-        else
+        } else {
             return;
+        }
         ++p;
     } while (p + 1 < length);
 }
@@ -149,14 +154,17 @@ SGpsResult CKMLFileParser::WriteKml(std::string& error, bool& written) {
             (dot == std::string::npos ? name : name.substr(0, dot)) + " " + gps::WebAddress();
 
         KmlMarkup xml(CreateMarkup());
-        if (!xml)
+        if (!xml) {
             return SGpsResult::OutOfMemory();
+        }
         BuildKmlDocument(*xml, description, *m_points);
         std::error_code ec;
-        if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+        if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
             throw CParserException(ParserError::OpenKml);
-        if (!xml->SaveFileWithHeader(m_writtenPath.c_str(), std::string(gps::kKmlHeader)))
+        }
+        if (!xml->SaveFileWithHeader(m_writtenPath.c_str(), std::string(gps::kKmlHeader))) {
             throw CParserException(ParserError::WriteKml);
+        }
         written = true;
         return {};
     } catch (const CParserException& e) {
@@ -176,15 +184,17 @@ bool CKMLFileParser::ReadKml(const std::string& path, std::vector<double>& latit
     meanLongitude = 0.0;
     try {
         KmlMarkup xml(CreateMarkup());
-        if (!xml)
+        if (!xml) {
             return false;
+        }
         (void)xml->LoadFileSkipping(path.c_str(), static_cast<int>(gps::kKmlHeader.size()));
         xml->ResetPosition();
         if (!xml->FindElement("kml") || !xml->EnterElement() || !xml->FindElement("Placemark") ||
             !xml->EnterElement() || !xml->FindElement("LookAt") || !xml->EnterElement() ||
             !xml->LeaveElement() || !xml->FindElement("visibility") || !xml->FindElement("open") ||
-            !xml->FindElement("Style") || !xml->FindElement("LineString") || !xml->EnterElement())
+            !xml->FindElement("Style") || !xml->FindElement("LineString") || !xml->EnterElement()) {
             return false;
+        }
         int extrude = 0;
         int tessellate = 0;
         std::string altitudeMode;

@@ -12,15 +12,17 @@ struct FileCloser {
 };
 
 bool EndsWithKmb(const std::string& path) {
-    if (path.size() < 4)
+    if (path.size() < 4) {
         return false;
+    }
     const char* tail = path.c_str() + path.size() - 4;
     static constexpr char kSuffix[] = ".kmb";
     for (int i = 0; i < 4; ++i) {
         const char c = tail[i];
         const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-        if (lower != kSuffix[i])
+        if (lower != kSuffix[i]) {
             return false;
+        }
     }
     return true;
 }
@@ -66,8 +68,9 @@ bool ReadPoints(const std::string& path, std::string& error, std::vector<std::in
     gps::SKmbHeader header;
     std::memcpy(header.Data(), words.get(), gps::SKmbHeader::kSize);
     std::uint32_t sum = 0; // wraps as the writer's 32-bit sum does
-    for (std::size_t w = 4; w < wordCount; ++w)
+    for (std::size_t w = 4; w < wordCount; ++w) {
         sum += static_cast<std::uint32_t>(words[w]);
+    }
     if (static_cast<std::int32_t>(sum) != header.Checksum()) {
         error = "Wrong checksum on file " + path;
         return false;
@@ -112,8 +115,9 @@ bool KmbLoadTrack(const std::string& path, std::vector<double>& latitudes,
     try {
         std::vector<std::int32_t> rawLatitudes;
         std::vector<std::int32_t> rawLongitudes;
-        if (!ReadPoints(path, error, rawLatitudes, rawLongitudes, count))
+        if (!ReadPoints(path, error, rawLatitudes, rawLongitudes, count)) {
             return false;
+        }
         latitudes.reserve(rawLatitudes.size());
         longitudes.reserve(rawLongitudes.size());
         double latitudeSum = 0.0;

@@ -36,20 +36,23 @@ StringObj_RQB CGPS_MpkData::ToString() const {
 }
 
 BoolObj_RQB CGPS_MpkData::IsGreater(const BaseObj_RQB& other) const {
-    if (other.GetTypeCode().GetValue() != kTypeCode)
+    if (other.GetTypeCode().GetValue() != kTypeCode) {
         return BoolObj_RQB(false);
+    }
     return BoolObj_RQB(static_cast<const CGPS_MpkData&>(other).GetKey() < GetKey());
 }
 
 BoolObj_RQB CGPS_MpkData::IsLess(const BaseObj_RQB& other) const {
-    if (other.GetTypeCode().GetValue() != kTypeCode)
+    if (other.GetTypeCode().GetValue() != kTypeCode) {
         return BoolObj_RQB(false);
+    }
     return BoolObj_RQB(GetKey() < static_cast<const CGPS_MpkData&>(other).GetKey());
 }
 
 void CGPS_MpkData::AddLine(std::unique_ptr<CGPS_LapSplitLinesData> line) {
-    if (!line)
+    if (!line) {
         return;
+    }
     const int key = line->GetKey();
     auto [at, inserted] = m_lines.try_emplace(key);
     at->second = std::move(line); // a replaced line is deleted here
@@ -58,15 +61,18 @@ void CGPS_MpkData::AddLine(std::unique_ptr<CGPS_LapSplitLinesData> line) {
 }
 
 bool CGPS_MpkData::RemoveLine(const CGPS_LapSplitLinesData* line) {
-    if (line == nullptr)
+    if (line == nullptr) {
         return false;
+    }
     const auto at = m_lines.find(line->GetKey());
-    if (at == m_lines.end() || at->second.get() != line)
+    if (at == m_lines.end() || at->second.get() != line) {
         return false;
+    }
     const bool underCursor = at == m_cursor;
     const auto after = m_lines.erase(at);
-    if (underCursor)
+    if (underCursor) {
         m_cursor = after;
+    }
     return true;
 }
 
@@ -81,15 +87,17 @@ CGPS_LapSplitLinesData* CGPS_MpkData::FirstLine() {
 }
 
 CGPS_LapSplitLinesData* CGPS_MpkData::NextLine() {
-    if (m_cursor == m_lines.end())
+    if (m_cursor == m_lines.end()) {
         return nullptr;
+    }
     ++m_cursor;
     return m_cursor == m_lines.end() ? nullptr : m_cursor->second.get();
 }
 
 bool CGPS_MpkData::StepBackLine() {
-    if (m_cursor == m_lines.begin())
+    if (m_cursor == m_lines.begin()) {
         return false;
+    }
     --m_cursor;
     return true;
 }

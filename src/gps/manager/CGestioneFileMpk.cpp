@@ -32,7 +32,8 @@ bool CGestioneFileMpk::ReadKmbTrack(const std::string& path, std::vector<double>
 bool CGestioneFileMpk::ReadKmlTrack(const std::string& path, std::vector<double>& latitudes,
                                     std::vector<double>& longitudes, int& count,
                                     double& meanLatitude, double& meanLongitude) {
-    if (!XFile_RQB::PathOfFileExists(path))
+    if (!XFile_RQB::PathOfFileExists(path)) {
         return false;
+    }
     return CKMLFileParser::ReadKml(path, latitudes, longitudes, count, meanLatitude, meanLongitude);
 }

@@ -40,8 +40,9 @@ void StageLine(db::CDbMpkRqb* database, CGPS_LapSplitLinesData& line, Stage stag
 // A track goes with every one of its lines, whatever their own flags, lines first.
 void StageTrack(db::CDbMpkRqb* database, CGPS_MpkData& record, Stage stage) {
     for (CGPS_LapSplitLinesData* line = record.FirstLine(); line != nullptr;
-         line = record.NextLine())
+         line = record.NextLine()) {
         StageLine(database, *line, stage);
+    }
     if (database != nullptr) {
         switch (stage) {
         case Stage::Added:
@@ -78,8 +79,9 @@ CGestione_MpkData_Base::~CGestione_MpkData_Base() = default;
 
 CGestione_MpkData_Base* CGestione_MpkData_Base::GetMpkDataCache() {
     std::unique_ptr<CGestione_MpkData_Base>& instance = Instance();
-    if (instance)
+    if (instance) {
         return instance.get();
+    }
     try {
         auto cache = std::make_unique<CGestione_MpkData_Base>();
         cache->Load();
@@ -96,14 +98,16 @@ void CGestione_MpkData_Base::DeleteMpkDataCache() {
 
 void CGestione_MpkData_Base::Load() {
     db::CDbMpkRqb* database = db::RecreateMpkDatabase();
-    if (database == nullptr)
+    if (database == nullptr) {
         return;
+    }
     m_nextTrackKey = database->ComputeNextTrackKey();
     m_nextLineKey = database->ComputeNextLineKey();
     db::XMapStructRecGPS_MPKTab* tracks = database->GetAllTracks();
     db::XMapStructRecGPS_LapSplitLinesTab* lines = database->GetAllLines();
-    if (tracks == nullptr || lines == nullptr)
+    if (tracks == nullptr || lines == nullptr) {
         return;
+    }
     // One pass over the lines, grouped by track; within a track the record keeps them by key,
     // so the result is that of scanning the whole table for each track.
     std::map<int, std::vector<const db::CStructRecGPS_LapSplitLinesTab*>> linesOfTrack;
@@ -116,16 +120,18 @@ void CGestione_MpkData_Base::Load() {
             std::make_unique<CGPS_MpkData>(static_cast<const db::CStructRecGPS_MPKTab&>(row));
         record->ClearLines();
         if (const auto found = linesOfTrack.find(record->GetKey()); found != linesOfTrack.end()) {
-            for (const db::CStructRecGPS_LapSplitLinesTab* line : found->second)
+            for (const db::CStructRecGPS_LapSplitLinesTab* line : found->second) {
                 record->AddLine(std::make_unique<CGPS_LapSplitLinesData>(*line));
+            }
         }
         AddRecord(std::move(record));
     });
 }
 
 void CGestione_MpkData_Base::AddRecord(std::unique_ptr<CGPS_MpkData> record) {
-    if (!record)
+    if (!record) {
         return;
+    }
     const int key = record->GetKey();
     XMap_RQB::Pair held;
     if (m_records.Lookup(key, held)) {
@@ -134,19 +140,23 @@ void CGestione_MpkData_Base::AddRecord(std::unique_ptr<CGPS_MpkData> record) {
         m_current = record.release();
         m_records.SetAt(key, m_current);
     }
-    if (m_nextTrackKey <= key)
+    if (m_nextTrackKey <= key) {
         m_nextTrackKey = key + 1;
+    }
 }
 
 bool CGestione_MpkData_Base::RemoveRecord(const CGPS_MpkData* record) {
-    if (record == nullptr)
+    if (record == nullptr) {
         return false;
+    }
     XMap_RQB::Pair held;
-    if (!m_records.Lookup(record->GetKey(), held) || held.object != record)
+    if (!m_records.Lookup(record->GetKey(), held) || held.object != record) {
         return false;
+    }
     m_records.Remove(record->GetKey());
-    if (m_current == record)
+    if (m_current == record) {
         m_current = nullptr;
+    }
     delete record;
     return true;
 }
@@ -179,10 +189,11 @@ void CGestione_MpkData_Base::StageLines(CGPS_MpkData& record) {
             line = steppedBack ? record.NextLine() : record.FirstLine();
             continue;
         }
-        if (line->IsAdded() != 0)
+        if (line->IsAdded() != 0) {
             StageLine(database, *line, Stage::Added);
-        else if (line->IsChanged() != 0)
+        } else if (line->IsChanged() != 0) {
             StageLine(database, *line, Stage::Updated);
+        }
         line = record.NextLine();
     }
 }
@@ -198,10 +209,11 @@ bool CGestione_MpkData_Base::SaveToDatabase(std::string& error) {
             record = GetFirst();
             continue;
         }
-        if (record->IsAdded() != 0)
+        if (record->IsAdded() != 0) {
             StageTrack(database, *record, Stage::Added);
-        else if (record->IsChanged() != 0)
+        } else if (record->IsChanged() != 0) {
             StageTrack(database, *record, Stage::Updated);
+        }
         record = GetNext();
     }
     if (database == nullptr) {
