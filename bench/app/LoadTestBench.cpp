@@ -4,16 +4,21 @@
 //  CTLX::Open of the same file with the same services plus LoadGpkFile of the same cache: at
 //  most 1.2 x and 1.5 s; the document's own steps (the load less the open and the cache read)
 //  at most 100 ms, and 150 ms for a 400-channel 100 Hz hour with its own cache; with
-//  DisableNotMarker on and 30 laps to disable at most 1.1 x the load with it off. UnloadTest of
-//  the unmodified test at most 20 ms; of a modified one at most 1.5 x one plain write of the
-//  file's bytes. The peak memory of one load, in a child process, at most the peak of one open
-//  alone + 2 x the cache size + 32 MB.
+//  DisableNotMarker on and 30 laps to disable at most 1.1 x the load with it off. The first open
+//  of the test (its backup copy made) at most 1.2 x a later open of the same file, both with the
+//  file in the page cache, and the copy byte-identical to the file. UnloadTest of the unmodified
+//  test at most 20 ms; of a modified one at most 1.5 x one synced atomic write of the file's
+//  bytes (a second file beside the old one, synced and renamed: the save's own work). The peak
+//  memory of one load, in a child process, at most the peak of one open alone + 2 x the cache
+//  size + 32 MB. Exits non-zero when a line misses.
 
 #include "PeakMemory.h"
 
 #include "app/CAnalyzerDoc.h"
 #include "data/CTLX.h"
+#include "data/TlxFiles.h"
 #include "gps/CGPSTrackDataMng.h"
+#include "platform/FileIo.h"
 #include "support/BenchMain.h"
 #include "support/GpsTrajectory.h"
 #include "support/TempDir.h"
@@ -214,6 +219,44 @@ void LoadTest(benchmark::State& state, SLoadFixture& f, bool disableNotMarker) {
     f.harness.app.disableNotMarker = false;
 }
 
+// The first open: no backup copy beside the test yet. The copy runs on after the open returns
+// and is waited for outside the timing, so that it does not slow what is timed next.
+void BM_FirstOpen1kHz(benchmark::State& state) {
+    SLoadFixture& f = Hour1kHz();
+    f.Clear();
+    const std::string copy = data::FirstOpenCopyPath(f.path);
+    for (auto _ : state) {
+        state.PauseTiming();
+        data::FinishFirstOpenCopy(f.path);
+        std::filesystem::remove(copy);
+        state.ResumeTiming();
+        std::unique_ptr<CTLX> test = OpenTest(f.harness, f.path);
+        state.PauseTiming();
+        if (!test) {
+            state.SkipWithError("the test did not open");
+            break;
+        }
+        test.reset();
+        data::FinishFirstOpenCopy(f.path);
+        state.ResumeTiming();
+    }
+    data::FinishFirstOpenCopy(f.path);
+}
+
+// The copy holds the file's bytes.
+bool ReportCopyIdentical(const SLoadFixture& f) {
+    std::string test;
+    std::string copy;
+    const bool same = platform::ReadWholeFile(f.path, test) &&
+                      platform::ReadWholeFile(data::FirstOpenCopyPath(f.path), copy) &&
+                      test == copy;
+    std::printf("backup copy of the first open: %s (%.1f MB)\n",
+                same ? "byte-identical" : "DIFFERS OR MISSING -- MISSED",
+                static_cast<double>(test.size()) / 1e6);
+    return same;
+}
+
+// A later open: the copy is there from the first.
 void BM_Open1kHz(benchmark::State& state) {
     OpenReference(state, Hour1kHz(), false);
 }
@@ -261,17 +304,18 @@ void BM_UnloadModified(benchmark::State& state) {
     }
 }
 
-// One plain write of the file's bytes beside it: open, write, close.
-void BM_PlainWrite(benchmark::State& state) {
+// The reference of the modified unload: the file's bytes, already in memory, written as a save
+// writes a test (a second file beside the old one, synced, renamed over a file of its own).
+void BM_SyncedAtomicWrite(benchmark::State& state) {
     SLoadFixture& f = Hour1kHz();
     f.Clear();
     const std::string bytes = testsupport::ReadFileBytes(f.path);
     const std::string copy = f.path + ".copy";
+    if (!platform::WriteFileAtomic(copy, bytes, true)) {
+        state.SkipWithError("the write failed");
+    }
     for (auto _ : state) {
-        std::ofstream out(copy, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
+        if (!platform::WriteFileAtomic(copy, bytes, true)) {
             state.SkipWithError("the write failed");
         }
     }
@@ -283,13 +327,14 @@ void BM_PlainWrite(benchmark::State& state) {
 #define LOAD_BENCH(name)                                                                           \
     BENCHMARK(name)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime()
 
+LOAD_BENCH(BM_FirstOpen1kHz);
 LOAD_BENCH(BM_Open1kHz);
 LOAD_BENCH(BM_OpenAndCache1kHz);
 LOAD_BENCH(BM_LoadTest1kHz);
 LOAD_BENCH(BM_LoadTest1kHzDisableNotMarker);
 LOAD_BENCH(BM_UnloadUnmodified);
 LOAD_BENCH(BM_UnloadModified);
-LOAD_BENCH(BM_PlainWrite);
+LOAD_BENCH(BM_SyncedAtomicWrite);
 // Last, as the 400-channel fixture's document is the newer one from its making on.
 LOAD_BENCH(BM_OpenAndCache400);
 LOAD_BENCH(BM_LoadTest400);
@@ -344,13 +389,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("\n");
-    (void)benchsupport::ReportTimes(
+    bool ok = benchsupport::ReportTimes(
         reporter,
-        {{"BM_LoadTest1kHz", "BM_OpenAndCache1kHz", 1.2, 1500, benchsupport::JudgedOn::Wall},
+        {{"BM_FirstOpen1kHz", "BM_Open1kHz", 1.2, 0, benchsupport::JudgedOn::Wall},
+         {"BM_LoadTest1kHz", "BM_OpenAndCache1kHz", 1.2, 1500, benchsupport::JudgedOn::Wall},
          {"BM_LoadTest1kHzDisableNotMarker", "BM_LoadTest1kHz", 1.1, 0,
           benchsupport::JudgedOn::Wall},
          {"BM_UnloadUnmodified", "", 0, 20, benchsupport::JudgedOn::Wall},
-         {"BM_UnloadModified", "BM_PlainWrite", 1.5, 0, benchsupport::JudgedOn::Wall}});
+         {"BM_UnloadModified", "BM_SyncedAtomicWrite", 1.5, 0, benchsupport::JudgedOn::Wall}});
+    if (reporter.FastestMs("BM_FirstOpen1kHz").wall >= 0) {
+        ok = ReportCopyIdentical(Hour1kHz()) && ok;
+    }
     // The document's own steps: the load less the open and the cache read of the same files.
     const auto own = [&](const char* load, const char* open, double limitMs, const char* what) {
         const benchsupport::SFigure l = reporter.FastestMs(load);
@@ -362,11 +411,11 @@ int main(int argc, char** argv) {
             steps.unit = "ms";
             steps.limit = limitMs;
             steps.judgedOn = benchsupport::JudgedOn::Wall;
-            (void)benchsupport::Report(steps);
+            ok = benchsupport::Report(steps) && ok;
         }
     };
     own("BM_LoadTest1kHz", "BM_OpenAndCache1kHz", 100, "document steps, 100 ch 1 kHz");
     own("BM_LoadTest400", "BM_OpenAndCache400", 150, "document steps, 400 ch 100 Hz");
-    (void)ReportPeaks(argv[0], Hour1kHz());
-    return 0;
+    ok = ReportPeaks(argv[0], Hour1kHz()) && ok;
+    return ok ? 0 : 1;
 }

@@ -139,5 +139,5 @@ int main(int argc, char** argv) {
         added.limit = kMaxAddedMs;
         (void)benchsupport::Report(added);
     }
-    return 0;
+    return benchsupport::ExitStatus();
 }

@@ -100,5 +100,5 @@ int main(int argc, char** argv) {
     std::printf("\n");
     benchsupport::ReportRates(reporter, {{"BM_ComputeByteSum", "BM_PlainLoop", 2000},
                                          {"BM_ComputeByteSum", "BM_ByteAtATime", 2000}});
-    return 0;
+    return benchsupport::ExitStatus();
 }

@@ -261,5 +261,5 @@ int main(int argc, char** argv) {
                                   parsed ? parseLarge / parseSmall : benchsupport::SFigure{}});
         }
     }
-    return 0;
+    return benchsupport::ExitStatus();
 }

@@ -124,5 +124,5 @@ int main(int argc, char** argv) {
     std::printf("\n");
     benchsupport::ReportTimes(reporter, {{"BM_XFileIniEveryKeyColdCache", "BM_FullParse", 0, 100},
                                          {"BM_XFileIniEveryKeyWarmCache", "BM_FullParse", 0, 100}});
-    return 0;
+    return benchsupport::ExitStatus();
 }

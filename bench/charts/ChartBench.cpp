@@ -139,5 +139,5 @@ int main(int argc, char** argv) {
                               {{"ChartIntoMemoryDC", "QPainterTraceSegments", 1.0 / 8.0, 5.0},
                                {"ChartThroughRecordingDC", "ChartIntoMemoryDC", 0, 0},
                                {"ChartIntoNoDevice", "ChartIntoMemoryDC", 0, 0}});
-    return 0;
+    return benchsupport::ExitStatus();
 }

@@ -102,5 +102,5 @@ int main(int argc, char** argv) {
     std::printf("\n");
     benchsupport::ReportTimes(reporter,
                               {{"CursorFrameBufferKept", "CursorFrameRendered", 1.0 / 5.0, 0.7}});
-    return 0;
+    return benchsupport::ExitStatus();
 }

@@ -422,6 +422,8 @@ int main(int argc, char** argv) {
     benchsupport::ReportTimes(reporter, {{"LapsHint7", "LapsPolylines", 1.0 / 50.0, 10.0},
                                          {"LapsHint1", "", 0.0, 1.0},
                                          {"HourHint7", "HourPolylines", 0.0, 8.0},
-                                         {"HourManyHint7", "HourManyPolylines", 0.0, 16.0}});
-    return 0;
+                                         // The hour's 20 wide traces: an eighth of the
+                                         // QPainter polylines of one vertex per column.
+                                         {"HourManyHint7", "HourManyPolylines", 0.12, 4.0}});
+    return benchsupport::ExitStatus();
 }

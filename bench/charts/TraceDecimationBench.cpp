@@ -263,6 +263,6 @@ int main(int argc, char** argv) {
                                {"ColumnsFromSummary", "ColumnsByEverySampleVectorised", 0.25, 0},
                                {"TraceOfSegment", "ColumnsByEverySample", 0.1, 0.5},
                                {"BuildSummary", "ColumnsByEverySample", 0, 0},
-                               {"DrawDecimatedTrace", "DrawEverySampleWithQPainter", 0.01, 2}});
-    return 0;
+                               {"DrawDecimatedTrace", "DrawEverySampleWithQPainter", 0.01, 0.15}});
+    return benchsupport::ExitStatus();
 }

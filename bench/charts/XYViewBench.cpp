@@ -311,5 +311,5 @@ int main(int argc, char** argv) {
                                          {"XYDots", "DotsReference", 1.0 / 5.0, 4.0},
                                          {"XYCircles", "CirclesReference", 1.0 / 5.0, 6.0},
                                          {"XYHint1", "", 0.0, 0.3}});
-    return 0;
+    return benchsupport::ExitStatus();
 }

@@ -323,5 +323,5 @@ int main(int argc, char** argv) {
                    {"HistogramPaint", "", 0.0, 3.0},
                    {"FrequencyZoomStep", "FrequencyZoomStepAllChannels", 0.25, 0.0},
                    {"FrequencyCursorMove", "", 0.0, 3.0}});
-    return 0;
+    return benchsupport::ExitStatus();
 }

@@ -74,5 +74,5 @@ int main(int argc, char** argv) {
     std::printf("\n%d rows:\n", kRows);
     benchsupport::ReportTimes(reporter,
                               {{"BM_SetRowCountKeepKinds", "BM_SetRowCountPlain", 0, kLimitMs}});
-    return 0;
+    return benchsupport::ExitStatus();
 }

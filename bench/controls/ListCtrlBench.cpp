@@ -144,5 +144,5 @@ int main(int argc, char** argv) {
     std::printf("\n");
     benchsupport::ReportTimes(reporter, {{"XListInsert", "TableWidgetInsert", 0, 200.0},
                                          {"XListRepaint", "TableWidgetRepaint", 0, 20.0}});
-    return 0;
+    return benchsupport::ExitStatus();
 }

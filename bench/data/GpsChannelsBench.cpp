@@ -158,5 +158,5 @@ int main(int argc, char** argv) {
     std::printf("\n");
     benchsupport::ReportTimes(reporter,
                               {{"BM_AddAndRemoveGpsChannels", "BM_CopyRawAndFloatBlocks", 3.0, 0}});
-    return 0;
+    return benchsupport::ExitStatus();
 }

@@ -92,5 +92,5 @@ int main(int argc, char** argv) {
     benchsupport::ReportRates(
         reporter, {{"BM_Import/100", "BM_ReadInput/100", 150, benchsupport::JudgedOn::Wall},
                    {"BM_Import/500", "BM_ReadInput/500", 150, benchsupport::JudgedOn::Wall}});
-    return 0;
+    return benchsupport::ExitStatus();
 }

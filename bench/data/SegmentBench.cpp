@@ -178,5 +178,5 @@ int main(int argc, char** argv) {
         reporter, {{"BM_Build20SegmentsOf100Channels", "BM_Reference2000ChannelObjects", 0, 5.0},
                    {"BM_SetCursorFraction20x100", "BM_Reference2000ValueLookups", 0, 0.05},
                    {"BM_BuildTimeBase2000", "BM_Reference2000TimeAtDistance", 0, 0.2}});
-    return 0;
+    return benchsupport::ExitStatus();
 }

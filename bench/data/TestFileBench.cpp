@@ -73,5 +73,5 @@ int main(int argc, char** argv) {
     std::printf("\n");
     benchsupport::ReportRates(reporter, {{"BM_ByteSum/1048576", "BM_Memcpy/1048576"},
                                          {"BM_ByteSum/67108864", "BM_Memcpy/67108864"}});
-    return 0;
+    return benchsupport::ExitStatus();
 }

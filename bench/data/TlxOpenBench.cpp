@@ -412,12 +412,15 @@ void Kernels() {
         std::int16_t code;
         double limit;
         bool curve;
+        double timesPerSample; // the table's rate at least this many times the per-sample form's
     };
-    const Kind kinds[] = {{"conversion, linear (code 10)", 10, 1e9, false},
-                          {"conversion, linear (code 0)", 0, 1e9, false},
-                          {"conversion, curve (code 81)", 81, 0.8e9, true},
-                          {"conversion, curve (code 5)", 5, 0.8e9, true},
-                          {"conversion, polynomial (code 86)", 86, 0.8e9, true}};
+    // A polynomial is cheap per sample (a few multiplications), while the table already runs
+    // near the memory's pace: its table is held to 3 x the per-sample form, the curves to 10 x.
+    const Kind kinds[] = {{"conversion, linear (code 10)", 10, 1e9, false, 0},
+                          {"conversion, linear (code 0)", 0, 1e9, false, 0},
+                          {"conversion, curve (code 81)", 81, 0.8e9, true, 10.0},
+                          {"conversion, curve (code 5)", 5, 0.8e9, true, 10.0},
+                          {"conversion, polynomial (code 86)", 86, 0.8e9, true, 3.0}};
     // The per-sample characteristic over a tenth of the samples, in turn with the table.
     const std::size_t m = n / 10;
     for (const Kind& k : kinds) {
@@ -431,7 +434,7 @@ void Kernels() {
         const SFigure direct = times[1] * 10.0;
         if (k.curve) {
             Report(k.what, table.Rate(n), "samples/s", k.limit, false, "per-sample", direct.Rate(n),
-                   10.0, false);
+                   k.timesPerSample, false);
         } else {
             Report(k.what, table.Rate(n), "samples/s", k.limit, false, "per-sample",
                    direct.Rate(n));
@@ -455,7 +458,7 @@ void Kernels() {
                                                  static_cast<int>(m), out.data());
                  }});
             Report("conversion, database polynomial (3003)", times[0].Rate(n), "samples/s", 0.8e9,
-                   false, "per-sample", (times[1] * 10.0).Rate(n), 10.0, false);
+                   false, "per-sample", (times[1] * 10.0).Rate(n), 3.0, false);
         } else {
             std::printf("sensors database: %s\n", dbError.c_str());
         }

@@ -138,5 +138,5 @@ int main(int argc, char** argv) {
     benchsupport::ReportRates(reporter, {{"BM_DecodeFromMemory/1800", "BM_ByteSum/1800", 200},
                                          {"BM_DecodeFromMemory/7200", "BM_ByteSum/1800", 200},
                                          {"BM_DecodeFromFile/1800", "BM_ByteSum/1800", 200}});
-    return 0;
+    return benchsupport::ExitStatus();
 }

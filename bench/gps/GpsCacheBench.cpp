@@ -134,5 +134,5 @@ int main(int argc, char** argv) {
     std::printf("\n");
     benchsupport::ReportTimes(reporter, {{"BM_ReadCache", "BM_CopyCacheBytes", 5.0, 20.0},
                                          {"BM_FindSampleIndex", "BM_LowerBound", 1.0, 0}});
-    return 0;
+    return benchsupport::ExitStatus();
 }

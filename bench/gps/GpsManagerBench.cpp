@@ -178,5 +178,5 @@ int main(int argc, char** argv) {
     std::printf("\n");
     benchsupport::ReportTimes(reporter, {{"BM_GpsStepFromCache", "BM_LoadGpkBuffer", 3.0, 40.0},
                                          {"BM_GpsStepFromRaw", "", 0, 600.0}});
-    return 0;
+    return benchsupport::ExitStatus();
 }

@@ -101,5 +101,5 @@ int main(int argc, char** argv) {
     }
     std::printf("\n");
     benchsupport::ReportTimes(reporter, {{"BM_BuildTrack", "BM_IsolatedFits", 1.5, 400.0}});
-    return 0;
+    return benchsupport::ExitStatus();
 }

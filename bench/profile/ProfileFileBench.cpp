@@ -154,5 +154,5 @@ int main(int argc, char** argv) {
                                   judgedOn});
         }
     }
-    return 0;
+    return benchsupport::ExitStatus();
 }

@@ -81,8 +81,8 @@ int RunWithRegisteredTargets(int argc, char** argv) {
         return 1;
     }
     std::printf("\n");
-    ReportTimes(reporter, RegisteredTimeTargets());
-    return 0;
+    (void)ReportTimes(reporter, RegisteredTimeTargets());
+    return ExitStatus();
 }
 
 } // namespace benchsupport

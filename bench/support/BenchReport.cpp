@@ -75,6 +75,19 @@ SFigure CRecordingReporter::BytesPerSecond(const std::string& name) const {
     return (it->second.fastestMs * 1e-3).Rate(it->second.bytesPerIteration);
 }
 
+namespace {
+// Lines that missed their limits in this process, so that its exit status tells of them.
+int g_missedLines = 0;
+} // namespace
+
+int ExitStatus() {
+    return g_missedLines == 0 ? 0 : 1;
+}
+
+void NoteMissed() {
+    ++g_missedLines;
+}
+
 bool Report(const SCheck& check) {
     const bool hasReference = !check.reference.empty() && check.referenceValue.wall > 0;
     const bool twoClocks = check.value.HasCpu() && (!hasReference || check.referenceValue.HasCpu());
@@ -98,6 +111,9 @@ bool Report(const SCheck& check) {
         }
     }
     std::printf("  %s", ok ? "ok" : "MISSED");
+    if (!ok) {
+        NoteMissed();
+    }
     if (twoClocks) {
         // The other clock, for the record: a wall figure far above the CPU's tells of a busy
         // machine (or of waiting), a CPU figure far above the wall's of other threads.

@@ -98,6 +98,11 @@ bool AddTimeTarget(STimeTarget target);
 // One line per target whose benchmark ran (a filtered-out one is left out, and so is the ratio
 // of a reference that did not run). True when every line printed met its limits.
 bool ReportTimes(const CRecordingReporter& reporter, const std::vector<STimeTarget>& targets);
+// 1 once a line printed by Report (or noted with NoteMissed) missed its limits, else 0: what
+// a benchmark's main returns, so that a run shows a miss without reading every line.
+[[nodiscard]] int ExitStatus();
+// Notes a miss that a benchmark judged and printed itself.
+void NoteMissed();
 bool ReportRates(const CRecordingReporter& reporter, const std::vector<SRateTarget>& targets);
 
 } // namespace benchsupport

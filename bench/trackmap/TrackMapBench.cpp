@@ -179,5 +179,5 @@ int main(int argc, char** argv) {
     benchsupport::ReportTimes(reporter, {{"BM_BuildMapFromLap", "BM_SumLapSamples", 3.0, 5.0},
                                          {"BM_WriteAndReadMap", "BM_WriteAndReadBytes", 1.5, 0,
                                           benchsupport::JudgedOn::Wall}});
-    return 0;
+    return benchsupport::ExitStatus();
 }

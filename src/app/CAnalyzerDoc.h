@@ -301,7 +301,7 @@ public:
     // Answers the last segment's new fraction (the document's fraction without segments).
     float StepCursorForward(float step);
     void StepCursorBack(float step);
-    void SetCursorAtDistance(float distance);
+    void SetCursorAtDistance(float distance) override;
     // Qt key codes: Page Up/Down, Left, Right, Home, End, Up, Down; others do nothing.
     void HandleNavigationKey(int key) override;
     void ZoomIn() override;

@@ -105,7 +105,7 @@ const std::array<SWindowKindCommand, 18>& WindowKindCommands() {
         {cmd::kSplitTimes, WindowKind::SplitTimes, LayoutWindowType::SplitTimes,
          "CView_SplitMappa"},
         {cmd::kLapTimes, WindowKind::LapTimes, LayoutWindowType::LapTimes, "CView_SplitFisici"},
-        {cmd::kTrackMap, WindowKind::TrackMap, LayoutWindowType::TrackMap, ""},
+        {cmd::kTrackMap, WindowKind::TrackMap, LayoutWindowType::TrackMap, kTrackMapViewClass},
         {cmd::kTrackReport, WindowKind::TrackReport, LayoutWindowType::TrackReport,
          "CView_TrackReport"},
         {cmd::kDashboard, WindowKind::Dashboard, LayoutWindowType::Dashboard, "CView_Cruscotto"},
@@ -299,7 +299,12 @@ void CAnalyzerDoc::ToggleAnalysisWindow(WindowKind kind, LayoutWindowType layout
     }
     if (!slot.openFrames.empty()) {
         IAnalysisFrame* first = slot.openFrames.front();
-        if (first->IsActive()) {
+        // The area's active child is not the active window while the track map's is.
+        const std::vector<IAnalysisFrame*>& maps =
+            GetWindowKindSlot(WindowKind::TrackMap).openFrames;
+        const bool mapActive = std::any_of(maps.begin(), maps.end(),
+                                           [](const IAnalysisFrame* f) { return f->IsActive(); });
+        if (first->IsActive() && !mapActive) {
             first->Close();
         } else {
             first->Activate();

@@ -32,8 +32,9 @@ std::string CDBSensori::OpenErrorHead(const std::string& folder) const {
 }
 
 bool CDBSensori::Open(const std::string& folder, std::string& errorText) {
-    if (folder.empty() || m_open)
+    if (folder.empty() || m_open) {
         return false;
+    }
     const std::string head = OpenErrorHead(folder);
     // Our own failures read like a framework exception: the head, a blank line, the message.
     auto ownFailure = [&](const std::string& message) {
@@ -43,17 +44,20 @@ bool CDBSensori::Open(const std::string& folder, std::string& errorText) {
     };
     // unixODBC cannot quote these inside a connection-string value: a folder holding them
     // would change what the string says.
-    if (!odbc::IsSafeConnectionValue(folder))
+    if (!odbc::IsSafeConnectionValue(folder)) {
         return ownFailure("The folder name cannot contain ';', '{' or '}'.");
+    }
 
     std::string base = folder;
-    while (base.size() > 1 && base.back() == '/')
+    while (base.size() > 1 && base.back() == '/') {
         base.pop_back();
+    }
     const std::string dbPath = base + "/" + m_name + ".mdb";
     const std::string dsnPath = base + "/" + kDsnFileName;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(dbPath, ec))
+    if (!std::filesystem::is_regular_file(dbPath, ec)) {
         return ownFailure("The database file '" + dbPath + "' does not exist.");
+    }
 
     // The DATABASE value is the file for the SQLite driver: always the full path, or a
     // relative name would open (or create) a file in the working directory.
@@ -86,29 +90,37 @@ bool CDBSensori::AllocateRecordsets() {
         return false;
     };
     m_stringheUnita = std::make_unique<CRSStringheUnita>(&m_connection);
-    if (!m_stringheUnita->LoadMap())
+    if (!m_stringheUnita->LoadMap()) {
         return fail();
+    }
     m_unitaVisualizzate = std::make_unique<CRSUnitaVisualizzate>(&m_connection);
-    if (!m_unitaVisualizzate->LoadMap())
+    if (!m_unitaVisualizzate->LoadMap()) {
         return fail();
+    }
     m_convUnitaBase = std::make_unique<CRSConvUnitaBase>(&m_connection);
-    if (!m_convUnitaBase->LoadMap())
+    if (!m_convUnitaBase->LoadMap()) {
         return fail();
+    }
     m_sensori = std::make_unique<CRSSensori>(&m_connection);
-    if (!m_sensori->LoadMap())
+    if (!m_sensori->LoadMap()) {
         return fail();
+    }
     m_puntiSpezzate = std::make_unique<CRSPuntiSpezzate>(&m_connection);
-    if (!m_puntiSpezzate->CheckTable())
+    if (!m_puntiSpezzate->CheckTable()) {
         return fail();
+    }
     m_defaultConfCanaliLogger = std::make_unique<CRSDefaultConfCanaliLogger>(&m_connection);
-    if (!m_defaultConfCanaliLogger->LoadMap())
+    if (!m_defaultConfCanaliLogger->LoadMap()) {
         return fail();
+    }
     m_fwConfCanaliEcu = std::make_unique<CRSFwConfCanaliEcu>(&m_connection);
-    if (!m_fwConfCanaliEcu->LoadMap())
+    if (!m_fwConfCanaliEcu->LoadMap()) {
         return fail();
+    }
     m_slaveCanaliDefaultConf = std::make_unique<CRSSlaveCanaliDefaultConf>(&m_connection);
-    if (!m_slaveCanaliDefaultConf->LoadMap())
+    if (!m_slaveCanaliDefaultConf->LoadMap()) {
         return fail();
+    }
     return true;
 }
 
@@ -118,8 +130,9 @@ void CDBSensori::CloseRecordsets() {
                           m_puntiSpezzate.get(),   m_defaultConfCanaliLogger.get(),
                           m_fwConfCanaliEcu.get(), m_slaveCanaliDefaultConf.get()};
     for (CXRecordset* rs : all) {
-        if (rs && rs->IsOpen())
+        if (rs && rs->IsOpen()) {
             rs->Close();
+        }
     }
 }
 
@@ -137,16 +150,18 @@ void CDBSensori::DeleteRecordsets() {
 void CDBSensori::CloseDatabase() {
     CloseRecordsets();
     DeleteRecordsets();
-    if (m_connection.IsOpen())
+    if (m_connection.IsOpen()) {
         m_connection.Close();
+    }
     m_open = 0;
 }
 
 bool CDBSensori::CreateSensorFunctionRecord(std::unique_ptr<SSensorFunctionRecord>& record,
                                             int32_t sensorCode) {
     record.reset(new (std::nothrow) SSensorFunctionRecord);
-    if (!record)
+    if (!record) {
         return false;
+    }
     try {
         record->functionList.emplace();
         record->functionList->reserve(25);
@@ -170,16 +185,18 @@ bool CDBSensori::CreateSensorFunctionRecord(std::unique_ptr<SSensorFunctionRecor
 bool CDBSensori::FindSensorFunction(std::unique_ptr<SSensorFunctionRecord>& record,
                                     int32_t sensorCode, const std::string& channelName,
                                     int16_t channelNumber, int32_t loggerCode, int32_t sourceKind) {
-    if (!CreateSensorFunctionRecord(record, sensorCode))
+    if (!CreateSensorFunctionRecord(record, sensorCode)) {
         return false;
+    }
     SSensorFunctionRecord& r = *record;
     r.channelName = channelName;
     r.sourceKind = sourceKind;
     r.loggerCode = loggerCode;
     r.channelNumber = channelNumber;
 
-    if (r.function != 0 && platform::sensors::IsFunctionGenericType(r.function) != 1)
+    if (r.function != 0 && platform::sensors::IsFunctionGenericType(r.function) != 1) {
         return true;
+    }
 
     const int32_t libraryFunction = r.function;
     const int32_t libraryPosition = r.position;
@@ -187,8 +204,9 @@ bool CDBSensori::FindSensorFunction(std::unique_ptr<SSensorFunctionRecord>& reco
     // One configuration table's answer; a row with a negative function configures nothing.
     const auto takeFrom = [&](const auto& table, auto& row, int32_t kind) {
         if (!table.FindChannel(row, channelName, channelNumber, loggerCode, sensorCode) ||
-            row.function < 0)
+            row.function < 0) {
             return false;
+        }
         r.function = row.function;
         r.position = row.position;
         r.programmingCode = row.programmingCode;
@@ -205,8 +223,9 @@ bool CDBSensori::FindSensorFunction(std::unique_ptr<SSensorFunctionRecord>& reco
     }
     if (!found && (sourceKind == 3 || sourceKind == 0) && m_fwConfCanaliEcu) {
         CRSFwConfCanaliEcu::FW_CONF_CANALI_ECU_DB row;
-        if (takeFrom(*m_fwConfCanaliEcu, row, 3))
+        if (takeFrom(*m_fwConfCanaliEcu, row, 3)) {
             r.ecuOrder = row.order;
+        }
     }
     // A configured function the sensor cannot have falls back to the library's answer,
     // position included.

@@ -77,8 +77,9 @@ void CETPrediction::EnsureDefaultTable(const std::string& programFolder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::filesystem::path file = folder / "Default.etp";
-    if (std::filesystem::is_regular_file(file, ec))
+    if (std::filesystem::is_regular_file(file, ec)) {
         return;
+    }
     // A folder of that name makes the write fail; that is not reported either.
     (void)WriteDefaultTable(file.string());
 }

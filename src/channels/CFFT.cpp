@@ -33,15 +33,38 @@ int TruncToInt(float v) {
     return static_cast<int>(v);
 }
 
+// The transform's working points, kept by the thread between spectra: a spectrum of a 90 s
+// window takes 1 MB, which a fresh allocation would fault in page by page every time. Every
+// point is written before it is read. Null when the room cannot be had.
+double* ScratchPoints(std::size_t count) {
+    thread_local std::unique_ptr<double[]> points;
+    thread_local std::size_t room = 0;
+    if (count > room) {
+        points.reset();
+        room = 0;
+        try {
+            points = std::make_unique_for_overwrite<double[]>(count);
+        } catch (const std::bad_alloc&) {
+            platform::NoteAllocationFailure();
+            return nullptr;
+        }
+        room = count;
+    }
+    return points.get();
+}
+
 } // namespace
 
 CFFT::~CFFT() = default;
 
 bool CFFT::AllocateSpectrum(uint32_t binCount) {
-    FreeSpectrum();
     if (binCount < 2) {
+        FreeSpectrum();
         return false;
     }
+    // The arrays keep their room from the spectrum before: a zoom step transforms the same
+    // channels again at sizes that seldom grow.
+    m_binCount = 0;
     try {
         m_real.assign(binCount, 0.0f);
         m_imaginary.assign(binCount, 0.0f);
@@ -71,11 +94,8 @@ void CFFT::ComputeSpectrum(const float* series, int n, int16_t periodMs) {
         size *= 2;
     }
     const std::size_t m = size / 2;
-    std::unique_ptr<double[]> points;
-    try {
-        points = std::make_unique_for_overwrite<double[]>(2 * m);
-    } catch (const std::bad_alloc&) {
-        platform::NoteAllocationFailure();
+    double* points = ScratchPoints(2 * m);
+    if (points == nullptr) {
         return;
     }
     // The M samples centred in the series: what the frequency view shows is the middle of the
@@ -86,7 +106,7 @@ void CFFT::ComputeSpectrum(const float* series, int n, int16_t periodMs) {
         points[2 * j] = std::isfinite(v) ? static_cast<double>(v) : 0.0;
         points[2 * j + 1] = 0.0;
     }
-    channels::Radix2DifInPlace(points.get(), m);
+    channels::Radix2DifInPlace(points, m);
 
     const std::size_t bins = m / 2 + 1;
     if (!AllocateSpectrum(static_cast<uint32_t>(bins))) {
@@ -95,7 +115,7 @@ void CFFT::ComputeSpectrum(const float* series, int n, int16_t periodMs) {
     m_sampleRate = 1000.0f / static_cast<float>(periodMs);
     const double scale = static_cast<double>(m);
     for (std::size_t k = 0; k + 1 < bins; ++k) {
-        const double* x = points.get() + 2 * channels::BitReversed(k, m);
+        const double* x = points + 2 * channels::BitReversed(k, m);
         const double factor = k == 0 ? 1.0 : 2.0;
         const float re = static_cast<float>(factor * x[0] / scale);
         const float im = static_cast<float>(factor * x[1] / scale);

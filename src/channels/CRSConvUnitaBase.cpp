@@ -26,14 +26,17 @@ bool CRSConvUnitaBase::LoadMap() {
 
 int CRSConvUnitaBase::Get(CONV_UNITA_BASE_DB* record, int operation, const char* filter,
                           const char* sort, std::span<const odbc::OdbcValue> values) {
-    if (!record)
+    if (!record) {
         return -1;
-    if (GetFromMap(m_map, operation, MakeKey(record->in, record->out), *record))
+    }
+    if (GetFromMap(m_map, operation, MakeKey(record->in, record->out), *record)) {
         return 1;
+    }
     int result = PositionForGet(
         operation, filter, sort, values, "CODE_UNITAMIS_BASE_IN = ? AND CODE_UNITAMIS_BASE_OUT = ?",
         {odbc::OdbcValue(int64_t{record->in}), odbc::OdbcValue(int64_t{record->out})});
-    if (result == 1)
+    if (result == 1) {
         *record = CurrentRow();
+    }
     return result;
 }

@@ -29,13 +29,16 @@ bool CRSSensori::LoadMap() {
 
 int CRSSensori::Get(SENSORE_DB* record, int operation, const char* filter, const char* sort,
                     std::span<const odbc::OdbcValue> values) {
-    if (!record)
+    if (!record) {
         return -1;
-    if (GetFromMap(m_map, operation, record->code, *record))
+    }
+    if (GetFromMap(m_map, operation, record->code, *record)) {
         return 1;
+    }
     int result = PositionForGet(operation, filter, sort, values, "CODICE_SENSORE = ?",
                                 {odbc::OdbcValue(int64_t{record->code})});
-    if (result == 1)
+    if (result == 1) {
         *record = CurrentRow();
+    }
     return result;
 }

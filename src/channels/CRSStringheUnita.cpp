@@ -26,8 +26,9 @@ void CRSStringheUnita::GetText(std::string& text, int code) {
     Close();
     m_strFilter = "CODICE_UNITA_BASE = ?";
     m_filterValues = {odbc::OdbcValue(int64_t{code})};
-    if (!OpenDynaset())
+    if (!OpenDynaset()) {
         return;
+    }
     if (!IsBOF() || !IsEOF()) {
         MoveFirst();
         text = CurrentText();

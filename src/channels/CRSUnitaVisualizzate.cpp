@@ -23,13 +23,16 @@ bool CRSUnitaVisualizzate::LoadMap() {
 
 int CRSUnitaVisualizzate::Get(UNI_VIS_DB* record, int operation, const char* filter,
                               const char* sort, std::span<const odbc::OdbcValue> values) {
-    if (!record)
+    if (!record) {
         return -1;
-    if (GetFromMap(m_map, operation, record->code, *record))
+    }
+    if (GetFromMap(m_map, operation, record->code, *record)) {
         return 1;
+    }
     int result = PositionForGet(operation, filter, sort, values, "CODICE_UNITA_VISUALIZZATA = ?",
                                 {odbc::OdbcValue(int64_t{record->code})});
-    if (result == 1)
+    if (result == 1) {
         *record = CurrentRow();
+    }
     return result;
 }

@@ -4,8 +4,9 @@
 
 namespace {
 void Track(int oldFlag, int newFlag, int* mask) {
-    if (mask && oldFlag != newFlag)
+    if (mask && oldFlag != newFlag) {
         *mask |= 1;
+    }
 }
 } // namespace
 

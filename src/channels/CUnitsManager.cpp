@@ -122,12 +122,14 @@ int* CUnitsManager::GetPsiFlag() const {
 
 void CUnitsManager::GetDisplayedUnitText(std::string& text, int displayedUnitCode) const {
     text.clear();
-    if (!m_db || !m_db->GetUnitaVisualizzate() || !m_db->GetStringheUnita())
+    if (!m_db || !m_db->GetUnitaVisualizzate() || !m_db->GetStringheUnita()) {
         return;
+    }
     CRSUnitaVisualizzate::UNI_VIS_DB unit;
     unit.code = displayedUnitCode;
-    if (m_db->GetUnitaVisualizzate()->Get(&unit, CXRecordset::kGetByKey) != 1)
+    if (m_db->GetUnitaVisualizzate()->Get(&unit, CXRecordset::kGetByKey) != 1) {
         return;
+    }
     m_db->GetStringheUnita()->GetText(text, unit.baseUnit);
 }
 
@@ -142,10 +144,11 @@ void CUnitsManager::GetUnitText(std::string& text, std::string_view unit,
         if (m_db->GetSensori()->Get(&row, CXRecordset::kGetByKey) == 1) {
             hasRow = true;
             int shown = unitCode;
-            if (row.baseUnit == 20 && m_prefs)
+            if (row.baseUnit == 20 && m_prefs) {
                 shown = m_prefs->m_temperatureUnitCode;
-            else if (row.baseUnit == 30 && m_prefs)
+            } else if (row.baseUnit == 30 && m_prefs) {
                 shown = m_prefs->m_speedUnitCode;
+            }
             GetDisplayedUnitText(text, shown);
             return;
         }
@@ -201,8 +204,9 @@ void CUnitsManager::GetValueFormat(std::string& format, std::string_view unit,
 
 int CUnitsManager::GetDecimals(std::string_view unit, int16_t sensorCode) const {
     int unitCode = -1, decimals = 1, baseUnit = -1;
-    if (ParseUnitDescriptor(unit, unitCode, decimals, baseUnit))
+    if (ParseUnitDescriptor(unit, unitCode, decimals, baseUnit)) {
         return decimals;
+    }
     return BuiltInFor(sensorCode).decimals;
 }
 
@@ -307,8 +311,9 @@ namespace {
 // Truncated toward zero into the 16 bits of a raw sample: saturated to -32768..65535 (the
 // signed and the unsigned readings), NaN as 0.
 uint16_t ToRaw(double v) {
-    if (std::isnan(v))
+    if (std::isnan(v)) {
         return 0;
+    }
     v = std::clamp(v, -32768.0, 65535.0);
     return static_cast<uint16_t>(static_cast<int32_t>(std::trunc(v)));
 }
@@ -385,8 +390,9 @@ bool InverseCharacteristic(int16_t code, const float* params, const SDisplayFact
     case 8:
         each([=, mmPerInch = f.mmPerInch](double v) {
             const double b = v * mmPerInch;
-            if (b >= 0)
+            if (b >= 0) {
                 return c4 == 0 ? 0.0 : c0 + b * (c3 - c0) / c4;
+            }
             return c2 == 0 ? 0.0 : c0 + b * (c1 - c0) / c2;
         });
         return true;
@@ -420,10 +426,11 @@ bool InverseCharacteristic(int16_t code, const float* params, const SDisplayFact
         });
         return true;
     case 999:
-        if (c0 == c1)
+        if (c0 == c1) {
             each([](double) { return 0.0; });
-        else
+        } else {
             each([=](double v) { return (v - c0) * 65535.0 / (c1 - c0); });
+        }
         return true;
     default:
         return InverseVolts(code, each);
@@ -435,8 +442,9 @@ bool InverseCharacteristic(int16_t code, const float* params, const SDisplayFact
 void CUnitsManager::ConvertValuesToRaw(int16_t& sensorCode, int16_t& category, const float* values,
                                        uint16_t* raw, float params[5], int count) const {
     sensorCode = CurrentSensorCode(sensorCode);
-    if (!FindSensorChannelCategory(sensorCode, category))
+    if (!FindSensorChannelCategory(sensorCode, category)) {
         (void)FindSensorChannelCategory(70, category); // code 70 always has a row
+    }
 
     SDisplayFactors factors;
     if (m_prefs) {
@@ -444,8 +452,9 @@ void CUnitsManager::ConvertValuesToRaw(int16_t& sensorCode, int16_t& category, c
                    m_prefs->m_temperatureFactor, m_prefs->m_temperatureOffset};
     }
     auto each = [&](auto f) {
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             raw[i] = ToRaw(f(static_cast<double>(values[i])));
+        }
     };
     // The channel becomes a plain scaled one (code 70) with c0 the scale.
     auto rescaled = [&](double scale, bool toCode70) {

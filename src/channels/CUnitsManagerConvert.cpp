@@ -86,8 +86,9 @@ template <typename X> void Linear(const SConversion& k, Invalid invalid, float g
 }
 
 void Fill(const SConversion& k, float value) {
-    for (int i = 0; i < k.count; ++i)
+    for (int i = 0; i < k.count; ++i) {
         k.out[i] = value;
+    }
 }
 
 inline float Fahrenheit(float x, int flag) {
@@ -148,8 +149,9 @@ inline int NearestLevel(const int32_t levels[10], int32_t r, int32_t& distance) 
 }
 
 inline float Segment(const SCurvePoint& a, const SCurvePoint& b, float x) {
-    if (a.x == b.x)
+    if (a.x == b.x) {
         return 0.0f;
+    }
     return static_cast<float>(a.y) + static_cast<float>(b.y - a.y) * (x - static_cast<float>(a.x)) /
                                          static_cast<float>(b.x - a.x);
 }
@@ -161,8 +163,9 @@ void Rpm(const SConversion& k) {
     static const float t[7] = {1, 2, 3, 4, 6, 0.5f, 5};
     const float* c = k.c;
     float ratio = 1.0f;
-    if (c[2] == kMarker && c[3] >= 0.0f && c[3] < 7.0f && c[0] > -1.0f && c[0] < 7.0f)
+    if (c[2] == kMarker && c[3] >= 0.0f && c[3] < 7.0f && c[0] > -1.0f && c[0] < 7.0f) {
         ratio = t[static_cast<int>(c[0])] / t[static_cast<int>(c[3])];
+    }
     Linear(k, Invalid::Zero, k.g * ratio,
            [](int32_t, uint16_t u) { return static_cast<float>(u); });
 }
@@ -172,8 +175,9 @@ void WheelSpeed(const SConversion& k) {
     const float* c = k.c;
     float ratio = 1.0f;
     // k = 1 also when c0 is 0, rather than an infinite factor.
-    if (c[4] > 0.0f && c[3] > 0.0f && c[2] == kMarker && c[0] != 0.0f)
+    if (c[4] > 0.0f && c[3] > 0.0f && c[2] == kMarker && c[0] != 0.0f) {
         ratio = (c[1] / c[4]) * (c[3] / c[0]);
+    }
     const float mph = k.imperial ? kMphPerKmh : 1.0f;
     Linear(k, Invalid::Zero, k.g * ratio,
            [=](int32_t, uint16_t u) { return static_cast<float>(u) / 10.0f * mph; });
@@ -239,10 +243,12 @@ void Lambda(const SConversion& k) {
         // Whole millivolts, so that exactly 120 and 740 mV are reachable.
         const double m = std::nearbyint(static_cast<double>(r) * kMillivoltsPerCount);
         const double m2 = m * m;
-        if (m < 120.0)
+        if (m < 120.0) {
             return static_cast<float>(1.39803 - 0.00850618 * m + 4.44224e-5 * m2);
-        if (m < 740.0)
+        }
+        if (m < 740.0) {
             return static_cast<float>(0.000150707 * m + 0.990601 - 2.59702e-7 * m2);
+        }
         return static_cast<float>(0.0124237 * m - 3.36867 - 8.88982e-6 * m2);
     });
 }
@@ -291,8 +297,9 @@ void Airspeed(const SConversion& k) {
     const float c0 = c[0], c1 = c[1], span = c[2] - c[0];
     Linear(k, Invalid::Zero, 1.0f, [=](int32_t r, uint16_t) {
         float q = (static_cast<float>(r) - c0) * c1 / span;
-        if (q < 0.0f)
+        if (q < 0.0f) {
             q = 0.0f;
+        }
         const float v = f * std::sqrt(q);
         return v < minimum ? 0.0f : v;
     });
@@ -359,9 +366,10 @@ void Temperature61(const SConversion& k) {
 void TwoRangeCubic(const SConversion& k) {
     Linear(k, Invalid::Zero, k.g, [](int32_t r, uint16_t) {
         const double v = static_cast<double>(r) * 0.001220703125;
-        if (v <= 3.0)
+        if (v <= 3.0) {
             return static_cast<float>(14.9779 * v - 4.94241 - 5.41755 * v * v +
                                       0.864796 * v * v * v);
+        }
         return static_cast<float>(66.1258 - 29.3889 * v - 0.393661 * v * v + 1.48777 * v * v * v);
     });
 }
@@ -392,8 +400,9 @@ void FallingTemperatureLine(const SConversion& k) {
 // Code 77: signed counts; a changed setting rescales by c1 / c4.
 void RpmSigned(const SConversion& k) {
     float ratio = 1.0f;
-    if (k.c[2] == kMarker)
+    if (k.c[2] == kMarker) {
         ratio = k.c[4] == 0.0f ? 0.0f : k.c[1] / k.c[4];
+    }
     Linear(k, Invalid::Zero, k.g * ratio,
            [](int32_t r, uint16_t) { return static_cast<float>(r); });
 }
@@ -505,16 +514,19 @@ void GearWithHold(const SConversion& k) {
         const int32_t level = levels[n];
         bool hold = false;
         if (r > level) {
-            if (n < 9)
+            if (n < 9) {
                 upper = (levels[n + 1] - level) / 4;
+            }
             hold = upper > 0 && distance > upper;
         } else {
-            if (n > 0)
+            if (n > 0) {
                 lower = (level - levels[n - 1]) / 4;
+            }
             hold = lower > 0 && distance > lower;
         }
-        if (!hold)
+        if (!hold) {
             previous = static_cast<float>(n) * k.g + k.o;
+        }
         k.out[i] = previous;
     }
 }
@@ -602,31 +614,35 @@ const SCharacteristic kCharacteristics[] = {
 } // namespace
 
 float CUnitsManager::InterpolateRising(const SCurvePoint* p, int segments, float x) {
-    if (segments < 1 || segments > 31)
+    if (segments < 1 || segments > 31) {
         return 0.0f;
+    }
     int s = 0;
     if (x < static_cast<float>(p[0].x)) {
         s = 0;
     } else if (x >= static_cast<float>(p[segments].x)) {
         s = segments - 1;
     } else {
-        while (s < segments - 1 && !(static_cast<float>(p[s + 1].x) > x))
+        while (s < segments - 1 && !(static_cast<float>(p[s + 1].x) > x)) {
             ++s;
+        }
     }
     return Segment(p[s], p[s + 1], x) + 0.049f;
 }
 
 float CUnitsManager::InterpolateFalling(const SCurvePoint* p, int segments, float x) {
-    if (segments < 1 || segments > 31)
+    if (segments < 1 || segments > 31) {
         return 0.0f;
+    }
     int s = 0;
     if (x > static_cast<float>(p[0].x)) {
         s = 0;
     } else if (x <= static_cast<float>(p[segments].x)) {
         s = segments - 1;
     } else {
-        while (s < segments - 1 && !(static_cast<float>(p[s + 1].x) < x))
+        while (s < segments - 1 && !(static_cast<float>(p[s + 1].x) < x)) {
             ++s;
+        }
     }
     return Segment(p[s], p[s + 1], x) + 0.049f;
 }
@@ -659,18 +675,20 @@ void CUnitsManager::ConvertPolynomial(const uint16_t* raw, float* out, int count
             continue;
         }
         const float v = offset + gain * p;
-        if (inversion == 0)
+        if (inversion == 0) {
             out[i] = v;
-        else // a zero denominator (standing still, for a pace) gives 0, not infinity
+        } else { // a zero denominator (standing still, for a pace) gives 0, not infinity
             out[i] = v == 0.0f ? 0.0f : 1.0f / v;
+        }
     }
 }
 
 void CUnitsManager::ConvertBySensorCode(int16_t sensorCode, const uint16_t* raw, float* out,
                                         const float* params, int count, int imperial,
                                         int fahrenheit, int psi, float gain, float offset) {
-    if (count <= 0)
+    if (count <= 0) {
         return;
+    }
     static const float kZero[5] = {0, 0, 0, 0, 0};
     const SConversion k{raw,      out,        count, params ? params : kZero, gain, offset,
                         imperial, fahrenheit, psi};

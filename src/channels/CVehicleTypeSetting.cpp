@@ -20,14 +20,16 @@ CVehicleTypeSetting::CVehicleTypeSetting(int32_t initialType, int32_t initialVar
 }
 
 int32_t CVehicleTypeSetting::GetVariantOfType(int32_t type) const {
-    if (type < kKart || type > kDrag)
+    if (type < kKart || type > kDrag) {
         return 0;
+    }
     return m_variants[type];
 }
 
 int32_t CVehicleTypeSetting::SetVariantOfType(int32_t type, int32_t value) {
-    if (type < kKart || type > kDrag)
+    if (type < kKart || type > kDrag) {
         return 0;
+    }
     m_variants[type] = value;
     return value;
 }

@@ -8,8 +8,9 @@ CXRecordset::CXRecordset(platform::odbc::OdbcConnection* connection, std::string
     : m_connection(connection), m_sql(std::move(selectSql)) {}
 
 bool CXRecordset::OpenDynaset() {
-    if (IsOpen())
+    if (IsOpen()) {
         return true;
+    }
     if (!m_connection || !m_connection->IsOpen()) {
         m_lastError = {};
         m_lastError.returnCode = -1;
@@ -39,8 +40,9 @@ int CXRecordset::PositionForGet(int operation, const char* filter, const char* s
         m_strSort = sortText;
         break;
     case kGetQuery:
-        if (!filter)
+        if (!filter) {
             return -1;
+        }
         Close();
         m_strFilter = filter;
         m_filterValues.assign(values.begin(), values.end());
@@ -65,8 +67,9 @@ int CXRecordset::PositionForGet(int operation, const char* filter, const char* s
     default:
         return -1;
     }
-    if (!IsOpen() && !OpenDynaset())
+    if (!IsOpen() && !OpenDynaset()) {
         return -2;
+    }
 
     platform::odbc::RecordMove move = platform::odbc::RecordMove::None;
     switch (operation) {

@@ -62,11 +62,13 @@ protected:
     template <typename Map, typename Row>
     [[nodiscard]] static bool GetFromMap(const Map& map, int operation,
                                          const typename Map::key_type& key, Row& record) {
-        if (operation != kGetByKey || map.empty())
+        if (operation != kGetByKey || map.empty()) {
             return false;
+        }
         const auto it = map.find(key);
-        if (it == map.end())
+        if (it == map.end()) {
             return false;
+        }
         record = it->second;
         return true;
     }
@@ -76,11 +78,13 @@ protected:
         Close();
         m_strFilter.clear();
         m_filterValues.clear();
-        if (!OpenDynaset())
+        if (!OpenDynaset()) {
             return false;
+        }
         if (!IsBOF() || !IsEOF()) {
-            for (MoveFirst(); !IsEOF(); MoveNext())
+            for (MoveFirst(); !IsEOF(); MoveNext()) {
                 addRow();
+            }
         }
         return true;
     }

@@ -28,14 +28,18 @@ FindChannelConf(const std::map<int32_t, Row>& rows, const ChannelConfKeys<Row>& 
                 const std::string& channelName, int channelNumber, int unitCode, int sensorCode) {
     row = Row{};
     for (const auto& [key, r] : rows) {
-        if (r.*keys.name != channelName)
+        if (r.*keys.name != channelName) {
             continue;
-        if (sensorCode >= 0 && r.*keys.sensorCode != sensorCode)
+        }
+        if (sensorCode >= 0 && r.*keys.sensorCode != sensorCode) {
             continue;
-        if (unitCode >= 0 && r.*keys.unitCode != unitCode)
+        }
+        if (unitCode >= 0 && r.*keys.unitCode != unitCode) {
             continue;
-        if (channelNumber >= 0 && r.*keys.channelNumber != channelNumber)
+        }
+        if (channelNumber >= 0 && r.*keys.channelNumber != channelNumber) {
             continue;
+        }
         row = r;
         return true;
     }

@@ -16,8 +16,9 @@ unsigned char ByteAt(std::string_view unit, std::size_t i) {
 // Up to n bytes from position i, stopping at a NUL.
 std::string_view Slice(std::string_view unit, std::size_t i, std::size_t n) {
     const std::size_t end = std::min(unit.size(), kUnitFieldSize);
-    if (i >= end)
+    if (i >= end) {
         return {};
+    }
     std::string_view s = unit.substr(i, std::min(n, end - i));
     const std::size_t nul = s.find('\0');
     return nul == std::string_view::npos ? s : s.substr(0, nul);
@@ -42,8 +43,9 @@ bool ParseUnitDescriptor(std::string_view unit, int& unitCode, int& decimals, in
         baseUnit = ByteAt(unit, 9);
         return true;
     }
-    if (first != 9)
+    if (first != 9) {
         return false;
+    }
     int32_t code = 0;
     if (!platform::ScanInt(Slice(unit, 1, 4), code)) {
         unitCode = -1;
@@ -51,13 +53,15 @@ bool ParseUnitDescriptor(std::string_view unit, int& unitCode, int& decimals, in
     }
     unitCode = code;
     const unsigned char d = ByteAt(unit, 5);
-    if (d < '0' || d > '9')
+    if (d < '0' || d > '9') {
         return false;
+    }
     decimals = d - '0';
     if (ByteAt(unit, 6) != 0) {
         int32_t base = 0;
-        if (platform::ScanInt(Slice(unit, 6, 3), base))
+        if (platform::ScanInt(Slice(unit, 6, 3), base)) {
             baseUnit = base;
+        }
     }
     return true;
 }

@@ -25,8 +25,9 @@ protected:
 
 private:
     void FitView() {
-        if (m_view)
+        if (m_view) {
             m_view->setGeometry(rect());
+        }
     }
 
     QPointer<QWidget> m_view;
@@ -45,11 +46,12 @@ CControlBar_View::~CControlBar_View() = default;
 bool CControlBar_View::CreateWithView(QWidget* parent, const CRuntimeClass* viewClass,
                                       const CCreateContext* context, const std::string& title,
                                       UINT style, UINT id) {
-    if (parent == nullptr || viewClass == nullptr)
+    if (parent == nullptr || viewClass == nullptr) {
         return false;
-    if (context != nullptr)
+    }
+    if (context != nullptr) {
         m_context = *context;
-    else {
+    } else {
         m_context = CCreateContext();
         m_context.m_pCurrentFrame = platform::GetMainWindow();
     }
@@ -59,21 +61,25 @@ bool CControlBar_View::CreateWithView(QWidget* parent, const CRuntimeClass* view
     setWindowTitle(QString::fromStdString(title));
     SetDlgCtrlID(this, static_cast<int>(id));
     m_style = style;
-    if (!OnCreate())
+    if (!OnCreate()) {
         return false;
+    }
     setVisible((style & WS_VISIBLE) != 0);
     return true;
 }
 
 bool CControlBar_View::OnCreate() {
     auto* frame = static_cast<CBarFrame*>(m_frame.data());
-    if (frame == nullptr)
+    if (frame == nullptr) {
         return false;
+    }
     QWidget* view = m_context.m_pNewViewClass->CreateView(frame, &m_context);
-    if (view == nullptr)
+    if (view == nullptr) {
         return false;
-    if (view->parentWidget() != frame)
+    }
+    if (view->parentWidget() != frame) {
         view->setParent(frame);
+    }
     SetDlgCtrlID(view, AFX_IDW_PANE_FIRST);
     m_view = view;
     frame->SetView(view);
@@ -86,6 +92,7 @@ bool CControlBar_View::OnCreate() {
 void CControlBar_View::resizeEvent(QResizeEvent* event) {
     QDockWidget::resizeEvent(event);
     // The dock widget's layout places the frame over the client area; it is repainted with it.
-    if (m_frame)
+    if (m_frame) {
         m_frame->update();
+    }
 }

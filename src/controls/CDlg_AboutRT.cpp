@@ -39,8 +39,9 @@ bool CDlg_AboutRT::OnInitDialog() {
     m_link.SetUnderline(true);
     m_link.SetWebLink(true, false);
     m_link.SetPointSize(25);
-    if (m_picture != nullptr)
+    if (m_picture != nullptr) {
         m_picture->hide();
+    }
     return true;
 }
 
@@ -49,8 +50,9 @@ void CDlg_AboutRT::OnPaint(CDC& dc) {
 }
 
 void CDlg_AboutRT::PaintPicture(CDC& dc) {
-    if (m_picture == nullptr)
+    if (m_picture == nullptr) {
         return;
+    }
     const QRect place = m_picture->geometry();
     COlePictureFile picture;
     if (picture.LoadFromFile(CVEKGestioneUtility::MakeExeFolderPath(m_pictureFileName)) != 0) {

@@ -17,11 +17,13 @@ namespace controls {
 namespace {
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size())
+    if (text.size() < prefix.size()) {
         return false;
+    }
     for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) {
             return false;
+        }
     }
     return true;
 }
@@ -29,14 +31,17 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 } // namespace
 
 std::optional<std::string> OpenableLink(std::string_view target) {
-    while (!target.empty() && target.front() == ' ')
+    while (!target.empty() && target.front() == ' ') {
         target.remove_prefix(1);
-    while (!target.empty() && target.back() == ' ')
+    }
+    while (!target.empty() && target.back() == ' ') {
         target.remove_suffix(1);
+    }
     for (const char c : target) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F)
+        if (byte < 0x20 || byte == 0x7F) {
             return std::nullopt;
+        }
     }
     for (const std::string_view scheme : {"http://", "https://", "mailto:"}) {
         if (StartsWithNoCase(target, scheme) && target.size() > scheme.size()) {
@@ -64,32 +69,37 @@ CLabel::CLabel(QWidget* parent)
 
 CLabel::~CLabel() {
     platform::UnsubscribeSystemLookChanged(m_lookSubscription);
-    if (m_timerRunning)
+    if (m_timerRunning) {
         KillTimer(this, kBlinkTimerId);
+    }
 }
 
 bool CLabel::SubclassDlgItem(int id, QWidget* parent) {
-    if (!TakeOverControl(parent, id))
+    if (!TakeOverControl(parent, id)) {
         return false;
+    }
     CopyControlFont();
     return true;
 }
 
 bool CLabel::CreateLabel(std::string_view text, UINT style, const CRect& rect, QWidget* parent,
                          UINT id) {
-    if (!Create(text, style, rect, parent, id))
+    if (!Create(text, style, rect, parent, id)) {
         return false;
+    }
     CopyControlFont();
     return true;
 }
 
 void CLabel::CopyControlFont() {
     const CFont* font = platform::GetWindowFont(this);
-    if (font == nullptr)
+    if (font == nullptr) {
         font = platform::StockFont(SYSTEM_FONT);
+    }
     LOGFONT lf;
-    if (font != nullptr && font->GetLogFont(&lf))
+    if (font != nullptr && font->GetLogFont(&lf)) {
         m_logFont = lf;
+    }
     RebuildFont();
 }
 
@@ -114,8 +124,9 @@ CLabel& CLabel::SetBackgroundFill(COLORREF colour, COLORREF secondColour, bool g
     m_secondColour = secondColour;
     m_gradient = gradient;
     m_ownBrush.DeleteObject();
-    if (!gradient)
+    if (!gradient) {
         m_ownBrush.CreateSolidBrush(colour);
+    }
     RedrawWithParent();
     return *this;
 }
@@ -273,11 +284,13 @@ CLabel& CLabel::SetLinkTarget(std::string_view target) {
 }
 
 void CLabel::FillGradient(CDC* dc, const CRect& rect, COLORREF start, COLORREF end, int bands) {
-    if (dc == nullptr)
+    if (dc == nullptr) {
         return;
+    }
     bands = std::min(bands, rect.Width());
-    if (bands <= 0)
+    if (bands <= 0) {
         return;
+    }
     // Channels in 1/256 units.
     int red = GetRValue(start) * 256;
     int green = GetGValue(start) * 256;
@@ -350,14 +363,16 @@ void CLabel::PaintInto(CDC& dc, const CRect& client) {
     const UINT style = GetStyle();
     const UINT type = style & SS_TYPEMASK;
     UINT format = DT_LEFT | DT_WORDBREAK;
-    if (type == SS_CENTER)
+    if (type == SS_CENTER) {
         format = DT_CENTER | DT_WORDBREAK;
-    else if (type == SS_RIGHT)
+    } else if (type == SS_RIGHT) {
         format = DT_RIGHT | DT_WORDBREAK;
-    else if (type == SS_LEFTNOWORDWRAP)
+    } else if (type == SS_LEFTNOWORDWRAP) {
         format = DT_LEFT;
-    if (text.find('\t') != std::string::npos)
+    }
+    if (text.find('\t') != std::string::npos) {
         format |= DT_EXPANDTABS;
+    }
     if ((style & SS_CENTERIMAGE) != 0) {
         format = text.find("\r\n") != std::string::npos || text.find('\n') != std::string::npos
                      ? DT_CENTER
@@ -378,10 +393,11 @@ void CLabel::PaintInto(CDC& dc, const CRect& client) {
         if (m_embossed) {
             dc.SetTextColor(m_embossColour);
             CRect shifted = client;
-            if (m_raised)
+            if (m_raised) {
                 shifted.OffsetRect(1, 1);
-            else
+            } else {
                 shifted.OffsetRect(-1, -1);
+            }
             dc.DrawText(text, &shifted, format);
         }
     }
@@ -399,8 +415,9 @@ void CLabel::OnLButtonDown(CPoint point) {
     } else if (m_linkKind == LinkKind::Web) {
         const std::string target = m_linkTarget.empty() ? GetWindowText() : m_linkTarget;
         // Only web and mail links reach the shell; its failures are not reported.
-        if (const auto link = controls::OpenableLink(target))
+        if (const auto link = controls::OpenableLink(target)) {
             (void)platform::Shell().Open(*link);
+        }
     } else if (m_linkKind == LinkKind::Mail) {
         if (const auto link = controls::OpenableLink("mailto:" + GetWindowText())) {
             (void)platform::Shell().Open(*link);

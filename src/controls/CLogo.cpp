@@ -14,8 +14,9 @@ CLogo::CLogo() {
 }
 
 CLogo::~CLogo() {
-    if (m_picture)
+    if (m_picture) {
         m_picture->Release();
+    }
 }
 
 UINT CLogo::LogoClickMessage() {
@@ -25,8 +26,9 @@ UINT CLogo::LogoClickMessage() {
 
 bool CLogo::Create(ILogoBarArea* area, UINT id, UINT style, CSize size) {
     QWidget* dockBar = area != nullptr ? area->GetDockBarWindow() : nullptr;
-    if (dockBar == nullptr)
+    if (dockBar == nullptr) {
         return false;
+    }
     m_area = area;
     setParent(dockBar);
     SetDlgCtrlID(this, static_cast<int>(id));
@@ -37,31 +39,36 @@ bool CLogo::Create(ILogoBarArea* area, UINT id, UINT style, CSize size) {
 }
 
 void CLogo::SetPictureFile(std::string_view path) {
-    if (m_picture)
+    if (m_picture) {
         m_picture->Release();
+    }
     m_picture = std::make_unique<COlePictureFile>();
     (void)m_picture->LoadFromFile(path);
     update();
 }
 
 ILogoBarArea* CLogo::GetDockBar() const {
-    if (m_area == nullptr || m_area->GetDockBarWindow() != parentWidget())
+    if (m_area == nullptr || m_area->GetDockBarWindow() != parentWidget()) {
         return nullptr;
+    }
     return m_area;
 }
 
 void CLogo::RepositionInDockBar() {
     ILogoBarArea* bar = GetDockBar();
-    if (bar == nullptr)
+    if (bar == nullptr) {
         return;
+    }
     const CRect client = bar->GetDockBarClientRect();
     const QPoint place(client.right - GetSystemMetrics(SM_CXEDGE) - width(), client.top);
-    if (pos() != place)
+    if (pos() != place) {
         move(place);
+    }
 
     CRect bars;
-    for (const CRect& r : bar->GetControlBarRects())
+    for (const CRect& r : bar->GetControlBarRects()) {
         bars.UnionRect(bars, r);
+    }
     const CRect mine(x(), y(), x() + width(), y() + height());
     CRect overlap;
     setVisible(!overlap.IntersectRect(bars, mine));
@@ -81,8 +88,9 @@ void CLogo::paintEvent(QPaintEvent* event) {
 }
 
 void CLogo::mouseMoveEvent(QMouseEvent* event) {
-    if (event->buttons() == Qt::NoButton)
+    if (event->buttons() == Qt::NoButton) {
         setCursor(Qt::PointingHandCursor);
+    }
     QWidget::mouseMoveEvent(event);
 }
 

@@ -19,17 +19,20 @@ COXTabClientWnd::~COXTabClientWnd() {
         m_mdi->viewport()->removeEventFilter(this);
     }
     QObject::disconnect(m_activation);
-    if (m_frame)
+    if (m_frame) {
         RemoveMessageHandler(m_frame, CXTabCtrl::CloseTabMessage());
+    }
 }
 
 bool COXTabClientWnd::Attach(ITabWorkspaceHost* host, UINT tabStyles) {
-    if (m_host != nullptr || host == nullptr)
+    if (m_host != nullptr || host == nullptr) {
         return false;
+    }
     QWidget* frame = host->GetFrameWindow();
     QMdiArea* mdi = host->GetMDIClient();
-    if (frame == nullptr || mdi == nullptr)
+    if (frame == nullptr || mdi == nullptr) {
         return false;
+    }
 
     m_host = host;
     m_frame = frame;
@@ -52,8 +55,9 @@ bool COXTabClientWnd::Attach(ITabWorkspaceHost* host, UINT tabStyles) {
     workspace->stackUnder(mdi);
 
     SetMessageHandler(frame, CXTabCtrl::CloseTabMessage(), [this](const CWindowMessageEvent&) {
-        if (m_host != nullptr)
+        if (m_host != nullptr) {
             m_host->CloseSelectedTabWindow();
+        }
         return LRESULT(0);
     });
 
@@ -70,11 +74,13 @@ void COXTabClientWnd::Detach() {
         m_mdi->viewport()->removeEventFilter(this);
     }
     QObject::disconnect(m_activation);
-    if (m_frame)
+    if (m_frame) {
         RemoveMessageHandler(m_frame, CXTabCtrl::CloseTabMessage());
+    }
     // The frame's layout now gives the MDI area the whole rectangle.
-    if (m_host != nullptr)
+    if (m_host != nullptr) {
         m_host->RecalcLayout();
+    }
     m_mdi = nullptr;
     m_frame = nullptr;
     m_host = nullptr;
@@ -86,13 +92,15 @@ QMdiArea* COXTabClientWnd::GetMDIClient() const {
 
 void COXTabClientWnd::SetTabChangeCallback(std::function<void(int)> callback) {
     m_tabChangeCallback = std::move(callback);
-    if (m_workspace)
+    if (m_workspace) {
         m_workspace->SetTabChangeCallback(m_tabChangeCallback);
+    }
 }
 
 QMdiSubWindow* COXTabClientWnd::GetActiveChildFrame() const {
-    if (!m_workspace)
+    if (!m_workspace) {
         return nullptr;
+    }
     return m_workspace->GetTabWindow(m_workspace->GetCurSel());
 }
 
@@ -110,8 +118,9 @@ void COXTabClientWnd::RepositionWindows(const CRect& rect) {
         m_workspace->setGeometry(rect.left, rect.top, std::max(0, rect.Width()),
                                  std::max(0, rect.Height()));
         m_workspace->AdjustRect(false, &area);
-        if (area.right < area.left || area.bottom < area.top)
+        if (area.right < area.left || area.bottom < area.top) {
             area.SetRectEmpty();
+        }
         m_workspace->setAttribute(Qt::WA_ShowWithoutActivating);
         m_workspace->show();
     }
@@ -122,22 +131,25 @@ void COXTabClientWnd::RepositionWindows(const CRect& rect) {
 }
 
 void COXTabClientWnd::PostRefresh() {
-    if (m_workspace)
+    if (m_workspace) {
         PostMessage(m_workspace, WM_TIMER, COXTabWorkspace::kRefreshTimerId, 0);
+    }
 }
 
 void COXTabClientWnd::OnChildActivated(QMdiSubWindow* child) {
     if (m_workspace && child != nullptr) {
         const int index = m_workspace->FindTabItem(child);
-        if (index >= 0)
+        if (index >= 0) {
             m_workspace->SetCurSel(AdjustBrowserTab(index));
+        }
     }
     PostRefresh();
 }
 
 bool COXTabClientWnd::eventFilter(QObject* watched, QEvent* event) {
-    if (!m_workspace || !m_mdi)
+    if (!m_workspace || !m_mdi) {
         return false;
+    }
     if (watched == m_mdi->viewport()) {
         if (event->type() == QEvent::ChildAdded) {
             // A new child window: no tab is selected until the refresh gives it one.

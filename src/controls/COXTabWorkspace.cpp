@@ -37,19 +37,22 @@ SSplitTitles& SplitTitles() {
 
 std::string ClassNameOf(const QMdiSubWindow* child) {
     std::string name = child->metaObject()->className();
-    if (name.size() > kMaxClassName)
+    if (name.size() > kMaxClassName) {
         name.resize(kMaxClassName);
+    }
     return name;
 }
 
 // The child's own icon (or its view's), null when neither was given one: a window without an
 // icon of its own would otherwise answer the application's.
 QIcon OwnIcon(const QMdiSubWindow* child) {
-    if (child->testAttribute(Qt::WA_SetWindowIcon))
+    if (child->testAttribute(Qt::WA_SetWindowIcon)) {
         return child->windowIcon();
+    }
     const QWidget* view = child->widget();
-    if (view != nullptr && view->testAttribute(Qt::WA_SetWindowIcon))
+    if (view != nullptr && view->testAttribute(Qt::WA_SetWindowIcon)) {
         return view->windowIcon();
+    }
     return QIcon();
 }
 
@@ -66,8 +69,9 @@ COXTabWorkspace::~COXTabWorkspace() {
 }
 
 bool COXTabWorkspace::OnCreate() {
-    if (SetTimer(this, kRefreshTimerId, kRefreshPeriodMs) == 0)
+    if (SetTimer(this, kRefreshTimerId, kRefreshPeriodMs) == 0) {
         return false;
+    }
     if (!m_imageList.Create(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
                             ILC_COLOR8 | ILC_MASK, 4, 4)) {
         KillTimer(this, kRefreshTimerId);
@@ -100,8 +104,9 @@ std::string COXTabWorkspace::GetSplitTitleLine(int line, const std::string& titl
             std::istringstream in(title);
             std::string word;
             while (std::getline(in, word, ' ')) {
-                if (!word.empty())
+                if (!word.empty()) {
                     words.push_back(word);
+                }
             }
             titles.lines = {"", ""};
             if (words.size() == 1) {
@@ -110,8 +115,9 @@ std::string COXTabWorkspace::GetSplitTitleLine(int line, const std::string& titl
                 const std::size_t firstCount = (words.size() + 1) / 2;
                 for (std::size_t i = 0; i < words.size(); ++i) {
                     std::string& target = titles.lines[i < firstCount ? 0 : 1];
-                    if (!target.empty())
+                    if (!target.empty()) {
                         target += ' ';
+                    }
                     target += words[i];
                 }
             }
@@ -140,8 +146,9 @@ std::string COXTabWorkspace::GetTabTitle(const QMdiSubWindow* child, int index) 
         if (!SplitTitles().fromLanguage && host != nullptr) {
             // Each browser tab is named by the page it shows, not by the document's title.
             std::string caption = host->GetBrowserTabCaption(index);
-            if (!caption.empty())
+            if (!caption.empty()) {
                 title = std::move(caption);
+            }
         }
     }
     return title;
@@ -149,23 +156,28 @@ std::string COXTabWorkspace::GetTabTitle(const QMdiSubWindow* child, int index) 
 
 int COXTabWorkspace::ImageIndexFor(const QMdiSubWindow* child) {
     const QIcon icon = OwnIcon(child);
-    if (icon.isNull())
+    if (icon.isNull()) {
         return -1;
+    }
     const auto it = std::find(m_icons.begin(), m_icons.end(), icon.cacheKey());
-    if (it != m_icons.end())
+    if (it != m_icons.end()) {
         return static_cast<int>(it - m_icons.begin());
-    if (m_imageList.Add(platform::IconFromQIcon(icon)) < 0)
+    }
+    if (m_imageList.Add(platform::IconFromQIcon(icon)) < 0) {
         return -1;
+    }
     m_icons.push_back(icon.cacheKey());
     return static_cast<int>(m_icons.size()) - 1;
 }
 
 bool COXTabWorkspace::AddTabItem(QMdiSubWindow* child, bool recalcLayout, bool onlyIfVisible) {
     QMdiArea* mdi = m_client != nullptr ? m_client->GetMDIClient() : nullptr;
-    if (child == nullptr || mdi == nullptr || child->mdiArea() != mdi)
+    if (child == nullptr || mdi == nullptr || child->mdiArea() != mdi) {
         return false;
-    if (onlyIfVisible && child->isHidden())
+    }
+    if (onlyIfVisible && child->isHidden()) {
         return false;
+    }
     TAB_ITEM_ENTRY entry;
     entry.className = ClassNameOf(child);
     const int image = ImageIndexFor(child);
@@ -173,20 +185,23 @@ bool COXTabWorkspace::AddTabItem(QMdiSubWindow* child, bool recalcLayout, bool o
     entry.title = GetTabTitle(child, n);
     // The browser's two tabs have no glyph.
     AddTab(nullptr, entry.title, image, n > 1);
-    if (n == 0 && recalcLayout)
+    if (n == 0 && recalcLayout) {
         Invalidate(this, true);
+    }
     entry.window = child;
     entry.live = child;
     entry.found = true;
     m_entries.push_back(std::move(entry));
-    if (recalcLayout && m_client->GetHost() != nullptr)
+    if (recalcLayout && m_client->GetHost() != nullptr) {
         m_client->GetHost()->RecalcLayout();
+    }
     return true;
 }
 
 int COXTabWorkspace::FindTabItem(const QMdiSubWindow* child) const {
-    if (child == nullptr)
+    if (child == nullptr) {
         return -1;
+    }
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         const TAB_ITEM_ENTRY& entry = m_entries[i];
         // The class is read only from a window that still exists.
@@ -199,8 +214,9 @@ int COXTabWorkspace::FindTabItem(const QMdiSubWindow* child) const {
 
 bool COXTabWorkspace::RemoveTabItem(const QMdiSubWindow* child, bool recalcLayout) {
     const int index = FindTabItem(child);
-    if (index < 0)
+    if (index < 0) {
         return false;
+    }
     return RemoveTabItemAt(index, recalcLayout);
 }
 
@@ -220,22 +236,25 @@ bool COXTabWorkspace::RemoveTabItemAt(int index, bool recalcLayout) {
     DeleteTab(index);
     m_entries.erase(m_entries.begin() + index);
     ITabWorkspaceHost* host = m_client != nullptr ? m_client->GetHost() : nullptr;
-    if (recalcLayout && host != nullptr && host->GetFrameWindow() != nullptr)
+    if (recalcLayout && host != nullptr && host->GetFrameWindow() != nullptr) {
         host->RecalcLayout();
+    }
     return true;
 }
 
 QMdiSubWindow* COXTabWorkspace::GetTabWindow(int index) const {
-    if (index < 0 || index >= static_cast<int>(m_entries.size()))
+    if (index < 0 || index >= static_cast<int>(m_entries.size())) {
         return nullptr;
+    }
     return m_entries[static_cast<std::size_t>(index)].live.data();
 }
 
 void COXTabWorkspace::UpdateContents(bool addNewWindows) {
     ITabWorkspaceHost* host = m_client != nullptr ? m_client->GetHost() : nullptr;
     QMdiArea* mdi = m_client != nullptr ? m_client->GetMDIClient() : nullptr;
-    if (host == nullptr || mdi == nullptr)
+    if (host == nullptr || mdi == nullptr) {
         return;
+    }
     bool changed = m_client->GetForceUpdate();
 
     // A tab whose window went away unnoticed is dropped before anything reads it.
@@ -259,8 +278,9 @@ void COXTabWorkspace::UpdateContents(bool addNewWindows) {
             if (index >= 0) {
                 const std::string title = GetTabTitle(child, index);
                 if (!child->isHidden()) {
-                    if (child == active)
+                    if (child == active) {
                         selectedWindow = child;
+                    }
                     TAB_ITEM_ENTRY& entry = m_entries[static_cast<std::size_t>(index)];
                     if (title != entry.title) {
                         entry.title = title;
@@ -275,35 +295,40 @@ void COXTabWorkspace::UpdateContents(bool addNewWindows) {
                     changed = true;
                 }
             } else if (addNewWindows) {
-                if (GetItemCount() == 1)
+                if (GetItemCount() == 1) {
                     AddTabItem(GetTabWindow(0), false, true);
+                }
                 AddTabItem(child, false, true);
                 changed = true;
             }
         }
     }
 
-    if (GetItemCount() == 2 && host->GetLoadedTestCount() < 1)
+    if (GetItemCount() == 2 && host->GetLoadedTestCount() < 1) {
         RemoveTabItemAt(1, true);
+    }
 
     int selected = FindTabItem(selectedWindow);
     if (selected != -1) {
         selected = m_client->AdjustBrowserTab(selected);
         SetCurSel(selected);
-        if (host->GetFrameWindow() != nullptr)
+        if (host->GetFrameWindow() != nullptr) {
             host->RecalcLayout();
+        }
         m_client->SetForceUpdate(false);
     } else if (changed) {
-        if (host->GetFrameWindow() != nullptr)
+        if (host->GetFrameWindow() != nullptr) {
             host->RecalcLayout();
+        }
         m_client->SetForceUpdate(false);
     }
 }
 
 void COXTabWorkspace::ActivateChild(QMdiSubWindow* child) {
     QMdiArea* mdi = m_client != nullptr ? m_client->GetMDIClient() : nullptr;
-    if (mdi != nullptr && child != nullptr)
+    if (mdi != nullptr && child != nullptr) {
         mdi->setActiveSubWindow(child);
+    }
 }
 
 void COXTabWorkspace::ActivateTabAt(CPoint point) {
@@ -320,12 +345,14 @@ bool COXTabWorkspace::OnReflectNotify(UINT code, LRESULT* result) {
     if (code == TCN_SELCHANGE) {
         const int selected = GetCurSel();
         if (selected >= 0 && selected < GetItemCount()) {
-            if (m_tabChangeCallback)
+            if (m_tabChangeCallback) {
                 m_tabChangeCallback(selected);
+            }
             ActivateChild(GetTabWindow(selected));
             ITabWorkspaceHost* host = m_client != nullptr ? m_client->GetHost() : nullptr;
-            if (host != nullptr)
+            if (host != nullptr) {
                 host->RecalcLayout();
+            }
         }
     }
     return CXTabCtrl::OnReflectNotify(code, result);
@@ -337,8 +364,9 @@ bool COXTabWorkspace::event(QEvent* event) {
         if (message->message == WM_TIMER && message->wParam == kRefreshTimerId) {
             UpdateContents(true);
             // A refresh asked for at once starts the period again.
-            if (m_created)
+            if (m_created) {
                 SetTimer(this, kRefreshTimerId, kRefreshPeriodMs);
+            }
             message->handled = true;
             return true;
         }

@@ -7,7 +7,8 @@ int COXTabWorkspaceDropTarget::OnDragEnter(CPoint point) {
 }
 
 int COXTabWorkspaceDropTarget::OnDragOver(CPoint point) {
-    if (m_workspace != nullptr)
+    if (m_workspace != nullptr) {
         m_workspace->ActivateTabAt(point);
+    }
     return DROPEFFECT_NONE;
 }

@@ -19,8 +19,9 @@ bool CStaticPicture::OnEraseBkgnd(CDC&) {
 void CStaticPicture::OnPaint(CDC& dc) {
     const CRect client = GetClientRect();
     dc.FillSolidRect(client, GetSysColor(COLOR_BTNFACE));
-    if (m_picturePath.empty())
+    if (m_picturePath.empty()) {
         return;
+    }
     COlePictureFile picture;
     if (picture.LoadFromFile(m_picturePath) != 0) {
         picture.Draw(&dc, client.left, client.top, client.right, client.bottom);

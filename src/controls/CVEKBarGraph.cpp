@@ -13,8 +13,9 @@ namespace {
 
 // value / scale in whole pixels, truncated; bounded so that no conversion overflows.
 int Pixels(float amount) {
-    if (!std::isfinite(amount))
+    if (!std::isfinite(amount)) {
         return amount > 0 ? 1000000 : (amount < 0 ? -1000000 : 0);
+    }
     return static_cast<int>(std::clamp(amount, -1.0e6f, 1.0e6f));
 }
 
@@ -34,15 +35,17 @@ CVEKBarGraph::CVEKBarGraph(QWidget* owner, QWidget* barWindow, COLORREF barColou
 CVEKBarGraph::~CVEKBarGraph() = default;
 
 CPoint CVEKBarGraph::ScrollPosition() const {
-    if (!m_scrollView)
+    if (!m_scrollView) {
         return CPoint();
+    }
     const auto* scrolling = dynamic_cast<const IBarGraphScrollOwner*>(m_owner);
     return scrolling != nullptr ? scrolling->GetScrollPosition() : CPoint();
 }
 
 void CVEKBarGraph::ComputeLayout() {
-    if (m_owner == nullptr || m_barWindow == nullptr)
+    if (m_owner == nullptr || m_barWindow == nullptr) {
         return;
+    }
     // The bar window's client area through the screen into the owner's client coordinates.
     const QPoint topLeft = m_owner->mapFromGlobal(m_barWindow->mapToGlobal(QPoint(0, 0)));
     m_outer = CRect(topLeft.x(), topLeft.y(), topLeft.x() + m_barWindow->width(),
@@ -65,19 +68,22 @@ void CVEKBarGraph::ComputeLayout() {
 }
 
 void CVEKBarGraph::DrawValue(float value, int textPosition, int decimals) {
-    if (m_owner == nullptr)
+    if (m_owner == nullptr) {
         return;
+    }
     CDC* dc = GetDC(m_owner);
-    if (dc == nullptr)
+    if (dc == nullptr) {
         return;
+    }
     if (m_scrollView) {
         const CPoint scroll = ScrollPosition();
         dc->SetViewportOrg(-scroll.x, -scroll.y);
     }
     if (!std::isfinite(value)) {
         // No bar for a value that is not one; the old bar must not stay as if it were current.
-        if (!m_lastDrawn.IsRectEmpty())
+        if (!m_lastDrawn.IsRectEmpty()) {
             dc->FillSolidRect(m_lastDrawn, kClearColour);
+        }
         m_lastDrawn.SetRectEmpty();
     } else if (m_vertical) {
         DrawVertical(*dc, value, textPosition, decimals);
@@ -89,8 +95,9 @@ void CVEKBarGraph::DrawValue(float value, int textPosition, int decimals) {
 
 void CVEKBarGraph::ClearAround(CDC& dc, const CRect& bar) {
     const CRect& last = m_lastDrawn;
-    if (last.IsRectEmpty())
+    if (last.IsRectEmpty()) {
         return;
+    }
     // The parts of the last drawing that the new bar leaves uncovered.
     if (last.left < bar.left) {
         dc.FillSolidRect(CRect(last.left, last.top, std::min(bar.left, last.right), last.bottom),
@@ -121,8 +128,9 @@ void CVEKBarGraph::DrawHorizontal(CDC& dc, float value, int textPosition, int de
     } else if (m_minimum < 0 && 0 < m_maximum) {
         const int half = (outer.Width() - 2) / 2;
         if (value < 0) {
-            if (value < m_minimum)
+            if (value < m_minimum) {
                 value = m_minimum;
+            }
             const int zero = outer.right - half - 1;
             bar.left = zero + Pixels(value / m_scale);
             bar.right = zero;
@@ -135,30 +143,34 @@ void CVEKBarGraph::DrawHorizontal(CDC& dc, float value, int textPosition, int de
         bar.left = outer.left + 1;
         bar.right = bar.left + Pixels((value - m_minimum) / m_scale);
     }
-    if (bar.right >= outer.right)
+    if (bar.right >= outer.right) {
         bar.right = outer.right - 1;
-    if (bar.right <= bar.left)
+    }
+    if (bar.right <= bar.left) {
         bar.right = bar.left + 1;
+    }
 
     ClearAround(dc, bar);
     dc.FillSolidRect(bar, m_barColour);
     m_lastDrawn = bar;
 
-    if (textPosition == kNoText)
+    if (textPosition == kNoText) {
         return;
+    }
     const std::string text = ValueText(value, decimals);
     const CSize extent = dc.GetTextExtent(text);
     const int width = outer.Width();
     const int centre = outer.left + width / 2;
     int x = 0;
-    if (textPosition == 0)
+    if (textPosition == 0) {
         x = outer.left + width / 6;
-    else if (textPosition == 1)
+    } else if (textPosition == 1) {
         x = centre - extent.cx / 2;
-    else if (!m_scrollView)
+    } else if (!m_scrollView) {
         x = textPosition == 2 ? centre : outer.left + 3 * width / 4;
-    else
+    } else {
         x = textPosition == 2 ? outer.left + 3 * width / 4 : centre;
+    }
     const int y = outer.top + 2;
     const int oldMode = dc.SetBkMode(TRANSPARENT);
     dc.TextOut(x, y, text);
@@ -175,8 +187,9 @@ void CVEKBarGraph::DrawVertical(CDC& dc, float value, int textPosition, int deci
     } else if (m_minimum < 0 && 0 < m_maximum) {
         const int half = (outer.Height() - 2) / 2;
         if (value < 0) {
-            if (value < m_minimum)
+            if (value < m_minimum) {
                 value = m_minimum;
+            }
             const int zero = outer.top + 1 + half;
             bar.top = zero;
             bar.bottom = zero + Pixels(std::fabs(value) / m_scale);
@@ -188,17 +201,20 @@ void CVEKBarGraph::DrawVertical(CDC& dc, float value, int textPosition, int deci
     } else {
         bar.top = outer.bottom - 1 - Pixels((value - m_minimum) / m_scale);
     }
-    if (bar.top <= outer.top)
+    if (bar.top <= outer.top) {
         bar.top = outer.top + 1;
-    if (bar.top >= bar.bottom)
+    }
+    if (bar.top >= bar.bottom) {
         bar.top = bar.bottom - 1;
+    }
 
     ClearAround(dc, bar);
     dc.FillSolidRect(bar, m_barColour);
     m_lastDrawn = bar;
 
-    if (textPosition != 0 && textPosition != 2)
+    if (textPosition != 0 && textPosition != 2) {
         return;
+    }
     const std::string text = ValueText(value, decimals);
     const CSize extent = dc.GetTextExtent(text);
     const int y = outer.top + (outer.Height() - extent.cy) / 2;

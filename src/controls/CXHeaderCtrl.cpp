@@ -65,21 +65,25 @@ bool CXHeaderCtrl::Layout(HDLAYOUT* layout) {
 int CXHeaderCtrl::GetItemContentWidth(int index) const {
     HDITEM item;
     item.mask = HDI_TEXT | HDI_FORMAT | HDI_BITMAP | HDI_IMAGE;
-    if (!GetItem(index, &item))
+    if (!GetItem(index, &item)) {
         return 0;
-    if (item.fmt & HDF_OWNERDRAW)
+    }
+    if (item.fmt & HDF_OWNERDRAW) {
         return CHeaderCtrl::GetItemContentWidth(index);
+    }
     int width = 2 * m_spacing;
-    if (m_verticalText)
+    if (m_verticalText) {
         return width + kVerticalTitleHeight;
+    }
     // The same parts as DrawItemContents lays out, measured as it draws them.
     const CImageList* images = GetImageList();
     if (item.iImage != 0 && images != nullptr && images->GetSafeHandle() != nullptr &&
         m_imageWidth > 0) {
         width += m_imageWidth + m_spacing;
     }
-    if (!item.hbm.isNull())
+    if (!item.hbm.isNull()) {
         width += item.hbm.width() + m_spacing;
+    }
     item.pszText.truncate(kMaxTitleCharacters);
     if (!item.pszText.isEmpty()) {
         CDC measure;
@@ -102,8 +106,9 @@ void CXHeaderCtrl::OnPaint(CDC* dc) {
 }
 
 void CXHeaderCtrl::Paint(CDC* dc) {
-    if (dc == nullptr)
+    if (dc == nullptr) {
         return;
+    }
     CRect clip;
     dc->GetClipBox(&clip);
     dc->FillSolidRect(clip, m_btnFace);
@@ -120,8 +125,9 @@ void CXHeaderCtrl::Paint(CDC* dc) {
         const int index = OrderToIndex(order);
         HDITEM item;
         item.mask = HDI_WIDTH | HDI_TEXT | HDI_FORMAT | HDI_BITMAP | HDI_IMAGE;
-        if (!GetItem(index, &item))
+        if (!GetItem(index, &item)) {
             continue;
+        }
         item.pszText.truncate(kMaxTitleCharacters);
         totalWidth += item.cxy;
         CRect rect;
@@ -145,8 +151,9 @@ void CXHeaderCtrl::Paint(CDC* dc) {
             dc->SelectObject(&highlightPen);
             dc->MoveTo(rect.right, rect.top + 2);
             dc->LineTo(rect.right, rect.bottom - 2);
-            if (previous != nullptr)
+            if (previous != nullptr) {
                 dc->SelectObject(previous);
+            }
         }
     }
     if (totalWidth > 0) {
@@ -157,8 +164,9 @@ void CXHeaderCtrl::Paint(CDC* dc) {
 void CXHeaderCtrl::DrawItemContents(CDC* dc, int, const HDITEM& item, CRect rect) {
     rect.DeflateRect(m_spacing, 0);
     if (m_verticalText) {
-        if (!item.pszText.isEmpty())
+        if (!item.pszText.isEmpty()) {
             DrawVerticalTitle(dc, item.pszText, rect);
+        }
         return;
     }
     CImageList* images = GetImageList();
@@ -193,8 +201,9 @@ void CXHeaderCtrl::DrawItemContents(CDC* dc, int, const HDITEM& item, CRect rect
 void CXHeaderCtrl::DrawVerticalTitle(CDC* dc, const QString& title, const CRect& rect) {
     LOGFONT logFont;
     CFont* current = dc->GetCurrentFont();
-    if (current != nullptr)
+    if (current != nullptr) {
         current->GetLogFont(&logFont);
+    }
     logFont.lfFaceName = "Arial";
     logFont.lfWeight = FW_THIN;
     logFont.lfEscapement = 900;
@@ -216,6 +225,7 @@ void CXHeaderCtrl::DrawVerticalTitle(CDC* dc, const QString& title, const CRect&
     dc->SetBkMode(TRANSPARENT);
     dc->TextOut(centre.x - extent.cy / 2, centre.y + extent.cx / 2, title);
     dc->SetTextColor(m_btnText);
-    if (previous != nullptr)
+    if (previous != nullptr) {
         dc->SelectObject(previous);
+    }
 }

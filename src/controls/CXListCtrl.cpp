@@ -86,11 +86,13 @@ int CXListCtrl::InsertItemWithColours(int index, const QString& text, COLORREF t
 
 int CXListCtrl::InsertItemEx(int index, const QString& text, COLORREF textColour,
                              COLORREF backColour, bool wholeRow) {
-    if (index < 0)
+    if (index < 0) {
         return -1;
+    }
     const int at = CListCtrl::InsertItem(index, text);
-    if (at < 0)
+    if (at < 0) {
         return -1;
+    }
     auto cells = std::make_unique<CXListItemCells>();
     cells->cells.assign(static_cast<std::size_t>(GetColumnCount()), DefaultCell());
     if (!cells->cells.empty()) {
@@ -105,8 +107,9 @@ int CXListCtrl::InsertItemEx(int index, const QString& text, COLORREF textColour
 }
 
 bool CXListCtrl::SetItemImage(int item, int image) {
-    if (!CListCtrl::SetItemImage(item, image))
+    if (!CListCtrl::SetItemImage(item, image)) {
         return false;
+    }
     if (SXListCell* cell = GetCell(item, 0)) {
         cell->image = image;
         InvalidateCell(item, 0);
@@ -115,8 +118,9 @@ bool CXListCtrl::SetItemImage(int item, int image) {
 }
 
 bool CXListCtrl::DeleteItem(int item) {
-    if (item < 0 || item >= GetItemCount())
+    if (item < 0 || item >= GetItemCount()) {
         return false;
+    }
     return CListCtrl::DeleteItem(item);
 }
 
@@ -145,8 +149,9 @@ int CXListCtrl::GetSelectedItems(std::span<int> indices) const {
     const int count = std::min(static_cast<int>(indices.size()), GetItemCount());
     int written = 0;
     for (int i = 0; i < count; ++i) {
-        if (GetItemState(i, LVIS_SELECTED))
+        if (GetItemState(i, LVIS_SELECTED)) {
             indices[static_cast<std::size_t>(written++)] = i;
+        }
     }
     return written;
 }
@@ -170,24 +175,27 @@ DWORD_PTR CXListCtrl::GetItemUserData2(int item) const {
 
 bool CXListCtrl::SetItemUserData(int item, DWORD_PTR value) {
     SXListCell* cell = GetCell(item, 0);
-    if (cell == nullptr)
+    if (cell == nullptr) {
         return false;
+    }
     cell->userValue1 = value;
     return true;
 }
 
 bool CXListCtrl::SetItemUserData2(int item, DWORD_PTR value) {
     SXListCell* cell = GetCell(item, 0);
-    if (cell == nullptr)
+    if (cell == nullptr) {
         return false;
+    }
     cell->userValue2 = value;
     return true;
 }
 
 bool CXListCtrl::SetItemEnabled(int item, bool enabled) {
     SXListCell* cell = GetCell(item, 0);
-    if (cell == nullptr)
+    if (cell == nullptr) {
         return false;
+    }
     if (cell->enabled != enabled) {
         cell->enabled = enabled;
         Update(item);
@@ -203,10 +211,12 @@ bool CXListCtrl::GetItemEnabled(int item) const {
 // --- Cells ----------------------------------------------------------------------------------
 
 bool CXListCtrl::SetCellText(int item, int column, const QString& text) {
-    if (GetCell(item, column) == nullptr)
+    if (GetCell(item, column) == nullptr) {
         return false;
-    if (GetItemText(item, column) == text)
+    }
+    if (GetItemText(item, column) == text) {
         return true;
+    }
     Store().SetText(item, column, text);
     InvalidateCell(item, column);
     return true;
@@ -216,10 +226,12 @@ bool CXListCtrl::SetCellTextAndColours(int item, int column, std::optional<QStri
                                        COLORREF textColour, COLORREF backColour,
                                        COLORREF altTextColour, COLORREF altBackColour) {
     SXListCell* cell = GetCell(item, column);
-    if (cell == nullptr)
+    if (cell == nullptr) {
         return false;
-    if (text)
+    }
+    if (text) {
         Store().SetText(item, column, *text);
+    }
     cell->textColour = textColour == kDefaultColour ? m_crWindowText : textColour;
     cell->backColour = backColour == kDefaultColour ? m_crWindow : backColour;
     cell->altTextColour = altTextColour == kDefaultColour ? cell->textColour : altTextColour;
@@ -230,8 +242,9 @@ bool CXListCtrl::SetCellTextAndColours(int item, int column, std::optional<QStri
 
 bool CXListCtrl::SetBold(int item, int column, bool bold) {
     SXListCell* cell = GetCell(item, column);
-    if (cell == nullptr)
+    if (cell == nullptr) {
         return false;
+    }
     cell->bold = bold;
     InvalidateCell(item, column);
     return true;
@@ -239,8 +252,9 @@ bool CXListCtrl::SetBold(int item, int column, bool bold) {
 
 bool CXListCtrl::SetCheckbox(int item, int column, int state, int style, bool enabled) {
     SXListCell* cell = GetCell(item, column);
-    if (cell == nullptr)
+    if (cell == nullptr) {
         return false;
+    }
     cell->checkState = state;
     cell->checkStyle = style;
     cell->checkEnabled = enabled;
@@ -255,17 +269,20 @@ int CXListCtrl::GetCheckbox(int item, int column) const {
 }
 
 int CXListCtrl::CountCheckedItems(int column) const {
-    if (column < 0 || column >= GetColumnCount())
+    if (column < 0 || column >= GetColumnCount()) {
         return 0;
+    }
     int count = 0;
-    for (int i = 0; i < GetItemCount(); ++i)
+    for (int i = 0; i < GetItemCount(); ++i) {
         count += GetCheckbox(i, column) == 1 ? 1 : 0;
+    }
     return count;
 }
 
 void CXListCtrl::UpdateHeaderCheckbox(int column) {
-    if (GetHeaderCheckState(column) <= 0)
+    if (GetHeaderCheckState(column) <= 0) {
         return;
+    }
     const bool allChecked = CountCheckedItems(column) == GetItemCount();
     SetHeaderCheckState(column, allChecked ? 2 : 1);
 }
@@ -280,8 +297,9 @@ int CXListCtrl::GetHeaderCheckState(int column) const {
 }
 
 bool CXListCtrl::SetHeaderCheckState(int column, int state) {
-    if (column < 0 || column >= GetColumnCount())
+    if (column < 0 || column >= GetColumnCount()) {
         return false;
+    }
     HDITEM item;
     item.mask = HDI_FORMAT;
     m_headerCtrl->GetItem(column, &item);
@@ -294,8 +312,9 @@ bool CXListCtrl::SetHeaderCheckState(int column, int state) {
 bool CXListCtrl::SetProgress(int item, int column, bool showText, const QString& caption,
                              COLORREF barColour, COLORREF backColour, COLORREF textColour) {
     SXListCell* cell = GetCell(item, column);
-    if (cell == nullptr)
+    if (cell == nullptr) {
         return false;
+    }
     cell->progress = true;
     cell->percent = 0;
     cell->showText = showText;
@@ -309,8 +328,9 @@ bool CXListCtrl::SetProgress(int item, int column, bool showText, const QString&
 
 bool CXListCtrl::UpdateProgress(int item, int column, int percent) {
     SXListCell* cell = GetCell(item, column);
-    if (cell == nullptr)
+    if (cell == nullptr) {
         return false;
+    }
     if (cell->percent != percent) {
         cell->percent = percent;
         InvalidateCell(item, column);
@@ -320,8 +340,9 @@ bool CXListCtrl::UpdateProgress(int item, int column, int percent) {
 
 bool CXListCtrl::DeleteProgress(int item, int column) {
     SXListCell* cell = GetCell(item, column);
-    if (cell == nullptr)
+    if (cell == nullptr) {
         return false;
+    }
     cell->progress = false;
     cell->percent = 0;
     InvalidateCell(item, column);
@@ -333,8 +354,9 @@ bool CXListCtrl::SetValueBar(int item, int column, float minimum, float maximum,
                              COLORREF negativeColour, COLORREF backColour,
                              COLORREF valueTextColour) {
     SXListCell* cell = GetCell(item, column);
-    if (cell == nullptr)
+    if (cell == nullptr) {
         return false;
+    }
     cell->value = 0.0f;
     cell->minimum = minimum;
     cell->maximum = maximum;
@@ -351,8 +373,9 @@ bool CXListCtrl::SetValueBar(int item, int column, float minimum, float maximum,
 
 bool CXListCtrl::SetCellValue(int item, int column, float value) {
     SXListCell* cell = GetCell(item, column);
-    if (cell == nullptr)
+    if (cell == nullptr) {
         return false;
+    }
     cell->value = value;
     InvalidateCell(item, column);
     return true;
@@ -360,8 +383,9 @@ bool CXListCtrl::SetCellValue(int item, int column, float value) {
 
 bool CXListCtrl::SetCellButton(int item, int column, bool button, bool up) {
     SXListCell* cell = GetCell(item, column);
-    if (cell == nullptr)
+    if (cell == nullptr) {
         return false;
+    }
     cell->button = button;
     cell->buttonUp = up;
     InvalidateCell(item, column);
@@ -387,20 +411,23 @@ bool CXListCtrl::GetCellRect(int item, int column, int code, CRect& rect) const 
     if (item < 0 || item >= GetItemCount() || column < 0 || column >= GetColumnCount()) {
         return false;
     }
-    if (!GetSubItemRect(item, column, code, rect))
+    if (!GetSubItemRect(item, column, code, rect)) {
         return false;
+    }
     if (column == 0 && GetColumnCount() >= 2) {
         CRect next;
-        if (GetSubItemRect(item, 1, LVIR_BOUNDS, next))
+        if (GetSubItemRect(item, 1, LVIR_BOUNDS, next)) {
             rect.right = next.left;
+        }
     }
     return true;
 }
 
 void CXListCtrl::InvalidateCell(int item, int column) {
     CRect rect;
-    if (IsItemInView(item) && GetCellRect(item, column, LVIR_BOUNDS, rect))
+    if (IsItemInView(item) && GetCellRect(item, column, LVIR_BOUNDS, rect)) {
         InvalidateRect(&rect, true);
+    }
 }
 
 QString CXListCtrl::GetDisplayText(int item, int column) const {
@@ -429,8 +456,9 @@ void CXListCtrl::OnLButtonDown(UINT flags, CPoint point) {
     m_lastX = point.x;
     m_lastY = point.y;
     m_mouseDown = true;
-    if (GetItemCount() == 0)
+    if (GetItemCount() == 0) {
         return;
+    }
 
     // The item whose bounds hold the point (the union of its cells).
     LVHITTESTINFO hit;
@@ -439,8 +467,9 @@ void CXListCtrl::OnLButtonDown(UINT flags, CPoint point) {
     m_lastItem = item;
     if (item >= 0) {
         const SXListCell* first = GetCell(item, 0);
-        if (first == nullptr || !first->enabled)
+        if (first == nullptr || !first->enabled) {
             return;
+        }
         int subItem = -1;
         for (int column = 0; column < GetColumnCount(); ++column) {
             CRect rect;
@@ -455,10 +484,11 @@ void CXListCtrl::OnLButtonDown(UINT flags, CPoint point) {
             // The receiver may have changed the list: the cell is looked up again.
             SXListCell* cell = GetCell(item, subItem);
             if (cell != nullptr && cell->checkState >= 0 && cell->checkEnabled) {
-                if (cell->checkState == 0)
+                if (cell->checkState == 0) {
                     cell->checkState = 1;
-                else if (cell->checkState == 1)
+                } else if (cell->checkState == 1) {
                     cell->checkState = 0;
+                }
                 InvalidateCell(item, subItem);
                 SendCellMessage(WM_XLISTCTRL_CHECKBOX_CLICKED, item, subItem);
                 UpdateHeaderCheckbox(subItem);
@@ -480,8 +510,9 @@ void CXListCtrl::OnLButtonDown(UINT flags, CPoint point) {
 
 void CXListCtrl::OnLButtonUp(UINT flags, CPoint point) {
     m_mouseDown = false;
-    if (GetItemCount() > 0)
+    if (GetItemCount() > 0) {
         CListCtrl::OnLButtonUp(flags, point);
+    }
 }
 
 void CXListCtrl::OnSetFocus() {
@@ -503,8 +534,9 @@ bool CXListCtrl::OnColumnClickNotify(NMLISTVIEW* columnClick) {
         m_headerCtrl->viewport()->repaint();
         for (int i = 0; i < GetItemCount(); ++i) {
             SXListCell* cell = GetCell(i, column);
-            if (cell == nullptr || cell->checkState == -1)
+            if (cell == nullptr || cell->checkState == -1) {
                 continue;
+            }
             cell->checkState = newState == 2 ? 1 : 0;
             InvalidateCell(i, column);
         }
@@ -525,21 +557,26 @@ bool CXListCtrl::OnToolTipNeedText(NMHDR* request, LRESULT* result) {
 }
 
 bool CXListCtrl::OnToolTipText(NMHDR* header, LRESULT* result) {
-    if (header == nullptr || header->code != TTN_NEEDTEXT)
+    if (header == nullptr || header->code != TTN_NEEDTEXT) {
         return false;
+    }
     // Requests about the list window itself are not about a cell.
-    if (header->idFrom == reinterpret_cast<std::uintptr_t>(this))
+    if (header->idFrom == reinterpret_cast<std::uintptr_t>(this)) {
         return false;
+    }
     auto* request = reinterpret_cast<TOOLTIPTEXT*>(header);
     LVHITTESTINFO hit;
     hit.pt = request->pt;
-    if (SubItemHitTest(&hit) < 0 || !(hit.flags & LVHT_ONITEMLABEL))
+    if (SubItemHitTest(&hit) < 0 || !(hit.flags & LVHT_ONITEMLABEL)) {
         return false;
+    }
     const SXListCell* cell = GetCell(hit.iItem, hit.iSubItem);
-    if (cell == nullptr || cell->toolTip.isEmpty())
+    if (cell == nullptr || cell->toolTip.isEmpty()) {
         return false;
+    }
     request->text = controls::CutToCharacters(cell->toolTip, 80);
-    if (result != nullptr)
+    if (result != nullptr) {
         *result = 0;
+    }
     return true;
 }

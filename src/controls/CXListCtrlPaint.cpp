@@ -46,15 +46,17 @@ void CXListCtrl::OnPaint(CDC* dc) {
     if (GetItemCount() == 0) {
         CRect below = GetClientRect();
         below.top = GetHeaderHeight() + 10;
-        if (!below.IsRectEmpty())
+        if (!below.IsRectEmpty()) {
             dc->FillSolidRect(below, m_crWindow);
+        }
     }
 }
 
 CFont* CXListCtrl::CellFont(bool bold) {
     m_plainFont = GetFont();
-    if (!bold)
+    if (!bold) {
         return &m_plainFont;
+    }
     LOGFONT logFont;
     m_plainFont.GetLogFont(&logFont);
     logFont.lfWeight = FW_BOLD;
@@ -75,10 +77,12 @@ void CXListCtrl::CellColours(int item, int column, const SXListCell& cell, COLOR
 }
 
 void CXListCtrl::ApplySelectionRule(int item, int column, COLORREF& text, COLORREF& back) const {
-    if (!GetItemState(item, LVIS_SELECTED))
+    if (!GetItemState(item, LVIS_SELECTED)) {
         return;
-    if (!(GetExtendedStyle() & LVS_EX_FULLROWSELECT) && column != 0)
+    }
+    if (!(GetExtendedStyle() & LVS_EX_FULLROWSELECT) && column != 0) {
         return;
+    }
     if (m_hasFocus) {
         text = m_crHighLightText;
         back = m_crHighLight;
@@ -90,17 +94,20 @@ void CXListCtrl::ApplySelectionRule(int item, int column, COLORREF& text, COLORR
 
 LRESULT CXListCtrl::OnCustomDraw(NMLVCUSTOMDRAW* draw) {
     const DWORD stage = draw->nmcd.dwDrawStage;
-    if (stage == CDDS_PREPAINT)
+    if (stage == CDDS_PREPAINT) {
         return CDRF_NOTIFYITEMDRAW;
+    }
     const int item = static_cast<int>(draw->nmcd.dwItemSpec);
     CXListItemCells* cells = GetItemCells(item);
     if (stage == CDDS_ITEMPREPAINT) {
         // Items without cells (inserted around this control) keep the plain drawing.
-        if (cells == nullptr || cells->cells.empty())
+        if (cells == nullptr || cells->cells.empty()) {
             return CDRF_DODEFAULT;
+        }
         const SXListCell& first = cells->cells.front();
-        if (!first.wholeRow)
+        if (!first.wholeRow) {
             return CDRF_NOTIFYSUBITEMDRAW;
+        }
         CRect row;
         GetItemRect(item, &row, LVIR_BOUNDS);
         DrawCell(draw->nmcd.hdc, item, 0, first, row);
@@ -108,8 +115,9 @@ LRESULT CXListCtrl::OnCustomDraw(NMLVCUSTOMDRAW* draw) {
     }
     if (stage == (CDDS_ITEMPREPAINT | CDDS_SUBITEM)) {
         const SXListCell* cell = GetCell(item, draw->iSubItem);
-        if (cell == nullptr)
+        if (cell == nullptr) {
             return CDRF_DODEFAULT;
+        }
         COLORREF text = 0, back = 0;
         CellColours(item, draw->iSubItem, *cell, text, back);
         draw->clrText = text;
@@ -126,32 +134,35 @@ void CXListCtrl::DrawCell(CDC* dc, int item, int column, const SXListCell& cell,
                           const CRect& rect) {
     COLORREF text = 0, back = 0;
     CellColours(item, column, cell, text, back);
-    if (cell.progress)
+    if (cell.progress) {
         DrawProgress(dc, cell, text, rect);
-    else if (cell.valueBar)
+    } else if (cell.valueBar) {
         DrawValueBar(dc, cell, text, rect);
-    else if (cell.button)
+    } else if (cell.button) {
         DrawButton(dc, item, column, cell, rect);
-    else if (cell.checkState != -1 && cell.checkStyle == 0)
+    } else if (cell.checkState != -1 && cell.checkStyle == 0) {
         DrawClassicCheckbox(dc, item, column, cell, rect);
-    else if (cell.checkState != -1)
+    } else if (cell.checkState != -1) {
         DrawToggleCheckbox(dc, item, column, cell, rect);
-    else
+    } else {
         DrawPlainText(dc, item, column, cell, rect);
+    }
 }
 
 void CXListCtrl::DrawCellText(CDC* dc, int item, int column, const SXListCell& cell, CRect rect,
                               COLORREF colour) {
     const QString text = GetItemText(item, column);
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         return;
+    }
     CFont* previous = dc->SelectObject(CellFont(cell.bold));
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(colour);
     dc->DrawText(text, &rect,
                  DT_SINGLELINE | DT_VCENTER | AlignmentFormat(GetColumnFormat(column)));
-    if (previous != nullptr)
+    if (previous != nullptr) {
         dc->SelectObject(previous);
+    }
 }
 
 void CXListCtrl::DrawPlainText(CDC* dc, int item, int column, const SXListCell& cell,
@@ -186,16 +197,18 @@ void CXListCtrl::DrawPlainText(CDC* dc, int item, int column, const SXListCell& 
         text = m_crHighlightSelectionText;
         back = m_crHighlightSelection;
     }
-    if (!textRect.IsRectEmpty())
+    if (!textRect.IsRectEmpty()) {
         dc->FillSolidRect(textRect, back);
+    }
     if (cell.gridLines || (GetExtendedStyle() & LVS_EX_GRIDLINES) != 0) {
         CPen pen(PS_SOLID, 1, m_crGrayText);
         CPen* previous = dc->SelectObject(&pen);
         dc->MoveTo(textRect.left, textRect.bottom - 1);
         dc->LineTo(textRect.right - 1, textRect.bottom - 1);
         dc->LineTo(textRect.right - 1, textRect.top - 1);
-        if (previous != nullptr)
+        if (previous != nullptr) {
             dc->SelectObject(previous);
+        }
     }
     DrawCellText(dc, item, column, cell, textRect, text);
 }
@@ -212,16 +225,18 @@ void CXListCtrl::DrawBarOutline(CDC* dc, const CRect& rect, COLORREF back) {
     dc->MoveTo(rect.right, rect.top);
     dc->LineTo(rect.right, rect.bottom);
     const CRect inside(rect.left + 1, rect.top + 1, rect.right, rect.bottom);
-    if (!inside.IsRectEmpty())
+    if (!inside.IsRectEmpty()) {
         dc->FillSolidRect(inside, back);
+    }
     CPen black(PS_SOLID, 1, RGB(0, 0, 0));
     dc->SelectObject(&black);
     dc->MoveTo(rect.left + 1, rect.top + 1);
     dc->LineTo(rect.right, rect.top + 1);
     dc->MoveTo(rect.left + 1, rect.top + 1);
     dc->LineTo(rect.left + 1, rect.bottom);
-    if (previous != nullptr)
+    if (previous != nullptr) {
         dc->SelectObject(previous);
+    }
 }
 
 void CXListCtrl::DrawProgress(CDC* dc, const SXListCell& cell, COLORREF text,
@@ -235,11 +250,13 @@ void CXListCtrl::DrawProgress(CDC* dc, const SXListCell& cell, COLORREF text,
     if (percent > 0) {
         const CRect bar(rect.left + 2, rect.top + 2,
                         rect.left + 2 + (rect.right - rect.left - 2) * percent / 100, rect.bottom);
-        if (!bar.IsRectEmpty())
+        if (!bar.IsRectEmpty()) {
             dc->FillSolidRect(bar, cell.barColour);
+        }
     }
-    if (!cell.showText)
+    if (!cell.showText) {
         return;
+    }
     const std::string label = controls::FormatCellNumber(cell.caption, "%d%%", percent);
     CRect textRect(rect.left + 1, rect.top + 2, rect.right - 1, rect.bottom - 1);
     dc->SetBkMode(TRANSPARENT);
@@ -258,8 +275,9 @@ void CXListCtrl::DrawValueBar(CDC* dc, const SXListCell& cell, COLORREF text,
     const float maximum = cell.maximum;
     const float value = cell.value;
     // An empty scale or a value outside it draws neither bar nor text.
-    if (!(maximum > minimum) || !(value >= minimum && value <= maximum))
+    if (!(maximum > minimum) || !(value >= minimum && value <= maximum)) {
         return;
+    }
     const int x0 = rect.left + 2;
     const int w = rect.right - x0;
     const float span = maximum - minimum;
@@ -269,18 +287,21 @@ void CXListCtrl::DrawValueBar(CDC* dc, const SXListCell& cell, COLORREF text,
     CRect bar(x0, rect.top + 2, at(value), rect.bottom);
     if (!(minimum * maximum > 0.0f)) {
         const int zero = x0 - static_cast<int>(minimum * static_cast<float>(w) / span);
-        if (value > 0.0f)
+        if (value > 0.0f) {
             bar = CRect(zero, rect.top + 2, at(value), rect.bottom);
-        else if (value < 0.0f)
+        } else if (value < 0.0f) {
             bar = CRect(at(value), rect.top + 2, zero, rect.bottom);
-        else
+        } else {
             bar = CRect(zero, rect.top + 2, zero + 1, rect.bottom);
+        }
     }
     const COLORREF barColour = value >= 0.0f ? text : cell.altTextColour;
-    if (!bar.IsRectEmpty())
+    if (!bar.IsRectEmpty()) {
         dc->FillSolidRect(bar, barColour);
-    if (!cell.showText)
+    }
+    if (!cell.showText) {
         return;
+    }
     const std::string label =
         controls::FormatCellNumber(cell.format, "%.3f", static_cast<double>(value));
     CRect textRect(rect.left + 1, rect.top + 2, rect.right - 1, rect.bottom - 1);
@@ -332,8 +353,9 @@ void CXListCtrl::DrawClassicCheckbox(CDC* dc, int item, int column, const SXList
             dc->MoveTo(left + stroke[0], top + stroke[1]);
             dc->LineTo(left + stroke[0], top + stroke[1] + 3);
         }
-        if (previous != nullptr)
+        if (previous != nullptr) {
             dc->SelectObject(previous);
+        }
     } else if (cell.checkState == 2) {
         dc->FillSolidRect(box, kIndeterminateFill);
         CRect again = box;
@@ -345,8 +367,9 @@ void CXListCtrl::DrawClassicCheckbox(CDC* dc, int item, int column, const SXList
         dc->SetTextColor(text);
         CFont* previous = dc->SelectObject(CellFont(cell.bold));
         dc->DrawText(label, &textRect, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-        if (previous != nullptr)
+        if (previous != nullptr) {
             dc->SelectObject(previous);
+        }
     }
 }
 
@@ -358,8 +381,9 @@ void CXListCtrl::DrawToggleCheckbox(CDC* dc, int item, int column, const SXListC
     CRect edge = rect;
     if (cell.checkState != 0) {
         const COLORREF face = cell.altBackColour == back ? Lighter(back) : cell.altBackColour;
-        if (cell.altTextColour != text)
+        if (cell.altTextColour != text) {
             text = cell.altTextColour;
+        }
         dc->FillSolidRect(rect, face);
         dc->DrawEdge(&edge, EDGE_SUNKEN, BF_RECT);
     } else {

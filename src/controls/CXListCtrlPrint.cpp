@@ -15,15 +15,17 @@
 
 void CXListCtrl::PrintList(CDC* dc, const CRect& area, int page, int fontHeight, int columnsPerPage,
                            int rowsPerPage) {
-    if (dc == nullptr || page < 1)
+    if (dc == nullptr || page < 1) {
         return;
+    }
     const int columns = GetColumnCount();
     const int items = GetItemCount();
     // The counts are 16-bit values; a page needs at least one column and one row.
     const int perPage = std::max(1, static_cast<int>(static_cast<std::uint16_t>(columnsPerPage)));
     const int rows = std::max(1, static_cast<int>(static_cast<std::uint16_t>(rowsPerPage)));
-    if (columns == 0)
+    if (columns == 0) {
         return;
+    }
     const int columnGroups = (columns + perPage - 1) / perPage;
     const int columnGroup = (page - 1) % columnGroups;
     const int rowGroup = (page - 1) / columnGroups;
@@ -42,8 +44,9 @@ void CXListCtrl::PrintList(CDC* dc, const CRect& area, int page, int fontHeight,
 
     for (int r = 0; r < rows; ++r) {
         const long long first = static_cast<long long>(rowGroup) * rows;
-        if (first + r >= items)
+        if (first + r >= items) {
             break;
+        }
         const int item = static_cast<int>(first + r);
         const int top = area.top + r * rowHeight;
         const int bottom = top + rowHeight;
@@ -54,8 +57,9 @@ void CXListCtrl::PrintList(CDC* dc, const CRect& area, int page, int fontHeight,
         }
         for (int c = 0; c < perPage; ++c) {
             const int column = columnGroup * perPage + c;
-            if (column >= columns)
+            if (column >= columns) {
                 break;
+            }
             const int left = area.left + c * columnWidth;
             // The page's last column takes what the division left over, also on the last
             // column group when it holds fewer columns than a page.
@@ -65,8 +69,9 @@ void CXListCtrl::PrintList(CDC* dc, const CRect& area, int page, int fontHeight,
         }
     }
     dc->SetBkMode(previousMode);
-    if (previousFont != nullptr)
+    if (previousFont != nullptr) {
         dc->SelectObject(previousFont);
+    }
 }
 
 void CXListCtrl::PrintCell(CDC* dc, int item, int column, const SXListCell* cell,
@@ -78,10 +83,12 @@ void CXListCtrl::PrintCell(CDC* dc, int item, int column, const SXListCell* cell
     CPen* previousPen = dc->SelectObject(&outline);
     CGdiObject* previousBrush = dc->SelectStockObject(NULL_BRUSH);
     dc->Rectangle(rect);
-    if (previousBrush != nullptr)
+    if (previousBrush != nullptr) {
         dc->SelectObject(previousBrush);
-    if (previousPen != nullptr)
+    }
+    if (previousPen != nullptr) {
         dc->SelectObject(previousPen);
+    }
 
     const int width = rect.Width();
     if (c.progress) {
@@ -100,18 +107,20 @@ void CXListCtrl::PrintCell(CDC* dc, int item, int column, const SXListCell* cell
         CRect bar(x0, rect.top + 2, at(c.value), rect.bottom);
         if (!(c.minimum * c.maximum > 0.0f)) {
             const int zero = x0 - static_cast<int>(c.minimum * static_cast<float>(w) / span);
-            if (c.value > 0.0f)
+            if (c.value > 0.0f) {
                 bar = CRect(zero, rect.top + 2, at(c.value), rect.bottom);
-            else if (c.value < 0.0f)
+            } else if (c.value < 0.0f) {
                 bar = CRect(at(c.value), rect.top + 2, zero, rect.bottom);
-            else
+            } else {
                 bar = CRect(zero, rect.top + 2, zero + 1, rect.bottom);
+            }
         }
         dc->FillSolidRect(bar, c.value >= 0.0f ? c.textColour : c.altTextColour);
     }
     const QString text = GetDisplayText(item, column);
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         return;
+    }
     if (c.valueBar) {
         dc->SetTextColor(c.valueTextColour == kDefaultColour ? m_crWindowText : c.valueTextColour);
     } else {

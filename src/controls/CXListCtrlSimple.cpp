@@ -30,8 +30,9 @@ void CXListCtrlSimple::SetClickNotify(UINT message, QObject* window) {
 
 bool CXListCtrlSimple::SetRowRecord(int item, std::unique_ptr<SSimpleListRow> row) {
     CXListItemCells* cells = GetItemCells(item);
-    if (cells == nullptr)
+    if (cells == nullptr) {
         return false;
+    }
     auto holder = std::make_unique<CSimpleRowHolder>();
     holder->row = std::move(row);
     cells->more = std::move(holder);
@@ -41,35 +42,40 @@ bool CXListCtrlSimple::SetRowRecord(int item, std::unique_ptr<SSimpleListRow> ro
 
 SSimpleListRow* CXListCtrlSimple::GetRowRecord(int item) const {
     CXListItemCells* cells = GetItemCells(item);
-    if (cells == nullptr)
+    if (cells == nullptr) {
         return nullptr;
+    }
     auto* holder = dynamic_cast<CSimpleRowHolder*>(cells->more.get());
     return holder != nullptr ? holder->row.get() : nullptr;
 }
 
 SSimpleListRow* CXListCtrlSimple::RowToUse(int item) {
     CXListItemCells* cells = GetItemCells(item);
-    if (cells == nullptr)
+    if (cells == nullptr) {
         return nullptr;
+    }
     // The list cannot tell a row's address from a number of the owner's in the user values, so
     // it takes no row from them; it says so, once per item (the empty holder marks the report),
     // rather than draw the row empty without a word.
     const bool rowInUserValue =
         cells->more == nullptr && (GetItemUserData(item) != 0 || GetItemData(item) != 0);
-    if (rowInUserValue)
+    if (rowInUserValue) {
         cells->more = std::make_unique<CSimpleRowHolder>();
+    }
     ANALYSIS_ASSERT(!rowInUserValue, return nullptr);
     return GetRowRecord(item);
 }
 
 void CXListCtrlSimple::Clear() {
     while (GetColumnCount() > 0) {
-        if (!DeleteColumn(0))
+        if (!DeleteColumn(0)) {
             break;
+        }
     }
     for (int i = 0; i < GetItemCount(); ++i) {
-        if (CXListItemCells* cells = GetItemCells(i))
+        if (CXListItemCells* cells = GetItemCells(i)) {
             cells->more.reset();
+        }
         SetItemUserData(i, 0);
     }
     CXListCtrl::DeleteAllItems();
@@ -77,8 +83,9 @@ void CXListCtrlSimple::Clear() {
 
 bool CXListCtrlSimple::AnyOnInRow(const SSimpleListRow& row) const {
     for (const SSimpleListCell& cell : row.cells) {
-        if (cell.state == 'c')
+        if (cell.state == 'c') {
             return true;
+        }
     }
     return false;
 }
@@ -97,33 +104,39 @@ bool CXListCtrlSimple::AnyOnInColumn(int column) const {
 bool CXListCtrlSimple::AnyOnInList() const {
     for (int i = 0; i < GetItemCount(); ++i) {
         const SSimpleListRow* row = GetRowRecord(i);
-        if (row != nullptr && AnyOnInRow(*row))
+        if (row != nullptr && AnyOnInRow(*row)) {
             return true;
+        }
     }
     return false;
 }
 
 void CXListCtrlSimple::TurnOthersOff(int item, int column) {
     auto turnOff = [](SSimpleListCell& cell) {
-        if (cell.state == 'c')
+        if (cell.state == 'c') {
             cell.state = 'n';
+        }
     };
     for (int i = 0; i < GetItemCount(); ++i) {
         SSimpleListRow* row = GetRowRecord(i);
-        if (row == nullptr)
+        if (row == nullptr) {
             continue;
+        }
         for (std::size_t c = 0; c < row->cells.size(); ++c) {
             const bool self = i == item && static_cast<int>(c) == column;
-            if (self)
+            if (self) {
                 continue;
+            }
             const bool sameRow = i == item;
             const bool sameColumn = static_cast<int>(c) == column;
             if (m_modeBits & kOneInColumn) {
-                if (sameColumn)
+                if (sameColumn) {
                     turnOff(row->cells[c]);
+                }
             } else if (m_modeBits & kOneInRow) {
-                if (sameRow)
+                if (sameRow) {
                     turnOff(row->cells[c]);
+                }
             } else if (m_modeBits & kOneInList) {
                 turnOff(row->cells[c]);
             }
@@ -138,33 +151,38 @@ void CXListCtrlSimple::RedrawNow() {
 
 void CXListCtrlSimple::OnLButtonDown(UINT flags, CPoint point) {
     CXListCtrl::OnLButtonDown(flags, point);
-    if (GetItemCount() == 0)
+    if (GetItemCount() == 0) {
         return;
+    }
     LVHITTESTINFO hit;
     hit.pt = point;
     SubItemHitTest(&hit);
     const int item = hit.iItem;
     const int subItem = hit.iSubItem;
-    if (item < 0 || item >= GetItemCount())
+    if (item < 0 || item >= GetItemCount()) {
         return;
+    }
     SSimpleListRow* row = RowToUse(item);
-    if (row == nullptr || subItem < 0 || subItem >= static_cast<int>(row->cells.size()))
+    if (row == nullptr || subItem < 0 || subItem >= static_cast<int>(row->cells.size())) {
         return;
+    }
 
     SSimpleListCell& cell = row->cells[static_cast<std::size_t>(subItem)];
     if (cell.state == 'c') {
         cell.state = 'n';
         bool allowed = true;
-        if (m_modeBits & kKeepOneInRow)
+        if (m_modeBits & kKeepOneInRow) {
             allowed = AnyOnInRow(*row);
-        else if (m_modeBits & kKeepOneInColumn)
+        } else if (m_modeBits & kKeepOneInColumn) {
             allowed = AnyOnInColumn(subItem);
-        else if (m_modeBits & kKeepOneInList)
+        } else if (m_modeBits & kKeepOneInList) {
             allowed = AnyOnInList();
-        if (allowed)
+        }
+        if (allowed) {
             RedrawNow();
-        else
+        } else {
             cell.state = 'c';
+        }
     } else if (cell.state == 'n') {
         cell.state = 'c';
         TurnOthersOff(item, subItem);
@@ -186,12 +204,15 @@ void CXListCtrlSimple::OnLButtonDown(UINT flags, CPoint point) {
 
 LRESULT CXListCtrlSimple::OnCustomDraw(NMLVCUSTOMDRAW* draw) {
     const DWORD stage = draw->nmcd.dwDrawStage;
-    if (stage == CDDS_PREPAINT)
+    if (stage == CDDS_PREPAINT) {
         return CDRF_NOTIFYITEMDRAW;
-    if (stage == CDDS_ITEMPREPAINT)
+    }
+    if (stage == CDDS_ITEMPREPAINT) {
         return CDRF_NOTIFYSUBITEMDRAW;
-    if (stage != (CDDS_ITEMPREPAINT | CDDS_SUBITEM))
+    }
+    if (stage != (CDDS_ITEMPREPAINT | CDDS_SUBITEM)) {
         return CDRF_DODEFAULT;
+    }
     const int item = static_cast<int>(draw->nmcd.dwItemSpec);
     const SSimpleListRow* row = RowToUse(item);
     const int column = draw->iSubItem;
@@ -234,16 +255,18 @@ void CXListCtrlSimple::DrawSimpleCell(CDC* dc, const SSimpleListRow& row,
         label = cell.text;
         bold = cell.bold == 'B';
     }
-    if (label.isEmpty())
+    if (label.isEmpty()) {
         return;
+    }
     const int previousMode = dc->SetBkMode(TRANSPARENT);
     const COLORREF previousText = dc->SetTextColor(text);
     const COLORREF previousBack = dc->SetBkColor(back);
     CFont* previousFont = dc->SelectObject(CellFont(bold));
     CRect textRect = rect;
     dc->DrawText(label, &textRect, cell.format);
-    if (previousFont != nullptr)
+    if (previousFont != nullptr) {
         dc->SelectObject(previousFont);
+    }
     dc->SetBkColor(previousBack);
     dc->SetTextColor(previousText);
     dc->SetBkMode(previousMode);

@@ -9,8 +9,9 @@ CXListCtrl_RClick::CXListCtrl_RClick(bool sendRegistered, QWidget* parent)
 
 void CXListCtrl_RClick::OnRButtonDown(UINT flags, CPoint point) {
     QWidget* parent = parentWidget();
-    if (parent == nullptr)
+    if (parent == nullptr) {
         return;
+    }
     if (m_sendRegistered) {
         SendMessage(parent, WM_XLISTCTRL_RBUTTONDOWN, flags, reinterpret_cast<LPARAM>(&point),
                     point);

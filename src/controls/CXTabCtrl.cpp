@@ -32,8 +32,9 @@ std::string FirstCharacters(const std::string& text, std::size_t count) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if ((byte & 0xC0) != 0x80) {
-            if (characters == count)
+            if (characters == count) {
                 return text.substr(0, i);
+            }
             ++characters;
         }
     }
@@ -84,8 +85,9 @@ CXTabCtrl* CXTabCtrl::CreateDialogStrip(QWidget* parent, int id, const CRect& re
 
 bool CXTabCtrl::CreateWithDialogFont(UINT style, const CRect& rect, QWidget* parent, UINT id) {
     const bool created = Create(style, rect, parent, id);
-    if (!created)
+    if (!created) {
         return false;
+    }
     m_font.CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, m_charSet, 0, 0, DEFAULT_QUALITY, 0,
                       "MS Shell Dlg 2");
     SetFont(&m_font, true);
@@ -99,14 +101,16 @@ void CXTabCtrl::SetBackgroundColor(COLORREF colour) {
 
 std::string CXTabCtrl::PadTabText(std::string_view text, bool closable) const {
     std::string padded(text);
-    if (m_closeGlyphs && closable)
+    if (m_closeGlyphs && closable) {
         padded += kPadding;
+    }
     return padded;
 }
 
 int CXTabCtrl::InsertTab(int index, std::string_view text, bool closable) {
-    if (index < 0 || index > GetItemCount())
+    if (index < 0 || index > GetItemCount()) {
         return -1;
+    }
     TCITEM item;
     item.mask = TCIF_TEXT;
     item.pszText = std::string(text);
@@ -114,14 +118,17 @@ int CXTabCtrl::InsertTab(int index, std::string_view text, bool closable) {
 }
 
 int CXTabCtrl::InsertItemWithFlag(int index, const TCITEM& item, bool closable) {
-    if (index < 0 || index > GetItemCount())
+    if (index < 0 || index > GetItemCount()) {
         return -1;
+    }
     TCITEM padded = item;
-    if (padded.mask & TCIF_TEXT)
+    if (padded.mask & TCIF_TEXT) {
         padded.pszText = PadTabText(item.pszText, closable);
+    }
     const int at = InsertItem(index, padded);
-    if (at < 0)
+    if (at < 0) {
         return -1;
+    }
     m_closable.insert(m_closable.begin() + at, closable);
     m_enabled.insert(m_enabled.begin() + at, true);
     return at;
@@ -135,12 +142,14 @@ int CXTabCtrl::AddTab(QWidget* page, std::string_view text, int image, bool clos
     if (page != nullptr) {
         item.mask |= TCIF_PARAM;
         item.lParam = reinterpret_cast<LPARAM>(page);
-        if (page->parentWidget() != this)
+        if (page->parentWidget() != this) {
             page->setParent(this);
+        }
     }
     const int index = InsertItemWithFlag(GetItemCount(), item, closable);
-    if (index < 0 || page == nullptr)
+    if (index < 0 || page == nullptr) {
         return index;
+    }
     const CRect r = GetPageRect();
     page->setGeometry(r.left, r.top, std::max(0, r.Width()), std::max(0, r.Height()));
     page->setVisible(index == 0);
@@ -148,8 +157,9 @@ int CXTabCtrl::AddTab(QWidget* page, std::string_view text, int image, bool clos
 }
 
 bool CXTabCtrl::SetItemPadded(int index, const TCITEM& item) {
-    if (index < 0 || index >= GetItemCount())
+    if (index < 0 || index >= GetItemCount()) {
         return false;
+    }
     TCITEM padded = item;
     if (padded.mask & TCIF_TEXT) {
         padded.pszText = PadTabText(item.pszText, m_closable[static_cast<size_t>(index)]);
@@ -158,13 +168,15 @@ bool CXTabCtrl::SetItemPadded(int index, const TCITEM& item) {
 }
 
 bool CXTabCtrl::IsOwnPage(LPARAM param) const {
-    if (param == 0)
+    if (param == 0) {
         return false;
+    }
     // Only a window among the control's children counts; the parameter is compared, never
     // followed.
     for (const QObject* child : children()) {
-        if (reinterpret_cast<LPARAM>(child) == param && child->isWidgetType())
+        if (reinterpret_cast<LPARAM>(child) == param && child->isWidgetType()) {
             return true;
+        }
     }
     return false;
 }
@@ -172,27 +184,32 @@ bool CXTabCtrl::IsOwnPage(LPARAM param) const {
 QWidget* CXTabCtrl::GetPage(int index) const {
     TCITEM item;
     item.mask = TCIF_PARAM;
-    if (!GetItem(index, &item) || !IsOwnPage(item.lParam))
+    if (!GetItem(index, &item) || !IsOwnPage(item.lParam)) {
         return nullptr;
+    }
     return reinterpret_cast<QWidget*>(item.lParam);
 }
 
 bool CXTabCtrl::DeleteTab(int index) {
-    if (index < 0 || index >= GetItemCount())
+    if (index < 0 || index >= GetItemCount()) {
         return false;
+    }
     m_closable.erase(m_closable.begin() + index);
     m_enabled.erase(m_enabled.begin() + index);
     delete GetPage(index);
-    if (m_hoverTab >= index)
+    if (m_hoverTab >= index) {
         m_hoverTab = m_previousHoverTab = -1;
-    if (m_hotGlyphTab >= index)
+    }
+    if (m_hotGlyphTab >= index) {
         m_hotGlyphTab = m_previousHotGlyphTab = -1;
+    }
     return DeleteItem(index);
 }
 
 void CXTabCtrl::DeleteAllTabs() {
-    for (int i = GetItemCount() - 1; i >= 0; --i)
+    for (int i = GetItemCount() - 1; i >= 0; --i) {
         delete GetPage(i);
+    }
     m_closable.clear();
     m_enabled.clear();
     m_hoverTab = m_previousHoverTab = m_hotGlyphTab = m_previousHotGlyphTab = -1;
@@ -200,8 +217,9 @@ void CXTabCtrl::DeleteAllTabs() {
 }
 
 bool CXTabCtrl::EnableTab(int index, bool enabled) {
-    if (index < 0 || index >= GetItemCount())
+    if (index < 0 || index >= GetItemCount()) {
         return false;
+    }
     m_enabled[static_cast<size_t>(index)] = enabled;
     InvalidateTab(index);
     return true;
@@ -221,8 +239,9 @@ CRect CXTabCtrl::GetPageRect() const {
 
 void CXTabCtrl::ShowPage(int index) {
     QWidget* page = GetPage(index);
-    if (page == nullptr)
+    if (page == nullptr) {
         return;
+    }
     const CRect r = GetPageRect();
     page->setGeometry(r.left, r.top, std::max(0, r.Width()), std::max(0, r.Height()));
     page->show();
@@ -239,10 +258,11 @@ void CXTabCtrl::resizeEvent(QResizeEvent* event) {
 }
 
 void CXTabCtrl::SendToParent(UINT message, WPARAM wParam, LPARAM lParam, bool post) {
-    if (post)
+    if (post) {
         platform::PostToParentOrOwner(this, message, wParam, lParam);
-    else
+    } else {
         platform::SendToParentOrOwner(this, message, wParam, lParam);
+    }
 }
 
 bool CXTabCtrl::HandleSelectionChanged() {
@@ -252,8 +272,9 @@ bool CXTabCtrl::HandleSelectionChanged() {
         return false;
     }
     if (m_previousSelection != selected) {
-        if (QWidget* previous = GetPage(m_previousSelection))
+        if (QWidget* previous = GetPage(m_previousSelection)) {
             previous->hide();
+        }
     }
     ShowPage(selected);
     SendToParent(CambiaTabMessage(), static_cast<WPARAM>(selected), 0, false);
@@ -285,8 +306,9 @@ bool CXTabCtrl::OnReflectNotify(UINT code, LRESULT* result) {
 
 void CXTabCtrl::InvalidateTab(int index) {
     CRect r;
-    if (!GetItemRect(index, &r))
+    if (!GetItemRect(index, &r)) {
         return;
+    }
     // The selected tab is drawn a little larger.
     r.InflateRect(2, 2);
     InvalidateRect(this, &r, true);
@@ -301,8 +323,9 @@ void CXTabCtrl::OnTrackMouse(CPoint point, bool inside) {
         const int hit = HitTest(&info);
         CRect r;
         if (hit >= 0 && GetItemRect(hit, &r)) {
-            if (r.PtInRect(point))
+            if (r.PtInRect(point)) {
                 hover = hit;
+            }
             if (point.x >= r.right - kGlyphHotWidth && point.x < r.right && point.y >= r.top &&
                 point.y < r.bottom) {
                 glyph = hit;
@@ -312,21 +335,25 @@ void CXTabCtrl::OnTrackMouse(CPoint point, bool inside) {
     m_hoverTab = hover;
     m_hotGlyphTab = glyph;
     if (m_hoverTab != m_previousHoverTab || m_hotGlyphTab != m_previousHotGlyphTab) {
-        if (m_hoverTab != -1)
+        if (m_hoverTab != -1) {
             InvalidateTab(m_hoverTab);
-        if (m_previousHoverTab != -1)
+        }
+        if (m_previousHoverTab != -1) {
             InvalidateTab(m_previousHoverTab);
+        }
         // A glyph lit up on a tab the pointer is no longer over is cleared too.
-        if (m_previousHotGlyphTab != -1)
+        if (m_previousHotGlyphTab != -1) {
             InvalidateTab(m_previousHotGlyphTab);
+        }
         m_previousHoverTab = m_hoverTab;
         m_previousHotGlyphTab = m_hotGlyphTab;
     }
 }
 
 void CXTabCtrl::DrawCloseGlyph(CDC* dc, int x, int y, bool hot) {
-    if (dc == nullptr)
+    if (dc == nullptr) {
         return;
+    }
     CPen outline(PS_SOLID, 1, hot ? RGB(0, 0, 0) : RGB(128, 128, 128));
     CPen inner(PS_SOLID, 1, hot ? RGB(255, 0, 0) : RGB(192, 192, 192));
     CPoint points[std::size(kGlyphOutline)];
@@ -346,8 +373,9 @@ void CXTabCtrl::DrawCloseGlyph(CDC* dc, int x, int y, bool hot) {
 void CXTabCtrl::DrawItem(DRAWITEMSTRUCT* drawItem) {
     const int index = static_cast<int>(drawItem->itemID);
     CDC* dc = drawItem->hDC;
-    if (dc == nullptr || static_cast<int>(drawItem->itemID) < 0)
+    if (dc == nullptr || static_cast<int>(drawItem->itemID) < 0) {
         return;
+    }
     const int edge = GetSystemMetrics(SM_CYEDGE);
     CRect r = drawItem->rcItem;
     r.left += edge;
@@ -356,8 +384,9 @@ void CXTabCtrl::DrawItem(DRAWITEMSTRUCT* drawItem) {
 
     TCITEM item;
     item.mask = TCIF_TEXT | TCIF_IMAGE;
-    if (!GetItem(index, &item))
+    if (!GetItem(index, &item)) {
         return;
+    }
     const std::string text = FirstCharacters(item.pszText, kMaxDrawnCharacters);
 
     const int saved = dc->SaveDC();
@@ -372,14 +401,16 @@ void CXTabCtrl::DrawItem(DRAWITEMSTRUCT* drawItem) {
     }
     const bool closable = IsTabClosable(index);
     const bool hotGlyph = index == m_hotGlyphTab;
-    if (m_closeGlyphs && closable)
+    if (m_closeGlyphs && closable) {
         DrawCloseGlyph(dc, r.right - kGlyphOffset, r.top, hotGlyph);
+    }
 
     COLORREF colour = GetSysColor(COLOR_BTNTEXT);
-    if (index == GetCurSel() && m_closeGlyphs && hotGlyph && closable)
+    if (index == GetCurSel() && m_closeGlyphs && hotGlyph && closable) {
         colour = RGB(255, 0, 0);
-    else if (!IsTabEnabled(index))
+    } else if (!IsTabEnabled(index)) {
         colour = GetSysColor(COLOR_GRAYTEXT);
+    }
     dc->SetTextColor(colour);
 
     r.top -= edge;

@@ -11,8 +11,9 @@ namespace {
 XButtonGradient_RQB::SColourSet MakeSet(COLORREF base, const int gradient[4], int frame, int sides,
                                         int bottom) {
     XButtonGradient_RQB::SColourSet set;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         set.gradient[i] = AdjustLuminance(base, gradient[i]);
+    }
     set.frame = AdjustLuminance(base, frame);
     set.left = set.right = set.top = AdjustLuminance(base, sides);
     set.bottom = AdjustLuminance(base, bottom);
@@ -78,8 +79,9 @@ void XButtonGradient_RQB::ApplyPressedState() {
 void XButtonGradient_RQB::SetHovered(int hovered) {
     const bool changed = hovered != m_hovered;
     XButton_RQB::SetHovered(hovered);
-    if (changed)
+    if (changed) {
         update();
+    }
 }
 
 void XButtonGradient_RQB::SetGradientColors(const COLORREF colours[4]) {
@@ -117,15 +119,17 @@ void XButtonGradient_RQB::ComputeCurrentSet() {
 }
 
 void XButtonGradient_RQB::SetCurrentGradientColors(const COLORREF colours[4]) {
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         m_currentGradient[i] = colours[i];
+    }
 }
 
 void XButtonGradient_RQB::ApplyPreset() {}
 
 void XButtonGradient_RQB::DrawItem(const DRAWITEMSTRUCT* item) {
-    if (item == nullptr || item->hDC == nullptr)
+    if (item == nullptr || item->hDC == nullptr) {
         return;
+    }
     CDC* dc = item->hDC;
     const CRect rect = item->rcItem;
     const DrawState state = ApplyDrawState(item);

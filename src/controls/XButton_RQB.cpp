@@ -163,8 +163,9 @@ void XButton_RQB::SetLinkedState(int enabled, int* variable, int value) {
 }
 
 void XButton_RQB::SetState(bool pushed) {
-    if (m_pushedState == pushed)
+    if (m_pushedState == pushed) {
         return;
+    }
     m_pushedState = pushed;
     Redraw();
 }
@@ -200,16 +201,20 @@ bool XButton_RQB::IsPointInside(CPoint screenPoint) const {
 void XButton_RQB::ApplyFont(CDC* dc) {
     CFont* current = dc->GetCurrentFont();
     LOGFONT lf;
-    if (current == nullptr || !current->GetLogFont(&lf))
+    if (current == nullptr || !current->GetLogFont(&lf)) {
         return;
-    if (lf.lfCharSet == SHIFTJIS_CHARSET)
+    }
+    if (lf.lfCharSet == SHIFTJIS_CHARSET) {
         return;
-    if (!m_faceName.empty())
+    }
+    if (!m_faceName.empty()) {
         lf.lfFaceName = m_faceName;
+    }
     lf.lfWeight = m_bold ? FW_BOLD : FW_NORMAL;
     m_drawFont.DeleteObject();
-    if (m_drawFont.CreateFontIndirect(&lf))
+    if (m_drawFont.CreateFontIndirect(&lf)) {
         dc->SelectObject(&m_drawFont);
+    }
 }
 
 void XButton_RQB::FillRoundRect(CDC* dc, const CRect& rect, COLORREF colour) {
@@ -283,8 +288,9 @@ XButton_RQB::DrawState XButton_RQB::ApplyDrawState(const DRAWITEMSTRUCT* item) {
     const bool linked = m_linkedEnabled && m_linkedVariable != nullptr &&
                         ((*m_linkedVariable != 0) != (m_linkedValue != 0));
     if ((item->itemState & ODS_SELECTED) || linked || m_pushedState) {
-        if (m_pressedHighlight)
+        if (m_pressedHighlight) {
             m_pressedFace = AdjustLuminance(m_pressedBase, 20);
+        }
         ApplyPressedState();
         return DrawState::Pressed;
     }
@@ -318,8 +324,9 @@ void XButton_RQB::DrawContent(CDC* dc, CRect textRect, bool enabled, bool transp
     }
     if (m_iconEnabled && m_icon) {
         int y = textRect.top;
-        if (m_iconCentred)
+        if (m_iconCentred) {
             y += (textRect.Height() - m_iconSize) / 2;
+        }
         dc->DrawIconEx(textRect.left, y, m_icon, m_iconSize, m_iconSize);
         textRect.left += m_iconSize;
     } else if (HasBitmap()) {
@@ -346,8 +353,9 @@ void XButton_RQB::DrawContent(CDC* dc, CRect textRect, bool enabled, bool transp
 }
 
 void XButton_RQB::DrawItem(const DRAWITEMSTRUCT* item) {
-    if (item == nullptr || item->hDC == nullptr)
+    if (item == nullptr || item->hDC == nullptr) {
         return;
+    }
     CDC* dc = item->hDC;
     const CRect rect = item->rcItem;
     const DrawState state = ApplyDrawState(item);
@@ -433,8 +441,9 @@ void XButton_RQB::paintEvent(QPaintEvent* event) {
 
 void XButton_RQB::focusInEvent(QFocusEvent* event) {
     QPushButton::focusInEvent(event);
-    if (m_hoverTracking && !m_hovered)
+    if (m_hoverTracking && !m_hovered) {
         SetHovered(1);
+    }
     m_focused = 1;
     Invalidate(this, true);
     UpdateWindow(this);
@@ -443,10 +452,12 @@ void XButton_RQB::focusInEvent(QFocusEvent* event) {
 void XButton_RQB::focusOutEvent(QFocusEvent* event) {
     QPushButton::focusOutEvent(event);
     m_focused = 0;
-    if (m_hoverTracking)
+    if (m_hoverTracking) {
         SetHovered(0);
-    if (m_hideOnFocusLoss)
+    }
+    if (m_hideOnFocusLoss) {
         hide();
+    }
     Invalidate(this, true);
 }
 

@@ -1,6 +1,7 @@
 #include "data/TlxFiles.h"
 
 #include "data/TlxByteSource.h"
+#include "platform/BackgroundCopy.h"
 #include "platform/FileIo.h"
 
 #include <sys/stat.h>
@@ -17,6 +18,13 @@ namespace {
 std::function<bool(const std::string&)>& WritableCheck() {
     static std::function<bool(const std::string&)> check;
     return check;
+}
+
+// Below this size the copy is made at once: a few milliseconds, less than a thread's start is
+// worth to the one who then reads the copy.
+std::uint64_t& CopyInBackgroundFrom() {
+    static std::uint64_t bytes = std::uint64_t{32} << 20;
+    return bytes;
 }
 
 constexpr std::size_t kCopyPiece = std::size_t{4} << 20;
@@ -39,19 +47,37 @@ bool MakeFirstOpenCopy(const std::string& path) {
     if (copy == path || ::lstat(copy.c_str(), &st) == 0) {
         return true; // kept from the first opening
     }
-    CTlxFileSource source;
-    if (!source.Open(path)) {
+    if (::stat(path.c_str(), &st) == 0 &&
+        static_cast<std::uint64_t>(st.st_size) >= CopyInBackgroundFrom()) {
+        // Started now and finished before this program's first write to either file: the open
+        // does not wait for a copy of a large test.
+        return platform::StartBackgroundCopy(path, copy);
+    }
+    std::uint64_t size = 0;
+    const int fd = platform::OpenRegularFile(path, size);
+    if (fd < 0) {
         return false;
     }
     platform::AtomicFileWriter writer;
-    if (!writer.Open(copy)) {
-        return false;
-    }
-    if (!CopyRange(source, 0, source.Size(), writer)) {
-        writer.Abort();
-        return false;
-    }
-    return writer.Commit(true);
+    const bool copied =
+        writer.Open(copy) && writer.WriteFromFile(fd, size) && writer.CommitIfMissing(false);
+    ::close(fd);
+    return copied;
+}
+
+void FinishFirstOpenCopy(const std::string& path) {
+    // By the test's file (its inode, while it is the file that was opened) and by the copy's
+    // name, which also finds a copy whose test another program has replaced meanwhile.
+    platform::FinishBackgroundCopies(path);
+    platform::FinishBackgroundCopies(FirstOpenCopyPath(path));
+}
+
+ScopedBackgroundCopyFrom::ScopedBackgroundCopyFrom(std::uint64_t bytes)
+    : m_previous(std::exchange(CopyInBackgroundFrom(), bytes)) {}
+
+ScopedBackgroundCopyFrom::~ScopedBackgroundCopyFrom() {
+    platform::FinishBackgroundCopies();
+    CopyInBackgroundFrom() = m_previous;
 }
 
 bool IsWritableByUser(const std::string& path) {

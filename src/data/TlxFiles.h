@@ -17,9 +17,26 @@ class CTlxByteSource;
 // The path with its last three characters replaced by "bak" ("run.tlx" gives "run.bak"); a
 // file name shorter than three characters gets ".bak" appended instead.
 std::string FirstOpenCopyPath(const std::string& path);
-// Copies the file once beside itself (an existing copy is never replaced). False when the copy
-// could not be made; nothing is left half written.
+// Copies the file once beside itself (an existing copy is never replaced), by the kernel and
+// without a sync. A large file is copied on a thread of its own, started at once: the copy holds
+// the file as it was at this call, and any writer of the file or of its copy through
+// platform::AtomicFileWriter or RenameFile waits for it first. False when the copy could not be
+// made (or started); nothing is left half written.
 [[nodiscard]] bool MakeFirstOpenCopy(const std::string& path);
+// Waits until the copy of the file at path (its first-open copy) is on disk.
+void FinishFirstOpenCopy(const std::string& path);
+// Test seam: files from this size on are copied on a thread of their own while set (32 MB
+// otherwise); waits for every copy before the previous size is put back.
+class ScopedBackgroundCopyFrom {
+public:
+    explicit ScopedBackgroundCopyFrom(std::uint64_t bytes);
+    ~ScopedBackgroundCopyFrom();
+    ScopedBackgroundCopyFrom(const ScopedBackgroundCopyFrom&) = delete;
+    ScopedBackgroundCopyFrom& operator=(const ScopedBackgroundCopyFrom&) = delete;
+
+private:
+    std::uint64_t m_previous;
+};
 // The user may write the file (the Linux form of a file without the read-only attribute).
 bool IsWritableByUser(const std::string& path);
 // Test seam: answers the writability test in place of the file system while set.

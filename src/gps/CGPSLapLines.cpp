@@ -71,7 +71,8 @@ void CGPSLapLines::Build(const std::vector<std::uint32_t>& lapMarksMs) {
         const SGpsLapLine mean = MeanLineOf(static_cast<int>(i));
         SGpsSample crossing;
         crossing.timeMs = 0;
-        m_track->FindLineCrossing(previous, t, SGpsLine{mean.position, mean.direction}, crossing);
+        m_track->FindLineCrossing(previous, t, SGpsCrossingLine{mean.position, mean.direction},
+                                  crossing);
         if (static_cast<double>(crossing.timeMs) > kFoundCrossingMs) {
             const SXYZ r = SamplePosition(s).Minus(SamplePosition(crossing));
             m_track->DistributeOffset(t, r);

@@ -181,8 +181,9 @@ void CGPSTrackData::InterpolateSample(double t, const SGpsSample& a, const SGpsS
     }
 }
 
-bool CGPSTrackData::FindCrossingPair(std::uint32_t fromMs, std::uint32_t toMs, const SGpsLine& line,
-                                     std::size_t& before, std::size_t& after) const {
+bool CGPSTrackData::FindCrossingPair(std::uint32_t fromMs, std::uint32_t toMs,
+                                     const SGpsCrossingLine& line, std::size_t& before,
+                                     std::size_t& after) const {
     const std::size_t n = samples.size();
     const std::size_t i = std::size_t{FindSampleIndex(fromMs)} + 8;
     const std::size_t end = std::min(std::size_t{FindSampleIndex(toMs)} + 64, n);
@@ -204,8 +205,8 @@ bool CGPSTrackData::FindCrossingPair(std::uint32_t fromMs, std::uint32_t toMs, c
     return false;
 }
 
-void CGPSTrackData::FindLineCrossing(std::uint32_t fromMs, std::uint32_t toMs, const SGpsLine& line,
-                                     SGpsSample& out) const {
+void CGPSTrackData::FindLineCrossing(std::uint32_t fromMs, std::uint32_t toMs,
+                                     const SGpsCrossingLine& line, SGpsSample& out) const {
     std::size_t before = 0;
     std::size_t after = 0;
     if (samples.empty() || !FindCrossingPair(fromMs, toMs, line, before, after)) {

@@ -24,7 +24,7 @@
 inline constexpr std::uint32_t kDefaultGpsColour = GpsColour(216, 216, 216, 255);
 
 // A straight line for crossing searches: a point and a direction.
-struct SGpsLine {
+struct SGpsCrossingLine {
     SXYZ point;
     SXYZ direction;
 };
@@ -72,7 +72,7 @@ public:
                                   SGpsSample& out);
     // The interpolated sample where the track crosses the line between the two times; out is
     // left as it was when there is no crossing.
-    void FindLineCrossing(std::uint32_t fromMs, std::uint32_t toMs, const SGpsLine& line,
+    void FindLineCrossing(std::uint32_t fromMs, std::uint32_t toMs, const SGpsCrossingLine& line,
                           SGpsSample& out) const;
     // Moves the sample at t by -offset, fading out linearly over 5 s on either side.
     void DistributeOffset(std::uint32_t t, const SXYZ& offset);
@@ -112,7 +112,7 @@ private:
     [[nodiscard]] std::uint32_t WalkForward(std::uint32_t c, std::uint32_t t) const;
     [[nodiscard]] std::uint32_t WalkBack(std::uint32_t c, std::uint32_t t) const;
     [[nodiscard]] bool FindCrossingPair(std::uint32_t fromMs, std::uint32_t toMs,
-                                        const SGpsLine& line, std::size_t& before,
+                                        const SGpsCrossingLine& line, std::size_t& before,
                                         std::size_t& after) const;
 
     // Ranges replaced under their key, kept until the track is released.

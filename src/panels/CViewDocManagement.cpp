@@ -56,8 +56,9 @@ CViewDocManagement::CViewDocManagement(IPanelHost& host, QWidget* parent)
 CViewDocManagement::~CViewDocManagement() {
     (void)KillTimer(this, kAttachTimer);
     (void)KillTimer(this, kButtonsTimer);
-    if (m_joined != nullptr)
+    if (m_joined != nullptr) {
         m_joined->RemoveView(this);
+    }
 }
 
 void CViewDocManagement::MakeChildren() {
@@ -93,16 +94,19 @@ void CViewDocManagement::MakeButtons() {
 }
 
 void CViewDocManagement::ApplyJapaneseFont() {
-    if (__LANGUAGE_ID_Get() != lang::kJapaneseLanguageId)
+    if (__LANGUAGE_ID_Get() != lang::kJapaneseLanguageId) {
         return;
+    }
     QWidget* const targets[] = {m_measures, m_legend, m_segments, m_profiles, m_autoscale};
-    for (QWidget* target : targets)
+    for (QWidget* target : targets) {
         platform::SetWindowFont(target, __Font_NipponGet(), true);
+    }
 }
 
 void CViewDocManagement::OnInitialUpdate() {
-    if (m_initialised)
+    if (m_initialised) {
         return;
+    }
     m_initialised = true;
     ApplyJapaneseFont();
     (void)m_slider->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | 1U, CRect(10, 10, 300, 70), this,
@@ -161,8 +165,9 @@ void CViewDocManagement::FillFromDocument() {
     // fired (a test on the command line, one handed over by a second instance): the panel shows
     // them as those hints would have.
     ChangeLayout();
-    if (m_document->GetTestCount() == 0)
+    if (m_document->GetTestCount() == 0) {
         return;
+    }
     RefillTestsTab();
     SetSliderTest();
     AutoscaleWhenTestsLoaded();
@@ -195,8 +200,9 @@ void CViewDocManagement::ResetForDocument() {
 }
 
 CTLX* CViewDocManagement::GetSelectedTest() const {
-    if (m_document == nullptr)
+    if (m_document == nullptr) {
         return nullptr;
+    }
     const CTabCtrlStrip strip(*m_testsTab);
     return m_document->GetTestOfSelectedTab(strip, 0);
 }
@@ -209,8 +215,9 @@ CViewDocManagement::Page CViewDocManagement::GetPage() const {
 // --- Commands ---------------------------------------------------------------------------------
 
 bool CViewDocManagement::OnCommand(unsigned id) {
-    if (OnLapCommand(id))
+    if (OnLapCommand(id)) {
         return true;
+    }
     if (id == kColourPerLapId) {
         OnColourPerLap();
         return true;
@@ -219,9 +226,10 @@ bool CViewDocManagement::OnCommand(unsigned id) {
         OnAutoscale();
         return true;
     }
-    if (m_document == nullptr)
+    if (m_document == nullptr) {
         return id == kLoadId || id == kSaveId || id == kSortId || id == cmd::kLoadProfile ||
                id == cmd::kRemoveProfile || id == cmd::kRenameProfile;
+    }
     switch (id) {
     case kLoadId:
     case cmd::kLoadProfile:
@@ -247,18 +255,21 @@ bool CViewDocManagement::OnCommand(unsigned id) {
 LRESULT CViewDocManagement::OnLapRightClick(WPARAM lapIndex, LPARAM segmentId) {
     CTLX* test = GetSelectedTest();
     const auto lap = static_cast<int>(static_cast<std::intptr_t>(lapIndex));
-    if (test == nullptr || lap < 0 || lap >= panels::LapCount(test))
+    if (test == nullptr || lap < 0 || lap >= panels::LapCount(test)) {
         return 0;
+    }
     m_lapIndex = lap;
     m_segmentId = static_cast<int>(segmentId);
     return 1;
 }
 
 bool CViewDocManagement::OnLapCommand(unsigned id) {
-    if (!panels::IsLapCommand(id))
+    if (!panels::IsLapCommand(id)) {
         return false;
-    if (CTLX* test = GetSelectedTest(); test != nullptr && m_document != nullptr)
+    }
+    if (CTLX* test = GetSelectedTest(); test != nullptr && m_document != nullptr) {
         panels::RunLapCommand(*m_document, *test, id, m_lapIndex, m_segmentId);
+    }
     return true;
 }
 
@@ -289,8 +300,9 @@ void CViewDocManagement::OnTestsTabChanged() {
 }
 
 bool CViewDocManagement::event(QEvent* event) {
-    if (event->type() != CWindowMessageEvent::EventType())
+    if (event->type() != CWindowMessageEvent::EventType()) {
         return QWidget::event(event);
+    }
     auto* message = static_cast<CWindowMessageEvent*>(event);
     static const UINT lapRightClick = RegisterWindowMessage(gdi::kMsgLapRightClick);
     if (message->message == WM_TIMER) {
@@ -304,10 +316,11 @@ bool CViewDocManagement::event(QEvent* event) {
     } else if (message->message == WM_NOTIFY) {
         const NMHDR* header = message->Payload<NMHDR>();
         if (header != nullptr && header->code == TCN_SELCHANGE) {
-            if (header->idFrom == kModeTabId)
+            if (header->idFrom == kModeTabId) {
                 OnModeTabChanged();
-            else if (header->idFrom == kTestsTabId)
+            } else if (header->idFrom == kTestsTabId) {
                 OnTestsTabChanged();
+            }
         }
         message->handled = true;
     }

@@ -43,8 +43,9 @@ int CViewDocManagement::Dpi() const {
 }
 
 int CViewDocManagement::ScaleWidth() {
-    if (m_scaleWidth == 0)
+    if (m_scaleWidth == 0) {
         m_scaleWidth = Dpi() <= 96 ? 17 : 20;
+    }
     return m_scaleWidth;
 }
 
@@ -55,8 +56,9 @@ void CViewDocManagement::ShowPage() {
     case Page::Measures: {
         for (QWidget* w : {static_cast<QWidget*>(m_slider), static_cast<QWidget*>(m_testsTab),
                            static_cast<QWidget*>(m_profiles), static_cast<QWidget*>(m_load),
-                           static_cast<QWidget*>(m_save)})
+                           static_cast<QWidget*>(m_save)}) {
             Show(w, false);
+        }
         ILayout* layout = m_profile != nullptr ? m_profile->GetCurrentLayout() : nullptr;
         IFinestra* report = layout != nullptr ? layout->GetTrackReportWindow() : nullptr;
         IFinestra* gps = layout != nullptr ? layout->GetGPSWindow() : nullptr;
@@ -72,8 +74,9 @@ void CViewDocManagement::ShowPage() {
             Show(m_autoscale, false);
         }
         for (QWidget* w : {static_cast<QWidget*>(m_measures), static_cast<QWidget*>(m_segments),
-                           static_cast<QWidget*>(m_sort), static_cast<QWidget*>(m_colourPerLap)})
+                           static_cast<QWidget*>(m_sort), static_cast<QWidget*>(m_colourPerLap)}) {
             Show(w, true);
+        }
         break;
     }
     case Page::Laps:
@@ -81,8 +84,9 @@ void CViewDocManagement::ShowPage() {
                            static_cast<QWidget*>(m_segments), static_cast<QWidget*>(m_profiles),
                            static_cast<QWidget*>(m_colourPerLap), static_cast<QWidget*>(m_sort),
                            static_cast<QWidget*>(m_load), static_cast<QWidget*>(m_save),
-                           static_cast<QWidget*>(m_autoscale)})
+                           static_cast<QWidget*>(m_autoscale)}) {
             Show(w, false);
+        }
         Show(m_slider, true);
         Show(m_testsTab, true);
         break;
@@ -91,8 +95,9 @@ void CViewDocManagement::ShowPage() {
              {static_cast<QWidget*>(m_slider), static_cast<QWidget*>(m_testsTab),
               static_cast<QWidget*>(m_measures), static_cast<QWidget*>(m_legend),
               static_cast<QWidget*>(m_segments), static_cast<QWidget*>(m_sort),
-              static_cast<QWidget*>(m_colourPerLap), static_cast<QWidget*>(m_autoscale)})
+              static_cast<QWidget*>(m_colourPerLap), static_cast<QWidget*>(m_autoscale)}) {
             Show(w, false);
+        }
         Show(m_profiles, true);
         Show(m_load, true);
         Show(m_save, true);
@@ -105,13 +110,15 @@ void CViewDocManagement::ShowPage() {
 void CViewDocManagement::SetGeometry(QWidget* child, int x, int y, int w, int h) {
     // Inside a paint a move would ask for another paint: only real changes are made.
     const QRect place(x, y, std::max(0, w), std::max(0, h));
-    if (child->geometry() != place)
+    if (child->geometry() != place) {
         child->setGeometry(place);
+    }
 }
 
 void CViewDocManagement::LayoutChildren() {
-    if (m_modeTab == nullptr)
+    if (m_modeTab == nullptr) {
         return;
+    }
     const int d = Dpi();
     const int s = d <= 96 ? 21 : 24;
     const int left = 0;
@@ -132,8 +139,9 @@ void CViewDocManagement::LayoutChildren() {
 
 int CViewDocManagement::BandCount(IFinestra* window) {
     ISalvaDati* settings = window != nullptr ? window->GetSettings() : nullptr;
-    if (settings == nullptr || !settings->SupportsColourChannel())
+    if (settings == nullptr || !settings->SupportsColourChannel()) {
         return 0;
+    }
     const ICanale3D* channel = ColourChannel(window);
     return channel != nullptr ? channel->GetBandCount() : 0;
 }
@@ -148,8 +156,9 @@ void CViewDocManagement::RecalcLayout() {
     const int bottom = height();
     const int segmentsTop = Dpi() == 96 ? 42 : 48;
     int segmentsHeight = m_segments->GetRowHeight() * m_segmentRows;
-    if (segmentsHeight >= kSegmentsListCap)
+    if (segmentsHeight >= kSegmentsListCap) {
         segmentsHeight = kSegmentsListCap;
+    }
     SetGeometry(m_segments, left, segmentsTop, right - left, segmentsHeight);
     const int segmentsBottom = segmentsTop + segmentsHeight;
 
@@ -158,12 +167,14 @@ void CViewDocManagement::RecalcLayout() {
     IFinestra* gps = layout != nullptr ? layout->GetGPSWindow() : nullptr;
     IFinestra* current = layout != nullptr ? layout->GetCurrentWindow() : nullptr;
     int measuresTop = segmentsBottom;
-    if (gps != nullptr && gps == current)
+    if (gps != nullptr && gps == current) {
         PlaceLegendAndScale(segmentsBottom, gps, measuresTop);
-    else if (report != nullptr && report == current && UsesColourChannel(report))
+    } else if (report != nullptr && report == current && UsesColourChannel(report)) {
         PlaceLegendAndScale(segmentsBottom, report, measuresTop);
-    if (report == nullptr && gps == nullptr)
+    }
+    if (report == nullptr && gps == nullptr) {
         m_scale.DeactivateTooltip();
+    }
     SetGeometry(m_measures, left, measuresTop, right - left, bottom - measuresTop);
 }
 
@@ -201,8 +212,9 @@ void CViewDocManagement::RefillTestsTab() {
     CTabCtrlStrip strip(*m_testsTab);
     const int count = m_document->FillTestTabs(strip, 0);
     // Selected without a notification: the hint's own reaction sets the slider.
-    if (count > 0)
+    if (count > 0) {
         (void)m_testsTab->SetCurSel(count - 1);
+    }
 }
 
 void CViewDocManagement::SetSliderTest() {
@@ -210,25 +222,29 @@ void CViewDocManagement::SetSliderTest() {
 }
 
 void CViewDocManagement::AutoscaleWhenTestsLoaded() {
-    if (m_document->GetTestCount() > 0)
+    if (m_document->GetTestCount() > 0) {
         AutoscaleActiveWindow(m_profile != nullptr ? m_profile->GetCurrentLayout() : nullptr,
                               GetSelectedTest());
+    }
 }
 
 void CViewDocManagement::AutoscaleIfFirstActivation() {
     IDocumentView* firstGps = nullptr;
     IDocumentView* firstReport = nullptr;
     for (IDocumentView* view : m_document->GetViews()) {
-        if (firstGps == nullptr && view->GetViewFamily() == ViewFamily::GpsView)
+        if (firstGps == nullptr && view->GetViewFamily() == ViewFamily::GpsView) {
             firstGps = view;
-        if (firstReport == nullptr && view->GetViewFamily() == ViewFamily::TrackReport)
+        }
+        if (firstReport == nullptr && view->GetViewFamily() == ViewFamily::TrackReport) {
             firstReport = view;
+        }
     }
     const bool first = (firstGps != nullptr && firstGps->IsFirstActivation()) ||
                        (firstReport != nullptr && firstReport->IsFirstActivation());
-    if (first)
+    if (first) {
         AutoscaleActiveWindow(m_profile != nullptr ? m_profile->GetCurrentLayout() : nullptr,
                               GetSelectedTest());
+    }
 }
 
 void CViewDocManagement::ChangeLayout() {
@@ -246,8 +262,9 @@ void CViewDocManagement::ChangeLayout() {
 
 void CViewDocManagement::OnUpdate(IDocumentView* /*sender*/, ViewHint hint,
                                   const HintPayload& /*payload*/) {
-    if (m_document == nullptr)
+    if (m_document == nullptr) {
         return;
+    }
     ILayout* layout = m_profile != nullptr ? m_profile->GetCurrentLayout() : nullptr;
     switch (hint) {
     case ViewHint::CursorMoved:
@@ -411,8 +428,9 @@ void CViewDocManagement::mousePressEvent(QMouseEvent* event) {
 void CViewDocManagement::mouseMoveEvent(QMouseEvent* event) {
     if ((event->buttons() & Qt::LeftButton) != 0 && m_scale.dragging != 0) {
         const CPoint point(event->position().toPoint().x(), event->position().toPoint().y());
-        if (DragScaleHandle(point, GetSelectedTest()))
+        if (DragScaleHandle(point, GetSelectedTest())) {
             SendScaleHint();
+        }
     }
     event->accept();
 }

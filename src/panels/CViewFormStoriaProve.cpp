@@ -35,16 +35,18 @@ CViewFormStoriaProve::CViewFormStoriaProve(IPanelHost& host, QWidget* parent)
 
 CViewFormStoriaProve::~CViewFormStoriaProve() {
     (void)KillTimer(this, kAttachTimer);
-    if (m_joined != nullptr)
+    if (m_joined != nullptr) {
         m_joined->RemoveView(this);
+    }
     // The sliders go with the panel's children; they must not paint the records afterwards.
     m_plain->SetTest(nullptr, nullptr, nullptr);
     m_snapping->SetTest(nullptr, nullptr, nullptr);
 }
 
 void CViewFormStoriaProve::OnInitialUpdate() {
-    if (m_initialised)
+    if (m_initialised) {
         return;
+    }
     m_initialised = true;
     (void)SetTimer(this, kAttachTimer, kAttachMs);
     const UINT style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | 1U;
@@ -67,8 +69,9 @@ CXTLXRangeSlider* CViewFormStoriaProve::GetSnapSlider() const {
 // --- Attach --------------------------------------------------------------------------------------
 
 void CViewFormStoriaProve::OnTimer(UINT id) {
-    if (id == kAttachTimer)
+    if (id == kAttachTimer) {
         TryAttach();
+    }
 }
 
 void CViewFormStoriaProve::LeaveDocument() {
@@ -91,8 +94,9 @@ void CViewFormStoriaProve::TryAttach() {
     m_document = document;
     // Tests loaded before the attach timer first fired (a test on the command line, one handed
     // over by a second instance) show as their load's hint would have shown them.
-    if (document->GetTestCount() > 0)
+    if (document->GetTestCount() > 0) {
         OnTestsChanged();
+    }
     (void)KillTimer(this, kAttachTimer);
     m_host.RegisterPanel(DocumentPanel::TestHistory, this);
 }
@@ -111,8 +115,9 @@ void CViewFormStoriaProve::ResetForDocument() {
 // --- Layout and records ----------------------------------------------------------------------------
 
 void CViewFormStoriaProve::LayoutChildren() {
-    if (m_tabs == nullptr)
+    if (m_tabs == nullptr) {
         return;
+    }
     const QRect client = rect();
     m_tabs->setGeometry(client);
     const int top = client.top() + (platform::WindowEnvironment().GetDisplayDpi() == 96 ? 20 : 23);
@@ -130,8 +135,9 @@ void CViewFormStoriaProve::ShowSlider() {
 }
 
 CTLX* CViewFormStoriaProve::GetSelectedTest() const {
-    if (m_document == nullptr)
+    if (m_document == nullptr) {
         return nullptr;
+    }
     const CTabCtrlStrip strip(*m_tabs);
     return m_document->GetTestOfSelectedTab(strip, 0);
 }
@@ -144,13 +150,15 @@ CViewFormStoriaProve::SProve* CViewFormStoriaProve::GetRecord(CTLX* test) const 
 void CViewFormStoriaProve::SyncTestRecords() {
     std::set<CTLX*> loaded;
     for (int t = 0; m_document != nullptr && t < m_document->GetTestCount(); ++t) {
-        if (CTLX* test = m_document->GetTest(t))
+        if (CTLX* test = m_document->GetTest(t)) {
             loaded.insert(test);
+        }
     }
     std::erase_if(m_records, [&](const auto& entry) { return loaded.count(entry.first) == 0; });
     for (CTLX* test : loaded) {
-        if (m_records.count(test) == 0)
+        if (m_records.count(test) == 0) {
             m_records.emplace(test, std::make_unique<SProve>());
+        }
     }
 }
 
@@ -180,8 +188,9 @@ void CViewFormStoriaProve::ShowSelectedTest(bool reset) {
 void CViewFormStoriaProve::OnTestsChanged() {
     CTabCtrlStrip fill(*m_tabs);
     (void)m_document->FillTestTabs(fill, 0);
-    if (m_tabs->GetItemCount() > 0)
+    if (m_tabs->GetItemCount() > 0) {
         (void)m_tabs->SetCurSel(m_tabs->GetItemCount() - 1);
+    }
     SyncTestRecords();
     if (GetSelectedTest() != nullptr) {
         ShowSelectedTest(true);
@@ -198,16 +207,18 @@ void CViewFormStoriaProve::OnTestsChanged() {
 
 void CViewFormStoriaProve::RefreshBoth(bool dropCaches) {
     for (CXTLXRangeSlider* slider : {m_plain, static_cast<CXTLXRangeSlider*>(m_snapping)}) {
-        if (dropCaches)
+        if (dropCaches) {
             slider->InvalidateBackground();
+        }
         slider->RefreshSegments();
     }
 }
 
 void CViewFormStoriaProve::OnUpdate(IDocumentView* /*sender*/, ViewHint hint,
                                     const HintPayload& /*payload*/) {
-    if (m_document == nullptr)
+    if (m_document == nullptr) {
         return;
+    }
     switch (hint) {
     case ViewHint::ReferenceSpeedChanged:
     case ViewHint::TestLoaded:
@@ -236,8 +247,9 @@ void CViewFormStoriaProve::OnUpdate(IDocumentView* /*sender*/, ViewHint hint,
     case ViewHint::ChannelAttributesChanged:
     case ViewHint::MathChannelsChanged:
     case ViewHint::ViewActivated:
-        if (GetSelectedTest() != nullptr)
+        if (GetSelectedTest() != nullptr) {
             RefreshBoth(true);
+        }
         break;
     case ViewHint::SegmentsPanned:
     case ViewHint::SegmentMoved:
@@ -253,26 +265,30 @@ void CViewFormStoriaProve::OnUpdate(IDocumentView* /*sender*/, ViewHint hint,
 LRESULT CViewFormStoriaProve::OnLapRightClick(WPARAM lapIndex, LPARAM segmentId) {
     CTLX* test = GetSelectedTest();
     const auto lap = static_cast<std::int64_t>(lapIndex);
-    if (test == nullptr || lap < 0 || lap >= panels::LapCount(test))
+    if (test == nullptr || lap < 0 || lap >= panels::LapCount(test)) {
         return 0;
+    }
     m_lapIndex = static_cast<int>(lap);
     m_segmentId = static_cast<int>(segmentId);
     return 1;
 }
 
 bool CViewFormStoriaProve::OnCommand(unsigned id) {
-    if (!panels::IsLapCommand(id))
+    if (!panels::IsLapCommand(id)) {
         return false;
-    if (CTLX* test = GetSelectedTest(); test != nullptr && m_document != nullptr)
+    }
+    if (CTLX* test = GetSelectedTest(); test != nullptr && m_document != nullptr) {
         panels::RunLapCommand(*m_document, *test, id, m_lapIndex, m_segmentId);
+    }
     return true;
 }
 
 // --- Qt's side -----------------------------------------------------------------------------------
 
 bool CViewFormStoriaProve::event(QEvent* event) {
-    if (event->type() != CWindowMessageEvent::EventType())
+    if (event->type() != CWindowMessageEvent::EventType()) {
         return QWidget::event(event);
+    }
     auto* message = static_cast<CWindowMessageEvent*>(event);
     static const UINT rightClick = RegisterWindowMessage(gdi::kMsgRangeRightClick);
     if (message->message == WM_TIMER) {
@@ -285,8 +301,9 @@ bool CViewFormStoriaProve::event(QEvent* event) {
         message->handled = OnCommand(LOWORD(message->wParam));
     } else if (message->message == WM_NOTIFY) {
         const NMHDR* header = message->Payload<NMHDR>();
-        if (header != nullptr && header->code == TCN_SELCHANGE && header->idFrom == kTestsTabId)
+        if (header != nullptr && header->code == TCN_SELCHANGE && header->idFrom == kTestsTabId) {
             ShowSelectedTest(true);
+        }
         message->handled = true;
     }
     return true;

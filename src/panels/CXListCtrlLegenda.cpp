@@ -64,8 +64,9 @@ CXListCtrlLegenda::CXListCtrlLegenda(IPanelDocument* document, IProfile* profile
 CXListCtrlLegenda::~CXListCtrlLegenda() = default;
 
 bool CXListCtrlLegenda::Create(UINT style, const CRect& rect, QWidget* parent, UINT id) {
-    if (parent == nullptr)
+    if (parent == nullptr) {
         return false;
+    }
     setParent(parent);
     setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
     SetDlgCtrlID(this, static_cast<int>(id));
@@ -123,44 +124,52 @@ bool CXListCtrlLegenda::IsCovered(int row) const {
 }
 
 void CXListCtrlLegenda::MakeColumns() {
-    if (m_columnsMade)
+    if (m_columnsMade) {
         return;
+    }
     m_columnsMade = true;
-    while (GetColumnCount() > 0)
+    while (GetColumnCount() > 0) {
         (void)DeleteColumn(0);
-    for (int c = 0; c < kColumnCount; ++c)
+    }
+    for (int c = 0; c < kColumnCount; ++c) {
         (void)InsertColumn(c, QString(), LVCFMT_CENTER, kInitialWidths[c]);
+    }
 }
 
 void CXListCtrlLegenda::SetColumnWidths() {
     (void)SetColumnWidth(0, LVSCW_AUTOSIZE);
     if (IsTrackReport(m_window)) {
-        for (int c = 1; c <= 3; ++c)
+        for (int c = 1; c <= 3; ++c) {
             (void)SetColumnWidth(c, 0);
+        }
     }
     (void)SetColumnWidth(4, LVSCW_AUTOSIZE);
-    for (int c = 5; c < kColumnCount; ++c)
+    for (int c = 5; c < kColumnCount; ++c) {
         (void)SetColumnWidth(c, kInitialWidths[c]);
+    }
 }
 
 void CXListCtrlLegenda::SetRow(int row, std::unique_ptr<RIGA> record) {
     const QString text = QString::fromStdString(
         record->header != nullptr ? *record->header
                                   : (record->band != nullptr ? record->band->text : std::string()));
-    if (row < GetItemCount())
+    if (row < GetItemCount()) {
         (void)SetItemText(row, 0, text);
-    else
+    } else {
         (void)InsertItem(row, text);
+    }
     SetItemExtra(row, std::move(record));
 }
 
 ISalvaDati* CXListCtrlLegenda::ColourSettings() const {
-    if (m_layout == nullptr || m_window == nullptr)
+    if (m_layout == nullptr || m_window == nullptr) {
         return nullptr;
+    }
     IFinestra* report = m_layout->GetTrackReportWindow();
     IFinestra* gps = m_layout->GetGPSWindow();
-    if (m_window == report || m_window == gps)
+    if (m_window == report || m_window == gps) {
         return m_window->GetSettings();
+    }
     return nullptr;
 }
 
@@ -172,8 +181,9 @@ int CXListCtrlLegenda::Refill() {
         DeleteAllRows();
         return 0;
     }
-    if (m_profile != nullptr)
+    if (m_profile != nullptr) {
         m_layout = m_profile->GetCurrentLayout();
+    }
     m_window = m_layout != nullptr ? m_layout->GetCurrentWindow() : nullptr;
     int row = 0;
     int bands = 0;
@@ -194,8 +204,9 @@ int CXListCtrlLegenda::Refill() {
             row = AddBandRows(row);
         }
     }
-    while (GetItemCount() > row)
+    while (GetItemCount() > row) {
         (void)DeleteItem(GetItemCount() - 1);
+    }
     SetColumnWidths();
     InvalidateRect(nullptr, true);
     return bands;
@@ -212,8 +223,9 @@ int CXListCtrlLegenda::AddBandRows(int row) {
         band.continuous = continuous;
         band.bandIndex = k;
         band.text = m_channel->GetBandLabel(k);
-        if (!continuous)
+        if (!continuous) {
             band.colour = m_channel->GetBandColour(k);
+        }
         rows.push_back(std::move(record));
     }
     // A continuous channel's rows form one group: each lists the rows after it, so that the
@@ -222,13 +234,15 @@ int CXListCtrlLegenda::AddBandRows(int row) {
         for (std::size_t i = 0; i < rows.size(); ++i) {
             RIGA& r = *rows[i];
             r.covered = i > 0;
-            for (std::size_t k = i + 1; k < rows.size(); ++k)
+            for (std::size_t k = i + 1; k < rows.size(); ++k) {
                 r.following.push_back(rows[k].get());
+            }
             r.span = static_cast<int>(r.following.size()) + 1;
         }
     }
-    for (std::unique_ptr<RIGA>& r : rows)
+    for (std::unique_ptr<RIGA>& r : rows) {
         SetRow(row++, std::move(r));
+    }
     return row;
 }
 
@@ -258,18 +272,22 @@ LRESULT CXListCtrlLegenda::OnCustomDraw(NMLVCUSTOMDRAW* draw) {
         // Each paint starts afresh, so that the first visible row of a gradient group paints
         // the rest of the group also after scrolling.
         for (int row = 0; row < GetItemCount(); ++row) {
-            if (RIGA* record = Record(row))
+            if (RIGA* record = Record(row)) {
                 record->painted = false;
+            }
         }
         return CDRF_NOTIFYITEMDRAW;
     }
-    if (draw->nmcd.dwDrawStage != CDDS_ITEMPREPAINT)
+    if (draw->nmcd.dwDrawStage != CDDS_ITEMPREPAINT) {
         return CDRF_DODEFAULT;
+    }
     RIGA* record = Record(static_cast<int>(draw->nmcd.dwItemSpec));
-    if (record == nullptr)
+    if (record == nullptr) {
         return CDRF_SKIPDEFAULT;
-    for (RIGA* next : record->following)
+    }
+    for (RIGA* next : record->following) {
         next->painted = true;
+    }
     CDC& dc = *draw->nmcd.hdc;
     const int saved = dc.SaveDC();
     (void)dc.SetBkMode(TRANSPARENT);
@@ -298,10 +316,11 @@ void CXListCtrlLegenda::DrawBand(CDC& dc, RIGA& record, const CRect& row) {
     if (!(record.covered && record.painted)) {
         CRect swatch = band.swatch;
         swatch.bottom = swatch.top + record.span * h;
-        if (band.continuous)
+        if (band.continuous) {
             DrawGradient(dc, swatch, band.bandIndex);
-        else
+        } else {
             dc.FillSolidRect(swatch, band.colour);
+        }
         (void)dc.DrawEdge(&swatch, EDGE_RAISED, BF_RECT);
     }
     const CRect text(row.left + 3 * h, row.top, row.right, row.bottom);
@@ -313,8 +332,9 @@ void CXListCtrlLegenda::DrawBand(CDC& dc, RIGA& record, const CRect& row) {
 void CXListCtrlLegenda::DrawGradient(CDC& dc, const CRect& swatch, int band) {
     const int height = swatch.bottom - swatch.top;
     const int count = m_channel->GetBandCount();
-    if (height <= 0 || count <= 0)
+    if (height <= 0 || count <= 0) {
         return;
+    }
     const float lo = m_channel->GetMin();
     const float hi =
         lo + (m_channel->GetMax() - lo) * static_cast<float>(band + 1) / static_cast<float>(count);
@@ -344,15 +364,18 @@ int CXListCtrlLegenda::RowAt(CPoint point) const {
 
 void CXListCtrlLegenda::OnLButtonDown(UINT /*flags*/, CPoint point) {
     // Left clicks never reach the list, which therefore never selects a row.
-    if (IsTrackReport(m_window) || GetItemCount() == 0 || m_document == nullptr)
+    if (IsTrackReport(m_window) || GetItemCount() == 0 || m_document == nullptr) {
         return;
+    }
     const RIGA* record = Record(RowAt(point));
-    if (record == nullptr || record->band == nullptr || !record->band->swatch.PtInRect(point))
+    if (record == nullptr || record->band == nullptr || !record->band->swatch.PtInRect(point)) {
         return;
+    }
     IFinestra* window = m_layout != nullptr ? m_layout->GetCurrentWindow() : nullptr;
     ISalvaDati* settings = window != nullptr ? window->GetSettings() : nullptr;
-    if (settings != nullptr && settings->SupportsColourChannel())
+    if (settings != nullptr && settings->SupportsColourChannel()) {
         m_document->EditChannelColors(window);
+    }
 }
 
 void CXListCtrlLegenda::OnRButtonDown(UINT /*flags*/, CPoint /*point*/) {

@@ -24,8 +24,9 @@ CXListCtrlLegenda3D::CXListCtrlLegenda3D(QWidget* parent) : CListCtrl(parent) {}
 CXListCtrlLegenda3D::~CXListCtrlLegenda3D() = default;
 
 bool CXListCtrlLegenda3D::Create(UINT style, const CRect& rect, QWidget* parent, UINT id) {
-    if (parent == nullptr)
+    if (parent == nullptr) {
         return false;
+    }
     setParent(parent);
     setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
     SetDlgCtrlID(this, static_cast<int>(id));
@@ -39,11 +40,13 @@ bool CXListCtrlLegenda3D::Create(UINT style, const CRect& rect, QWidget* parent,
 }
 
 void CXListCtrlLegenda3D::InitColumns() {
-    if (m_columnsMade)
+    if (m_columnsMade) {
         return;
+    }
     m_columnsMade = true;
-    while (GetColumnCount() > 0)
+    while (GetColumnCount() > 0) {
         (void)DeleteColumn(0);
+    }
     (void)InsertColumn(0, QString(), LVCFMT_LEFT, kSwatchWidth);
     (void)InsertColumn(0, QString(), LVCFMT_LEFT, kTextWidth);
 }
@@ -58,11 +61,13 @@ void CXListCtrlLegenda3D::DeleteAllRows() {
 }
 
 int CXListCtrlLegenda3D::InsertRow(int index, std::unique_ptr<Legend3DRow> row) {
-    if (row == nullptr || index < 0)
+    if (row == nullptr || index < 0) {
         return -1;
+    }
     const int at = InsertItem(index, QString::fromStdString(row->text));
-    if (at >= 0)
+    if (at >= 0) {
         SetItemExtra(at, std::move(row));
+    }
     return at;
 }
 
@@ -80,16 +85,20 @@ Legend3DRow* CXListCtrlLegenda3D::GetRow(int index) {
 
 LRESULT CXListCtrlLegenda3D::OnCustomDraw(NMLVCUSTOMDRAW* draw) {
     const DWORD stage = draw->nmcd.dwDrawStage;
-    if (stage == CDDS_PREPAINT)
+    if (stage == CDDS_PREPAINT) {
         return CDRF_NOTIFYITEMDRAW;
-    if (stage == CDDS_ITEMPREPAINT)
+    }
+    if (stage == CDDS_ITEMPREPAINT) {
         return CDRF_NOTIFYSUBITEMDRAW;
-    if (stage != (CDDS_ITEMPREPAINT | CDDS_SUBITEM))
+    }
+    if (stage != (CDDS_ITEMPREPAINT | CDDS_SUBITEM)) {
         return CDRF_DODEFAULT;
+    }
     const Legend3DRow* row = Row(static_cast<int>(draw->nmcd.dwItemSpec));
     const CRect cell = draw->nmcd.rc;
-    if (row == nullptr || cell.IsRectEmpty())
+    if (row == nullptr || cell.IsRectEmpty()) {
         return CDRF_SKIPDEFAULT;
+    }
     CDC& dc = *draw->nmcd.hdc;
     const int saved = dc.SaveDC();
     if (draw->iSubItem == kSwatchColumn) {
@@ -111,8 +120,9 @@ void CXListCtrlLegenda3D::DrawText(CDC& dc, const Legend3DRow& row, const CRect&
     (void)dc.LineTo(cell.right - 1, cell.bottom - 1);
     (void)dc.LineTo(cell.right - 1, cell.top - 1);
     dc.SelectObject(old);
-    if (row.text.empty())
+    if (row.text.empty()) {
         return;
+    }
     (void)dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(row.used ? kUsedText : kUnusedText);
     dc.DrawText(row.text, cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);

@@ -43,8 +43,9 @@ Widths Row(std::initializer_list<int> first8) {
     w.fill(0);
     w[0] = kUnchanged;
     int c = 1;
-    for (const int width : first8)
+    for (const int width : first8) {
         w[static_cast<std::size_t>(c++)] = width;
+    }
     return w;
 }
 
@@ -77,15 +78,17 @@ Widths ColumnWidths(int type, int arrangement, int selection) {
     case 9: {
         Widths w = Row({0, 0, 0, kAuto, 15, 60, 42, 20});
         if (flagsWanted) {
-            for (const int c : {9, 13, 19, 20})
+            for (const int c : {9, 13, 19, 20}) {
                 w[static_cast<std::size_t>(c)] = 15;
+            }
         }
         return w;
     }
     case 10: {
         Widths w = Row({0, 0, 0, kAuto, 0, 0, 42, 20});
-        for (int c = 9; flagsWanted && c <= 18; ++c)
+        for (int c = 9; flagsWanted && c <= 18; ++c) {
             w[static_cast<std::size_t>(c)] = 15;
+        }
         return w;
     }
     case 12:
@@ -111,8 +114,9 @@ CXListCtrlMisure::~CXListCtrlMisure() {
 }
 
 bool CXListCtrlMisure::Create(UINT style, const CRect& rect, QWidget* parent, UINT id) {
-    if (parent == nullptr)
+    if (parent == nullptr) {
         return false;
+    }
     setParent(parent);
     setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
     SetDlgCtrlID(this, static_cast<int>(id));
@@ -166,8 +170,9 @@ bool CXListCtrlMisure::IsContinuation(int row) const {
 std::vector<int> CXListCtrlMisure::GetFollowingRows(int row) const {
     std::vector<int> rows;
     const RIGA* record = Record(row);
-    if (record == nullptr)
+    if (record == nullptr) {
         return rows;
+    }
     for (const RIGA* next : record->following) {
         for (int r = row + 1; r < GetItemCount(); ++r) {
             if (Record(r) == next) {
@@ -180,38 +185,43 @@ std::vector<int> CXListCtrlMisure::GetFollowingRows(int row) const {
 }
 
 void CXListCtrlMisure::MakeColumns() {
-    if (m_columnsMade)
+    if (m_columnsMade) {
         return;
+    }
     m_columnsMade = true;
-    while (GetColumnCount() > 0)
+    while (GetColumnCount() > 0) {
         (void)DeleteColumn(0);
+    }
     for (int c = 0; c < kColumnCount; ++c) {
         int width = 15;
-        if (c <= 3)
+        if (c <= 3) {
             width = 1;
-        else if (c == 4)
+        } else if (c == 4) {
             width = 75;
-        else if (c == 6)
+        } else if (c == 6) {
             width = 60;
-        else if (c == 7)
+        } else if (c == 7) {
             width = 42;
-        else if (c == 8)
+        } else if (c == 8) {
             width = 20;
+        }
         (void)InsertColumn(c, QString(), LVCFMT_CENTER, width);
     }
 }
 
 void CXListCtrlMisure::SetRow(int row, std::unique_ptr<RIGA> record, const std::string& text) {
     if (row < GetItemCount()) {
-        for (int c = 0; c < kColumnCount; ++c)
+        for (int c = 0; c < kColumnCount; ++c) {
             (void)SetItemText(row, c, QString());
+        }
     } else {
         (void)InsertItem(row, QString());
     }
-    if (record->kind == RowKind::Caption)
+    if (record->kind == RowKind::Caption) {
         (void)SetItemText(row, 0, QString::fromStdString(text));
-    else
+    } else {
         (void)SetItemText(row, kNameColumn, QString::fromStdString(text));
+    }
     SetItemExtra(row, std::move(record));
 }
 
@@ -228,12 +238,14 @@ void CXListCtrlMisure::Rebuild() {
         (void)DeleteAllItems();
         return;
     }
-    if (m_profile != nullptr)
+    if (m_profile != nullptr) {
         m_layout = m_profile->GetCurrentLayout();
+    }
     m_window = m_layout != nullptr ? m_layout->GetCurrentWindow() : nullptr;
     std::vector<IMisura*> measures;
-    if (m_profile != nullptr && m_window != nullptr)
+    if (m_profile != nullptr && m_window != nullptr) {
         m_profile->GetWindowMeasures(m_window, measures, true);
+    }
 
     int row = AddCaptionRow(0, lang::Text("Measures", "IDD_DLGBAR_MISURE", "MSG_MISURE") + ": ");
     const bool grouped =
@@ -241,16 +253,18 @@ void CXListCtrlMisure::Rebuild() {
     if (grouped) {
         for (int t = 0; t < m_document->GetTestCount(); ++t) {
             const CTLX* test = m_document->GetTest(t);
-            if (test == nullptr)
+            if (test == nullptr) {
                 continue;
+            }
             row = AddCaptionRow(row, test->GetTestName());
             row = AddMeasureRows(row, measures, test);
         }
     } else {
         row = AddMeasureRows(row, measures, nullptr);
     }
-    while (GetItemCount() > row)
+    while (GetItemCount() > row) {
         (void)DeleteItem(GetItemCount() - 1);
+    }
     SetColumnWidths();
     InvalidateRect(nullptr, true);
 }
@@ -292,14 +306,16 @@ int CXListCtrlMisure::AddMeasureRows(int row, const std::vector<IMisura*>& measu
         std::vector<std::unique_ptr<RIGA>> group;
         for (int s = 0; s < m_document->GetSegmentCount(); ++s) {
             CTLXTratto* segment = m_document->GetSegment(s);
-            if (segment == nullptr || (onlyTest != nullptr && &segment->GetTest() != onlyTest))
+            if (segment == nullptr || (onlyTest != nullptr && &segment->GetTest() != onlyTest)) {
                 continue;
+            }
             CTLX& test = segment->GetTest();
             const int n = test.FindChannelByName(measure->GetName());
             CTLXMisura* channel =
                 n >= 0 && n < segment->GetChannelCopyCount() ? segment->GetMisura(n) : nullptr;
-            if (channel == nullptr)
+            if (channel == nullptr) {
                 continue;
+            }
             if (test.IsLoggerCode41()) {
                 const int function = channel->GetSensorFunction();
                 if (function == kHiddenFunction41a || function == kHiddenFunction41b ||
@@ -315,8 +331,9 @@ int CXListCtrlMisure::AddMeasureRows(int row, const std::vector<IMisura*>& measu
             RIGA& r = *group[i];
             r.continuation = i > 0;
             r.data->indexInGroup = static_cast<int>(i);
-            for (std::size_t k = i + 1; k < group.size(); ++k)
+            for (std::size_t k = i + 1; k < group.size(); ++k) {
                 r.following.push_back(group[k].get());
+            }
             r.span = static_cast<int>(r.following.size()) + 1;
         }
         for (std::unique_ptr<RIGA>& r : group) {
@@ -333,19 +350,22 @@ int CXListCtrlMisure::Arrangement() const {
 }
 
 void CXListCtrlMisure::SetColumnWidths() {
-    if (m_window == nullptr)
+    if (m_window == nullptr) {
         return;
+    }
     ISalvaDati* settings = m_window->GetSettings();
     const int arrangement = settings != nullptr ? settings->GetArrangement() : 0;
     const int selection = settings != nullptr ? settings->GetCmdCheckBoxSelection() : 0;
     Widths widths = ColumnWidths(m_window->GetWindowType(), arrangement, selection);
     int& unit = widths[static_cast<std::size_t>(kUnitColumn)];
-    if (unit > 0)
+    if (unit > 0) {
         unit = std::max(unit, WidestUnitText() + kUnitMargin);
+    }
     for (int c = 1; c < kColumnCount; ++c) {
         const int width = widths[static_cast<std::size_t>(c)];
-        if (width != kUnchanged)
+        if (width != kUnchanged) {
             (void)SetColumnWidth(c, width);
+        }
     }
 }
 
@@ -353,46 +373,53 @@ int CXListCtrlMisure::WidestUnitText() const {
     const QFontMetrics metrics(font());
     int widest = 0;
     for (int row = 0; row < GetItemCount(); ++row) {
-        if (const DATIRIGA* d = GetRowData(row))
+        if (const DATIRIGA* d = GetRowData(row)) {
             widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(d->unit)));
+        }
     }
     return widest;
 }
 
 bool CXListCtrlMisure::IsCurrent(const DATIRIGA& data) const {
-    if (m_document == nullptr)
+    if (m_document == nullptr) {
         return false;
+    }
     for (int s = 0; s < m_document->GetSegmentCount(); ++s) {
         const CTLXTratto* shown = m_document->GetSegment(s);
-        if (shown == data.segment && shown->GetId() == data.segmentId)
+        if (shown == data.segment && shown->GetId() == data.segmentId) {
             return true;
+        }
     }
     return false;
 }
 
 bool CXListCtrlMisure::IsStateChannel(const DATIRIGA& data) const {
-    if (data.measure == nullptr)
+    if (data.measure == nullptr) {
         return false;
+    }
     const float range =
         std::fabs(data.measure->GetMaxValue(data.unit) - data.measure->GetMinValue(data.unit));
     return data.measure->GetDecimals(data.unit) <= 0 && std::trunc(range) <= 10.0F;
 }
 
 void CXListCtrlMisure::RefreshValues() {
-    if (m_document == nullptr)
+    if (m_document == nullptr) {
         return;
+    }
     // The shown segments once, not per row: this runs on every cursor move.
     std::vector<std::pair<const CTLXTratto*, int>> shown;
     shown.reserve(static_cast<std::size_t>(m_document->GetSegmentCount()));
     for (int s = 0; s < m_document->GetSegmentCount(); ++s) {
-        if (const CTLXTratto* segment = m_document->GetSegment(s))
+        if (const CTLXTratto* segment = m_document->GetSegment(s)) {
             shown.emplace_back(segment, segment->GetId());
+        }
     }
     const int count = GetItemCount();
     for (int row = 0; row < count; ++row) {
         RIGA* record = Record(row);
-        if (record == nullptr || record->data == nullptr)
+        if (record == nullptr || record->data == nullptr) {
             continue;
+        }
         DATIRIGA& d = *record->data;
         // The document may have dropped the segment without a hint that rebuilds this list.
         const std::pair<const CTLXTratto*, int> key(d.segment, d.segmentId);
@@ -404,8 +431,9 @@ void CXListCtrlMisure::RefreshValues() {
         d.valueText = d.channel->GetValueText();
         if (IsItemInView(row)) {
             CRect cell;
-            if (GetSubItemRect(row, kValueColumn, LVIR_BOUNDS, cell))
+            if (GetSubItemRect(row, kValueColumn, LVIR_BOUNDS, cell)) {
                 InvalidateRect(&cell, false);
+            }
         }
     }
 }
@@ -416,11 +444,13 @@ void CXListCtrlMisure::OnLButtonDown(UINT flags, CPoint point) {
     CListCtrl::OnLButtonDown(flags, point);
     LVHITTESTINFO hit;
     hit.pt = point;
-    if (SubItemHitTest(&hit) < 0 || m_document == nullptr)
+    if (SubItemHitTest(&hit) < 0 || m_document == nullptr) {
         return;
+    }
     RIGA* record = Record(hit.iItem);
-    if (record == nullptr || record->data == nullptr)
+    if (record == nullptr || record->data == nullptr) {
         return;
+    }
     if (!IsCurrent(*record->data)) {
         Rebuild();
         return;
@@ -432,11 +462,13 @@ void CXListCtrlMisure::OnRButtonDown(UINT flags, CPoint point) {
     CListCtrl::OnRButtonDown(flags, point);
     LVHITTESTINFO hit;
     hit.pt = point;
-    if (SubItemHitTest(&hit) < 0 || m_document == nullptr)
+    if (SubItemHitTest(&hit) < 0 || m_document == nullptr) {
         return;
+    }
     RIGA* record = Record(hit.iItem);
-    if (record == nullptr || record->data == nullptr)
+    if (record == nullptr || record->data == nullptr) {
         return;
+    }
     if (!IsCurrent(*record->data)) {
         Rebuild();
         return;
@@ -449,8 +481,9 @@ void CXListCtrlMisure::ClickCell(DATIRIGA& d, int column) {
     case 1:
     case 2: {
         OwnScale& state = column == 1 ? d.ownScaleOverlapped : d.ownScaleMixed;
-        if (d.shown != 1 || state == OwnScale::NotAvailable)
+        if (d.shown != 1 || state == OwnScale::NotAvailable) {
             return;
+        }
         state = state == OwnScale::On ? OwnScale::Off : OwnScale::On;
         (void)m_document->ToggleMeasureScale(d.measure, m_window, state == OwnScale::On);
         return;
@@ -474,17 +507,19 @@ void CXListCtrlMisure::ClickCell(DATIRIGA& d, int column) {
         break;
     }
     const panels::SMeasureFlag* flag = panels::MeasureFlagOf(column);
-    if (flag == nullptr || (column == panels::kStateChangesColumn && !IsStateChannel(d)))
+    if (flag == nullptr || (column == panels::kStateChangesColumn && !IsStateChannel(d))) {
         return;
+    }
     const bool current = (d.measure->*flag->get)(m_window);
     (m_document->*flag->set)(m_window, !current, d.measure);
 }
 
 void CXListCtrlMisure::ToggleVisibility(DATIRIGA& d) {
-    if (d.shown == 1)
+    if (d.shown == 1) {
         HideMeasure(d);
-    else
+    } else {
         ShowMeasure(d);
+    }
 }
 
 void CXListCtrlMisure::HideMeasure(DATIRIGA& d) {
@@ -498,8 +533,9 @@ void CXListCtrlMisure::HideMeasure(DATIRIGA& d) {
     // The own scale goes on to a row that has room for one.
     for (int row = 0; row < GetItemCount(); ++row) {
         RIGA* record = Record(row);
-        if (record == nullptr || record->data == nullptr)
+        if (record == nullptr || record->data == nullptr) {
             continue;
+        }
         DATIRIGA& other = *record->data;
         if (arrangement == 1 && hadOverlapped && other.ownScaleOverlapped == OwnScale::Off) {
             other.ownScaleOverlapped = OwnScale::On;
@@ -520,8 +556,9 @@ void CXListCtrlMisure::ShowMeasure(DATIRIGA& d) {
     int counted = 0;
     for (int row = 0; row < GetItemCount() && counted < kMaxOwnScales; ++row) {
         const DATIRIGA* other = GetRowData(row);
-        if (other == nullptr)
+        if (other == nullptr) {
             continue;
+        }
         if ((arrangement == 1 && other->ownScaleOverlapped == OwnScale::On) ||
             (arrangement == 2 && other->ownScaleMixed == OwnScale::On)) {
             ++counted;
@@ -534,28 +571,34 @@ void CXListCtrlMisure::ShowMeasure(DATIRIGA& d) {
     IFinestra* window = m_window;
     if (given) {
         (arrangement == 1 ? d.ownScaleOverlapped : d.ownScaleMixed) = OwnScale::On;
-        if (m_profile != nullptr)
+        if (m_profile != nullptr) {
             (void)m_profile->SetMeasureOwnScale(measure, window, true);
+        }
     }
     (void)m_document->SetMeasureShown(measure, window, true);
-    if (given)
+    if (given) {
         (void)m_document->ToggleMeasureScale(measure, window, true);
+    }
 }
 
 bool CXListCtrlMisure::OnToolTipNeedText(NMHDR* header, LRESULT* result) {
-    if (header == nullptr || header->code != TTN_NEEDTEXT)
+    if (header == nullptr || header->code != TTN_NEEDTEXT) {
         return false;
+    }
     auto* request = reinterpret_cast<TOOLTIPTEXT*>(header);
     LVHITTESTINFO hit;
     hit.pt = request->pt;
-    if (SubItemHitTest(&hit) < 0 || hit.iSubItem != kNameColumn)
+    if (SubItemHitTest(&hit) < 0 || hit.iSubItem != kNameColumn) {
         return false;
+    }
     const DATIRIGA* d = GetRowData(hit.iItem);
-    if (d == nullptr || d->tooltip.empty())
+    if (d == nullptr || d->tooltip.empty()) {
         return false;
+    }
     request->text = controls::CutToCharacters(QString::fromStdString(d->tooltip), kToolTipLength);
-    if (result != nullptr)
+    if (result != nullptr) {
         *result = 0;
+    }
     return true;
 }
 

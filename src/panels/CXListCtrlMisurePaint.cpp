@@ -72,8 +72,9 @@ void DrawSymbol(CDC& dc, panels::FlagSymbol symbol, const CRect& inner, COLORREF
         points = {CPoint(l, t), CPoint(r, b), CPoint(r - q, t)};
         break;
     }
-    if (symbol != FlagSymbol::Disc)
+    if (symbol != FlagSymbol::Disc) {
         (void)dc.Polygon(points.data(), static_cast<int>(points.size()));
+    }
     dc.SelectObject(oldBrush);
     dc.SelectObject(oldPen);
 }
@@ -103,18 +104,21 @@ LRESULT CXListCtrlMisure::OnCustomDraw(NMLVCUSTOMDRAW* draw) {
     const DWORD stage = draw->nmcd.dwDrawStage;
     if (stage == CDDS_PREPAINT) {
         for (int row = 0; row < GetItemCount(); ++row) {
-            if (RIGA* record = Record(row))
+            if (RIGA* record = Record(row)) {
                 record->drawn = false;
+            }
         }
         return CDRF_NOTIFYITEMDRAW;
     }
     RIGA* record = Record(static_cast<int>(draw->nmcd.dwItemSpec));
-    if (record == nullptr)
+    if (record == nullptr) {
         return CDRF_DODEFAULT;
+    }
     CDC& dc = *draw->nmcd.hdc;
     if (stage == CDDS_ITEMPREPAINT) {
-        for (RIGA* next : record->following)
+        for (RIGA* next : record->following) {
             next->drawn = true;
+        }
         if (record->kind == RowKind::Caption) {
             CRect band = draw->nmcd.rc;
             band.right = GetClientRect().right;
@@ -150,8 +154,9 @@ void CXListCtrlMisure::DrawCell(CDC& dc, RIGA& record, int column, const CRect& 
     CRect r = cell;
     if (IsMergedColumn(column)) {
         // An earlier row of the group drew it over this row already.
-        if (record.continuation && record.drawn)
+        if (record.continuation && record.drawn) {
             return;
+        }
         r.bottom = r.top + cell.Height() * record.span;
     }
     switch (column) {
@@ -235,10 +240,11 @@ void CXListCtrlMisure::DrawName(CDC& dc, const DATIRIGA& d, const CRect& cell) {
 void CXListCtrlMisure::DrawValue(CDC& dc, const DATIRIGA& d, const CRect& cell) {
     COLORREF back = kWhite;
     if (d.measure != nullptr) {
-        if (d.measure->GetMinAlarmEnabled() && d.value < d.measure->GetMinAlarm(d.unit))
+        if (d.measure->GetMinAlarmEnabled() && d.value < d.measure->GetMinAlarm(d.unit)) {
             back = kBelowMinimum;
-        else if (d.measure->GetMaxAlarmEnabled() && d.value > d.measure->GetMaxAlarm(d.unit))
+        } else if (d.measure->GetMaxAlarmEnabled() && d.value > d.measure->GetMaxAlarm(d.unit)) {
             back = kAboveMaximum;
+        }
     }
     DrawTextCell(dc, d.valueText, cell, back);
     DrawGridLine(dc, cell);
@@ -263,8 +269,9 @@ void CXListCtrlMisure::DrawGridLine(CDC& dc, const CRect& cell) {
 void CXListCtrlMisure::DrawFlag(CDC& dc, const DATIRIGA& d, int column, const CRect& cell,
                                 int rowHeight) {
     const panels::SMeasureFlag* flag = panels::MeasureFlagOf(column);
-    if (flag == nullptr || d.measure == nullptr)
+    if (flag == nullptr || d.measure == nullptr) {
         return;
+    }
     const bool on = (d.measure->*flag->get)(m_window);
     dc.FillSolidRect(cell, GetSysColor(on ? COLOR_BTNHIGHLIGHT : COLOR_BTNFACE));
     CRect edge = cell;
@@ -273,6 +280,7 @@ void CXListCtrlMisure::DrawFlag(CDC& dc, const DATIRIGA& d, int column, const CR
     CRect inner(cell.left, cell.top, cell.right, cell.top + rowHeight);
     inner.DeflateRect(kSymbolMargin, kSymbolMargin);
     inner.OffsetRect(0, (cell.Height() - rowHeight) / 2);
-    if (inner.right > inner.left && inner.bottom > inner.top)
+    if (inner.right > inner.left && inner.bottom > inner.top) {
         DrawSymbol(dc, flag->symbol, inner, on ? flag->on : flag->off);
+    }
 }

@@ -18,8 +18,9 @@ constexpr const char* kMenuTable = "IDENTIFIED_MENU";
 constexpr int kLayoutsWithKeys = 8;
 
 std::string RowText(int number, const std::string& name) {
-    if (number > kLayoutsWithKeys)
+    if (number > kLayoutsWithKeys) {
         return name;
+    }
     return "[Ctrl+" + std::to_string(number) + "] " + name;
 }
 
@@ -44,22 +45,26 @@ void CXListCtrlProfiles::SetDocument(IPanelDocument* document) {
 }
 
 void CXListCtrlProfiles::Refill() {
-    if (m_document == nullptr)
+    if (m_document == nullptr) {
         return;
+    }
     m_document->SetChosenLayout(nullptr);
     (void)SetExtendedStyle(GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     (void)DeleteAllItems();
-    if (GetColumnCount() == 0)
+    if (GetColumnCount() == 0) {
         (void)InsertColumn(0, QString(), LVCFMT_LEFT, 230);
-    if (m_profile == nullptr)
+    }
+    if (m_profile == nullptr) {
         return;
+    }
     std::vector<ILayout*> layouts;
     m_profile->GetLayouts(layouts);
     const ILayout* current = m_profile->GetCurrentLayout();
     int number = 0;
     for (ILayout* layout : layouts) {
-        if (layout == nullptr || layout == current)
+        if (layout == nullptr || layout == current) {
             continue;
+        }
         ++number;
         const int row =
             InsertItem(GetItemCount(), QString::fromStdString(RowText(number, layout->GetName())));
@@ -68,29 +73,35 @@ void CXListCtrlProfiles::Refill() {
 }
 
 bool CXListCtrlProfiles::IsProfileLayout(const ILayout* layout) const {
-    if (layout == nullptr || m_profile == nullptr)
+    if (layout == nullptr || m_profile == nullptr) {
         return false;
+    }
     std::vector<ILayout*> layouts;
     m_profile->GetLayouts(layouts);
     for (const ILayout* candidate : layouts) {
-        if (candidate == layout)
+        if (candidate == layout) {
             return true;
+        }
     }
     return false;
 }
 
 ILayout* CXListCtrlProfiles::GetSelectedLayout() {
-    if (m_document != nullptr)
+    if (m_document != nullptr) {
         m_document->SetChosenLayout(nullptr);
+    }
     const int row = GetFirstSelectedItem();
-    if (row < 0)
+    if (row < 0) {
         return nullptr;
+    }
     auto* layout = reinterpret_cast<ILayout*>(GetItemUserData(row));
     // A layout removed since the last refill is no longer the profile's to hand out.
-    if (!IsProfileLayout(layout))
+    if (!IsProfileLayout(layout)) {
         return nullptr;
-    if (m_document != nullptr)
+    }
+    if (m_document != nullptr) {
         m_document->SetChosenLayout(layout);
+    }
     return layout;
 }
 
@@ -102,14 +113,16 @@ void CXListCtrlProfiles::OnLButtonDown(UINT flags, CPoint point) {
 void CXListCtrlProfiles::OnLButtonDblClk(UINT flags, CPoint point) {
     CXListCtrl::OnLButtonDblClk(flags, point);
     ILayout* layout = GetSelectedLayout();
-    if (layout != nullptr && m_document != nullptr)
+    if (layout != nullptr && m_document != nullptr) {
         m_document->LoadLayout(layout);
+    }
 }
 
 void CXListCtrlProfiles::OnRButtonDown(UINT flags, CPoint point) {
     CXListCtrl::OnRButtonDown(flags, point);
-    if (GetSelectedLayout() == nullptr)
+    if (GetSelectedLayout() == nullptr) {
         return;
+    }
     CPopupMenu menu({ProfileEntry(cmd::kLoadProfile, "ID_FILE_LOADLAYOUT", "Load Profile"),
                      ProfileEntry(cmd::kRemoveProfile, "ID_FILE_REMOVELAYOUT", "Remove Profile"),
                      ProfileEntry(cmd::kRenameProfile, "ID_FILE_RENAMELAYOUT", "Rename Profile")});

@@ -66,8 +66,9 @@ CXListCtrlTratti::~CXListCtrlTratti() {
 }
 
 bool CXListCtrlTratti::Create(UINT style, const CRect& rect, QWidget* parent, UINT id) {
-    if (parent == nullptr)
+    if (parent == nullptr) {
         return false;
+    }
     setParent(parent);
     setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
     SetDlgCtrlID(this, static_cast<int>(id));
@@ -130,8 +131,9 @@ void CXListCtrlTratti::SetRow(int row, std::unique_ptr<CRowRecord> record,
 }
 
 int CXListCtrlTratti::Rebuild() {
-    if (GetColumnCount() == 0)
+    if (GetColumnCount() == 0) {
         (void)InsertColumn(0, QString(), LVCFMT_CENTER, 100);
+    }
     if (m_document == nullptr || m_document->GetTestCount() == 0) {
         (void)DeleteAllItems();
         return 0;
@@ -144,8 +146,9 @@ int CXListCtrlTratti::Rebuild() {
     SetRow(row++, std::move(caption), captionText);
     for (int t = 0; t < m_document->GetTestCount(); ++t) {
         CTLX* test = m_document->GetTest(t);
-        if (test == nullptr)
+        if (test == nullptr) {
             continue;
+        }
         auto testRow = std::make_unique<CRowRecord>(RowKind::Test, m_liveRecords);
         testRow->text = test->GetTestName();
         testRow->test = test;
@@ -155,22 +158,25 @@ int CXListCtrlTratti::Rebuild() {
         const int count = segments != nullptr ? segments->GetCount() : 0;
         for (int s = 0; s < count; ++s) {
             CTLXTratto* segment = segments->GetAt(s);
-            if (segment == nullptr)
+            if (segment == nullptr) {
                 continue;
+            }
             auto segmentRow = std::make_unique<CRowRecord>(RowKind::Segment, m_liveRecords);
             segmentRow->segment = segment;
             segmentRow->segmentId = segment->GetId();
             segmentRow->test = test;
-            if (m_layout != nullptr)
+            if (m_layout != nullptr) {
                 segmentRow->colour = m_layout->GetTrattoColour(segment->GetId());
+            }
             segmentRow->text = segment->GetLongLabel();
             segmentRow->hideFrom = count > 1 ? test : nullptr;
             const std::string label = segmentRow->text;
             SetRow(row++, std::move(segmentRow), label);
         }
     }
-    while (GetItemCount() > row)
+    while (GetItemCount() > row) {
         (void)DeleteItem(GetItemCount() - 1);
+    }
     InvalidateRect(nullptr, true);
     return row;
 }
@@ -197,8 +203,9 @@ void CXListCtrlTratti::OnPaint(CDC* dc) {
 }
 
 LRESULT CXListCtrlTratti::OnCustomDraw(NMLVCUSTOMDRAW* draw) {
-    if (draw->nmcd.dwDrawStage == CDDS_PREPAINT)
+    if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) {
         return CDRF_NOTIFYITEMDRAW;
+    }
     if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
         const CRect client = GetClientRect();
         CRect bounds = draw->nmcd.rc;
@@ -211,8 +218,9 @@ LRESULT CXListCtrlTratti::OnCustomDraw(NMLVCUSTOMDRAW* draw) {
 
 void CXListCtrlTratti::DrawRow(CDC& dc, int row, const CRect& bounds) {
     CRowRecord* record = Record(row);
-    if (record == nullptr)
+    if (record == nullptr) {
         return;
+    }
     const int oldMode = dc.SetBkMode(TRANSPARENT);
     const COLORREF oldColour = dc.GetTextColor();
     switch (record->kind) {
@@ -288,17 +296,21 @@ int CXListCtrlTratti::RowAt(CPoint point) const {
 }
 
 bool CXListCtrlTratti::IsCurrent(const CRowRecord& record) const {
-    if (m_document == nullptr)
+    if (m_document == nullptr) {
         return false;
+    }
     bool testLoaded = false;
-    for (int t = 0; t < m_document->GetTestCount() && !testLoaded; ++t)
+    for (int t = 0; t < m_document->GetTestCount() && !testLoaded; ++t) {
         testLoaded = m_document->GetTest(t) == record.test;
-    if (!testLoaded || record.kind != RowKind::Segment)
+    }
+    if (!testLoaded || record.kind != RowKind::Segment) {
         return testLoaded;
+    }
     for (int s = 0; s < m_document->GetSegmentCount(); ++s) {
         const CTLXTratto* shown = m_document->GetSegment(s);
-        if (shown == record.segment && shown->GetId() == record.segmentId)
+        if (shown == record.segment && shown->GetId() == record.segmentId) {
             return true;
+        }
     }
     return false;
 }
@@ -307,21 +319,24 @@ void CXListCtrlTratti::OnLButtonDown(UINT flags, CPoint point) {
     CListCtrl::OnLButtonDown(flags, point);
     const int row = RowAt(point);
     const CRowRecord* record = Record(row);
-    if (record == nullptr || record->kind == RowKind::Caption || m_document == nullptr)
+    if (record == nullptr || record->kind == RowKind::Caption || m_document == nullptr) {
         return;
+    }
     // The document may have dropped the row's segment without a hint that rebuilds this list.
     if (!IsCurrent(*record)) {
         (void)Rebuild();
         return;
     }
     if (record->kind == RowKind::Test) {
-        if (record->button.PtInRect(point))
+        if (record->button.PtInRect(point)) {
             (void)m_document->UnloadTest(record->test);
+        }
         return;
     }
     if (record->button.PtInRect(point)) {
-        if (record->hideFrom != nullptr)
+        if (record->hideFrom != nullptr) {
             m_document->HideLap(record->hideFrom, record->segmentId, Notify::Yes);
+        }
     } else if (record->swatch.PtInRect(point)) {
         (void)m_document->PickSegmentColor(record->segment);
     }

@@ -56,8 +56,9 @@ CXTLXLapSlider::~CXTLXLapSlider() {
 }
 
 bool CXTLXLapSlider::Create(UINT style, const CRect& rect, QWidget* parent, UINT id) {
-    if (parent == nullptr)
+    if (parent == nullptr) {
         return false;
+    }
     setParent(parent);
     setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
     SetDlgCtrlID(this, static_cast<int>(id));
@@ -83,8 +84,9 @@ void CXTLXLapSlider::FreeRows() {
 }
 
 int CXTLXLapSlider::GetLapOfRow(int row) const {
-    if (row < 0 || row >= GetRowCount())
+    if (row < 0 || row >= GetRowCount()) {
         return -1;
+    }
     return m_lapOfRow[static_cast<std::size_t>(row)];
 }
 
@@ -101,12 +103,14 @@ void CXTLXLapSlider::BuildRows() {
         const bool timed = static_cast<std::size_t>(lap) < table.size() &&
                            table[static_cast<std::size_t>(lap)].durationMs != 0;
         const CTLXGiro* giro = laps->GetAt(lap);
-        if (timed && giro != nullptr && (giro->IsEnabled() || !enabledOnly))
+        if (timed && giro != nullptr && (giro->IsEnabled() || !enabledOnly)) {
             listed.push_back(lap);
+        }
     }
     AllocRows(static_cast<int>(listed.size()));
-    if (m_lapOfRow.size() == listed.size())
+    if (m_lapOfRow.size() == listed.size()) {
         std::copy(listed.begin(), listed.end(), m_lapOfRow.begin());
+    }
 }
 
 bool CXTLXLapSlider::LapStillExists(int row) const {
@@ -118,8 +122,9 @@ std::vector<int> CXTLXLapSlider::VisibleRows() const {
     std::vector<int> rows;
     const int count = std::min(m_scroll.visible, GetRowCount());
     for (int row = m_scroll.first; row < m_scroll.first + count; ++row) {
-        if (row >= 0 && row < GetRowCount() && LapStillExists(row))
+        if (row >= 0 && row < GetRowCount() && LapStillExists(row)) {
             rows.push_back(row);
+        }
     }
     return rows;
 }
@@ -150,8 +155,9 @@ void CXTLXLapSlider::SetTest(IPanelDocument* document, CTLX* test) {
 }
 
 void CXTLXLapSlider::RefreshLaps(CTLX* test) {
-    if (test == nullptr || test != m_test)
+    if (test == nullptr || test != m_test) {
         return;
+    }
     BuildRows();
     m_scroll.minFirst = 0;
     m_scroll.total = std::max(GetRowCount(), m_scroll.visible);
@@ -165,13 +171,15 @@ bool CXTLXLapSlider::ShiftHeld() {
 
 void CXTLXLapSlider::ScrollRows(int direction) {
     // A client too low for a row has nothing to scroll.
-    if (m_scroll.visible <= 0)
+    if (m_scroll.visible <= 0) {
         return;
+    }
     const int step = ShiftHeld() ? 10 : 1;
-    if (direction <= 0)
+    if (direction <= 0) {
         m_scroll.first = std::max(m_scroll.first - step, m_scroll.minFirst);
-    else
+    } else {
         m_scroll.first = std::min(m_scroll.first + step, m_scroll.total - m_scroll.visible);
+    }
     Repaint();
 }
 
@@ -257,8 +265,9 @@ void CXTLXLapSlider::DrawRowFrames(CDC& dc, const std::vector<int>& rows) {
     for (const int row : rows) {
         const CRect rect = panels::LapRowRect(client, row, m_scroll.first);
         const CTLXGiro* giro = laps->GetAt(GetLapOfRow(row));
-        if (giro != nullptr && !giro->IsEnabled())
+        if (giro != nullptr && !giro->IsEnabled()) {
             dc.FillSolidRect(rect, layout->GetColoreSfondoGiriDisabV());
+        }
         dc.FrameRect(rect, &frame);
     }
 }
@@ -276,12 +285,14 @@ void CXTLXLapSlider::DrawRowsAndHeader(CDC& dc, const panels::SLapSliderGeometry
     for (const int row : rows) {
         const int lap = GetLapOfRow(row);
         const CTLXGiro* giro = laps->GetAt(lap);
-        if (giro == nullptr)
+        if (giro == nullptr) {
             continue;
+        }
         const bool shown = ShownSegmentOfLap(lap) >= 0;
         UINT state = DFCS_BUTTONCHECK | DFCS_FLAT;
-        if (shown)
+        if (shown) {
             state = (lastSegment ? DFCS_BUTTON3STATE : DFCS_BUTTONCHECK) | DFCS_FLAT | DFCS_CHECKED;
+        }
         CRect check = panels::LapCheckRect(client, row, m_scroll.first);
         dc.DrawFrameControl(&check, DFC_BUTTON, state);
         dc.SetTextColor(giro->IsBestLap() ? layout->GetColoreGiroRiferimentoV()
@@ -305,8 +316,9 @@ int CXTLXLapSlider::ShownSegmentOfLap(int lap) const {
     const CTLXGiroList* laps = m_test != nullptr ? m_test->GetLapList() : nullptr;
     const CTLXGiro* giro = laps != nullptr ? laps->GetAt(lap) : nullptr;
     int id = -1;
-    if (giro == nullptr || !giro->FindSegmentId(id))
+    if (giro == nullptr || !giro->FindSegmentId(id)) {
         return -1;
+    }
     return id >= 0 ? id : -1;
 }
 
@@ -320,8 +332,9 @@ int CXTLXLapSlider::RowAt(CPoint point, bool checkButtonOnly) const {
     for (const int row : VisibleRows()) {
         const CRect rect = checkButtonOnly ? panels::LapCheckRect(client, row, m_scroll.first)
                                            : panels::LapRowRect(client, row, m_scroll.first);
-        if (rect.PtInRect(point))
+        if (rect.PtInRect(point)) {
             return row;
+        }
     }
     return -1;
 }
@@ -330,10 +343,11 @@ void CXTLXLapSlider::ToggleLap(int row) {
     const int lap = GetLapOfRow(row);
     const int segmentId = ShownSegmentOfLap(lap);
     // The document's hint refreshes this control; it may also detach it meanwhile.
-    if (segmentId >= 0)
+    if (segmentId >= 0) {
         m_document->HideLap(m_test, segmentId, Notify::Yes);
-    else
+    } else {
         (void)m_document->ShowLap(m_test, lap, Notify::Yes);
+    }
 }
 
 // --- Mouse and timer -----------------------------------------------------------------------------
@@ -342,8 +356,9 @@ void CXTLXLapSlider::ToggleLap(int row) {
 // held arrow ends at the release wherever it happens.
 void CXTLXLapSlider::OnLButtonDown(CPoint point) {
     setFocus(Qt::MouseFocusReason);
-    if (m_dragging)
+    if (m_dragging) {
         return;
+    }
     const panels::SLapSliderGeometry g = CurrentGeometry();
     if (!g.thumb.IsRectEmpty() && g.thumb.PtInRect(point)) {
         m_dragging = true;
@@ -359,16 +374,19 @@ void CXTLXLapSlider::OnLButtonDown(CPoint point) {
         (void)SetTimer(this, kRepeatTimer, kFirstRepeatMs);
         return;
     }
-    if (const int row = RowAt(point, true); row >= 0)
+    if (const int row = RowAt(point, true); row >= 0) {
         ToggleLap(row);
+    }
 }
 
 void CXTLXLapSlider::OnTimer(UINT id) {
-    if (id != kRepeatTimer)
+    if (id != kRepeatTimer) {
         return;
+    }
     (void)KillTimer(this, kRepeatTimer);
-    if (!m_arrowHeld)
+    if (!m_arrowHeld) {
         return;
+    }
     ScrollRows(m_heldArrow == 0 ? -1 : 1);
     (void)SetTimer(this, kRepeatTimer, kRepeatMs);
 }
@@ -405,8 +423,9 @@ void CXTLXLapSlider::UpdateToolTip(CPoint point) {
         m_toolTip.Activate(false);
         return;
     }
-    if (m_toolTip.GetToolCount() == 0)
+    if (m_toolTip.GetToolCount() == 0) {
         (void)m_toolTip.AddTool(this, "ToolTip");
+    }
     m_toolTip.Activate(true);
     m_toolTipText = giro->GetLabelWithTime();
     m_toolTip.UpdateTipText(m_toolTipText, this);
@@ -421,8 +440,9 @@ void CXTLXLapSlider::OnLButtonDblClk(CPoint point) {
         Repaint();
         return;
     }
-    if (const int row = RowAt(point, false); row >= 0)
+    if (const int row = RowAt(point, false); row >= 0) {
         ToggleLap(row);
+    }
 }
 
 void CXTLXLapSlider::OnMouseWheel(int delta) {
@@ -430,23 +450,26 @@ void CXTLXLapSlider::OnMouseWheel(int delta) {
 }
 
 void CXTLXLapSlider::OnRButtonDown(CPoint point) {
-    if (const int row = RowAt(point, false); row >= 0)
+    if (const int row = RowAt(point, false); row >= 0) {
         TrackLapPopup(row, point);
+    }
 }
 
 void CXTLXLapSlider::TrackLapPopup(int row, CPoint point) {
     const int lap = GetLapOfRow(row);
     const CTLXGiro* giro = m_test->GetLapList()->GetAt(lap);
-    if (giro == nullptr)
+    if (giro == nullptr) {
         return;
+    }
     const bool enabled = giro->IsEnabled();
     const int segmentId = ShownSegmentOfLap(lap);
     std::vector<SMenuEntry> entries;
     QWidget* parent = parentWidget();
     if (segmentId >= 0) {
         (void)SendMessage(parent, LapRightClickMessage(), static_cast<WPARAM>(lap), segmentId);
-        if (ShownSegmentCount() >= 2)
+        if (ShownSegmentCount() >= 2) {
             entries.push_back(LapEntry(cmd::kHideLap, "ID_HIDELAP", "Hide lap"));
+        }
     } else {
         (void)SendMessage(parent, LapRightClickMessage(), static_cast<WPARAM>(lap), -1);
         entries.push_back(LapEntry(cmd::kShowLap, "ID_SHOWLAP", "Show lap"));
@@ -457,8 +480,9 @@ void CXTLXLapSlider::TrackLapPopup(int row, CPoint point) {
     entries.push_back(enabled ? LapEntry(cmd::kDisableLap, "ID_DISABLE", "Disable lap")
                               : LapEntry(cmd::kEnableLap, "ID_ENABLE", "Enable lap"));
     CPopupMenu menu(entries);
-    if (defaultId != 0)
+    if (defaultId != 0) {
         (void)menu.SetDefaultItem(defaultId);
+    }
     const QPoint screen = mapToGlobal(QPoint(point.x, point.y));
     (void)menu.TrackPopupMenuToOwner(CPoint(screen.x(), screen.y()), parent);
 }
@@ -488,8 +512,9 @@ bool CXTLXLapSlider::event(QEvent* event) {
 
 void CXTLXLapSlider::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (Attached())
+    if (Attached()) {
         OnSize();
+    }
 }
 
 void CXTLXLapSlider::mousePressEvent(QMouseEvent* event) {
@@ -497,16 +522,18 @@ void CXTLXLapSlider::mousePressEvent(QMouseEvent* event) {
         QWidget::mousePressEvent(event);
         return;
     }
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         OnLButtonDown(PointOf(*event));
-    else if (event->button() == Qt::RightButton)
+    } else if (event->button() == Qt::RightButton) {
         OnRButtonDown(PointOf(*event));
+    }
     event->accept();
 }
 
 void CXTLXLapSlider::mouseReleaseEvent(QMouseEvent* event) {
-    if (Attached() && event->button() == Qt::LeftButton)
+    if (Attached() && event->button() == Qt::LeftButton) {
         OnLButtonUp();
+    }
     QWidget::mouseReleaseEvent(event);
 }
 
@@ -515,16 +542,18 @@ void CXTLXLapSlider::mouseDoubleClickEvent(QMouseEvent* event) {
         QWidget::mouseDoubleClickEvent(event);
         return;
     }
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         OnLButtonDblClk(PointOf(*event));
-    else if (event->button() == Qt::RightButton)
+    } else if (event->button() == Qt::RightButton) {
         OnRButtonDown(PointOf(*event));
+    }
     event->accept();
 }
 
 void CXTLXLapSlider::mouseMoveEvent(QMouseEvent* event) {
-    if (Attached())
+    if (Attached()) {
         OnMouseMove(PointOf(*event));
+    }
     QWidget::mouseMoveEvent(event);
 }
 
@@ -534,7 +563,8 @@ void CXTLXLapSlider::wheelEvent(QWheelEvent* event) {
         return;
     }
     const int delta = m_wheel.Add(event->angleDelta());
-    if (delta != 0)
+    if (delta != 0) {
         OnMouseWheel(delta);
+    }
     event->accept();
 }

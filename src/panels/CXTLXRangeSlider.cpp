@@ -41,8 +41,9 @@ CXTLXRangeSlider::~CXTLXRangeSlider() {
 }
 
 bool CXTLXRangeSlider::Create(UINT style, const CRect& rect, QWidget* parent, UINT id) {
-    if (parent == nullptr)
+    if (parent == nullptr) {
         return false;
+    }
     setParent(parent);
     setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
     SetDlgCtrlID(this, static_cast<int>(id));
@@ -103,8 +104,9 @@ void CXTLXRangeSlider::RefreshSegments() {
 }
 
 void CXTLXRangeSlider::RefreshSegmentsIfAttached(IPanelDocument* document, CTLX* test) {
-    if (document != nullptr && test != nullptr && document == m_document && test == m_test)
+    if (document != nullptr && test != nullptr && document == m_document && test == m_test) {
         RefreshSegments();
+    }
 }
 
 void CXTLXRangeSlider::InvalidateBackground() {
@@ -135,8 +137,9 @@ int CXTLXRangeSlider::ShownSegmentOfLap(int lap) const {
     const CTLXGiroList* laps = m_test != nullptr ? m_test->GetLapList() : nullptr;
     const CTLXGiro* giro = laps != nullptr ? laps->GetAt(lap) : nullptr;
     int id = -1;
-    if (giro == nullptr || !giro->FindSegmentId(id))
+    if (giro == nullptr || !giro->FindSegmentId(id)) {
         return -1;
+    }
     return id >= 0 ? id : -1;
 }
 
@@ -165,9 +168,10 @@ void CXTLXRangeSlider::BuildLapCells() {
         cell.enabledLength = cell.enabled ? cell.length : 0.0F;
         enabledTime += cell.enabledDurationMs;
         enabledLength += cell.enabledLength;
-        if (layout != nullptr)
+        if (layout != nullptr) {
             cell.fillColour =
                 cell.enabled ? layout->GetColoreSfondoV() : layout->GetColoreSfondoGiriDisabV();
+        }
         cell.checkState = DFCS_BUTTONCHECK | DFCS_FLAT |
                           (ShownSegmentOfLap(static_cast<int>(i)) >= 0 ? DFCS_CHECKED : 0U);
         if (cell.lap != nullptr) {
@@ -175,8 +179,9 @@ void CXTLXRangeSlider::BuildLapCells() {
             cell.toolTip = cell.lap->GetLabelWithTime();
         }
     }
-    if (m_range == nullptr)
+    if (m_range == nullptr) {
         return;
+    }
     if (m_cells.empty()) {
         m_range->totalTimeMs = 0;
         m_range->totalLength = 0.0F;
@@ -210,14 +215,16 @@ void CXTLXRangeSlider::SpanBand(SSegmentBand& band) const {
 void CXTLXRangeSlider::BuildBands() {
     const CTLXTrattoList* list = Attached() ? m_test->GetSegmentList() : nullptr;
     AllocBands(list != nullptr && m_range != nullptr ? list->GetCount() : 0);
-    if (m_range == nullptr)
+    if (m_range == nullptr) {
         return;
+    }
     m_range->minimumSpan = 0.0;
     for (std::size_t i = 0; i < m_bands.size(); ++i) {
         SSegmentBand& band = m_bands[i];
         band.segment = list->GetAt(static_cast<int>(i));
-        if (band.segment == nullptr)
+        if (band.segment == nullptr) {
             continue;
+        }
         band.segmentId = band.segment->GetId();
         band.colour =
             m_profile != nullptr ? m_profile->GetMeasureColour(band.segmentId, nullptr) : 0;
@@ -240,8 +247,9 @@ panels::SRangeSliderGeometry CXTLXRangeSlider::CurrentGeometry() const {
 panels::SVisibleLaps CXTLXRangeSlider::LayoutLapCells() {
     const panels::SRangeSliderGeometry g = CurrentGeometry();
     m_visible = {};
-    if (m_range == nullptr || !g.usable)
+    if (m_range == nullptr || !g.usable) {
         return m_visible;
+    }
     m_visible = panels::LayoutLapCells(m_cells, *m_range, Axis(), g.zoom, g.plot);
     PlaceCheckButtons();
     PlaceBands(g);
@@ -257,16 +265,18 @@ void CXTLXRangeSlider::PlaceBands(const panels::SRangeSliderGeometry& g) {
 
 int CXTLXRangeSlider::BandAt(CPoint point) const {
     for (std::size_t i = 0; i < m_bands.size(); ++i) {
-        if (m_bands[i].segment != nullptr && m_bands[i].band.PtInRect(point))
+        if (m_bands[i].segment != nullptr && m_bands[i].band.PtInRect(point)) {
             return static_cast<int>(i);
+        }
     }
     return -1;
 }
 
 int CXTLXRangeSlider::CellAt(CPoint point) const {
     for (std::size_t i = 0; i < m_cells.size(); ++i) {
-        if (m_cells[i].hit.PtInRect(point))
+        if (m_cells[i].hit.PtInRect(point)) {
             return static_cast<int>(i);
+        }
     }
     return -1;
 }
@@ -284,8 +294,9 @@ std::unique_ptr<CDC> CXTLXRangeSlider::MakeCacheDC(CDC& reference) {
     auto dc = std::make_unique<CDC>();
     auto bitmap = std::make_unique<CBitmap>();
     if (!dc->CreateCompatibleDC(&reference) ||
-        !bitmap->CreateCompatibleBitmap(&reference, std::max(1, width()), std::max(1, height())))
+        !bitmap->CreateCompatibleBitmap(&reference, std::max(1, width()), std::max(1, height()))) {
         return nullptr;
+    }
     (void)dc->SelectObject(bitmap.get());
     m_cacheBitmap = std::move(bitmap);
     return dc;
@@ -322,10 +333,12 @@ void CXTLXRangeSlider::OnPaint(CDC& dc) {
         dc.SetMapMode(oldMapMode);
         return;
     }
-    if (m_cache == nullptr)
+    if (m_cache == nullptr) {
         BuildCache(dc, g);
-    if (m_cache != nullptr)
+    }
+    if (m_cache != nullptr) {
         (void)dc.BitBlt(0, 0, client.Width(), client.Height(), m_cache.get(), 0, 0, SRCCOPY);
+    }
     DrawBands(dc, g);
     DrawLapLabels(dc);
     DrawCloseBoxes(dc);
@@ -334,8 +347,9 @@ void CXTLXRangeSlider::OnPaint(CDC& dc) {
 
 void CXTLXRangeSlider::BuildCache(CDC& dc, const panels::SRangeSliderGeometry& g) {
     m_cache = MakeCacheDC(dc);
-    if (m_cache == nullptr)
+    if (m_cache == nullptr) {
         return;
+    }
     DrawBackground(*m_cache, g.client);
     DrawLapBackground(*m_cache, g);
     DrawTopBar(*m_cache, g);
@@ -350,12 +364,14 @@ void CXTLXRangeSlider::DrawLapBackground(CDC& dc, const panels::SRangeSliderGeom
     const std::vector<STrace> traces = ShownTraces();
     for (int lap = m_visible.first; lap >= 0 && lap <= m_visible.last; ++lap) {
         const SLapCell& cell = m_cells[static_cast<std::size_t>(lap)];
-        if (panels::CellSpan(cell, Axis()) <= 0.0 || cell.cell.IsRectEmpty())
+        if (panels::CellSpan(cell, Axis()) <= 0.0 || cell.cell.IsRectEmpty()) {
             continue;
+        }
         dc.FillSolidRect(cell.cell, cell.fillColour);
         dc.FrameRect(cell.cell, &grid);
-        for (const STrace& trace : traces)
+        for (const STrace& trace : traces) {
             DrawTrace(dc, cell, trace, g);
+        }
     }
     dc.SelectObject(oldPen);
     dc.SelectObject(oldBrush);
@@ -368,23 +384,27 @@ std::vector<CXTLXRangeSlider::STrace> CXTLXRangeSlider::ShownTraces() const {
     const CTLXTrattoList* list = m_test->GetSegmentList();
     // The traces come from the test's first shown segment; none without one.
     CTLXTratto* segment = list != nullptr && list->GetCount() > 0 ? list->GetAt(0) : nullptr;
-    if (window == nullptr || segment == nullptr)
+    if (window == nullptr || segment == nullptr) {
         return traces;
+    }
     std::vector<IMisura*> measures;
     m_profile->GetWindowMeasures(window, measures, false);
     for (IMisura* measure : measures) {
-        if (measure == nullptr || !measure->IsShown(window))
+        if (measure == nullptr || !measure->IsShown(window)) {
             continue;
+        }
         const int channel = m_test->FindChannelByName(measure->GetName());
-        if (channel < 0)
+        if (channel < 0) {
             continue;
+        }
         const CTLXMisura* copy = segment->GetMisura(channel);
         const std::string unit = copy != nullptr ? copy->GetUnitText() : std::string();
         const double lo = measure->GetMinValue(unit);
         const double hi = measure->GetMaxValue(unit);
         // Equal limits leave no scale to draw by.
-        if (hi == lo)
+        if (hi == lo) {
             continue;
+        }
         traces.push_back({channel, lo, hi, m_profile->GetMeasureColour(segment->GetId(), measure)});
     }
     return traces;
@@ -392,8 +412,9 @@ std::vector<CXTLXRangeSlider::STrace> CXTLXRangeSlider::ShownTraces() const {
 
 void CXTLXRangeSlider::DrawTrace(CDC& dc, const SLapCell& cell, const STrace& trace,
                                  const panels::SRangeSliderGeometry& g) {
-    if (g.plot.Width() <= 0)
+    if (g.plot.Width() <= 0) {
         return;
+    }
     const bool distance = DistanceBase();
     const double perPixel = m_visible.total / g.plot.Width();
     // Where the window's left end falls inside the lap, on the lap's own absolute axis.
@@ -408,8 +429,9 @@ void CXTLXRangeSlider::DrawTrace(CDC& dc, const SLapCell& cell, const STrace& tr
             distance ? m_test->GetChannelValueAtDistance(trace.channel, static_cast<float>(at))
                      : m_test->GetChannelValueAtTime(trace.channel, static_cast<std::uint32_t>(at));
         // A value that is no number sits on the plot's bottom edge.
-        if (!std::isfinite(v))
+        if (!std::isfinite(v)) {
             return g.plot.bottom;
+        }
         return static_cast<int>(std::clamp(v * s + o, static_cast<double>(g.plot.top),
                                            static_cast<double>(g.plot.bottom)));
     };
@@ -460,8 +482,9 @@ void CXTLXRangeSlider::DrawBands(CDC& dc, const panels::SRangeSliderGeometry& g)
                         DFCS_SCROLLRIGHT |
                             (m_arrowHeld && m_heldArrow == Arrow::PanRight ? DFCS_PUSHED : 0U));
     for (const SSegmentBand& band : m_bands) {
-        if (band.segment == nullptr)
+        if (band.segment == nullptr) {
             continue;
+        }
         CBrush frame(band.colour);
         dc.FrameRect(band.band, &frame);
         dc.FillSolidRect(CRect(band.band.left, band.band.top, band.band.right, g.plot.top - 1),
@@ -479,8 +502,9 @@ void CXTLXRangeSlider::DrawLapLabels(CDC& dc) {
     };
     for (int lap = m_visible.first; lap >= 0 && lap <= m_visible.last; ++lap) {
         SLapCell& cell = m_cells[static_cast<std::size_t>(lap)];
-        if (panels::CellSpan(cell, Axis()) <= 0.0)
+        if (panels::CellSpan(cell, Axis()) <= 0.0) {
             continue;
+        }
         if (!cell.checkButton.IsRectEmpty()) {
             if (inside(cell.checkButton, cell.hit)) {
                 CRect box = cell.checkButton;
@@ -501,11 +525,13 @@ void CXTLXRangeSlider::DrawLapLabels(CDC& dc) {
 }
 
 void CXTLXRangeSlider::DrawCloseBoxes(CDC& dc) {
-    if (!HasCloseBoxes())
+    if (!HasCloseBoxes()) {
         return;
+    }
     for (const SSegmentBand& band : m_bands) {
         CRect box = band.closeBox;
-        if (band.segment != nullptr && !box.IsRectEmpty())
+        if (band.segment != nullptr && !box.IsRectEmpty()) {
             dc.DrawFrameControl(&box, DFC_CAPTION, DFCS_CAPTIONCLOSE);
+        }
     }
 }

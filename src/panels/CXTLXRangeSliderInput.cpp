@@ -55,8 +55,9 @@ bool CXTLXRangeSlider::OpenHandAt(CPoint point) const {
 
 void CXTLXRangeSlider::ScrollRange(int n) {
     const panels::SRangeSliderGeometry g = CurrentGeometry();
-    if (m_range == nullptr || !g.usable)
+    if (m_range == nullptr || !g.usable) {
         return;
+    }
     m_range->Shift(n * m_range->extent / g.trackLength);
     InvalidateBackground();
 }
@@ -78,18 +79,21 @@ void CXTLXRangeSlider::StepHeldArrow() {
         break;
     case Arrow::PanLeft:
     case Arrow::PanRight:
-        if (m_document != nullptr)
+        if (m_document != nullptr) {
             m_document->PanSegments(m_heldArrow == Arrow::PanLeft ? -1 : 1);
+        }
         break;
     }
 }
 
 void CXTLXRangeSlider::OnTimer(UINT id) {
-    if (id != kRepeatTimer)
+    if (id != kRepeatTimer) {
         return;
+    }
     (void)KillTimer(this, kRepeatTimer);
-    if (!m_arrowHeld || !Attached())
+    if (!m_arrowHeld || !Attached()) {
         return;
+    }
     StepHeldArrow();
     m_repeatPeriodMs = kRepeatMs;
     (void)SetTimer(this, kRepeatTimer, kRepeatMs);
@@ -99,12 +103,14 @@ void CXTLXRangeSlider::OnTimer(UINT id) {
 void CXTLXRangeSlider::OnLButtonDown(CPoint point) {
     setFocus(Qt::MouseFocusReason);
     m_draggedBand = -1;
-    if (m_dragging)
+    if (m_dragging) {
         return;
+    }
     (void)LayoutLapCells();
     const panels::SRangeSliderGeometry g = CurrentGeometry();
-    if (!g.usable)
+    if (!g.usable) {
         return;
+    }
     const std::pair<const CRect*, DragPart> parts[] = {{&g.leftThumb, DragPart::LeftThumb},
                                                        {&g.rightThumb, DragPart::RightThumb},
                                                        {&g.rangeButton, DragPart::RangeButton}};
@@ -134,8 +140,9 @@ void CXTLXRangeSlider::OnLButtonDown(CPoint point) {
             }
         }
     }
-    if (ClickCheckButton(point))
+    if (ClickCheckButton(point)) {
         return;
+    }
     if (const int band = BandAt(point); band >= 0) {
         m_dragging = true;
         m_dragPart = DragPart::Band;
@@ -160,8 +167,9 @@ void CXTLXRangeSlider::OnLButtonUp() {
 
 void CXTLXRangeSlider::DragPartTo(int x) {
     const panels::SRangeSliderGeometry g = CurrentGeometry();
-    if (m_range == nullptr || !g.usable)
+    if (m_range == nullptr || !g.usable) {
         return;
+    }
     const double perPixel = m_range->extent / g.trackLength;
     switch (m_dragPart) {
     case DragPart::LeftThumb:
@@ -182,12 +190,14 @@ void CXTLXRangeSlider::DragPartTo(int x) {
 
 void CXTLXRangeSlider::DragBand(int x) {
     const panels::SRangeSliderGeometry g = CurrentGeometry();
-    if (m_draggedBand < 0 || m_draggedBand >= static_cast<int>(m_bands.size()) || !g.usable)
+    if (m_draggedBand < 0 || m_draggedBand >= static_cast<int>(m_bands.size()) || !g.usable) {
         return;
+    }
     SSegmentBand& band = m_bands[static_cast<std::size_t>(m_draggedBand)];
     CTLXTratto* segment = band.segment;
-    if (segment == nullptr)
+    if (segment == nullptr) {
         return;
+    }
     const double left = m_range->left;
     const double right = m_range->right;
     band.MoveCentreTo(left, right, (right - left) * (x - a) / g.zoomWidth + left);
@@ -198,13 +208,15 @@ void CXTLXRangeSlider::DragBand(int x) {
         const auto start = static_cast<float>(band.start);
         const float windowStart =
             segment->GetZoomStart() * segment->GetLength() + segment->GetStartDistance();
-        if (start != windowStart)
+        if (start != windowStart) {
             m_document->MoveSegmentStartToDistance(segment, start);
+        }
         return;
     }
     const auto start = static_cast<std::uint32_t>(std::max(0.0, std::trunc(band.start)));
-    if (start != segment->GetWindowStartTime())
+    if (start != segment->GetWindowStartTime()) {
         m_document->MoveSegmentStartToTime(segment, start);
+    }
 }
 
 void CXTLXRangeSlider::OnMouseMove(CPoint point) {
@@ -223,8 +235,9 @@ void CXTLXRangeSlider::UpdateToolTip(CPoint point) {
         m_toolTip.Activate(false);
         return;
     }
-    if (m_toolTip.GetToolCount() == 0)
+    if (m_toolTip.GetToolCount() == 0) {
         (void)m_toolTip.AddTool(this, "ToolTip");
+    }
     m_toolTip.Activate(true);
     m_toolTipText = m_cells[static_cast<std::size_t>(cell)].toolTip;
     m_toolTip.UpdateTipText(m_toolTipText, this);
@@ -233,8 +246,9 @@ void CXTLXRangeSlider::UpdateToolTip(CPoint point) {
 void CXTLXRangeSlider::OnLButtonDblClk(CPoint point) {
     (void)LayoutLapCells();
     const panels::SRangeSliderGeometry g = CurrentGeometry();
-    if (!g.usable)
+    if (!g.usable) {
         return;
+    }
     if (g.rangeButton.PtInRect(point)) {
         m_range->SelectAll();
     } else if (g.topLeftArrow.PtInRect(point)) {
@@ -246,28 +260,32 @@ void CXTLXRangeSlider::OnLButtonDblClk(CPoint point) {
     } else if (g.rightThumb.PtInRect(point)) {
         m_range->SetRight(m_range->maximum);
     } else if (const int band = BandAt(point); band >= 0) {
-        if (m_bands.size() >= 2)
+        if (m_bands.size() >= 2) {
             m_document->HideLap(m_test, m_bands[static_cast<std::size_t>(band)].segmentId,
                                 Notify::Yes);
+        }
         return;
     } else {
-        if (const int cell = CellAt(point); cell >= 0)
+        if (const int cell = CellAt(point); cell >= 0) {
             (void)m_document->ShowLap(m_test, cell, Notify::Yes);
+        }
         return;
     }
     InvalidateBackground();
 }
 
 void CXTLXRangeSlider::OnMouseWheel(int delta, CPoint point) {
-    if (m_range == nullptr || width() <= 0 || delta == 0)
+    if (m_range == nullptr || width() <= 0 || delta == 0) {
         return;
+    }
     const double fraction = static_cast<double>(point.x) / width();
     const int notches = std::abs(delta) / WHEEL_DELTA;
     for (int n = 0; n < notches; ++n) {
-        if (delta > 0)
+        if (delta > 0) {
             m_range->ZoomIn(kNotchIn, fraction);
-        else
+        } else {
             m_range->ZoomOut(kNotchOut);
+        }
     }
     InvalidateBackground();
 }
@@ -275,8 +293,9 @@ void CXTLXRangeSlider::OnMouseWheel(int delta, CPoint point) {
 void CXTLXRangeSlider::OnRButtonDown(CPoint point) {
     (void)LayoutLapCells();
     const int cell = CellAt(point);
-    if (cell >= 0)
+    if (cell >= 0) {
         TrackLapPopup(cell, BandAt(point), point);
+    }
 }
 
 void CXTLXRangeSlider::TrackLapPopup(int cell, int band, CPoint point) {
@@ -286,10 +305,11 @@ void CXTLXRangeSlider::TrackLapPopup(int cell, int band, CPoint point) {
     QWidget* parent = parentWidget();
     (void)SendMessage(parent, RangeRightClickMessage(), static_cast<WPARAM>(cell), segmentId);
     std::vector<SMenuEntry> entries;
-    if (band < 0)
+    if (band < 0) {
         entries.push_back(LapEntry(cmd::kShowLap, "ID_SHOWLAP", "Show lap"));
-    else if (severalBands)
+    } else if (severalBands) {
         entries.push_back(LapEntry(cmd::kHideLap, "ID_HIDELAP", "Hide lap"));
+    }
     const int defaultId = entries.empty() ? 0 : entries.front().commandId;
     entries.push_back(enabled ? LapEntry(cmd::kDisableLap, "ID_DISABLE", "Disable lap")
                               : LapEntry(cmd::kEnableLap, "ID_ENABLE", "Enable lap"));
@@ -297,8 +317,9 @@ void CXTLXRangeSlider::TrackLapPopup(int cell, int band, CPoint point) {
     entries.push_back(LapEntry(cmd::kShowBestLap, "ID_SHOWBESTLAP", "Show best lap"));
     entries.push_back(LapEntry(cmd::kShowAllLaps, "ID_SHOWALLLAPS", "Show all laps"));
     CPopupMenu menu(entries);
-    if (defaultId != 0)
+    if (defaultId != 0) {
         (void)menu.SetDefaultItem(defaultId);
+    }
     const QPoint screen = mapToGlobal(QPoint(point.x, point.y));
     (void)menu.TrackPopupMenuToOwner(CPoint(screen.x(), screen.y()), parent);
 }
@@ -327,16 +348,18 @@ void CXTLXRangeSlider::mousePressEvent(QMouseEvent* event) {
         QWidget::mousePressEvent(event);
         return;
     }
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         OnLButtonDown(PointOf(*event));
-    else if (event->button() == Qt::RightButton)
+    } else if (event->button() == Qt::RightButton) {
         OnRButtonDown(PointOf(*event));
+    }
     event->accept();
 }
 
 void CXTLXRangeSlider::mouseReleaseEvent(QMouseEvent* event) {
-    if (Attached() && event->button() == Qt::LeftButton)
+    if (Attached() && event->button() == Qt::LeftButton) {
         OnLButtonUp();
+    }
     QWidget::mouseReleaseEvent(event);
 }
 
@@ -345,16 +368,18 @@ void CXTLXRangeSlider::mouseDoubleClickEvent(QMouseEvent* event) {
         QWidget::mouseDoubleClickEvent(event);
         return;
     }
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         OnLButtonDblClk(PointOf(*event));
-    else if (event->button() == Qt::RightButton)
+    } else if (event->button() == Qt::RightButton) {
         OnRButtonDown(PointOf(*event));
+    }
     event->accept();
 }
 
 void CXTLXRangeSlider::mouseMoveEvent(QMouseEvent* event) {
-    if (Attached() && m_range != nullptr)
+    if (Attached() && m_range != nullptr) {
         OnMouseMove(PointOf(*event));
+    }
     QWidget::mouseMoveEvent(event);
 }
 
@@ -365,7 +390,8 @@ void CXTLXRangeSlider::wheelEvent(QWheelEvent* event) {
     }
     const int delta = m_wheel.Add(event->angleDelta());
     const QPoint p = event->position().toPoint();
-    if (delta != 0)
+    if (delta != 0) {
         OnMouseWheel(delta, CPoint(p.x(), p.y()));
+    }
     event->accept();
 }

@@ -49,26 +49,30 @@ SAutoscaleRange AutoscaleFromExtremes(std::span<const SSegmentExtremes> segments
             maximumSet = true;
         }
     }
-    if (!minimumSet)
+    if (!minimumSet) {
         r.minimum = lo;
-    if (!maximumSet)
+    }
+    if (!maximumSet) {
         r.maximum = hi;
+    }
     r.minimum = std::min(std::max(r.minimum, lo), hi);
     r.maximum = std::min(std::max(r.maximum, lo), hi);
 
     // Equal limits or a bar never laid out give no span to widen by.
     const float widen = barHeight > 0 ? (hi - lo) * kNarrowestPixels / barHeight : 0.0F;
     if (std::fabs(r.maximum - r.minimum) < widen) {
-        if (r.maximum + widen <= hi)
+        if (r.maximum + widen <= hi) {
             r.maximum += widen;
-        else if (r.minimum - widen >= lo)
+        } else if (r.minimum - widen >= lo) {
             r.minimum -= widen;
+        }
     }
     if (r.maximum < r.minimum) {
-        if (pace)
+        if (pace) {
             std::swap(r.minimum, r.maximum);
-        else
+        } else {
             r = {lo, hi};
+        }
     }
     return r;
 }

@@ -66,8 +66,9 @@ CRect LapTextRect(const CRect& client, int row, int first) {
 std::optional<int> LapSliderDragFirstRow(int pointerY, int offsetY, int trackOrigin,
                                          int trackLength, const SLapSliderScroll& scroll) {
     const int extent = scroll.total - scroll.minFirst;
-    if (trackLength <= 0 || extent <= 0)
+    if (trackLength <= 0 || extent <= 0) {
         return std::nullopt;
+    }
     const float fraction =
         static_cast<float>(pointerY - offsetY - trackOrigin) / static_cast<float>(trackLength);
     const double rows = static_cast<double>(fraction * static_cast<float>(extent)) -
@@ -77,10 +78,12 @@ std::optional<int> LapSliderDragFirstRow(int pointerY, int offsetY, int trackOri
 
 int ClampLapSliderFirstRow(const SLapSliderScroll& scroll) {
     int first = scroll.first;
-    if (first < scroll.minFirst)
+    if (first < scroll.minFirst) {
         first = scroll.minFirst;
-    if (first > scroll.total - scroll.visible)
+    }
+    if (first > scroll.total - scroll.visible) {
         first = scroll.total - scroll.visible;
+    }
     return first;
 }
 

@@ -10,8 +10,9 @@ namespace panels {
 
 IPanelHost* PanelHostAbove(QWidget* window) {
     for (QWidget* w = window; w != nullptr; w = w->parentWidget()) {
-        if (auto* host = dynamic_cast<IPanelHost*>(w))
+        if (auto* host = dynamic_cast<IPanelHost*>(w)) {
             return host;
+        }
     }
     return nullptr;
 }
@@ -20,8 +21,9 @@ namespace {
 
 QWidget* CreateManagementPanel(QWidget* frame, CCreateContext* /*context*/) {
     IPanelHost* host = PanelHostAbove(frame);
-    if (host == nullptr)
+    if (host == nullptr) {
         return new QWidget(frame);
+    }
     auto* panel = new CViewDocManagement(*host, frame);
     panel->OnInitialUpdate();
     return panel;

@@ -64,8 +64,9 @@ inline constexpr std::array<SMeasureFlag, 12> kMeasureFlags{{
 // The flag of a column, null outside 9 to 20.
 [[nodiscard]] inline const SMeasureFlag* MeasureFlagOf(int column) {
     if (column < kFirstFlagColumn ||
-        column >= kFirstFlagColumn + static_cast<int>(kMeasureFlags.size()))
+        column >= kFirstFlagColumn + static_cast<int>(kMeasureFlags.size())) {
         return nullptr;
+    }
     return &kMeasureFlags[static_cast<std::size_t>(column - kFirstFlagColumn)];
 }
 

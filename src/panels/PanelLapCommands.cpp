@@ -20,8 +20,9 @@ bool ShowsSegment(const CTLX& test, int segmentId) {
     const CTLXTrattoList* segments = test.GetSegmentList();
     for (int i = 0; segments != nullptr && i < segments->GetCount(); ++i) {
         const CTLXTratto* segment = segments->GetAt(i);
-        if (segment != nullptr && segment->GetId() == segmentId)
+        if (segment != nullptr && segment->GetId() == segmentId) {
             return true;
+        }
     }
     return false;
 }
@@ -43,16 +44,19 @@ void RunLapCommand(IPanelDocument& document, CTLX& test, unsigned id, int lapInd
     switch (id) {
     case cmd::kEnableLap:
     case cmd::kDisableLap:
-        if (lapInRange)
+        if (lapInRange) {
             document.SetLapEnabled(&test, lapIndex, id == cmd::kEnableLap, Notify::Yes);
+        }
         break;
     case cmd::kShowLap:
-        if (lapInRange)
+        if (lapInRange) {
             (void)document.ShowLap(&test, lapIndex, Notify::Yes);
+        }
         break;
     case cmd::kHideLap:
-        if (ShowsSegment(test, segmentId))
+        if (ShowsSegment(test, segmentId)) {
             document.HideLap(&test, segmentId, Notify::Yes);
+        }
         break;
     default:
         (void)document.RunLapsPanelCommand(id, &test);

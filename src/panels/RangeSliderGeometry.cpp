@@ -18,15 +18,17 @@ bool TimeAxis(RangeAxis axis) {
 } // namespace
 
 int RangeTrackPosition(double v, const SRangeSelection& range, int trackLength) {
-    if (range.extent <= 0.0)
+    if (range.extent <= 0.0) {
         return kRangeArrowWidth;
+    }
     return Round(kRangeArrowWidth + (v - range.minimum) / range.extent * trackLength);
 }
 
 int RangeZoomPosition(double v, const SRangeSelection& range, int zoomWidth) {
     const double width = range.right - range.left;
-    if (width <= 0.0)
+    if (width <= 0.0) {
         return kRangeArrowWidth;
+    }
     const int x = Round(kRangeArrowWidth + (v - range.left) / width * zoomWidth);
     return std::clamp(x, kRangeArrowWidth, kRangeArrowWidth + std::max(0, zoomWidth));
 }
@@ -46,8 +48,9 @@ SRangeSliderGeometry ComputeRangeSliderGeometry(const CRect& client, const SRang
     g.plot = CRect(client.left + a, client.top + 2 * b, client.right - a, client.bottom);
     g.panLeft = CRect(client.left, client.top + b, client.left + a, client.bottom);
     g.panRight = CRect(client.right - a, client.top + b, client.right, client.bottom);
-    if (!g.usable)
+    if (!g.usable) {
         return g;
+    }
     const int pl = RangeTrackPosition(range.left, range, g.trackLength);
     const int pr = RangeTrackPosition(range.right, range, g.trackLength);
     g.leftThumb = CRect(pl, 0, pl + a, b);
@@ -104,8 +107,9 @@ SVisibleLaps LayoutLapCells(std::vector<SLapCell>& cells, const SRangeSelection&
         cell.label.SetRectEmpty();
     }
     SVisibleLaps visible;
-    if (cells.empty())
+    if (cells.empty()) {
         return visible;
+    }
     const bool time = TimeAxis(axis);
     const double left = time ? std::trunc(range.left) : range.left;
     const double right = time ? std::trunc(range.right) : range.right;
@@ -116,10 +120,12 @@ SVisibleLaps LayoutLapCells(std::vector<SLapCell>& cells, const SRangeSelection&
     visible.first = count - 1;
     visible.last = count - 1;
     int k = 0;
-    while (k < count && start(k) + span(k) <= left)
+    while (k < count && start(k) + span(k) <= left) {
         ++k;
-    if (k == count)
+    }
+    if (k == count) {
         return visible;
+    }
     visible.first = k;
     visible.total = std::min({span(k), start(k) + span(k) - left, right - left});
     if (start(k) + span(k) <= right) {
@@ -134,13 +140,15 @@ SVisibleLaps LayoutLapCells(std::vector<SLapCell>& cells, const SRangeSelection&
     } else {
         visible.last = k;
     }
-    if (visible.total <= 0.0)
+    if (visible.total <= 0.0) {
         return visible;
+    }
     const double e0 = std::max(start(visible.first), left);
     const double zp = plot.Width();
     for (int lap = visible.first; lap <= visible.last; ++lap) {
-        if (span(lap) <= 0.0)
+        if (span(lap) <= 0.0) {
             continue;
+        }
         const double u = std::max(start(lap), left) - e0;
         // The part inside the window; a lap reaching past both ends covers the window only.
         const double v = std::min(start(lap) + span(lap), right) - std::max(start(lap), left);

@@ -3,13 +3,15 @@
 void SRangeSelection::Normalise() {
     if (minimum > left) {
         left = minimum;
-        if (minimum > right)
+        if (minimum > right) {
             right = minimum;
+        }
     }
     if (maximum < right) {
         right = maximum;
-        if (maximum < left)
+        if (maximum < left) {
             left = maximum;
+        }
     }
     extent = maximum - minimum;
     leftOffset = left - minimum;
@@ -17,8 +19,9 @@ void SRangeSelection::Normalise() {
 
 void SRangeSelection::InitIfReset(double newMinimum, double newMaximum, double newLeft,
                                   double newRight) {
-    if (minimum != 0.0 || maximum != 1.0)
+    if (minimum != 0.0 || maximum != 1.0) {
         return;
+    }
     minimum = newMinimum;
     maximum = newMaximum;
     left = newLeft;
@@ -28,23 +31,29 @@ void SRangeSelection::InitIfReset(double newMinimum, double newMaximum, double n
 
 void SRangeSelection::SetLeft(double x) {
     left = x;
-    if (left > right)
+    if (left > right) {
         left = right;
-    if (right - left < minimumSpan)
+    }
+    if (right - left < minimumSpan) {
         left = right - minimumSpan;
-    if (left < minimum)
+    }
+    if (left < minimum) {
         left = minimum;
+    }
     Normalise();
 }
 
 void SRangeSelection::SetRight(double x) {
     right = x;
-    if (right < left)
+    if (right < left) {
         right = left;
-    if (right - left < minimumSpan)
+    }
+    if (right - left < minimumSpan) {
         right = left + minimumSpan;
-    if (right > maximum)
+    }
+    if (right > maximum) {
         right = maximum;
+    }
     Normalise();
 }
 
@@ -93,8 +102,9 @@ void SRangeSelection::MoveToEnd() {
 
 void SRangeSelection::ZoomIn(double factor, double fraction) {
     double w = (right - left) * factor;
-    if (w < minimumSpan)
+    if (w < minimumSpan) {
         w = minimumSpan;
+    }
     const double g = extent * fraction + minimum;
     const double half = w / 2.0;
     if (half > g) {
@@ -115,8 +125,9 @@ void SRangeSelection::ZoomIn(double factor, double fraction) {
 
 void SRangeSelection::ZoomOut(double factor) {
     double w = (right - left) * factor;
-    if (w > extent)
+    if (w > extent) {
         w = extent;
+    }
     const double c = (left + right) / 2.0;
     const double half = w / 2.0;
     if (c < half) {

@@ -34,21 +34,24 @@ void SScaleDragHandle::LayoutHandles(double fractionLow, double fractionHigh) {
     minimumPosition = bar.bottom - static_cast<int>(fractionLow * h);
     maximumPosition = bar.bottom - static_cast<int>(fractionHigh * h);
     if (std::abs(minimumPosition - maximumPosition) < kMinimumGap) {
-        if (maximumPosition > bar.top + kMinimumGap)
+        if (maximumPosition > bar.top + kMinimumGap) {
             maximumPosition -= 2 * kMinimumGap;
-        else
+        } else {
             minimumPosition += 2 * kMinimumGap;
+        }
     }
     int upperTop = maximumPosition;
-    if (maximumPosition <= bar.top)
+    if (maximumPosition <= bar.top) {
         upperTop = bar.top;
-    else if (maximumPosition >= bar.bottom)
+    } else if (maximumPosition >= bar.bottom) {
         upperTop = bar.bottom - handleHeight;
+    }
     int lowerBottom = minimumPosition;
-    if (minimumPosition >= bar.bottom)
+    if (minimumPosition >= bar.bottom) {
         lowerBottom = bar.bottom;
-    else if (minimumPosition <= bar.top)
+    } else if (minimumPosition <= bar.top) {
         lowerBottom = bar.top + handleHeight;
+    }
     upper = CRect(bar.left + 1, upperTop, bar.right - 1, upperTop + handleHeight);
     lower = CRect(bar.left + 1, lowerBottom - handleHeight, bar.right - 1, lowerBottom);
     middle =
@@ -71,24 +74,31 @@ void SScaleDragHandle::Paint(CDC& dc) const {
 
 bool SScaleDragHandle::DragTo(ICanale3D& channel, CPoint point, float hi, float lo) {
     const int y = point.y;
-    if (mode == Mode::Minimum && y < upper.bottom + kMinimumGap)
+    if (mode == Mode::Minimum && y < upper.bottom + kMinimumGap) {
         return false;
-    if (mode == Mode::Maximum && y > lower.top - kMinimumGap)
+    }
+    if (mode == Mode::Maximum && y > lower.top - kMinimumGap) {
         return false;
-    if (mode == Mode::Idle)
+    }
+    if (mode == Mode::Idle) {
         return false;
+    }
     const int h = bar.bottom - bar.top;
     double fraction = 0.0;
-    if (y > bar.top && y < bar.bottom && h > 1)
+    if (y > bar.top && y < bar.bottom && h > 1) {
         fraction = static_cast<double>(bar.bottom - y) / h;
-    if (y < bar.top + kMinimumGap)
+    }
+    if (y < bar.top + kMinimumGap) {
         fraction = 1.0;
-    if (y > bar.bottom - kMinimumGap)
+    }
+    if (y > bar.bottom - kMinimumGap) {
         fraction = 0.0;
+    }
     float offset = static_cast<float>((hi - lo) * fraction);
     // The very bottom still lies just above the lower limit.
-    if (offset < 0.1F)
+    if (offset < 0.1F) {
         offset += 0.1F;
+    }
     const float value = lo + offset;
     const int position = std::clamp(y, bar.top, std::max(bar.top, bar.bottom));
     // The band mode goes first: with fixed-width bands the channel would move the band maximum
@@ -108,8 +118,9 @@ bool SScaleDragHandle::DragTo(ICanale3D& channel, CPoint point, float hi, float 
 
 void SScaleDragHandle::AttachTooltip(QWidget* panel, QWidget* button, const CRect& square,
                                      const std::string& text) {
-    if (panel == nullptr || button == nullptr)
+    if (panel == nullptr || button == nullptr) {
         return;
+    }
     if (tooltip == nullptr) {
         tooltip = std::make_unique<CToolTipCtrl>();
         if (!tooltip->Create(panel)) {
@@ -124,6 +135,7 @@ void SScaleDragHandle::AttachTooltip(QWidget* panel, QWidget* button, const CRec
 }
 
 void SScaleDragHandle::DeactivateTooltip() {
-    if (tooltip != nullptr)
+    if (tooltip != nullptr) {
         tooltip->Activate(false);
+    }
 }

@@ -12,8 +12,9 @@ namespace {
 
 QWidget* CreateTestLapsPanel(QWidget* frame, CCreateContext* /*context*/) {
     IPanelHost* host = PanelHostAbove(frame);
-    if (host == nullptr)
+    if (host == nullptr) {
         return new QWidget(frame);
+    }
     auto* panel = new CViewFormStoriaProve(*host, frame);
     panel->OnInitialUpdate();
     return panel;

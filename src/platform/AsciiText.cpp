@@ -4,8 +4,9 @@ namespace platform {
 
 std::string_view TrimBlanks(std::string_view text, std::string_view set) {
     const std::size_t first = text.find_first_not_of(set);
-    if (first == std::string_view::npos)
+    if (first == std::string_view::npos) {
         return {};
+    }
     const std::size_t last = text.find_last_not_of(set);
     return text.substr(first, last - first + 1);
 }
@@ -16,8 +17,9 @@ char AsciiLower(char c) {
 
 std::string AsciiLower(std::string_view text) {
     std::string out(text);
-    for (char& c : out)
+    for (char& c : out) {
         c = AsciiLower(c);
+    }
     return out;
 }
 

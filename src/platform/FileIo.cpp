@@ -1,5 +1,8 @@
 #include "platform/FileIo.h"
 
+#include "platform/BackgroundCopy.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -385,6 +388,8 @@ void AtomicFileWriter::CloseLock() {
 
 bool AtomicFileWriter::Open(const std::string& targetPath) {
     Abort();
+    // A copy still reading the file that this write replaces takes the old bytes first.
+    FinishBackgroundCopies(targetPath);
     m_target = targetPath;
     m_failed = false;
     m_failure = WriteFailure{targetPath, 0}; // no allocation once a step fails
@@ -446,6 +451,55 @@ bool AtomicFileWriter::Write(const void* data, std::size_t size) {
         }
         p += n;
         size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool AtomicFileWriter::WriteFromFile(int sourceFd, std::uint64_t count) {
+    if (m_fd < 0 || m_failed) {
+        return false;
+    }
+    if (StageFails(m_target, WriteStage::Write)) {
+        return Fail(ENOSPC);
+    }
+    loff_t from = 0;
+    bool kernelCopy = true;
+    while (count > 0 && kernelCopy) {
+        const std::size_t piece =
+            static_cast<std::size_t>(std::min<std::uint64_t>(count, std::uint64_t{1} << 30));
+        const ssize_t n = ::copy_file_range(sourceFd, &from, m_fd, nullptr, piece, 0);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 &&
+            (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
+             errno == EBADF) &&
+            from == 0) {
+            kernelCopy = false; // nothing written yet: the buffered copy below does it all
+        } else if (n < 0) {
+            return Fail(errno);
+        } else if (n == 0) {
+            return Fail(EIO); // the source ended early
+        } else {
+            count -= static_cast<std::uint64_t>(n);
+        }
+    }
+    std::string buffer(static_cast<std::size_t>(std::min<std::uint64_t>(count, 4U << 20)), '\0');
+    while (count > 0) {
+        const std::size_t piece =
+            static_cast<std::size_t>(std::min<std::uint64_t>(count, buffer.size()));
+        const ssize_t n = ::pread(sourceFd, buffer.data(), piece, from);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return Fail(n < 0 ? errno : EIO);
+        }
+        if (!Write(buffer.data(), static_cast<std::size_t>(n))) {
+            return false;
+        }
+        from += n;
+        count -= static_cast<std::uint64_t>(n);
     }
     return true;
 }
@@ -572,6 +626,7 @@ bool CopyFileAtomicIfMissing(const std::string& source, const std::string& targe
 }
 
 bool RenameFile(const std::string& from, const std::string& to, bool sync, WriteFailure* failure) {
+    FinishBackgroundCopies(to);
     const std::string folder = sync ? FolderOf(to) : std::string();
     int errorNumber = 0;
     if (StageFails(to, WriteStage::Rename)) {

@@ -72,6 +72,10 @@ public:
     [[nodiscard]] bool Open(const std::string& targetPath);
     [[nodiscard]] bool Write(const void* data, std::size_t size);
     [[nodiscard]] bool Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()); }
+    // Appends count bytes of the open file sourceFd from its offset 0, copied by the kernel
+    // (copy_file_range: a shared extent where the file system has one), through a buffer where
+    // the two files cannot be copied that way.
+    [[nodiscard]] bool WriteFromFile(int sourceFd, std::uint64_t count);
     // sync: fsync the file and its folder (tests and databases must survive a crash).
     [[nodiscard]] bool Commit(bool sync = false);
     // As Commit, but fails and leaves the target alone when it exists by then.

@@ -23,8 +23,9 @@ bool ReadDigits(std::string_view format, std::size_t& i, std::string& spec) {
     int digits = 0;
     while (i < format.size() && IsDigit(format[i])) {
         spec += format[i++];
-        if (++digits > kMaxDigits)
+        if (++digits > kMaxDigits) {
             return false;
+        }
     }
     return true;
 }
@@ -33,20 +34,25 @@ bool ReadDigits(std::string_view format, std::size_t& i, std::string& spec) {
 bool ReadConversion(std::string_view format, std::size_t& i, std::string_view conversions,
                     SNumberFormat& out) {
     std::string spec = "%";
-    while (i < format.size() && kFlags.find(format[i]) != std::string_view::npos)
+    while (i < format.size() && kFlags.find(format[i]) != std::string_view::npos) {
         spec += format[i++];
-    if (!ReadDigits(format, i, spec))
+    }
+    if (!ReadDigits(format, i, spec)) {
         return false;
+    }
     if (i < format.size() && format[i] == '.') {
         spec += format[i++];
-        if (!ReadDigits(format, i, spec))
+        if (!ReadDigits(format, i, spec)) {
             return false;
+        }
     }
     std::string length;
-    while (i < format.size() && (format[i] == 'l' || format[i] == 'h' || format[i] == 'L'))
+    while (i < format.size() && (format[i] == 'l' || format[i] == 'h' || format[i] == 'L')) {
         length += format[i++];
-    if (i >= format.size() || conversions.find(format[i]) == std::string_view::npos)
+    }
+    if (i >= format.size() || conversions.find(format[i]) == std::string_view::npos) {
         return false;
+    }
     out.m_spec = std::move(spec);
     out.m_length = std::move(length);
     out.m_conversion = format[i];
@@ -55,14 +61,16 @@ bool ReadConversion(std::string_view format, std::size_t& i, std::string_view co
 
 std::string Convert(const SNumberFormat& format, double value) {
     const char c = format.m_conversion;
-    if (kDoubleConversions.find(c) != std::string_view::npos || c == 'F')
+    if (kDoubleConversions.find(c) != std::string_view::npos || c == 'F') {
         return FormatC((format.m_spec + c).c_str(), value);
+    }
     double whole = std::isfinite(value) ? std::trunc(value) : 0.0;
     whole = std::fmax(whole, static_cast<double>(std::numeric_limits<int>::min()));
     whole = std::fmin(whole, static_cast<double>(std::numeric_limits<int>::max()));
     const int number = static_cast<int>(whole);
-    if (c == 'd' || c == 'i')
+    if (c == 'd' || c == 'i') {
         return FormatC((format.m_spec + 'd').c_str(), number);
+    }
     return FormatC((format.m_spec + c).c_str(), static_cast<unsigned>(number));
 }
 
@@ -88,8 +96,9 @@ std::optional<SNumberFormat> ParseNumberFormat(std::string_view format,
 
 std::string FormatNumber(const SNumberFormat& format, double value) {
     std::string out = format.m_before;
-    if (format.m_conversion != 0)
+    if (format.m_conversion != 0) {
         out += Convert(format, value);
+    }
     out += format.m_after;
     return out;
 }
@@ -97,8 +106,9 @@ std::string FormatNumber(const SNumberFormat& format, double value) {
 std::string FormatDouble(std::string_view format, double value, std::string_view defaultFormat) {
     std::optional<SNumberFormat> parsed;
     // printf would stop at a zero byte: such a format is not what its source says.
-    if (format.find('\0') == std::string_view::npos)
+    if (format.find('\0') == std::string_view::npos) {
         parsed = ParseNumberFormat(format, kDoubleConversions);
+    }
     if (!parsed || parsed->m_conversion == 0) {
         parsed = ParseNumberFormat(defaultFormat, kDoubleConversions);
         ANALYSIS_ASSERT(parsed && parsed->m_conversion != 0, return {});

@@ -100,10 +100,12 @@ struct CRect {
     constexpr void OffsetRect(CSize s) { OffsetRect(s.cx, s.cy); }
     constexpr void MoveToXY(int x, int y) { OffsetRect(x - left, y - top); }
     constexpr void NormalizeRect() {
-        if (left > right)
+        if (left > right) {
             std::swap(left, right);
-        if (top > bottom)
+        }
+        if (top > bottom) {
             std::swap(top, bottom);
+        }
     }
     // Sets this to the overlap of a and b; an empty overlap gives the null rectangle and false.
     constexpr bool IntersectRect(const CRect& a, const CRect& b) {

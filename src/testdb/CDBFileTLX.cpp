@@ -69,12 +69,14 @@ std::string CDBFileTLX::DatabaseErrorText(const odbc::OdbcError& error) const {
 }
 
 int CDBFileTLX::OpenTestDatabase(std::string& error) {
-    if (m_folder.empty() || m_name.empty() || m_open != 0)
+    if (m_folder.empty() || m_name.empty() || m_open != 0) {
         return 0;
+    }
     try {
         const int result = OpenSteps(error);
-        if (result == 0)
+        if (result == 0) {
             Fail();
+        }
         return result;
     } catch (const std::bad_alloc& e) {
         Fail();
@@ -118,17 +120,20 @@ int CDBFileTLX::OpenSteps(std::string& error) {
         error = JoinedErrorStart() + "\nUnable to allocate recordsets";
         return 0;
     }
-    if (!EnsureRunsTable(tables, error))
+    if (!EnsureRunsTable(tables, error)) {
         return 0;
+    }
     CreateRecordsets();
-    if (!SeedTestTypes(error))
+    if (!SeedTestTypes(error)) {
         return 0;
+    }
     return 1;
 }
 
 bool CDBFileTLX::EnsureRunsTable(const std::vector<std::string>& tables, std::string& error) {
-    if (HasTable(tables, "TAB_RUN"))
+    if (HasTable(tables, "TAB_RUN")) {
         return true;
+    }
     odbc::OdbcError dbError;
     if (!m_connection.Execute(testdb::CreateRunsTableSql(), {}, &dbError)) {
         error = DatabaseErrorText(dbError);
@@ -141,8 +146,9 @@ bool CDBFileTLX::HasTablesOfRecordsets(const std::vector<std::string>& tables) {
     // A recordset over a table the file lacks could never open. TAB_RUN is made when missing.
     for (const char* table : {"TAB_CAMPIONATI", "TAB_PILOTI", "TAB_PISTE", "TAB_PROVE",
                               "TAB_VEICOLI", "TAB_MAPPE", "VEK_TIPOPROVE"}) {
-        if (!HasTable(tables, table))
+        if (!HasTable(tables, table)) {
             return false;
+        }
     }
     return true;
 }
@@ -168,8 +174,9 @@ bool CDBFileTLX::SeedTestTypes(std::string& error) {
             error = DatabaseErrorText(m_testTypes->LastError());
             return false;
         }
-        if (found >= 1)
+        if (found >= 1) {
             continue;
+        }
         // Under its own code: a gap below the highest code must not shift the types above it.
         const STestTypeText& text = m_testTypeTexts[static_cast<std::size_t>(code)];
         row.name = text.defaultText;
@@ -224,8 +231,9 @@ void CDBFileTLX::GetTestTypeText(int code, std::string& defaultText, std::string
 IDBFileTLX* CreateTestDatabase(const std::string& folder, const std::string& name,
                                std::string& error) {
     auto database = std::make_unique<CDBFileTLX>(folder, name);
-    if (database->OpenTestDatabase(error) != 1)
+    if (database->OpenTestDatabase(error) != 1) {
         return nullptr;
+    }
     error = "Opening db is ok";
     return database.release();
 }
@@ -239,6 +247,33 @@ bool CDBFileTLX::BeginBatch() {
         return false;
     }
     m_inBatch = true;
+    return true;
+}
+
+bool CDBFileTLX::GetRegisteredFileNames(const std::string& folder, std::set<std::string>& names) {
+    if (!m_connection.IsOpen()) {
+        return false;
+    }
+    namespace odbc = platform::odbc;
+    const odbc::TableDescription table = testdb::TestsTable();
+    const std::string& fileName = table.columns[testdb::kProveFileName].name;
+    const std::string& folderName = table.columns[testdb::kProveFolder].name;
+    // The folder cut as the look-up by name cuts it, so that both find the same rows.
+    const std::vector<odbc::OdbcValue> params = {odbc::CutText(folder, odbc::ColumnType::LongText)};
+    std::vector<std::vector<odbc::OdbcValue>> rows;
+    if (!m_connection.SelectCached("SELECT " + fileName + " FROM " + table.table + " WHERE " +
+                                       folderName + " = ?",
+                                   params, rows, nullptr)) {
+        return false;
+    }
+    names.clear();
+    for (const std::vector<odbc::OdbcValue>& row : rows) {
+        if (!row.empty()) {
+            if (const auto* text = std::get_if<std::string>(&row[0])) {
+                names.insert(*text);
+            }
+        }
+    }
     return true;
 }
 

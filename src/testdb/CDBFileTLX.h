@@ -45,6 +45,8 @@ public:
                          std::string& key) const override;
     [[nodiscard]] bool BeginBatch() override;
     bool EndBatch(bool commit) override;
+    [[nodiscard]] bool GetRegisteredFileNames(const std::string& folder,
+                                              std::set<std::string>& names) override;
 
     // The connection, for the program's own maintenance statements (tests, tools).
     platform::odbc::OdbcConnection& Connection() { return m_connection; }

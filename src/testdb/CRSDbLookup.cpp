@@ -18,16 +18,18 @@ void CRSDbLookupBase::SetSort(const std::string& sort) {
 
 int CRSDbLookupBase::QueryRow(SLookupRow* row, int request, const char* filter,
                               const std::string& sort) {
-    if (!row)
+    if (!row) {
         return ToInt(XRSResult::Refused);
+    }
     const std::string& codeName = Table().columns[kLookupCode].name;
     SSelection selection;
     RecordMove move = RecordMove::First;
     switch (static_cast<XRSRequest>(request)) {
     case XRSRequest::Restriction: {
         const std::string_view columns[] = {codeName};
-        if (!Restriction(filter, columns, selection))
+        if (!Restriction(filter, columns, selection)) {
             return ToInt(XRSResult::Refused);
+        }
         break;
     }
     case XRSRequest::ByName: {
@@ -43,12 +45,14 @@ int CRSDbLookupBase::QueryRow(SLookupRow* row, int request, const char* filter,
         selection = Equal(codeName, int64_t{row->code});
         break;
     default:
-        if (!WalkRequest(static_cast<XRSRequest>(request), selection, move))
+        if (!WalkRequest(static_cast<XRSRequest>(request), selection, move)) {
             return ToInt(XRSResult::Refused);
+        }
         break;
     }
-    if (selection.reopen || !IsOpen())
+    if (selection.reopen || !IsOpen()) {
         SetSort(sort);
+    }
     const int result = Select(std::move(selection), move);
     if (result == ToInt(XRSResult::Done)) {
         row->code = m_set.Int32(kLookupCode);
@@ -58,8 +62,9 @@ int CRSDbLookupBase::QueryRow(SLookupRow* row, int request, const char* filter,
 }
 
 int CRSDbLookupBase::UpdateRow(const SLookupRow* row, int reopen) {
-    if (!row)
+    if (!row) {
         return ToInt(XRSResult::Refused);
+    }
     return UpdateByCode(kLookupCode, row->code, reopen,
                         [&] { m_set.SetText(kLookupName, row->name); });
 }
@@ -69,23 +74,27 @@ int CRSDbLookupBase::DeleteRow(const int32_t* code) {
 }
 
 int CRSDbLookupBase::InsertRow(const SLookupRow* row) {
-    if (!row || row->name.empty())
+    if (!row || row->name.empty()) {
         return ToInt(XRSResult::Refused);
+    }
     return InsertWithNextCode(kLookupCode, [&] { m_set.SetText(kLookupName, row->name); });
 }
 
 int CRSDbLookupBase::LoadAllRows(std::map<int32_t, std::string>* map) {
-    if (!map)
+    if (!map) {
         return ToInt(XRSResult::Refused);
+    }
     map->clear();
     // All rows, the sort as last set.
     SSelection all;
     all.reopen = true;
     const int result = Select(std::move(all), RecordMove::First);
-    if (result != ToInt(XRSResult::Done))
+    if (result != ToInt(XRSResult::Done)) {
         return result;
-    for (; !m_set.IsEOF(); m_set.MoveNext())
+    }
+    for (; !m_set.IsEOF(); m_set.MoveNext()) {
         map->emplace(m_set.Int32(kLookupCode), m_set.Text(kLookupName));
+    }
     return ToInt(XRSResult::Done);
 }
 

@@ -19,8 +19,9 @@ bool CRSDbProve::SelectionFor(int request, const STestRow& row, const char* filt
     auto column = [&](int index) { return Table().columns[static_cast<std::size_t>(index)].name; };
     switch (static_cast<XRSRequest>(request)) {
     case XRSRequest::Restriction:
-        if (!Restriction(filter, kCodeColumns, selection))
+        if (!Restriction(filter, kCodeColumns, selection)) {
             refused = ToInt(XRSResult::Refused);
+        }
         return true;
     case XRSRequest::First:
     case XRSRequest::Last:
@@ -67,17 +68,20 @@ bool CRSDbProve::SelectionFor(int request, const STestRow& row, const char* filt
 }
 
 int CRSDbProve::Query(STestRow* row, int request, const char* filter) {
-    if (!row)
+    if (!row) {
         return ToInt(XRSResult::Refused);
+    }
     SSelection selection;
     int refused = 0;
-    if (!SelectionFor(request, *row, filter, selection, refused) || refused != 0)
+    if (!SelectionFor(request, *row, filter, selection, refused) || refused != 0) {
         return ToInt(XRSResult::Refused);
+    }
     RecordMove move = RecordMove::First;
     WalkRequest(static_cast<XRSRequest>(request), selection, move);
     const int result = Select(std::move(selection), move);
-    if (result == ToInt(XRSResult::Done))
+    if (result == ToInt(XRSResult::Done)) {
         ReadRow(*row);
+    }
     return result;
 }
 
@@ -121,8 +125,9 @@ void CRSDbProve::WriteFields(const STestRow& row) {
 }
 
 int CRSDbProve::Update(STestRow* row, int reopen) {
-    if (!row)
+    if (!row) {
         return ToInt(XRSResult::Refused);
+    }
     return UpdateByCode(kProveCode, row->code, reopen, [&] { WriteFields(*row); });
 }
 
@@ -131,22 +136,25 @@ int CRSDbProve::Delete(const int32_t* code) {
 }
 
 int CRSDbProve::Insert(STestRow* row) {
-    if (!row || row->testName.empty() || row->fileName.empty() || row->folder.empty())
+    if (!row || row->testName.empty() || row->fileName.empty() || row->folder.empty()) {
         return ToInt(XRSResult::Refused);
+    }
     return InsertWithNextCode(kProveCode, [&] { WriteFields(*row); });
 }
 
 int CRSDbProve::FindTestWithMapOnTrack(STestRow* row) {
-    if (!row)
+    if (!row) {
         return ToInt(XRSResult::Refused);
+    }
     STestRow found;
     found.trackCode = row->trackCode;
     int result = Query(&found, static_cast<int>(XRSRequest::ByTrack), nullptr);
     while (result == ToInt(XRSResult::Done)) {
         // A test in the same folder, or under the same file name, never lends its map.
         if (!found.mapName.empty() && found.fileName != row->fileName &&
-            found.folder != row->folder)
+            found.folder != row->folder) {
             break;
+        }
         result = Query(&found, static_cast<int>(XRSRequest::Next), nullptr);
     }
     row->Assign(found);

@@ -38,15 +38,17 @@ static_assert(kDewPoint + 1 == kRunWeatherNote);
 CRSDbRun::CRSDbRun(odbc::OdbcConnection* connection) : CXRS(connection, RunsTable()) {}
 
 int CRSDbRun::Query(SRunRow* row, int request, const char* filter) {
-    if (!row)
+    if (!row) {
         return ToInt(XRSResult::Refused);
+    }
     auto column = [&](int index) { return Table().columns[static_cast<std::size_t>(index)].name; };
     SSelection selection;
     RecordMove move = RecordMove::First;
     switch (static_cast<XRSRequest>(request)) {
     case XRSRequest::Restriction:
-        if (!Restriction(filter, kCodeColumns, selection))
+        if (!Restriction(filter, kCodeColumns, selection)) {
             return ToInt(XRSResult::Refused);
+        }
         break;
     case XRSRequest::ByName:
         selection = Equal(column(kRunTestCode), int64_t{row->testCode});
@@ -60,13 +62,15 @@ int CRSDbRun::Query(SRunRow* row, int request, const char* filter) {
         selection.values = {int64_t{row->testCode}, int64_t{row->runNumber}};
         break;
     default:
-        if (!WalkRequest(static_cast<XRSRequest>(request), selection, move))
+        if (!WalkRequest(static_cast<XRSRequest>(request), selection, move)) {
             return ToInt(XRSResult::Refused);
+        }
         break;
     }
     const int result = Select(std::move(selection), move);
-    if (result == ToInt(XRSResult::Done))
+    if (result == ToInt(XRSResult::Done)) {
         ReadRow(*row);
+    }
     return result;
 }
 
@@ -134,8 +138,9 @@ void CRSDbRun::WriteFields(const SRunRow& row) {
 }
 
 int CRSDbRun::Update(SRunRow* row, int reopen) {
-    if (!row)
+    if (!row) {
         return ToInt(XRSResult::Refused);
+    }
     return UpdateByCode(kRunCode, row->runCode, reopen, [&] { WriteFields(*row); });
 }
 
@@ -144,12 +149,14 @@ int CRSDbRun::Delete(const int32_t* code) {
 }
 
 int CRSDbRun::Insert(SRunRow* row, int32_t* newCode) {
-    if (!row || !newCode || row->runName.empty())
+    if (!row || !newCode || row->runName.empty()) {
         return ToInt(XRSResult::Refused);
+    }
     int64_t code = -1;
     const int result = InsertWithNextCode(
         kRunCode, [&] { WriteFields(*row); }, &code);
-    if (result == ToInt(XRSResult::Done))
+    if (result == ToInt(XRSResult::Done)) {
         *newCode = static_cast<int32_t>(code);
+    }
     return result;
 }

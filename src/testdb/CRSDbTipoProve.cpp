@@ -12,23 +12,26 @@ CRSDbTipoProve::CRSDbTipoProve(odbc::OdbcConnection* connection)
 
 bool CRSDbTipoProve::QueryByCode(int code) {
     SSelection selection;
-    if (code >= 0)
+    if (code >= 0) {
         selection = Equal(Table().columns[kTypeCode].name, int64_t{code});
+    }
     selection.reopen = true;
     return Select(std::move(selection), odbc::RecordMove::None) != ToInt(XRSResult::OpenFailed);
 }
 
 int CRSDbTipoProve::Query(STestTypeRow* row, int request) {
-    if (!row)
+    if (!row) {
         return ToInt(XRSResult::Refused);
+    }
     int result = ToInt(XRSResult::NoRow);
     switch (request) {
     case static_cast<int>(XRSRequest::ByName):
     case static_cast<int>(XRSRequest::First):
-        if (!QueryByCode(request == static_cast<int>(XRSRequest::First) ? -1 : row->code))
+        if (!QueryByCode(request == static_cast<int>(XRSRequest::First) ? -1 : row->code)) {
             result = ToInt(XRSResult::Refused);
-        else
+        } else {
             result = MoveFirstIfAny();
+        }
         break;
     case static_cast<int>(XRSRequest::Next):
         result = MoveNextIfAny() == 1 && !m_set.IsEOF() ? 1 : 0;
@@ -54,11 +57,13 @@ int CRSDbTipoProve::Query(STestTypeRow* row, int request) {
 }
 
 int CRSDbTipoProve::NextCode() {
-    if (!QueryByCode(-1))
+    if (!QueryByCode(-1)) {
         return -1;
+    }
     int64_t highest = -1;
-    for (m_set.MoveFirst(); !m_set.IsEOF(); m_set.MoveNext())
+    for (m_set.MoveFirst(); !m_set.IsEOF(); m_set.MoveNext()) {
         highest = std::max<int64_t>(highest, m_set.Int32(kTypeCode));
+    }
     return static_cast<int>(std::max<int64_t>(highest + 1, 0));
 }
 
@@ -73,8 +78,9 @@ int CRSDbTipoProve::Insert(STestTypeRow row) {
 }
 
 int CRSDbTipoProve::InsertWithCode(const STestTypeRow& row) {
-    if (!QueryByCode(-1))
+    if (!QueryByCode(-1)) {
         return 0;
+    }
     m_set.AddNew();
     m_set.SetInt32(kTypeCode, row.code);
     m_set.SetText(kTypeName, row.name);

@@ -11,8 +11,9 @@ CXRS::CXRS(odbc::OdbcConnection* connection, odbc::TableDescription table)
     : m_set(std::move(table)), m_connection(connection) {}
 
 bool CXRS::OpenQuery() {
-    if (IsOpen())
+    if (IsOpen()) {
         return true;
+    }
     if (!m_connection || !m_connection->IsOpen()) {
         m_lastError = {};
         m_lastError.returnCode = -1;
@@ -24,12 +25,15 @@ bool CXRS::OpenQuery() {
     const odbc::TableDescription& table = m_set.Description();
     // The counter's order is the order rows were added in: the natural order of the table.
     const std::string& counter = table.columns[static_cast<std::size_t>(table.keyColumn)].name;
-    if (!m_set.Open(*m_connection, m_filter, m_filterValues, counter, &m_lastError))
+    if (!m_set.Open(*m_connection, m_filter, m_filterValues, counter, &m_lastError)) {
         return false;
-    if (m_keep)
+    }
+    if (m_keep) {
         m_set.KeepRows(m_keep);
-    if (m_sortColumn >= 0)
+    }
+    if (m_sortColumn >= 0) {
         SortRows();
+    }
     return true;
 }
 
@@ -40,16 +44,18 @@ void CXRS::SortRows() {
     // Stable: rows of one name keep the counter's order.
     m_set.SortRows(
         [&](const odbc::OdbcTableRecordset::Row& a, const odbc::OdbcTableRecordset::Row& b) {
-            if (text)
+            if (text) {
                 return platform::CompareIgnoringCase1252(odbc::AsText(a[column], 1 << 16),
                                                          odbc::AsText(b[column], 1 << 16)) < 0;
+            }
             return odbc::AsInt64(a[column]) < odbc::AsInt64(b[column]);
         });
 }
 
 void CXRS::CloseIfOpen() {
-    if (IsOpen())
+    if (IsOpen()) {
         m_set.Close();
+    }
 }
 
 int CXRS::MoveFirstIfAny() {
@@ -79,8 +85,9 @@ int CXRS::Select(SSelection selection, odbc::RecordMove move) {
         m_filterValues.clear();
         m_keep = nullptr;
     }
-    if (!IsOpen() && !OpenQuery())
+    if (!IsOpen() && !OpenQuery()) {
         return ToInt(XRSResult::OpenFailed);
+    }
     return odbc::MoveForRequest(m_set, move) ? ToInt(XRSResult::Done) : ToInt(XRSResult::NoRow);
 }
 
@@ -94,11 +101,13 @@ CXRS::SSelection CXRS::Equal(std::string_view column, odbc::OdbcValue value) {
 
 bool CXRS::Restriction(const char* text, std::span<const std::string_view> codeColumns,
                        SSelection& selection) {
-    if (!text)
+    if (!text) {
         return false;
+    }
     testdb::SCodeRestriction restriction;
-    if (!testdb::ParseCodeRestriction(text, codeColumns, restriction))
+    if (!testdb::ParseCodeRestriction(text, codeColumns, restriction)) {
         return false;
+    }
     selection = {};
     selection.reopen = true;
     testdb::BuildRestrictionSql(restriction, selection.filter, selection.values);
@@ -115,22 +124,25 @@ int CXRS::UpdateByCode(int codeColumn, int32_t code, int reopen,
         m_filter = std::move(selection.filter);
         m_filterValues = std::move(selection.values);
         m_keep = nullptr;
-        if (!OpenQuery())
+        if (!OpenQuery()) {
             return ToInt(XRSResult::OpenFailed);
+        }
     }
     int result = ToInt(XRSResult::Refused);
     if (IsOpen() && !IsEmpty() && m_set.Edit()) {
         copyFields();
         result = UpdateRecord() ? ToInt(XRSResult::Done) : ToInt(XRSResult::NoRow);
     }
-    if (reopen != 0)
+    if (reopen != 0) {
         CloseIfOpen();
+    }
     return result;
 }
 
 int CXRS::DeleteByCode(int codeColumn, const int32_t* code) {
-    if (!code)
+    if (!code) {
         return ToInt(XRSResult::Refused);
+    }
     const odbc::TableDescription& table = m_set.Description();
     SSelection selection =
         Equal(table.columns[static_cast<std::size_t>(codeColumn)].name, int64_t{*code});
@@ -138,16 +150,18 @@ int CXRS::DeleteByCode(int codeColumn, const int32_t* code) {
     m_filter = std::move(selection.filter);
     m_filterValues = std::move(selection.values);
     m_keep = nullptr;
-    if (!OpenQuery())
+    if (!OpenQuery()) {
         return ToInt(XRSResult::OpenFailed);
+    }
     if (IsEmpty()) {
         CloseIfOpen();
         return ToInt(XRSResult::Refused);
     }
     // Only the first of several rows sharing the code goes.
     const bool deleted = m_set.Delete(&m_lastError);
-    if (deleted && !m_set.IsEOF())
+    if (deleted && !m_set.IsEOF()) {
         m_set.MoveNext();
+    }
     CloseIfOpen();
     return deleted ? ToInt(XRSResult::Done) : ToInt(XRSResult::NoRow);
 }
@@ -163,13 +177,15 @@ int CXRS::InsertWithNextCode(int codeColumn, const std::function<void()>& copyFi
         return ToInt(XRSResult::OpenFailed);
     }
     // An empty selection: the addition needs the open set, not its rows.
-    if (!m_set.OpenEmpty(*m_connection, &m_lastError))
+    if (!m_set.OpenEmpty(*m_connection, &m_lastError)) {
         return ToInt(XRSResult::OpenFailed);
+    }
     m_set.AddNewWithNextCode(codeColumn);
     copyFields();
     const odbc::StoreResult stored = m_set.Update(&m_lastError);
-    if (stored == odbc::StoreResult::Stored && newCode)
+    if (stored == odbc::StoreResult::Stored && newCode) {
         *newCode = m_set.LastAddedCode();
+    }
     CloseIfOpen();
     return stored == odbc::StoreResult::Stored ? ToInt(XRSResult::Done) : ToInt(XRSResult::NoRow);
 }

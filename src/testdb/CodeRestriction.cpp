@@ -34,16 +34,19 @@ bool Tokenise(std::string_view text, std::vector<Token>& tokens) {
         }
         const std::size_t start = i;
         if (IsNameStart(c)) {
-            while (i < text.size() && (IsNameStart(text[i]) || IsDigit(text[i])))
+            while (i < text.size() && (IsNameStart(text[i]) || IsDigit(text[i]))) {
                 ++i;
+            }
             tokens.push_back({TokenKind::Name, text.substr(start, i - start)});
         } else if (IsDigit(c) || (c == '-' && i + 1 < text.size() && IsDigit(text[i + 1]))) {
             ++i;
-            while (i < text.size() && IsDigit(text[i]))
+            while (i < text.size() && IsDigit(text[i])) {
                 ++i;
+            }
             // "1.5" is no code; "1e3" fails in the parser, "e3" being no OR or AND.
-            if (i < text.size() && text[i] == '.')
+            if (i < text.size() && text[i] == '.') {
                 return false;
+            }
             tokens.push_back({TokenKind::Number, text.substr(start, i - start)});
         } else if (c == '=') {
             ++i;
@@ -68,17 +71,21 @@ public:
         : m_tokens(tokens), m_columns(columns) {}
 
     bool Parse(SCodeRestriction& out) {
-        if (Peek().kind == TokenKind::End)
+        if (Peek().kind == TokenKind::End) {
             return true;
+        }
         for (;;) {
             std::vector<SCodeComparison> group;
-            if (!ParseGroup(group))
+            if (!ParseGroup(group)) {
                 return false;
+            }
             out.groups.push_back(std::move(group));
-            if (Peek().kind == TokenKind::End)
+            if (Peek().kind == TokenKind::End) {
                 return true;
-            if (!IsWord(Peek(), "AND"))
+            }
+            if (!IsWord(Peek(), "AND")) {
                 return false;
+            }
             ++m_pos;
         }
     }
@@ -92,20 +99,24 @@ private:
 
     bool ParseGroup(std::vector<SCodeComparison>& group) {
         const bool enclosed = Peek().kind == TokenKind::Open;
-        if (enclosed)
+        if (enclosed) {
             ++m_pos;
+        }
         for (;;) {
             SCodeComparison comparison;
-            if (!ParseComparison(comparison))
+            if (!ParseComparison(comparison)) {
                 return false;
+            }
             group.push_back(std::move(comparison));
-            if (!IsWord(Peek(), "OR"))
+            if (!IsWord(Peek(), "OR")) {
                 break;
+            }
             ++m_pos;
         }
         if (enclosed) {
-            if (Peek().kind != TokenKind::Close)
+            if (Peek().kind != TokenKind::Close) {
                 return false;
+            }
             ++m_pos;
         }
         return true;
@@ -113,28 +124,34 @@ private:
 
     bool ParseComparison(SCodeComparison& comparison) {
         const Token& name = Peek();
-        if (name.kind != TokenKind::Name)
+        if (name.kind != TokenKind::Name) {
             return false;
+        }
         const std::string_view* column = nullptr;
         for (const std::string_view& allowed : m_columns) {
-            if (platform::EqualsNoCase(allowed, name.text))
+            if (platform::EqualsNoCase(allowed, name.text)) {
                 column = &allowed;
+            }
         }
-        if (!column)
+        if (!column) {
             return false;
+        }
         ++m_pos;
-        if (Peek().kind != TokenKind::Equals)
+        if (Peek().kind != TokenKind::Equals) {
             return false;
+        }
         ++m_pos;
         const Token& number = Peek();
-        if (number.kind != TokenKind::Number)
+        if (number.kind != TokenKind::Number) {
             return false;
+        }
         int64_t code = 0;
         const char* first = number.text.data();
         const char* last = first + number.text.size();
         const auto result = std::from_chars(first, last, code);
-        if (result.ec != std::errc() || result.ptr != last)
+        if (result.ec != std::errc() || result.ptr != last) {
             return false;
+        }
         ++m_pos;
         comparison.column = std::string(*column);
         comparison.code = code;
@@ -152,11 +169,13 @@ bool ParseCodeRestriction(std::string_view text, std::span<const std::string_vie
                           SCodeRestriction& out) {
     out = {};
     std::vector<Token> tokens;
-    if (!Tokenise(text, tokens))
+    if (!Tokenise(text, tokens)) {
         return false;
+    }
     SCodeRestriction parsed;
-    if (!Parser(tokens, codeColumns).Parse(parsed))
+    if (!Parser(tokens, codeColumns).Parse(parsed)) {
         return false;
+    }
     out = std::move(parsed);
     return true;
 }
@@ -166,12 +185,14 @@ void BuildRestrictionSql(const SCodeRestriction& restriction, std::string& sql,
     sql.clear();
     values.clear();
     for (const auto& group : restriction.groups) {
-        if (!sql.empty())
+        if (!sql.empty()) {
             sql += " AND ";
+        }
         sql += '(';
         for (std::size_t i = 0; i < group.size(); ++i) {
-            if (i > 0)
+            if (i > 0) {
                 sql += " OR ";
+            }
             sql += group[i].column + " = ?";
             values.emplace_back(group[i].code);
         }

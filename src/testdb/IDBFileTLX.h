@@ -4,6 +4,7 @@
 
 #include "testdb/IRSDb.h"
 
+#include <set>
 #include <string>
 
 class IDBFileTLX {
@@ -27,6 +28,13 @@ public:
     // (or, with commit false, undoes) what the batch wrote; false when that failed.
     [[nodiscard]] virtual bool BeginBatch() { return false; }
     virtual bool EndBatch(bool /*commit*/) { return false; }
+    // The file names of the tests table's rows in folder (as the rows store it), in one query,
+    // for a batch that asks "already registered?" of many files of one folder. False when the
+    // database cannot answer that way: each file is then looked up by its name.
+    [[nodiscard]] virtual bool GetRegisteredFileNames(const std::string& /*folder*/,
+                                                      std::set<std::string>& /*names*/) {
+        return false;
+    }
 };
 
 // Opens <folder>/<name>.mdb through <folder>/<name>.dsn. On success error is "Opening db is ok"

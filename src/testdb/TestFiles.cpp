@@ -1,5 +1,7 @@
 #include "testdb/TestFiles.h"
 
+#include "platform/BackgroundCopy.h"
+
 #include <array>
 #include <filesystem>
 #include <string_view>
@@ -61,6 +63,8 @@ SDeleteTestResult DeleteTestFiles(const std::string& folder, const std::string& 
         result.result = DeleteTestResult::NotDone;
         return result;
     }
+    // A copy of the test still being made would outlive the test.
+    platform::FinishBackgroundCopies(path);
     if (!Remove(path)) {
         result.result = DeleteTestResult::NotDone;
         result.failedPath = path;

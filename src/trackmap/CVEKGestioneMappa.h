@@ -19,6 +19,7 @@
 
 #include "platform/FileIo.h"
 #include "platform/FixedRecord.h"
+#include "platform/Rect.h"
 #include "platform/UserMessage.h"
 
 #include <array>
@@ -31,8 +32,10 @@
 #include <vector>
 
 class CTLX;
+class CTLXTratto;
 class CUnitPreferences;
 class IProfile;
+struct STrackMapData;
 
 class CVEKGestioneMappa {
 public:
@@ -176,6 +179,59 @@ public:
         std::string argument;
         platform::MessageIcon icon = platform::MessageIcon::Warning;
     };
+
+    // One drawn lap of the track report: the shown segment whose lap it draws (not owned) and
+    // its integer points.
+    struct SCircuitoPunti {
+        static constexpr std::size_t kListBlockSize = 10;
+        CTLXTratto* segment = nullptr;
+        std::vector<CPoint> points;
+    };
+    // One map segment of the track report's drawing; copied member by member.
+    struct SCircuitoTratto {
+        std::string name;
+        CPoint tickEnd1;
+        CPoint tickEnd2;
+        CPoint start;
+        CPoint direction;
+        // 1 when the direction point was found after the start point.
+        std::uint8_t directionFound = 0;
+    };
+
+    // The scale a map of W x H is fitted with into a rectangle of width x height (device
+    // units), and the offsets that centre it.
+    struct SMapScale {
+        float sx = 0.0F;
+        float sy = 0.0F;
+        int ox = 0;
+        int oy = 0;
+    };
+    // Below this the map is too small to draw: the fitting gives no points.
+    static constexpr float kSmallestScale = 1e-6F;
+    // The scale choice of both fittings: the scale of the longer side, the other raised when
+    // below half of it, shrunk by a tenth while the map plus margin (2ce of the track report,
+    // 0 here) does not fit. None when the rectangle has no room or the scale falls below
+    // kSmallestScale.
+    [[nodiscard]] static std::optional<SMapScale>
+    ChooseMapScale(float mapWidth, float mapHeight, int width, int height, float margin);
+    // A map point in the rectangle: y grows toward the rectangle's bottom whichever way the
+    // device's y axis runs (top < bottom or top > bottom).
+    [[nodiscard]] static CPoint FitMapPoint(const SMapScale& scale, const SMapPoint& point, int top,
+                                            int bottom, int left);
+
+    // Fits the map into the rectangle: the points and, per record segment, its marks. No points
+    // when the map does not fit (see ChooseMapScale). Nothing when the map is not valid.
+    void ScaleMapToRect(int top, int bottom, int left, int right, STrackMapData* data) const;
+    // The record segment's start and end clamped to the points (0 .. N - 1); false without
+    // points.
+    [[nodiscard]] static bool ClampSegment(const SMapSegment& segment, std::size_t pointCount,
+                                           std::size_t& start, std::size_t& end);
+    // The creation dialog's channel preview: the resampled speeds (list 1) and turn values
+    // (list 2) across the rectangle, each between its bounds from bottom to top (a channel that
+    // does not vary lies on the bottom). Both empty unless the map is valid and the resampled
+    // pairs exist.
+    void GetTrajectoryCurves(int top, int bottom, int left, int right, std::vector<CPoint>& list1,
+                             std::vector<CPoint>& list2) const;
 
     using MessageSink = std::function<void(const platform::UserMessage& message)>;
 

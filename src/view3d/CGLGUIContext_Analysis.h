@@ -2,6 +2,10 @@
 // The 2D overlay (legend) of the analysis 3D view, as far as the document keeps it: built with
 // the profile, its data manager set by the scene.
 
+#include "view3d/IGLGUIElement.h"
+
+#include <cstdint>
+
 class CGLAnalysisDataMng;
 class IProfile;
 
@@ -11,6 +15,10 @@ public:
     ~CGLGUIContext_Analysis();
     CGLGUIContext_Analysis(const CGLGUIContext_Analysis&) = delete;
     CGLGUIContext_Analysis& operator=(const CGLGUIContext_Analysis&) = delete;
+
+    // The rectangle of legend line n in an overlay of width × height pixels: 152 × 14 pixels,
+    // 10 from the right edge, 18 apart from 6 below the top; negative sides become 0.
+    [[nodiscard]] static SGLRect GetLegendLineRect(std::uint16_t line, int width, int height);
 
     [[nodiscard]] IProfile* GetProfile() const { return m_profile; }
     // Not owned.

@@ -12,9 +12,15 @@ CGLGUIContext_Analysis::CGLGUIContext_Analysis(IProfile* profile) : m_profile(pr
 
 CGLGUIContext_Analysis::~CGLGUIContext_Analysis() {}
 
-CGLDisplayContext::CGLDisplayContext() {}
-
-CGLDisplayContext::~CGLDisplayContext() {}
+SGLRect CGLGUIContext_Analysis::GetLegendLineRect(std::uint16_t line, int width, int height) {
+    const int n = line;
+    SGLRect r{width - 162, height - 18 * n - 20, width - 10, height - 18 * n - 6};
+    r.x1 = std::max(r.x1, 0);
+    r.y1 = std::max(r.y1, 0);
+    r.x2 = std::max(r.x2, 0);
+    r.y2 = std::max(r.y2, 0);
+    return r;
+}
 
 CGLAnalysisDataMng::CGLAnalysisDataMng(const IScene3DDocument* document,
                                        CGLGUIContext_Analysis* legend,

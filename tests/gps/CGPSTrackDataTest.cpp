@@ -240,7 +240,7 @@ TEST(CGPSTrackData, LineCrossingOnAStraight) {
     // 20 m/s east, a sample every 100 ms: east = 0.02 m per ms.
     auto track = EvenTrack(40, 100, 2.0);
     const double crossAtMs = 1035.0;
-    SGpsLine line;
+    SGpsCrossingLine line;
     line.point = {0.02 * crossAtMs, 0, 0};
     line.direction = {20, 0, 0};
     SGpsSample out;
@@ -252,7 +252,7 @@ TEST(CGPSTrackData, LineCrossingOnAStraight) {
 
     struct Case {
         const char* what;
-        SGpsLine line;
+        SGpsCrossingLine line;
     };
     const Case misses[] = {
         {"off the track", {{20.7, 50, 0}, {20, 0, 0}}},

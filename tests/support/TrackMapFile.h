@@ -25,4 +25,12 @@ struct MapFile {
     [[nodiscard]] std::string Bytes() const;
 };
 
+// A square lap of 10000 x 10000 (y down), corners at points 10, 20 and 30, 1000 apart: four
+// segments of ten points, straight, corner, straight, corner; the last point is (0, 1000).
+[[nodiscard]] MapFile SquareMap();
+// A map of width x height whose points run along its edges (count of them at least 4), with
+// segmentCount segments of kinds straight, corner 1, straight, corner 2, ... in equal parts.
+[[nodiscard]] MapFile RectangleMap(float width, float height, std::uint32_t count,
+                                   std::size_t segmentCount);
+
 } // namespace testsupport

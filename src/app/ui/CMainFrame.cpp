@@ -292,9 +292,11 @@ void CMainFrame::OnWorkspaceTabChanged(int /*tabIndex*/) {
 }
 
 std::string CMainFrame::GetBrowserTabCaption(int tabIndex) {
-    if (tabIndex == 0)
+    if (tabIndex == 0) {
         return lang::Text("Test database", "IDD_FORM_DB", "MSG_TESTDATABASE");
-    if (tabIndex == 1)
+    }
+    if (tabIndex == 1) {
         return lang::Text("Laps", "IDD_FORM_DB", "MSG_LAPS");
+    }
     return {};
 }

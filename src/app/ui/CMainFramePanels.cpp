@@ -17,16 +17,18 @@ IProfile* CMainFrame::GetProfile() const {
 
 IPanelDocument* CMainFrame::GetPanelDocument() const {
     // The panels find the document through the tests browser, which shows the one document.
-    if (m_application == nullptr || m_application->GetTestsBrowser() == nullptr)
+    if (m_application == nullptr || m_application->GetTestsBrowser() == nullptr) {
         return nullptr;
+    }
     return m_doc;
 }
 
 void CMainFrame::RegisterPanel(DocumentPanel kind, QWidget* panel) {
-    if (kind == DocumentPanel::Management)
+    if (kind == DocumentPanel::Management) {
         SetManagementView(panel);
-    else if (kind == DocumentPanel::TestHistory)
+    } else if (kind == DocumentPanel::TestHistory) {
         SetTestLapsView(panel);
+    }
 }
 
 void CMainFrame::ForgetPanel(DocumentPanel kind) {
@@ -34,20 +36,24 @@ void CMainFrame::ForgetPanel(DocumentPanel kind) {
 }
 
 void CMainFrame::ResetPanelsForDocument(CAnalyzerDoc* /*document*/) {
-    if (auto* management = qobject_cast<CViewDocManagement*>(m_managementView.data()))
+    if (auto* management = qobject_cast<CViewDocManagement*>(m_managementView.data())) {
         management->ResetForDocument();
-    if (auto* testLaps = qobject_cast<CViewFormStoriaProve*>(m_testLapsView.data()))
+    }
+    if (auto* testLaps = qobject_cast<CViewFormStoriaProve*>(m_testLapsView.data())) {
         testLaps->ResetForDocument();
+    }
 }
 
 void CMainFrame::TakeBackPanelView(IDocumentView* view) {
     if (view != nullptr && view->GetPanel() == DocumentPanel::Management) {
-        if (auto* management = dynamic_cast<CViewDocManagement*>(view))
+        if (auto* management = dynamic_cast<CViewDocManagement*>(view)) {
             management->ResetForDocument();
+        }
     }
     if (view != nullptr && view->GetPanel() == DocumentPanel::TestHistory) {
-        if (auto* testLaps = dynamic_cast<CViewFormStoriaProve*>(view))
+        if (auto* testLaps = dynamic_cast<CViewFormStoriaProve*>(view)) {
             testLaps->ResetForDocument();
+        }
     }
 }
 
@@ -57,8 +63,9 @@ void CMainFrame::SetUpBrowserCommands() {
                               cmd::kMailTest, cmd::kOpenTestFolder}) {
         AddCommand(id, [this, id] {
             if (CView_DB* browser =
-                    m_application != nullptr ? m_application->GetTestsBrowser() : nullptr)
+                    m_application != nullptr ? m_application->GetTestsBrowser() : nullptr) {
                 (void)browser->OnCommand(static_cast<int>(id));
+            }
         });
         AddUpdate(id, [this, id](platform::CCmdUI& ui) {
             const CView_DB* browser =

@@ -2,13 +2,17 @@
 
 #include "app/core/CDocument.h"
 #include "app/FramePlacement.h"
+#include "app/ui/CMainFrame.h"
 #include "app/ui/LayoutWindowPlacement.h"
+#include "app/ui/MainMenus.h"
 #include "platform/ui/CCreateContext.h"
 #include "profile/IFinestra.h"
 #include "profile/IProfile.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -108,6 +112,24 @@ void CWndFrameMappa::Leave() {
             m_document->RemoveView(view);
         }
     }
+}
+
+void CWndFrameMappa::keyPressEvent(QKeyEvent* event) {
+    auto* mainFrame = dynamic_cast<CMainFrame*>(parentWidget());
+    const QKeySequence typed(event->keyCombination());
+    if (mainFrame != nullptr) {
+        for (const platform::SCommandInfo& info : app::MainCommands()) {
+            if (info.accelerator == nullptr || *info.accelerator == '\0' ||
+                QKeySequence::fromString(info.accelerator) != typed) {
+                continue;
+            }
+            // Through the main window's route, which asks whether the command is enabled.
+            (void)mainFrame->GetRouter().Execute(info.id);
+            event->accept();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void CWndFrameMappa::closeEvent(QCloseEvent* event) {

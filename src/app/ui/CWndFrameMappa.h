@@ -47,6 +47,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A key the view leaves: the main window's accelerators work here too, as in its own
+    // windows.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Leave();

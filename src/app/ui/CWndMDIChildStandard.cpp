@@ -7,6 +7,7 @@
 #include "profile/IFinestra.h"
 #include "profile/IProfile.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
 
@@ -56,6 +57,12 @@ bool CWndMDIChildStandard::LoadFrame(QMdiArea* mdi, int layoutWindowType, CCreat
 void CWndMDIChildStandard::Activate() {
     if (m_mdi != nullptr) {
         m_mdi->setActiveSubWindow(this);
+    }
+    // From the track map's own window the main window takes the activation back.
+    QWidget* top = window();
+    const QWidget* active = QApplication::activeWindow();
+    if (top != nullptr && active != nullptr && active != top) {
+        top->activateWindow();
     }
 }
 

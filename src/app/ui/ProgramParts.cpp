@@ -20,9 +20,13 @@
 #include "settings/ui/CDlg_SetTD.h"
 #include "testdb/ui/BrowserViewClass.h"
 #include "trackmap/splits/ui/CView_SplitFisici.h"
+#include "trackmap/ui/CView_Mappa.h"
 // Test dialogs.
 #include "channels/CUnitPreferences.h"
 #include "dialogs/ui/CDlg_TLXInfo.h"
+#include "gps/manager/CGPSManagerGlobal.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ui/UserMessageBox.h"
 #include "testdb/ui/CView_DB.h"
 
 #include <memory>
@@ -46,6 +50,8 @@ void RegisterViewClasses() {
     panels::RegisterTestLapsViewClass();
     // The lap-times view.
     platform::RegisterRuntimeClass(CView_SplitFisici::RuntimeClass());
+    // The track map, in its own floating frame.
+    platform::RegisterRuntimeClass(CView_Mappa::RuntimeClass());
 }
 
 void RegisterViewDialogs() {
@@ -112,8 +118,21 @@ void RegisterTestsBrowserDialogs() {
     });
 }
 
-void AddStartAndExitParticipants(CAnalyzerApp& /*application*/) {
-    // The GPS track manager adds its start-up objects and its exit work here.
+void AddStartAndExitParticipants(CAnalyzerApp& application) {
+    // The GPS track manager's global object reads the program's folder, INI file and units, and
+    // tells its messages through the UI services; it is freed with the rest at exit.
+    application.AddStartParticipant([](CAnalyzerApp& app) {
+        SGpsManagerContext context;
+        context.programFolder = platform::ProgramFolder();
+        context.iniFileName = app.GetIniPath();
+        context.unitPreferences = &app.GetUnitPreferences();
+        context.showMessage = [](const platform::UserMessage& message) {
+            (void)platform::ShowUserMessage(nullptr, message);
+        };
+        SetGPSManagerContext(std::move(context));
+        (void)GetGPSManagerGlobal();
+    });
+    application.AddExitParticipant([](CAnalyzerApp& /*app*/) { DestroyGPSManagerGlobal(); });
 }
 
 } // namespace app

@@ -11,6 +11,7 @@
 #include <array>
 #include <ctime>
 #include <map>
+#include <set>
 #include <vector>
 #include <filesystem>
 #include <system_error>
@@ -94,7 +95,46 @@ struct SBatchMemo {
     LenderMap lenders;
     std::array<std::map<std::string, std::int32_t>, 4> codes; // vehicle, driver, championship,
                                                               // track
+    // Folder -> the file names registered in it (as the tests table stores them), read once per
+    // folder; the folders the database could not list are looked up test by test.
+    std::map<std::string, std::set<std::string>> registered;
+    std::set<std::string> unlisted;
 };
+
+std::string StoredName(const std::string& text) {
+    return platform::odbc::CutText(text, platform::odbc::ColumnType::LongText);
+}
+
+// "Already registered?" answered from the folder's names when the batch has them.
+bool IsRegisteredInBatch(IDBFileTLX* database, const std::string& path, SBatchMemo* memo) {
+    if (memo == nullptr || database == nullptr) {
+        return IsRegistered(database, path);
+    }
+    std::string folder;
+    std::string fileName;
+    app::SplitTestPath(path, folder, fileName);
+    auto listed = memo->registered.find(folder);
+    if (listed == memo->registered.end()) {
+        std::set<std::string> names;
+        if (memo->unlisted.contains(folder) || !database->GetRegisteredFileNames(folder, names)) {
+            memo->unlisted.insert(folder);
+            return IsRegistered(database, path);
+        }
+        listed = memo->registered.emplace(folder, std::move(names)).first;
+    }
+    return listed->second.contains(StoredName(fileName));
+}
+
+// The row just added, for the look-ups of the tests after it in the batch.
+void NoteRegistered(SBatchMemo* memo, const STestRow& row) {
+    if (memo == nullptr) {
+        return;
+    }
+    const auto listed = memo->registered.find(row.folder);
+    if (listed != memo->registered.end()) {
+        listed->second.insert(StoredName(row.fileName));
+    }
+}
 
 template <typename Row>
 std::int32_t CodeOf(IRSDbLookup<Row>* table, const std::string& name, SBatchMemo* memo,
@@ -188,7 +228,7 @@ bool RegisterOne(const app::SRegistrationServices& services, const std::string& 
     }
     CTLX test(services.vehicleType, services.profile, services.unitsManager, services.math, -1);
     (void)XFile_RQB::SetFileStatusNormal(path); // a file that stays read-only fails to open
-    if (services.database == nullptr || IsRegistered(services.database, path)) {
+    if (services.database == nullptr || IsRegisteredInBatch(services.database, path, memo)) {
         return false;
     }
     if (!OpenTest(services, test, path)) {
@@ -211,6 +251,7 @@ bool RegisterOne(const app::SRegistrationServices& services, const std::string& 
     if (memo != nullptr && !row.mapName.empty()) {
         memo->lenders[row.trackCode].push_back({row.fileName, row.folder, row.mapName});
     }
+    NoteRegistered(memo, row);
     return true;
 }
 

@@ -156,6 +156,8 @@ private:
 
     // Drawing.
     void RefreshWindowMeasures();
+    // Computes every spectrum the paint will draw, in one batch before it.
+    void SettleShownSpectra();
     void ComputeSpanAndWindow();
     void DrawChartBody(CDC& dc);
     void DrawOverlapped(SPaint& paint);

@@ -123,6 +123,21 @@ void CView_Frequency::RefreshWindowMeasures() {
     }
 }
 
+void CView_Frequency::SettleShownSpectra() {
+    const IAnalysisViewDocument* document = GetViewDocument();
+    for (int i = 0; i < document->GetSegmentCount(); ++i) {
+        const CTLXTratto* segment = document->GetSegment(i);
+        for (IMisura* measure : m_windowMeasures) {
+            if (segment == nullptr || measure == nullptr || !measure->IsShown(m_pWindow)) {
+                continue;
+            }
+            if (CTLXMisura* channel = ChannelOf(*segment, measure)) {
+                (void)channel->GetFFT();
+            }
+        }
+    }
+}
+
 void CView_Frequency::ComputeSpanAndWindow() {
     // Half the highest rate the shown segments' spectra were taken at.
     m_maxFrequency = 0.0f;
@@ -165,6 +180,7 @@ void CView_Frequency::OnDraw(CDC* dc) {
     RefreshWindowMeasures();
     if (HasShownSegment() && !m_windowMeasures.empty()) {
         ComputeSpanAndWindow();
+        SettleShownSpectra();
         DrawBuffered(*dc);
     }
     (void)dc->SetBkMode(oldMode);
@@ -193,6 +209,7 @@ void CView_Frequency::PrintChart(CDC& dc) {
     RefreshWindowMeasures();
     if (HasShownSegment() && !m_windowMeasures.empty()) {
         ComputeSpanAndWindow();
+        SettleShownSpectra();
         DrawChartBody(dc);
     }
     (void)dc.SetBkMode(oldMode);

@@ -115,8 +115,9 @@ bool CDlg_OrdineMisure::OnInitDialog() {
     const bool current =
         m_profile.GetRadioChannelsOrderApplyView() == static_cast<int>(Scope::CurrentView);
     if (auto* radio =
-            qobject_cast<QAbstractButton*>(GetDlgItem(current ? kCurrentView : kAllViews)))
+            qobject_cast<QAbstractButton*>(GetDlgItem(current ? kCurrentView : kAllViews))) {
         radio->setChecked(true);
+    }
     return true;
 }
 

@@ -17,12 +17,14 @@ int DotsPerMeter(int dpi) {
 } // namespace
 
 bool CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
-    if (m_data || width < 0 || height < 0)
+    if (m_data || width < 0 || height < 0) {
         return false;
+    }
     auto data = std::make_shared<SBitmapData>();
     data->image = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
-    if (data->image.isNull())
+    if (data->image.isNull()) {
         return false; // too large to allocate
+    }
     data->image.fill(0xFF000000u);
     if (dc != nullptr && dc->GetSafeHdc() != nullptr) {
         data->image.setDotsPerMeterX(DotsPerMeter(dc->GetDeviceCaps(LOGPIXELSX)));
@@ -34,14 +36,17 @@ bool CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
 
 bool CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel,
                            const void* bits) {
-    if (m_data || width <= 0 || height <= 0 || planes != 1)
+    if (m_data || width <= 0 || height <= 0 || planes != 1) {
         return false;
-    if (bitsPerPixel != 1 && bitsPerPixel != 32)
+    }
+    if (bitsPerPixel != 1 && bitsPerPixel != 32) {
         return false;
+    }
     auto data = std::make_shared<SBitmapData>();
     data->image = QImage(width, height, QImage::Format_RGB32);
-    if (data->image.isNull())
+    if (data->image.isNull()) {
         return false;
+    }
     data->image.fill(0xFF000000u);
     if (bits != nullptr) {
         const auto* src = static_cast<const unsigned char*>(bits);
@@ -50,8 +55,9 @@ bool CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel
                 auto* row = reinterpret_cast<std::uint32_t*>(data->image.scanLine(y));
                 std::memcpy(row, src + static_cast<std::size_t>(y) * width * 4,
                             static_cast<std::size_t>(width) * 4);
-                for (int x = 0; x < width; ++x)
+                for (int x = 0; x < width; ++x) {
                     row[x] |= 0xFF000000u;
+                }
             }
         } else {
             const int stride = ((width + 15) / 16) * 2;
@@ -70,15 +76,17 @@ bool CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel
 }
 
 bool CBitmap::LoadBitmap(UINT resourceId) {
-    if (m_data)
+    if (m_data) {
         return false;
+    }
     const QImage image = platform::LoadBitmapResource(resourceId);
     return !image.isNull() && CreateFromImage(image);
 }
 
 bool CBitmap::CreateFromImage(const QImage& image) {
-    if (m_data || image.isNull())
+    if (m_data || image.isNull()) {
         return false;
+    }
     auto data = std::make_shared<SBitmapData>();
     data->image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
                                                                 : QImage::Format_RGB32);
@@ -87,8 +95,9 @@ bool CBitmap::CreateFromImage(const QImage& image) {
 }
 
 bool CBitmap::GetBitmap(BITMAP* info) const {
-    if (!m_data || info == nullptr)
+    if (!m_data || info == nullptr) {
         return false;
+    }
     info->bmType = 0;
     info->bmWidth = m_data->image.width();
     info->bmHeight = m_data->image.height();

@@ -21,8 +21,9 @@ bool CBrush::CreateHatchBrush(int hatch, COLORREF colour) {
 }
 
 bool CBrush::CreatePatternBrush(const CBitmap* bitmap) {
-    if (m_data || bitmap == nullptr || bitmap->Image().isNull())
+    if (m_data || bitmap == nullptr || bitmap->Image().isNull()) {
         return false;
+    }
     auto data = std::make_shared<SBrushData>();
     data->logBrush.lbStyle = BS_PATTERN;
     data->pattern = bitmap->Image().copy();
@@ -31,8 +32,9 @@ bool CBrush::CreatePatternBrush(const CBitmap* bitmap) {
 }
 
 bool CBrush::CreateBrushIndirect(const LOGBRUSH* logBrush) {
-    if (logBrush == nullptr || m_data)
+    if (logBrush == nullptr || m_data) {
         return false;
+    }
     if (logBrush->lbStyle == BS_HATCHED &&
         (logBrush->lbHatch < HS_HORIZONTAL || logBrush->lbHatch > HS_DIAGCROSS)) {
         return false;
@@ -52,8 +54,9 @@ bool CBrush::CreateSysColorBrush(int index) {
 }
 
 bool CBrush::GetLogBrush(LOGBRUSH* logBrush) const {
-    if (!m_data || logBrush == nullptr)
+    if (!m_data || logBrush == nullptr) {
         return false;
+    }
     *logBrush = m_data->logBrush;
     return true;
 }

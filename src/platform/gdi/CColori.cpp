@@ -28,16 +28,19 @@ void CColori::RgbToHls(COLORREF colour, std::uint16_t& hue, std::uint16_t& lumin
         const int rDelta = ((cMax - r) * (HLSMAX / 6) + d / 2) / d;
         const int gDelta = ((cMax - g) * (HLSMAX / 6) + d / 2) / d;
         const int bDelta = ((cMax - b) * (HLSMAX / 6) + d / 2) / d;
-        if (r == cMax)
+        if (r == cMax) {
             h = bDelta - gDelta;
-        else if (g == cMax)
+        } else if (g == cMax) {
             h = HLSMAX / 3 + rDelta - bDelta;
-        else
+        } else {
             h = 2 * HLSMAX / 3 + gDelta - rDelta;
-        if (h < 0)
+        }
+        if (h < 0) {
             h += HLSMAX;
-        if (h > HLSMAX)
+        }
+        if (h > HLSMAX) {
             h -= HLSMAX;
+        }
     }
     hue = static_cast<std::uint16_t>(h);
     luminance = static_cast<std::uint16_t>(l);
@@ -46,17 +49,19 @@ void CColori::RgbToHls(COLORREF colour, std::uint16_t& hue, std::uint16_t& lumin
 
 std::uint16_t CColori::HueToRgb(std::uint16_t m1, std::uint16_t m2, std::uint16_t hue) {
     int h = hue;
-    if (h > HLSMAX)
+    if (h > HLSMAX) {
         h -= HLSMAX;
+    }
     const int a = m1;
     const int b = m2;
     int v = a;
-    if (h < HLSMAX / 6)
+    if (h < HLSMAX / 6) {
         v = a + ((b - a) * h + HLSMAX / 12) / (HLSMAX / 6);
-    else if (h < HLSMAX / 2)
+    } else if (h < HLSMAX / 2) {
         v = b;
-    else if (h < HLSMAX * 2 / 3)
+    } else if (h < HLSMAX * 2 / 3) {
         v = a + ((b - a) * (HLSMAX * 2 / 3 - h) + HLSMAX / 12) / (HLSMAX / 6);
+    }
     return static_cast<std::uint16_t>(v);
 }
 
@@ -68,10 +73,11 @@ COLORREF CColori::HlsToRgb(std::uint16_t hue, std::uint16_t luminance, std::uint
         return RGB(grey, grey, grey);
     }
     int m2 = 0;
-    if (l <= HLSMAX / 2)
+    if (l <= HLSMAX / 2) {
         m2 = (l * (HLSMAX + s) + HLSMAX / 2) / HLSMAX;
-    else
+    } else {
         m2 = l + s - (l * s + HLSMAX / 2) / HLSMAX;
+    }
     const int m1 = 2 * l - m2;
     auto component = [&](int h) {
         const int v = HueToRgb(static_cast<std::uint16_t>(m1), static_cast<std::uint16_t>(m2),

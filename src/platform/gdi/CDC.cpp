@@ -41,8 +41,9 @@ void CDC::ResetState() {
 // --- Creation ----------------------------------------------------------------------------------
 
 bool CDC::CreateCompatibleDC(CDC* reference) {
-    if (m_target != Target::None)
+    if (m_target != Target::None) {
         return false;
+    }
     const int dpiX = reference && reference->GetSafeHdc() ? reference->m_dpiX : 96;
     const int dpiY = reference && reference->GetSafeHdc() ? reference->m_dpiY : 96;
     m_defaultBitmap = std::make_shared<SBitmapData>();
@@ -55,21 +56,24 @@ bool CDC::CreateCompatibleDC(CDC* reference) {
 }
 
 bool CDC::AttachImage(QImage* image) {
-    if (m_target != Target::None || image == nullptr || image->isNull())
+    if (m_target != Target::None || image == nullptr || image->isNull()) {
         return false;
+    }
     const int dpiX = static_cast<int>(std::lround(image->dotsPerMeterX() * 0.0254));
     const int dpiY = static_cast<int>(std::lround(image->dotsPerMeterY() * 0.0254));
     return BeginImage(image, Target::Image, dpiX > 0 ? dpiX : 96, dpiY > 0 ? dpiY : 96);
 }
 
 bool CDC::AttachDevice(QPaintDevice* device, bool printing) {
-    if (m_target != Target::None || device == nullptr)
+    if (m_target != Target::None || device == nullptr) {
         return false;
+    }
     if (device->devType() == QInternal::Image && !printing) {
         return AttachImage(static_cast<QImage*>(device));
     }
-    if (!m_painter.begin(device))
+    if (!m_painter.begin(device)) {
         return false;
+    }
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_device = device;
     m_image = nullptr;
@@ -91,15 +95,17 @@ bool CDC::AttachDevice(QPaintDevice* device, bool printing) {
 }
 
 bool CDC::BeginImage(QImage* image, Target kind, int dpiX, int dpiY, const QRegion& systemClip) {
-    if (image == nullptr || image->isNull())
+    if (image == nullptr || image->isNull()) {
         return false;
+    }
     const QImage::Format f = image->format();
     const bool direct = f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
                         f == QImage::Format_ARGB32_Premultiplied;
     // Take the pixel pointer before the painter starts, so that both write the same buffer.
     std::uint32_t* bits = direct ? reinterpret_cast<std::uint32_t*>(image->bits()) : nullptr;
-    if (!m_painter.begin(image))
+    if (!m_painter.begin(image)) {
         return false;
+    }
     m_painter.setRenderHint(QPainter::Antialiasing, false);
     m_device = image;
     m_image = image;
@@ -119,8 +125,9 @@ bool CDC::BeginImage(QImage* image, Target kind, int dpiX, int dpiY, const QRegi
 }
 
 void CDC::EndPainting() {
-    if (m_painter.isActive())
+    if (m_painter.isActive()) {
         m_painter.end();
+    }
     m_device = nullptr;
     m_image = nullptr;
     m_bits = nullptr;
@@ -129,11 +136,13 @@ void CDC::EndPainting() {
 
 void CDC::DeleteDC() {
     EndPainting();
-    if (m_s.bitmap)
+    if (m_s.bitmap) {
         m_s.bitmap->selected = false;
+    }
     for (SState& saved : m_saved) {
-        if (saved.bitmap)
+        if (saved.bitmap) {
             saved.bitmap->selected = false;
+        }
     }
     m_target = Target::None;
     m_printing = false;
@@ -145,8 +154,9 @@ void CDC::DeleteDC() {
 }
 
 void CDC::SetInitialFont(const CFont& font) {
-    if (!font.Data())
+    if (!font.Data()) {
         return;
+    }
     m_s.font = font.Data();
     m_s.fontObject = GetCurrentFont();
 }
@@ -173,8 +183,9 @@ void CDC::SetDeviceCaps(int index, int value) {
 // --- Objects -----------------------------------------------------------------------------------
 
 CPen* CDC::SelectObject(CPen* pen) {
-    if (pen == nullptr || !pen->Data())
+    if (pen == nullptr || !pen->Data()) {
         return nullptr;
+    }
     CPen* previous = m_s.penObject;
     m_s.pen = pen->Data();
     m_s.penObject = pen;
@@ -183,8 +194,9 @@ CPen* CDC::SelectObject(CPen* pen) {
 }
 
 CBrush* CDC::SelectObject(CBrush* brush) {
-    if (brush == nullptr || !brush->Data())
+    if (brush == nullptr || !brush->Data()) {
         return nullptr;
+    }
     CBrush* previous = m_s.brushObject;
     m_s.brush = brush->Data();
     m_s.brushObject = brush;
@@ -192,8 +204,9 @@ CBrush* CDC::SelectObject(CBrush* brush) {
 }
 
 CFont* CDC::SelectObject(CFont* font) {
-    if (font == nullptr || !font->Data())
+    if (font == nullptr || !font->Data()) {
         return nullptr;
+    }
     CFont* previous = m_s.fontObject;
     m_s.font = font->Data();
     m_s.fontObject = font;
@@ -201,16 +214,18 @@ CFont* CDC::SelectObject(CFont* font) {
 }
 
 CBitmap* CDC::SelectObject(CBitmap* bitmap) {
-    if (m_target != Target::Bitmap || bitmap == nullptr || !bitmap->Data())
+    if (m_target != Target::Bitmap || bitmap == nullptr || !bitmap->Data()) {
         return nullptr;
+    }
     const std::shared_ptr<SBitmapData>& data = bitmap->Data();
     if (data == m_s.bitmap) {
         CBitmap* previous = m_s.bitmapObject;
         m_s.bitmapObject = bitmap;
         return previous ? previous : GetCurrentBitmap();
     }
-    if (data->selected)
+    if (data->selected) {
         return nullptr; // selected into another context
+    }
     CBitmap* previous = m_s.bitmapObject ? m_s.bitmapObject : GetCurrentBitmap();
     EndPainting();
     m_s.bitmap->selected = false;
@@ -226,8 +241,9 @@ int CDC::SelectObject(CRgn* region) {
 }
 
 CGdiObject* CDC::SelectObject(CGdiObject* object) {
-    if (object == nullptr)
+    if (object == nullptr) {
         return nullptr;
+    }
     switch (object->GetKind()) {
     case CGdiObject::Kind::Pen:
         return SelectObject(static_cast<CPen*>(object));
@@ -252,8 +268,9 @@ namespace {
 
 template <typename T, typename Data>
 T* ViewFor(std::map<const void*, std::unique_ptr<CGdiObject>>& views, const Data& data) {
-    if (!data)
+    if (!data) {
         return nullptr;
+    }
     auto it = views.find(data.get());
     if (it == views.end()) {
         it = views.emplace(data.get(), std::make_unique<T>(data)).first;
@@ -284,15 +301,17 @@ int CDC::SaveDC() {
 bool CDC::RestoreDC(int savedDC) {
     const int count = static_cast<int>(m_saved.size());
     const int level = savedDC < 0 ? count + savedDC + 1 : savedDC;
-    if (level < 1 || level > count)
+    if (level < 1 || level > count) {
         return false;
+    }
     const std::shared_ptr<SBitmapData> oldBitmap = m_s.bitmap;
     m_s = m_saved[static_cast<std::size_t>(level - 1)];
     m_saved.resize(static_cast<std::size_t>(level - 1));
     if (m_target == Target::Bitmap && m_s.bitmap != oldBitmap && m_s.bitmap) {
         EndPainting();
-        if (oldBitmap)
+        if (oldBitmap) {
             oldBitmap->selected = false;
+        }
         m_s.bitmap->selected = true;
         BeginImage(&m_s.bitmap->image, Target::Bitmap, m_dpiX, m_dpiY);
     }
@@ -316,16 +335,18 @@ COLORREF CDC::SetBkColor(COLORREF colour) {
 }
 
 int CDC::SetBkMode(int mode) {
-    if (mode != TRANSPARENT && mode != OPAQUE)
+    if (mode != TRANSPARENT && mode != OPAQUE) {
         return 0;
+    }
     const int previous = m_s.bkMode;
     m_s.bkMode = mode;
     return previous;
 }
 
 int CDC::SetROP2(int rop2) {
-    if (rop2 < R2_BLACK || rop2 > R2_WHITE)
+    if (rop2 < R2_BLACK || rop2 > R2_WHITE) {
         return 0;
+    }
     const int previous = m_s.rop2;
     m_s.rop2 = rop2;
     return previous;
@@ -338,16 +359,18 @@ UINT CDC::SetTextAlign(UINT align) {
 }
 
 int CDC::SetPolyFillMode(int mode) {
-    if (mode != ALTERNATE && mode != WINDING)
+    if (mode != ALTERNATE && mode != WINDING) {
         return 0;
+    }
     const int previous = m_s.polyFillMode;
     m_s.polyFillMode = mode;
     return previous;
 }
 
 int CDC::SetStretchBltMode(int mode) {
-    if (mode < BLACKONWHITE || mode > HALFTONE)
+    if (mode < BLACKONWHITE || mode > HALFTONE) {
         return 0;
+    }
     const int previous = m_s.stretchMode;
     m_s.stretchMode = mode;
     return previous;
@@ -356,16 +379,18 @@ int CDC::SetStretchBltMode(int mode) {
 CPoint CDC::SetBrushOrg(int x, int y) {
     const CPoint previous = m_s.brushOrg;
     m_s.brushOrg = CPoint(x, y);
-    if (m_painter.isActive())
+    if (m_painter.isActive()) {
         m_painter.setBrushOrigin(x, y);
+    }
     return previous;
 }
 
 // --- Coordinates -------------------------------------------------------------------------------
 
 int CDC::SetMapMode(int mode) {
-    if (mode < MM_TEXT || mode > MM_ANISOTROPIC)
+    if (mode < MM_TEXT || mode > MM_ANISOTROPIC) {
         return 0;
+    }
     const int previous = m_s.mapMode;
     if (mode == MM_ISOTROPIC || mode == MM_ANISOTROPIC) {
         // The scale in force becomes the starting extents.
@@ -419,14 +444,16 @@ void CDC::UpdateScale() {
                 m_vExtX =
                     static_cast<long long>(std::llround((m_vExtX < 0 ? -1.0 : 1.0) * sy * m_dpiX *
                                                         std::abs(static_cast<double>(m_wExtX))));
-                if (m_vExtX == 0)
+                if (m_vExtX == 0) {
                     m_vExtX = 1;
+                }
             } else if (sy > sx) {
                 m_vExtY =
                     static_cast<long long>(std::llround((m_vExtY < 0 ? -1.0 : 1.0) * sx * m_dpiY *
                                                         std::abs(static_cast<double>(m_wExtY))));
-                if (m_vExtY == 0)
+                if (m_vExtY == 0) {
                     m_vExtY = 1;
+                }
             }
         }
     }
@@ -459,10 +486,12 @@ CPoint CDC::OffsetWindowOrg(int dx, int dy) {
 
 CSize CDC::SetWindowExt(int cx, int cy) {
     const CSize previous = GetWindowExt();
-    if (m_s.mapMode != MM_ISOTROPIC && m_s.mapMode != MM_ANISOTROPIC)
+    if (m_s.mapMode != MM_ISOTROPIC && m_s.mapMode != MM_ANISOTROPIC) {
         return previous;
-    if (cx == 0 || cy == 0)
+    }
+    if (cx == 0 || cy == 0) {
         return previous;
+    }
     m_s.windowExt = CSize(cx, cy);
     UpdateScale();
     return previous;
@@ -470,10 +499,12 @@ CSize CDC::SetWindowExt(int cx, int cy) {
 
 CSize CDC::SetViewportExt(int cx, int cy) {
     const CSize previous = GetViewportExt();
-    if (m_s.mapMode != MM_ISOTROPIC && m_s.mapMode != MM_ANISOTROPIC)
+    if (m_s.mapMode != MM_ISOTROPIC && m_s.mapMode != MM_ANISOTROPIC) {
         return previous;
-    if (cx == 0 || cy == 0)
+    }
+    if (cx == 0 || cy == 0) {
         return previous;
+    }
     m_s.viewportExt = CSize(cx, cy);
     UpdateScale();
     return previous;
@@ -533,51 +564,58 @@ QRegion CDC::RegionToDevice(const QRegion& region) const {
     QRegion out;
     for (const QRect& r : region) {
         const CRect d = RectToDevice(CRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1));
-        if (!d.IsRectEmpty())
+        if (!d.IsRectEmpty()) {
             out += QRect(d.left, d.top, d.Width(), d.Height());
+        }
     }
     return out;
 }
 
 void CDC::LPtoDP(CPoint* points, int count) const {
-    if (points == nullptr)
+    if (points == nullptr) {
         return;
+    }
     for (int i = 0; i < count; ++i) {
         points[i] = CPoint(XToDevice(points[i].x), YToDevice(points[i].y));
     }
 }
 
 void CDC::LPtoDP(CRect* rect) const {
-    if (rect == nullptr)
+    if (rect == nullptr) {
         return;
+    }
     *rect = CRect(XToDevice(rect->left), YToDevice(rect->top), XToDevice(rect->right),
                   YToDevice(rect->bottom));
 }
 
 void CDC::LPtoDP(CSize* size) const {
-    if (size == nullptr)
+    if (size == nullptr) {
         return;
+    }
     *size = CSize(WidthToDevice(size->cx), HeightToDevice(size->cy));
 }
 
 void CDC::DPtoLP(CPoint* points, int count) const {
-    if (points == nullptr)
+    if (points == nullptr) {
         return;
+    }
     for (int i = 0; i < count; ++i) {
         points[i] = CPoint(XToLogical(points[i].x), YToLogical(points[i].y));
     }
 }
 
 void CDC::DPtoLP(CRect* rect) const {
-    if (rect == nullptr)
+    if (rect == nullptr) {
         return;
+    }
     *rect = CRect(XToLogical(rect->left), YToLogical(rect->top), XToLogical(rect->right),
                   YToLogical(rect->bottom));
 }
 
 void CDC::DPtoLP(CSize* size) const {
-    if (size == nullptr)
+    if (size == nullptr) {
         return;
+    }
     const long long cx =
         m_identityScale ? size->cx : RoundDiv(static_cast<long long>(size->cx) * m_wExtX, m_vExtX);
     const long long cy =
@@ -591,8 +629,9 @@ void CDC::ApplyClip() {
     const QRect device(m_deviceRect.left, m_deviceRect.top, m_deviceRect.Width(),
                        m_deviceRect.Height());
     QRegion clip = m_systemClip.isEmpty() ? QRegion(device) : m_systemClip.intersected(device);
-    if (m_s.clip)
+    if (m_s.clip) {
         clip &= *m_s.clip;
+    }
     m_clip = clip;
     m_clipBounds = clip.boundingRect();
     m_clipIsRect = clip.rectCount() <= 1;
@@ -609,19 +648,22 @@ void CDC::ApplyClip() {
 namespace {
 
 int RegionType(const QRegion& r) {
-    if (r.isEmpty())
+    if (r.isEmpty()) {
         return NULLREGION;
+    }
     return r.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
 } // namespace
 
 int CDC::SelectClipRgn(CRgn* region, int mode) {
-    if (m_target == Target::None)
+    if (m_target == Target::None) {
         return RGN_ERROR;
+    }
     if (region == nullptr || region->GetSafeHandle() == nullptr) {
-        if (mode != RGN_COPY)
+        if (mode != RGN_COPY) {
             return RGN_ERROR;
+        }
         m_s.clip.reset();
     } else {
         const QRegion current = m_s.clip ? *m_s.clip
@@ -653,8 +695,9 @@ int CDC::SelectClipRgn(CRgn* region, int mode) {
 }
 
 int CDC::IntersectClipRect(int left, int top, int right, int bottom) {
-    if (m_target == Target::None)
+    if (m_target == Target::None) {
         return RGN_ERROR;
+    }
     const CRect d = RectToDevice(CRect(left, top, right, bottom));
     const QRegion r = d.IsRectEmpty() ? QRegion() : QRegion(d.left, d.top, d.Width(), d.Height());
     m_s.clip = m_s.clip ? m_s.clip->intersected(r) : r;
@@ -663,8 +706,9 @@ int CDC::IntersectClipRect(int left, int top, int right, int bottom) {
 }
 
 int CDC::ExcludeClipRect(int left, int top, int right, int bottom) {
-    if (m_target == Target::None)
+    if (m_target == Target::None) {
         return RGN_ERROR;
+    }
     const CRect d = RectToDevice(CRect(left, top, right, bottom));
     const QRegion current = m_s.clip ? *m_s.clip
                                      : QRegion(m_deviceRect.left, m_deviceRect.top,
@@ -676,8 +720,9 @@ int CDC::ExcludeClipRect(int left, int top, int right, int bottom) {
 }
 
 int CDC::GetClipBox(CRect* rect) const {
-    if (m_target == Target::None)
+    if (m_target == Target::None) {
         return RGN_ERROR;
+    }
     if (rect != nullptr) {
         if (m_clipEmpty) {
             *rect = CRect();
@@ -696,8 +741,9 @@ bool CDC::PtVisible(int x, int y) const {
 }
 
 bool CDC::RectVisible(const CRect& rect) const {
-    if (m_target == Target::None)
+    if (m_target == Target::None) {
         return false;
+    }
     const CRect d = RectToDevice(rect);
     return !d.IsRectEmpty() && m_clip.intersects(QRect(d.left, d.top, d.Width(), d.Height()));
 }
@@ -705,10 +751,12 @@ bool CDC::RectVisible(const CRect& rect) const {
 // --- Device capabilities and printing ----------------------------------------------------------
 
 int CDC::GetDeviceCaps(int index) const {
-    if (m_target == Target::None)
+    if (m_target == Target::None) {
         return 0;
-    if (const auto set = m_deviceCaps.find(index); set != m_deviceCaps.end())
+    }
+    if (const auto set = m_deviceCaps.find(index); set != m_deviceCaps.end()) {
         return set->second;
+    }
     auto* paged = m_printing ? dynamic_cast<QPagedPaintDevice*>(m_device) : nullptr;
     switch (index) {
     case LOGPIXELSX:
@@ -751,12 +799,14 @@ int CDC::StartDoc(std::string_view) {
 }
 
 int CDC::StartPage() {
-    if (m_target != Target::Device)
+    if (m_target != Target::Device) {
         return -1;
+    }
     if (m_pageEnded) {
         auto* paged = dynamic_cast<QPagedPaintDevice*>(m_device);
-        if (paged == nullptr || !paged->newPage())
+        if (paged == nullptr || !paged->newPage()) {
             return -1;
+        }
         m_pageEnded = false;
     }
     m_pageStarted = true;
@@ -764,16 +814,18 @@ int CDC::StartPage() {
 }
 
 int CDC::EndPage() {
-    if (m_target != Target::Device || !m_pageStarted)
+    if (m_target != Target::Device || !m_pageStarted) {
         return -1;
+    }
     m_pageStarted = false;
     m_pageEnded = true;
     return 1;
 }
 
 int CDC::EndDoc() {
-    if (m_target != Target::Device)
+    if (m_target != Target::Device) {
         return -1;
+    }
     EndPainting();
     m_target = Target::None;
     return 1;
@@ -788,12 +840,15 @@ int CDC::AbortDoc() {
 SDrawRecord CDC::MakeRecord(SDrawRecord::Op op) const {
     SDrawRecord r;
     r.op = op;
-    if (m_s.pen)
+    if (m_s.pen) {
         r.pen = *m_s.pen;
-    if (m_s.brush)
+    }
+    if (m_s.brush) {
         r.brush = m_s.brush->logBrush;
-    if (m_s.font)
+    }
+    if (m_s.font) {
         r.font = *m_s.font;
+    }
     r.textColour = m_s.textColour;
     r.bkColour = m_s.bkColour;
     r.bkMode = m_s.bkMode;

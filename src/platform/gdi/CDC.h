@@ -410,8 +410,9 @@ private:
                    int count);
     // Inline, without QRect::united's call: this runs for every line drawn.
     void NoteDrawn(const QRect& r) {
-        if (r.isEmpty())
+        if (r.isEmpty()) {
             return;
+        }
         if (m_drawnBounds.isEmpty()) {
             m_drawnBounds = r;
             return;
@@ -464,12 +465,14 @@ private:
     SDrawRecord MakeRecord(SDrawRecord::Op op) const;
     // Records a call on a logical rectangle, with the brush it names when not the selected one.
     void RecordRect(SDrawRecord::Op op, const CRect& rect, const LOGBRUSH* brush = nullptr) {
-        if (!m_recorder)
+        if (!m_recorder) {
             return;
+        }
         SDrawRecord r = MakeRecord(op);
         r.rect = rect;
-        if (brush != nullptr)
+        if (brush != nullptr) {
             r.brush = *brush;
+        }
         Emit(std::move(r));
     }
     // The start of the shapes on a bounding rectangle: records the call (corner: RoundRect's
@@ -481,8 +484,9 @@ private:
     bool BeginRegionCall(SDrawRecord::Op op, const CRgn* region, const LOGBRUSH* brush,
                          const CPoint* size);
     void Emit(SDrawRecord record) {
-        if (m_recorder)
+        if (m_recorder) {
             m_recorder->Record(std::move(record));
+        }
     }
 
     Target m_target = Target::None;

@@ -71,8 +71,9 @@ long long CeilDiv(long long n, long long d) {
 bool DashOn(const SDashPattern& p, int counter) {
     int pos = counter % p.total;
     for (int i = 0; i < p.count; ++i) {
-        if (pos < p.lengths[static_cast<std::size_t>(i)])
+        if (pos < p.lengths[static_cast<std::size_t>(i)]) {
             return (i % 2) == 0;
+        }
         pos -= p.lengths[static_cast<std::size_t>(i)];
     }
     return true;
@@ -192,8 +193,9 @@ bool StartRasterWalk(QPoint from, QPoint to, const QRect& bounds, SRasterWalk& w
     const long long sMajor = w.xMajor ? w.sx : w.sy;
     w.first = std::max(0LL, sMajor > 0 ? lo - start : start - hi);
     w.last = std::min(major - 1, sMajor > 0 ? hi - start : start - lo);
-    if (w.first > w.last)
+    if (w.first > w.last) {
         return false;
+    }
     const long long k = CeilDiv(2 * w.minor * w.first - major, 2 * major);
     w.err = 2 * w.minor * w.first - 2 * major * k;
     w.x = from.x() + (w.xMajor ? w.sx * w.first : w.sx * k);
@@ -227,8 +229,9 @@ void WalkSolidLineInside(const SRasterWalk& w, std::uint32_t* bits, long long st
 // --- Painter and pixels ------------------------------------------------------------------------
 
 QPainter* CDC::PreparePainter(int rop2) {
-    if (!m_painter.isActive() || rop2 == R2_NOP)
+    if (!m_painter.isActive() || rop2 == R2_NOP) {
         return nullptr;
+    }
     if (m_painterRop != rop2) {
         m_painter.setCompositionMode(CompositionFor(rop2));
         m_painterRop = rop2;
@@ -238,15 +241,17 @@ QPainter* CDC::PreparePainter(int rop2) {
 
 QBrush CDC::MakeQBrush(const SBrushData& brush) const {
     const LOGBRUSH& lb = brush.logBrush;
-    if (lb.lbStyle == BS_PATTERN)
+    if (lb.lbStyle == BS_PATTERN) {
         return QBrush(brush.pattern);
+    }
     if (lb.lbStyle == BS_HATCHED) {
         QImage tile(8, 8, QImage::Format_ARGB32);
         const QRgb fore = ToPixel(lb.lbColor);
         const QRgb back = m_s.bkMode == OPAQUE ? ToPixel(m_s.bkColour) : 0u;
         for (int y = 0; y < 8; ++y) {
-            for (int x = 0; x < 8; ++x)
+            for (int x = 0; x < 8; ++x) {
                 tile.setPixel(x, y, HatchBit(lb.lbHatch, x, y) ? fore : back);
+            }
         }
         return QBrush(tile);
     }
@@ -254,8 +259,9 @@ QBrush CDC::MakeQBrush(const SBrushData& brush) const {
 }
 
 void CDC::FillDeviceRect(const CRect& rect, COLORREF colour, int rop2) {
-    if (rect.IsRectEmpty() || !Drawable() || rop2 == R2_NOP)
+    if (rect.IsRectEmpty() || !Drawable() || rop2 == R2_NOP) {
         return;
+    }
     if (!m_clipIsRect) {
         const SBrushData solid = SolidBrush(colour);
         FillDeviceRegion(QRegion(ToQRect(rect)), &solid, rop2);
@@ -264,8 +270,9 @@ void CDC::FillDeviceRect(const CRect& rect, COLORREF colour, int rop2) {
     CRect r;
     const CRect clip(m_clipBounds.left(), m_clipBounds.top(), m_clipBounds.right() + 1,
                      m_clipBounds.bottom() + 1);
-    if (!r.IntersectRect(rect, clip))
+    if (!r.IntersectRect(rect, clip)) {
         return;
+    }
     NoteDrawn(r);
     const COLORREF c = ColourForRop(rop2, colour);
     if (m_bits != nullptr) {
@@ -277,22 +284,26 @@ void CDC::FillDeviceRect(const CRect& rect, COLORREF colour, int rop2) {
             if (copy) {
                 std::fill(row + r.left, row + r.right, p);
             } else {
-                for (int x = r.left; x < r.right; ++x)
+                for (int x = r.left; x < r.right; ++x) {
                     row[x] = ApplyRop2(rop2, p, row[x]);
+                }
             }
         }
         return;
     }
-    if (QPainter* painter = PreparePainter(rop2))
+    if (QPainter* painter = PreparePainter(rop2)) {
         painter->fillRect(ToQRect(r), ToQColor(c));
+    }
 }
 
 void CDC::FillDeviceRegion(const QRegion& region, const SBrushData* brush, int rop2) {
-    if (brush == nullptr || brush->logBrush.lbStyle == BS_NULL || !Drawable())
+    if (brush == nullptr || brush->logBrush.lbStyle == BS_NULL || !Drawable()) {
         return;
+    }
     const QRegion r = region.intersected(m_clip);
-    if (r.isEmpty())
+    if (r.isEmpty()) {
         return;
+    }
     if (brush->logBrush.lbStyle == BS_SOLID) {
         const bool wasRect = m_clipIsRect;
         m_clipIsRect = true; // r is already inside the clip
@@ -309,18 +320,22 @@ void CDC::FillDeviceRegion(const QRegion& region, const SBrushData* brush, int r
     NoteDrawn(r.boundingRect());
     if (QPainter* painter = PreparePainter(rop2)) {
         const QBrush b = MakeQBrush(*brush);
-        for (const QRect& q : r)
+        for (const QRect& q : r) {
             painter->fillRect(q, b);
+        }
     }
 }
 
 void CDC::RasterLine(QPoint from, QPoint to, bool continueStyle) {
-    if (from == to)
+    if (from == to) {
         return;
-    if (!continueStyle)
+    }
+    if (!continueStyle) {
         m_styleCounter = 0;
-    if (m_s.rop2 == R2_NOP)
+    }
+    if (m_s.rop2 == R2_NOP) {
         return;
+    }
     const long long steps = std::max(std::llabs(static_cast<long long>(to.x()) - from.x()),
                                      std::llabs(static_cast<long long>(to.y()) - from.y()));
     const int startCounter = m_styleCounter;
@@ -333,21 +348,32 @@ void CDC::RasterLine(QPoint from, QPoint to, bool continueStyle) {
         // Far points: walk only the part that can reach the clip, its ends rounded to pixels.
         QPointF a(from);
         QPointF b(to);
-        if (!gdi::CutSegmentToBox(QRectF(m_clipBounds).adjusted(-2, -2, 2, 2), a, b))
+        if (!gdi::CutSegmentToBox(QRectF(m_clipBounds).adjusted(-2, -2, 2, 2), a, b)) {
             return;
+        }
         from = a.toPoint();
         to = b.toPoint();
-        if (from == to)
+        if (from == to) {
             return;
+        }
     }
     // Both end points inside the box: QRect::normalized() of a reversed corner pair drops one
     // row or column, which let a line that starts just outside the image skip the clip test.
     const QRect box(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
                     QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y())));
-    if (!m_clipBounds.intersects(box))
+    // QRect's intersects, & and contains, written out: a spectrum or a trace is tens of
+    // thousands of lines a pixel or two long, and the three calls cost as much as the walk.
+    const QRect& clip = m_clipBounds;
+    if (clip.left() > clip.right() || clip.top() > clip.bottom() || box.left() > clip.right() ||
+        clip.left() > box.right() || box.top() > clip.bottom() || clip.top() > box.bottom()) {
         return;
-    NoteDrawn(box & m_clipBounds);
-    WalkRasterLine(from, to, startCounter, m_clipIsRect && m_clipBounds.contains(box));
+    }
+    NoteDrawn(
+        QRect(QPoint(std::max(box.left(), clip.left()), std::max(box.top(), clip.top())),
+              QPoint(std::min(box.right(), clip.right()), std::min(box.bottom(), clip.bottom()))));
+    const bool inside = clip.left() <= box.left() && box.right() <= clip.right() &&
+                        clip.top() <= box.top() && box.bottom() <= clip.bottom();
+    WalkRasterLine(from, to, startCounter, m_clipIsRect && inside);
 }
 
 void CDC::WalkRasterLine(QPoint from, QPoint to, int counter, bool inside) {
@@ -359,8 +385,9 @@ void CDC::WalkRasterLine(QPoint from, QPoint to, int counter, bool inside) {
     const bool copy =
         rop == R2_COPYPEN || rop == R2_BLACK || rop == R2_WHITE || rop == R2_NOTCOPYPEN;
     SRasterWalk w;
-    if (!StartRasterWalk(from, to, m_clipBounds, w))
+    if (!StartRasterWalk(from, to, m_clipBounds, w)) {
         return;
+    }
     counter = static_cast<int>((counter + w.first) % kStyleCycle);
 
     if (w.minor == 0 && dash == nullptr && copy && (inside || m_clipIsRect)) {
@@ -414,28 +441,32 @@ void CDC::FillAxisRun(long long x, long long y, long long n, bool xMajor, long l
     // A solid line along a row or a column (grids, frames, ticks): the steps walked are the
     // clip's along the line, so only the other coordinate can miss it.
     if (!inside && !(xMajor ? m_clipBounds.top() <= y && y <= m_clipBounds.bottom()
-                            : m_clipBounds.left() <= x && x <= m_clipBounds.right()))
+                            : m_clipBounds.left() <= x && x <= m_clipBounds.right())) {
         return;
+    }
     if (xMajor) {
         std::uint32_t* row = m_bits + y * m_stride;
         const long long x0 = step > 0 ? x : x - (n - 1);
         std::fill(row + x0, row + x0 + n, pen);
     } else {
         std::uint32_t* p = m_bits + (step > 0 ? y : y - (n - 1)) * m_stride + x;
-        for (long long i = 0; i < n; ++i, p += m_stride)
+        for (long long i = 0; i < n; ++i, p += m_stride) {
             *p = pen;
+        }
     }
 }
 
 gdi::CWideLinePen& CDC::WidePen(int width) {
     for (const auto& pen : m_widePens) {
-        if (pen->Width() == width)
+        if (pen->Width() == width) {
             return *pen;
+        }
     }
     // A few widths at a time are all a drawing uses.
     constexpr std::size_t kKeptWidths = 8;
-    if (m_widePens.size() >= kKeptWidths)
+    if (m_widePens.size() >= kKeptWidths) {
         m_widePens.erase(m_widePens.begin());
+    }
     m_widePens.push_back(std::make_unique<gdi::CWideLinePen>(width));
     return *m_widePens.back();
 }
@@ -451,8 +482,9 @@ void CDC::WideRasterLine(QPoint from, QPoint to, int width) {
         return;
     }
     // The clip's rectangles do not overlap: each pixel is still written once.
-    for (const QRect& r : m_clip)
+    for (const QRect& r : m_clip) {
         NoteDrawn(pen.Fill(m_bits, m_stride, r, from, to, pixel));
+    }
 }
 
 bool CDC::WritesWideLines(int width) const {
@@ -467,8 +499,9 @@ bool CDC::WritesWideLines(int width) const {
 
 void CDC::DeviceLine(QPoint from, QPoint to) {
     const LOGPEN& pen = *m_s.pen;
-    if (pen.lopnStyle == PS_NULL || !Drawable())
+    if (pen.lopnStyle == PS_NULL || !Drawable()) {
         return;
+    }
     const int width = WidthToDevice(pen.lopnWidth.x);
     if (width <= 1 && m_bits != nullptr) {
         RasterLine(from, to, true);
@@ -478,15 +511,17 @@ void CDC::DeviceLine(QPoint from, QPoint to) {
         WideRasterLine(from, to, width);
         return;
     }
-    if (from == to && width <= 1)
+    if (from == to && width <= 1) {
         return;
+    }
     PainterLine(from, to, width);
 }
 
 void CDC::DevicePolyline(CPoint from, const CPoint* points, int count) {
     const LOGPEN& pen = *m_s.pen;
-    if (pen.lopnStyle == PS_NULL || !Drawable())
+    if (pen.lopnStyle == PS_NULL || !Drawable()) {
         return;
+    }
     const int width = WidthToDevice(pen.lopnWidth.x);
     if (!WritesWideLines(width)) {
         QPoint a = ToDevice(from);
@@ -512,8 +547,9 @@ void CDC::DevicePolyline(CPoint from, const CPoint* points, int count) {
                 viewport.y + static_cast<int>(static_cast<long long>(points[i].y) - window.y));
         }
     } else {
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             device[i] = ToDevice(points[i]);
+        }
     }
     gdi::CWideLinePen& wide = !m_widePens.empty() && m_widePens.back()->Width() == width
                                   ? *m_widePens.back()
@@ -525,23 +561,26 @@ void CDC::DevicePolyline(CPoint from, const CPoint* points, int count) {
         return;
     }
     // The clip's rectangles do not overlap: each pixel is still written once.
-    for (const QRect& r : m_clip)
+    for (const QRect& r : m_clip) {
         NoteDrawn(wide.FillPolyline(m_bits, m_stride, r, start, device, count, pixel));
+    }
 }
 
 void CDC::PainterLine(QPoint from, QPoint to, int width) {
     const LOGPEN& pen = *m_s.pen;
     QPainter* painter = PreparePainter(m_s.rop2);
-    if (painter == nullptr)
+    if (painter == nullptr) {
         return;
+    }
     QPen qpen(ToQColor(ColourForRop(m_s.rop2, pen.lopnColor)));
     if (width <= 1) {
         qpen.setWidth(0);
         qpen.setCapStyle(Qt::FlatCap);
         if (const SDashPattern* dash = DashPatternFor(pen.lopnStyle)) {
             QList<qreal> pattern;
-            for (int i = 0; i < dash->count; ++i)
+            for (int i = 0; i < dash->count; ++i) {
                 pattern << dash->lengths[static_cast<std::size_t>(i)];
+            }
             qpen.setDashPattern(pattern);
         }
     } else {
@@ -586,31 +625,36 @@ bool CDC::LineTo(int x, int y) {
     }
     const CPoint from = m_s.position;
     m_s.position = CPoint(x, y);
-    if (m_target == Target::None)
+    if (m_target == Target::None) {
         return false;
+    }
     DeviceLine(ToDevice(from), ToDevice(CPoint(x, y)));
     return true;
 }
 
 bool CDC::Polyline(const CPoint* points, int count) {
-    if (points == nullptr || count < 2)
+    if (points == nullptr || count < 2) {
         return false;
+    }
     if (m_recorder) {
         SDrawRecord r = MakeRecord(SDrawRecord::Op::Polyline);
         r.points.assign(points, points + count);
         Emit(std::move(r));
     }
-    if (m_target == Target::None)
+    if (m_target == Target::None) {
         return false;
+    }
     m_styleCounter = 0;
-    for (int i = 1; i < count; ++i)
+    for (int i = 1; i < count; ++i) {
         DeviceLine(ToDevice(points[i - 1]), ToDevice(points[i]));
+    }
     return true;
 }
 
 bool CDC::PolylineTo(const CPoint* points, int count) {
-    if (points == nullptr || count <= 0)
+    if (points == nullptr || count <= 0) {
         return false;
+    }
     if (m_recorder) {
         const SDrawRecord line = MakeRecord(SDrawRecord::Op::Line);
         CPoint from = m_s.position;
@@ -623,8 +667,9 @@ bool CDC::PolylineTo(const CPoint* points, int count) {
     }
     const CPoint from = m_s.position;
     m_s.position = points[count - 1];
-    if (m_target == Target::None)
+    if (m_target == Target::None) {
         return false;
+    }
     DevicePolyline(from, points, count);
     return true;
 }
@@ -637,15 +682,17 @@ void CDC::ClosedOutline(const std::vector<QPoint>& corners) {
 }
 
 bool CDC::Polygon(const CPoint* points, int count) {
-    if (points == nullptr || count < 2)
+    if (points == nullptr || count < 2) {
         return false;
+    }
     if (m_recorder) {
         SDrawRecord r = MakeRecord(SDrawRecord::Op::Polygon);
         r.points.assign(points, points + count);
         Emit(std::move(r));
     }
-    if (m_target == Target::None)
+    if (m_target == Target::None) {
         return false;
+    }
     QPolygon polygon;
     std::vector<QPoint> corners;
     for (int i = 0; i < count; ++i) {
@@ -668,32 +715,37 @@ bool CDC::BeginShape(SDrawRecord::Op op, const CRect& rect, const CPoint* corner
     if (m_recorder) {
         SDrawRecord r = MakeRecord(op);
         r.rect = rect;
-        if (corner != nullptr)
+        if (corner != nullptr) {
             r.points = {*corner};
+        }
         Emit(std::move(r));
     }
-    if (m_target == Target::None)
+    if (m_target == Target::None) {
         return false;
+    }
     device = RectToDevice(rect);
     return !device.IsRectEmpty();
 }
 
 bool CDC::Rectangle(int left, int top, int right, int bottom) {
     CRect d;
-    if (!BeginShape(SDrawRecord::Op::Rectangle, CRect(left, top, right, bottom), nullptr, d))
+    if (!BeginShape(SDrawRecord::Op::Rectangle, CRect(left, top, right, bottom), nullptr, d)) {
         return m_target != Target::None;
+    }
     const LOGPEN& pen = *m_s.pen;
     if (pen.lopnStyle == PS_NULL) {
         // Without a pen the filled area is one pixel smaller each way.
         const CRect inner(d.left, d.top, d.right - 1, d.bottom - 1);
-        if (!inner.IsRectEmpty())
+        if (!inner.IsRectEmpty()) {
             FillDeviceRegion(QRegion(ToQRect(inner)), m_s.brush.get(), m_s.rop2);
+        }
         return true;
     }
     const int width = std::max(1, WidthToDevice(pen.lopnWidth.x));
     const CRect inner(d.left + width, d.top + width, d.right - width, d.bottom - width);
-    if (!inner.IsRectEmpty())
+    if (!inner.IsRectEmpty()) {
         FillDeviceRegion(QRegion(ToQRect(inner)), m_s.brush.get(), m_s.rop2);
+    }
     if (width == 1) {
         ClosedOutline({QPoint(d.left, d.top), QPoint(d.right - 1, d.top),
                        QPoint(d.right - 1, d.bottom - 1), QPoint(d.left, d.bottom - 1)});
@@ -723,8 +775,9 @@ void CDC::DrawShapeRegion(const QRegion& shape) {
 bool CDC::RoundRect(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight) {
     const CPoint corner(ellipseWidth, ellipseHeight);
     CRect d;
-    if (!BeginShape(SDrawRecord::Op::RoundRect, CRect(left, top, right, bottom), &corner, d))
+    if (!BeginShape(SDrawRecord::Op::RoundRect, CRect(left, top, right, bottom), &corner, d)) {
         return m_target != Target::None;
+    }
     const int ew = WidthToDevice(ellipseWidth);
     const int eh = HeightToDevice(ellipseHeight);
     if (PenIsNull()) {
@@ -738,8 +791,9 @@ bool CDC::RoundRect(int left, int top, int right, int bottom, int ellipseWidth, 
 
 bool CDC::Ellipse(int left, int top, int right, int bottom) {
     CRect d;
-    if (!BeginShape(SDrawRecord::Op::Ellipse, CRect(left, top, right, bottom), nullptr, d))
+    if (!BeginShape(SDrawRecord::Op::Ellipse, CRect(left, top, right, bottom), nullptr, d)) {
         return m_target != Target::None;
+    }
     if (PenIsNull()) {
         FillDeviceRegion(gdi::EllipseRegion(d.left, d.top, d.right - 1, d.bottom - 1),
                          m_s.brush.get(), m_s.rop2);
@@ -893,8 +947,9 @@ void CDC::StampRuns(const std::vector<SStampRow>& rows, const QRect& bounds, con
 
 void CDC::DoFillRect(const CRect& rect, const SBrushData* brush) {
     const CRect d = RectToDevice(rect);
-    if (d.IsRectEmpty() || brush == nullptr)
+    if (d.IsRectEmpty() || brush == nullptr) {
         return;
+    }
     if (brush->logBrush.lbStyle == BS_SOLID) {
         FillDeviceRect(d, brush->logBrush.lbColor, R2_COPYPEN);
     } else {
@@ -903,8 +958,9 @@ void CDC::DoFillRect(const CRect& rect, const SBrushData* brush) {
 }
 
 void CDC::FillRect(const CRect& rect, CBrush* brush) {
-    if (brush == nullptr || !brush->Data())
+    if (brush == nullptr || !brush->Data()) {
         return;
+    }
     RecordRect(SDrawRecord::Op::FillRect, rect, &brush->Data()->logBrush);
     DoFillRect(rect, brush->Data().get());
 }
@@ -932,16 +988,18 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF colour) {
 
 void CDC::DoFrameRect(const CRect& rect, const SBrushData* brush) {
     const CRect d = RectToDevice(rect);
-    if (d.IsRectEmpty() || brush == nullptr)
+    if (d.IsRectEmpty() || brush == nullptr) {
         return;
+    }
     const int w = std::max(1, WidthToDevice(1));
     const int h = std::max(1, HeightToDevice(1));
     FillDeviceRegion(gdi::InnerFrame(QRegion(ToQRect(d)), w, h), brush, R2_COPYPEN);
 }
 
 void CDC::FrameRect(const CRect& rect, CBrush* brush) {
-    if (brush == nullptr || !brush->Data())
+    if (brush == nullptr || !brush->Data()) {
         return;
+    }
     RecordRect(SDrawRecord::Op::FrameRect, rect, &brush->Data()->logBrush);
     DoFrameRect(rect, brush->Data().get());
 }
@@ -976,8 +1034,9 @@ bool CDC::PatBlt(int x, int y, int width, int height, std::uint32_t rop) {
         r.flags = rop;
         Emit(std::move(r));
     }
-    if (m_target == Target::None)
+    if (m_target == Target::None) {
         return false;
+    }
     const CRect d = RectToDevice(CRect(x, y, x + width, y + height));
     switch (rop) {
     case PATCOPY:
@@ -1011,21 +1070,25 @@ COLORREF CDC::SetPixel(int x, int y, COLORREF colour) {
         r.colour = colour;
         Emit(std::move(r));
     }
-    if (m_target == Target::None)
+    if (m_target == Target::None) {
         return CLR_INVALID;
+    }
     const QPoint p = ToDevice(CPoint(x, y));
     FillDeviceRect(CRect(p.x(), p.y(), p.x() + 1, p.y() + 1), colour & 0xFFFFFF, R2_COPYPEN);
     return colour & 0xFFFFFF;
 }
 
 COLORREF CDC::GetPixel(int x, int y) const {
-    if (m_image == nullptr)
+    if (m_image == nullptr) {
         return CLR_INVALID;
+    }
     const QPoint p = ToDevice(CPoint(x, y));
-    if (!m_image->rect().contains(p))
+    if (!m_image->rect().contains(p)) {
         return CLR_INVALID;
-    if (m_bits != nullptr)
+    }
+    if (m_bits != nullptr) {
         return FromPixel(m_bits[p.y() * m_stride + p.x()]);
+    }
     return FromPixel(m_image->pixel(p));
 }
 
@@ -1033,15 +1096,18 @@ COLORREF CDC::GetPixel(int x, int y) const {
 
 bool CDC::BeginRegionCall(SDrawRecord::Op op, const CRgn* region, const LOGBRUSH* brush,
                           const CPoint* size) {
-    if (region == nullptr || region->GetSafeHandle() == nullptr)
+    if (region == nullptr || region->GetSafeHandle() == nullptr) {
         return false;
+    }
     if (m_recorder) {
         SDrawRecord r = MakeRecord(op);
         r.region = region->Region();
-        if (brush != nullptr)
+        if (brush != nullptr) {
             r.brush = *brush;
-        if (size != nullptr)
+        }
+        if (size != nullptr) {
             r.points = {*size};
+        }
         Emit(std::move(r));
     }
     return m_target != Target::None;
@@ -1070,15 +1136,17 @@ bool CDC::FrameRgn(CRgn* region, CBrush* brush, int width, int height) {
 }
 
 bool CDC::PaintRgn(CRgn* region) {
-    if (!BeginRegionCall(SDrawRecord::Op::PaintRgn, region, nullptr, nullptr))
+    if (!BeginRegionCall(SDrawRecord::Op::PaintRgn, region, nullptr, nullptr)) {
         return false;
+    }
     FillDeviceRegion(RegionToDevice(region->Region()), m_s.brush.get(), m_s.rop2);
     return true;
 }
 
 bool CDC::InvertRgn(CRgn* region) {
-    if (!BeginRegionCall(SDrawRecord::Op::InvertRgn, region, nullptr, nullptr))
+    if (!BeginRegionCall(SDrawRecord::Op::InvertRgn, region, nullptr, nullptr)) {
         return false;
+    }
     const SBrushData black = SolidBrush(0);
     FillDeviceRegion(RegionToDevice(region->Region()), &black, R2_NOT);
     return true;
@@ -1088,13 +1156,16 @@ bool CDC::InvertRgn(CRgn* region) {
 
 bool CDC::GradientFill(const TRIVERTEX* vertices, unsigned long vertexCount,
                        const GRADIENT_RECT* mesh, unsigned long meshCount, UINT mode) {
-    if (vertices == nullptr || mesh == nullptr)
+    if (vertices == nullptr || mesh == nullptr) {
         return false;
-    if (mode != GRADIENT_FILL_RECT_H && mode != GRADIENT_FILL_RECT_V)
+    }
+    if (mode != GRADIENT_FILL_RECT_H && mode != GRADIENT_FILL_RECT_V) {
         return false;
+    }
     for (unsigned long i = 0; i < meshCount; ++i) {
-        if (mesh[i].UpperLeft >= vertexCount || mesh[i].LowerRight >= vertexCount)
+        if (mesh[i].UpperLeft >= vertexCount || mesh[i].LowerRight >= vertexCount) {
             return false;
+        }
     }
     for (unsigned long i = 0; i < meshCount; ++i) {
         const TRIVERTEX& a = vertices[mesh[i].UpperLeft];
@@ -1107,8 +1178,9 @@ bool CDC::GradientFill(const TRIVERTEX* vertices, unsigned long vertexCount,
             r.colour2 = RGB(b.Red >> 8, b.Green >> 8, b.Blue >> 8);
             Emit(std::move(r));
         }
-        if (m_target == Target::None)
+        if (m_target == Target::None) {
             continue;
+        }
         // Corners may come in any order: the colours follow their vertices.
         const QPoint pa = ToDevice(CPoint(a.x, a.y));
         const QPoint pb = ToDevice(CPoint(b.x, b.y));
@@ -1118,8 +1190,9 @@ bool CDC::GradientFill(const TRIVERTEX* vertices, unsigned long vertexCount,
         const TRIVERTEX& c1 = aFirst ? b : a;
         const CRect d = CRect(std::min(pa.x(), pb.x()), std::min(pa.y(), pb.y()),
                               std::max(pa.x(), pb.x()), std::max(pa.y(), pb.y()));
-        if (d.IsRectEmpty())
+        if (d.IsRectEmpty()) {
             continue;
+        }
         const int span = vertical ? d.Height() : d.Width();
         for (int k = 0; k < span; ++k) {
             auto channel = [&](std::uint16_t from, std::uint16_t to) {
@@ -1149,40 +1222,51 @@ void CDC::DoDrawEdge(CRect* rect, UINT edge, UINT flags) {
     const bool flat = (flags & BF_FLAT) != 0;
     SBorder outer{0, 0, 0};
     SBorder inner{0, 0, 0};
-    if (edge & BDR_RAISEDOUTER)
+    if (edge & BDR_RAISEDOUTER) {
         outer = {1, COLOR_3DLIGHT, COLOR_3DDKSHADOW};
-    else if (edge & BDR_SUNKENOUTER)
+    } else if (edge & BDR_SUNKENOUTER) {
         outer = {1, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT};
-    if (edge & BDR_RAISEDINNER)
+    }
+    if (edge & BDR_RAISEDINNER) {
         inner = {1, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW};
-    else if (edge & BDR_SUNKENINNER)
+    } else if (edge & BDR_SUNKENINNER) {
         inner = {1, COLOR_3DDKSHADOW, COLOR_3DLIGHT};
+    }
     if (mono) {
-        if (outer.bits)
+        if (outer.bits) {
             outer = {1, COLOR_WINDOWFRAME, COLOR_WINDOWFRAME};
-        if (inner.bits)
+        }
+        if (inner.bits) {
             inner = {1, COLOR_WINDOW, COLOR_WINDOW};
+        }
     } else if (flat) {
-        if (outer.bits)
+        if (outer.bits) {
             outer = {1, COLOR_BTNSHADOW, COLOR_BTNSHADOW};
-        if (inner.bits)
+        }
+        if (inner.bits) {
             inner = {1, COLOR_BTNFACE, COLOR_BTNFACE};
+        }
     }
     for (const SBorder& border : {outer, inner}) {
-        if (!border.bits || d.IsRectEmpty())
+        if (!border.bits || d.IsRectEmpty()) {
             continue;
+        }
         const COLORREF tl = GetSysColor(border.topLeft);
         const COLORREF br = GetSysColor(border.bottomRight);
         const int rightCut = (flags & BF_RIGHT) ? 1 : 0;
         const int bottomCut = (flags & BF_BOTTOM) ? 1 : 0;
-        if (flags & BF_TOP)
+        if (flags & BF_TOP) {
             FillDeviceRect(CRect(d.left, d.top, d.right - rightCut, d.top + 1), tl, R2_COPYPEN);
-        if (flags & BF_LEFT)
+        }
+        if (flags & BF_LEFT) {
             FillDeviceRect(CRect(d.left, d.top, d.left + 1, d.bottom - bottomCut), tl, R2_COPYPEN);
-        if (flags & BF_BOTTOM)
+        }
+        if (flags & BF_BOTTOM) {
             FillDeviceRect(CRect(d.left, d.bottom - 1, d.right, d.bottom), br, R2_COPYPEN);
-        if (flags & BF_RIGHT)
+        }
+        if (flags & BF_RIGHT) {
             FillDeviceRect(CRect(d.right - 1, d.top, d.right, d.bottom), br, R2_COPYPEN);
+        }
         d.DeflateRect((flags & BF_LEFT) ? 1 : 0, (flags & BF_TOP) ? 1 : 0, rightCut, bottomCut);
     }
     if ((flags & BF_MIDDLE) && !d.IsRectEmpty()) {
@@ -1199,8 +1283,9 @@ void CDC::DoDrawEdge(CRect* rect, UINT edge, UINT flags) {
 }
 
 bool CDC::DrawEdge(CRect* rect, UINT edge, UINT flags) {
-    if (rect == nullptr)
+    if (rect == nullptr) {
         return false;
+    }
     if (m_recorder) {
         SDrawRecord r = MakeRecord(SDrawRecord::Op::DrawEdge);
         r.rect = *rect;
@@ -1208,8 +1293,9 @@ bool CDC::DrawEdge(CRect* rect, UINT edge, UINT flags) {
         r.extra = flags;
         Emit(std::move(r));
     }
-    if (m_target == Target::None)
+    if (m_target == Target::None) {
         return false;
+    }
     DoDrawEdge(rect, edge, flags);
     return true;
 }
@@ -1217,29 +1303,34 @@ bool CDC::DrawEdge(CRect* rect, UINT edge, UINT flags) {
 void CDC::DrawFocusRect(const CRect& rect) {
     RecordRect(SDrawRecord::Op::DrawFocusRect, rect);
     const CRect d = RectToDevice(rect);
-    if (d.IsRectEmpty() || !Drawable())
+    if (d.IsRectEmpty() || !Drawable()) {
         return;
+    }
     // Every other pixel of the frame is inverted, each once, so a second call restores it.
     auto flip = [&](int x, int y) {
-        if ((x + y) % 2 != 0)
+        if ((x + y) % 2 != 0) {
             return;
+        }
         FillDeviceRect(CRect(x, y, x + 1, y + 1), 0xFFFFFF, R2_XORPEN);
     };
     for (int x = d.left; x < d.right; ++x) {
         flip(x, d.top);
-        if (d.bottom - 1 > d.top)
+        if (d.bottom - 1 > d.top) {
             flip(x, d.bottom - 1);
+        }
     }
     for (int y = d.top + 1; y < d.bottom - 1; ++y) {
         flip(d.left, y);
-        if (d.right - 1 > d.left)
+        if (d.right - 1 > d.left) {
             flip(d.right - 1, y);
+        }
     }
 }
 
 bool CDC::DrawFrameControl(CRect* rect, UINT type, UINT state) {
-    if (rect == nullptr)
+    if (rect == nullptr) {
         return false;
+    }
     if (m_recorder) {
         SDrawRecord r = MakeRecord(SDrawRecord::Op::DrawFrameControl);
         r.rect = *rect;
@@ -1247,11 +1338,13 @@ bool CDC::DrawFrameControl(CRect* rect, UINT type, UINT state) {
         r.extra = state;
         Emit(std::move(r));
     }
-    if (m_target == Target::None)
+    if (m_target == Target::None) {
         return false;
+    }
     const CRect d = RectToDevice(*rect);
-    if (d.IsRectEmpty())
+    if (d.IsRectEmpty()) {
         return true;
+    }
     const bool pushed = (state & DFCS_PUSHED) != 0;
     const bool checked = (state & DFCS_CHECKED) != 0;
     const UINT part = state & 0xFF;
@@ -1271,10 +1364,11 @@ bool CDC::DrawFrameControl(CRect* rect, UINT type, UINT state) {
         DrawDeviceEdge(d, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE);
         const COLORREF glyph =
             GetSysColor((state & DFCS_INACTIVE) != 0 ? COLOR_GRAYTEXT : COLOR_BTNTEXT);
-        if (type == DFC_SCROLL)
+        if (type == DFC_SCROLL) {
             DrawScrollArrow(d, state, glyph);
-        else
+        } else {
             DrawCaptionGlyph(d, state, glyph);
+        }
         return true;
     }
     return false;
@@ -1317,8 +1411,9 @@ void CDC::DrawCheckBoxControl(const CRect& d, UINT state) {
         const int x0 = box.left + (s - 7) / 2;
         const int y0 = box.top + (s - 7) / 2;
         const COLORREF mark = GetSysColor((inactive || grey) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
-        for (int i = 0; i < 7; ++i)
+        for (int i = 0; i < 7; ++i) {
             fill(x0 + i, y0 + kTop[i], x0 + i + 1, y0 + kTop[i] + 3, mark);
+        }
     }
 }
 
@@ -1435,14 +1530,16 @@ void CDC::DrawCaptionGlyph(const CRect& d, UINT state, COLORREF glyph) {
 // --- Block transfers and images ----------------------------------------------------------------
 
 bool CDC::DoBlt(const CRect& dest, CDC* source, const CRect& src, std::uint32_t rop) {
-    if (!Drawable())
+    if (!Drawable()) {
         return m_target != Target::None;
+    }
     if (rop == PATCOPY || rop == PATINVERT || rop == DSTINVERT || rop == BLACKNESS ||
         rop == WHITENESS) {
         return PatBlt(dest.left, dest.top, dest.Width(), dest.Height(), rop);
     }
-    if (source == nullptr || source->m_image == nullptr)
+    if (source == nullptr || source->m_image == nullptr) {
         return false;
+    }
     if (rop != SRCCOPY && rop != SRCPAINT && rop != SRCAND && rop != SRCINVERT &&
         rop != NOTSRCCOPY) {
         return false;
@@ -1467,24 +1564,29 @@ void BlendRow(std::uint32_t* d, const std::uint32_t* s, int n, std::uint32_t rop
             std::memcpy(d, s, static_cast<std::size_t>(n) * sizeof(std::uint32_t));
             break;
         }
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             d[i] = s[i] | kOpaque;
+        }
         break;
     case SRCPAINT:
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             d[i] = d[i] | s[i] | kOpaque;
+        }
         break;
     case SRCAND:
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             d[i] = (d[i] & (s[i] | kOpaque)) | kOpaque;
+        }
         break;
     case SRCINVERT:
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             d[i] = (d[i] ^ (s[i] | kOpaque)) | kOpaque;
+        }
         break;
     default:
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             d[i] = ~(s[i] | kOpaque) | kOpaque;
+        }
         break;
     }
 }
@@ -1517,12 +1619,14 @@ void CDC::BltPixels(const CRect& dest, const CDC& source, const CRect& src, std:
     for (const QRect& q : area) {
         const int x0 = std::max(q.left(), -shift);
         const int x1 = std::min(q.right(), sw - 1 - shift);
-        if (x0 > x1)
+        if (x0 > x1) {
             continue;
+        }
         for (int y = q.top(); y <= q.bottom(); ++y) {
             const int syy = sy0 + (y - dest.top);
-            if (syy < 0 || syy >= sh)
+            if (syy < 0 || syy >= sh) {
                 continue;
+            }
             BlendRow(m_bits + y * m_stride + x0, sbits + syy * sstride + x0 + shift, x1 - x0 + 1,
                      rop, opaque);
         }
@@ -1532,8 +1636,9 @@ void CDC::BltPixels(const CRect& dest, const CDC& source, const CRect& src, std:
 bool CDC::BltWithPainter(const CRect& dest, const QImage& sourceImage, const CRect& src,
                          std::uint32_t rop) {
     QPainter* painter = PreparePainter(R2_COPYPEN);
-    if (painter == nullptr)
+    if (painter == nullptr) {
         return false;
+    }
     QPainter::CompositionMode mode = QPainter::CompositionMode_Source;
     switch (rop) {
     case SRCPAINT:
@@ -1570,8 +1675,9 @@ bool CDC::BitBlt(int x, int y, int width, int height, CDC* source, int sourceX, 
         r.flags = rop;
         Emit(std::move(r));
     }
-    if (m_target == Target::None)
+    if (m_target == Target::None) {
         return false;
+    }
     const CRect dest = RectToDevice(CRect(x, y, x + width, y + height));
     CRect src = dest;
     if (source != nullptr && source->GetSafeHdc() != nullptr) {
@@ -1603,15 +1709,19 @@ bool CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int sourc
                              std::max(d0.x(), d1.x()), std::max(d0.y(), d1.y()));
     const CRect src = CRect(std::min(s0.x(), s1.x()), std::min(s0.y(), s1.y()),
                             std::max(s0.x(), s1.x()), std::max(s0.y(), s1.y()));
-    if (dest.IsRectEmpty() || src.IsRectEmpty())
+    if (dest.IsRectEmpty() || src.IsRectEmpty()) {
         return true;
-    if (!mirrorX && !mirrorY)
+    }
+    if (!mirrorX && !mirrorY) {
         return DoBlt(dest, source, src, rop);
-    if (source->m_image == nullptr || !Drawable())
+    }
+    if (source->m_image == nullptr || !Drawable()) {
         return false;
+    }
     QPainter* painter = PreparePainter(R2_COPYPEN);
-    if (painter == nullptr)
+    if (painter == nullptr) {
         return false;
+    }
     const QImage part = source->m_image->copy(ToQRect(src)).mirrored(mirrorX, mirrorY);
     painter->setCompositionMode(QPainter::CompositionMode_Source);
     painter->drawImage(ToQRect(dest), part);
@@ -1625,49 +1735,59 @@ bool CDC::DrawIcon(int x, int y, const HICON& icon) {
 }
 
 bool CDC::DrawIconEx(int x, int y, const HICON& icon, int width, int height) {
-    if (!icon)
+    if (!icon) {
         return false;
-    if (width == 0)
+    }
+    if (width == 0) {
         width = icon->size.cx;
-    if (height == 0)
+    }
+    if (height == 0) {
         height = icon->size.cy;
+    }
     if (m_recorder) {
         SDrawRecord r = MakeRecord(SDrawRecord::Op::DrawIcon);
         r.rect = CRect(x, y, x + width, y + height);
         Emit(std::move(r));
     }
-    if (!Drawable())
+    if (!Drawable()) {
         return m_target != Target::None;
+    }
     const CRect d = RectToDevice(CRect(x, y, x + width, y + height));
-    if (d.IsRectEmpty())
+    if (d.IsRectEmpty()) {
         return true;
+    }
     QPainter* painter = PreparePainter(R2_COPYPEN);
-    if (painter == nullptr)
+    if (painter == nullptr) {
         return false;
+    }
     painter->drawPixmap(ToQRect(d), icon->icon.pixmap(QSize(d.Width(), d.Height())));
     NoteDrawn(ToQRect(d));
     return true;
 }
 
 bool CDC::DrawImage(const CRect& target, const QImage& image) {
-    if (image.isNull())
+    if (image.isNull()) {
         return false;
+    }
     if (m_recorder) {
         SDrawRecord r = MakeRecord(SDrawRecord::Op::DrawIcon);
         r.rect = target;
         Emit(std::move(r));
     }
-    if (!Drawable())
+    if (!Drawable()) {
         return false;
+    }
     const QPoint a = ToDevice(target.TopLeft());
     const QPoint b = ToDevice(target.BottomRight());
     const CRect d(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()),
                   std::max(a.y(), b.y()));
-    if (d.IsRectEmpty())
+    if (d.IsRectEmpty()) {
         return false;
+    }
     QPainter* painter = PreparePainter(R2_COPYPEN);
-    if (painter == nullptr)
+    if (painter == nullptr) {
         return false;
+    }
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter->drawImage(ToQRect(d), image.mirrored(b.x() < a.x(), b.y() < a.y()));
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);

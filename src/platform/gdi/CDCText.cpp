@@ -28,11 +28,13 @@ QColor ToQColor(COLORREF c) {
 // through or under it (the painter draws those its own way per call) and a text that runs left
 // to right only, so that no reordering of the painter's layout direction can differ.
 bool KeepsGlyphs(const QFont& font, const QString& text) {
-    if (font.underline() || font.strikeOut() || font.overline())
+    if (font.underline() || font.strikeOut() || font.overline()) {
         return false;
+    }
     for (const QChar c : text) {
-        if (c.isSurrogate())
+        if (c.isSurrogate()) {
             return false;
+        }
         switch (c.direction()) {
         case QChar::DirR:
         case QChar::DirAL:
@@ -65,8 +67,9 @@ QList<QGlyphRun> ShapeText(QPainter& painter, const QString& text, qreal& baseli
     layout.beginLayout();
     QTextLine line = layout.createLine();
     layout.endLayout();
-    if (!line.isValid())
+    if (!line.isValid()) {
         return {};
+    }
     baseline = line.y() + line.ascent();
     return line.glyphRuns();
 }
@@ -86,8 +89,9 @@ const CDC::SFontCache& CDC::Font() const {
     int deviceHeight = 0;
     if (lf.lfHeight != 0) {
         deviceHeight = std::max(1, HeightToDevice(std::abs(lf.lfHeight)));
-        if (lf.lfHeight < 0)
+        if (lf.lfHeight < 0) {
             deviceHeight = -deviceHeight;
+        }
     }
     cache->qfont = gdi::MakeQFont(lf, deviceHeight);
     cache->metrics =
@@ -131,8 +135,9 @@ CSize CDC::GetTextExtent(const QString& text) const {
 }
 
 bool CDC::GetTextMetrics(TEXTMETRIC* metrics) const {
-    if (metrics == nullptr)
+    if (metrics == nullptr) {
         return false;
+    }
     const SFontCache& f = Font();
     auto toLogicalY = [this](int v) {
         CSize s(0, v);
@@ -195,8 +200,9 @@ void CDC::PaintText(QPainter& painter, const SFontCache& f, const QString& text,
         // the memory is full, such texts (the live values of a cursor) go first.
         if (f.shaped.size() >= kShapedTexts) {
             f.shaped.removeIf([](const auto& text) { return !text.value().shaped; });
-            if (f.shaped.size() >= kShapedTexts / 2)
+            if (f.shaped.size() >= kShapedTexts / 2) {
                 f.shaped.clear();
+            }
         }
         f.shaped.insert(text, {});
         painter.drawText(QPoint(x, baseline), text);
@@ -208,16 +214,18 @@ void CDC::PaintText(QPainter& painter, const SFontCache& f, const QString& text,
         shaped.shaped = true;
     }
     const QPointF origin(x, baseline - shaped.baseline);
-    for (const QGlyphRun& run : shaped.runs)
+    for (const QGlyphRun& run : shaped.runs) {
         painter.drawGlyphRun(origin, run);
+    }
 }
 
 void CDC::DrawTextLine(const QString& text, int x, int baseline, int width,
                        const std::vector<int>& underlined) {
     const SFontCache& f = Font();
     QPainter* painter = PreparePainter(R2_COPYPEN);
-    if (painter == nullptr)
+    if (painter == nullptr) {
         return;
+    }
     if (m_s.bkMode == OPAQUE && f.angleDegrees == 0.0) {
         FillDeviceRect(CRect(x, baseline - f.ascent, x + width, baseline + f.descent), m_s.bkColour,
                        R2_COPYPEN);
@@ -241,8 +249,9 @@ void CDC::DrawTextLine(const QString& text, int x, int baseline, int width,
     if (!underlined.empty()) {
         const int y = baseline + std::max(1, f.metrics.underlinePos());
         for (int i : underlined) {
-            if (i < 0 || i >= text.size())
+            if (i < 0 || i >= text.size()) {
                 continue;
+            }
             const int left = x + f.Advance(text.left(i));
             const int w = f.Advance(text.mid(i, 1));
             FillDeviceRect(CRect(left, y, left + w, y + 1), m_s.textColour, R2_COPYPEN);
@@ -257,23 +266,26 @@ bool CDC::TextOut(int x, int y, const QString& text) {
         r.text = text.toStdString();
         Emit(std::move(r));
     }
-    if (m_target == Target::None)
+    if (m_target == Target::None) {
         return false;
+    }
     const SFontCache& f = Font();
     const bool updateCp = (m_s.textAlign & TA_UPDATECP) != 0;
     const CPoint ref = updateCp ? m_s.position : CPoint(x, y);
     const QPoint p = ToDevice(ref);
     const int width = f.Advance(text);
     int dx = 0;
-    if ((m_s.textAlign & TA_CENTER) == TA_CENTER)
+    if ((m_s.textAlign & TA_CENTER) == TA_CENTER) {
         dx = -width / 2;
-    else if (m_s.textAlign & TA_RIGHT)
+    } else if (m_s.textAlign & TA_RIGHT) {
         dx = -width;
+    }
     int dy = f.ascent;
-    if ((m_s.textAlign & TA_BASELINE) == TA_BASELINE)
+    if ((m_s.textAlign & TA_BASELINE) == TA_BASELINE) {
         dy = 0;
-    else if (m_s.textAlign & TA_BOTTOM)
+    } else if (m_s.textAlign & TA_BOTTOM) {
         dy = -f.descent;
+    }
     if (Drawable() && !text.isEmpty()) {
         if (f.angleDegrees != 0.0) {
             // Rotate the offsets with the text around the reference point.
@@ -297,13 +309,15 @@ bool CDC::TextOut(int x, int y, const QString& text) {
 }
 
 bool CDC::ExtTextOut(int x, int y, UINT options, const CRect* rect, const QString& text) {
-    if (m_target == Target::None)
+    if (m_target == Target::None) {
         return false;
+    }
     if (rect != nullptr && (options & ETO_OPAQUE)) {
         FillDeviceRect(RectToDevice(*rect), m_s.bkColour, R2_COPYPEN);
     }
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         return true;
+    }
     if (rect != nullptr && (options & ETO_CLIPPED)) {
         const int saved = SaveDC();
         IntersectClipRect(*rect);
@@ -315,8 +329,9 @@ bool CDC::ExtTextOut(int x, int y, UINT options, const CRect* rect, const QStrin
 }
 
 int CDC::DrawText(const QString& text, CRect* rect, UINT format) {
-    if (rect == nullptr)
+    if (rect == nullptr) {
         return 0;
+    }
     if (m_recorder && !(format & DT_CALCRECT)) {
         SDrawRecord r = MakeRecord(SDrawRecord::Op::DrawText);
         r.rect = *rect;
@@ -324,8 +339,9 @@ int CDC::DrawText(const QString& text, CRect* rect, UINT format) {
         r.flags = format;
         Emit(std::move(r));
     }
-    if (m_target == Target::None)
+    if (m_target == Target::None) {
         return 0;
+    }
     return DoDrawText(text, rect, format);
 }
 
@@ -343,26 +359,30 @@ std::optional<int> CDC::DrawPlainLine(const QString& text, const CRect& d, UINT 
         ((fmt & DT_NOPREFIX) || !text.contains(QLatin1Char('&'))) &&
         !text.contains(QLatin1Char('\t')) && !text.contains(QLatin1Char('\r')) &&
         !text.contains(QLatin1Char('\n'));
-    if (!plain)
+    if (!plain) {
         return std::nullopt;
+    }
     const SFontCache& f = Font();
     const int lineHeight = gdi::LineHeight(fmt, *f.measurer);
     const int offsetY = gdi::SingleLineOffset(fmt, d.Height(), lineHeight);
     const int height = LogicalHeight(offsetY + lineHeight);
-    if (!Drawable() || text.isEmpty())
+    if (!Drawable() || text.isEmpty()) {
         return height;
+    }
     if (!(fmt & (DT_CENTER | DT_RIGHT)) && m_s.bkMode == TRANSPARENT && f.angleDegrees == 0.0 &&
         offsetY >= 0 && offsetY + lineHeight <= d.Height()) {
         // Left-aligned on a transparent background: the painter lays the line out once, at the
         // same origin and baseline, clipping it to the rectangle only when needed.
         QPainter* painter = PreparePainter(R2_COPYPEN);
-        if (painter == nullptr)
+        if (painter == nullptr) {
             return height;
+        }
         SetTextPainterState(*painter, f);
         const QRect line(d.left, d.top + offsetY, std::max(0, d.Width()), lineHeight);
         int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
-        if (fmt & DT_NOCLIP)
+        if (fmt & DT_NOCLIP) {
             flags |= Qt::TextDontClip;
+        }
         painter->drawText(line, flags, text);
         NoteDrawn((fmt & DT_NOCLIP)
                       ? line.adjusted(0, 0, f.maxWidth * static_cast<int>(text.size()), 0)
@@ -373,8 +393,9 @@ std::optional<int> CDC::DrawPlainLine(const QString& text, const CRect& d, UINT 
     const int x = gdi::AlignedLeft(fmt, d, w);
     const bool clip = !(fmt & DT_NOCLIP) && (x < d.left || x + w > d.right || offsetY < 0 ||
                                              offsetY + lineHeight > d.Height());
-    if (clip)
+    if (clip) {
         return std::nullopt; // the general path clips
+    }
     DrawTextLine(text, x, d.top + offsetY + f.ascent, w, {});
     return height;
 }
@@ -390,35 +411,40 @@ void CDC::DrawLaidOutLines(const gdi::STextLayout& layout, const CRect& d) {
     }
     if (!m_clipEmpty) {
         for (const gdi::STextLayoutLine& line : layout.lines) {
-            for (const gdi::STextRun& run : line.runs)
+            for (const gdi::STextRun& run : line.runs) {
                 DrawTextLine(run.text, run.x, line.top + f.ascent, run.width, run.underlined);
+            }
         }
     }
-    if (layout.clip)
+    if (layout.clip) {
         RestoreDC(savedDC);
+    }
 }
 
 int CDC::DoDrawText(const QString& text, CRect* rect, UINT format) {
     const CRect d = RectToDevice(*rect);
-    if (const std::optional<int> height = DrawPlainLine(text, d, gdi::EffectiveFormat(format)))
+    if (const std::optional<int> height = DrawPlainLine(text, d, gdi::EffectiveFormat(format))) {
         return *height;
+    }
     const gdi::STextLayout layout = gdi::LayOutText(text, d, format, *Font().measurer);
     if (layout.format & DT_CALCRECT) {
         // From the rectangle's own corner, which a mapping that grows upwards keeps apart from
         // the normalised device rectangle's.
         if (text.isEmpty()) {
             rect->right = rect->left;
-            if (layout.format & DT_SINGLELINE)
+            if (layout.format & DT_SINGLELINE) {
                 rect->bottom = YToLogical(YToDevice(rect->top) + layout.calcRect.Height());
-            else
+            } else {
                 rect->bottom = rect->top;
+            }
         } else {
             rect->right = XToLogical(XToDevice(rect->left) + layout.calcRect.Width());
             rect->bottom = YToLogical(YToDevice(rect->top) + layout.calcRect.Height());
         }
         return LogicalHeight(layout.height);
     }
-    if (Drawable())
+    if (Drawable()) {
         DrawLaidOutLines(layout, d);
+    }
     return LogicalHeight(layout.height);
 }

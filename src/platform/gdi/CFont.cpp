@@ -7,8 +7,9 @@
 #include <cmath>
 
 bool CFont::CreateFontIndirect(const LOGFONT* logFont) {
-    if (logFont == nullptr || m_data)
+    if (logFont == nullptr || m_data) {
         return false;
+    }
     auto data = std::make_shared<LOGFONT>(*logFont);
     data->lfFaceName = CutFaceName(data->lfFaceName);
     m_data = std::move(data);
@@ -47,8 +48,9 @@ bool CFont::CreatePointFont(int pointSize, std::string_view faceName, CDC* dc) {
 }
 
 bool CFont::CreatePointFontIndirect(const LOGFONT* logFont, CDC* dc) {
-    if (logFont == nullptr)
+    if (logFont == nullptr) {
         return false;
+    }
     LOGFONT lf = *logFont;
     // Tenths of a point to device pixels, then to the context's logical units.
     const int dpiY =
@@ -65,8 +67,9 @@ bool CFont::CreatePointFontIndirect(const LOGFONT* logFont, CDC* dc) {
 }
 
 bool CFont::GetLogFont(LOGFONT* logFont) const {
-    if (!m_data || logFont == nullptr)
+    if (!m_data || logFont == nullptr) {
         return false;
+    }
     *logFont = *m_data;
     return true;
 }

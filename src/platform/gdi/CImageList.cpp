@@ -7,8 +7,9 @@
 #include <QPainter>
 
 bool CImageList::Create(int cx, int cy, UINT flags, int initial, int) {
-    if (m_created || cx <= 0 || cy <= 0)
+    if (m_created || cx <= 0 || cy <= 0) {
         return false;
+    }
     m_created = true;
     m_masked = (flags & ILC_MASK) != 0;
     m_size = CSize(cx, cy);
@@ -18,10 +19,12 @@ bool CImageList::Create(int cx, int cy, UINT flags, int initial, int) {
 
 bool CImageList::Create(UINT bitmapId, int cx, int grow, COLORREF mask) {
     CBitmap bitmap;
-    if (!bitmap.LoadBitmap(bitmapId))
+    if (!bitmap.LoadBitmap(bitmapId)) {
         return false;
-    if (!Create(cx, bitmap.Image().height(), ILC_COLOR32 | ILC_MASK, 0, grow))
+    }
+    if (!Create(cx, bitmap.Image().height(), ILC_COLOR32 | ILC_MASK, 0, grow)) {
         return false;
+    }
     if (Add(&bitmap, mask) < 0) {
         DeleteImageList();
         return false;
@@ -39,8 +42,9 @@ bool CImageList::DeleteImageList() {
 }
 
 int CImageList::Add(const CBitmap* bitmap, COLORREF mask) {
-    if (bitmap == nullptr)
+    if (bitmap == nullptr) {
         return -1;
+    }
     return Add(bitmap->Image(), mask);
 }
 
@@ -57,8 +61,9 @@ int CImageList::Add(const QImage& image, COLORREF mask) {
             for (int y = 0; y < one.height(); ++y) {
                 auto* row = reinterpret_cast<QRgb*>(one.scanLine(y));
                 for (int x = 0; x < one.width(); ++x) {
-                    if ((row[x] | 0xFF000000u) == maskPixel)
+                    if ((row[x] | 0xFF000000u) == maskPixel) {
                         row[x] = 0;
+                    }
                 }
             }
         }
@@ -68,8 +73,9 @@ int CImageList::Add(const QImage& image, COLORREF mask) {
 }
 
 int CImageList::Add(const HICON& icon) {
-    if (!m_created || !icon)
+    if (!m_created || !icon) {
         return -1;
+    }
     const QImage image = icon->icon.pixmap(QSize(m_size.cx, m_size.cy))
                              .toImage()
                              .convertToFormat(QImage::Format_ARGB32)
@@ -79,8 +85,9 @@ int CImageList::Add(const HICON& icon) {
 }
 
 bool CImageList::Replace(int index, const HICON& icon) {
-    if (index < 0 || index >= GetImageCount() || !icon)
+    if (index < 0 || index >= GetImageCount() || !icon) {
         return false;
+    }
     m_images[static_cast<std::size_t>(index)] = icon->icon.pixmap(QSize(m_size.cx, m_size.cy))
                                                     .toImage()
                                                     .convertToFormat(QImage::Format_ARGB32)
@@ -89,25 +96,30 @@ bool CImageList::Replace(int index, const HICON& icon) {
 }
 
 bool CImageList::Remove(int index) {
-    if (!m_created)
+    if (!m_created) {
         return false;
+    }
     if (index == -1) {
         m_images.clear();
         return true;
     }
-    if (index < 0 || index >= GetImageCount())
+    if (index < 0 || index >= GetImageCount()) {
         return false;
+    }
     m_images.erase(m_images.begin() + index);
     return true;
 }
 
 bool CImageList::GetIconSize(int* cx, int* cy) const {
-    if (!m_created)
+    if (!m_created) {
         return false;
-    if (cx)
+    }
+    if (cx) {
         *cx = m_size.cx;
-    if (cy)
+    }
+    if (cy) {
         *cy = m_size.cy;
+    }
     return true;
 }
 
@@ -131,14 +143,16 @@ bool CImageList::Draw(CDC* dc, int index, CPoint point, UINT style) const {
 }
 
 HICON CImageList::ExtractIcon(int index) const {
-    if (index < 0 || index >= GetImageCount())
+    if (index < 0 || index >= GetImageCount()) {
         return {};
+    }
     return platform::IconFromQIcon(
         QIcon(QPixmap::fromImage(m_images[static_cast<std::size_t>(index)])));
 }
 
 QImage CImageList::Image(int index) const {
-    if (index < 0 || index >= GetImageCount())
+    if (index < 0 || index >= GetImageCount()) {
         return {};
+    }
     return m_images[static_cast<std::size_t>(index)];
 }

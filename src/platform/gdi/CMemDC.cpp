@@ -3,8 +3,9 @@
 #include "platform/gdi/CMemDC.h"
 
 CMemDC::CMemDC(CDC* target, const CRect* rect) : m_target(target), m_draw(target) {
-    if (target == nullptr || target->GetSafeHdc() == nullptr || target->IsPrinting())
+    if (target == nullptr || target->GetSafeHdc() == nullptr || target->IsPrinting()) {
         return;
+    }
     if (rect != nullptr) {
         m_rect = *rect;
     } else {
@@ -13,8 +14,9 @@ CMemDC::CMemDC(CDC* target, const CRect* rect) : m_target(target), m_draw(target
     CRect device = m_rect;
     target->LPtoDP(&device);
     device.NormalizeRect();
-    if (device.IsRectEmpty())
+    if (device.IsRectEmpty()) {
         return;
+    }
     if (!m_memory.CreateCompatibleDC(target) ||
         !m_bitmap.CreateCompatibleBitmap(target, device.Width(), device.Height())) {
         return;
@@ -39,8 +41,9 @@ CMemDC::CMemDC(CDC* target, const CRect* rect) : m_target(target), m_draw(target
 }
 
 CMemDC::~CMemDC() {
-    if (m_draw != &m_memory)
+    if (m_draw != &m_memory) {
         return;
+    }
     m_target->BitBlt(m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), &m_memory,
                      m_rect.left, m_rect.top, SRCCOPY);
 }

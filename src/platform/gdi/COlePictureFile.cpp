@@ -21,8 +21,9 @@ int ScreenDpi() {
 }
 
 int MulDivRound(long long a, long long b, long long c) {
-    if (c == 0)
+    if (c == 0) {
         return 0;
+    }
     const long long n = a * b;
     return static_cast<int>(n >= 0 ? (n + c / 2) / c : -((-n + c / 2) / c));
 }
@@ -31,8 +32,9 @@ int MulDivRound(long long a, long long b, long long c) {
 
 int COlePictureFile::LoadFromFile(std::string_view path) {
     QFile file(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
         return 0;
+    }
     const QByteArray bytes = file.readAll();
     file.close();
     return LoadFromStream(bytes) ? 1 : 0;
@@ -42,13 +44,15 @@ bool COlePictureFile::LoadFromStream(const QByteArray& bytes) {
     Release();
     QBuffer buffer;
     buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly))
+    if (!buffer.open(QIODevice::ReadOnly)) {
         return false;
+    }
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     QImage image = reader.read();
-    if (image.isNull())
+    if (image.isNull()) {
         return false;
+    }
     m_picture = std::move(image);
     const int dpi = ScreenDpi();
     m_himetric = CSize(MulDivRound(m_picture.width(), 2540, dpi),
@@ -84,8 +88,9 @@ int COlePictureFile::Draw(CDC* dc, int left, int top, int right, int bottom, con
         const int W = right - left;
         const int H = bottom - top;
         // A target or picture without extent would divide by zero below: draw nothing.
-        if (W == 0 || H == 0 || w == 0 || h == 0)
+        if (W == 0 || H == 0 || w == 0 || h == 0) {
             return 1;
+        }
         const double s = H <= 0 ? -1.0 : 1.0;
         const double scale =
             std::abs(static_cast<double>(W) / H) < std::abs(static_cast<double>(w) / h)
@@ -98,10 +103,12 @@ int COlePictureFile::Draw(CDC* dc, int left, int top, int right, int bottom, con
         right = left + width;
         bottom = top + height;
     }
-    if (m_picture.isNull() || dc == nullptr || dc->GetSafeHdc() == nullptr)
+    if (m_picture.isNull() || dc == nullptr || dc->GetSafeHdc() == nullptr) {
         return 1;
-    if (right == left || bottom == top)
+    }
+    if (right == left || bottom == top) {
         return 1;
+    }
     dc->DrawImage(CRect(left, top, right, bottom), m_picture);
     return 1;
 }

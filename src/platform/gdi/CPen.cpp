@@ -13,11 +13,13 @@ bool CPen::CreatePen(int style, int width, COLORREF colour) {
 }
 
 bool CPen::CreatePenIndirect(const LOGPEN* logPen) {
-    if (logPen == nullptr || m_data)
+    if (logPen == nullptr || m_data) {
         return false;
+    }
     const UINT style = logPen->lopnStyle & PS_STYLE_MASK;
-    if (style > static_cast<UINT>(PS_INSIDEFRAME))
+    if (style > static_cast<UINT>(PS_INSIDEFRAME)) {
         return false;
+    }
     auto data = std::make_shared<LOGPEN>(*logPen);
     data->lopnStyle = style;
     data->lopnWidth.x = std::max(0, data->lopnWidth.x);
@@ -30,8 +32,9 @@ bool CPen::CreatePenIndirect(const LOGPEN* logPen) {
 }
 
 bool CPen::GetLogPen(LOGPEN* logPen) const {
-    if (!m_data || logPen == nullptr)
+    if (!m_data || logPen == nullptr) {
         return false;
+    }
     *logPen = *m_data;
     return true;
 }

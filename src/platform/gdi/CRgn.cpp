@@ -11,16 +11,18 @@ namespace {
 QRegion RectRegion(int left, int top, int right, int bottom) {
     CRect r(left, top, right, bottom);
     r.NormalizeRect();
-    if (r.IsRectEmpty())
+    if (r.IsRectEmpty()) {
         return {};
+    }
     return QRegion(r.left, r.top, r.Width(), r.Height());
 }
 
 } // namespace
 
 bool CRgn::CreateRectRgn(int left, int top, int right, int bottom) {
-    if (m_created)
+    if (m_created) {
         return false;
+    }
     m_region = RectRegion(left, top, right, bottom);
     m_created = true;
     return true;
@@ -32,16 +34,18 @@ bool CRgn::CreateRectRgnIndirect(const CRect* rect) {
 
 bool CRgn::CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth,
                               int ellipseHeight) {
-    if (m_created)
+    if (m_created) {
         return false;
+    }
     m_region = gdi::RoundRectRegion(left, top, right, bottom, ellipseWidth, ellipseHeight);
     m_created = true;
     return true;
 }
 
 bool CRgn::CreateEllipticRgn(int left, int top, int right, int bottom) {
-    if (m_created)
+    if (m_created) {
         return false;
+    }
     m_region = gdi::EllipseRegion(left, top, right, bottom);
     m_created = true;
     return true;
@@ -52,26 +56,30 @@ bool CRgn::CreateEllipticRgnIndirect(const CRect* rect) {
 }
 
 bool CRgn::CreatePolygonRgn(const CPoint* points, int count, int fillMode) {
-    if (m_created || points == nullptr || count < 3)
+    if (m_created || points == nullptr || count < 3) {
         return false;
+    }
     QPolygon polygon;
     polygon.reserve(count);
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         polygon << QPoint(points[i].x, points[i].y);
+    }
     m_region = QRegion(polygon, fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
     m_created = true;
     return true;
 }
 
 int CRgn::CombineRgn(const CRgn* a, const CRgn* b, int mode) {
-    if (!m_created || a == nullptr || !a->m_created)
+    if (!m_created || a == nullptr || !a->m_created) {
         return RGN_ERROR;
+    }
     if (mode == RGN_COPY) {
         m_region = a->m_region;
         return TypeOf();
     }
-    if (b == nullptr || !b->m_created)
+    if (b == nullptr || !b->m_created) {
         return RGN_ERROR;
+    }
     switch (mode) {
     case RGN_AND:
         m_region = a->m_region.intersected(b->m_region);
@@ -101,8 +109,9 @@ void CRgn::SetRectRgn(int left, int top, int right, int bottom) {
 }
 
 int CRgn::OffsetRgn(int dx, int dy) {
-    if (!m_created)
+    if (!m_created) {
         return RGN_ERROR;
+    }
     m_region.translate(dx, dy);
     return TypeOf();
 }
@@ -112,8 +121,9 @@ bool CRgn::PtInRegion(int x, int y) const {
 }
 
 bool CRgn::RectInRegion(const CRect* rect) const {
-    if (!m_created || rect == nullptr)
+    if (!m_created || rect == nullptr) {
         return false;
+    }
     CRect r = *rect;
     r.NormalizeRect();
     return !r.IsRectEmpty() && m_region.intersects(QRect(r.left, r.top, r.Width(), r.Height()));
@@ -124,8 +134,9 @@ bool CRgn::EqualRgn(const CRgn* other) const {
 }
 
 int CRgn::GetRgnBox(CRect* box) const {
-    if (!m_created)
+    if (!m_created) {
         return RGN_ERROR;
+    }
     if (box != nullptr) {
         const QRect b = m_region.boundingRect();
         *box =
@@ -147,7 +158,8 @@ void CRgn::SetRegion(const QRegion& region) {
 }
 
 int CRgn::TypeOf() const {
-    if (m_region.isEmpty())
+    if (m_region.isEmpty()) {
         return NULLREGION;
+    }
     return m_region.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }

@@ -27,8 +27,9 @@ double EmPerCell(const QFont& font) {
     const QString key = font.family() + QLatin1Char('|') + QString::number(font.weight()) +
                         (font.italic() ? QStringLiteral("i") : QStringLiteral("r"));
     auto it = cache.constFind(key);
-    if (it != cache.constEnd())
+    if (it != cache.constEnd()) {
         return *it;
+    }
     QFont probe(font);
     probe.setPixelSize(200);
     const QFontMetricsF fm(probe);
@@ -62,8 +63,9 @@ QFont MakeQFont(const LOGFONT& lf, int deviceHeight) {
     font.setUnderline(lf.lfUnderline != 0);
     font.setStrikeOut(lf.lfStrikeOut != 0);
     font.setKerning(false); // advances add up as the text is measured, glyph by glyph
-    if (lf.lfQuality == NONANTIALIASED_QUALITY)
+    if (lf.lfQuality == NONANTIALIASED_QUALITY) {
         font.setStyleStrategy(QFont::NoAntialias);
+    }
     int em = 0;
     if (deviceHeight < 0) {
         em = -deviceHeight;

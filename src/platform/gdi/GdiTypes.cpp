@@ -9,8 +9,9 @@ std::string CutFaceName(std::string_view faceName) {
     while (pos < faceName.size() && chars < LF_FACESIZE - 1) {
         const auto lead = static_cast<unsigned char>(faceName[pos]);
         std::size_t len = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 4;
-        if (pos + len > faceName.size())
+        if (pos + len > faceName.size()) {
             break;
+        }
         pos += len;
         ++chars;
     }

@@ -16,18 +16,21 @@ bool CutSegmentToBox(const QRectF& box, QPointF& a, QPointF& b) {
     double t1 = 1.0;
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0.0) {
-            if (q[i] < 0.0)
+            if (q[i] < 0.0) {
                 return false;
+            }
             continue;
         }
         const double t = q[i] / p[i];
-        if (p[i] < 0.0)
+        if (p[i] < 0.0) {
             t0 = std::max(t0, t);
-        else
+        } else {
             t1 = std::min(t1, t);
+        }
     }
-    if (t0 > t1)
+    if (t0 > t1) {
         return false;
+    }
     const QPointF start = a;
     a = QPointF(start.x() + t0 * dx, start.y() + t0 * dy);
     b = QPointF(start.x() + t1 * dx, start.y() + t1 * dy);

@@ -42,14 +42,18 @@ inline constexpr std::uint32_t ApplyRop2(int rop2, std::uint32_t p, std::uint32_
         break;
     default: {
         const unsigned table = static_cast<unsigned>(rop2 - 1) & 0xF;
-        if (table & 1)
+        if (table & 1) {
             r |= ~p & ~d;
-        if (table & 2)
+        }
+        if (table & 2) {
             r |= ~p & d;
-        if (table & 4)
+        }
+        if (table & 4) {
             r |= p & ~d;
-        if (table & 8)
+        }
+        if (table & 8) {
             r |= p & d;
+        }
     }
     }
     return r | 0xFF000000u;

@@ -12,8 +12,9 @@ namespace platform {
 HICON LoadIconResource(UINT resourceId) {
     static QHash<UINT, HICON> cache;
     auto it = cache.constFind(resourceId);
-    if (it != cache.constEnd())
+    if (it != cache.constEnd()) {
         return *it;
+    }
     resources::InitResources();
     const QString path = QStringLiteral(":/icons/%1").arg(resourceId);
     const QImage image(path);
@@ -38,23 +39,26 @@ QImage LoadBitmapResource(UINT resourceId) {
 QIcon LoadToolbarPicture(UINT commandId) {
     static QHash<UINT, QIcon> cache;
     auto it = cache.constFind(commandId);
-    if (it != cache.constEnd())
+    if (it != cache.constEnd()) {
         return *it;
+    }
     resources::InitResources();
     QIcon icon;
     for (const int size : {16, 32}) {
         const QImage image(QStringLiteral(":/toolbar/%1/%2").arg(size).arg(commandId));
         // From the image, for the same reason as LoadIconResource's.
-        if (!image.isNull())
+        if (!image.isNull()) {
             icon.addPixmap(QPixmap::fromImage(image));
+        }
     }
     cache.insert(commandId, icon);
     return icon;
 }
 
 HICON IconFromQIcon(const QIcon& icon) {
-    if (icon.isNull())
+    if (icon.isNull()) {
         return {};
+    }
     auto data = std::make_shared<SIconData>();
     data->icon = icon;
     const QList<QSize> sizes = icon.availableSizes();

@@ -12,18 +12,22 @@ namespace gdi {
 
 QRegion RoundRectRegion(int left, int top, int right, int bottom, int ellipseWidth,
                         int ellipseHeight) {
-    if (left > right)
+    if (left > right) {
         std::swap(left, right);
-    if (top > bottom)
+    }
+    if (top > bottom) {
         std::swap(top, bottom);
+    }
     const int w = right - left;
     const int h = bottom - top;
-    if (w <= 0 || h <= 0)
+    if (w <= 0 || h <= 0) {
         return {};
+    }
     const double a = std::clamp(std::abs(ellipseWidth), 0, w) / 2.0;
     const double b = std::clamp(std::abs(ellipseHeight), 0, h) / 2.0;
-    if (a < 0.5 || b < 0.5)
+    if (a < 0.5 || b < 0.5) {
         return QRegion(left, top, w, h);
+    }
 
     const double leftCentre = left + a;
     const double rightCentre = right - a;
@@ -36,22 +40,25 @@ QRegion RoundRectRegion(int left, int top, int right, int bottom, int ellipseWid
     for (int y = top; y < bottom; ++y) {
         const double yc = y + 0.5;
         double dy = 0.0;
-        if (yc < topCentre)
+        if (yc < topCentre) {
             dy = topCentre - yc;
-        else if (yc > bottomCentre)
+        } else if (yc > bottomCentre) {
             dy = yc - bottomCentre;
+        }
         int x0 = left;
         int x1 = right;
         if (dy > 0.0) {
             const double t = dy / b;
-            if (t >= 1.0)
+            if (t >= 1.0) {
                 continue;
+            }
             const double dx = a * std::sqrt(1.0 - t * t);
             x0 = std::max(left, static_cast<int>(std::ceil(leftCentre - dx - 0.5)));
             x1 = std::min(right, static_cast<int>(std::floor(rightCentre + dx - 0.5)) + 1);
         }
-        if (x1 <= x0)
+        if (x1 <= x0) {
             continue;
+        }
         if (!rects.empty() && rects.back().left() == x0 && rects.back().right() == x1 - 1 &&
             rects.back().bottom() == y - 1) {
             rects.back().setBottom(y);
@@ -70,8 +77,9 @@ QRegion EllipseRegion(int left, int top, int right, int bottom) {
 }
 
 QRegion InnerFrame(const QRegion& region, int width, int height) {
-    if (region.isEmpty() || width <= 0 || height <= 0)
+    if (region.isEmpty() || width <= 0 || height <= 0) {
         return {};
+    }
     // Erode one pixel at a time, so that curved borders keep their thickness all round.
     QRegion inside = region;
     for (int i = 0; i < std::max(width, height) && !inside.isEmpty(); ++i) {

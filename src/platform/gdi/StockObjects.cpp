@@ -48,10 +48,12 @@ SStock& Stock() {
 } // namespace
 
 CGdiObject* GetStockObject(int index) {
-    if (CPen* p = platform::StockPen(index))
+    if (CPen* p = platform::StockPen(index)) {
         return p;
-    if (CBrush* b = platform::StockBrush(index))
+    }
+    if (CBrush* b = platform::StockBrush(index)) {
         return b;
+    }
     return platform::StockFont(index);
 }
 

@@ -43,11 +43,13 @@ int GetSystemMetrics(int index) {
 }
 
 CBrush* GetSysColorBrush(int index) {
-    if (index < 0 || index >= kColourCount)
+    if (index < 0 || index >= kColourCount) {
         return nullptr;
+    }
     CBrush& brush = ColourBrushes()[static_cast<std::size_t>(index)];
-    if (brush.GetSafeHandle() == nullptr)
+    if (brush.GetSafeHandle() == nullptr) {
         brush.CreateSolidBrush(GetSysColor(index));
+    }
     return &brush;
 }
 
@@ -189,16 +191,19 @@ void UnsubscribeSystemLookChanged(int id) {
 }
 
 void NotifySystemLookChanged() {
-    for (CBrush& brush : ColourBrushes())
+    for (CBrush& brush : ColourBrushes()) {
         brush.DeleteObject();
+    }
     // A callback may unsubscribe itself: walk a copy of the ids.
     std::vector<int> ids;
-    for (const auto& [id, callback] : Subscribers())
+    for (const auto& [id, callback] : Subscribers()) {
         ids.push_back(id);
+    }
     for (int id : ids) {
         auto it = Subscribers().find(id);
-        if (it != Subscribers().end() && it->second)
+        if (it != Subscribers().end() && it->second) {
             it->second();
+        }
     }
 }
 

@@ -21,15 +21,17 @@ struct STextRules {
 
     // The width of a line, each tab moving to the next stop when tabs are expanded.
     [[nodiscard]] int WidthOf(const QString& s) const {
-        if (!expandTabs || !s.contains(QLatin1Char('\t')))
+        if (!expandTabs || !s.contains(QLatin1Char('\t'))) {
             return measurer->Advance(s);
+        }
         int x = 0;
         qsizetype start = 0;
         for (;;) {
             const qsizetype tab = s.indexOf(QLatin1Char('\t'), start);
             x += measurer->Advance(s.mid(start, tab < 0 ? -1 : tab - start));
-            if (tab < 0)
+            if (tab < 0) {
                 break;
+            }
             x = NextStop(x);
             start = tab + 1;
         }
@@ -42,8 +44,9 @@ STextRules ReadRules(UINT format, const CRect& rect, const ITextMeasurer& measur
     STextRules rules;
     rules.format = EffectiveFormat(format);
     int tabChars = 8;
-    if ((format & DT_TABSTOP) && ((format >> 8) & 0xFF) != 0)
+    if ((format & DT_TABSTOP) && ((format >> 8) & 0xFF) != 0) {
         tabChars = static_cast<int>((format >> 8) & 0xFF);
+    }
     rules.expandTabs = (rules.format & DT_EXPANDTABS) != 0;
     rules.tabWidth = std::max(1, tabChars * std::max(1, measurer.AverageWidth()));
     rules.maxWidth = rect.Width();
@@ -81,8 +84,9 @@ std::vector<SPrefixedText> SplitParagraphs(const QString& text, UINT format) {
     std::vector<SPrefixedText> paragraphs;
     auto add = [&](const QString& p) {
         paragraphs.push_back((format & DT_NOPREFIX) ? SPrefixedText{p, {}} : StripPrefixes(p));
-        if (format & DT_HIDEPREFIX)
+        if (format & DT_HIDEPREFIX) {
             paragraphs.back().underlined.clear();
+        }
     };
     if (format & DT_SINGLELINE) {
         QString one = text;
@@ -118,13 +122,15 @@ qsizetype LineEnd(const QString& s, qsizetype pos, const STextRules& rules) {
             if (rules.WidthOf(s.mid(pos, candidate - pos)) <= rules.maxWidth) {
                 end = candidate;
             } else {
-                if (end < 0)
+                if (end < 0) {
                     end = candidate; // a lone word wider than the line
+                }
                 break;
             }
         }
-        if (candidate >= s.size())
+        if (candidate >= s.size()) {
             break;
+        }
         scan = candidate + 1;
     }
     return end < 0 ? s.size() : end;
@@ -140,19 +146,23 @@ void BreakParagraph(SPrefixedText& para, const STextRules& rules,
         const qsizetype end = LineEnd(s, pos, rules);
         SPrefixedText line;
         line.text = s.mid(pos, end - pos);
-        while (line.text.endsWith(QLatin1Char(' ')))
+        while (line.text.endsWith(QLatin1Char(' '))) {
             line.text.chop(1);
+        }
         for (int u : para.underlined) {
-            if (u >= pos && u < end)
+            if (u >= pos && u < end) {
                 line.underlined.push_back(static_cast<int>(u - pos));
+            }
         }
         lines.push_back(std::move(line));
         pos = end;
-        while (pos < s.size() && s.at(pos) == QLatin1Char(' '))
+        while (pos < s.size() && s.at(pos) == QLatin1Char(' ')) {
             ++pos;
+        }
     }
-    if (s.isEmpty())
+    if (s.isEmpty()) {
         lines.push_back(SPrefixedText{});
+    }
 }
 
 std::vector<SPrefixedText> BreakWords(std::vector<SPrefixedText> paragraphs,
@@ -160,25 +170,29 @@ std::vector<SPrefixedText> BreakWords(std::vector<SPrefixedText> paragraphs,
     std::vector<SPrefixedText> lines;
     const bool wrap = (rules.format & DT_WORDBREAK) && !(rules.format & DT_SINGLELINE);
     for (SPrefixedText& para : paragraphs) {
-        if (!wrap || rules.WidthOf(para.text) <= rules.maxWidth)
+        if (!wrap || rules.WidthOf(para.text) <= rules.maxWidth) {
             lines.push_back(std::move(para));
-        else
+        } else {
             BreakParagraph(para, rules, lines);
+        }
     }
     return lines;
 }
 
 // Cuts lines wider than the rectangle to what fits with "..." after it.
 void AddEndEllipsis(std::vector<SPrefixedText>& lines, const STextRules& rules) {
-    if (!(rules.format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)))
+    if (!(rules.format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS))) {
         return;
+    }
     const QString dots = QStringLiteral("...");
     for (SPrefixedText& line : lines) {
-        if (rules.WidthOf(line.text) <= rules.maxWidth)
+        if (rules.WidthOf(line.text) <= rules.maxWidth) {
             continue;
+        }
         QString cut = line.text;
-        while (!cut.isEmpty() && rules.WidthOf(cut + dots) > rules.maxWidth)
+        while (!cut.isEmpty() && rules.WidthOf(cut + dots) > rules.maxWidth) {
             cut.chop(1);
+        }
         const int kept = static_cast<int>(cut.size());
         line.text = cut + dots;
         std::erase_if(line.underlined, [kept](int u) { return u >= kept; });
@@ -200,8 +214,9 @@ std::vector<STextRun> LineRuns(SPrefixedText line, int x, int width, const SText
         const int pieceWidth = rules.measurer->Advance(piece);
         runs.push_back(STextRun{std::move(piece), x + cx, pieceWidth, {}});
         cx += pieceWidth;
-        if (tab < 0)
+        if (tab < 0) {
             break;
+        }
         cx = rules.NextStop(cx);
         start = tab + 1;
     }
@@ -235,18 +250,22 @@ int LineHeight(UINT format, const ITextMeasurer& measurer) {
 }
 
 int SingleLineOffset(UINT format, int rectHeight, int lineHeight) {
-    if (format & DT_VCENTER)
+    if (format & DT_VCENTER) {
         return (rectHeight - lineHeight) / 2;
-    if (format & DT_BOTTOM)
+    }
+    if (format & DT_BOTTOM) {
         return rectHeight - lineHeight;
+    }
     return 0;
 }
 
 int AlignedLeft(UINT format, const CRect& rect, int width) {
-    if (format & DT_CENTER)
+    if (format & DT_CENTER) {
         return rect.left + (rect.Width() - width) / 2;
-    if (format & DT_RIGHT)
+    }
+    if (format & DT_RIGHT) {
         return rect.right - width;
+    }
     return rect.left;
 }
 
@@ -280,10 +299,11 @@ STextLayout LayOutText(const QString& text, const CRect& rect, UINT format,
     } else {
         layout.calcRect = CRect(rect.left, rect.top, rect.left + widest, rect.top + totalHeight);
     }
-    if (rules.format & DT_CALCRECT)
+    if (rules.format & DT_CALCRECT) {
         layout.height = text.isEmpty() ? layout.lineHeight : totalHeight;
-    else
+    } else {
         layout.height = offsetY + totalHeight;
+    }
     layout.clip = !(rules.format & DT_NOCLIP) &&
                   (widest > rect.Width() || offsetY < 0 || offsetY + totalHeight > rect.Height());
     return layout;

@@ -43,10 +43,12 @@ bool IsNear(QPoint p) {
 // The largest r with r * r <= k, for 0 <= k < 2^62.
 Int ISqrt(Int k) {
     Int r = static_cast<Int>(std::sqrt(static_cast<double>(k)));
-    while (r * r > k)
+    while (r * r > k) {
         --r;
-    while ((r + 1) * (r + 1) <= k)
+    }
+    while ((r + 1) * (r + 1) <= k) {
         ++r;
+    }
     return r;
 }
 
@@ -115,8 +117,9 @@ bool CutToReach(const QRect& clip, Int w, QPointF& a, QPointF& b) {
     const double reach = 2.0 * static_cast<double>(w + 2);
     const QRectF box(QPointF(2.0 * clip.left() - reach, 2.0 * clip.top() - reach),
                      QPointF(2.0 * (clip.right() + 1) + reach, 2.0 * (clip.bottom() + 1) + reach));
-    if (!CutSegmentToBox(box, a, b))
+    if (!CutSegmentToBox(box, a, b)) {
         return false;
+    }
     a = QPointF(std::round(a.x()), std::round(a.y()));
     b = QPointF(std::round(b.x()), std::round(b.y()));
     return true;
@@ -133,8 +136,9 @@ bool MakeSegment(const QRect& clip, QPoint from, QPoint to, Int w, SSegment& s) 
     } else {
         QPointF a(2.0 * from.x() + odd, 2.0 * from.y() + odd);
         QPointF b(2.0 * to.x() + odd, 2.0 * to.y() + odd);
-        if (!CutToReach(clip, w, a, b))
+        if (!CutToReach(clip, w, a, b)) {
             return false;
+        }
         s.ax = static_cast<Int>(a.x());
         s.ay = static_cast<Int>(a.y());
         s.bx = static_cast<Int>(b.x());
@@ -149,8 +153,9 @@ bool MakeSegment(const QRect& clip, QPoint from, QPoint to, Int w, SSegment& s) 
 
 // Walks a steep segment across columns: x and y change places. True when they did.
 bool WalkAcrossColumns(SSegment& s) {
-    if (std::llabs(s.dy) <= std::llabs(s.dx))
+    if (std::llabs(s.dy) <= std::llabs(s.dx)) {
         return false;
+    }
     std::swap(s.ax, s.ay);
     std::swap(s.bx, s.by);
     std::swap(s.dx, s.dy);
@@ -171,8 +176,9 @@ void WalkLines(const SSegment& s, const std::vector<Int>& discReach, Int lineLo,
     // The lines whose centres 2 t + 1 lie strictly within w of the segment.
     const Int firstLine = std::max(((std::min(s.ay, s.by) - w - 1) >> 1) + 1, lineLo);
     const Int lastLine = std::min(((std::max(s.ay, s.by) + w) >> 1) - 1, lineHi);
-    if (firstLine > lastLine)
+    if (firstLine > lastLine) {
         return;
+    }
     // Along the segment, t = u dx + v dy, and across it, c = u dy - v dx, with u = 2 p + 1 - ax
     // and v = 2 t + 1 - ay for the first line. Walked across the fewer lines, dx is 0 only for a
     // dot, which has no band.
@@ -202,8 +208,9 @@ void WalkLines(const SSegment& s, const std::vector<Int>& discReach, Int lineLo,
         Int bandFirst = along.First();
         Int bandLast = along.Last();
         if (parallel) {
-            if (std::llabs(y - s.ay) > parallelReach)
+            if (std::llabs(y - s.ay) > parallelReach) {
                 bandLast = -kUnbounded;
+            }
         } else {
             bandFirst = std::max(bandFirst, across.First());
             bandLast = std::min(bandLast, across.Last());
@@ -216,8 +223,9 @@ void WalkLines(const SSegment& s, const std::vector<Int>& discReach, Int lineLo,
         }
         first = std::max(first, posLo);
         last = std::min(last, posHi);
-        if (first <= last)
+        if (first <= last) {
             sink(t, first, last);
+        }
     }
 }
 
@@ -232,8 +240,9 @@ public:
     }
 
     [[nodiscard]] QRect Rect(bool columns) const {
-        if (m_lineFirst > m_lineLast)
+        if (m_lineFirst > m_lineLast) {
             return {};
+        }
         const QRect r(QPoint(static_cast<int>(m_first), static_cast<int>(m_lineFirst)),
                       QPoint(static_cast<int>(m_last), static_cast<int>(m_lineLast)));
         return columns ? Transposed(r) : r;
@@ -249,15 +258,17 @@ private:
 void WriteRow(std::uint32_t* bits, long long stride, Int row, Int first, Int last,
               std::uint32_t pixel) {
     std::uint32_t* p = bits + row * stride + first;
-    for (Int n = last - first; n >= 0; --n)
+    for (Int n = last - first; n >= 0; --n) {
         *p++ = pixel;
+    }
 }
 
 void WriteColumn(std::uint32_t* bits, long long stride, Int column, Int first, Int last,
                  std::uint32_t pixel) {
     std::uint32_t* p = bits + first * stride + column;
-    for (Int n = last - first; n >= 0; --n, p += stride)
+    for (Int n = last - first; n >= 0; --n, p += stride) {
         *p = pixel;
+    }
 }
 
 // Segments this short (each way, in pixels) of pens up to this width are drawn from stamps.
@@ -278,8 +289,9 @@ public:
     void Cover(int dx, int dy, int width, const std::vector<Int>& discReach, bool covered) {
         SSegment s;
         const QRect anywhere(-kHalf, -kHalf, kSide, kSide);
-        if (!MakeSegment(anywhere, QPoint(0, 0), QPoint(dx, dy), width, s))
+        if (!MakeSegment(anywhere, QPoint(0, 0), QPoint(dx, dy), width, s)) {
             return;
+        }
         const bool columns = WalkAcrossColumns(s);
         WalkLines(s, discReach, -kHalf, kHalf, -kHalf, kHalf, [&](Int line, Int first, Int last) {
             for (Int p = first; p <= last; ++p) {
@@ -301,8 +313,9 @@ public:
                     continue;
                 }
                 const int first = x;
-                while (x < kSide && row[x])
+                while (x < kSide && row[x]) {
                     ++x;
+                }
                 runs.push_back({y, first - kHalf, x - first});
                 bounds.Add(y, first - kHalf, x - 1 - kHalf);
             }
@@ -319,10 +332,12 @@ private:
 CWideLinePen::CWideLinePen(int width) : m_width(std::clamp(width, 2, kMaxRasterPenWidth)) {
     const Int w = m_width;
     m_discReach.resize(static_cast<std::size_t>(w));
-    for (Int v = 0; v < w; ++v)
+    for (Int v = 0; v < w; ++v) {
         m_discReach[static_cast<std::size_t>(v)] = ISqrt(w * w - 1 - v * v);
-    if (m_width <= kMaxStampWidth)
+    }
+    if (m_width <= kMaxStampWidth) {
         m_stamps.resize(kStampCount);
+    }
 }
 
 void CWideLinePen::MakeStamp(SStamp& stamp, int dx, int dy) {
@@ -346,21 +361,24 @@ void CWideLinePen::MakeOffsets(SRunSet& set) {
     set.firstOffset = static_cast<int>(m_stampOffsets.size());
     const SStampRun* runs = m_stampRuns.data() + set.first;
     for (const SStampRun* r = runs; r != runs + set.count; ++r) {
-        for (int n = 0; n < r->count; ++n)
+        for (int n = 0; n < r->count; ++n) {
             m_stampOffsets.push_back(Int{r->row} * m_offsetStride + r->first + n);
+        }
     }
     const int pixels = static_cast<int>(m_stampOffsets.size()) - set.firstOffset;
     set.offsetBlocks = (pixels + kOffsetBlock - 1) / kOffsetBlock;
     // Writing a pixel twice over changes nothing.
-    if (pixels > 0)
+    if (pixels > 0) {
         m_stampOffsets.resize(
             static_cast<std::size_t>(set.firstOffset + set.offsetBlocks * kOffsetBlock),
             m_stampOffsets.back());
+    }
 }
 
 void CWideLinePen::UseStride(long long stride) {
-    if (stride == m_offsetStride)
+    if (stride == m_offsetStride) {
         return;
+    }
     m_offsetStride = stride;
     m_stampOffsets.clear();
     for (SStamp& stamp : m_stamps) {
@@ -375,12 +393,14 @@ inline const CWideLinePen::SStamp* CWideLinePen::StampFor(QPoint from, QPoint to
     const Int dx = Int{to.x()} - from.x();
     const Int dy = Int{to.y()} - from.y();
     if (m_stamps.empty() || std::llabs(dx) > kStampReach || std::llabs(dy) > kStampReach ||
-        !IsNear(from))
+        !IsNear(from)) {
         return nullptr;
+    }
     SStamp& stamp = m_stamps[static_cast<std::size_t>((dy + kStampReach) * (2 * kStampReach + 1) +
                                                       dx + kStampReach)];
-    if (!stamp.made)
+    if (!stamp.made) {
         MakeStamp(stamp, static_cast<int>(dx), static_cast<int>(dy));
+    }
     return &stamp;
 }
 
@@ -397,17 +417,20 @@ inline void CWideLinePen::WriteOffsets(const SRunSet& set, std::uint32_t* origin
 
 QRect CWideLinePen::FillStamp(const SRunSet& set, std::uint32_t* bits, long long stride,
                               const QRect& clip, QPoint origin, std::uint32_t pixel) const {
-    if (set.count == 0)
+    if (set.count == 0) {
         return {};
+    }
     // Plain integer tests: QRect's own are calls, and this runs for every short segment.
     const int left = set.bounds.left() + origin.x();
     const int right = set.bounds.right() + origin.x();
     const int top = set.bounds.top() + origin.y();
     const int bottom = set.bounds.bottom() + origin.y();
-    if (right < clip.left() || left > clip.right() || bottom < clip.top() || top > clip.bottom())
+    if (right < clip.left() || left > clip.right() || bottom < clip.top() || top > clip.bottom()) {
         return {};
-    if (left < clip.left() || right > clip.right() || top < clip.top() || bottom > clip.bottom())
+    }
+    if (left < clip.left() || right > clip.right() || top < clip.top() || bottom > clip.bottom()) {
         return FillStampClipped(set, bits, stride, clip, origin, pixel);
+    }
     WriteOffsets(set, bits + Int{origin.y()} * stride + origin.x(), pixel);
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
@@ -420,8 +443,9 @@ QRect CWideLinePen::FillStampClipped(const SRunSet& set, std::uint32_t* bits, lo
         const Int row = Int{origin.y()} + r->row;
         const Int first = std::max<Int>(Int{origin.x()} + r->first, clip.left());
         const Int last = std::min<Int>(Int{origin.x()} + r->first + r->count - 1, clip.right());
-        if (row < clip.top() || row > clip.bottom() || first > last)
+        if (row < clip.top() || row > clip.bottom() || first > last) {
             continue;
+        }
         WriteRow(bits, stride, row, first, last, pixel);
         bounds.Add(row, first, last);
     }
@@ -430,13 +454,16 @@ QRect CWideLinePen::FillStampClipped(const SRunSet& set, std::uint32_t* bits, lo
 
 QRect CWideLinePen::Fill(std::uint32_t* bits, long long stride, const QRect& clip, QPoint from,
                          QPoint to, std::uint32_t pixel) {
-    if (bits == nullptr || clip.isEmpty())
+    if (bits == nullptr || clip.isEmpty()) {
         return {};
+    }
     UseStride(stride);
-    if (const SStamp* stamp = StampFor(from, to))
+    if (const SStamp* stamp = StampFor(from, to)) {
         return FillStamp(stamp->whole, bits, stride, clip, from, pixel);
-    if (IsLongVertical(from, to))
+    }
+    if (IsLongVertical(from, to)) {
         return FillVertical(bits, stride, clip, from, to, pixel);
+    }
     return FillWalked(bits, stride, clip, from, to, pixel);
 }
 
@@ -471,12 +498,14 @@ QRect CWideLinePen::FillVertical(std::uint32_t* bits, long long stride, const QR
     CRunBounds bounds;
     for (const SDotColumn& c : m_dotColumns) {
         const Int x = Int{from.x()} + c.column;
-        if (x < clip.left() || x > clip.right())
+        if (x < clip.left() || x > clip.right()) {
             continue;
+        }
         const Int first = std::max<Int>(upper + c.top, clip.top());
         const Int last = std::min<Int>(lower + c.bottom, clip.bottom());
-        if (first > last)
+        if (first > last) {
             continue;
+        }
         WriteColumn(bits, stride, x, first, last, pixel);
         // Noted as a line along a column: the bounds take (line, first, last) transposed below.
         bounds.Add(x, first, last);
@@ -487,8 +516,9 @@ QRect CWideLinePen::FillVertical(std::uint32_t* bits, long long stride, const QR
 QRect CWideLinePen::FillPolyline(std::uint32_t* bits, long long stride, const QRect& clip,
                                  QPoint from, const QPoint* points, int count,
                                  std::uint32_t pixel) {
-    if (bits == nullptr || clip.isEmpty() || points == nullptr)
+    if (bits == nullptr || clip.isEmpty() || points == nullptr) {
         return {};
+    }
     UseStride(stride);
     // Plain integers for the tests and the bounds: this runs for every point of a trace.
     const int clipLeft = clip.left();
@@ -541,17 +571,19 @@ QRect CWideLinePen::FillPolyline(std::uint32_t* bits, long long stride, const QR
 QRect CWideLinePen::FillWalked(std::uint32_t* bits, long long stride, const QRect& clip,
                                QPoint from, QPoint to, std::uint32_t pixel) const {
     SSegment s;
-    if (!MakeSegment(clip, from, to, m_width, s))
+    if (!MakeSegment(clip, from, to, m_width, s)) {
         return {};
+    }
     const bool columns = WalkAcrossColumns(s);
     const QRect scanClip = columns ? Transposed(clip) : clip;
     CRunBounds bounds;
     WalkLines(s, m_discReach, scanClip.top(), scanClip.bottom(), scanClip.left(), scanClip.right(),
               [&](Int line, Int first, Int last) {
-                  if (columns)
+                  if (columns) {
                       WriteColumn(bits, stride, line, first, last, pixel);
-                  else
+                  } else {
                       WriteRow(bits, stride, line, first, last, pixel);
+                  }
                   bounds.Add(line, first, last);
               });
     return bounds.Rect(columns);

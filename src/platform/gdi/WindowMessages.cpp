@@ -28,8 +28,9 @@ protected:
         }
         auto* message = static_cast<CWindowMessageEvent*>(event);
         auto it = handlers.find(message->message);
-        if (it == handlers.end() || !it->second)
+        if (it == handlers.end() || !it->second) {
             return false;
+        }
         // Copy: the handler may replace itself.
         const MessageHandler handler = it->second;
         message->result = handler(*message);
@@ -60,33 +61,38 @@ QEvent::Type CWindowMessageEvent::EventType() {
 }
 
 UINT RegisterWindowMessage(std::string_view name) {
-    if (name.empty())
+    if (name.empty()) {
         return 0;
+    }
     static QHash<QString, UINT> ids;
     static UINT next = 0xC000;
     const QString key =
         QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toCaseFolded();
     auto it = ids.constFind(key);
-    if (it != ids.constEnd())
+    if (it != ids.constEnd()) {
         return *it;
-    if (next > 0xFFFF)
+    }
+    if (next > 0xFFFF) {
         return 0; // the range is spent
+    }
     const UINT id = next++;
     ids.insert(key, id);
     return id;
 }
 
 LRESULT SendMessage(QObject* target, UINT message, WPARAM wParam, LPARAM lParam, std::any payload) {
-    if (target == nullptr)
+    if (target == nullptr) {
         return 0;
+    }
     CWindowMessageEvent event(message, wParam, lParam, std::move(payload));
     QCoreApplication::sendEvent(target, &event);
     return event.result;
 }
 
 bool PostMessage(QObject* target, UINT message, WPARAM wParam, LPARAM lParam, std::any payload) {
-    if (target == nullptr)
+    if (target == nullptr) {
         return false;
+    }
     QCoreApplication::postEvent(
         target, new CWindowMessageEvent(message, wParam, lParam, std::move(payload)));
     return true;
@@ -106,33 +112,39 @@ LRESULT SendNotify(QObject* target, QObject* sender, UINT code) {
 }
 
 void SetMessageHandler(QObject* target, UINT message, MessageHandler handler) {
-    if (target == nullptr)
+    if (target == nullptr) {
         return;
+    }
     DispatcherOf(target, true)->handlers[message] = std::move(handler);
 }
 
 void RemoveMessageHandler(QObject* target, UINT message) {
-    if (target == nullptr)
+    if (target == nullptr) {
         return;
-    if (CMessageDispatcher* d = DispatcherOf(target, false))
+    }
+    if (CMessageDispatcher* d = DispatcherOf(target, false)) {
         d->handlers.erase(message);
+    }
 }
 
 int GetDlgCtrlID(const QObject* window) {
-    if (window == nullptr)
+    if (window == nullptr) {
         return 0;
+    }
     bool ok = false;
     const int id = window->objectName().toInt(&ok);
     return ok ? id : 0;
 }
 
 void SetDlgCtrlID(QObject* window, int id) {
-    if (window != nullptr)
+    if (window != nullptr) {
         window->setObjectName(QString::number(id));
+    }
 }
 
 QObject* GetDlgItem(const QObject* parent, int id) {
-    if (parent == nullptr)
+    if (parent == nullptr) {
         return nullptr;
+    }
     return parent->findChild<QObject*>(QString::number(id), Qt::FindDirectChildrenOnly);
 }

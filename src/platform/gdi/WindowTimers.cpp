@@ -22,8 +22,9 @@ public:
 };
 
 CTimerTable* TableOf(const QObject* window, bool create) {
-    if (window == nullptr)
+    if (window == nullptr) {
         return nullptr;
+    }
     for (QObject* child : window->children()) {
         if (child->objectName() == QLatin1String("analysis.timerTable")) {
             return static_cast<CTimerTable*>(child);
@@ -35,16 +36,18 @@ CTimerTable* TableOf(const QObject* window, bool create) {
 } // namespace
 
 UINT SetTimer(QObject* window, UINT id, UINT elapseMs) {
-    if (window == nullptr || id == 0)
+    if (window == nullptr || id == 0) {
         return 0;
+    }
     CTimerTable* table = TableOf(window, true);
     QTimer*& timer = table->timers[id];
     if (timer == nullptr) {
         timer = new QTimer(table);
         QPointer<QObject> target(window);
         QObject::connect(timer, &QTimer::timeout, table, [target, id] {
-            if (target)
+            if (target) {
                 SendMessage(target.data(), WM_TIMER, id, 0);
+            }
         });
     }
     timer->start(static_cast<int>(std::max<UINT>(elapseMs, 10)));
@@ -53,11 +56,13 @@ UINT SetTimer(QObject* window, UINT id, UINT elapseMs) {
 
 bool KillTimer(QObject* window, UINT id) {
     CTimerTable* table = TableOf(window, false);
-    if (table == nullptr)
+    if (table == nullptr) {
         return false;
+    }
     QTimer* timer = table->timers.take(id);
-    if (timer == nullptr)
+    if (timer == nullptr) {
         return false;
+    }
     timer->stop();
     timer->deleteLater(); // it may be the one whose tick is being handled
     return true;
@@ -71,8 +76,9 @@ bool IsTimerSet(const QObject* window, UINT id) {
 }
 
 bool FireTimerForTests(QObject* window, UINT id) {
-    if (!IsTimerSet(window, id))
+    if (!IsTimerSet(window, id)) {
         return false;
+    }
     SendMessage(window, WM_TIMER, id, 0);
     return true;
 }

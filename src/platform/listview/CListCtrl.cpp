@@ -56,16 +56,18 @@ CListCtrl::~CListCtrl() {
 
 bool CListCtrl::ModifyStyle(DWORD remove, DWORD add) {
     const DWORD style = ((m_style & ~remove) | add) | LVS_REPORT;
-    if (style == m_style)
+    if (style == m_style) {
         return false;
+    }
     m_style = style;
     if ((m_style & LVS_SINGLESEL) && GetSelectedCount() > 1) {
         const int keep = m_focusItem >= 0 && GetItemState(m_focusItem, LVIS_SELECTED)
                              ? m_focusItem
                              : GetNextItem(-1, LVNI_SELECTED);
         for (int i = 0; i < GetItemCount(); ++i) {
-            if (i != keep)
+            if (i != keep) {
                 ChangeState(i, 0, LVIS_SELECTED, true);
+            }
         }
     }
     ApplyHeaderVisibility();
@@ -77,14 +79,16 @@ DWORD CListCtrl::SetExtendedStyle(DWORD exStyle) {
     const DWORD previous = m_exStyle;
     m_exStyle = exStyle;
     m_header->setSectionsMovable((exStyle & LVS_EX_HEADERDRAGDROP) != 0);
-    if (previous != exStyle)
+    if (previous != exStyle) {
         ::InvalidateRect(viewport(), nullptr, true);
+    }
     return previous;
 }
 
 void CListCtrl::ApplyHeaderVisibility() {
-    if (m_header == nullptr)
+    if (m_header == nullptr) {
         return;
+    }
     m_header->setSectionsClickable((m_style & LVS_NOSORTHEADER) == 0);
     m_header->setHidden((m_style & LVS_NOCOLUMNHEADER) != 0);
     updateGeometries();
@@ -93,22 +97,25 @@ void CListCtrl::ApplyHeaderVisibility() {
 // --- Columns --------------------------------------------------------------------------------
 
 int CListCtrl::InsertColumn(int column, const QString& heading, int format, int width, int) {
-    if (column < 0)
+    if (column < 0) {
         return -1;
+    }
     SListColumn entry;
     entry.text = heading;
     entry.format = (format & LVCFMT_JUSTIFYMASK) | HDF_STRING;
     const int at = m_model->InsertColumn(column, std::move(entry));
-    if (width < 0)
+    if (width < 0) {
         width = QFontMetrics(font()).horizontalAdvance(heading) + kTextMargin;
+    }
     m_header->resizeSection(at, width);
     ::InvalidateRect(viewport(), nullptr, true);
     return at;
 }
 
 bool CListCtrl::DeleteColumn(int column) {
-    if (!m_model->IsColumn(column))
+    if (!m_model->IsColumn(column)) {
         return false;
+    }
     m_model->RemoveColumn(column);
     ::InvalidateRect(viewport(), nullptr, true);
     return true;
@@ -123,8 +130,9 @@ int CListCtrl::GetColumnWidth(int column) const {
 }
 
 bool CListCtrl::SetColumnWidth(int column, int width) {
-    if (!m_model->IsColumn(column))
+    if (!m_model->IsColumn(column)) {
         return false;
+    }
     SListColumn& entry = m_model->Column(column);
     entry.autoSize = 0;
     if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER) {
@@ -151,21 +159,24 @@ int CListCtrl::ContentWidth(int column, bool withHeading) const {
         }
     }
     int width = widest + kTextMargin;
-    if (column == 0 && m_smallImages != nullptr)
+    if (column == 0 && m_smallImages != nullptr) {
         width += m_smallImages->GetImageSize().cx;
+    }
     // An empty list sized to its content keeps its header readable too: a new user's first list
     // would otherwise show a row of bare column edges. The header says what its item needs, in
     // its own font and padding, which may be wider than the rows'.
-    if (withHeading && m_header != nullptr)
+    if (withHeading && m_header != nullptr) {
         width = std::max(width, m_header->GetItemContentWidth(column));
+    }
     return width;
 }
 
 void CListCtrl::RefitContentSizedColumns() {
     for (int column = 0; column < m_model->ColumnCount(); ++column) {
         const SListColumn& entry = m_model->Column(column);
-        if (entry.autoSize != 0 && entry.autoSizedWidth == m_header->sectionSize(column))
+        if (entry.autoSize != 0 && entry.autoSizedWidth == m_header->sectionSize(column)) {
             (void)SetColumnWidth(column, entry.autoSize);
+        }
     }
 }
 
@@ -174,12 +185,14 @@ int CListCtrl::GetColumnFormat(int column) const {
 }
 
 void CListCtrl::SetHeaderCtrl(CHeaderCtrl* header) {
-    if (header == nullptr || header == m_header)
+    if (header == nullptr || header == m_header) {
         return;
+    }
     std::vector<int> widths;
     if (m_header != nullptr) {
-        for (int c = 0; c < m_header->count(); ++c)
+        for (int c = 0; c < m_header->count(); ++c) {
             widths.push_back(m_header->sectionSize(c));
+        }
     }
     m_header = header;
     setHorizontalHeader(header);
@@ -206,22 +219,25 @@ int CListCtrl::GetItemCount() const {
 }
 
 int CListCtrl::InsertItem(int item, const QString& text, int image) {
-    if (item < 0)
+    if (item < 0) {
         return -1;
+    }
     SListItem entry;
     entry.texts.reserve(static_cast<std::size_t>(std::max(1, m_model->ColumnCount())));
     entry.texts.push_back(text);
     entry.image = image;
     const int at = m_model->InsertItem(item, std::move(entry));
     AdjustIndexesForInsert(at);
-    if (at <= GetTopIndex() + GetCountPerPage())
+    if (at <= GetTopIndex() + GetCountPerPage()) {
         ::InvalidateRect(viewport(), nullptr, true);
+    }
     return at;
 }
 
 bool CListCtrl::DeleteItem(int item) {
-    if (!m_model->IsItem(item))
+    if (!m_model->IsItem(item)) {
         return false;
+    }
     m_model->RemoveItem(item);
     AdjustIndexesForRemove(item);
     ::InvalidateRect(viewport(), nullptr, true);
@@ -237,18 +253,22 @@ bool CListCtrl::DeleteAllItems() {
 }
 
 QString CListCtrl::GetItemText(int item, int subItem) const {
-    if (!m_model->IsItem(item))
+    if (!m_model->IsItem(item)) {
         return QString();
+    }
     return m_model->Item(item).Text(subItem);
 }
 
 bool CListCtrl::SetItemText(int item, int subItem, const QString& text) {
-    if (!m_model->IsItem(item) || subItem < 0)
+    if (!m_model->IsItem(item) || subItem < 0) {
         return false;
-    if (subItem > 0 && !m_model->IsColumn(subItem))
+    }
+    if (subItem > 0 && !m_model->IsColumn(subItem)) {
         return false;
-    if (m_model->Item(item).Text(subItem) == text)
+    }
+    if (m_model->Item(item).Text(subItem) == text) {
         return true;
+    }
     m_model->SetText(item, subItem, text);
     CRect cell;
     if (IsItemInView(item) &&
@@ -268,8 +288,9 @@ DWORD_PTR CListCtrl::GetItemData(int item) const {
 }
 
 bool CListCtrl::SetItemData(int item, DWORD_PTR data) {
-    if (!m_model->IsItem(item))
+    if (!m_model->IsItem(item)) {
         return false;
+    }
     m_model->Item(item).param = static_cast<LPARAM>(data);
     return true;
 }
@@ -279,18 +300,21 @@ int CListCtrl::GetItemImage(int item) const {
 }
 
 bool CListCtrl::SetItemImage(int item, int image) {
-    if (!m_model->IsItem(item))
+    if (!m_model->IsItem(item)) {
         return false;
+    }
     m_model->Item(item).image = image;
     Update(item);
     return true;
 }
 
 bool CListCtrl::SwapItems(int first, int second) {
-    if (!m_model->IsItem(first) || !m_model->IsItem(second))
+    if (!m_model->IsItem(first) || !m_model->IsItem(second)) {
         return false;
-    if (first == second)
+    }
+    if (first == second) {
         return true;
+    }
     std::swap(m_model->Item(first), m_model->Item(second));
     const auto swapped = [&](int index) {
         return index == first ? second : index == second ? first : index;
@@ -303,31 +327,37 @@ bool CListCtrl::SwapItems(int first, int second) {
 }
 
 bool CListCtrl::GetColumnOrderArray(int* order, int count) const {
-    if (order == nullptr || count != GetColumnCount())
+    if (order == nullptr || count != GetColumnCount()) {
         return false;
-    for (int i = 0; i < count; ++i)
+    }
+    for (int i = 0; i < count; ++i) {
         order[i] = m_header->logicalIndex(i);
+    }
     return true;
 }
 
 bool CListCtrl::SetColumnOrderArray(int count, const int* order) {
-    if (order == nullptr || count != GetColumnCount())
+    if (order == nullptr || count != GetColumnCount()) {
         return false;
+    }
     std::vector<bool> seen(static_cast<std::size_t>(count), false);
     for (int i = 0; i < count; ++i) {
-        if (order[i] < 0 || order[i] >= count || seen[static_cast<std::size_t>(order[i])])
+        if (order[i] < 0 || order[i] >= count || seen[static_cast<std::size_t>(order[i])]) {
             return false;
+        }
         seen[static_cast<std::size_t>(order[i])] = true;
     }
-    for (int position = 0; position < count; ++position)
+    for (int position = 0; position < count; ++position) {
         m_header->moveSection(m_header->visualIndex(order[position]), position);
+    }
     ::InvalidateRect(viewport(), nullptr, true);
     return true;
 }
 
 bool CListCtrl::SortItems(PFNLVCOMPARE compare, LPARAM data) {
-    if (compare == nullptr)
+    if (compare == nullptr) {
         return false;
+    }
     const int count = GetItemCount();
     std::vector<int> order(static_cast<std::size_t>(count));
     std::iota(order.begin(), order.end(), 0);
@@ -335,33 +365,40 @@ bool CListCtrl::SortItems(PFNLVCOMPARE compare, LPARAM data) {
         return compare(m_model->Item(a).param, m_model->Item(b).param, data) < 0;
     });
     std::vector<int> newIndex(order.size());
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         newIndex[static_cast<std::size_t>(order[i])] = i;
+    }
     m_model->Reorder(order);
-    if (m_focusItem >= 0)
+    if (m_focusItem >= 0) {
         m_focusItem = newIndex[static_cast<std::size_t>(m_focusItem)];
-    if (m_selectionMark >= 0)
+    }
+    if (m_selectionMark >= 0) {
         m_selectionMark = newIndex[static_cast<std::size_t>(m_selectionMark)];
+    }
     ::InvalidateRect(viewport(), nullptr, true);
     return true;
 }
 
 void CListCtrl::AdjustIndexesForInsert(int item) {
-    if (m_focusItem >= item)
+    if (m_focusItem >= item) {
         ++m_focusItem;
-    if (m_selectionMark >= item)
+    }
+    if (m_selectionMark >= item) {
         ++m_selectionMark;
+    }
 }
 
 void CListCtrl::AdjustIndexesForRemove(int item) {
-    if (m_focusItem == item)
+    if (m_focusItem == item) {
         m_focusItem = -1;
-    else if (m_focusItem > item)
+    } else if (m_focusItem > item) {
         --m_focusItem;
-    if (m_selectionMark == item)
+    }
+    if (m_selectionMark == item) {
         m_selectionMark = -1;
-    else if (m_selectionMark > item)
+    } else if (m_selectionMark > item) {
         --m_selectionMark;
+    }
 }
 
 CListItemExtra* CListCtrl::GetItemExtra(int item) const {
@@ -369,38 +406,46 @@ CListItemExtra* CListCtrl::GetItemExtra(int item) const {
 }
 
 void CListCtrl::SetItemExtra(int item, std::unique_ptr<CListItemExtra> extra) {
-    if (m_model->IsItem(item))
+    if (m_model->IsItem(item)) {
         m_model->Item(item).extra = std::move(extra);
+    }
 }
 
 // --- States ---------------------------------------------------------------------------------
 
 UINT CListCtrl::GetItemState(int item, UINT mask) const {
-    if (!m_model->IsItem(item))
+    if (!m_model->IsItem(item)) {
         return 0;
+    }
     UINT state = 0;
-    if (m_model->Item(item).selected)
+    if (m_model->Item(item).selected) {
         state |= LVIS_SELECTED;
-    if (item == m_focusItem)
+    }
+    if (item == m_focusItem) {
         state |= LVIS_FOCUSED;
+    }
     return state & mask;
 }
 
 bool CListCtrl::SetItemState(int item, UINT state, UINT mask) {
     if (item == -1) {
         bool any = false;
-        for (int i = 0; i < GetItemCount(); ++i)
+        for (int i = 0; i < GetItemCount(); ++i) {
             any |= ChangeState(i, state, mask, false);
-        if (any)
+        }
+        if (any) {
             NotifyStateChanged(-1, 0, state & mask);
+        }
         return true;
     }
-    if (!m_model->IsItem(item))
+    if (!m_model->IsItem(item)) {
         return false;
+    }
     if ((m_style & LVS_SINGLESEL) && (mask & LVIS_SELECTED) && (state & LVIS_SELECTED)) {
         for (int i = 0; i < GetItemCount(); ++i) {
-            if (i != item)
+            if (i != item) {
                 ChangeState(i, 0, LVIS_SELECTED, true);
+            }
         }
     }
     ChangeState(item, state, mask, true);
@@ -410,8 +455,9 @@ bool CListCtrl::SetItemState(int item, UINT state, UINT mask) {
 bool CListCtrl::ChangeState(int item, UINT state, UINT mask, bool notify) {
     const UINT oldState = GetItemState(item, LVIS_SELECTED | LVIS_FOCUSED);
     const UINT newState = (oldState & ~mask) | (state & mask & (LVIS_SELECTED | LVIS_FOCUSED));
-    if (newState == oldState)
+    if (newState == oldState) {
         return false;
+    }
     if ((oldState ^ newState) & LVIS_FOCUSED) {
         if (newState & LVIS_FOCUSED) {
             const int previous = m_focusItem;
@@ -419,8 +465,9 @@ bool CListCtrl::ChangeState(int item, UINT state, UINT mask, bool notify) {
             m_focusItem = item;
             if (m_model->IsItem(previous) && previous != item) {
                 Update(previous);
-                if (notify)
+                if (notify) {
                     NotifyStateChanged(previous, previousOld, previousOld & ~LVIS_FOCUSED);
+                }
             }
         } else {
             m_focusItem = -1;
@@ -428,8 +475,9 @@ bool CListCtrl::ChangeState(int item, UINT state, UINT mask, bool notify) {
     }
     m_model->Item(item).selected = (newState & LVIS_SELECTED) != 0;
     Update(item);
-    if (notify)
+    if (notify) {
         NotifyStateChanged(item, oldState, newState);
+    }
     return true;
 }
 
@@ -448,30 +496,35 @@ void CListCtrl::NotifyStateChanged(int item, UINT oldState, UINT newState) {
 
 int CListCtrl::GetSelectedCount() const {
     int count = 0;
-    for (int i = 0; i < GetItemCount(); ++i)
+    for (int i = 0; i < GetItemCount(); ++i) {
         count += m_model->Item(i).selected ? 1 : 0;
+    }
     return count;
 }
 
 int CListCtrl::GetNextItem(int start, UINT flags) const {
     const int count = GetItemCount();
     auto matches = [&](int i) {
-        if ((flags & LVNI_SELECTED) && !m_model->Item(i).selected)
+        if ((flags & LVNI_SELECTED) && !m_model->Item(i).selected) {
             return false;
-        if ((flags & LVNI_FOCUSED) && i != m_focusItem)
+        }
+        if ((flags & LVNI_FOCUSED) && i != m_focusItem) {
             return false;
+        }
         return true;
     };
     if (flags & LVNI_ABOVE) {
         for (int i = std::min(start, count) - 1; i >= 0; --i) {
-            if (matches(i))
+            if (matches(i)) {
                 return i;
+            }
         }
         return -1;
     }
     for (int i = std::max(start + 1, 0); i < count; ++i) {
-        if (matches(i))
+        if (matches(i)) {
             return i;
+        }
     }
     return -1;
 }
@@ -495,28 +548,33 @@ int CListCtrl::SetSelectionMark(int item) {
 
 void CListCtrl::SelectOnly(int item) {
     for (int i = 0; i < GetItemCount(); ++i) {
-        if (i != item && m_model->Item(i).selected)
+        if (i != item && m_model->Item(i).selected) {
             ChangeState(i, 0, LVIS_SELECTED, true);
+        }
     }
-    if (m_model->IsItem(item))
+    if (m_model->IsItem(item)) {
         ChangeState(item, LVIS_SELECTED, LVIS_SELECTED, true);
+    }
 }
 
 void CListCtrl::SelectRange(int from, int to, bool keepOthers) {
-    if (from > to)
+    if (from > to) {
         std::swap(from, to);
+    }
     for (int i = 0; i < GetItemCount(); ++i) {
         const bool inside = i >= from && i <= to;
-        if (inside)
+        if (inside) {
             ChangeState(i, LVIS_SELECTED, LVIS_SELECTED, true);
-        else if (!keepOthers && m_model->Item(i).selected)
+        } else if (!keepOthers && m_model->Item(i).selected) {
             ChangeState(i, 0, LVIS_SELECTED, true);
+        }
     }
 }
 
 void CListCtrl::SetFocusItem(int item, bool notify) {
-    if (m_model->IsItem(item))
+    if (m_model->IsItem(item)) {
         ChangeState(item, LVIS_FOCUSED, LVIS_FOCUSED, notify);
+    }
 }
 
 // --- Geometry -------------------------------------------------------------------------------
@@ -527,8 +585,9 @@ CRect CListCtrl::GetClientRect() const {
 }
 
 int CListCtrl::GetHeaderHeight() const {
-    if (m_header == nullptr || m_header->isHidden())
+    if (m_header == nullptr || m_header->isHidden()) {
         return 0;
+    }
     return viewport()->y() - contentsRect().y();
 }
 
@@ -554,8 +613,9 @@ int CListCtrl::TotalColumnWidth() const {
 }
 
 bool CListCtrl::GetItemRect(int item, CRect* rect, int code) const {
-    if (rect == nullptr || !m_model->IsItem(item))
+    if (rect == nullptr || !m_model->IsItem(item)) {
         return false;
+    }
     const int top = ItemTop(item);
     const int bottom = top + m_itemHeight;
     const int left = -horizontalOffset();
@@ -586,17 +646,21 @@ bool CListCtrl::GetItemRect(int item, CRect* rect, int code) const {
 }
 
 bool CListCtrl::GetSubItemRect(int item, int subItem, int code, CRect& rect) const {
-    if (!m_model->IsItem(item))
+    if (!m_model->IsItem(item)) {
         return false;
-    if (subItem == 0)
+    }
+    if (subItem == 0) {
         return GetItemRect(item, &rect, code);
-    if (!m_model->IsColumn(subItem))
+    }
+    if (!m_model->IsColumn(subItem)) {
         return false;
+    }
     const int top = ItemTop(item);
     const int left = ColumnLeft(subItem);
     rect = CRect(left, top, left + m_header->sectionSize(subItem), top + m_itemHeight);
-    if (code == LVIR_ICON)
+    if (code == LVIR_ICON) {
         rect.right = rect.left;
+    }
     return code >= LVIR_BOUNDS && code <= LVIR_SELECTBOUNDS;
 }
 
@@ -604,29 +668,36 @@ int CListCtrl::HitTest(CPoint point, UINT* flags) const {
     LVHITTESTINFO info;
     info.pt = point;
     const int item = HitTest(&info);
-    if (flags != nullptr)
+    if (flags != nullptr) {
         *flags = info.flags;
+    }
     return item;
 }
 
 int CListCtrl::HitTest(LVHITTESTINFO* info) const {
-    if (info == nullptr)
+    if (info == nullptr) {
         return -1;
+    }
     info->iItem = -1;
     info->iSubItem = 0;
     const CRect client = GetClientRect();
     const CPoint p = info->pt;
     info->flags = 0;
-    if (p.y < GetHeaderHeight())
+    if (p.y < GetHeaderHeight()) {
         info->flags |= LVHT_ABOVE;
-    if (p.y >= client.bottom)
+    }
+    if (p.y >= client.bottom) {
         info->flags |= LVHT_BELOW;
-    if (p.x < 0)
+    }
+    if (p.x < 0) {
         info->flags |= LVHT_TOLEFT;
-    if (p.x >= client.right)
+    }
+    if (p.x >= client.right) {
         info->flags |= LVHT_TORIGHT;
-    if (info->flags != 0)
+    }
+    if (info->flags != 0) {
         return -1;
+    }
     const int row = (p.y - ItemTop(0)) / std::max(1, m_itemHeight);
     if (p.y < ItemTop(0) || row >= GetItemCount()) {
         info->flags = LVHT_NOWHERE;
@@ -636,13 +707,13 @@ int CListCtrl::HitTest(LVHITTESTINFO* info) const {
     GetItemRect(row, &icon, LVIR_ICON);
     GetItemRect(row, &label, LVIR_LABEL);
     GetItemRect(row, &bounds, LVIR_BOUNDS);
-    if (icon.PtInRect(p))
+    if (icon.PtInRect(p)) {
         info->flags = LVHT_ONITEMICON;
-    else if (label.PtInRect(p))
+    } else if (label.PtInRect(p)) {
         info->flags = LVHT_ONITEMLABEL;
-    else if ((m_exStyle & LVS_EX_FULLROWSELECT) && bounds.PtInRect(p))
+    } else if ((m_exStyle & LVS_EX_FULLROWSELECT) && bounds.PtInRect(p)) {
         info->flags = LVHT_ONITEMLABEL;
-    else {
+    } else {
         info->flags = LVHT_NOWHERE;
         return -1;
     }
@@ -651,8 +722,9 @@ int CListCtrl::HitTest(LVHITTESTINFO* info) const {
 }
 
 int CListCtrl::SubItemHitTest(LVHITTESTINFO* info) const {
-    if (info == nullptr)
+    if (info == nullptr) {
         return -1;
+    }
     info->iItem = -1;
     info->iSubItem = -1;
     info->flags = LVHT_NOWHERE;
@@ -661,11 +733,13 @@ int CListCtrl::SubItemHitTest(LVHITTESTINFO* info) const {
     if (p.y < GetHeaderHeight() || p.y >= client.bottom || p.x < 0 || p.x >= client.right) {
         return -1;
     }
-    if (p.y < ItemTop(0))
+    if (p.y < ItemTop(0)) {
         return -1;
+    }
     const int row = (p.y - ItemTop(0)) / std::max(1, m_itemHeight);
-    if (row >= GetItemCount())
+    if (row >= GetItemCount()) {
         return -1;
+    }
     for (int order = 0; order < m_header->count(); ++order) {
         const int column = m_header->logicalIndex(order);
         const int left = ColumnLeft(column);
@@ -690,23 +764,26 @@ int CListCtrl::GetCountPerPage() const {
 }
 
 bool CListCtrl::EnsureVisible(int item, bool partialOk) {
-    if (!m_model->IsItem(item))
+    if (!m_model->IsItem(item)) {
         return false;
+    }
     QScrollBar* bar = verticalScrollBar();
     const int top = bar->value();
     const int page = std::max(1, GetCountPerPage());
     const bool partlyShown =
         partialOk && item == top + page && viewport()->height() % std::max(1, m_itemHeight) != 0;
-    if (item < top)
+    if (item < top) {
         bar->setValue(item);
-    else if (item >= top + page && !partlyShown)
+    } else if (item >= top + page && !partlyShown) {
         bar->setValue(item - page + 1);
+    }
     return true;
 }
 
 bool CListCtrl::Scroll(CSize size) {
-    if (size.cx != 0)
+    if (size.cx != 0) {
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() + size.cx);
+    }
     if (size.cy != 0) {
         verticalScrollBar()->setValue(verticalScrollBar()->value() +
                                       size.cy / std::max(1, m_itemHeight));
@@ -718,8 +795,9 @@ bool CListCtrl::Scroll(CSize size) {
 
 CImageList* CListCtrl::SetImageList(CImageList* imageList, int kind) {
     CImageList** slot = kind == LVSIL_STATE ? &m_stateImages : &m_smallImages;
-    if (kind != LVSIL_SMALL && kind != LVSIL_STATE)
+    if (kind != LVSIL_SMALL && kind != LVSIL_STATE) {
         return nullptr;
+    }
     CImageList* previous = *slot;
     *slot = imageList;
     UpdateItemHeight();
@@ -728,22 +806,26 @@ CImageList* CListCtrl::SetImageList(CImageList* imageList, int kind) {
 }
 
 CImageList* CListCtrl::GetImageList(int kind) const {
-    if (kind == LVSIL_SMALL)
+    if (kind == LVSIL_SMALL) {
         return m_smallImages;
-    if (kind == LVSIL_STATE)
+    }
+    if (kind == LVSIL_STATE) {
         return m_stateImages;
+    }
     return nullptr;
 }
 
 void CListCtrl::SetFont(const CFont* font, bool redraw) {
-    if (font == nullptr || font->GetSafeHandle() == nullptr)
+    if (font == nullptr || font->GetSafeHandle() == nullptr) {
         return;
+    }
     if (const CFont* current = platform::GetWindowFont(this)) {
         LOGFONT a, b;
         current->GetLogFont(&a);
         font->GetLogFont(&b);
-        if (a == b)
+        if (a == b) {
             return;
+        }
     }
     platform::SetWindowFont(this, font, redraw);
     platform::SetWindowFont(m_header, font, redraw);
@@ -762,12 +844,15 @@ void CListCtrl::SetItemHeight(int height) {
 
 void CListCtrl::UpdateItemHeight() {
     int height = QFontMetrics(font()).height() + 4;
-    if (m_smallImages != nullptr)
+    if (m_smallImages != nullptr) {
         height = std::max(height, m_smallImages->GetImageSize().cy + 1);
-    if (m_fixedItemHeight > 0)
+    }
+    if (m_fixedItemHeight > 0) {
         height = m_fixedItemHeight;
-    if (height == m_itemHeight && verticalHeader()->defaultSectionSize() == height)
+    }
+    if (height == m_itemHeight && verticalHeader()->defaultSectionSize() == height) {
         return;
+    }
     m_itemHeight = height;
     verticalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setDefaultSectionSize(height);
@@ -777,8 +862,9 @@ void CListCtrl::UpdateItemHeight() {
 // --- Painting -------------------------------------------------------------------------------
 
 bool CListCtrl::RedrawItems(int first, int last) {
-    if (first > last || !m_model->IsItem(first))
+    if (first > last || !m_model->IsItem(first)) {
         return false;
+    }
     last = std::min(last, GetItemCount() - 1);
     CRect a, b;
     GetItemRect(first, &a, LVIR_BOUNDS);
@@ -801,8 +887,9 @@ void CListCtrl::InvalidateRect(const CRect* rect, bool erase) {
     inViewport.OffsetRect(0, -GetHeaderHeight());
     const CRect shown(0, 0, viewport()->width(), viewport()->height());
     CRect visible;
-    if (visible.IntersectRect(inViewport, shown))
+    if (visible.IntersectRect(inViewport, shown)) {
         ::InvalidateRect(viewport(), &visible, erase);
+    }
 }
 
 void CListCtrl::UpdateWindow() {

@@ -25,16 +25,21 @@ CPoint CListCtrl::ViewportToClient(QPoint point) const {
 
 UINT CListCtrl::KeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) const {
     UINT flags = 0;
-    if (buttons & Qt::LeftButton)
+    if (buttons & Qt::LeftButton) {
         flags |= MK_LBUTTON;
-    if (buttons & Qt::RightButton)
+    }
+    if (buttons & Qt::RightButton) {
         flags |= MK_RBUTTON;
-    if (buttons & Qt::MiddleButton)
+    }
+    if (buttons & Qt::MiddleButton) {
         flags |= MK_MBUTTON;
-    if (modifiers & Qt::ShiftModifier)
+    }
+    if (modifiers & Qt::ShiftModifier) {
         flags |= MK_SHIFT;
-    if (modifiers & Qt::ControlModifier)
+    }
+    if (modifiers & Qt::ControlModifier) {
         flags |= MK_CONTROL;
+    }
     return flags;
 }
 
@@ -81,30 +86,33 @@ bool CListCtrl::event(QEvent* event) {
 void CListCtrl::mousePressEvent(QMouseEvent* event) {
     const CPoint point = ViewportToClient(event->position().toPoint());
     const UINT flags = KeyFlags(event->buttons(), event->modifiers());
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         OnLButtonDown(flags, point);
-    else if (event->button() == Qt::RightButton)
+    } else if (event->button() == Qt::RightButton) {
         OnRButtonDown(flags, point);
+    }
     event->accept();
 }
 
 void CListCtrl::mouseReleaseEvent(QMouseEvent* event) {
     const CPoint point = ViewportToClient(event->position().toPoint());
     const UINT flags = KeyFlags(event->buttons(), event->modifiers());
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         OnLButtonUp(flags, point);
-    else if (event->button() == Qt::RightButton)
+    } else if (event->button() == Qt::RightButton) {
         OnRButtonUp(flags, point);
+    }
     event->accept();
 }
 
 void CListCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
     const CPoint point = ViewportToClient(event->position().toPoint());
     const UINT flags = KeyFlags(event->buttons(), event->modifiers());
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         OnLButtonDblClk(flags, point);
-    else if (event->button() == Qt::RightButton)
+    } else if (event->button() == Qt::RightButton) {
         OnRButtonDown(flags, point);
+    }
     event->accept();
 }
 
@@ -119,10 +127,11 @@ void CListCtrl::keyPressEvent(QKeyEvent* event) {
     keyDown.hdr = NMHDR{this, static_cast<std::uintptr_t>(GetDlgCtrlID(this)), LVN_KEYDOWN};
     keyDown.wVKey = event->key();
     SendToOwner(WM_NOTIFY, keyDown.hdr.idFrom, reinterpret_cast<LPARAM>(&keyDown), keyDown);
-    if (OnKeyDown(event->key(), event->modifiers()))
+    if (OnKeyDown(event->key(), event->modifiers())) {
         event->accept();
-    else
+    } else {
         event->ignore();
+    }
 }
 
 void CListCtrl::focusInEvent(QFocusEvent* event) {
@@ -148,15 +157,17 @@ bool CListCtrl::viewportEvent(QEvent* event) {
 }
 
 void CListCtrl::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
         UpdateItemHeight();
+    }
     QTableView::changeEvent(event);
 }
 
 void CListCtrl::updateGeometries() {
     QTableView::updateGeometries();
-    if (m_header == nullptr || m_header->isHidden())
+    if (m_header == nullptr || m_header->isHidden()) {
         return;
+    }
     const QRect contents = contentsRect();
     const QRect shown = viewport()->geometry();
     CRect area(shown.left(), contents.top(), shown.right() + 1, contents.bottom() + 1);
@@ -164,8 +175,9 @@ void CListCtrl::updateGeometries() {
     HDLAYOUT layout{&area, &place};
     if (m_header->Layout(&layout)) {
         const QRect wanted(place.x, place.y, place.cx, place.cy);
-        if (m_header->geometry() != wanted)
+        if (m_header->geometry() != wanted) {
             m_header->setGeometry(wanted);
+        }
     }
 }
 
@@ -183,23 +195,26 @@ void CListCtrl::scrollContentsBy(int dx, int dy) {
 // --- Default handling -----------------------------------------------------------------------
 
 void CListCtrl::OnLButtonDown(UINT flags, CPoint point) {
-    if (focusPolicy() & Qt::ClickFocus)
+    if (focusPolicy() & Qt::ClickFocus) {
         setFocus(Qt::MouseFocusReason);
+    }
     const int item = HitTest(point);
     const bool control = (flags & MK_CONTROL) != 0;
     const bool shift = (flags & MK_SHIFT) != 0;
     if (item >= 0) {
         const bool selected = GetItemState(item, LVIS_SELECTED) != 0;
         if (m_style & LVS_SINGLESEL) {
-            if (control && selected)
+            if (control && selected) {
                 ChangeState(item, 0, LVIS_SELECTED, true);
-            else
+            } else {
                 SelectOnly(item);
+            }
             m_selectionMark = item;
         } else if (shift) {
             SelectRange(m_selectionMark >= 0 ? m_selectionMark : item, item, control);
-            if (m_selectionMark < 0)
+            if (m_selectionMark < 0) {
                 m_selectionMark = item;
+            }
         } else if (control) {
             ChangeState(item, selected ? 0 : LVIS_SELECTED, LVIS_SELECTED, true);
             m_selectionMark = item;
@@ -227,8 +242,9 @@ void CListCtrl::OnLButtonDblClk(UINT flags, CPoint point) {
 }
 
 void CListCtrl::OnRButtonDown(UINT flags, CPoint point) {
-    if (focusPolicy() & Qt::ClickFocus)
+    if (focusPolicy() & Qt::ClickFocus) {
         setFocus(Qt::MouseFocusReason);
+    }
     const int item = HitTest(point);
     if (item >= 0) {
         if (!GetItemState(item, LVIS_SELECTED)) {
@@ -256,8 +272,9 @@ void CListCtrl::OnSysColorChange() {
 
 bool CListCtrl::OnKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     const int count = GetItemCount();
-    if (count == 0)
+    if (count == 0) {
         return false;
+    }
     const int focus = m_focusItem >= 0 ? m_focusItem : 0;
     const int page = std::max(1, GetCountPerPage() - 1);
     int target;
@@ -281,8 +298,9 @@ bool CListCtrl::OnKeyDown(int key, Qt::KeyboardModifiers modifiers) {
         target = focus + page;
         break;
     case Qt::Key_Space:
-        if (m_focusItem < 0)
+        if (m_focusItem < 0) {
             return true;
+        }
         if ((modifiers & Qt::ControlModifier) && !(m_style & LVS_SINGLESEL)) {
             const bool selected = GetItemState(m_focusItem, LVIS_SELECTED) != 0;
             ChangeState(m_focusItem, selected ? 0 : LVIS_SELECTED, LVIS_SELECTED, true);
@@ -302,8 +320,9 @@ void CListCtrl::MoveFocusByKey(int target, Qt::KeyboardModifiers modifiers) {
     const bool control = (modifiers & Qt::ControlModifier) != 0;
     const bool shift = (modifiers & Qt::ShiftModifier) != 0 && !(m_style & LVS_SINGLESEL);
     if (shift) {
-        if (m_selectionMark < 0)
+        if (m_selectionMark < 0) {
             m_selectionMark = m_focusItem >= 0 ? m_focusItem : target;
+        }
         SelectRange(m_selectionMark, target, control);
     } else if (!control || (m_style & LVS_SINGLESEL)) {
         SelectOnly(target);
@@ -326,19 +345,22 @@ void CListCtrl::SendClick(UINT code, UINT flags, CPoint point) {
     click.ptAction = point;
     click.uKeyFlags = flags;
     click.lParam = GetItemData(hit.iItem);
-    if (code == NM_CLICK && OnClickNotify(&click))
+    if (code == NM_CLICK && OnClickNotify(&click)) {
         return;
+    }
     SendToOwner(WM_NOTIFY, click.hdr.idFrom, reinterpret_cast<LPARAM>(&click), click);
-    if (code == NM_CLICK)
+    if (code == NM_CLICK) {
         emit itemClicked(click.iItem, click.iSubItem);
+    }
 }
 
 void CListCtrl::OnHeaderClicked(int column) {
     NMLISTVIEW columnClick;
     columnClick.hdr = NMHDR{this, static_cast<std::uintptr_t>(GetDlgCtrlID(this)), LVN_COLUMNCLICK};
     columnClick.iSubItem = column;
-    if (OnColumnClickNotify(&columnClick))
+    if (OnColumnClickNotify(&columnClick)) {
         return;
+    }
     SendToOwner(WM_NOTIFY, columnClick.hdr.idFrom, reinterpret_cast<LPARAM>(&columnClick),
                 columnClick);
     emit columnClicked(column);
@@ -372,8 +394,9 @@ void CListCtrl::ShowToolTip(QHelpEvent* event) {
     QRect area(event->pos(), QSize(1, 1));
     CRect cell;
     if (SubItemHitTest(&hit) >= 0 && GetSubItemRect(hit.iItem, hit.iSubItem, LVIR_BOUNDS, cell)) {
-        if (hit.iSubItem == 0 && GetColumnCount() > 1)
+        if (hit.iSubItem == 0 && GetColumnCount() > 1) {
             cell.right = ColumnLeft(1);
+        }
         const int dy = viewport()->pos().y() - contentsRect().y();
         area = QRect(cell.left, cell.top - dy, cell.Width(), cell.Height());
     }

@@ -51,34 +51,40 @@ void CListCtrl::DrawDefaultBackground(CDC* dc, const CRect& clip) {
     const int itemsBottom = ItemTop(GetItemCount());
     const int columnsRight = -horizontalOffset() + TotalColumnWidth();
     CRect below(clip.left, std::max(clip.top, itemsBottom), clip.right, clip.bottom);
-    if (!below.IsRectEmpty())
+    if (!below.IsRectEmpty()) {
         dc->FillSolidRect(below, window);
+    }
     CRect right(std::max(clip.left, columnsRight), clip.top, clip.right,
                 std::min(clip.bottom, itemsBottom));
-    if (!right.IsRectEmpty())
+    if (!right.IsRectEmpty()) {
         dc->FillSolidRect(right, window);
+    }
 }
 
 void CListCtrl::DrawItems(CDC* dc, const CRect& clip) {
-    if (dc == nullptr)
+    if (dc == nullptr) {
         return;
+    }
     NMLVCUSTOMDRAW draw;
     draw.nmcd.hdr = NMHDR{this, static_cast<std::uintptr_t>(GetDlgCtrlID(this)), NM_CUSTOMDRAW};
     draw.nmcd.hdc = dc;
     draw.nmcd.dwDrawStage = CDDS_PREPAINT;
     draw.nmcd.rc = GetClientRect();
     const LRESULT paint = OnCustomDraw(&draw);
-    if (paint & CDRF_SKIPDEFAULT)
+    if (paint & CDRF_SKIPDEFAULT) {
         return;
+    }
 
     const int count = GetItemCount();
-    if (count == 0 || m_itemHeight <= 0)
+    if (count == 0 || m_itemHeight <= 0) {
         return;
+    }
     const int top = ItemTop(0);
     const int first = std::max(0, (clip.top - top) / m_itemHeight);
     const int last = std::min(count - 1, (clip.bottom - 1 - top) / m_itemHeight);
-    for (int item = first; item <= last; ++item)
+    for (int item = first; item <= last; ++item) {
         DrawItem(draw, paint, item, clip);
+    }
 }
 
 UINT CListCtrl::ItemDrawState(int item) const {
@@ -102,8 +108,9 @@ void CListCtrl::DrawItem(NMLVCUSTOMDRAW& draw, LRESULT paint, int item, const CR
         draw.clrText = text;
         draw.clrTextBk = back;
         itemResult = OnCustomDraw(&draw);
-        if (itemResult & CDRF_SKIPDEFAULT)
+        if (itemResult & CDRF_SKIPDEFAULT) {
             return;
+        }
         text = draw.clrText;
         back = draw.clrTextBk;
     }
@@ -111,8 +118,9 @@ void CListCtrl::DrawItem(NMLVCUSTOMDRAW& draw, LRESULT paint, int item, const CR
         const int column = m_header->logicalIndex(order);
         const int left = ColumnLeft(column);
         const CRect cell(left, bounds.top, left + m_header->sectionSize(column), bounds.bottom);
-        if (cell.right <= clip.left || cell.left >= clip.right || cell.IsRectEmpty())
+        if (cell.right <= clip.left || cell.left >= clip.right || cell.IsRectEmpty()) {
             continue;
+        }
         DrawSubItem(draw, itemResult, item, column, cell, text, back);
     }
     if (item == m_focusItem && m_hasFocus) {
@@ -133,8 +141,9 @@ void CListCtrl::DrawSubItem(NMLVCUSTOMDRAW& draw, LRESULT itemResult, int item, 
         draw.iSubItem = column;
         draw.clrText = text;
         draw.clrTextBk = back;
-        if (OnCustomDraw(&draw) & CDRF_SKIPDEFAULT)
+        if (OnCustomDraw(&draw) & CDRF_SKIPDEFAULT) {
             return;
+        }
         text = draw.clrText;
         back = draw.clrTextBk;
     }
@@ -143,8 +152,9 @@ void CListCtrl::DrawSubItem(NMLVCUSTOMDRAW& draw, LRESULT itemResult, int item, 
 
 void CListCtrl::ApplySelectionColours(int item, int column, COLORREF& text, COLORREF& back) const {
     const bool fullRow = (m_exStyle & LVS_EX_FULLROWSELECT) != 0;
-    if (!m_model->Item(item).selected || !(fullRow || column == 0))
+    if (!m_model->Item(item).selected || !(fullRow || column == 0)) {
         return;
+    }
     if (m_hasFocus) {
         text = GetSysColor(COLOR_HIGHLIGHTTEXT);
         back = GetSysColor(COLOR_HIGHLIGHT);
@@ -165,8 +175,9 @@ void CListCtrl::DrawDefaultSubItem(CDC* dc, int item, int subItem, const CRect& 
         dc->MoveTo(r.left, r.bottom - 1);
         dc->LineTo(r.right - 1, r.bottom - 1);
         dc->LineTo(r.right - 1, r.top - 1);
-        if (previous != nullptr)
+        if (previous != nullptr) {
             dc->SelectObject(previous);
+        }
     }
     const platform::listview::SListItem& entry = m_model->Item(item);
     if (subItem == 0 && m_smallImages != nullptr && entry.image >= 0) {
@@ -179,8 +190,9 @@ void CListCtrl::DrawDefaultSubItem(CDC* dc, int item, int subItem, const CRect& 
         r.left += size.cx;
     }
     const QString& label = entry.Text(subItem);
-    if (label.isEmpty())
+    if (label.isEmpty()) {
         return;
+    }
     r.DeflateRect(subItem == 0 ? 2 : kLabelMargin, 0);
     dc->SetTextColor(text);
     dc->SetBkMode(TRANSPARENT);

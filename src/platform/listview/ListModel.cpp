@@ -14,8 +14,9 @@ const QString& EmptyText() {
 } // namespace
 
 const QString& SListItem::Text(int column) const {
-    if (column < 0 || static_cast<std::size_t>(column) >= texts.size())
+    if (column < 0 || static_cast<std::size_t>(column) >= texts.size()) {
         return EmptyText();
+    }
     return texts[static_cast<std::size_t>(column)];
 }
 
@@ -30,8 +31,9 @@ int ListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || !IsItem(index.row()) || !IsColumn(index.column()))
+    if (!index.isValid() || !IsItem(index.row()) || !IsColumn(index.column())) {
         return {};
+    }
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
         return Item(index.row()).Text(index.column());
     }
@@ -39,10 +41,12 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || !IsColumn(section))
+    if (orientation != Qt::Horizontal || !IsColumn(section)) {
         return {};
-    if (role == Qt::DisplayRole)
+    }
+    if (role == Qt::DisplayRole) {
         return Column(section).text;
+    }
     return {};
 }
 
@@ -55,16 +59,18 @@ int ListModel::InsertItem(int index, SListItem item) {
 }
 
 void ListModel::RemoveItem(int item) {
-    if (!IsItem(item))
+    if (!IsItem(item)) {
         return;
+    }
     beginRemoveRows(QModelIndex(), item, item);
     m_items.erase(m_items.begin() + item);
     endRemoveRows();
 }
 
 void ListModel::RemoveAllItems() {
-    if (m_items.empty())
+    if (m_items.empty()) {
         return;
+    }
     beginResetModel();
     m_items.clear();
     endResetModel();
@@ -84,8 +90,9 @@ int ListModel::InsertColumn(int index, SListColumn column) {
 }
 
 void ListModel::RemoveColumn(int column) {
-    if (!IsColumn(column))
+    if (!IsColumn(column)) {
         return;
+    }
     beginRemoveColumns(QModelIndex(), column, column);
     m_columns.erase(m_columns.begin() + column);
     for (SListItem& item : m_items) {
@@ -97,13 +104,15 @@ void ListModel::RemoveColumn(int column) {
 }
 
 void ListModel::SetText(int item, int column, const QString& text) {
-    if (!IsItem(item) || column < 0 || (column > 0 && !IsColumn(column)))
+    if (!IsItem(item) || column < 0 || (column > 0 && !IsColumn(column))) {
         return;
+    }
     std::vector<QString>& texts = Item(item).texts;
     const auto at = static_cast<std::size_t>(column);
     if (at >= texts.size()) {
-        if (text.isEmpty())
+        if (text.isEmpty()) {
             return;
+        }
         texts.reserve(std::max(static_cast<std::size_t>(ColumnCount()), at + 1));
         texts.resize(at + 1);
     }
@@ -111,20 +120,23 @@ void ListModel::SetText(int item, int column, const QString& text) {
 }
 
 void ListModel::Reorder(const std::vector<int>& order) {
-    if (order.size() != m_items.size())
+    if (order.size() != m_items.size()) {
         return;
+    }
     emit layoutAboutToBeChanged();
     std::vector<SListItem> sorted;
     sorted.reserve(m_items.size());
-    for (int from : order)
+    for (int from : order) {
         sorted.push_back(std::move(m_items[static_cast<std::size_t>(from)]));
+    }
     m_items = std::move(sorted);
     emit layoutChanged();
 }
 
 void ListModel::HeaderChanged(int column) {
-    if (IsColumn(column))
+    if (IsColumn(column)) {
         emit headerDataChanged(Qt::Horizontal, column, column);
+    }
 }
 
 void ListModel::ItemChanged(int item) {

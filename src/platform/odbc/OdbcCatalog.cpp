@@ -17,8 +17,9 @@ class CatalogStatement {
 public:
     CatalogStatement() = default;
     ~CatalogStatement() {
-        if (m_stmt)
+        if (m_stmt) {
             SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
+        }
     }
     CatalogStatement(const CatalogStatement&) = delete;
     CatalogStatement& operator=(const CatalogStatement&) = delete;
@@ -42,8 +43,9 @@ std::string TextColumn(SQLHSTMT stmt, SQLUSMALLINT number) {
     SQLCHAR text[1024] = {};
     SQLLEN length = 0;
     if (!SQL_SUCCEEDED(SQLGetData(stmt, number, SQL_C_CHAR, text, sizeof text, &length)) ||
-        length == SQL_NULL_DATA)
+        length == SQL_NULL_DATA) {
         return {};
+    }
     return CutText(reinterpret_cast<const char*>(text), ColumnType::Text);
 }
 
@@ -51,8 +53,9 @@ template <typename T> T NumberColumn(SQLHSTMT stmt, SQLUSMALLINT number, SQLSMAL
     T value = 0;
     SQLLEN length = 0;
     if (!SQL_SUCCEEDED(SQLGetData(stmt, number, cType, &value, sizeof value, &length)) ||
-        length == SQL_NULL_DATA)
+        length == SQL_NULL_DATA) {
         return 0;
+    }
     return value;
 }
 
@@ -65,8 +68,9 @@ bool ListColumns(OdbcConnection& connection, std::string_view qualifier, std::st
         detail::FillOwnError(error, "SQLColumns", "08003", "Connection not open");
         return false;
     }
-    if (detail::InjectedFailure("SQLColumns", error))
+    if (detail::InjectedFailure("SQLColumns", error)) {
         return false;
+    }
     CatalogStatement statement;
     SQLHSTMT& stmt = statement.Handle();
     SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, connection.NativeHandle(), &stmt);

@@ -25,10 +25,12 @@ std::string ConnectionValue(std::string_view connectionString, std::string_view 
         std::string_view pair = connectionString.substr(0, end);
         std::size_t eq = pair.find('=');
         if (eq != std::string_view::npos &&
-            platform::EqualsNoCase(platform::TrimBlanks(pair.substr(0, eq)), key))
+            platform::EqualsNoCase(platform::TrimBlanks(pair.substr(0, eq)), key)) {
             return std::string(platform::TrimBlanks(pair.substr(eq + 1)));
-        if (end == std::string_view::npos)
+        }
+        if (end == std::string_view::npos) {
             break;
+        }
         connectionString.remove_prefix(end + 1);
     }
     return {};
@@ -43,8 +45,9 @@ std::string_view FirstWord(std::string_view sql) {
 bool IsRowChange(std::string_view sql) {
     const std::string_view word = FirstWord(sql);
     for (const std::string_view change : {"INSERT", "UPDATE", "DELETE", "REPLACE"}) {
-        if (platform::EqualsNoCase(word, change))
+        if (platform::EqualsNoCase(word, change)) {
             return true;
+        }
     }
     return false;
 }
@@ -105,8 +108,9 @@ bool OdbcConnection::Open(const std::string& connectionString, OpenMode mode, Od
             return false;
         }
     }
-    if (detail::InjectedFailure("SQLAllocHandle", error))
+    if (detail::InjectedFailure("SQLAllocHandle", error)) {
         return false;
+    }
 
     SQLHENV env = SQL_NULL_HENV;
     SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
@@ -122,9 +126,10 @@ bool OdbcConnection::Open(const std::string& connectionString, OpenMode mode, Od
         SQLFreeHandle(SQL_HANDLE_ENV, env);
         return false;
     }
-    if (mode == OpenMode::ReadOnly)
+    if (mode == OpenMode::ReadOnly) {
         SQLSetConnectAttr(dbc, SQL_ATTR_ACCESS_MODE,
                           reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0);
+    }
 
     if (detail::InjectedFailure("SQLDriverConnect", error)) {
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
@@ -173,19 +178,22 @@ bool OdbcConnection::Execute(std::string_view sql, std::span<const OdbcValue> pa
                              OdbcError* error, int64_t* rowsAffected) {
     OdbcStatement statement(*this);
     if (params.empty()) {
-        if (!statement.ExecuteDirect(sql, error))
+        if (!statement.ExecuteDirect(sql, error)) {
             return false;
+        }
     } else if (!statement.Prepare(sql, error) || !statement.Execute(params, error)) {
         return false;
     }
-    if (rowsAffected)
+    if (rowsAffected) {
         *rowsAffected = statement.RowsAffected();
+    }
     return true;
 }
 
 OdbcStatement* OdbcConnection::CachedStatement(std::string_view sql, OdbcError* error) {
-    if (!m_cache)
+    if (!m_cache) {
         m_cache = std::make_unique<StatementCache>();
+    }
     std::vector<StatementCache::Entry>& entries = m_cache->entries;
     const std::uint64_t now = ++m_cache->clock;
     for (StatementCache::Entry& entry : entries) {
@@ -195,8 +203,9 @@ OdbcStatement* OdbcConnection::CachedStatement(std::string_view sql, OdbcError* 
         }
     }
     auto statement = std::make_unique<OdbcStatement>(*this);
-    if (!statement->Prepare(sql, error))
+    if (!statement->Prepare(sql, error)) {
         return nullptr;
+    }
     if (entries.size() >= kMaxCachedStatements) {
         const auto oldest =
             std::min_element(entries.begin(), entries.end(),
@@ -208,23 +217,26 @@ OdbcStatement* OdbcConnection::CachedStatement(std::string_view sql, OdbcError* 
 }
 
 void OdbcConnection::DropCachedStatement(const OdbcStatement* statement) {
-    if (m_cache)
+    if (m_cache) {
         std::erase_if(m_cache->entries, [&](const StatementCache::Entry& entry) {
             return entry.statement.get() == statement;
         });
+    }
 }
 
 bool OdbcConnection::ExecuteCached(std::string_view sql, std::span<const OdbcValue> params,
                                    OdbcError* error, int64_t* rowsAffected) {
     // Without parameters nothing is rebound: it runs directly, as Execute runs it.
-    if (params.empty() || IsSchemaChange(sql))
+    if (params.empty() || IsSchemaChange(sql)) {
         return Execute(sql, params, error, rowsAffected);
+    }
     const bool rowChange = IsRowChange(sql);
     const std::string text =
         rowChange ? std::string(kKeptRowChangePrefix).append(sql) : std::string(sql);
     OdbcStatement* statement = CachedStatement(text, error);
-    if (!statement)
+    if (!statement) {
         return false;
+    }
     if (!statement->Execute(params, error)) {
         // Prepared afresh next time: nothing of a failed run is carried over.
         DropCachedStatement(statement);
@@ -232,15 +244,17 @@ bool OdbcConnection::ExecuteCached(std::string_view sql, std::span<const OdbcVal
     }
     const int64_t counted = rowChange ? 0 : statement->RowsAffected();
     statement->CloseCursor();
-    if (!rowsAffected)
+    if (!rowsAffected) {
         return true;
+    }
     if (!rowChange) {
         *rowsAffected = counted;
         return true;
     }
     std::vector<std::vector<OdbcValue>> rows;
-    if (!SelectCached("SELECT changes()", {}, rows, error))
+    if (!SelectCached("SELECT changes()", {}, rows, error)) {
         return false;
+    }
     *rowsAffected = rows.empty() || rows.front().empty() ? 0 : AsInt64(rows.front().front());
     return true;
 }
@@ -253,13 +267,15 @@ bool OdbcConnection::SelectCached(std::string_view sql, std::span<const OdbcValu
         return false;
     }
     OdbcStatement* statement = CachedStatement(sql, error);
-    if (!statement)
+    if (!statement) {
         return false;
+    }
     bool ok = statement->Execute(params, error);
     for (bool hasRow = ok; ok && hasRow;) {
         ok = statement->Fetch(hasRow, error);
-        if (ok && hasRow)
+        if (ok && hasRow) {
             rows.push_back(statement->Row());
+        }
     }
     if (!ok) {
         rows.clear();
@@ -275,14 +291,16 @@ std::size_t OdbcConnection::CachedStatementCount() const {
 }
 
 void OdbcConnection::ReleaseCachedStatements() {
-    if (m_cache)
+    if (m_cache) {
         m_cache->entries.clear();
+    }
 }
 
 bool OdbcConnection::ExecuteScript(std::string_view script, OdbcError* error) {
     for (const std::string& sql : SplitSqlScript(script)) {
-        if (!Execute(sql, {}, error))
+        if (!Execute(sql, {}, error)) {
             return false;
+        }
     }
     return true;
 }
@@ -308,8 +326,9 @@ bool OdbcConnection::EndTransaction(bool commit, OdbcError* error) {
     }
     SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, m_dbc, commit ? SQL_COMMIT : SQL_ROLLBACK);
     bool ok = SQL_SUCCEEDED(rc);
-    if (!ok)
+    if (!ok) {
         detail::FillError(error, rc, SQL_HANDLE_DBC, m_dbc, "SQLEndTran");
+    }
     SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
                       0);
     return ok;
@@ -329,8 +348,9 @@ bool OdbcConnection::ListTables(std::vector<std::string>& names, OdbcError* erro
         detail::FillOwnError(error, "SQLTables", "08003", "Connection not open");
         return false;
     }
-    if (detail::InjectedFailure("SQLTables", error))
+    if (detail::InjectedFailure("SQLTables", error)) {
         return false;
+    }
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &stmt);
     if (!SQL_SUCCEEDED(rc)) {
@@ -349,12 +369,14 @@ bool OdbcConnection::ListTables(std::vector<std::string>& names, OdbcError* erro
         SQLCHAR name[257] = {};
         SQLLEN length = 0;
         if (!SQL_SUCCEEDED(SQLGetData(stmt, 3, SQL_C_CHAR, name, sizeof name, &length)) ||
-            length == SQL_NULL_DATA)
+            length == SQL_NULL_DATA) {
             continue;
+        }
         std::string text(reinterpret_cast<const char*>(name));
         // SQLite's own bookkeeping of AUTOINCREMENT keys.
-        if (!text.empty() && !platform::EqualsNoCase(text, "sqlite_sequence"))
+        if (!text.empty() && !platform::EqualsNoCase(text, "sqlite_sequence")) {
             names.push_back(std::move(text));
+        }
     }
     SQLFreeHandle(SQL_HANDLE_STMT, stmt);
     return true;
@@ -368,8 +390,9 @@ bool OdbcConnection::LastInsertRowId(int64_t& rowId, OdbcError* error) {
     }
     // Asked after every addition: kept prepared.
     std::vector<std::vector<OdbcValue>> rows;
-    if (!SelectCached("SELECT last_insert_rowid()", {}, rows, error))
+    if (!SelectCached("SELECT last_insert_rowid()", {}, rows, error)) {
         return false;
+    }
     if (rows.empty() || rows.front().empty()) {
         detail::FillOwnError(error, "SQLFetch", "HY000", "No last inserted row");
         return false;
@@ -379,12 +402,14 @@ bool OdbcConnection::LastInsertRowId(int64_t& rowId, OdbcError* error) {
 }
 
 std::string OdbcConnection::DbmsName() const {
-    if (!IsOpen())
+    if (!IsOpen()) {
         return {};
+    }
     SQLCHAR name[128] = {};
     SQLSMALLINT length = 0;
-    if (!SQL_SUCCEEDED(SQLGetInfo(m_dbc, SQL_DBMS_NAME, name, sizeof name, &length)))
+    if (!SQL_SUCCEEDED(SQLGetInfo(m_dbc, SQL_DBMS_NAME, name, sizeof name, &length))) {
         return {};
+    }
     return reinterpret_cast<const char*>(name);
 }
 
@@ -392,8 +417,9 @@ bool IsSchemaChange(std::string_view sql) {
     const std::string_view word = FirstWord(sql);
     for (const std::string_view change :
          {"CREATE", "ALTER", "DROP", "ATTACH", "DETACH", "VACUUM"}) {
-        if (platform::EqualsNoCase(word, change))
+        if (platform::EqualsNoCase(word, change)) {
             return true;
+        }
     }
     return false;
 }
@@ -403,8 +429,9 @@ std::vector<std::string> SplitSqlScript(std::string_view script) {
     std::string current;
     auto flush = [&] {
         std::string_view t = platform::TrimBlanks(current);
-        if (!t.empty())
+        if (!t.empty()) {
             statements.emplace_back(t);
+        }
         current.clear();
     };
     const std::size_t n = script.size();
@@ -424,8 +451,9 @@ std::vector<std::string> SplitSqlScript(std::string_view script) {
                 }
             }
         } else if (c == '-' && i + 1 < n && script[i + 1] == '-') {
-            while (i < n && script[i] != '\n')
+            while (i < n && script[i] != '\n') {
                 ++i;
+            }
             current += '\n';
         } else if (c == '/' && i + 1 < n && script[i + 1] == '*') {
             std::size_t end = script.find("*/", i + 2);
@@ -443,8 +471,9 @@ std::vector<std::string> SplitSqlScript(std::string_view script) {
 
 bool IsSafeConnectionValue(std::string_view value) {
     for (char c : value) {
-        if (c == ';' || c == '{' || c == '}' || c == '\0')
+        if (c == ';' || c == '{' || c == '}' || c == '\0') {
             return false;
+        }
     }
     return true;
 }
@@ -453,8 +482,9 @@ std::string QuoteSqlText(std::string_view text) {
     std::string out = "'";
     for (char c : text) {
         out += c;
-        if (c == '\'')
+        if (c == '\'') {
             out += '\'';
+        }
     }
     out += '\'';
     return out;

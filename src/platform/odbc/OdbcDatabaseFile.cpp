@@ -18,8 +18,9 @@ namespace {
 
 bool SyncPath(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
         return false;
+    }
     bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
@@ -73,10 +74,11 @@ bool CreateSqliteDatabase(const std::string& path, std::span<const std::string_v
                     break;
                 }
             }
-            if (ok)
+            if (ok) {
                 ok = connection.Commit(error);
-            else
+            } else {
                 (void)connection.Rollback(nullptr);
+            }
         }
     }
     if (ok && !SyncPath(temp)) {
@@ -93,16 +95,18 @@ bool CreateSqliteDatabase(const std::string& path, std::span<const std::string_v
             SyncPath(target.parent_path().empty() ? "." : target.parent_path().string());
         }
     }
-    if (!ok)
+    if (!ok) {
         RemoveQuietly(temp);
+    }
     return ok;
 }
 
 bool WriteFileDsn(const std::string& path, std::string_view driver,
                   const std::vector<std::pair<std::string, std::string>>& keys) {
     std::string text = "[ODBC]\nDRIVER=" + std::string(driver) + "\n";
-    for (const auto& [key, value] : keys)
+    for (const auto& [key, value] : keys) {
         text += key + "=" + value + "\n";
+    }
     return platform::WriteFileAtomic(path, text, true);
 }
 

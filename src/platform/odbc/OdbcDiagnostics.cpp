@@ -37,8 +37,9 @@ void SplitOrigin(std::string_view text, std::string& origin, std::string& messag
     std::size_t end = 0;
     while (end < text.size() && text[end] == '[') {
         const std::size_t close = text.find(']', end);
-        if (close == std::string_view::npos)
+        if (close == std::string_view::npos) {
             break;
+        }
         end = close + 1;
     }
     origin.assign(text.substr(0, end));
@@ -47,8 +48,9 @@ void SplitOrigin(std::string_view text, std::string& origin, std::string& messag
 
 void FillError(OdbcError* error, SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle,
                const char* operation) {
-    if (!error)
+    if (!error) {
         return;
+    }
     *error = OdbcError{};
     error->returnCode = rc;
     error->operation = operation;
@@ -68,8 +70,9 @@ void FillError(OdbcError* error, SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE
 
 void FillOwnError(OdbcError* error, const char* operation, const char* sqlState,
                   std::string message) {
-    if (!error)
+    if (!error) {
         return;
+    }
     *error = OdbcError{};
     error->returnCode = SQL_ERROR;
     error->operation = operation;
@@ -79,8 +82,9 @@ void FillOwnError(OdbcError* error, const char* operation, const char* sqlState,
 
 bool InjectedFailure(const char* operation, OdbcError* error) {
     auto& hook = FaultHook();
-    if (!hook || !hook(operation))
+    if (!hook || !hook(operation)) {
         return false;
+    }
     FillOwnError(error, operation, "HY000", "Injected failure");
     return true;
 }

@@ -15,23 +15,27 @@ bool OdbcRecordset::Open(OdbcConnection& connection, std::string_view sql,
     Close();
     OdbcStatement statement(connection);
     if (params.empty()) {
-        if (!statement.ExecuteDirect(sql, error))
+        if (!statement.ExecuteDirect(sql, error)) {
             return false;
+        }
     } else if (!statement.Prepare(sql, error) || !statement.Execute(params, error)) {
         return false;
     }
     std::vector<std::vector<OdbcValue>> rows;
     for (;;) {
         bool hasRow = false;
-        if (!statement.Fetch(hasRow, error))
+        if (!statement.Fetch(hasRow, error)) {
             return false;
-        if (!hasRow)
+        }
+        if (!hasRow) {
             break;
+        }
         rows.push_back(statement.Row());
     }
     m_columnNames.clear();
-    for (int c = 0; c < statement.ColumnCount(); ++c)
+    for (int c = 0; c < statement.ColumnCount(); ++c) {
         m_columnNames.push_back(statement.ColumnName(c));
+    }
     m_rows = std::move(rows);
     m_pos = 0;
     m_open = true;
@@ -46,36 +50,43 @@ void OdbcRecordset::Close() {
 }
 
 void OdbcRecordset::MoveNext() {
-    if (m_pos < static_cast<long>(m_rows.size()))
+    if (m_pos < static_cast<long>(m_rows.size())) {
         ++m_pos;
+    }
 }
 
 void OdbcRecordset::MovePrev() {
-    if (m_pos >= 0)
+    if (m_pos >= 0) {
         --m_pos;
+    }
 }
 
 int OdbcRecordset::FindColumn(std::string_view name) const {
     for (std::size_t i = 0; i < m_columnNames.size(); ++i) {
         const std::string& n = m_columnNames[i];
-        if (n.size() != name.size())
+        if (n.size() != name.size()) {
             continue;
+        }
         bool same = true;
-        for (std::size_t k = 0; k < n.size() && same; ++k)
+        for (std::size_t k = 0; k < n.size() && same; ++k) {
             same = std::toupper(static_cast<unsigned char>(n[k])) ==
                    std::toupper(static_cast<unsigned char>(name[k]));
-        if (same)
+        }
+        if (same) {
             return static_cast<int>(i);
+        }
     }
     return -1;
 }
 
 const OdbcValue& OdbcRecordset::Value(int column) const {
-    if (IsBOF() || IsEOF() || column < 0)
+    if (IsBOF() || IsEOF() || column < 0) {
         return kNull;
+    }
     const auto& row = m_rows[static_cast<std::size_t>(m_pos)];
-    if (static_cast<std::size_t>(column) >= row.size())
+    if (static_cast<std::size_t>(column) >= row.size()) {
         return kNull;
+    }
     return row[static_cast<std::size_t>(column)];
 }
 

@@ -24,8 +24,9 @@ bool IsConversionFailure(SQLHSTMT stmt) {
     SQLINTEGER native = 0;
     SQLSMALLINT length = 0;
     if (!SQL_SUCCEEDED(
-            SQLGetDiagRec(SQL_HANDLE_STMT, stmt, 1, state, &native, nullptr, 0, &length)))
+            SQLGetDiagRec(SQL_HANDLE_STMT, stmt, 1, state, &native, nullptr, 0, &length))) {
         return false;
+    }
     return state[0] == '2' && state[1] == '2';
 }
 
@@ -38,13 +39,15 @@ bool ReadNumber(SQLHSTMT stmt, SQLUSMALLINT number, SQLSMALLINT cType, OdbcValue
     SQLLEN indicator = 0;
     SQLRETURN rc = SQLGetData(stmt, number, cType, &value, 0, &indicator);
     if (!SQL_SUCCEEDED(rc)) {
-        if (IsConversionFailure(stmt))
+        if (IsConversionFailure(stmt)) {
             return true;
+        }
         detail::FillError(error, rc, SQL_HANDLE_STMT, stmt, "SQLGetData");
         return false;
     }
-    if (indicator != SQL_NULL_DATA)
+    if (indicator != SQL_NULL_DATA) {
         out = static_cast<Stored>(value);
+    }
     return true;
 }
 
@@ -54,13 +57,15 @@ bool ReadTimestamp(SQLHSTMT stmt, SQLUSMALLINT number, OdbcValue& out, OdbcError
     SQLLEN indicator = 0;
     SQLRETURN rc = SQLGetData(stmt, number, SQL_C_TYPE_TIMESTAMP, &ts, sizeof ts, &indicator);
     if (!SQL_SUCCEEDED(rc)) {
-        if (IsConversionFailure(stmt))
+        if (IsConversionFailure(stmt)) {
             return true;
+        }
         detail::FillError(error, rc, SQL_HANDLE_STMT, stmt, "SQLGetData");
         return false;
     }
-    if (indicator == SQL_NULL_DATA || (ts.year == 0 && ts.month == 0 && ts.day == 0))
+    if (indicator == SQL_NULL_DATA || (ts.year == 0 && ts.month == 0 && ts.day == 0)) {
         return true;
+    }
     out = OdbcTimestamp{ts.year, ts.month, ts.day, ts.hour, ts.minute, ts.second};
     return true;
 }
@@ -68,8 +73,9 @@ bool ReadTimestamp(SQLHSTMT stmt, SQLUSMALLINT number, OdbcValue& out, OdbcError
 } // namespace
 
 OdbcStatement::~OdbcStatement() {
-    if (m_stmt)
+    if (m_stmt) {
         SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
+    }
 }
 
 bool OdbcStatement::AllocateHandle(const char* step, OdbcError* error) {
@@ -83,8 +89,9 @@ bool OdbcStatement::AllocateHandle(const char* step, OdbcError* error) {
     }
     m_columns.clear();
     m_row.clear();
-    if (detail::InjectedFailure("SQLAllocHandle", error))
+    if (detail::InjectedFailure("SQLAllocHandle", error)) {
         return false;
+    }
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, m_connection->NativeHandle(), &stmt);
     if (!SQL_SUCCEEDED(rc)) {
@@ -97,12 +104,15 @@ bool OdbcStatement::AllocateHandle(const char* step, OdbcError* error) {
 }
 
 bool OdbcStatement::Prepare(std::string_view sql, OdbcError* error) {
-    if (IsSchemaChange(sql))
+    if (IsSchemaChange(sql)) {
         m_connection->ReleaseCachedStatements();
-    if (!AllocateHandle("SQLPrepare", error))
+    }
+    if (!AllocateHandle("SQLPrepare", error)) {
         return false;
-    if (detail::InjectedFailure("SQLPrepare", error))
+    }
+    if (detail::InjectedFailure("SQLPrepare", error)) {
         return false;
+    }
     std::string text(sql);
     const SQLRETURN rc = SQLPrepare(m_stmt, reinterpret_cast<SQLCHAR*>(text.data()),
                                     static_cast<SQLINTEGER>(text.size()));
@@ -165,8 +175,9 @@ bool OdbcStatement::Execute(std::span<const OdbcValue> params, OdbcError* error)
             return false;
         }
     }
-    if (detail::InjectedFailure("SQLExecute", error))
+    if (detail::InjectedFailure("SQLExecute", error)) {
         return false;
+    }
     SQLRETURN rc = SQLExecute(m_stmt);
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
         detail::FillError(error, rc, SQL_HANDLE_STMT, m_stmt, "SQLExecute");
@@ -177,14 +188,17 @@ bool OdbcStatement::Execute(std::span<const OdbcValue> params, OdbcError* error)
 }
 
 bool OdbcStatement::ExecuteDirect(std::string_view sql, OdbcError* error) {
-    if (IsSchemaChange(sql))
+    if (IsSchemaChange(sql)) {
         m_connection->ReleaseCachedStatements();
+    }
     m_params.clear();
-    if (!AllocateHandle("SQLExecDirect", error))
+    if (!AllocateHandle("SQLExecDirect", error)) {
         return false;
+    }
     // The seam names every execution "SQLExecute", prepared or direct.
-    if (detail::InjectedFailure("SQLExecute", error))
+    if (detail::InjectedFailure("SQLExecute", error)) {
         return false;
+    }
     std::string text(sql);
     const SQLRETURN rc = SQLExecDirect(m_stmt, reinterpret_cast<SQLCHAR*>(text.data()),
                                        static_cast<SQLINTEGER>(text.size()));
@@ -199,8 +213,9 @@ bool OdbcStatement::ExecuteDirect(std::string_view sql, OdbcError* error) {
 
 bool OdbcStatement::DescribeColumns(OdbcError* error) {
     SQLSMALLINT count = 0;
-    if (!SQL_SUCCEEDED(SQLNumResultCols(m_stmt, &count)))
+    if (!SQL_SUCCEEDED(SQLNumResultCols(m_stmt, &count))) {
         count = 0;
+    }
     m_columns.resize(static_cast<std::size_t>(count));
     for (SQLSMALLINT c = 0; c < count; ++c) {
         SQLCHAR name[256] = {};
@@ -261,14 +276,16 @@ bool OdbcStatement::ReadColumn(int column, OdbcValue& out, OdbcError* error) {
     char buffer[1024];
     for (;;) {
         SQLRETURN rc = SQLGetData(m_stmt, number, SQL_C_CHAR, buffer, sizeof buffer, &indicator);
-        if (rc == SQL_NO_DATA)
+        if (rc == SQL_NO_DATA) {
             break;
+        }
         if (!SQL_SUCCEEDED(rc)) {
             detail::FillError(error, rc, SQL_HANDLE_STMT, m_stmt, "SQLGetData");
             return false;
         }
-        if (indicator == SQL_NULL_DATA)
+        if (indicator == SQL_NULL_DATA) {
             return true;
+        }
         // With info (01004) the buffer is full and more follows; the last byte is the NUL.
         const bool more =
             rc == SQL_SUCCESS_WITH_INFO &&
@@ -291,13 +308,16 @@ bool OdbcStatement::Fetch(bool& hasRow, OdbcError* error) {
         detail::FillOwnError(error, "SQLFetch", "HY010", "Statement not prepared");
         return false;
     }
-    if (m_columns.empty())
+    if (m_columns.empty()) {
         return true;
-    if (detail::InjectedFailure("SQLFetch", error))
+    }
+    if (detail::InjectedFailure("SQLFetch", error)) {
         return false;
+    }
     SQLRETURN rc = SQLFetch(m_stmt);
-    if (rc == SQL_NO_DATA)
+    if (rc == SQL_NO_DATA) {
         return true;
+    }
     if (!SQL_SUCCEEDED(rc)) {
         detail::FillError(error, rc, SQL_HANDLE_STMT, m_stmt, "SQLFetch");
         return false;
@@ -314,32 +334,37 @@ bool OdbcStatement::Fetch(bool& hasRow, OdbcError* error) {
 }
 
 void OdbcStatement::CloseCursor() {
-    if (m_stmt)
+    if (m_stmt) {
         SQLFreeStmt(m_stmt, SQL_CLOSE);
+    }
     m_row.clear();
 }
 
 int OdbcStatement::FindColumn(std::string_view name) const {
     for (std::size_t i = 0; i < m_columns.size(); ++i) {
-        if (platform::EqualsNoCase(m_columns[i].name, name))
+        if (platform::EqualsNoCase(m_columns[i].name, name)) {
             return static_cast<int>(i);
+        }
     }
     return -1;
 }
 
 const OdbcValue& OdbcStatement::Value(int column) const {
-    if (column < 0 || static_cast<std::size_t>(column) >= m_row.size())
+    if (column < 0 || static_cast<std::size_t>(column) >= m_row.size()) {
         return kNull;
+    }
     return m_row[static_cast<std::size_t>(column)];
 }
 
 int64_t OdbcStatement::RowsAffected() const {
     SQLLEN count = 0;
     // A searched UPDATE or DELETE that matched nothing.
-    if (m_noData)
+    if (m_noData) {
         return 0;
-    if (!m_stmt || !SQL_SUCCEEDED(SQLRowCount(m_stmt, &count)))
+    }
+    if (!m_stmt || !SQL_SUCCEEDED(SQLRowCount(m_stmt, &count))) {
         return 0;
+    }
     return count;
 }
 

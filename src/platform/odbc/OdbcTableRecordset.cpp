@@ -17,8 +17,9 @@ const OdbcValue kNull{};
 // The value a column of the type holds once written: a text cut to its limit, a number as the
 // width the column stores.
 OdbcValue Normalised(OdbcValue value, ColumnType type) {
-    if (IsNull(value))
+    if (IsNull(value)) {
         return value;
+    }
     switch (type) {
     case ColumnType::Text:
     case ColumnType::LongText:
@@ -43,15 +44,17 @@ OdbcValue Normalised(OdbcValue value, ColumnType type) {
 OdbcTimestamp TimestampFromLocalTime(int64_t time) {
     const std::time_t t = static_cast<std::time_t>(time);
     std::tm local{};
-    if (!::localtime_r(&t, &local))
+    if (!::localtime_r(&t, &local)) {
         return {};
+    }
     return OdbcTimestamp{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                          local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
 int64_t LocalTimeFromTimestamp(const OdbcTimestamp& timestamp) {
-    if (timestamp == OdbcTimestamp{})
+    if (timestamp == OdbcTimestamp{}) {
         return 0;
+    }
     std::tm local{};
     local.tm_year = timestamp.year - 1900;
     local.tm_mon = timestamp.month - 1;
@@ -65,11 +68,13 @@ int64_t LocalTimeFromTimestamp(const OdbcTimestamp& timestamp) {
 }
 
 std::string CutText(std::string_view text, ColumnType type) {
-    if (type == ColumnType::LongText)
+    if (type == ColumnType::LongText) {
         return platform::TruncateUtf8(text, kLongTextBytes);
+    }
     std::size_t i = 0;
-    for (std::size_t chars = 0; i < text.size() && chars < kTextChars; ++chars)
+    for (std::size_t chars = 0; i < text.size() && chars < kTextChars; ++chars) {
         (void)platform::DecodeUtf8(text, i);
+    }
     return std::string(text.substr(0, i));
 }
 
@@ -79,8 +84,9 @@ OdbcTableRecordset::OdbcTableRecordset(TableDescription description)
 std::string OdbcTableRecordset::SelectList() const {
     std::string list;
     for (const TableColumn& column : m_description.columns) {
-        if (!list.empty())
+        if (!list.empty()) {
             list += ", ";
+        }
         list += column.name;
     }
     return list;
@@ -103,19 +109,23 @@ bool OdbcTableRecordset::Open(OdbcConnection& connection, std::string_view filte
     std::vector<Row> rows;
     if (!params.empty()) {
         // Lookups by value repeat with other values: their statement is kept prepared.
-        if (!connection.SelectCached(sql, params, rows, error))
+        if (!connection.SelectCached(sql, params, rows, error)) {
             return false;
+        }
     } else {
         // The statement is closed at the end of this block, before anything else runs.
         OdbcStatement statement(connection);
-        if (!statement.ExecuteDirect(sql, error))
+        if (!statement.ExecuteDirect(sql, error)) {
             return false;
+        }
         for (;;) {
             bool hasRow = false;
-            if (!statement.Fetch(hasRow, error))
+            if (!statement.Fetch(hasRow, error)) {
                 return false;
-            if (!hasRow)
+            }
+            if (!hasRow) {
                 break;
+            }
             rows.push_back(statement.Row());
         }
     }
@@ -130,8 +140,9 @@ bool OdbcTableRecordset::OpenEmpty(OdbcConnection& connection, OdbcError* error)
     // Run all the same, so that a missing table or column fails here as Open fails.
     const std::string sql = "SELECT " + SelectList() + " FROM " + m_description.table + " WHERE 0";
     std::vector<Row> rows;
-    if (!connection.SelectCached(sql, {}, rows, error))
+    if (!connection.SelectCached(sql, {}, rows, error)) {
         return false;
+    }
     m_rows.clear();
     m_pos = 0;
     m_connection = &connection;
@@ -159,8 +170,9 @@ void OdbcTableRecordset::SortRows(const std::function<bool(const Row&, const Row
 }
 
 void OdbcTableRecordset::DropDeleted() {
-    if (!m_deletedCurrent)
+    if (!m_deletedCurrent) {
         return;
+    }
     m_deletedCurrent = false;
     if (m_pos >= 0 && m_pos < static_cast<long>(m_rows.size())) {
         m_rows.erase(m_rows.begin() + m_pos);
@@ -182,8 +194,9 @@ void OdbcTableRecordset::MoveLast() {
 
 void OdbcTableRecordset::MoveNext() {
     DropDeleted();
-    if (m_pos < static_cast<long>(m_rows.size()))
+    if (m_pos < static_cast<long>(m_rows.size())) {
         ++m_pos;
+    }
 }
 
 void OdbcTableRecordset::MovePrev() {
@@ -192,24 +205,28 @@ void OdbcTableRecordset::MovePrev() {
         DropDeleted();
         return;
     }
-    if (m_pos >= 0)
+    if (m_pos >= 0) {
         --m_pos;
+    }
 }
 
 int OdbcTableRecordset::FindColumn(std::string_view name) const {
     for (std::size_t i = 0; i < m_description.columns.size(); ++i) {
-        if (platform::EqualsNoCase(m_description.columns[i].name, name))
+        if (platform::EqualsNoCase(m_description.columns[i].name, name)) {
             return static_cast<int>(i);
+        }
     }
     return -1;
 }
 
 const OdbcValue& OdbcTableRecordset::Value(int column) const {
-    if (IsBOF() || IsEOF() || m_deletedCurrent || column < 0)
+    if (IsBOF() || IsEOF() || m_deletedCurrent || column < 0) {
         return kNull;
+    }
     const Row& row = m_rows[static_cast<std::size_t>(m_pos)];
-    if (static_cast<std::size_t>(column) >= row.size())
+    if (static_cast<std::size_t>(column) >= row.size()) {
         return kNull;
+    }
     return row[static_cast<std::size_t>(column)];
 }
 
@@ -246,8 +263,9 @@ double OdbcTableRecordset::Double(int column) const {
 }
 
 bool OdbcTableRecordset::Edit() {
-    if (!IsOpen() || IsBOF() || IsEOF() || m_deletedCurrent)
+    if (!IsOpen() || IsBOF() || IsEOF() || m_deletedCurrent) {
         return false;
+    }
     m_buffer = m_rows[static_cast<std::size_t>(m_pos)];
     m_buffer.resize(m_description.columns.size());
     m_mode = Mode::Edit;
@@ -269,8 +287,9 @@ void OdbcTableRecordset::AddNewWithNextCode(int codeColumn) {
 void OdbcTableRecordset::SetValue(int column, OdbcValue value) {
     if (m_mode == Mode::None || column < 0 || static_cast<std::size_t>(column) >= m_buffer.size() ||
         (column == m_description.keyColumn && !m_description.keyWritten) ||
-        (m_mode == Mode::AddWithCode && column == m_codeColumn))
+        (m_mode == Mode::AddWithCode && column == m_codeColumn)) {
         return;
+    }
     m_buffer[static_cast<std::size_t>(column)] =
         Normalised(std::move(value), m_description.columns[static_cast<std::size_t>(column)].type);
 }
@@ -314,18 +333,21 @@ StoreResult OdbcTableRecordset::StoreEdit(OdbcError* error) {
     std::string sql = "UPDATE " + m_description.table + " SET ";
     std::vector<OdbcValue> params;
     for (std::size_t c = 0; c < m_description.columns.size(); ++c) {
-        if (c == key)
+        if (c == key) {
             continue;
-        if (!params.empty())
+        }
+        if (!params.empty()) {
             sql += ", ";
+        }
         sql += m_description.columns[c].name + " = ?";
         params.push_back(m_buffer[c]);
     }
     sql += " WHERE " + m_description.columns[key].name + " = ?";
     params.push_back(m_buffer[key]);
     int64_t touched = 0;
-    if (!m_connection->ExecuteCached(sql, params, error, &touched))
+    if (!m_connection->ExecuteCached(sql, params, error, &touched)) {
         return StoreResult::Failed;
+    }
     if (touched == 0) {
         detail::FillOwnError(error, "SQLExecute", "01001",
                              "The row is no longer in the table: another program removed it");
@@ -353,8 +375,9 @@ StoreResult OdbcTableRecordset::StoreAdd(OdbcError* error) {
     }
     for (std::size_t c = 0; c < m_description.columns.size(); ++c) {
         if ((c == key && !m_description.keyWritten) ||
-            (withCode && c == static_cast<std::size_t>(m_codeColumn)))
+            (withCode && c == static_cast<std::size_t>(m_codeColumn))) {
             continue;
+        }
         if (!names.empty()) {
             names += ", ";
             values += ", ";
@@ -374,14 +397,16 @@ StoreResult OdbcTableRecordset::StoreAdd(OdbcError* error) {
         sql += "VALUES (" + values + ")";
     }
     int64_t touched = 0;
-    if (!m_connection->ExecuteCached(sql, params, error, &touched))
+    if (!m_connection->ExecuteCached(sql, params, error, &touched)) {
         return StoreResult::Failed;
+    }
     if (touched == 0) {
         detail::FillOwnError(error, "SQLExecute", "22003", "No code is left in the table");
         return StoreResult::NoRowStored;
     }
-    if (!ReadBackAdded(error))
+    if (!ReadBackAdded(error)) {
         return StoreResult::Failed;
+    }
     return StoreResult::Stored;
 }
 
@@ -393,8 +418,9 @@ bool OdbcTableRecordset::ReadBackAdded(OdbcError* error) {
         return true;
     }
     if (m_mode != Mode::AddWithCode || m_codeColumn < 0) {
-        if (!m_connection->LastInsertRowId(m_lastAddedKey, error))
+        if (!m_connection->LastInsertRowId(m_lastAddedKey, error)) {
             return false;
+        }
         m_buffer[key] = m_lastAddedKey;
         return true;
     }
@@ -405,8 +431,9 @@ bool OdbcTableRecordset::ReadBackAdded(OdbcError* error) {
                             " FROM " + m_description.table + " WHERE " + keyName +
                             " = last_insert_rowid()";
     std::vector<Row> rows;
-    if (!m_connection->SelectCached(sql, {}, rows, error))
+    if (!m_connection->SelectCached(sql, {}, rows, error)) {
         return false;
+    }
     if (rows.empty() || rows.front().size() < 2) {
         detail::FillOwnError(error, "SQLFetch", "HY000", "No last inserted row");
         return false;
@@ -427,8 +454,9 @@ bool OdbcTableRecordset::Delete(OdbcError* error) {
     const std::string sql =
         "DELETE FROM " + m_description.table + " WHERE " + m_description.columns[key].name + " = ?";
     const OdbcValue keyValue = m_rows[static_cast<std::size_t>(m_pos)][key];
-    if (!m_connection->ExecuteCached(sql, std::span(&keyValue, 1), error))
+    if (!m_connection->ExecuteCached(sql, std::span(&keyValue, 1), error)) {
         return false;
+    }
     m_deletedCurrent = true;
     return true;
 }

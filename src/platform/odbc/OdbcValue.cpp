@@ -13,12 +13,15 @@ namespace platform::odbc {
 namespace {
 
 int64_t DoubleToInt64(double d) {
-    if (std::isnan(d))
+    if (std::isnan(d)) {
         return 0;
-    if (d >= 9223372036854775807.0)
+    }
+    if (d >= 9223372036854775807.0) {
         return std::numeric_limits<int64_t>::max();
-    if (d <= -9223372036854775808.0)
+    }
+    if (d <= -9223372036854775808.0) {
         return std::numeric_limits<int64_t>::min();
+    }
     return static_cast<int64_t>(d);
 }
 
@@ -29,19 +32,24 @@ bool TextToDouble(const std::string& text, double& out) {
 } // namespace
 
 int64_t AsInt64(const OdbcValue& v) {
-    if (const auto* i = std::get_if<int64_t>(&v))
+    if (const auto* i = std::get_if<int64_t>(&v)) {
         return *i;
-    if (const auto* d = std::get_if<double>(&v))
+    }
+    if (const auto* d = std::get_if<double>(&v)) {
         return DoubleToInt64(*d);
-    if (const auto* f = std::get_if<float>(&v))
+    }
+    if (const auto* f = std::get_if<float>(&v)) {
         return DoubleToInt64(*f);
+    }
     if (const auto* s = std::get_if<std::string>(&v)) {
         int32_t i32 = 0;
-        if (platform::ParseInt(*s, i32))
+        if (platform::ParseInt(*s, i32)) {
             return i32;
+        }
         double d = 0;
-        if (TextToDouble(*s, d))
+        if (TextToDouble(*s, d)) {
             return DoubleToInt64(d);
+        }
     }
     return 0;
 }
@@ -55,16 +63,20 @@ uint8_t AsUInt8(const OdbcValue& v) {
 }
 
 double AsDouble(const OdbcValue& v) {
-    if (const auto* d = std::get_if<double>(&v))
+    if (const auto* d = std::get_if<double>(&v)) {
         return *d;
-    if (const auto* i = std::get_if<int64_t>(&v))
+    }
+    if (const auto* i = std::get_if<int64_t>(&v)) {
         return static_cast<double>(*i);
-    if (const auto* f = std::get_if<float>(&v))
+    }
+    if (const auto* f = std::get_if<float>(&v)) {
         return *f;
+    }
     if (const auto* s = std::get_if<std::string>(&v)) {
         double d = 0;
-        if (TextToDouble(*s, d))
+        if (TextToDouble(*s, d)) {
             return d;
+        }
     }
     return 0.0;
 }
@@ -74,16 +86,19 @@ float AsFloat(const OdbcValue& v) {
 }
 
 bool AsBool(const OdbcValue& v) {
-    if (const auto* d = std::get_if<double>(&v))
+    if (const auto* d = std::get_if<double>(&v)) {
         return *d != 0.0;
-    if (const auto* f = std::get_if<float>(&v))
+    }
+    if (const auto* f = std::get_if<float>(&v)) {
         return *f != 0.0f;
+    }
     return AsInt64(v) != 0;
 }
 
 OdbcTimestamp AsTimestamp(const OdbcValue& v) {
-    if (const auto* t = std::get_if<OdbcTimestamp>(&v))
+    if (const auto* t = std::get_if<OdbcTimestamp>(&v)) {
         return *t;
+    }
     return {};
 }
 
@@ -107,8 +122,9 @@ std::string AsText(const OdbcValue& v, std::size_t maxBytes) {
                       t->hour, t->minute, t->second);
         text = buf;
     }
-    if (text.size() > maxBytes)
+    if (text.size() > maxBytes) {
         text = platform::TruncateUtf8(text, maxBytes);
+    }
     return text;
 }
 

@@ -11,23 +11,27 @@ enum class RecordMove { None, First, Next, Last, Previous };
 template <typename Set> [[nodiscard]] bool MoveForRequest(Set& set, RecordMove move) {
     switch (move) {
     case RecordMove::First:
-        if (set.IsBOF() && set.IsEOF())
+        if (set.IsBOF() && set.IsEOF()) {
             return false;
+        }
         set.MoveFirst();
         break;
     case RecordMove::Next:
-        if (set.IsEOF())
+        if (set.IsEOF()) {
             return false;
+        }
         set.MoveNext();
         break;
     case RecordMove::Last:
-        if (set.IsBOF() && set.IsEOF())
+        if (set.IsBOF() && set.IsEOF()) {
             return false;
+        }
         set.MoveLast();
         break;
     case RecordMove::Previous:
-        if (set.IsBOF())
+        if (set.IsBOF()) {
             return false;
+        }
         set.MovePrev();
         break;
     case RecordMove::None:

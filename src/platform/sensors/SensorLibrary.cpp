@@ -179,18 +179,22 @@ void GetExistingUniqueFunctionForSensor(int32_t sensorCode, int32_t& function, i
                                         std::vector<int32_t>* allowedFunctions) {
     function = kFunctionNone;
     position = kPositionUnspecified;
-    if (allowedFunctions)
+    if (allowedFunctions) {
         allowedFunctions->clear();
+    }
     for (const SensorEntry& e : kSensors) {
-        if (e.sensorCode != sensorCode)
+        if (e.sensorCode != sensorCode) {
             continue;
+        }
         function = e.function;
         position = e.position;
-        if (allowedFunctions)
+        if (allowedFunctions) {
             for (int32_t f : e.allowed) {
-                if (f != kFunctionNone)
+                if (f != kFunctionNone) {
                     allowedFunctions->push_back(f);
+                }
             }
+        }
         return;
     }
 }

@@ -13,8 +13,9 @@
 
 CClientDC::CClientDC(QWidget* window) : m_window(window) {
     platform::CWindowSurface* surface = platform::CWindowSurface::Of(window, true);
-    if (surface == nullptr)
+    if (surface == nullptr) {
         return;
+    }
     surface->EnsureContent();
     BeginImage(&surface->Image(), Target::Image, window->logicalDpiX(), window->logicalDpiY());
     SetInitialFont(platform::WindowFontOrDefault(window));
@@ -31,11 +32,13 @@ CClientDC::~CClientDC() {
     const QRect drawn = TakeDrawnBounds();
     platform::CWindowSurface* surface =
         m_window ? platform::CWindowSurface::Of(m_window, false) : nullptr;
-    if (surface != nullptr)
+    if (surface != nullptr) {
         std::erase(surface->clients, this);
+    }
     DeleteDC();
-    if (surface == nullptr || drawn.isEmpty())
+    if (surface == nullptr || drawn.isEmpty()) {
         return;
+    }
     const QRect shown = drawn.intersected(m_window->rect());
     surface->presentOnly += shown;
     m_window->update(shown);
@@ -55,8 +58,9 @@ std::vector<SLentDC>& Lent() {
 } // namespace
 
 CDC* GetDC(QWidget* window) {
-    if (window == nullptr)
+    if (window == nullptr) {
         return nullptr;
+    }
     Lent().push_back({std::make_unique<CClientDC>(window)});
     return Lent().back().dc.get();
 }
@@ -65,25 +69,28 @@ int ReleaseDC(QWidget*, CDC* dc) {
     auto& lent = Lent();
     auto it =
         std::find_if(lent.begin(), lent.end(), [dc](const SLentDC& l) { return l.dc.get() == dc; });
-    if (it == lent.end())
+    if (it == lent.end()) {
         return 0;
+    }
     lent.erase(it);
     return 1;
 }
 
 void InvalidateRect(QWidget* window, const CRect* rect, bool erase) {
-    if (window == nullptr)
+    if (window == nullptr) {
         return;
+    }
     const QRect area =
         rect != nullptr ? QRect(rect->left, rect->top, rect->Width(), rect->Height()).normalized()
                         : window->rect();
     if (platform::CWindowSurface* surface = platform::CWindowSurface::Of(window, false)) {
         surface->presentOnly -= area;
         surface->invalid += area;
-        if (erase)
+        if (erase) {
             surface->noErase -= area;
-        else
+        } else {
             surface->noErase += area;
+        }
     }
     window->update(area);
 }
@@ -93,8 +100,9 @@ void Invalidate(QWidget* window, bool erase) {
 }
 
 void UpdateWindow(QWidget* window) {
-    if (window == nullptr)
+    if (window == nullptr) {
         return;
+    }
     platform::CWindowSurface* surface = platform::CWindowSurface::Of(window, false);
     if (surface != nullptr && !surface->invalid.isEmpty()) {
         window->repaint(surface->invalid);

@@ -11,8 +11,9 @@
 
 CPaintDC::CPaintDC(QWidget* window, const QPaintEvent* event) : m_window(window) {
     platform::CWindowSurface* surface = platform::CWindowSurface::Of(window, true);
-    if (surface == nullptr)
+    if (surface == nullptr) {
         return;
+    }
     QImage& image = surface->Image();
     m_region = event != nullptr ? event->region() : QRegion(window->rect());
     m_region &= QRegion(image.rect());
@@ -22,8 +23,9 @@ CPaintDC::CPaintDC(QWidget* window, const QPaintEvent* event) : m_window(window)
         !window->testAttribute(Qt::WA_NoSystemBackground)) {
         const QRegion erase = m_region.subtracted(surface->noErase);
         QPainter p(&image);
-        for (const QRect& r : erase)
+        for (const QRect& r : erase) {
             p.fillRect(r, window->palette().color(window->backgroundRole()));
+        }
     }
     surface->noErase -= m_region;
     surface->invalid -= m_region;
@@ -35,9 +37,11 @@ CPaintDC::CPaintDC(QWidget* window, const QPaintEvent* event) : m_window(window)
 CPaintDC::~CPaintDC() {
     platform::CWindowSurface* surface = platform::CWindowSurface::Of(m_window, false);
     DeleteDC();
-    if (surface == nullptr)
+    if (surface == nullptr) {
         return;
-    if (m_region.contains(QRect(QPoint(0, 0), surface->Image().size())))
+    }
+    if (m_region.contains(QRect(QPoint(0, 0), surface->Image().size()))) {
         surface->painted = true;
+    }
     surface->Present(m_region);
 }

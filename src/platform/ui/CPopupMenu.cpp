@@ -15,8 +15,9 @@ CPopupMenu::AnswerHook& Hook() {
 
 QAction* FindAction(const QMenu& menu, int commandId) {
     for (QAction* action : menu.actions()) {
-        if (!action->isSeparator() && action->data().toInt() == commandId)
+        if (!action->isSeparator() && action->data().toInt() == commandId) {
             return action;
+        }
     }
     return nullptr;
 }
@@ -29,8 +30,9 @@ void SetBold(QAction* action, bool bold) {
 } // namespace
 
 CPopupMenu::CPopupMenu(const std::vector<SMenuEntry>& entries) : m_menu(std::make_unique<QMenu>()) {
-    for (const SMenuEntry& entry : entries)
+    for (const SMenuEntry& entry : entries) {
         AppendMenu(entry);
+    }
 }
 
 CPopupMenu::~CPopupMenu() = default;
@@ -46,8 +48,9 @@ void CPopupMenu::AppendMenu(const SMenuEntry& entry) {
 
 bool CPopupMenu::RemoveMenu(int commandId) {
     QAction* action = FindAction(*m_menu, commandId);
-    if (action == nullptr)
+    if (action == nullptr) {
         return false;
+    }
     m_menu->removeAction(action);
     delete action;
     return true;
@@ -55,10 +58,12 @@ bool CPopupMenu::RemoveMenu(int commandId) {
 
 bool CPopupMenu::SetDefaultItem(int commandId) {
     QAction* action = FindAction(*m_menu, commandId);
-    if (action == nullptr)
+    if (action == nullptr) {
         return false;
-    if (QAction* previous = m_menu->defaultAction())
+    }
+    if (QAction* previous = m_menu->defaultAction()) {
         SetBold(previous, false);
+    }
     // The style may mark the default action on its own; the bold font makes sure of it.
     m_menu->setDefaultAction(action);
     SetBold(action, true);
@@ -73,8 +78,9 @@ int CPopupMenu::GetDefaultItem() const {
 std::vector<int> CPopupMenu::GetCommandIds() const {
     std::vector<int> ids;
     for (const QAction* action : m_menu->actions()) {
-        if (!action->isSeparator())
+        if (!action->isSeparator()) {
             ids.push_back(action->data().toInt());
+        }
     }
     return ids;
 }
@@ -103,12 +109,15 @@ std::string CPopupMenu::GetMenuText(int commandId) const {
 int CPopupMenu::Choose(CPoint screenPoint, QWidget* owner) {
     m_trackedPoint = screenPoint;
     m_trackedOwner = owner;
-    if (Hook())
+    if (Hook()) {
         return Hook()(*this);
-    if (GetCommandIds().empty())
+    }
+    if (GetCommandIds().empty()) {
         return 0;
-    if (owner != nullptr)
+    }
+    if (owner != nullptr) {
         m_menu->setParent(owner, m_menu->windowFlags());
+    }
     const QPointer<QMenu> menu(m_menu.get());
     const QAction* chosen = m_menu->exec(QPoint(screenPoint.x, screenPoint.y));
     if (menu.isNull()) {
@@ -127,11 +136,13 @@ int CPopupMenu::TrackPopupMenu(CPoint screenPoint, QWidget* owner) {
 
 bool CPopupMenu::TrackPopupMenuToOwner(CPoint screenPoint, QWidget* owner) {
     const QPointer<QWidget> target(owner);
-    if (target.isNull())
+    if (target.isNull()) {
         return false;
+    }
     const int chosen = Choose(screenPoint, owner);
-    if (chosen == 0 || target.isNull())
+    if (chosen == 0 || target.isNull()) {
         return false;
+    }
     // Posted, as the framework does: the owner's handler runs once the menu is gone.
     return PostMessage(target.data(), WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(chosen), 0), 0);
 }

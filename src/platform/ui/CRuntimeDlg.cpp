@@ -16,8 +16,9 @@
 namespace platform {
 
 int MulDiv(int number, int numerator, int denominator) {
-    if (denominator == 0)
+    if (denominator == 0) {
         return -1;
+    }
     long long product = static_cast<long long>(number) * numerator;
     long long divisor = denominator;
     if (divisor < 0) {
@@ -50,8 +51,9 @@ constexpr int kMarginUnits = 7;
 
 std::string Upper(std::string_view text) {
     std::string upper(text);
-    for (char& c : upper)
+    for (char& c : upper) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
     return upper;
 }
 
@@ -100,22 +102,25 @@ QWidget* CRuntimeDlg::MakeControl(const SItem& item) {
                        top + platform::MulDiv(item.cy, m_baseUnits.cy, 8));
     if (IsStaticLine(item.type, item.className)) {
         UINT style = WS_CHILD | WS_VISIBLE | item.style;
-        if (item.type == "LTEXT")
+        if (item.type == "LTEXT") {
             style |= WS_GROUP | SS_LEFT;
-        else if (item.type == "CTEXT")
+        } else if (item.type == "CTEXT") {
             style |= WS_GROUP | SS_CENTER;
-        else if (item.type == "RTEXT")
+        } else if (item.type == "RTEXT") {
             style |= WS_GROUP | SS_RIGHT;
+        }
         auto* control = new CStatic(this);
         platform::SetWindowFont(control, &m_font, false);
         control->Create(item.text, style, pixels, this, static_cast<UINT>(item.id));
         return control;
     }
     UINT style = WS_CHILD | WS_VISIBLE | item.style;
-    if (item.type == "PUSHBUTTON")
+    if (item.type == "PUSHBUTTON") {
         style |= WS_TABSTOP;
-    if (item.type == "DEFPUSHBUTTON")
+    }
+    if (item.type == "DEFPUSHBUTTON") {
         style |= WS_TABSTOP | BS_DEFPUSHBUTTON;
+    }
     auto* button = new QPushButton(QString::fromStdString(item.text), this);
     SetDlgCtrlID(button, item.id);
     platform::SetWindowFont(button, &m_font, false);
@@ -127,12 +132,13 @@ QWidget* CRuntimeDlg::MakeControl(const SItem& item) {
     button->setVisible((style & WS_VISIBLE) != 0);
     const int id = item.id;
     connect(button, &QPushButton::clicked, this, [this, id] {
-        if (id == IDOK)
+        if (id == IDOK) {
             OnOK();
-        else if (id == IDCANCEL)
+        } else if (id == IDCANCEL) {
             OnCancel();
-        else
+        } else {
             OnCommand(id);
+        }
     });
     return button;
 }
@@ -140,29 +146,35 @@ QWidget* CRuntimeDlg::MakeControl(const SItem& item) {
 bool CRuntimeDlg::Build(const std::string& caption, UINT style, UINT exStyle, const CRect& rect,
                         QWidget* parent) {
     (void)exStyle; // a modal frame is what every dialog window has here
-    if (m_built)
+    if (m_built) {
         return false;
-    if (!m_font.CreatePointFont(80, "MS Shell Dlg"))
+    }
+    if (!m_font.CreatePointFont(80, "MS Shell Dlg")) {
         return false;
+    }
     CDC measure;
     measure.CreateCompatibleDC(nullptr);
     measure.SelectObject(&m_font);
     m_baseUnits = platform::DialogBaseUnits(measure);
 
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
-    if ((style & WS_CAPTION) == WS_CAPTION)
+    if ((style & WS_CAPTION) == WS_CAPTION) {
         flags |= Qt::WindowTitleHint;
-    if ((style & WS_SYSMENU) != 0)
+    }
+    if ((style & WS_SYSMENU) != 0) {
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (parent != parentWidget())
+    }
+    if (parent != parentWidget()) {
         setParent(parent, flags);
-    else
+    } else {
         setWindowFlags(flags);
+    }
     setWindowTitle(QString::fromStdString(caption));
     platform::SetWindowFont(this, &m_font, false);
 
-    for (const SItem& item : m_items)
+    for (const SItem& item : m_items) {
         MakeControl(item);
+    }
 
     CRect size = rect;
     if (size.IsRectEmpty()) {
@@ -177,10 +189,11 @@ bool CRuntimeDlg::Build(const std::string& caption, UINT style, UINT exStyle, co
     const CRect pixels = platform::MapDialogUnits(size, m_baseUnits);
     setFixedSize(pixels.Width(), pixels.Height());
     if ((style & DS_CENTER) != 0) {
-        if (const QWidget* over = platform::ShownOwnerWindow(*this))
+        if (const QWidget* over = platform::ShownOwnerWindow(*this)) {
             move(over->frameGeometry().center() - QPoint(pixels.Width() / 2, pixels.Height() / 2));
-        else
+        } else {
             platform::CentreOnPrimaryScreen(*this);
+        }
     }
     m_built = true;
     DoDataExchange();
@@ -190,17 +203,20 @@ bool CRuntimeDlg::Build(const std::string& caption, UINT style, UINT exStyle, co
 
 int CRuntimeDlg::DoModal(const std::string& caption, UINT style, UINT exStyle, const CRect& rect,
                          QWidget* parent) {
-    if (!Build(caption, style, exStyle, rect, parent))
+    if (!Build(caption, style, exStyle, rect, parent)) {
         return -1;
+    }
     return exec();
 }
 
 bool CRuntimeDlg::CreateRuntime(const std::string& caption, UINT style, UINT exStyle,
                                 const CRect& rect, QWidget* parent) {
-    if (!Build(caption, style, exStyle, rect, parent))
+    if (!Build(caption, style, exStyle, rect, parent)) {
         return false;
-    if ((style & WS_VISIBLE) != 0)
+    }
+    if ((style & WS_VISIBLE) != 0) {
         show();
+    }
     return true;
 }
 
@@ -224,8 +240,9 @@ void CRuntimeDlg::showEvent(QShowEvent* event) {
     const bool codePlaced = testAttribute(Qt::WA_Moved);
     // Qt places the dialog over its parent, even a hidden one, which sits in the screen's corner.
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         platform::PlaceOwnerlessDialog(*this, codePlaced);
+    }
 }
 
 void CRuntimeDlg::reject() {

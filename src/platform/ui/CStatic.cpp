@@ -19,14 +19,17 @@ CStatic::~CStatic() = default;
 
 bool CStatic::Create(std::string_view text, UINT style, const CRect& rect, QWidget* parent,
                      UINT id) {
-    if (parent == nullptr)
+    if (parent == nullptr) {
         return false;
-    if (parentWidget() != parent)
+    }
+    if (parentWidget() != parent) {
         setParent(parent);
+    }
     m_text = std::string(text);
     m_style = style;
-    if ((style & SS_SUNKEN) != 0)
+    if ((style & SS_SUNKEN) != 0) {
         m_exStyle |= WS_EX_STATICEDGE;
+    }
     SetDlgCtrlID(this, static_cast<int>(id));
     setGeometry(rect.left, rect.top, std::max(0, rect.Width()), std::max(0, rect.Height()));
     setEnabled((style & WS_DISABLED) == 0);
@@ -38,15 +41,17 @@ bool CStatic::Create(std::string_view text, UINT style, const CRect& rect, QWidg
 void CStatic::ModifyStyle(UINT remove, UINT add, bool frameChanged) {
     m_style = (m_style & ~remove) | add;
     OnStyleChanged();
-    if (frameChanged)
+    if (frameChanged) {
         update();
+    }
 }
 
 void CStatic::ModifyStyleEx(UINT remove, UINT add, bool frameChanged) {
     m_exStyle = (m_exStyle & ~remove) | add;
     OnStyleChanged();
-    if (frameChanged)
+    if (frameChanged) {
         update();
+    }
 }
 
 void CStatic::SetWindowText(std::string_view text) {
@@ -55,10 +60,12 @@ void CStatic::SetWindowText(std::string_view text) {
 }
 
 int CStatic::FrameWidth() const {
-    if ((m_exStyle & WS_EX_CLIENTEDGE) != 0)
+    if ((m_exStyle & WS_EX_CLIENTEDGE) != 0) {
         return 2;
-    if ((m_exStyle & WS_EX_STATICEDGE) != 0 || (m_style & WS_BORDER) != 0)
+    }
+    if ((m_exStyle & WS_EX_STATICEDGE) != 0 || (m_style & WS_BORDER) != 0) {
         return 1;
+    }
     return 0;
 }
 
@@ -73,13 +80,16 @@ CPoint CStatic::ClientOrigin() const {
 }
 
 bool CStatic::TakeOverControl(QWidget* parent, int id) {
-    if (parent == nullptr)
+    if (parent == nullptr) {
         return false;
+    }
     auto* old = qobject_cast<CStatic*>(GetDlgItem(parent, id));
-    if (old == nullptr || old == this)
+    if (old == nullptr || old == this) {
         return false;
-    if (parentWidget() != parent)
+    }
+    if (parentWidget() != parent) {
         setParent(parent);
+    }
     m_text = old->m_text;
     m_style = old->m_style;
     m_exStyle = old->m_exStyle;
@@ -99,8 +109,9 @@ bool CStatic::TakeOverControl(QWidget* parent, int id) {
 
 void CStatic::DrawFrame(CDC& dc) {
     const int f = FrameWidth();
-    if (f == 0)
+    if (f == 0) {
         return;
+    }
     CRect r(0, 0, width(), height());
     if ((m_exStyle & WS_EX_CLIENTEDGE) != 0) {
         dc.DrawEdge(&r, EDGE_SUNKEN, BF_RECT);
@@ -136,18 +147,22 @@ void CStatic::OnPaint(CDC& dc) {
         return;
     }
     UINT format = DT_LEFT | DT_WORDBREAK;
-    if (type == SS_CENTER)
+    if (type == SS_CENTER) {
         format = DT_CENTER | DT_WORDBREAK;
-    else if (type == SS_RIGHT)
+    } else if (type == SS_RIGHT) {
         format = DT_RIGHT | DT_WORDBREAK;
-    else if (type == SS_LEFTNOWORDWRAP || type == SS_SIMPLE)
+    } else if (type == SS_LEFTNOWORDWRAP || type == SS_SIMPLE) {
         format = DT_LEFT;
-    if ((m_style & SS_NOPREFIX) != 0)
+    }
+    if ((m_style & SS_NOPREFIX) != 0) {
         format |= DT_NOPREFIX;
-    if ((m_style & SS_CENTERIMAGE) != 0)
+    }
+    if ((m_style & SS_CENTERIMAGE) != 0) {
         format |= DT_VCENTER | DT_SINGLELINE;
-    if (m_text.find('\t') != std::string::npos)
+    }
+    if (m_text.find('\t') != std::string::npos) {
         format |= DT_EXPANDTABS;
+    }
     CRect r = GetClientRect();
     const int oldMode = dc.SetBkMode(TRANSPARENT);
     const COLORREF oldColour =

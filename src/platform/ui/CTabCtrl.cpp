@@ -86,11 +86,13 @@ CTabCtrl::CTabCtrl(QWidget* parent) : QWidget(parent) {
 CTabCtrl::~CTabCtrl() = default;
 
 bool CTabCtrl::Create(UINT style, const CRect& rect, QWidget* parent, UINT id) {
-    if (parent == nullptr)
+    if (parent == nullptr) {
         return false;
+    }
     PreCreateWindow(style);
-    if (parentWidget() != parent)
+    if (parentWidget() != parent) {
         setParent(parent);
+    }
     m_style = style;
     SetDlgCtrlID(this, static_cast<int>(id));
     setGeometry(rect.left, rect.top, std::max(0, rect.Width()), std::max(0, rect.Height()));
@@ -110,22 +112,28 @@ void CTabCtrl::ApplyStyle() {
 }
 
 int CTabCtrl::InsertItem(int index, const TCITEM& item) {
-    if (index < 0)
+    if (index < 0) {
         return -1;
+    }
     index = std::min(index, GetItemCount());
     TCITEM stored;
     stored.mask = TCIF_TEXT | TCIF_IMAGE | TCIF_PARAM;
-    if (item.mask & TCIF_TEXT)
+    if (item.mask & TCIF_TEXT) {
         stored.pszText = item.pszText;
-    if (item.mask & TCIF_IMAGE)
+    }
+    if (item.mask & TCIF_IMAGE) {
         stored.iImage = item.iImage;
-    if (item.mask & TCIF_PARAM)
+    }
+    if (item.mask & TCIF_PARAM) {
         stored.lParam = item.lParam;
+    }
     m_items.insert(m_items.begin() + index, std::move(stored));
-    if (m_curSel >= index)
+    if (m_curSel >= index) {
         ++m_curSel;
-    if (m_items.size() == 1)
+    }
+    if (m_items.size() == 1) {
         m_curSel = 0;
+    }
     m_hotItem = -1;
     InvalidateLayout();
     return index;
@@ -140,13 +148,15 @@ int CTabCtrl::InsertItem(int index, std::string_view text, int image) {
 }
 
 bool CTabCtrl::DeleteItem(int index) {
-    if (index < 0 || index >= GetItemCount())
+    if (index < 0 || index >= GetItemCount()) {
         return false;
+    }
     m_items.erase(m_items.begin() + index);
-    if (m_curSel == index)
+    if (m_curSel == index) {
         m_curSel = -1;
-    else if (m_curSel > index)
+    } else if (m_curSel > index) {
         --m_curSel;
+    }
     m_hotItem = -1;
     InvalidateLayout();
     return true;
@@ -161,35 +171,44 @@ bool CTabCtrl::DeleteAllItems() {
 }
 
 bool CTabCtrl::GetItem(int index, TCITEM* item) const {
-    if (item == nullptr || index < 0 || index >= GetItemCount())
+    if (item == nullptr || index < 0 || index >= GetItemCount()) {
         return false;
+    }
     const TCITEM& stored = m_items[static_cast<size_t>(index)];
-    if (item->mask & TCIF_TEXT)
+    if (item->mask & TCIF_TEXT) {
         item->pszText = stored.pszText;
-    if (item->mask & TCIF_IMAGE)
+    }
+    if (item->mask & TCIF_IMAGE) {
         item->iImage = stored.iImage;
-    if (item->mask & TCIF_PARAM)
+    }
+    if (item->mask & TCIF_PARAM) {
         item->lParam = stored.lParam;
+    }
     return true;
 }
 
 bool CTabCtrl::SetItem(int index, const TCITEM& item) {
-    if (index < 0 || index >= GetItemCount())
+    if (index < 0 || index >= GetItemCount()) {
         return false;
+    }
     TCITEM& stored = m_items[static_cast<size_t>(index)];
-    if (item.mask & TCIF_TEXT)
+    if (item.mask & TCIF_TEXT) {
         stored.pszText = item.pszText;
-    if (item.mask & TCIF_IMAGE)
+    }
+    if (item.mask & TCIF_IMAGE) {
         stored.iImage = item.iImage;
-    if (item.mask & TCIF_PARAM)
+    }
+    if (item.mask & TCIF_PARAM) {
         stored.lParam = item.lParam;
+    }
     InvalidateLayout();
     return true;
 }
 
 int CTabCtrl::SetCurSel(int index) {
-    if (index < -1 || index >= GetItemCount())
+    if (index < -1 || index >= GetItemCount()) {
         return -1;
+    }
     const int previous = m_curSel;
     if (index != m_curSel) {
         m_curSel = index;
@@ -224,8 +243,9 @@ CTabCtrl::SLayout CTabCtrl::ComputeLayout(int width, int height) const {
     for (int i = 0; i < count; ++i) {
         const TCITEM& item = m_items[static_cast<size_t>(i)];
         int w = measure.GetTextExtent(item.pszText).cx + 2 * kPadX;
-        if (m_images != nullptr && item.iImage >= 0)
+        if (m_images != nullptr && item.iImage >= 0) {
             w += imageWidth + kPadX;
+        }
         widths[static_cast<size_t>(i)] = w;
     }
 
@@ -273,8 +293,9 @@ void CTabCtrl::InvalidateLayout() {
 }
 
 bool CTabCtrl::GetItemRect(int index, CRect* rect) const {
-    if (rect == nullptr || index < 0 || index >= GetItemCount())
+    if (rect == nullptr || index < 0 || index >= GetItemCount()) {
         return false;
+    }
     *rect = CurrentLayout().rects[static_cast<size_t>(index)];
     return true;
 }
@@ -296,8 +317,9 @@ CRect CTabCtrl::DrawnRect(int index) const {
 }
 
 int CTabCtrl::HitTest(TCHITTESTINFO* info) const {
-    if (info == nullptr)
+    if (info == nullptr) {
         return -1;
+    }
     info->flags = TCHT_NOWHERE;
     const SLayout& layout = CurrentLayout();
     // The selected tab lies over its neighbours.
@@ -315,8 +337,9 @@ int CTabCtrl::HitTest(TCHITTESTINFO* info) const {
 }
 
 void CTabCtrl::AdjustRect(bool larger, CRect* rect) const {
-    if (rect == nullptr)
+    if (rect == nullptr) {
         return;
+    }
     const SLayout layout = ComputeLayout(rect->Width(), rect->Height());
     const int tabs = kRowMargin + layout.rowCount * layout.itemHeight;
     const int sign = larger ? -1 : 1;
@@ -341,11 +364,13 @@ void CTabCtrl::SetFont(const CFont* font, bool redraw) {
 
 LRESULT CTabCtrl::Notify(UINT code) {
     LRESULT result = 0;
-    if (OnReflectNotify(code, &result))
+    if (OnReflectNotify(code, &result)) {
         return result;
+    }
     QWidget* receiver = platform::GetParentOrOwner(this);
-    if (receiver == nullptr)
+    if (receiver == nullptr) {
         return result;
+    }
     const LRESULT answer = SendNotify(receiver, this, code);
     return result != 0 ? result : answer;
 }
@@ -357,20 +382,24 @@ bool CTabCtrl::OnReflectNotify(UINT, LRESULT*) {
 void CTabCtrl::OnTrackMouse(CPoint, bool) {}
 
 void CTabCtrl::SelectByUser(int index) {
-    if (index < 0 || index >= GetItemCount() || index == m_curSel)
+    if (index < 0 || index >= GetItemCount() || index == m_curSel) {
         return;
-    if (Notify(TCN_SELCHANGING) != 0)
+    }
+    if (Notify(TCN_SELCHANGING) != 0) {
         return;
+    }
     SetCurSel(index);
     Notify(TCN_SELCHANGE);
 }
 
 void CTabCtrl::SetHotItem(int index) {
-    if (index == m_hotItem)
+    if (index == m_hotItem) {
         return;
+    }
     m_hotItem = index;
-    if ((m_style & TCS_HOTTRACK) != 0 && (m_style & TCS_OWNERDRAWFIXED) == 0)
+    if ((m_style & TCS_HOTTRACK) != 0 && (m_style & TCS_OWNERDRAWFIXED) == 0) {
         update();
+    }
 }
 
 void CTabCtrl::mousePressEvent(QMouseEvent* event) {
@@ -382,10 +411,12 @@ void CTabCtrl::mousePressEvent(QMouseEvent* event) {
     info.pt = CPoint(event->position().toPoint().x(), event->position().toPoint().y());
     const int index = HitTest(&info);
     m_pressed = index >= 0;
-    if (index < 0)
+    if (index < 0) {
         return;
-    if ((m_style & TCS_FOCUSNEVER) == 0)
+    }
+    if ((m_style & TCS_FOCUSNEVER) == 0) {
         setFocus(Qt::MouseFocusReason);
+    }
     SelectByUser(index);
 }
 
@@ -396,8 +427,9 @@ void CTabCtrl::mouseReleaseEvent(QMouseEvent* event) {
     }
     const bool wasPressed = m_pressed;
     m_pressed = false;
-    if (wasPressed && rect().contains(event->position().toPoint()))
+    if (wasPressed && rect().contains(event->position().toPoint())) {
         Notify(NM_CLICK);
+    }
 }
 
 void CTabCtrl::mouseMoveEvent(QMouseEvent* event) {
@@ -441,18 +473,21 @@ void CTabCtrl::paintEvent(QPaintEvent* event) {
     // The frame of the display area.
     const int tabs = kRowMargin + layout.rowCount * layout.itemHeight;
     CRect frame = client;
-    if ((m_style & TCS_BOTTOM) != 0)
+    if ((m_style & TCS_BOTTOM) != 0) {
         frame.bottom -= tabs;
-    else
+    } else {
         frame.top += tabs;
+    }
     dc.DrawEdge(&frame, EDGE_RAISED, BF_RECT | BF_SOFT);
 
     for (int i = 0; i < GetItemCount(); ++i) {
-        if (i != m_curSel)
+        if (i != m_curSel) {
             PaintTab(dc, i);
+        }
     }
-    if (m_curSel >= 0)
+    if (m_curSel >= 0) {
         PaintTab(dc, m_curSel);
+    }
 }
 
 void CTabCtrl::PaintTab(CDC& dc, int index) {
@@ -462,10 +497,11 @@ void CTabCtrl::PaintTab(CDC& dc, int index) {
     CRect fill = r;
     // The selected tab opens into the display area: its face covers the frame line.
     if (selected) {
-        if (bottom)
+        if (bottom) {
             fill.top -= kFrame;
-        else
+        } else {
             fill.bottom += kFrame;
+        }
     }
     dc.FillSolidRect(fill, GetSysColor(COLOR_BTNFACE));
 
@@ -534,8 +570,9 @@ void CTabCtrl::DrawItem(DRAWITEMSTRUCT* drawItem) {
     // The plain look: image and text centred, the hot tab's text in the hot-tracking colour.
     CDC* dc = drawItem->hDC;
     const int index = static_cast<int>(drawItem->itemID);
-    if (dc == nullptr || index < 0 || index >= GetItemCount())
+    if (dc == nullptr || index < 0 || index >= GetItemCount()) {
         return;
+    }
     const TCITEM& item = m_items[static_cast<size_t>(index)];
     CRect r = drawItem->rcItem;
     r.DeflateRect(kPadX, kPadY);

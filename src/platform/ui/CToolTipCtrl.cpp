@@ -11,14 +11,16 @@ CToolTipCtrl::CToolTipCtrl() = default;
 
 CToolTipCtrl::~CToolTipCtrl() {
     for (const STool& tool : m_tools) {
-        if (!tool.window.isNull())
+        if (!tool.window.isNull()) {
             tool.window->removeEventFilter(this);
+        }
     }
 }
 
 bool CToolTipCtrl::Create(QWidget* parent, UINT /*style*/) {
-    if (parent == nullptr)
+    if (parent == nullptr) {
         return false;
+    }
     m_parent = parent;
     m_active = true;
     return true;
@@ -27,8 +29,9 @@ bool CToolTipCtrl::Create(QWidget* parent, UINT /*style*/) {
 bool CToolTipCtrl::AddTool(QWidget* window, std::string_view text, const CRect* rect,
                            std::uintptr_t toolId) {
     ForgetGoneWindows();
-    if (window == nullptr)
+    if (window == nullptr) {
         return false;
+    }
     STool* tool = Find(window, toolId);
     if (tool == nullptr) {
         m_tools.push_back(STool{window, toolId, true, CRect(), std::string()});
@@ -51,13 +54,15 @@ void CToolTipCtrl::DelTool(QWidget* window, std::uintptr_t toolId) {
     m_tools.erase(gone, m_tools.end());
     const bool windowHasTools = std::any_of(
         m_tools.begin(), m_tools.end(), [&](const STool& tool) { return tool.window == window; });
-    if (window != nullptr && !windowHasTools)
+    if (window != nullptr && !windowHasTools) {
         window->removeEventFilter(this);
+    }
 }
 
 void CToolTipCtrl::UpdateTipText(std::string_view text, QWidget* window, std::uintptr_t toolId) {
-    if (STool* tool = Find(window, toolId))
+    if (STool* tool = Find(window, toolId)) {
         tool->text = std::string(text);
+    }
 }
 
 void CToolTipCtrl::SetToolRect(QWidget* window, std::uintptr_t toolId, const CRect& rect) {
@@ -79,13 +84,15 @@ int CToolTipCtrl::GetToolCount() const {
 
 void CToolTipCtrl::Activate(bool activate) {
     m_active = activate;
-    if (!activate)
+    if (!activate) {
         QToolTip::hideText();
+    }
 }
 
 void CToolTipCtrl::SetDelayTime(UINT which, int timeMs) {
-    if (which == TTDT_AUTOPOP || which == TTDT_AUTOMATIC)
+    if (which == TTDT_AUTOPOP || which == TTDT_AUTOMATIC) {
         m_autoPopMs = timeMs > 0 ? timeMs : -1;
+    }
 }
 
 int CToolTipCtrl::GetDelayTime(UINT which) const {
@@ -93,14 +100,16 @@ int CToolTipCtrl::GetDelayTime(UINT which) const {
 }
 
 bool CToolTipCtrl::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::ToolTip)
+    if (event->type() != QEvent::ToolTip) {
         return false;
+    }
     auto* window = qobject_cast<QWidget*>(watched);
     const auto* help = static_cast<QHelpEvent*>(event);
     const STool* tool =
         window != nullptr ? ToolAt(window, CPoint(help->pos().x(), help->pos().y())) : nullptr;
-    if (tool == nullptr)
+    if (tool == nullptr) {
         return false; // the window's own tooltip, if any
+    }
     if (!m_active || tool->text.empty()) {
         QToolTip::hideText();
         return true;
@@ -126,11 +135,13 @@ void CToolTipCtrl::Popup(QWidget* window, CPoint point) {
 }
 
 CToolTipCtrl::STool* CToolTipCtrl::Find(const QWidget* window, std::uintptr_t toolId) {
-    if (window == nullptr)
+    if (window == nullptr) {
         return nullptr;
+    }
     for (STool& tool : m_tools) {
-        if (tool.window == window && tool.id == toolId)
+        if (tool.window == window && tool.id == toolId) {
             return &tool;
+        }
     }
     return nullptr;
 }
@@ -143,8 +154,9 @@ const CToolTipCtrl::STool* CToolTipCtrl::ToolAt(const QWidget* window, CPoint po
     // Rectangle tools before the whole-window tool, as the smaller area is the more precise.
     const STool* whole = nullptr;
     for (const STool& tool : m_tools) {
-        if (tool.window != window)
+        if (tool.window != window) {
             continue;
+        }
         if (tool.wholeWindow) {
             whole = whole != nullptr ? whole : &tool;
         } else if (tool.rect.PtInRect(point)) {

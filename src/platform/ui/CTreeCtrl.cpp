@@ -68,8 +68,9 @@ std::intptr_t CTreeCtrl::GetItemData(HTREEITEM item) const {
 }
 
 bool CTreeCtrl::SetItemImage(HTREEITEM item, int image) {
-    if (!IsItem(item))
+    if (!IsItem(item)) {
         return false;
+    }
     m_items[static_cast<std::size_t>(item)].image = image;
     update();
     return true;
@@ -88,30 +89,35 @@ int CTreeCtrl::TextLeft() const {
 }
 
 HTREEITEM CTreeCtrl::HitTest(CPoint point) const {
-    if (point.x < 0 || point.y < 0 || point.x >= RowsWidth())
+    if (point.x < 0 || point.y < 0 || point.x >= RowsWidth()) {
         return TVI_NONE;
+    }
     const int item = m_top + point.y / GetItemHeight();
     return IsItem(item) ? item : TVI_NONE;
 }
 
 bool CTreeCtrl::SelectItem(HTREEITEM item) {
-    if (item != TVI_NONE && !IsItem(item))
+    if (item != TVI_NONE && !IsItem(item)) {
         return false;
+    }
     m_selected = item;
-    if (item != TVI_NONE)
+    if (item != TVI_NONE) {
         (void)EnsureVisible(item);
+    }
     update();
     return true;
 }
 
 bool CTreeCtrl::EnsureVisible(HTREEITEM item) {
-    if (!IsItem(item))
+    if (!IsItem(item)) {
         return false;
+    }
     const int rows = std::max(1, GetVisibleCount());
-    if (item < m_top)
+    if (item < m_top) {
         ScrollTo(item);
-    else if (item >= m_top + rows)
+    } else if (item >= m_top + rows) {
         ScrollTo(item - rows + 1);
+    }
     return true;
 }
 
@@ -125,8 +131,9 @@ int CTreeCtrl::GetVisibleCount() const {
 
 bool CTreeCtrl::GetItemRect(HTREEITEM item, CRect* rect, bool textOnly) const {
     const int row = item - m_top;
-    if (rect == nullptr || !IsItem(item) || row < 0 || row * GetItemHeight() >= height())
+    if (rect == nullptr || !IsItem(item) || row < 0 || row * GetItemHeight() >= height()) {
         return false;
+    }
     const int top = row * GetItemHeight();
     const int left = textOnly ? TextLeft() : 0;
     *rect = CRect(left, top, RowsWidth(), top + GetItemHeight());
@@ -163,8 +170,9 @@ void CTreeCtrl::paintEvent(QPaintEvent* /*event*/) {
         const int top = (i - m_top) * height;
         if (m_images != nullptr) {
             const QImage image = m_images->Image(item.image);
-            if (!image.isNull())
+            if (!image.isNull()) {
                 painter.drawImage(QPoint(kIndent, top + (height - image.height()) / 2), image);
+            }
         }
         const QRect textRect(textLeft, top, std::max(0, right - textLeft), height);
         // As on the desktop, the selection is marked on the text only, while the tree has the
@@ -185,8 +193,9 @@ void CTreeCtrl::mousePressEvent(QMouseEvent* event) {
     m_lastClick = CPoint(p.x(), p.y());
     if (event->button() == Qt::LeftButton) {
         const HTREEITEM item = HitTest(m_lastClick);
-        if (item != TVI_NONE)
+        if (item != TVI_NONE) {
             (void)SelectItem(item);
+        }
         SendNotify(parentWidget(), this, NM_CLICK);
     } else if (event->button() == Qt::RightButton) {
         SendNotify(parentWidget(), this, NM_RCLICK);
@@ -231,8 +240,9 @@ void CTreeCtrl::keyPressEvent(QKeyEvent* event) {
 
 void CTreeCtrl::wheelEvent(QWheelEvent* event) {
     const int notches = m_wheel.Add(event->angleDelta()) / WHEEL_DELTA;
-    if (notches != 0)
+    if (notches != 0) {
         ScrollTo(m_top - notches * kWheelRows);
+    }
     event->accept();
 }
 
@@ -243,6 +253,7 @@ void CTreeCtrl::resizeEvent(QResizeEvent* event) {
 
 void CTreeCtrl::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
         UpdateScrollBar();
+    }
 }

@@ -46,34 +46,40 @@ public:
 
 private:
     void OnActivated(QMdiSubWindow* now) {
-        if (m_telling)
+        if (m_telling) {
             return;
+        }
         m_telling = true;
         Tell(now);
         // Each pass either puts the asked-for frame back or tells a frame that took over from a
         // frame that went meanwhile; the frames are few, so the passes are too.
         for (qsizetype pass = 0; pass <= m_area->subWindowList().size(); ++pass) {
             QMdiSubWindow* const active = m_area->activeSubWindow();
-            if (active == m_active.data())
+            if (active == m_active.data()) {
                 break;
-            if (IsLiveFrame(m_active.data()))
+            }
+            if (IsLiveFrame(m_active.data())) {
                 m_area->setActiveSubWindow(m_active.data());
-            else
+            } else {
                 Tell(active);
+            }
         }
         m_telling = false;
     }
 
     void Tell(QMdiSubWindow* now) {
-        if (now == m_active)
+        if (now == m_active) {
             return;
+        }
         CView* oldView = ViewOf(m_active.data());
         CView* newView = ViewOf(now);
         m_active = now;
-        if (oldView != nullptr)
+        if (oldView != nullptr) {
             oldView->OnActivateView(false, newView, oldView);
-        if (newView != nullptr)
+        }
+        if (newView != nullptr) {
             newView->OnActivateView(true, newView, oldView);
+        }
     }
 
     [[nodiscard]] bool IsLiveFrame(QMdiSubWindow* frame) const {
@@ -105,14 +111,16 @@ CView::CView(QWidget* parent) : QWidget(parent) {
 CView::~CView() {
     // The dialogs go with the view; their close is not told any more.
     for (const QPointer<QDialog>& preview : m_previews) {
-        if (!preview.isNull())
+        if (!preview.isNull()) {
             preview->disconnect(this);
+        }
     }
 }
 
 bool CView::Create(QWidget* parent, UINT id, CCreateContext* context) {
-    if (parent != nullptr && parent != parentWidget())
+    if (parent != nullptr && parent != parentWidget()) {
         setParent(parent);
+    }
     SetDlgCtrlID(this, static_cast<int>(id));
     m_document = context != nullptr ? context->m_pCurrentDoc : nullptr;
     if (OnCreate(context) == -1) {
@@ -155,13 +163,15 @@ void CView::OnUpdate(CView* /*sender*/, LPARAM /*hint*/, const void* /*hintObjec
 }
 
 void CView::OnActivateView(bool activate, CView* activateView, CView* /*deactiveView*/) {
-    if (activate && activateView == this && window()->isActiveWindow())
+    if (activate && activateView == this && window()->isActiveWindow()) {
         setFocus(Qt::ActiveWindowFocusReason);
+    }
 }
 
 void CView::OnPrepareDC(CDC* dc, PrintInfo* info) {
-    if (dc == nullptr)
+    if (dc == nullptr) {
         return;
+    }
     dc->SetMapMode(m_mapMode != 0 ? m_mapMode : MM_TEXT);
     // No scroll bars: the origin stays where it is, on screen and on paper.
     dc->SetViewportOrg(0, 0);
@@ -180,20 +190,24 @@ bool CView::OnMouseWheel(UINT /*flags*/, short /*delta*/, CPoint /*point*/) {
 void CView::WatchFrame() {
     auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (frame != m_watchedFrame) {
-        if (!m_watchedFrame.isNull())
+        if (!m_watchedFrame.isNull()) {
             m_watchedFrame->removeEventFilter(this);
+        }
         m_watchedFrame = frame;
-        if (frame != nullptr)
+        if (frame != nullptr) {
             frame->installEventFilter(this);
+        }
     }
-    if (frame != nullptr && frame->mdiArea() != nullptr)
+    if (frame != nullptr && frame->mdiArea() != nullptr) {
         platform::WatchViewActivation(*frame->mdiArea());
+    }
 }
 
 bool CView::eventFilter(QObject* watched, QEvent* event) {
     // The frame joins its MDI area after it was given its view.
-    if (watched == m_watchedFrame && event->type() == QEvent::ParentChange)
+    if (watched == m_watchedFrame && event->type() == QEvent::ParentChange) {
         WatchFrame();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -31,8 +31,9 @@ namespace {
 // offers the file).
 std::unique_ptr<QPrinter> MakeSystemPrinter() {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    if (platform::SystemPrinterNames().empty())
+    if (platform::SystemPrinterNames().empty()) {
         printer->setOutputFormat(QPrinter::PdfFormat);
+    }
     return printer;
 }
 
@@ -48,17 +49,20 @@ bool CView::OnPreparePrinting(PrintInfo* info) {
 }
 
 bool CView::DoPreparePrinting(PrintInfo* info) {
-    if (info == nullptr || info->printer == nullptr)
+    if (info == nullptr || info->printer == nullptr) {
         return false;
+    }
     info->fromPage = info->minPage;
     info->toPage = info->maxPage;
-    if (info->preview || info->direct)
+    if (info->preview || info->direct) {
         return true;
+    }
     platform::SPrintDialogRequest request;
     request.minPage = info->minPage;
     request.maxPage = info->maxPage;
-    if (!platform::UiServices().RunPrintDialog(this, *info->printer, request))
+    if (!platform::UiServices().RunPrintDialog(this, *info->printer, request)) {
         return false;
+    }
     // A range of 0 is the printer's "every page".
     const int from = info->printer->fromPage();
     const int to = info->printer->toPage();
@@ -93,8 +97,9 @@ bool CView::RunPrintLoop(CDC& dc, PrintInfo& info) {
     for (UINT page = first; page <= last; ++page) {
         info.currentPage = page;
         OnPrepareDC(&dc, &info);
-        if (!info.continuePrinting)
+        if (!info.continuePrinting) {
             break;
+        }
         info.drawRect = CRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
         dc.DPtoLP(&info.drawRect);
         if (dc.StartPage() < 0) {
@@ -108,17 +113,19 @@ bool CView::RunPrintLoop(CDC& dc, PrintInfo& info) {
         }
     }
     OnEndPrinting(&dc, &info);
-    if (printed)
+    if (printed) {
         (void)dc.EndDoc();
-    else
+    } else {
         (void)dc.AbortDoc();
+    }
     return printed;
 }
 
 bool CView::PrintJob(PrintInfo& info) {
     if (info.printer->outputFormat() == QPrinter::PdfFormat &&
-        !info.printer->outputFileName().isEmpty())
+        !info.printer->outputFileName().isEmpty()) {
         return PrintPdfFile(info, info.printer->outputFileName().toStdString());
+    }
     CPrinterDC dc(info.printer);
     if (dc.GetSafeHdc() == nullptr) {
         // The printer refused to start: a PDF file that cannot be written, a printer gone.
@@ -158,8 +165,9 @@ bool CView::PrintPdfFile(PrintInfo& info, const std::string& path) {
         info.printerDC = nullptr;
     }
     // A job that stopped leaves the file as it was (the writer removes its temporary file).
-    if (!printed)
+    if (!printed) {
         return false;
+    }
     const QByteArray& pdf = bytes.data();
     if (!file.Write(pdf.constData(), static_cast<std::size_t>(pdf.size())) || !file.Commit()) {
         ShowFailure(this, platform::WithWriteFailure(kPrintWriteFailedText, file.Failure()));
@@ -173,8 +181,9 @@ void CView::OnFilePrint() {
     printer->setDocName(windowTitle());
     PrintInfo info;
     info.printer = printer.get();
-    if (!OnPreparePrinting(&info))
+    if (!OnPreparePrinting(&info)) {
         return;
+    }
     (void)PrintJob(info);
 }
 
@@ -184,8 +193,9 @@ bool CView::PrintToPdf(const std::string& path) {
     PrintInfo info;
     info.printer = &printer;
     info.direct = true;
-    if (!OnPreparePrinting(&info))
+    if (!OnPreparePrinting(&info)) {
         return false;
+    }
     return PrintJob(info);
 }
 
@@ -204,8 +214,9 @@ void CView::OnFilePrintPreview() {
         return;
     }
     connect(dialog, &QPrintPreviewDialog::paintRequested, this, [this, preview](QPrinter* printer) {
-        if (printer == nullptr)
+        if (printer == nullptr) {
             return;
+        }
         // The dialog's Print button into a PDF file (outside the preview's own drawing, whose
         // engine records pictures) goes through the same writer as the Print command.
         const QPaintEngine* engine = printer->paintEngine();
@@ -230,8 +241,9 @@ void CView::OnFilePrintPreview() {
 
 void CView::PaintPreview(QPrinter& printer, PrintInfo& info) {
     CPrinterDC dc(&printer);
-    if (dc.GetSafeHdc() == nullptr)
+    if (dc.GetSafeHdc() == nullptr) {
         return;
+    }
     info.printerDC = &dc;
     (void)RunPrintLoop(dc, info);
     info.printerDC = nullptr;
@@ -240,13 +252,15 @@ void CView::PaintPreview(QPrinter& printer, PrintInfo& info) {
 std::vector<QDialog*> CView::GetOpenPrintPreviews() const {
     std::vector<QDialog*> open;
     for (const QPointer<QDialog>& preview : m_previews) {
-        if (!preview.isNull())
+        if (!preview.isNull()) {
             open.push_back(preview.data());
+        }
     }
     return open;
 }
 
 void CView::CloseOpenPrintPreviews() {
-    for (QDialog* preview : GetOpenPrintPreviews())
+    for (QDialog* preview : GetOpenPrintPreviews()) {
         preview->reject();
+    }
 }

@@ -6,10 +6,12 @@ namespace platform {
 
 int CWheelNotches::Add(QPoint angleDelta) {
     const int delta = angleDelta.y();
-    if (delta == 0)
+    if (delta == 0) {
         return 0;
-    if ((delta > 0) != (m_pending > 0) && m_pending != 0)
+    }
+    if ((delta > 0) != (m_pending > 0) && m_pending != 0) {
         m_pending = 0;
+    }
     m_pending += delta;
     const int notches = m_pending / WHEEL_DELTA;
     m_pending -= notches * WHEEL_DELTA;

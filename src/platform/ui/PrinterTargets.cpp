@@ -7,8 +7,9 @@ namespace platform {
 
 std::vector<std::string> SystemPrinterNames() {
     std::vector<std::string> names;
-    for (const QString& name : QPrinterInfo::availablePrinterNames())
+    for (const QString& name : QPrinterInfo::availablePrinterNames()) {
         names.push_back(name.toStdString());
+    }
     return names;
 }
 

@@ -88,33 +88,39 @@ int CQtSystemLook::SystemMetric(int index) const {
     const QScreen* screen = QGuiApplication::primaryScreen();
     switch (index) {
     case SM_CXSCREEN:
-        if (screen)
+        if (screen) {
             return screen->geometry().width();
+        }
         break;
     case SM_CYSCREEN:
-        if (screen)
+        if (screen) {
             return screen->geometry().height();
+        }
         break;
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
     case SM_CYVSCROLL:
     case SM_CXHSCROLL:
-        if (style)
+        if (style) {
             return style->pixelMetric(QStyle::PM_ScrollBarExtent);
+        }
         break;
     case SM_CXSMICON:
     case SM_CYSMICON:
-        if (style)
+        if (style) {
             return style->pixelMetric(QStyle::PM_SmallIconSize);
+        }
         break;
     case SM_CXICON:
     case SM_CYICON:
-        if (style)
+        if (style) {
             return style->pixelMetric(QStyle::PM_LargeIconSize);
+        }
         break;
     case SM_CYCAPTION:
-        if (style)
+        if (style) {
             return style->pixelMetric(QStyle::PM_TitleBarHeight);
+        }
         break;
     default:
         break;

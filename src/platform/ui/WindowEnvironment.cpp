@@ -20,8 +20,9 @@ IWindowEnvironment::~IWindowEnvironment() = default;
 
 int DefaultWindowEnvironment::GetDisplayDpi() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr)
+    if (screen == nullptr) {
         return 96;
+    }
     return static_cast<int>(
         std::lround(std::max(screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY())));
 }
@@ -35,8 +36,9 @@ std::optional<QCursor> DefaultWindowEnvironment::LoadCursor(unsigned /*id*/) con
 }
 
 IWindowEnvironment& WindowEnvironment() {
-    if (IWindowEnvironment* environment = Current())
+    if (IWindowEnvironment* environment = Current()) {
         return *environment;
+    }
     static DefaultWindowEnvironment fallback;
     return fallback;
 }

@@ -28,17 +28,20 @@ CFontHolder* HolderOf(const QWidget* window) {
 } // namespace
 
 void SetWindowFont(QWidget* window, const CFont* font, bool redraw) {
-    if (window == nullptr || font == nullptr || !font->Data())
+    if (window == nullptr || font == nullptr || !font->Data()) {
         return;
+    }
     CFontHolder* holder = HolderOf(window);
-    if (holder == nullptr)
+    if (holder == nullptr) {
         holder = new CFontHolder(window);
+    }
     holder->font = CFont(font->Data());
     LOGFONT lf;
     font->GetLogFont(&lf);
     window->setFont(gdi::MakeQFont(lf, lf.lfHeight));
-    if (redraw)
+    if (redraw) {
         window->update();
+    }
 }
 
 const CFont* GetWindowFont(const QWidget* window) {
@@ -47,8 +50,9 @@ const CFont* GetWindowFont(const QWidget* window) {
 }
 
 CFont WindowFontOrDefault(const QWidget* window) {
-    if (const CFont* font = GetWindowFont(window))
+    if (const CFont* font = GetWindowFont(window)) {
         return CFont(font->Data());
+    }
     CFont font;
     if (window != nullptr) {
         const LOGFONT lf = gdi::LogFontFromQFont(window->font(), window->logicalDpiY());

@@ -25,12 +25,14 @@ COwnerLink* LinkOf(const QWidget* window) {
 } // namespace
 
 void SetOwnerWindow(QWidget* window, QWidget* owner) {
-    if (window == nullptr)
+    if (window == nullptr) {
         return;
+    }
     COwnerLink* link = LinkOf(window);
     if (link == nullptr) {
-        if (owner == nullptr)
+        if (owner == nullptr) {
             return;
+        }
         link = new COwnerLink(window);
     }
     link->owner = owner;
@@ -42,10 +44,12 @@ QWidget* GetOwnerWindow(const QWidget* window) {
 }
 
 QWidget* GetParentOrOwner(const QWidget* window) {
-    if (window == nullptr)
+    if (window == nullptr) {
         return nullptr;
-    if (QWidget* parent = window->parentWidget())
+    }
+    if (QWidget* parent = window->parentWidget()) {
         return parent;
+    }
     return GetOwnerWindow(window);
 }
 

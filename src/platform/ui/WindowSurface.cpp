@@ -23,8 +23,9 @@ CWindowSurface::CWindowSurface(QWidget* window) : QObject(window) {
 }
 
 CWindowSurface* CWindowSurface::Of(QWidget* window, bool create) {
-    if (window == nullptr)
+    if (window == nullptr) {
         return nullptr;
+    }
     if (auto* s =
             window->findChild<CWindowSurface*>(QLatin1String(kName), Qt::FindDirectChildrenOnly)) {
         return s;
@@ -36,8 +37,9 @@ CWindowSurface::~CWindowSurface() {
     // The window goes away while contexts still draw into it: they stop drawing.
     const std::vector<CClientDC*> left = std::move(clients);
     clients.clear();
-    for (CClientDC* dc : left)
+    for (CClientDC* dc : left) {
         dc->DetachFromWindow();
+    }
 }
 
 QWidget* CWindowSurface::Window() const {
@@ -66,21 +68,24 @@ QImage& CWindowSurface::Image() {
 
 void CWindowSurface::Present(const QRegion& region) {
     QPainter p(Window());
-    for (const QRect& r : region)
+    for (const QRect& r : region) {
         p.drawImage(r, m_image, r);
+    }
 }
 
 void CWindowSurface::EnsureContent() {
     Image();
-    if (painted)
+    if (painted) {
         return;
+    }
     // Render the window once; a window painting through a paint context fills the surface
     // itself while doing so.
     const QPixmap shot = Window()->grab();
     if (!painted && !shot.isNull()) {
         QImage content = shot.toImage().convertToFormat(QImage::Format_RGB32);
-        if (content.size() != m_image.size())
+        if (content.size() != m_image.size()) {
             content = content.scaled(m_image.size());
+        }
         QPainter p(&m_image);
         p.drawImage(0, 0, content);
     }
@@ -88,8 +93,9 @@ void CWindowSurface::EnsureContent() {
 }
 
 bool CWindowSurface::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != parent() || event->type() != QEvent::Paint)
+    if (watched != parent() || event->type() != QEvent::Paint) {
         return false;
+    }
     const QRegion region = static_cast<QPaintEvent*>(event)->region();
     // What was drawn outside painting is shown without repainting the window.
     if (presentOnly.isEmpty() || !region.subtracted(presentOnly).isEmpty() ||

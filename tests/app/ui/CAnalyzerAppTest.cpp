@@ -11,9 +11,11 @@
 #include "app/ui/CMainFrame.h"
 #include "controls/CXTabCtrl.h"
 #include "app/ui/MainMenus.h"
+#include "app/ui/ProgramParts.h"
 #include "channels/CVehicleTypeSetting.h"
 #include "controls/CDlg_AboutRT.h"
 #include "gps/CKMLFileParser.h"
+#include "gps/manager/CGPSManagerGlobal.h"
 #include "gps/manager/db/CDbMpkRqb.h"
 #include "platform/FileIo.h"
 #include "platform/IniFile.h"
@@ -82,6 +84,31 @@ TEST_F(AnalyzerAppTest,
     EXPECT_NE(application->GetProfile(), nullptr);
     EXPECT_NE(application->GetTestDatabase(), nullptr);
     (void)application->ExitInstance();
+}
+
+TEST_F(AnalyzerAppTest, TheGpsManagerTakesTheProgramsContextAtStartAndIsFreedAtExit) {
+    DestroyGPSManagerGlobal();
+    SetGPSManagerContext({});
+    auto application = MakeApp();
+    app::AddStartAndExitParticipants(*application);
+    ASSERT_TRUE(application->InitInstance());
+    const SGpsManagerContext& context = GetGPSManagerGlobal()->GetContext();
+    EXPECT_EQ(context.programFolder, platform::ProgramFolder());
+    EXPECT_EQ(context.iniFileName, application->GetIniPath());
+    EXPECT_EQ(context.unitPreferences, &application->GetUnitPreferences());
+    ASSERT_TRUE(static_cast<bool>(context.showMessage));
+    // Its messages reach the user through the UI services' message box.
+    const std::size_t boxesBefore = ui.messages.size();
+    platform::UserMessage message;
+    message.text = "Track lost";
+    GetGPSManagerGlobal()->ShowMessage(message);
+    ASSERT_EQ(ui.messages.size(), boxesBefore + 1);
+    EXPECT_NE(ui.messages.back().text.find("Track lost"), std::string::npos);
+    (void)application->ExitInstance();
+    // Freed at exit: the next use builds an object from the context set since.
+    SetGPSManagerContext({});
+    EXPECT_EQ(GetGPSManagerGlobal()->GetContext().unitPreferences, nullptr);
+    DestroyGPSManagerGlobal();
 }
 
 TEST_F(AnalyzerAppTest, LaterRunOpensNoDialogWithoutTheChooserFlag) {

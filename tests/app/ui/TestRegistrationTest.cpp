@@ -282,6 +282,59 @@ TEST_F(TestRegistrationTest, BatchLendsMapsAndReusesNamesAsSingleRegistrations) 
         "2");
 }
 
+// The batch answers "already registered?" from each folder's names read once: a file
+// registered before, a path listed twice and names that differ only by letter case.
+TEST_F(TestRegistrationTest, BatchOfFiftyRegistersEachNewFileOnceWithItsNames) {
+    auto application = Start();
+    const std::string before = WriteTest("DATA/m/before.tlx", {.driver = "Ann"});
+    ASSERT_TRUE(application->RegisterTestInDatabase(before));
+    const std::vector<std::string> drivers = {"Ann", "Bob", "Cleo"};
+    struct SFile {
+        std::string path;
+        std::string driver;
+        std::string testName;
+    };
+    std::vector<SFile> files;
+    for (int i = 0; i < 46; ++i) {
+        const std::string name = "T" + std::to_string(i);
+        const std::string& driver = drivers[static_cast<std::size_t>(i) % drivers.size()];
+        const std::string relative =
+            std::string("DATA/") + (i % 2 == 0 ? "m" : "n") + "/" + name + ".tlx";
+        files.push_back({WriteTest(relative, {.driver = driver, .testName = name}), driver, name});
+    }
+    for (const char* name : {"Case", "case"}) {
+        const std::string relative = std::string("DATA/m/") + name + ".tlx";
+        files.push_back({WriteTest(relative, {.driver = "Bob", .testName = name}), "Bob", name});
+    }
+    std::vector<std::string> paths;
+    for (const SFile& f : files) {
+        paths.push_back(f.path);
+    }
+    paths.push_back(before);        // registered before the batch
+    paths.push_back(files[5].path); // listed twice
+    ASSERT_EQ(paths.size(), 50U);
+    const std::string testsBefore = Count("TAB_PROVE");
+    app::SRegistrationServices services;
+    services.database = application->GetTestDatabase();
+    EXPECT_EQ(app::RegisterTests(services, paths), 48);
+    EXPECT_EQ(std::stoi(Count("TAB_PROVE")), std::stoi(testsBefore) + 48);
+    for (const SFile& f : files) {
+        SCOPED_TRACE(f.path);
+        const auto rows = RowOf(f.path);
+        ASSERT_EQ(rows.size(), 1U);
+        EXPECT_EQ(rows[0][0], f.testName);
+        EXPECT_EQ(rows[0][2], f.driver);
+    }
+    EXPECT_EQ(RowOf(before).size(), 1U);
+    for (const std::string& driver : drivers) {
+        SCOPED_TRACE(driver);
+        EXPECT_EQ(Rows("SELECT COUNT(*) FROM TAB_PILOTI WHERE NOME_PILOTA = ?", {driver})[0][0],
+                  "1");
+    }
+    // Each test's code is its own.
+    EXPECT_EQ(Rows("SELECT COUNT(DISTINCT CODICE_PROVA) FROM TAB_PROVE")[0][0], Count("TAB_PROVE"));
+}
+
 TEST_F(TestRegistrationTest, TestsThatCannotBeOpenedShowTheirErrorAndWriteNothing) {
     auto application = Start();
     testsupport::TlxImage truncated = MakeTest({.vehicle = "Fresh", .track = "Fresh"});

@@ -16,6 +16,7 @@
 #include "app/ui/ProgramParts.h"
 #include "platform/ui/CCreateContext.h"
 #include "platform/ui/CommandRouting.h"
+#include "support/TrackMapFile.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -34,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -193,6 +195,11 @@ protected:
         const std::string path =
             testsupport::WriteSpeedTest(folder.File("DATA"), "matrix.tlx", "Matrix");
         ASSERT_GE(doc->LoadTest(path, Notify::Yes), 0);
+        // With a map the track map's window is offered too.
+        std::filesystem::create_directories(folder.File("TRACKS"));
+        testsupport::WriteBytes(folder.File("TRACKS") + "/Square.mp",
+                                testsupport::SquareMap().Bytes());
+        ASSERT_EQ(doc->LoadTrackMap("Square.mp"), 1);
         QApplication::processEvents();
     }
     void TearDown() override {
@@ -288,6 +295,20 @@ TEST_F(WindowMatrix, EveryPairOpensSwitchesAndClosesWithoutHanging) {
                     }
                 };
             };
+            // The track map's window is a window of its own beside the main one: its command
+            // shows or hides it and never activates it, so the user goes back to it by its
+            // window; and closing the main window's (maximised) child activates the main window,
+            // which leaves the map open in front of it.
+            const bool aIsMap = a.command.kind == WindowKind::TrackMap;
+            const auto backToA = [&]() -> std::function<void()> {
+                if (aIsMap) {
+                    return [&] { FramesOf(a).front()->Activate(); };
+                }
+                return byKey(a);
+            };
+            const auto aAfterClosingB = [&] {
+                return aIsMap ? FramesOf(a).size() == 1 : IsActiveKind(a);
+            };
             bool ok = RunStep(
                           watchdog, pair, "open A by its command",
                           [&] { (void)router.Execute(a.command.commandId); },
@@ -296,11 +317,11 @@ TEST_F(WindowMatrix, EveryPairOpensSwitchesAndClosesWithoutHanging) {
                           watchdog, pair, "open B by its command",
                           [&] { (void)router.Execute(b.command.commandId); },
                           [&] { return IsActiveKind(b) && FramesOf(a).size() == 1; }) &&
-                      RunStep(watchdog, pair, "back to A by its key", byKey(a),
+                      RunStep(watchdog, pair, "back to A by its key", backToA(),
                               [&] { return IsActiveKind(a) && FramesOf(b).size() == 1; }) &&
                       RunStep(
                           watchdog, pair, "close B", [&] { FramesOf(b).front()->Close(); },
-                          [&] { return FramesOf(b).empty() && IsActiveKind(a); }) &&
+                          [&] { return FramesOf(b).empty() && aAfterClosingB(); }) &&
                       RunStep(watchdog, pair, "close A by its key", byKey(a),
                               [&] { return FramesOf(a).empty(); });
             if (!ok) {

@@ -8,6 +8,8 @@
 #include "trackmap/CVEKGestioneMappa.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 
 namespace testsupport {
 
@@ -144,6 +146,12 @@ bool RecordingViewDocument::ScheduleWindowReopen(int kind, int delayMs) {
 
 void RecordingViewDocument::HandleNavigationKey(int key) {
     Log("HandleNavigationKey " + std::to_string(key));
+}
+
+void RecordingViewDocument::SetCursorAtDistance(float distance) {
+    std::array<char, 32> text{};
+    (void)std::snprintf(text.data(), text.size(), "%g", static_cast<double>(distance));
+    Log(std::string("SetCursorAtDistance ") + text.data());
 }
 
 void RecordingViewDocument::OnChartMouseDown(unsigned keyFlags, CPoint point, const CDC& /*dc*/,

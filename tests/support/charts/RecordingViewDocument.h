@@ -72,6 +72,8 @@ public:
     void ZoomIn() override { Log("ZoomIn"); }
     void ZoomOut() override { Log("ZoomOut"); }
     void HandleNavigationKey(int key) override;
+    // Recorded as "SetCursorAtDistance <distance as %g>".
+    void SetCursorAtDistance(float distance) override;
     void OnChartMouseDown(unsigned keyFlags, CPoint point, const CDC& dc,
                           const CPlotArea& area) override;
     void OnChartMouseMove(unsigned keyFlags, CPoint point, const CDC& dc,

@@ -28,15 +28,17 @@ CTableEntry* CDatabase_RQB::FindCatalogTable(std::string_view name) {
     XMap_RQB::Pair pair = m_tables.MoveFirst();
     for (int i = 0; i < count && !found; ++i, pair = m_tables.MoveNext()) {
         auto* entry = static_cast<CTableEntry*>(pair.object);
-        if (entry && platform::EqualsNoCase(entry->name, name))
+        if (entry && platform::EqualsNoCase(entry->name, name)) {
             found = entry;
+        }
     }
     return found;
 }
 
 void CDatabase_RQB::Report(const std::string& text) const {
-    if (!m_sink)
+    if (!m_sink) {
         return;
+    }
     platform::UserMessage message;
     message.text = text;
     message.icon = platform::MessageIcon::Stop;

@@ -56,8 +56,9 @@ std::string CDbGeneric::DatabaseName() const {
 }
 
 CRecGeneric* CDbGeneric::GetRecordset(int table) const {
-    if (table < 0 || table >= GetTableCount())
+    if (table < 0 || table >= GetTableCount()) {
         return nullptr;
+    }
     return m_recordsets[static_cast<std::size_t>(table)].get();
 }
 
@@ -71,8 +72,9 @@ bool CDbGeneric::Connect(const std::string& folderGiven, const std::string& file
         return false;
     }
     const std::string database = folder + fileName;
-    if (!IsRegularFile(database))
+    if (!IsRegularFile(database)) {
         return false;
+    }
     (void)XFile_RQB::SetFileStatusNormal(database);
     // unixODBC cannot quote these inside a value: such a folder would change what is opened.
     if (!platform::odbc::IsSafeConnectionValue(folder) ||
@@ -94,8 +96,9 @@ bool CDbGeneric::ConnectOpened(const std::string& connect, bool readCatalog, boo
         Report(ConnectErrorText(DatabaseName(), m_lastError));
         return false;
     }
-    if (readCatalog)
+    if (readCatalog) {
         (void)ReadTableCatalog(withColumns);
+    }
     return true;
 }
 
@@ -114,15 +117,17 @@ void CDbGeneric::FailLoad() {
     DeleteRecordsets();
     Close();
     for (XMapStructRec* map : m_all) {
-        if (map)
+        if (map) {
             map->DeleteAll();
+        }
     }
     m_all.clear();
 }
 
 bool CDbGeneric::OpenSteps(bool readCatalog, bool withColumns) {
-    if (!Connect(m_folder, m_fileName, readCatalog, withColumns) || !IsOpen())
+    if (!Connect(m_folder, m_fileName, readCatalog, withColumns) || !IsOpen()) {
         return false;
+    }
     if (!UpgradeSchema()) {
         Close();
         return false;
@@ -151,8 +156,10 @@ bool CDbGeneric::OpenSteps(bool readCatalog, bool withColumns) {
 bool CDbGeneric::LoadTables() {
     bool ok = true;
     for (std::size_t t = 0; t < m_recordsets.size(); ++t) {
-        if (m_recordsets[t] && t < m_all.size() && m_all[t] && !m_recordsets[t]->LoadAll(*m_all[t]))
+        if (m_recordsets[t] && t < m_all.size() && m_all[t] &&
+            !m_recordsets[t]->LoadAll(*m_all[t])) {
             ok = false;
+        }
     }
     return ok;
 }
@@ -172,11 +179,13 @@ bool CDbGeneric::DeletionPass() {
     for (std::size_t t = m_recordsets.size(); t-- > 0;) {
         CRecGeneric* recordset = m_recordsets[t].get();
         XMapStructRec* map = t < m_deleted.size() ? m_deleted[t] : nullptr;
-        if (!recordset || !map)
+        if (!recordset || !map) {
             continue;
+        }
         map->ForEach([&](CStructRec& row) {
-            if (!recordset->DeleteRecord(&row))
+            if (!recordset->DeleteRecord(&row)) {
                 ok = false;
+            }
         });
     }
     return ok;
@@ -187,11 +196,13 @@ bool CDbGeneric::WritePass(const std::vector<XMapStructRec*>& maps) {
     for (std::size_t t = 0; t < m_recordsets.size(); ++t) {
         CRecGeneric* recordset = m_recordsets[t].get();
         XMapStructRec* map = t < maps.size() ? maps[t] : nullptr;
-        if (!recordset || !map)
+        if (!recordset || !map) {
             continue;
+        }
         map->ForEach([&](CStructRec& row) {
-            if (!recordset->WriteRecord(&row))
+            if (!recordset->WriteRecord(&row)) {
                 ok = false;
+            }
         });
     }
     return ok;
@@ -219,8 +230,9 @@ void CDbGeneric::SavePending() {
 
 void CDbGeneric::ReloadAll() {
     for (XMapStructRec* map : m_all) {
-        if (map)
+        if (map) {
             map->DeleteAll();
+        }
     }
     // A table that cannot be read has shown its message and stays empty.
     (void)LoadTables();
@@ -229,8 +241,9 @@ void CDbGeneric::ReloadAll() {
 void CDbGeneric::ClearPending() {
     for (auto* maps : {&m_added, &m_updated, &m_deleted}) {
         for (XMapStructRec* map : *maps) {
-            if (map)
+            if (map) {
                 map->Clear();
+            }
         }
     }
 }
@@ -238,8 +251,9 @@ void CDbGeneric::ClearPending() {
 void CDbGeneric::FreePending() {
     for (auto* maps : {&m_added, &m_updated, &m_deleted}) {
         for (XMapStructRec* map : *maps) {
-            if (map)
+            if (map) {
                 map->DeleteAll();
+            }
         }
     }
 }
@@ -251,16 +265,19 @@ void CDbGeneric::DeleteRecordsets() {
 bool CDbGeneric::ReadTableCatalog(bool withColumns) {
     m_tables.DeleteAll();
     CRSetTable tables(*this);
-    if (!tables.Open(&m_lastError))
+    if (!tables.Open(&m_lastError)) {
         return false;
+    }
     bool ok = true;
     for (int row = 1; !tables.IsEOF(); ++row, tables.MoveNext()) {
-        if (tables.table_type != "TABLE")
+        if (tables.table_type != "TABLE") {
             continue;
+        }
         auto entry = std::make_unique<CTableEntry>();
         entry->name = tables.table_name;
-        if (withColumns && !ReadColumnCatalog(*entry))
+        if (withColumns && !ReadColumnCatalog(*entry)) {
             ok = false;
+        }
         m_tables.SetAt(row, entry.release());
     }
     return ok;
@@ -270,8 +287,9 @@ bool CDbGeneric::ReadColumnCatalog(CTableEntry& entry) {
     entry.columns.DeleteAll();
     CRSetColumn columns(*this);
     columns.m_tableNameParam = entry.name;
-    if (!columns.Open(&m_lastError))
+    if (!columns.Open(&m_lastError)) {
         return false;
+    }
     for (int row = 1; !columns.IsEOF(); ++row, columns.MoveNext()) {
         auto column = std::make_unique<CColumnEntry>();
         column->name = columns.column_name;

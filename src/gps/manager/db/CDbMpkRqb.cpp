@@ -55,8 +55,9 @@ std::string AddColumn(std::string_view table, std::string_view column, std::stri
 std::vector<std::string> TimeColumnsStep() {
     std::vector<std::string> sql;
     for (const char* column :
-         {"MPK_TIME_YEAR", "MPK_TIME_MONTH", "MPK_TIME_DAY", "MPK_TIME_HOUR", "MPK_TIME_MIN"})
+         {"MPK_TIME_YEAR", "MPK_TIME_MONTH", "MPK_TIME_DAY", "MPK_TIME_HOUR", "MPK_TIME_MIN"}) {
         sql.push_back(AddColumn("GPS_MPK", column, "INTEGER"));
+    }
     sql.emplace_back("UPDATE GPS_MPK SET MPK_TIME_YEAR = 0, MPK_TIME_MONTH = 0, MPK_TIME_DAY = "
                      "0, MPK_TIME_HOUR = 0, MPK_TIME_MIN = 0;");
     return sql;
@@ -85,16 +86,18 @@ std::vector<std::string> NationColumnsStep() {
 
 std::vector<std::string> LineColumnsStep() {
     std::vector<std::string> sql;
-    for (const char* column : {"L_POS_X_LLH", "L_POS_Y_LLH", "L_POS_Z_LLH"})
+    for (const char* column : {"L_POS_X_LLH", "L_POS_Y_LLH", "L_POS_Z_LLH"}) {
         sql.push_back(AddColumn("GPS_LAP_SPLIT_LINES", column, "DOUBLE"));
+    }
     sql.emplace_back("UPDATE GPS_LAP_SPLIT_LINES SET L_POS_X_LLH = 0, L_POS_Y_LLH = 0, "
                      "L_POS_Z_LLH = 0;");
     return sql;
 }
 
 template <typename Map, typename Row> void QueueCopy(Map* map, const Row& row) {
-    if (!map)
+    if (!map) {
         return;
+    }
     if (CStructRec* existing = map->Find(row.Key())) {
         existing->CopyFrom(row);
         return;
@@ -103,8 +106,9 @@ template <typename Map, typename Row> void QueueCopy(Map* map, const Row& row) {
 }
 
 template <typename Map> int NextKey(Map* map, int& stored) {
-    if (!map)
+    if (!map) {
         return stored;
+    }
     int next = 0;
     map->ForEach([&](CStructRec& row) { next = std::max(next, row.Key() + 1); });
     stored = std::max(stored, next);
@@ -125,24 +129,32 @@ CDbMpkRqb::~CDbMpkRqb() {
 }
 
 bool CDbMpkRqb::CreateTables() {
-    if (!m_tracks)
+    if (!m_tracks) {
         m_tracks = std::make_unique<XMapStructRecGPS_MPKTab>();
-    if (!m_addedTracks)
+    }
+    if (!m_addedTracks) {
         m_addedTracks = std::make_unique<XMapStructRecGPS_MPKTab>();
-    if (!m_updatedTracks)
+    }
+    if (!m_updatedTracks) {
         m_updatedTracks = std::make_unique<XMapStructRecGPS_MPKTab>();
-    if (!m_deletedTracks)
+    }
+    if (!m_deletedTracks) {
         m_deletedTracks = std::make_unique<XMapStructRecGPS_MPKTab>();
+    }
     RegisterTable(std::make_unique<CRecGPS_MPKTab>(*this), m_tracks.get(), m_addedTracks.get(),
                   m_updatedTracks.get(), m_deletedTracks.get());
-    if (!m_lines)
+    if (!m_lines) {
         m_lines = std::make_unique<XMapStructRecGPS_LapSplitLinesTab>();
-    if (!m_addedLines)
+    }
+    if (!m_addedLines) {
         m_addedLines = std::make_unique<XMapStructRecGPS_LapSplitLinesTab>();
-    if (!m_updatedLines)
+    }
+    if (!m_updatedLines) {
         m_updatedLines = std::make_unique<XMapStructRecGPS_LapSplitLinesTab>();
-    if (!m_deletedLines)
+    }
+    if (!m_deletedLines) {
         m_deletedLines = std::make_unique<XMapStructRecGPS_LapSplitLinesTab>();
+    }
     RegisterTable(std::make_unique<CRecGPS_LapSplitLinesTab>(*this), m_lines.get(),
                   m_addedLines.get(), m_updatedLines.get(), m_deletedLines.get());
     return true;
@@ -152,10 +164,12 @@ bool CDbMpkRqb::ReadColumnNames(std::string_view table, std::vector<std::string>
     names.clear();
     CRSetColumn columns(*this);
     columns.m_tableNameParam = std::string(table);
-    if (!columns.Open(&m_lastError))
+    if (!columns.Open(&m_lastError)) {
         return false;
-    for (; !columns.IsEOF(); columns.MoveNext())
+    }
+    for (; !columns.IsEOF(); columns.MoveNext()) {
         names.push_back(columns.column_name);
+    }
     return true;
 }
 
@@ -163,12 +177,15 @@ bool CDbMpkRqb::RunUpgradeStep(std::span<const std::string> statements, bool fil
                                std::string_view failure) {
     platform::odbc::OdbcTransaction transaction(m_connection);
     bool ok = transaction.Begin(&m_lastError);
-    for (std::size_t i = 0; ok && i < statements.size(); ++i)
+    for (std::size_t i = 0; ok && i < statements.size(); ++i) {
         ok = m_connection.Execute(statements[i], {}, &m_lastError);
-    if (ok && fillNations)
+    }
+    if (ok && fillNations) {
         ok = FillNationAndConfig();
-    if (ok)
+    }
+    if (ok) {
         ok = transaction.Commit(&m_lastError);
+    }
     if (!ok) {
         transaction.Rollback();
         Report(std::string(failure));
@@ -185,41 +202,49 @@ bool CDbMpkRqb::UpgradeSchema() {
     // Names compared ignoring letter case, as the database compares them: a column spelled
     // otherwise is there, and adding it again would fail on every opening.
     if (!HasColumn(columns, "MPK_TIME_YEAR") &&
-        !RunUpgradeStep(TimeColumnsStep(), false, kUpgradeDatabaseFailed))
+        !RunUpgradeStep(TimeColumnsStep(), false, kUpgradeDatabaseFailed)) {
         return false;
+    }
     if (!HasColumn(columns, "UL_GIRO_SCELTO") &&
-        !RunUpgradeStep(ShapeColumnsStep(), false, kUpgradeTracksFailed))
+        !RunUpgradeStep(ShapeColumnsStep(), false, kUpgradeTracksFailed)) {
         return false;
+    }
     // This step has no message of its own: the one of the step before says what failed.
     if (!HasColumn(columns, "SZ_MPK_NATION") &&
-        !RunUpgradeStep(NationColumnsStep(), true, kUpgradeTracksFailed))
+        !RunUpgradeStep(NationColumnsStep(), true, kUpgradeTracksFailed)) {
         return false;
+    }
     if (!ReadColumnNames(gps::manager::kLinesTable, columns)) {
         Report(std::string(kUpgradeLinesFailed));
         return false;
     }
     if (!HasColumn(columns, "L_POS_X_LLH") &&
-        !RunUpgradeStep(LineColumnsStep(), false, kUpgradeLinesFailed))
+        !RunUpgradeStep(LineColumnsStep(), false, kUpgradeLinesFailed)) {
         return false;
+    }
     return true;
 }
 
 bool CDbMpkRqb::FillNationAndConfig() {
     platform::odbc::OdbcRecordset tracks;
-    if (!tracks.Open(m_connection, "SELECT UL_MPK_Key, SZ_MPK_Name FROM GPS_MPK", {}, &m_lastError))
+    if (!tracks.Open(m_connection, "SELECT UL_MPK_Key, SZ_MPK_Name FROM GPS_MPK", {},
+                     &m_lastError)) {
         return false;
+    }
     for (; !tracks.IsEOF(); tracks.MoveNext()) {
         const SNationRow* row =
             FindNationRow(platform::odbc::AsText(tracks.Value(1), platform::odbc::kTextChars * 4));
-        if (!row)
+        if (!row) {
             continue;
+        }
         const std::array<platform::odbc::OdbcValue, 3> values{
             std::string(row->nation), std::string(row->config),
             int64_t{platform::odbc::AsInt32(tracks.Value(0))}};
         if (!m_connection.ExecuteCached("UPDATE GPS_MPK SET SZ_MPK_NATION = ?, SZ_MPK_CONFIG = ? "
                                         "WHERE UL_MPK_Key = ?",
-                                        values, &m_lastError))
+                                        values, &m_lastError)) {
             return false;
+        }
     }
     return true;
 }
@@ -263,10 +288,11 @@ std::string GetDbFolderPath(std::string_view folder) {
 void SetDbFolder(const std::string& programFolder) {
     const std::string parent =
         XFile_RQB::GetParentFolder(XFile_RQB::AddTrailingBackslash(programFolder));
-    if (!parent.empty() && XFile_RQB::PathOfFolderExists(GetDbFolderPath(parent)))
+    if (!parent.empty() && XFile_RQB::PathOfFolderExists(GetDbFolderPath(parent))) {
         DbFolder() = GetDbFolderPath(parent);
-    else
+    } else {
         DbFolder() = GetDbFolderPath(programFolder);
+    }
 }
 
 const std::string& GetDbFolder() {
@@ -279,8 +305,9 @@ void SetMpkDatabaseMessageSink(MessageSink sink) {
 
 CDbMpkRqb* GetMpkDatabase() {
     std::unique_ptr<CDbMpkRqb>& instance = Instance();
-    if (instance)
+    if (instance) {
         return instance.get();
+    }
     try {
         instance = std::make_unique<CDbMpkRqb>();
     } catch (const std::bad_alloc&) {
@@ -305,12 +332,15 @@ bool InstallDeliveredTrackDatabase() {
     const std::string source =
         platform::DeliveredFolder() + "/" + std::string(kDeliveredTrackDatabase);
     const std::string target = DbFolder() + std::string(gps::manager::kTrackDatabaseFileName);
-    if (!XFile_RQB::PathOfFileExists(source))
+    if (!XFile_RQB::PathOfFileExists(source)) {
         return false;
-    if (XFile_RQB::PathOfFileExists(target))
+    }
+    if (XFile_RQB::PathOfFileExists(target)) {
         return true;
-    if (!XFile_RQB::CreateFolderPath(DbFolder()))
+    }
+    if (!XFile_RQB::CreateFolderPath(DbFolder())) {
         return false;
+    }
     // Another program may have put the file there since the check: that one stays.
     return platform::CopyFileAtomicIfMissing(source, target) || XFile_RQB::PathOfFileExists(target);
 }

@@ -3,14 +3,16 @@
 namespace NS_Db060203 {
 
 std::string_view CFieldRec::GetColumnName(int column) const {
-    if (column < 0 || column >= m_columnCount)
+    if (column < 0 || column >= m_columnCount) {
         return {};
+    }
     return m_names[column];
 }
 
 int CFieldRec::GetColumnType(int column) const {
-    if (column < 0 || column >= m_columnCount)
+    if (column < 0 || column >= m_columnCount) {
         return 0;
+    }
     return static_cast<int>(m_types[column]);
 }
 

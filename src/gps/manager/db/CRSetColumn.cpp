@@ -7,15 +7,17 @@ namespace NS_Db060203 {
 bool CRSetColumn::Open(platform::odbc::OdbcError* error) {
     Close();
     if (!platform::odbc::ListColumns(m_database.Connection(), m_qualifierParam, m_ownerParam,
-                                     m_tableNameParam, m_rows, error))
+                                     m_tableNameParam, m_rows, error)) {
         return false;
+    }
     Load();
     return true;
 }
 
 void CRSetColumn::MoveNext() {
-    if (m_pos < m_rows.size())
+    if (m_pos < m_rows.size()) {
         ++m_pos;
+    }
     Load();
 }
 

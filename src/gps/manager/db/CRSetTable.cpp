@@ -8,22 +8,26 @@ namespace NS_Db060203 {
 bool CRSetTable::Open(platform::odbc::OdbcError* error) {
     Close();
     std::vector<std::string> names;
-    if (!m_database.Connection().ListTables(names, error))
+    if (!m_database.Connection().ListTables(names, error)) {
         return false;
+    }
     for (std::string& name : names) {
-        if (m_tableNameParam.empty() || platform::EqualsNoCase(name, m_tableNameParam))
+        if (m_tableNameParam.empty() || platform::EqualsNoCase(name, m_tableNameParam)) {
             m_names.push_back(std::move(name));
+        }
     }
     // The list holds tables of type TABLE only.
-    if (!m_tableTypeParam.empty() && m_tableTypeParam != "TABLE" && m_tableTypeParam != "'TABLE'")
+    if (!m_tableTypeParam.empty() && m_tableTypeParam != "TABLE" && m_tableTypeParam != "'TABLE'") {
         m_names.clear();
+    }
     Load();
     return true;
 }
 
 void CRSetTable::MoveNext() {
-    if (m_pos < m_names.size())
+    if (m_pos < m_names.size()) {
         ++m_pos;
+    }
     Load();
 }
 

@@ -19,8 +19,9 @@ void CRecGeneric::BuildSelect() {
     m_select = "select ";
     const int count = GetColumnCount();
     for (int c = 0; c < count; ++c) {
-        if (c > 0)
+        if (c > 0) {
             m_select += ", ";
+        }
         m_select.append(m_fields->GetColumnName(c));
     }
     m_select += " from [" + GetTableName() + "]";
@@ -41,22 +42,25 @@ bool CRecGeneric::OpenByKey(int key, std::string_view keyColumn) {
 }
 
 CStructRec* CRecGeneric::FirstRecord() {
-    if (!OpenAll() || (m_set.IsBOF() && m_set.IsEOF()))
+    if (!OpenAll() || (m_set.IsBOF() && m_set.IsEOF())) {
         return nullptr;
+    }
     m_set.MoveFirst();
     return CurrentRecord();
 }
 
 CStructRec* CRecGeneric::NextRecord() {
-    if (!IsOpen() || m_set.IsEOF())
+    if (!IsOpen() || m_set.IsEOF()) {
         return nullptr;
+    }
     m_set.MoveNext();
     return CurrentRecord();
 }
 
 CStructRec* CRecGeneric::CurrentRecord() {
-    if (!IsOpen() || m_set.IsEOF() || m_set.IsBOF() || !m_bound)
+    if (!IsOpen() || m_set.IsEOF() || m_set.IsBOF() || !m_bound) {
         return nullptr;
+    }
     ReadBound();
     return m_bound;
 }
@@ -65,8 +69,9 @@ bool CRecGeneric::LoadAll(XMapStructRec& map) {
     BuildSelect();
     for (CStructRec* row = FirstRecord(); row; row = NextRecord()) {
         const int key = row->Key();
-        if (map.Find(key))
+        if (map.Find(key)) {
             continue;
+        }
         std::unique_ptr<CStructRec> copy = NewRecord();
         CopyRecord(*copy, *row);
         map.AddIfAbsent(key, copy.release());
@@ -81,29 +86,35 @@ void CRecGeneric::CopyRecord(CStructRec& destination, const CStructRec& source) 
 }
 
 void CRecGeneric::SetBoundRecord(CStructRec* record) {
-    if (record)
+    if (record) {
         m_bound = record;
+    }
 }
 
 void CRecGeneric::SetFieldDescription(const CFieldRec* fields) {
-    if (fields)
+    if (fields) {
         m_fields = fields;
+    }
 }
 
 bool CRecGeneric::WriteRecord(const CStructRec* record) {
-    if (!record || record->m_valid == 0 || !m_bound || !m_fields)
+    if (!record || record->m_valid == 0 || !m_bound || !m_fields) {
         return false;
-    if (m_select.empty())
+    }
+    if (m_select.empty()) {
         BuildSelect();
-    if (!OpenByKey(record->Key(), m_fields->GetKeyName()))
+    }
+    if (!OpenByKey(record->Key(), m_fields->GetKeyName())) {
         return false;
+    }
     const bool adding = m_set.IsBOF() && m_set.IsEOF();
     if (adding) {
         m_set.AddNew();
     } else {
         m_set.MoveFirst();
-        if (!m_set.Edit())
+        if (!m_set.Edit()) {
             return false;
+        }
     }
     CopyRecord(*m_bound, *record);
     WriteBound();
@@ -111,17 +122,21 @@ bool CRecGeneric::WriteRecord(const CStructRec* record) {
 }
 
 bool CRecGeneric::DeleteRecord(const CStructRec* record) {
-    if (!record || !m_fields)
+    if (!record || !m_fields) {
         return false;
-    if (m_select.empty())
+    }
+    if (m_select.empty()) {
         BuildSelect();
-    if (!OpenByKey(record->Key(), m_fields->GetKeyName()) || (m_set.IsBOF() && m_set.IsEOF()))
+    }
+    if (!OpenByKey(record->Key(), m_fields->GetKeyName()) || (m_set.IsBOF() && m_set.IsEOF())) {
         return true;
+    }
     bool ok = true;
     m_set.MoveFirst();
     while (!m_set.IsEOF()) {
-        if (!DeleteCurrent(m_showMessages != 0))
+        if (!DeleteCurrent(m_showMessages != 0)) {
             ok = false;
+        }
     }
     return ok;
 }

@@ -71,8 +71,9 @@ void CRecordSetBase_RQB::ClearFilter() {
 void CRecordSetBase_RQB::ReportFailure(Operation operation, const platform::odbc::OdbcError& error,
                                        bool showMessages) const {
     m_lastError = error;
-    if (!showMessages)
+    if (!showMessages) {
         return;
+    }
     const std::string database = m_database.DatabaseName();
     switch (operation) {
     case Operation::Opening:
@@ -91,23 +92,26 @@ void CRecordSetBase_RQB::ReportException(Operation operation, const char* what, 
                                          bool showMessages) const {
     m_lastError = {};
     m_lastError.message = what;
-    if (!showMessages)
+    if (!showMessages) {
         return;
+    }
     const std::string_view verb = operation == Operation::Opening    ? "opening"
                                   : operation == Operation::Updating ? "updating"
                                                                      : "deleting";
     std::string text = Start(verb, m_recordsetName, m_database.DatabaseName());
     // Out of memory appends the exception's own message; any other exception nothing.
-    if (outOfMemory)
+    if (outOfMemory) {
         text += std::string("\n\n") + what;
+    }
     m_database.Report(text);
 }
 
 bool CRecordSetBase_RQB::OpenSafe(bool showMessages) {
     try {
         platform::odbc::OdbcError error;
-        if (m_set.Open(m_database.Connection(), m_filter, m_filterParams, {}, &error))
+        if (m_set.Open(m_database.Connection(), m_filter, m_filterParams, {}, &error)) {
             return true;
+        }
         ReportFailure(Operation::Opening, error, showMessages);
     } catch (const std::bad_alloc& e) {
         ReportException(Operation::Opening, e.what(), true, showMessages);
@@ -119,8 +123,9 @@ bool CRecordSetBase_RQB::OpenSafe(bool showMessages) {
 }
 
 bool CRecordSetBase_RQB::CloseSafe() {
-    if (!m_set.IsOpen())
+    if (!m_set.IsOpen()) {
         return false;
+    }
     m_set.Close();
     return true;
 }
@@ -129,8 +134,9 @@ bool CRecordSetBase_RQB::DeleteCurrent(bool showMessages) {
     try {
         platform::odbc::OdbcError error;
         const bool deleted = m_set.Delete(&error);
-        if (!deleted)
+        if (!deleted) {
             ReportFailure(Operation::Deleting, error, showMessages);
+        }
         m_set.MoveNext();
         return deleted;
     } catch (const std::bad_alloc& e) {
@@ -160,8 +166,9 @@ bool CRecordSetBase_RQB::UpdateCurrent(bool showMessages, bool requery) {
     if (requery) {
         ClearFilter();
         // The row is stored: a failed requery is reported but does not undo the write.
-        if (OpenSafe(showMessages))
+        if (OpenSafe(showMessages)) {
             m_set.MoveLast();
+        }
     }
     return true;
 }

@@ -26,8 +26,9 @@ static_assert(std::size(kLineExchange) == gps::manager::kLineColumns.size());
 } // namespace
 
 void CStructRecGPS_LapSplitLinesTab::CopyFrom(const CStructRec& other) {
-    if (const auto* line = dynamic_cast<const CStructRecGPS_LapSplitLinesTab*>(&other))
+    if (const auto* line = dynamic_cast<const CStructRecGPS_LapSplitLinesTab*>(&other)) {
         *this = *line;
+    }
 }
 
 CFieldRecGPS_LapSplitLinesTab::CFieldRecGPS_LapSplitLinesTab()

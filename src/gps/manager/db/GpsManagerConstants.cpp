@@ -6,8 +6,9 @@ namespace {
 
 std::string Below(std::string_view programFolder, std::string_view sub) {
     std::string path(programFolder);
-    if (!path.empty() && path.back() != '/')
+    if (!path.empty() && path.back() != '/') {
         path += '/';
+    }
     path += sub;
     return path;
 }

@@ -56,8 +56,9 @@ int64_t CStructRecGPS_MPKTab::GetTime() const {
 }
 
 void CStructRecGPS_MPKTab::CopyFrom(const CStructRec& other) {
-    if (const auto* track = dynamic_cast<const CStructRecGPS_MPKTab*>(&other))
+    if (const auto* track = dynamic_cast<const CStructRecGPS_MPKTab*>(&other)) {
         *this = *track;
+    }
 }
 
 CFieldRecGPS_MPKTab::CFieldRecGPS_MPKTab()

@@ -164,8 +164,9 @@ std::span<const SNationRow> NationTable() {
 
 const SNationRow* FindNationRow(std::string_view trackName) {
     for (const SNationRow& row : kNationRows) {
-        if (platform::EqualsIgnoringCase1252(row.trackName, trackName))
+        if (platform::EqualsIgnoringCase1252(row.trackName, trackName)) {
             return &row;
+        }
     }
     return nullptr;
 }

@@ -11,8 +11,9 @@ void XMapStructRec::ForEach(const std::function<void(CStructRec&)>& visit) {
     const int count = GetCount();
     Pair pair = MoveFirst();
     for (int i = 0; i < count; ++i, pair = MoveNext()) {
-        if (CStructRec* row = RowOf(pair))
+        if (CStructRec* row = RowOf(pair)) {
             visit(*row);
+        }
     }
 }
 
