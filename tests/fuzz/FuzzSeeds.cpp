@@ -7,6 +7,7 @@
 #include "channels/CUnitsManager.h"
 #include "channels/CVehicleTypeSetting.h"
 #include "data/CTLX.h"
+#include "gps/CKMLFileParser.h"
 #include "platform/IniFile.h"
 #include "profile/CProfile.h"
 #include "profile/IFinestra.h"
@@ -30,7 +31,9 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -410,6 +413,41 @@ void TestDateSeeds(const std::filesystem::path& folder) {
     }
 }
 
+// Outlines of 0, 1 and 3 points with their checksums, and a header alone.
+void KmbSeeds(const std::filesystem::path& folder) {
+    const std::int32_t words[] = {451234567, 81234567, -200000000, 1999999999, 7, -7};
+    for (const std::size_t points : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {
+        std::string bytes(256 + 8 * points, '\0');
+        std::memcpy(&bytes[256], words, 8 * points);
+        std::uint32_t sum = 0;
+        for (std::size_t offset = 16; offset + 4 <= bytes.size(); offset += 4) {
+            std::uint32_t word = 0;
+            std::memcpy(&word, &bytes[offset], 4);
+            sum += word;
+        }
+        std::memcpy(&bytes[0], &sum, 4);
+        Save(folder, "points" + std::to_string(points) + ".kmb", bytes);
+    }
+}
+
+// Shapes as the program writes them, of one and of several points.
+void KmlSeeds(const std::filesystem::path& folder) {
+    testsupport::TempDir scratch;
+    const std::vector<std::vector<KmlTrackPoint>> lists{
+        {{45.5, 9.25, 0.0}},
+        {{10.0, 40.0, 0.0}, {0.0000004, -179.9999999, 0.0}, {-80.0, 0.0, 0.0}}};
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        CKMLFileParser writer(scratch.File("shape.kml"), &lists[i]);
+        std::string error;
+        bool written = false;
+        if (!writer.WriteKml(error, written).Succeeded() || !written)
+            std::abort();
+        std::ifstream in(writer.WrittenPath(), std::ios::binary);
+        Save(folder, "shape" + std::to_string(i) + ".kml",
+             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_seeds <corpus folder>\n");
@@ -421,6 +459,8 @@ int main(int argc, char** argv) {
     TlxSeeds(root / "tlx_open");
     RrkSeeds(root / "rrk_read");
     GpkSeeds(root / "gpk_read");
+    KmbSeeds(root / "kmb_read");
+    KmlSeeds(root / "kml_read");
     ProfileSeeds(root / "profile_load");
     TrackMapSeeds(root / "trackmap_read");
     LanguageSeeds(root / "language_file");

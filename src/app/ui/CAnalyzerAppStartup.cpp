@@ -16,6 +16,7 @@
 #include "channels/CMatematica.h"
 #include "channels/CUnitsManager.h"
 #include "data/PlotState.h"
+#include "gps/CKMLFileParser.h"
 #include "gps/manager/db/CDbMpkRqb.h"
 #include "gps/manager/db/GpsManagerConstants.h"
 #include "platform/ProgramFolder.h"
@@ -247,6 +248,8 @@ bool CAnalyzerApp::InitInstance() {
         return false;
     }
     CopyDeliveredFiles();
+    // The exported track files name the maker's address of this installation.
+    gps::SetWebAddress(GetWebAddress());
     if (!OpenLanguage() || !OpenDatabases()) {
         ReleaseWithoutSaving();
         return false;

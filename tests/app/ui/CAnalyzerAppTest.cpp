@@ -14,6 +14,7 @@
 #include "app/ui/ProgramParts.h"
 #include "channels/CVehicleTypeSetting.h"
 #include "controls/CDlg_AboutRT.h"
+#include "gps/CKMLFileParser.h"
 #include "gps/manager/CGPSManagerGlobal.h"
 #include "gps/manager/db/CDbMpkRqb.h"
 #include "platform/FileIo.h"
@@ -258,6 +259,18 @@ TEST_F(AnalyzerAppTest, TheDeliveredTrackDatabaseIsCopiedWhereItIsLookedForAndNe
         platform::IniFlushCache();
         (void)platform::SetProgramFolder(previous);
     }
+}
+
+TEST_F(AnalyzerAppTest, StartUpGivesTheExportedTrackFilesTheWebAddressOfTheSettings) {
+    auto application =
+        std::make_unique<CAnalyzerApp>("https://maker.example.org/", "support@example.com");
+    application->SetDialogs(std::make_unique<testsupport::RecordingDialogs>(dialogs));
+    application->SetArguments({"qz2analysis"});
+    ASSERT_TRUE(application->InitInstance());
+    EXPECT_EQ(gps::WebAddress(), "https://maker.example.org/");
+    (void)application->ExitInstance();
+    application.reset();
+    gps::SetWebAddress(std::string(gps::kDefaultWebAddress));
 }
 
 TEST_F(AnalyzerAppTest, TheTrackDatabasesMessagesAreShownInAMessageBox) {

@@ -2,6 +2,8 @@
 
 #include "gps/manager/db/GpsManagerConstants.h"
 #include "gps/manager/db/GpsTableExchange.h"
+#include "gps/Geodesy.h"
+#include "platform/odbc/OdbcTableRecordset.h"
 
 namespace NS_Db060203 {
 
@@ -31,6 +33,27 @@ constexpr ColumnType kTrackExchange[] = {
 static_assert(std::size(kTrackExchange) == gps::manager::kTrackColumns.size());
 
 } // namespace
+
+int64_t CStructRecGPS_MPKTab::GetTime() const {
+    const double secondsOfWeek = gpsMsInWeek / 1000.0;
+    int16_t year = 1970;
+    int16_t month = 1;
+    int16_t day = 1;
+    int16_t hour = 0;
+    int16_t minute = 0;
+    double seconds = 0.0;
+    GpsTimeToDate(static_cast<uint16_t>(gpsWeekNr), secondsOfWeek, year, month, day, hour, minute,
+                  seconds);
+    const auto wrap = [](int value, int range) { return ((value % range) + range) % range; };
+    platform::odbc::OdbcTimestamp time;
+    time.year = year;
+    time.month = month == 0 ? 1 : wrap(month - 1, 12) + 1;
+    time.day = day == 0 ? 1 : wrap(day - 1, 31) + 1;
+    time.hour = wrap(hour, 24);
+    time.minute = wrap(minute, 60);
+    time.second = seconds < 0.0 ? 0 : static_cast<int>(static_cast<int64_t>(seconds) % 60);
+    return platform::odbc::LocalTimeFromTimestamp(time);
+}
 
 void CStructRecGPS_MPKTab::CopyFrom(const CStructRec& other) {
     if (const auto* track = dynamic_cast<const CStructRecGPS_MPKTab*>(&other)) {

@@ -22,6 +22,10 @@ public:
 
     void CopyFrom(const CStructRec& other) override;
     [[nodiscard]] int32_t Key() const override { return key; }
+    // The track's calendar time from its GPS week and milliseconds, each part brought into its
+    // range (month 1..12, day 1..31, hour, minute, second), as local seconds since 1970 with
+    // daylight saving left to the C library.
+    [[nodiscard]] int64_t GetTime() const;
 
     int32_t key = 0;
     int32_t id = -1;
