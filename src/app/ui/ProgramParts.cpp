@@ -20,6 +20,7 @@
 #include "settings/ui/CDlg_SetTD.h"
 #include "testdb/ui/BrowserViewClass.h"
 #include "trackmap/splits/ui/CView_SplitFisici.h"
+#include "trackmap/splits/ui/CView_SplitMappa.h"
 // Test dialogs.
 #include "channels/CUnitPreferences.h"
 #include "dialogs/ui/CDlg_TLXInfo.h"
@@ -46,6 +47,7 @@ void RegisterViewClasses() {
     panels::RegisterTestLapsViewClass();
     // The lap-times view.
     platform::RegisterRuntimeClass(CView_SplitFisici::RuntimeClass());
+    platform::RegisterRuntimeClass(CView_SplitMappa::RuntimeClass());
 }
 
 void RegisterViewDialogs() {

@@ -64,8 +64,8 @@ CMapSplitTable::CMapSplitTable(std::vector<Kind> kinds, bool cumulative)
     m_texts.theoretical =
         Text("Theoretical best lap", "APP_MESSAGES", "ID_MSGAPP_THEORETICALBESTLAP2");
     m_texts.rolling = Text("Best rolling lap", "APP_MESSAGES", "ID_MSGAPP_BESTROLLINGLAP2");
-    m_texts.differences = Text("Split time differences from best lap within test",
-                               "APP_MESSAGES", "ID_MSGAPP_SLITDIFFWITHINTEST2");
+    m_texts.differences = Text("Split time differences from best lap within test", "APP_MESSAGES",
+                               "ID_MSGAPP_SLITDIFFWITHINTEST2");
 }
 
 // --- Inputs --------------------------------------------------------------------------------------
@@ -96,8 +96,8 @@ int CMapSplitTable::FindBestLap(SMapSplitInput& test) {
 }
 
 float CMapSplitTable::Time(const SMapSplitInput& test, int lap, int segment) const {
-    const std::size_t cell = static_cast<std::size_t>(lap) * m_kinds.size() +
-                             static_cast<std::size_t>(segment);
+    const std::size_t cell =
+        static_cast<std::size_t>(lap) * m_kinds.size() + static_cast<std::size_t>(segment);
     return cell < test.times.size() ? test.times[cell] : 0.0F;
 }
 
@@ -263,8 +263,7 @@ void CMapSplitTable::AddRollingRows(const SMapSplitInput& test, bool marked) {
         row.cells[1].text = RunLapText(test.laps[static_cast<std::size_t>(lap)]);
         for (int j = from; j < to; ++j) {
             const float s = Time(test, lap, j);
-            row.cells[static_cast<std::size_t>(j) + 2] = {Format3(values.Next(s / 1000.0F)),
-                                                          mark};
+            row.cells[static_cast<std::size_t>(j) + 2] = {Format3(values.Next(s / 1000.0F)), mark};
             totalMs += s;
         }
     };

@@ -29,9 +29,9 @@ struct SMapSplitInput {
         int lap = 0;
         float timeMs = 1.0e15F; // a segment no lap timed keeps the start value
     };
-    std::vector<SBest> bestSplits;     // per segment
-    std::vector<std::int16_t> timing;  // per lap: 1 every segment timed and the lap enabled
-    std::int32_t rollingStart = -1;    // lap x segmentCount + segment, -1 for none
+    std::vector<SBest> bestSplits;    // per segment
+    std::vector<std::int16_t> timing; // per lap: 1 every segment timed and the lap enabled
+    std::int32_t rollingStart = -1;   // lap x segmentCount + segment, -1 for none
     // The header's best-lap reference; the lap number is written back when it matches no lap.
     std::int16_t bestLapNumber = -1;
     std::int16_t bestLapRun = 0;

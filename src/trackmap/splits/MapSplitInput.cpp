@@ -21,9 +21,8 @@ SMapSplitInput MakeMapSplitInput(const CTLX& test) {
                               test.GetLapTimeText(static_cast<int>(i))});
     }
     const CTLX::SSplitResults results = test.GetMapSectorResults();
-    if (results.slotCount <= 0 || results.times.size() < records.size() *
-                                                             static_cast<std::size_t>(
-                                                                 results.slotCount)) {
+    if (results.slotCount <= 0 ||
+        results.times.size() < records.size() * static_cast<std::size_t>(results.slotCount)) {
         return input;
     }
     input.times.assign(results.times.begin(), results.times.end());

@@ -16,6 +16,9 @@
 #include "app/ui/ProgramParts.h"
 #include "platform/ui/CCreateContext.h"
 #include "platform/ui/CommandRouting.h"
+#include "platform/ProgramFolder.h"
+#include "support/TempDir.h"
+#include "support/TrackMapFile.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -34,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -193,6 +197,14 @@ protected:
         const std::string path =
             testsupport::WriteSpeedTest(folder.File("DATA"), "matrix.tlx", "Matrix");
         ASSERT_GE(doc->LoadTest(path, Notify::Yes), 0);
+        // A track map, so that the windows of the map join the pairs.
+        testsupport::MapFile map;
+        map.points.assign(400, {0.0F, 0.0F});
+        map.pointCount = 400;
+        map.segments = {{0, 150, 0}, {150, 250, 1}, {250, 399, 2}};
+        std::filesystem::create_directories(platform::ProgramFolder() + "/TRACKS");
+        testsupport::WriteBytes(platform::ProgramFolder() + "/TRACKS/Matrix.mp", map.Bytes());
+        ASSERT_EQ(doc->LoadTrackMap("Matrix.mp"), 1);
         QApplication::processEvents();
     }
     void TearDown() override {

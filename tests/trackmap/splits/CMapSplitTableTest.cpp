@@ -37,8 +37,8 @@ SMapSplitInput MakeInput(const std::string& name, const std::vector<SLapSpec>& l
     in.bestSplits.assign(n, {});
     for (std::size_t i = 0; i < laps.size(); ++i) {
         const SLapSpec& l = laps[i];
-        in.laps.push_back({l.enabled, l.officialMs, l.number, l.run, l.officialMs,
-                           LapText(l.officialMs)});
+        in.laps.push_back(
+            {l.enabled, l.officialMs, l.number, l.run, l.officialMs, LapText(l.officialMs)});
         bool timed = l.enabled != 0;
         for (std::size_t j = 0; j < n; ++j) {
             in.times.push_back(l.splits[j]);
@@ -111,34 +111,42 @@ TEST(CMapSplitTable, OneTestTableHoldsEveryRowOfTheWorkedExample) {
         M marks;
     };
     const std::vector<SCase> cases{
-        {0, {"", "", "", "1", "2", ""}, {0, 0, Table::kStraight, Table::kCornerPlus,
-                                         Table::kCornerMinus, 0}},
-        {1, {"", "", "histo", "histo", "histo", ""}, {0, 0, Table::kHisto, Table::kHisto,
-                                                      Table::kHisto, 0}},
+        {0,
+         {"", "", "", "1", "2", ""},
+         {0, 0, Table::kStraight, Table::kCornerPlus, Table::kCornerMinus, 0}},
+        {1,
+         {"", "", "histo", "histo", "histo", ""},
+         {0, 0, Table::kHisto, Table::kHisto, Table::kHisto, 0}},
         {2, {"Absolute split times", "", "", "", "", ""}, {Table::kTitle, 0, 0, 0, 0, 0}},
-        {3, {"Kart", "run 1 lap 1", "20.000", "15.000", "25.000", "01.00.000"},
+        {3,
+         {"Kart", "run 1 lap 1", "20.000", "15.000", "25.000", "01.00.000"},
          {0, 0, 0, kRL, kRL, 0}},
-        {4, {"Kart (best)", "run 1 lap 2", "19.500", "15.500", "24.800", "00.59.800"},
+        {4,
+         {"Kart (best)", "run 1 lap 2", "19.500", "15.500", "24.800", "00.59.800"},
          {kBL, kBL, kBS | kRL, 0, kBS, kBL}},
-        {5, {"Kart", "run 1 lap 3", "20.100", "14.900", "25.100", "01.00.100"},
+        {5,
+         {"Kart", "run 1 lap 3", "20.100", "14.900", "25.100", "01.00.100"},
          {0, 0, 0, kBS, 0, 0}},
         {6, {"minimum value", "", "19.500", "14.900", "24.800", ""}, {kST, 0, kST, kST, kST, 0}},
         {7, {"maximum value", "", "21.000", "15.500", "25.100", ""}, {kST, 0, kST, kST, kST, 0}},
         {8, {"average value", "", "20.150", "15.133", "24.967", ""}, {kST, 0, kST, kST, kST, 0}},
         {9, {"std deviation", "", "0.473", "0.321", "0.153", ""}, {kST, 0, kST, kST, kST, 0}},
         {10, {"Theoretical best lap", "", "", "", "", ""}, {Table::kTitle, 0, 0, 0, 0, 0}},
-        {11, {"Kart", "best", "19.500", "14.900", "24.800", "00.59.200"},
+        {11,
+         {"Kart", "best", "19.500", "14.900", "24.800", "00.59.200"},
          {kBS, kBS, kBS, kBS, kBS, kBS}},
         {12, {"Best rolling lap", "", "", "", "", ""}, {Table::kTitle, 0, 0, 0, 0, 0}},
         {13, {"Kart", "run 1 lap 1", "", "15.000", "25.000", ""}, {0, 0, 0, kRL, kRL, 0}},
         {14, {"Kart", "run 1 lap 2", "19.500", "", "", "00.59.500"}, {0, 0, kRL, 0, 0, 0}},
-        {15, {"Split time differences from best lap within test", "", "", "", "", ""},
+        {15,
+         {"Split time differences from best lap within test", "", "", "", "", ""},
          {Table::kTitle, 0, 0, 0, 0, 0}},
-        {16, {"Kart", "run 1 lap 1", "0.500", "-0.500", "0.200", "00.00.200"},
-         {0, 0, 0, 0, 0, 0}},
-        {17, {"Kart (best)", "run 1 lap 2", "0.000", "0.000", "0.000", "00.00.000"},
+        {16, {"Kart", "run 1 lap 1", "0.500", "-0.500", "0.200", "00.00.200"}, {0, 0, 0, 0, 0, 0}},
+        {17,
+         {"Kart (best)", "run 1 lap 2", "0.000", "0.000", "0.000", "00.00.000"},
          {kBL, kBL, kBS, 0, kBS, 0}},
-        {18, {"Kart", "run 1 lap 3", "0.600", "-0.600", "0.300", "00.00.300"},
+        {18,
+         {"Kart", "run 1 lap 3", "0.600", "-0.600", "0.300", "00.00.300"},
          {0, 0, 0, kBS, 0, 0}},
     };
     for (const SCase& c : cases) {
@@ -154,7 +162,8 @@ TEST(CMapSplitTable, CumulativeModeShowsRunningSums) {
     SMapSplitInput in = Example();
     table.FillSplitTable(in);
     const auto& rows = table.GetRows();
-    EXPECT_EQ(Texts(rows[3]), (V{"Kart", "run 1 lap 1", "20.000", "35.000", "60.000", "01.00.000"}));
+    EXPECT_EQ(Texts(rows[3]),
+              (V{"Kart", "run 1 lap 1", "20.000", "35.000", "60.000", "01.00.000"}));
     EXPECT_EQ(rows[11].cells[4].text, "59.200");
     EXPECT_EQ(rows[11].cells[5].text, "00.59.200");
     // The rolling sum starts in row A and goes on into row B.
@@ -184,13 +193,16 @@ TEST(CMapSplitTable, RollingRowsFollowTheStart) {
     };
     // Three timed laps: the example without lap 4.
     const std::vector<SCase> cases{
-        {"lap start", 3,
+        {"lap start",
+         3,
          {"Kart", "run 1 lap 2", "19.500", "15.500", "24.800", ""},
          {"Kart", "run 1 lap 3", "", "", "", "00.59.800"}},
-        {"last segment", 2,
+        {"last segment",
+         2,
          {"Kart", "run 1 lap 1", "", "", "25.000", ""},
          {"Kart", "run 1 lap 2", "19.500", "15.500", "", "01.00.000"}},
-        {"last lap whole", 6,
+        {"last lap whole",
+         6,
          {"Kart", "run 1 lap 3", "20.100", "14.900", "25.100", ""},
          {"Kart", "", "", "", "", "01.00.100"}},
     };
@@ -211,8 +223,7 @@ TEST(CMapSplitTable, RollingRowsFollowTheStart) {
 }
 
 TEST(CMapSplitTable, OneSegmentMapGivesOneCellPerLap) {
-    SMapSplitInput in =
-        MakeInput("One", {{1, 60000, {60000}}, {2, 59000, {59000}}}, 1, 2, 1);
+    SMapSplitInput in = MakeInput("One", {{1, 60000, {60000}}, {2, 59000, {59000}}}, 1, 2, 1);
     Table table({Kind::CornerPlus}, false);
     table.FillSplitTable(in);
     const auto& rows = table.GetRows();
@@ -237,9 +248,8 @@ TEST(CMapSplitTable, SentinelsNeverReachACell) {
 }
 
 TEST(CMapSplitTable, CompareFormMarksTheBestOverTestsAndKeepsTheEarlierOnTies) {
-    SMapSplitInput a = MakeInput("A", {{1, 60000, {20000, 15000, 25000}},
-                                       {2, 59500, {19500, 15500, 24500}}},
-                                 -1, -1, -1);
+    SMapSplitInput a = MakeInput(
+        "A", {{1, 60000, {20000, 15000, 25000}}, {2, 59500, {19500, 15500, 24500}}}, -1, -1, -1);
     SMapSplitInput b = MakeInput("B", {{5, 59000, {19500, 14500, 25000}}}, -1, -1, -1);
     b.rollingStart = 0;
     Table table(kThree, false);
@@ -255,8 +265,8 @@ TEST(CMapSplitTable, CompareFormMarksTheBestOverTestsAndKeepsTheEarlierOnTies) {
     EXPECT_EQ(a.bestLapNumber, 1); // both unset references now name their first lap
     EXPECT_EQ(b.bestLapNumber, 5);
     ASSERT_EQ(rows.size(), 14u);
-    EXPECT_EQ(Texts(rows[3]), (V{"A (best)", "run 1 lap 1", "20.000", "15.000", "25.000",
-                                 "01.00.000"}));
+    EXPECT_EQ(Texts(rows[3]),
+              (V{"A (best)", "run 1 lap 1", "20.000", "15.000", "25.000", "01.00.000"}));
     EXPECT_EQ(Marks(rows[3]), (M{kBL, kBL, 0, 0, 0, 0}));
     EXPECT_EQ(Marks(rows[4]), (M{0, 0, kBS, 0, kBS, 0}));
     EXPECT_EQ(Texts(rows[5]), V(6, ""));
