@@ -183,6 +183,20 @@ bool CView_SplitMappa::IsMapValid() const {
     return document != nullptr && document->GetMapManager().IsValid();
 }
 
+bool CView_SplitMappa::EveryTestHasDistance() const {
+    const IAnalysisViewDocument* document = GetViewDocument();
+    if (document == nullptr) {
+        return false;
+    }
+    for (int i = 0; i < document->GetTestCount(); ++i) {
+        const CTLX* test = document->GetTest(i);
+        if (test == nullptr || !test->HasDistanceTable()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::vector<CMapSplitTable::Kind> CView_SplitMappa::MapKinds() const {
     const IAnalysisViewDocument* document = GetViewDocument();
     return document != nullptr ? trackmap::SegmentKindsOf(document->GetMapManager())
@@ -592,7 +606,7 @@ void CView_SplitMappa::OnUpdate(IDocumentView* /*sender*/, ViewHint hint,
         RefreshAll();
         return;
     case ViewHint::TestLoaded:
-        if (!IsMapValid() || document == nullptr || !document->AllTestsHaveDistance()) {
+        if (!IsMapValid() || !EveryTestHasDistance()) {
             close();
             return;
         }

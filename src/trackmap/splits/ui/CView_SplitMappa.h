@@ -114,6 +114,7 @@ protected:
 
 private:
     [[nodiscard]] bool IsMapValid() const;
+    [[nodiscard]] bool EveryTestHasDistance() const;
     [[nodiscard]] std::vector<CMapSplitTable::Kind> MapKinds() const;
     void WriteTable(const CMapSplitTable& table);
     void WriteCell(int row, int column, const CMapSplitTable::SCell& cell);
