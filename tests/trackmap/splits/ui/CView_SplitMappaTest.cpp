@@ -5,9 +5,12 @@
 
 #include "LapTimesFixture.h"
 
+#include "app/CAnalyzerDoc.h"
 #include "controls/CXListCtrl.h"
 #include "controls/CXTabCtrl.h"
 #include "data/CTLX.h"
+#include "data/CTLXTratto.h"
+#include "data/CTLXTrattoList.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ui/CCreateContext.h"
 #include "profile/IFinestra.h"
@@ -55,8 +58,15 @@ protected:
         }
     }
 
-    CTLX* Load(const std::string& name, const std::vector<SLap>& laps) {
-        CTLX* test = t.doc->AddTest(t.MakeTest(name, laps));
+    // shown: the laps shown as segments of the document.
+    CTLX* Load(const std::string& name, const std::vector<SLap>& laps,
+               const std::vector<int>& shown = {}) {
+        std::unique_ptr<CTLX> made = t.MakeTest(name, laps);
+        for (const int lap : shown) {
+            CTLXTratto* segment = made->GetSegmentList()->Add(0, 1000, 0.0F, 0.0F, 0.0F, false);
+            (void)segment->SetLap(lap, false);
+        }
+        CTLX* test = t.doc->AddTest(std::move(made));
         (void)test->BuildDistanceTable();
         test->SetMapSplits("Ring", 400.0F, std::vector<float>{150.0F, 100.0F, 149.0F});
         t.doc->SendViewHint(nullptr, ViewHint::TestLoaded, test);
@@ -64,12 +74,12 @@ protected:
         return test;
     }
 
-    CView_SplitMappa& Open(int width = 1000, int height = 700) {
+    CView_SplitMappa& Open(int width = 1000, int height = 700, CDocument* over = nullptr) {
         delete t.frame;
         t.window = t.h.app.GetProfile()->OpenWindow(7);
         t.frame = new testsupport::TestFrame(t.window);
         CCreateContext context;
-        context.m_pCurrentDoc = t.doc.get();
+        context.m_pCurrentDoc = over != nullptr ? over : t.doc.get();
         context.m_pNewViewClass = CView_SplitMappa::RuntimeClass();
         auto* made = dynamic_cast<CView_SplitMappa*>(
             CView_SplitMappa::RuntimeClass()->CreateView(t.frame, &context));
@@ -229,6 +239,66 @@ TEST_F(SplitTimesView, ASecondTestAddsTheCompareTab) {
         EXPECT_EQ(Record(6, c).textColour, view->GetSettings().bestSplitColor);
         EXPECT_EQ(Record(4, c).textColour, kBlack);
     }
+}
+
+// The bars in the shown laps' colours on screen and on the printed page.
+int CountColour(const QImage& image, COLORREF colour) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            count += std::abs(qRed(p) - GetRValue(colour)) < 12 &&
+                             std::abs(qGreen(p) - GetGValue(colour)) < 12 &&
+                             std::abs(qBlue(p) - GetBValue(colour)) < 12
+                         ? 1
+                         : 0;
+        }
+    }
+    return count;
+}
+
+TEST_F(SplitTimesView, TheGraphShowsTheShownLapsOnScreenAndOnThePrintedPage) {
+    // The workspace document: the map's parts given to the test as it loads the map, the page
+    // header and frame of its print helper. It takes the recording document's place.
+    t.doc.reset();
+    CAnalyzerDoc& doc = t.h.MakeDocument();
+    std::unique_ptr<CTLX> made = t.MakeTest("Alpha", {{80000, {}}, {79000, {}}, {82000, {}}});
+    (void)made->BuildDistanceTable();
+    CTLX* test = doc.AppendLoadedTest(std::move(made));
+    ASSERT_NE(doc.ShowLap(test, 0, Notify::No), nullptr);
+    ASSERT_NE(doc.ShowLap(test, 1, Notify::No), nullptr);
+    ASSERT_EQ(doc.LoadTrackMap("Ring.mp"), 1);
+    Open(900, 600, &doc);
+    view->OnGraphic();
+    QApplication::processEvents();
+    CWnd_Graph_Intertempi& graph = *view->GetGraph();
+    ASSERT_EQ(graph.Laps().size(), 2U);
+    EXPECT_EQ(graph.Laps()[1].lapNumber, 2);
+    const COLORREF lapColour = graph.Laps()[1].colour;
+    QImage screen(view->size(), QImage::Format_RGB32);
+    view->render(&screen);
+    if (const char* out = std::getenv("SPLITMAP_SCREENSHOT")) {
+        screen.save(out);
+    }
+    EXPECT_GT(CountColour(screen, lapColour), 500);
+
+    testsupport::TempDir folder;
+    const std::string pdf = folder.File("splits.pdf");
+    ASSERT_TRUE(view->PrintToPdf(pdf));
+    QProcess render;
+    render.start("pdftoppm", {"-r", "60", "-png", "-singlefile", QString::fromStdString(pdf),
+                              QString::fromStdString(folder.File("page"))});
+    ASSERT_TRUE(render.waitForFinished(60000)) << "pdftoppm (poppler-utils) is needed";
+    ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+    const QImage page(QString::fromStdString(folder.File("page.png")));
+    ASSERT_FALSE(page.isNull());
+    if (const char* out = std::getenv("SPLITMAP_PRINT")) {
+        page.save(out);
+    }
+    EXPECT_GT(CountColour(page, lapColour), 2000);
+    // The closing of the view leaves the document before it goes.
+    delete t.frame;
+    t.frame = nullptr;
 }
 
 } // namespace
