@@ -177,6 +177,11 @@ TEST_F(SplitTimesView, EveryTimedLapsSplitsSumToItsLapTimeAndTheBestSplitsAreMar
     }
     EXPECT_EQ(Cell(1, 2), "histo");
     EXPECT_EQ(Cell(2, 0), "Absolute split times");
+    if (const char* out = std::getenv("SPLITMAP_TABLE")) {
+        QImage image(view->size(), QImage::Format_RGB32);
+        view->render(&image);
+        image.save(out);
+    }
 }
 
 TEST_F(SplitTimesView, AHistoCellTurnsItsColumnIntoBarsAndBack) {
