@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include <string>
 #include <vector>
 
@@ -294,4 +296,17 @@ TEST(CMapSplitTable, CompareCellsWithoutBestEntryStayEmpty) {
     table.FillCompareTable({&a, &b}, 3);
     const auto& rows = table.GetRows();
     EXPECT_EQ(Marks(rows[3]), (M{kBL, kBL, 0, 0, 0, 0}));
+}
+
+TEST(CMapSplitTable, CellTextsDoNotFollowTheUserLocale) {
+    const std::string old = std::setlocale(LC_NUMERIC, nullptr);
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
+        GTEST_SKIP() << "the German locale is not installed";
+    }
+    Table table(kThree, false);
+    SMapSplitInput in = Example();
+    table.FillSplitTable(in);
+    std::setlocale(LC_NUMERIC, old.c_str());
+    EXPECT_EQ(table.GetRows()[3].cells[2].text, "20.000");
+    EXPECT_EQ(table.GetRows()[8].cells[2].text, "20.150");
 }
