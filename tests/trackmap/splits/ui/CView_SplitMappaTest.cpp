@@ -6,6 +6,7 @@
 #include "LapTimesFixture.h"
 
 #include "app/CAnalyzerDoc.h"
+#include "app/core/CommandIds.h"
 #include "controls/CXListCtrl.h"
 #include "controls/CXTabCtrl.h"
 #include "data/CTLX.h"
@@ -13,6 +14,7 @@
 #include "data/CTLXTrattoList.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ui/CCreateContext.h"
+#include "platform/ui/CommandRouting.h"
 #include "profile/IFinestra.h"
 #include "profile/ILayout.h"
 #include "profile/IProfile.h"
@@ -74,9 +76,11 @@ protected:
         return test;
     }
 
-    CView_SplitMappa& Open(int width = 1000, int height = 700, CDocument* over = nullptr) {
+    // window: the layout window to open the view in, else a new one.
+    CView_SplitMappa& Open(int width = 1000, int height = 700, CDocument* over = nullptr,
+                           IFinestra* window = nullptr) {
         delete t.frame;
-        t.window = t.h.app.GetProfile()->OpenWindow(7);
+        t.window = window != nullptr ? window : t.h.app.GetProfile()->OpenWindow(7);
         t.frame = new testsupport::TestFrame(t.window);
         CCreateContext context;
         context.m_pCurrentDoc = over != nullptr ? over : t.doc.get();
@@ -202,19 +206,25 @@ TEST_F(SplitTimesView, AHistoCellTurnsItsColumnIntoBarsAndBack) {
 
 TEST_F(SplitTimesView, StoredGraphModeOpensTheGraphAndTheMapGoingClosesTheView) {
     Load("Alpha", {{80000, {}}, {79000, {}}});
-    t.window = t.h.app.GetProfile()->OpenWindow(7);
-    t.window->GetSettingsSplitMappa()->SetNumGraf(1);
-    delete t.frame;
-    t.frame = nullptr;
-    Open();
-    // A fresh window reads its own settings; the stored mode comes with hint 19.
-    view->OnUpdate(nullptr, ViewHint::SettingsApplied, {});
-    if (view->GetDisplayMode() != CView_SplitMappa::SplitDisplayMode::Graph) {
-        view->OnGraphic();
-    }
+    IFinestra* window = t.h.app.GetProfile()->OpenWindow(7);
+    window->GetSettingsSplitMappa()->SetNumGraf(1);
+    Open(1000, 700, nullptr, window);
     EXPECT_EQ(view->GetDisplayMode(), CView_SplitMappa::SplitDisplayMode::Graph);
     EXPECT_TRUE(view->GetGraph()->isVisible());
     EXPECT_FALSE(List().isVisible());
+    // "Data export" only in table mode; the mode's command carries the check mark.
+    const auto state = [this](unsigned id) {
+        platform::CCmdUI ui(id);
+        EXPECT_TRUE(view->RunUpdate(id, ui));
+        return ui.State();
+    };
+    EXPECT_FALSE(state(cmd::kExportToExcel).enabled);
+    EXPECT_TRUE(state(cmd::kSplitGraphic).checked);
+    EXPECT_FALSE(state(cmd::kSplitTable).checked);
+    ASSERT_TRUE(view->RunCommand(cmd::kSplitTable)); // as the toolbar button sends it
+    EXPECT_TRUE(state(cmd::kExportToExcel).enabled);
+    EXPECT_TRUE(state(cmd::kSplitTable).checked);
+    EXPECT_TRUE(List().isVisible());
     view->OnTable();
     EXPECT_EQ(t.window->GetSettingsSplitMappa()->GetNumGraf(), 0);
 
