@@ -546,6 +546,9 @@ public:
     // distance table or map split lines, or when an allocation fails.
     [[nodiscard]] bool ComputeMapSectors();
     SSplitResults GetMapSectorResults() const;
+    // The split-times view's names for the map-sector table's computation and release.
+    [[nodiscard]] bool ComputeMapSplitTimes() { return ComputeMapSectors(); }
+    void FreeMapSplitTimes() { FreeMapSectorTables(); }
     // The lap's distance every 100 ms scaled to the track map, into the scratch profile (one
     // entry per whole 100 ms of the lap); false for a lap that is not enabled (or not a lap).
     [[nodiscard]] bool BuildLapProfile(int lap);

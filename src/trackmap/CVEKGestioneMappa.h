@@ -67,6 +67,8 @@ public:
         std::uint16_t end = 0;
         std::uint16_t kind = 0;
     };
+    // A map segment as the split-time graph lists it.
+    using TRATTOMAPPA = SMapSegment;
 
     // The map record, byte for byte as stored.
     class SCircuitoFile : public platform::FixedRecord<kRecordSize> {

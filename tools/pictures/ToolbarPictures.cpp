@@ -474,6 +474,29 @@ void Settings(P& p) {
     }
 }
 
+// The split-times view's two display modes: the table of split times, and their bars per part
+// of the map over the coloured strip of straights and corners.
+void SplitTable(P& p) {
+    p.Box(1, 2, 14, 13, kPaper);
+    for (const qreal y : {5.0, 8.0, 11.0}) {
+        p.Line(1, y, 14, y);
+    }
+    for (const qreal x : {5.0, 9.5}) {
+        p.Line(x, 2, x, 13);
+    }
+    p.Cells(6, 6, 8, 7, kBlue);
+}
+
+void SplitGraphic(P& p) {
+    p.Cells(2, 1, 5, 2, kGreen);
+    p.Cells(6, 1, 9, 2, kRed);
+    p.Cells(10, 1, 13, 2, kBlue);
+    p.Box(2, 6, 4, 14, kBlue);
+    p.Box(6, 9, 8, 14, kRed);
+    p.Box(10, 4, 12, 14, kGreen);
+    p.Line(1, 14, 14, 14);
+}
+
 void AddReportObjects(P& p) {
     Page(p, 2, 1, 11, 14);
     TextLines(p, 4, 8, {6, 8});
@@ -594,6 +617,8 @@ constexpr std::array kPictures{
     SToolbarPicture{cmd::kTopView, "ID_VIEWPOINT_TOPVIEW", &TopView},
     SToolbarPicture{cmd::kRotateLeft, "ID_VIEWPOINT_ROTATELEFT", &RotateLeft},
     SToolbarPicture{cmd::kRotateRight, "ID_VIEWPOINT_ROTATERIGHT", &RotateRight},
+    SToolbarPicture{cmd::kSplitTable, "ID_SPLITMAPPA_TABLE", &SplitTable},
+    SToolbarPicture{cmd::kSplitGraphic, "ID_SPLITMAPPA_GRAPHIC", &SplitGraphic},
     SToolbarPicture{cmd::kAddReportObjects, "ID_MODIFY_ADDREPORTOBJECTS", &AddReportObjects},
     SToolbarPicture{cmd::kPrint, "ID_FILE_PRINT", &Print},
     SToolbarPicture{cmd::kPrintPreview, "ID_FILE_PRINT_PREVIEW", &PrintPreview},

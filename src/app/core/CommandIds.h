@@ -120,6 +120,8 @@ inline constexpr unsigned kTopView = 33454;       // ID_VIEWPOINT_TOPVIEW "Top v
 inline constexpr unsigned kRotateLeft = 33463;    // ID_VIEWPOINT_ROTATELEFT "Rotate Left"
 inline constexpr unsigned kRotateRight = 33464;   // ID_VIEWPOINT_ROTATERIGHT "Rotate Right"
 inline constexpr unsigned kColourChannel = 33500; // "Color channel" (the view menus)
+inline constexpr unsigned kSplitTable = 33505;    // ID_SPLITMAPPA_TABLE "Table"
+inline constexpr unsigned kSplitGraphic = 33506;  // ID_SPLITMAPPA_GRAPHIC "Graphic"
 // ID_MODIFY_ADDREPORTOBJECTS "Add/Remove Report Objects"
 inline constexpr unsigned kAddReportObjects = 33510;
 inline constexpr unsigned kAddNewGraph = 33548;    // ID_ADD_NEWGRAPH "Add a graph into the page"

@@ -58,6 +58,8 @@ constexpr CStringheToolTip::STooltip kTooltips[] = {
     {cmd::kTopView, "ID_VIEWPOINT_TOPVIEW", "Top view"},
     {cmd::kRotateLeft, "ID_VIEWPOINT_ROTATELEFT", "Rotate Left"},
     {cmd::kRotateRight, "ID_VIEWPOINT_ROTATERIGHT", "Rotate Right"},
+    {cmd::kSplitTable, "ID_SPLITMAPPA_TABLE", "Split times as a table"},
+    {cmd::kSplitGraphic, "ID_SPLITMAPPA_GRAPHIC", "Split times as a graphic"},
     {cmd::kAddReportObjects, "ID_MODIFY_ADDREPORTOBJECTS", "Add/Remove Report Objects"},
     {cmd::kCarburationAnalysis, "ID_CARBURAZIONE_ANALYSIS", "Carburation Analysis"},
     {cmd::kGGAcceleration, "ID_GG_ANALYSIS", "Acceleration Analysis"},

@@ -63,6 +63,8 @@ const std::vector<platform::SCommandInfo>& MainCommands() {
         {cmd::kSwitchGraphType, "ID_OPTIONS_SWITCHGRAPHTYPE", "Switch Graph Type", ""},
         {cmd::kPlotSettings, "ID_OPTIONS_PLOTSETTINGS", "Plot settings", "Alt+F9"},
         {cmd::kSettings, "ID_OPTIONS_SETTINGS", "Settings", ""},
+        {cmd::kSplitTable, "ID_SPLITMAPPA_TABLE", "Table", ""},
+        {cmd::kSplitGraphic, "ID_SPLITMAPPA_GRAPHIC", "Graphic", ""},
         {cmd::kZoomEnable, "ID_OPTIONS_ZOOMENABLE", "Zoom &Enable", "Shift+F9"},
         {cmd::kZoomToOneLap, "ID_OPTIONS_ZOOM1LAP", "Zoom to 1 lap", "Shift+F10"},
         {cmd::kZoomIn, "ID_OPTIONS_ZOOMIN", "Zoom In", ""},

@@ -24,6 +24,7 @@
 #include "trackmap/ui/CView_Mappa.h"
 #include "vehicle/dialogs/CDlg_DamperForces.h"
 #include "vehicle/dialogs/CDlg_LinkRatioSettings.h"
+#include "trackmap/splits/ui/CView_SplitMappa.h"
 // Test dialogs.
 #include "channels/CUnitPreferences.h"
 #include "dialogs/ui/CDlg_TLXInfo.h"
@@ -110,6 +111,8 @@ void RegisterViewClasses() {
     platform::RegisterRuntimeClass(CView_SplitFisici::RuntimeClass());
     // The track map, in its own floating frame.
     platform::RegisterRuntimeClass(CView_Mappa::RuntimeClass());
+    // The split times on the map's segments.
+    platform::RegisterRuntimeClass(CView_SplitMappa::RuntimeClass());
 }
 
 void RegisterViewDialogs() {

@@ -35,7 +35,8 @@ std::map<ViewToolbar, std::vector<unsigned>> MakeSets() {
         With({cmd::kZoomEnable, cmd::kZoomToOneLap, cmd::kZoomIn, cmd::kZoomOut,
               cmd::kOverlappedGraphs, cmd::kTiledGraphs, cmd::kMixedGraphs, cmd::kSettings,
               cmd::kDataAnimation, cmd::kPrint, cmd::kPrintPreview});
-    sets[ViewToolbar::SplitMap] = With({cmd::kSettings, cmd::kPrint, cmd::kPrintPreview});
+    sets[ViewToolbar::SplitMap] = With(
+        {cmd::kSplitTable, cmd::kSplitGraphic, cmd::kSettings, cmd::kPrint, cmd::kPrintPreview});
     sets[ViewToolbar::SplitTimes] = With({cmd::kSettings, cmd::kPrint, cmd::kPrintPreview});
     sets[ViewToolbar::ChannelReport] =
         With({cmd::kAddReportObjects, cmd::kSettings, cmd::kPrint, cmd::kPrintPreview});

@@ -46,6 +46,8 @@ constexpr SLeftAlone kUnrouted[] = {
     {cmd::kRotateLeft, "the GPS 3D view is not built yet"},
     {cmd::kRotateRight, "the GPS 3D view is not built yet"},
     {cmd::kAddReportObjects, "the channels report view is not built yet"},
+    {cmd::kSplitTable, "the split-times view's display mode: only that view answers it"},
+    {cmd::kSplitGraphic, "the split-times view's display mode: only that view answers it"},
 };
 
 constexpr SLeftAlone kWithoutTooltip[] = {
