@@ -25,6 +25,7 @@
 #include "platform/ui/QtProgressWindow.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/UserMessageBox.h"
+#include "trackmap/ui/CDlg_CreazioneMappa.h"
 
 #include <QCursor>
 #include <QDockWidget>
@@ -198,6 +199,30 @@ std::optional<SLapTimeParts> CMainFrame::EditLapTime(const SLapTimeParts& lapTim
     parts.seconds = dialog.GetSeconds();
     parts.milliseconds = dialog.GetMilliseconds();
     return parts;
+}
+
+std::optional<std::string> CMainFrame::CreateMap(CTLX* test, int lapIndex,
+                                                 const std::string& mapName,
+                                                 const MapCreationColours& colours) {
+    if (test == nullptr) {
+        return std::nullopt;
+    }
+    CDlg_CreazioneMappa dialog(test, lapIndex, true, mapName, colours, this, GetProfile(),
+                               m_doc != nullptr ? m_doc->GetUnitPreferences() : nullptr);
+    if (dialog.DoModal() != IDOK) {
+        return std::nullopt;
+    }
+    return dialog.GetMapName();
+}
+
+std::optional<std::string> CMainFrame::ModifyMap(const std::string& mapFileName,
+                                                 const MapCreationColours& colours) {
+    CDlg_CreazioneMappa dialog(nullptr, -1, false, mapFileName, colours, this, GetProfile(),
+                               m_doc != nullptr ? m_doc->GetUnitPreferences() : nullptr);
+    if (dialog.DoModal() != IDOK) {
+        return std::nullopt;
+    }
+    return dialog.GetMapName();
 }
 
 CRect CMainFrame::ClientRectForTiles(int& verticalBarsWidth, int& horizontalBarsHeight) const {

@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 #include <unistd.h>
 
@@ -877,6 +878,10 @@ void CDlg_CreazioneMappa::OnOK() {
     }
     int written = 0;
     {
+        // A program folder without its TRACKS folder yet gets it; anything else in the way
+        // fails the write below, which says so.
+        std::error_code ignored;
+        (void)std::filesystem::create_directories(CVEKGestioneUtility::MakeTracksPath(""), ignored);
         const platform::ScopedWaitCursor wait;
         written = WriteMapFile(GetRecord(), GetPoints(), path);
     }
