@@ -236,7 +236,8 @@ public:
     // The map-creation dialog in modify mode on the TRACKS file; the saved map's name.
     std::optional<std::string> ModifyMap(const std::string& mapFileName,
                                          const MapCreationColours& colours) override;
-    void RunMapManager(CAnalyzerDoc*) override {}
+    // The map manager over the TRACKS folder, loading and unloading the document's map.
+    void RunMapManager(CAnalyzerDoc* document) override;
     std::optional<COLORREF> ChooseColour(COLORREF initial) override;
     std::optional<SMultiviewAnswer>
     RunMultiviewDialog(const std::vector<IAnalysisFrame*>& frames) override;

@@ -26,6 +26,7 @@
 #include "platform/ui/UiServices.h"
 #include "platform/ui/UserMessageBox.h"
 #include "trackmap/ui/CDlg_CreazioneMappa.h"
+#include "trackmap/ui/CDlg_MapManager.h"
 
 #include <QCursor>
 #include <QDockWidget>
@@ -38,6 +39,7 @@
 #include <QToolBar>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -223,6 +225,20 @@ std::optional<std::string> CMainFrame::ModifyMap(const std::string& mapFileName,
         return std::nullopt;
     }
     return dialog.GetMapName();
+}
+
+void CMainFrame::RunMapManager(CAnalyzerDoc* document) {
+    SMapManagerDocument access;
+    if (document != nullptr) {
+        access.testCount = [document] { return document->GetTestCount(); };
+        access.loadMap = [document](const std::string& name) {
+            return document->LoadTrackMap(name);
+        };
+        access.unloadMap = [document] { document->UnloadTrackMap(); };
+        access.currentMapName = [document] { return document->GetMapManager().GetMapName(); };
+    }
+    CDlg_MapManager dialog(std::move(access), GetProfile(), this);
+    (void)dialog.DoModal();
 }
 
 CRect CMainFrame::ClientRectForTiles(int& verticalBarsWidth, int& horizontalBarsHeight) const {

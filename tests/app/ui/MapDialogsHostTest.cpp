@@ -12,6 +12,7 @@
 #include "support/ModalDialogDriver.h"
 #include "support/TrackShape.h"
 #include "trackmap/MapShapeSupport.h"
+#include "trackmap/ui/CDlg_MapManager.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 using testsupport::AnalyzerAppTest;
 
@@ -83,5 +85,19 @@ TEST_F(AnalyzerAppTest, TheMainFrameRunsTheMapCreationDialogInBothModes) {
     EXPECT_TRUE(seen.toggleBlocked);
     EXPECT_FALSE(seen.newMode);
     EXPECT_FALSE(seen.nameEnabled);
+
+    // The manager lists the saved map and closes on Exit, the toggle blocked meanwhile.
+    std::vector<std::string> listed;
+    seen = {};
+    testsupport::WhenModal<CDlg_MapManager>([&](CDlg_MapManager& manager) {
+        seen.toggleBlocked = !frame.IsBarToggleEnabled();
+        listed = manager.ListedMaps();
+        QTest::mouseClick(manager.findChild<QPushButton*>(QString::number(IDCANCEL)),
+                          Qt::LeftButton);
+    });
+    doc->RunMapManager();
+    EXPECT_TRUE(seen.toggleBlocked);
+    EXPECT_EQ(listed, std::vector<std::string>{"Ring"});
+    EXPECT_TRUE(frame.IsBarToggleEnabled());
     (void)application->ExitInstance();
 }
