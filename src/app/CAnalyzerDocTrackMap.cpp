@@ -120,9 +120,10 @@ void CAnalyzerDoc::OnNewMap() {
     CTLX* test = m_tests.front().get();
     MapCreationColours colours{};
     if (m_layout != nullptr) {
-        colours = {m_layout->GetColoreSfondoV(), m_layout->GetColoreSfondoSplitV(),
-                   m_layout->GetColore_0000_0060V(), m_layout->GetColore_0060_0330V(),
-                   m_layout->GetColoreSfondoP()};
+        // Background, straights, corners of either direction, marks: as the map view draws.
+        colours = {m_layout->GetColoreMappaSfondoV(), m_layout->GetColoreMappaDrittoV(),
+                   m_layout->GetColoreMappaCurva1V(), m_layout->GetColoreMappaCurva2V(),
+                   m_layout->GetColoreBeaconV()};
     }
     const int lap = test->FindBestLapIndex(true);
     const std::optional<std::string> created =

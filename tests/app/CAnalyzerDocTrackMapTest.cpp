@@ -293,8 +293,22 @@ TEST_F(DocTrackMap, MapDialogsRunThroughTheHostWithTheBarToggleBlocked) {
     EXPECT_TRUE(log.hints.empty());
     EXPECT_FALSE(doc->GetMapManager().IsValid());
 
+    ILayout* layout = h.app.GetProfile()->GetCurrentLayout();
+    ASSERT_NE(layout, nullptr);
+    layout->SetColoreMappaSfondoV(RGB(1, 2, 3));
+    layout->SetColoreMappaDrittoV(RGB(4, 5, 6));
+    layout->SetColoreMappaCurva1V(RGB(7, 8, 9));
+    layout->SetColoreMappaCurva2V(RGB(10, 11, 12));
+    layout->SetColoreBeaconV(RGB(13, 14, 15));
+    h.host.createMapRuns.clear();
     h.host.mapAnswer = "imola.mp";
     doc->OnNewMap();
+    ASSERT_EQ(h.host.createMapRuns.size(), 1U);
+    EXPECT_EQ(h.host.createMapRuns[0].colours,
+              (MapCreationColours{RGB(1, 2, 3), RGB(4, 5, 6), RGB(7, 8, 9), RGB(10, 11, 12),
+                                  RGB(13, 14, 15)}));
+    EXPECT_EQ(h.host.createMapRuns[0].test, doc->GetTest(0));
+    EXPECT_EQ(h.host.createMapRuns[0].lapIndex, doc->GetTest(0)->FindBestLapIndex(true));
     EXPECT_TRUE(doc->GetMapManager().IsValid());
     EXPECT_EQ(log.hints.back(), static_cast<int>(ViewHint::TrackMapChanged));
 }

@@ -230,15 +230,14 @@ public:
     std::optional<SLapTimeParts> EditLapTime(const SLapTimeParts& lapTime) override;
     // CDlg_ScegliProva over the document's tests; none when cancelled or without a document.
     CTLX* ChooseTest(const std::string& title) override;
-    // Until its dialog exists this answers "cancelled".
-    std::optional<std::string> CreateMap(CTLX*, int, const std::string&,
-                                         const MapCreationColours&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> ModifyMap(const std::string&, const MapCreationColours&) override {
-        return std::nullopt;
-    }
-    void RunMapManager(CAnalyzerDoc*) override {}
+    // The map-creation dialog in new mode on the test and lap; the created map's name.
+    std::optional<std::string> CreateMap(CTLX* test, int lapIndex, const std::string& mapName,
+                                         const MapCreationColours& colours) override;
+    // The map-creation dialog in modify mode on the TRACKS file; the saved map's name.
+    std::optional<std::string> ModifyMap(const std::string& mapFileName,
+                                         const MapCreationColours& colours) override;
+    // The map manager over the TRACKS folder, loading and unloading the document's map.
+    void RunMapManager(CAnalyzerDoc* document) override;
     std::optional<COLORREF> ChooseColour(COLORREF initial) override;
     std::optional<SMultiviewAnswer>
     RunMultiviewDialog(const std::vector<IAnalysisFrame*>& frames) override;

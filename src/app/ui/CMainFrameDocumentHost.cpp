@@ -25,6 +25,8 @@
 #include "platform/ui/QtProgressWindow.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/UserMessageBox.h"
+#include "trackmap/ui/CDlg_CreazioneMappa.h"
+#include "trackmap/ui/CDlg_MapManager.h"
 
 #include <QCursor>
 #include <QDockWidget>
@@ -37,6 +39,7 @@
 #include <QToolBar>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -198,6 +201,44 @@ std::optional<SLapTimeParts> CMainFrame::EditLapTime(const SLapTimeParts& lapTim
     parts.seconds = dialog.GetSeconds();
     parts.milliseconds = dialog.GetMilliseconds();
     return parts;
+}
+
+std::optional<std::string> CMainFrame::CreateMap(CTLX* test, int lapIndex,
+                                                 const std::string& mapName,
+                                                 const MapCreationColours& colours) {
+    if (test == nullptr) {
+        return std::nullopt;
+    }
+    CDlg_CreazioneMappa dialog(test, lapIndex, true, mapName, colours, this, GetProfile(),
+                               m_doc != nullptr ? m_doc->GetUnitPreferences() : nullptr);
+    if (dialog.DoModal() != IDOK) {
+        return std::nullopt;
+    }
+    return dialog.GetMapName();
+}
+
+std::optional<std::string> CMainFrame::ModifyMap(const std::string& mapFileName,
+                                                 const MapCreationColours& colours) {
+    CDlg_CreazioneMappa dialog(nullptr, -1, false, mapFileName, colours, this, GetProfile(),
+                               m_doc != nullptr ? m_doc->GetUnitPreferences() : nullptr);
+    if (dialog.DoModal() != IDOK) {
+        return std::nullopt;
+    }
+    return dialog.GetMapName();
+}
+
+void CMainFrame::RunMapManager(CAnalyzerDoc* document) {
+    SMapManagerDocument access;
+    if (document != nullptr) {
+        access.testCount = [document] { return document->GetTestCount(); };
+        access.loadMap = [document](const std::string& name) {
+            return document->LoadTrackMap(name);
+        };
+        access.unloadMap = [document] { document->UnloadTrackMap(); };
+        access.currentMapName = [document] { return document->GetMapManager().GetMapName(); };
+    }
+    CDlg_MapManager dialog(std::move(access), GetProfile(), this);
+    (void)dialog.DoModal();
 }
 
 CRect CMainFrame::ClientRectForTiles(int& verticalBarsWidth, int& horizontalBarsHeight) const {

@@ -4,6 +4,8 @@
 // setup dialog is confirmed and at exit, and what the profile's reading reports at start.
 
 #include "AnalyzerAppFixture.h"
+#include "support/ModalDialogDriver.h"
+#include "trackmap/ui/CDlg_MapManager.h"
 
 #include "app/core/CommandIds.h"
 #include "app/ui/CDlg_SW.h"
@@ -388,10 +390,15 @@ TEST_F(AnalyzerAppTest, CommandsOpenTheirDialogsThroughTheRoute) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     QTest::keyClick(frame, Qt::Key_F6, Qt::ShiftModifier);
     EXPECT_EQ(dialogs.opened.back(), "preferences");
-    // The map manager routes to the document, whose frame has no map-manager dialog yet:
-    // the command runs and nothing opens.
+    // The map manager routes to the document, whose frame runs the manager.
     EXPECT_TRUE(router.Update(cmd::kMapManager).enabled);
+    bool managerOpened = false;
+    testsupport::WhenModal<CDlg_MapManager>([&managerOpened](CDlg_MapManager& manager) {
+        managerOpened = true;
+        manager.reject();
+    });
     EXPECT_TRUE(router.Execute(cmd::kMapManager));
+    EXPECT_TRUE(managerOpened);
     EXPECT_EQ(dialogs.opened.back(), "preferences");
     (void)application->ExitInstance();
 }

@@ -193,8 +193,10 @@ std::optional<SLapTimeParts> RecordingHost::EditLapTime(const SLapTimeParts& lap
     return lapTimeAnswer;
 }
 
-std::optional<std::string> RecordingHost::CreateMap(CTLX*, int, const std::string& mapName,
-                                                    const MapCreationColours&) {
+std::optional<std::string> RecordingHost::CreateMap(CTLX* test, int lapIndex,
+                                                    const std::string& mapName,
+                                                    const MapCreationColours& colours) {
+    createMapRuns.push_back({test, lapIndex, colours});
     Log("CreateMap '" + mapName + "'" + (barToggleEnabled ? " (toggle on)" : " (toggle blocked)"));
     return mapAnswer;
 }

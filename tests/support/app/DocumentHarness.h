@@ -204,6 +204,13 @@ public:
     std::optional<COLORREF> colourAnswer;
     // The map name the map-creation dialog answers; none: cancelled.
     std::optional<std::string> mapAnswer;
+    // What the map-creation dialog was opened with: test, lap and colours.
+    struct SCreateMapRun {
+        CTLX* test = nullptr;
+        int lapIndex = -1;
+        MapCreationColours colours{};
+    };
+    std::vector<SCreateMapRun> createMapRuns;
     // What the modify mode of the map-creation dialog was opened with, and what it answers.
     struct SModifyMapRun {
         std::string mapFileName;
