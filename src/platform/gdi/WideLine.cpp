@@ -323,6 +323,23 @@ public:
         return bounds.Rect(false);
     }
 
+    // Appends the columns' runs of covered pixels (column, first row, last row) to columns.
+    template <typename Column> void AppendColumns(std::vector<Column>& columns) const {
+        for (int x = 0; x < kSide; ++x) {
+            int top = kSide;
+            int bottom = -1;
+            for (int y = 0; y < kSide; ++y) {
+                if (m_cells[static_cast<std::size_t>(y * kSide + x)]) {
+                    top = std::min(top, y);
+                    bottom = y;
+                }
+            }
+            if (top <= bottom) {
+                columns.push_back({x - kHalf, top - kHalf, bottom - kHalf});
+            }
+        }
+    }
+
 private:
     std::array<bool, static_cast<std::size_t>(kSide) * kSide> m_cells{};
 };
@@ -345,6 +362,9 @@ void CWideLinePen::MakeStamp(SStamp& stamp, int dx, int dy) {
     // whichever way the segment runs; the tail's may be two, either side of the start's disc.
     CStampGrid grid;
     grid.Cover(dx, dy, m_width, m_discReach, true);
+    stamp.firstColumn = static_cast<int>(m_stampColumns.size());
+    grid.AppendColumns(m_stampColumns);
+    stamp.columnCount = static_cast<int>(m_stampColumns.size()) - stamp.firstColumn;
     stamp.whole.first = static_cast<int>(m_stampRuns.size());
     stamp.whole.bounds = grid.AppendRuns(m_stampRuns);
     stamp.whole.count = static_cast<int>(m_stampRuns.size()) - stamp.whole.first;
@@ -472,26 +492,18 @@ inline bool CWideLinePen::IsLongVertical(QPoint from, QPoint to) const {
     return from.x() == to.x() && !m_stamps.empty() && IsNear(from) && IsNear(to);
 }
 
+void CWideLinePen::MakeDotColumns() {
+    if (!m_dotColumns.empty()) {
+        return;
+    }
+    const SStamp* dot = StampFor(QPoint(0, 0), QPoint(0, 0));
+    m_dotColumns.assign(m_stampColumns.begin() + dot->firstColumn,
+                        m_stampColumns.begin() + dot->firstColumn + dot->columnCount);
+}
+
 QRect CWideLinePen::FillVertical(std::uint32_t* bits, long long stride, const QRect& clip,
                                  QPoint from, QPoint to, std::uint32_t pixel) {
-    if (m_dotColumns.empty()) {
-        // The dot is convex: each of its columns is one run of rows.
-        const SStamp* dot = StampFor(QPoint(0, 0), QPoint(0, 0));
-        const SStampRun* runs = m_stampRuns.data() + dot->whole.first;
-        for (const SStampRun* r = runs; r != runs + dot->whole.count; ++r) {
-            for (int column = r->first; column < r->first + r->count; ++column) {
-                auto found =
-                    std::find_if(m_dotColumns.begin(), m_dotColumns.end(),
-                                 [column](const SDotColumn& c) { return c.column == column; });
-                if (found == m_dotColumns.end()) {
-                    m_dotColumns.push_back({column, r->row, r->row});
-                } else {
-                    found->top = std::min(found->top, r->row);
-                    found->bottom = std::max(found->bottom, r->row);
-                }
-            }
-        }
-    }
+    MakeDotColumns();
     // The discs at both ends and the band between them leave no gap in a column.
     const Int upper = std::min(from.y(), to.y());
     const Int lower = std::max(from.y(), to.y());
@@ -520,6 +532,9 @@ QRect CWideLinePen::FillPolyline(std::uint32_t* bits, long long stride, const QR
         return {};
     }
     UseStride(stride);
+    if (QRect drawn; FillMonotonePolyline(bits, stride, clip, from, points, count, pixel, drawn)) {
+        return drawn;
+    }
     // Plain integers for the tests and the bounds: this runs for every point of a trace.
     const int clipLeft = clip.left();
     const int clipTop = clip.top();
@@ -566,6 +581,95 @@ QRect CWideLinePen::FillPolyline(std::uint32_t* bits, long long stride, const QR
         a = b;
     }
     return drawn.Rect();
+}
+
+bool CWideLinePen::FillMonotonePolyline(std::uint32_t* bits, long long stride, const QRect& clip,
+                                        QPoint from, const QPoint* points, int count,
+                                        std::uint32_t pixel, QRect& drawn) {
+    // Below this many points gathering costs more than it saves.
+    constexpr int kFewPoints = 16;
+    if (m_stamps.empty() || count < kFewPoints || !IsNear(from)) {
+        return false;
+    }
+    int left = from.x();
+    int right = from.x();
+    int rising = 0;
+    int falling = 0;
+    for (int i = 0; i < count; ++i) {
+        const QPoint p = points[i];
+        if (!IsNear(p)) {
+            return false;
+        }
+        const int before = i == 0 ? from.x() : points[i - 1].x();
+        rising |= p.x() > before ? 1 : 0;
+        falling |= p.x() < before ? 1 : 0;
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+    }
+    if ((rising & falling) != 0) {
+        return false;
+    }
+    // No pixel lies further than the pen's width from a point.
+    m_gatherLeft = std::max(left - m_width, clip.left());
+    const int gatherRight = std::min(right + m_width, clip.right());
+    drawn = QRect();
+    if (m_gatherLeft > gatherRight || clip.top() > clip.bottom()) {
+        return true;
+    }
+    const auto columns = static_cast<std::size_t>(gatherRight - m_gatherLeft + 1);
+    m_gatherTop.assign(columns, std::numeric_limits<int>::max());
+    m_gatherBottom.assign(columns, std::numeric_limits<int>::min());
+    MakeDotColumns();
+    const Int rowLo = clip.top();
+    const Int rowHi = clip.bottom();
+    QPoint a = from;
+    for (int i = 0; i < count; ++i) {
+        const QPoint b = points[i];
+        if (b.x() == a.x()) {
+            const int upper = std::min(a.y(), b.y());
+            const int lower = std::max(a.y(), b.y());
+            for (const SDotColumn& c : m_dotColumns) {
+                GatherColumn(a.x() + c.column, upper + c.top, lower + c.bottom);
+            }
+        } else if (const SStamp* stamp = StampFor(a, b)) {
+            const SDotColumn* c = m_stampColumns.data() + stamp->firstColumn;
+            for (const SDotColumn* end = c + stamp->columnCount; c != end; ++c) {
+                GatherColumn(a.x() + c->column, a.y() + c->top, a.y() + c->bottom);
+            }
+        } else {
+            SSegment s;
+            if (MakeSegment(clip, a, b, m_width, s)) {
+                if (WalkAcrossColumns(s)) {
+                    WalkLines(s, m_discReach, m_gatherLeft, gatherRight, rowLo, rowHi,
+                              [&](Int line, Int first, Int last) {
+                                  GatherColumn(static_cast<int>(line), static_cast<int>(first),
+                                               static_cast<int>(last));
+                              });
+                } else {
+                    WalkLines(s, m_discReach, rowLo, rowHi, m_gatherLeft, gatherRight,
+                              [&](Int line, Int first, Int last) {
+                                  for (Int x = first; x <= last; ++x) {
+                                      GatherColumn(static_cast<int>(x), static_cast<int>(line),
+                                                   static_cast<int>(line));
+                                  }
+                              });
+                }
+            }
+        }
+        a = b;
+    }
+    CRunBounds bounds;
+    for (std::size_t k = 0; k < columns; ++k) {
+        const Int first = std::max<Int>(m_gatherTop[k], rowLo);
+        const Int last = std::min<Int>(m_gatherBottom[k], rowHi);
+        if (first <= last) {
+            const Int x = m_gatherLeft + static_cast<Int>(k);
+            WriteColumn(bits, stride, x, first, last, pixel);
+            bounds.Add(x, first, last);
+        }
+    }
+    drawn = bounds.Rect(true);
+    return true;
 }
 
 QRect CWideLinePen::FillWalked(std::uint32_t* bits, long long stride, const QRect& clip,

@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QRect>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -64,6 +65,10 @@ private:
         bool made = false;
         SRunSet whole;
         SRunSet tail;
+        // The whole stamp's pixels column by column (m_stampColumns; one run of rows in each,
+        // the pen's shape being convex).
+        int firstColumn = 0;
+        int columnCount = 0;
     };
 
     [[nodiscard]] const SStamp* StampFor(QPoint from, QPoint to);
@@ -88,6 +93,23 @@ private:
                                      QPoint from, QPoint to, std::uint32_t pixel);
     // The segment is drawn by FillVertical.
     [[nodiscard]] bool IsLongVertical(QPoint from, QPoint to) const;
+    void MakeDotColumns();
+    // A polyline whose x never turns back: in each column its pixels are one run of rows (each
+    // segment's are, and two segments that both reach a column share the disc of a point whose
+    // run in that column lies in both), so their ends are gathered per column first and each
+    // pixel is written once. False when the polyline is not of that kind or the pen has no
+    // stamps; nothing is written then.
+    [[nodiscard]] bool FillMonotonePolyline(std::uint32_t* bits, long long stride,
+                                            const QRect& clip, QPoint from, const QPoint* points,
+                                            int count, std::uint32_t pixel, QRect& drawn);
+    // Widens column x's run (x within the gathered columns) to take rows first .. last.
+    void GatherColumn(int x, int first, int last) {
+        const auto k = static_cast<std::size_t>(x - m_gatherLeft);
+        if (k < m_gatherTop.size()) {
+            m_gatherTop[k] = std::min(m_gatherTop[k], first);
+            m_gatherBottom[k] = std::max(m_gatherBottom[k], last);
+        }
+    }
 
     int m_width;
     // By a line's distance |v| from an end (half pixels, under the width): the largest |u| with
@@ -103,6 +125,11 @@ private:
         int bottom = 0;
     };
     std::vector<SDotColumn> m_dotColumns;
+    std::vector<SDotColumn> m_stampColumns;
+    // The runs of a monotone polyline, by column from m_gatherLeft.
+    int m_gatherLeft = 0;
+    std::vector<int> m_gatherTop;
+    std::vector<int> m_gatherBottom;
     std::vector<SStampRun> m_stampRuns;
     std::vector<long long> m_stampOffsets;
     long long m_offsetStride = 0;

@@ -407,3 +407,71 @@ TEST(CDCLines, PolylineToDrawsWhatItsLineToCallsDraw) {
         }
     }
 }
+
+// Traces of many points whose x never turns back, as a chart's columns make them: the smallest
+// and largest sample of each column, steps of several columns, runs down the x axis, long
+// strokes past the image's edges, a flat stretch. Drawn in one call, they follow the rule and
+// note exactly what they wrote, through a clip rectangle and a clip of many rectangles too.
+TEST(CDCLines, TracesWhoseXNeverTurnsBackFollowTheRule) {
+    constexpr int kWidth = 48;
+    constexpr int kHeight = 40;
+    std::mt19937 random(20261218);
+    std::uniform_int_distribution<int> ys(-6, kHeight + 6);
+    std::uniform_int_distribution<int> far(-300, kHeight + 300);
+    std::uniform_int_distribution<int> near(-3, 3);
+    std::uniform_int_distribution<int> columnStep(0, 3);
+    for (const int width : {2, 3, 4, 5, 8, 16, 17}) {
+        for (int n = 0; n < 40; ++n) {
+            SPolyline line;
+            line.width = width;
+            const int kind = n % 4;
+            const bool falling = n % 8 >= 4;
+            int x = falling ? kWidth + 4 : -4;
+            int y = ys(random);
+            line.points.emplace_back(x, y);
+            while (falling ? x > -4 : x < kWidth + 4) {
+                if (kind == 0) {
+                    // A column's smallest and largest sample, then the next column.
+                    line.points.emplace_back(x, ys(random));
+                    line.points.emplace_back(x, ys(random));
+                    x += falling ? -1 : 1;
+                    line.points.emplace_back(x, line.points.back().y + near(random));
+                } else if (kind == 1) {
+                    x += (falling ? -1 : 1) * columnStep(random);
+                    line.points.emplace_back(x, line.points.back().y + near(random));
+                } else if (kind == 2) {
+                    x += falling ? -1 : 1;
+                    line.points.emplace_back(x, far(random));
+                } else {
+                    x += (falling ? -1 : 1) * 3;
+                    y = x % 20 < 10 ? 12 : y + near(random);
+                    line.points.emplace_back(x, y);
+                }
+            }
+            SCOPED_TRACE(Describe(line) + " case " + std::to_string(n));
+            QImage image = WhiteImage(kWidth, kHeight);
+            QRegion visible(0, 0, kWidth, kHeight);
+            QRect drawn;
+            {
+                CBoundsDC dc(image);
+                CRgn clip;
+                if (n % 3 == 1) {
+                    dc.IntersectClipRect(5, 4, 39, 33);
+                    visible = QRegion(5, 4, 34, 29);
+                } else if (n % 3 == 2) {
+                    clip.CreateEllipticRgn(3, 2, 45, 38);
+                    dc.SelectClipRgn(&clip);
+                    visible = clip.Region();
+                }
+                CPen pen(PS_SOLID, width, kInk);
+                dc.SelectObject(&pen);
+                dc.MoveTo(line.points[0]);
+                EXPECT_TRUE(dc.PolylineTo(line.points.data() + 1,
+                                          static_cast<int>(line.points.size()) - 1));
+                drawn = dc.TakeDrawnBounds();
+            }
+            ASSERT_EQ(FirstMismatch(image, line, visible), "none");
+            EXPECT_EQ(drawn, ChangedBounds(image));
+        }
+    }
+}
