@@ -245,7 +245,8 @@ void CGLViewBase::DrawOverview() {
     m_trihedron->SetSize(static_cast<float>(2.0 * s));
     m_trihedron->Display(&kOutline);
     api.LoadIdentity();
-    m_viewWindowPlane->Display(&kFilled);
+    // Outlined: filled it would hide the tracks under the visible area.
+    m_viewWindowPlane->Display(&kOutline);
 }
 
 void CGLViewBase::DrawBallOutline() const {
