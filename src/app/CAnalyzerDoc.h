@@ -196,7 +196,7 @@ public:
     [[nodiscard]] bool IsTestLoaded(const CTLX* test) const override {
         return GetTestIndex(test) >= 0;
     }
-    [[nodiscard]] CTLX* FindTestById(int id) const;
+    [[nodiscard]] CTLX* FindTestById(int id) const override;
     // The loaded test with exactly that file name and folder (the folder as the test keeps it,
     // with its trailing separator). Letter case counts, as it does for files here.
     [[nodiscard]] bool FindTestByFile(std::string_view fileName, std::string_view folder,
@@ -510,7 +510,7 @@ public:
     // timeS in seconds from the lap start; distance in the user's unit. Nothing with snap on.
     void ShowLapAtPosition(CTLX* test, int lapIndex, float timeS, float distance,
                            std::uint8_t hideOthers);
-    [[nodiscard]] bool IsColorPerLap() const;
+    [[nodiscard]] bool IsColorPerLap() const override;
     void SetColorPerLap(bool flag);
     // The laps panel's popup commands cmd::kShowAllLaps and cmd::kShowBestLap on its test; false
     // for other ids.
@@ -531,9 +531,12 @@ public:
     void UpdateAvailableWindowKinds();
     // The current layout's 3D colour channel (none without one); value is the channel's value
     // at timeMs in the test with that id number, 0 when that test or channel is missing.
-    IMisura* Get3DChannelValue(double& value, int testId, std::uint32_t timeMs) const;
+    IMisura* Get3DChannelValue(double& value, int testId, std::uint32_t timeMs) const override;
     // The value, a blank and the unit; empty without a 3D channel, the test or its channel.
-    void Format3DChannelValue(std::string& text, int testId, std::uint32_t timeMs) const;
+    void Format3DChannelValue(std::string& text, int testId, std::uint32_t timeMs) const override;
+    // The values of the 3D channel at every time, the channel found once.
+    bool Get3DChannelValues(int testId, std::span<const std::uint32_t> timesMs,
+                            std::vector<float>& values) const override;
     void ApplyHistogramMode(int mode) override;
 
     // --- Window kinds ----------------------------------------------------------------------------
@@ -552,6 +555,8 @@ public:
     [[nodiscard]] IDocumentGpsData& GetGpsData() const;
     // What the 3D scene asks: whether the GPS data holds samples for the test id.
     [[nodiscard]] bool HasGpsSamples(int testId) const override;
+    [[nodiscard]] CGPSTrackDataMng* GetGpsManager() const override;
+    void UpdateAllViewsPlain() override;
     [[nodiscard]] CGLAnalysisDataMng& GetScene3D() const { return *m_scene3D; }
     [[nodiscard]] CGLGUIContext_Analysis& GetGuiContext() const { return *m_glGuiContext; }
     [[nodiscard]] CGLDisplayContext& GetDisplayContext() const { return *m_glDisplayContext; }

@@ -179,12 +179,6 @@ void CAnalyzerDoc::HideLap(CTLX* test, int segmentId, Notify notify) {
         return;
     }
     CTLXTrattoList& list = *test->GetSegmentList();
-    int lap = -1;
-    for (int i = 0; i < list.GetCount(); ++i) {
-        if (list.GetAt(i)->GetId() == segmentId) {
-            lap = list.GetAt(i)->GetFirstLap();
-        }
-    }
     // The list keeps a test's only segment, so a loaded test always shows one.
     if (!list.RemoveById(segmentId)) {
         return;
@@ -192,7 +186,7 @@ void CAnalyzerDoc::HideLap(CTLX* test, int segmentId, Notify notify) {
     RebuildSegmentList();
     UpdateAxisExtent();
     if (test->GetGpsValid() != 0 && m_scene3D) {
-        (void)m_scene3D->RemoveLap(test->GetSlotNumber(), lap);
+        (void)m_scene3D->RemoveLap(test->GetSlotNumber(), segmentId);
     }
     ApplyMeasureColours();
     if (notify == Notify::Yes) {

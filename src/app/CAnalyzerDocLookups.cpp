@@ -172,6 +172,14 @@ bool CAnalyzerDoc::HasGpsSamples(int testId) const {
     return m_gpsData != nullptr && m_gpsData->HasSamples(testId);
 }
 
+CGPSTrackDataMng* CAnalyzerDoc::GetGpsManager() const {
+    return m_gpsData != nullptr ? &m_gpsData->GetManager() : nullptr;
+}
+
+void CAnalyzerDoc::UpdateAllViewsPlain() {
+    UpdateAllViews(nullptr, ViewHint::Redraw);
+}
+
 testdb::STestFileServices CAnalyzerDoc::GetTestFileServices() const {
     return {m_app.GetVehicleTypeSetting(), m_app.GetProfile(), m_app.GetUnitsManager(),
             m_app.GetMathEngine()};

@@ -222,6 +222,23 @@ void CAnalyzerDoc::Format3DChannelValue(std::string& text, int testId, std::uint
     text.append(test->GetChannelUnitText(n));
 }
 
+bool CAnalyzerDoc::Get3DChannelValues(int testId, std::span<const std::uint32_t> timesMs,
+                                      std::vector<float>& values) const {
+    values.clear();
+    double unused = 0.0;
+    const IMisura* channel = Get3DChannelValue(unused, testId, 0);
+    const CTLX* test = channel != nullptr ? FindTestById(testId) : nullptr;
+    const int n = test != nullptr ? test->FindChannelByName(channel->GetName()) : -1;
+    if (n < 0) {
+        return false;
+    }
+    values.resize(timesMs.size());
+    for (std::size_t i = 0; i < timesMs.size(); ++i) {
+        values[i] = test->GetChannelValueAtTime(n, timesMs[i]);
+    }
+    return true;
+}
+
 void CAnalyzerDoc::ApplyHistogramMode(int mode) {
     CTLXTratto::SetHistogramMode(mode);
     for (CTLXTratto* segment : GetPlotState().ShownSegments) {

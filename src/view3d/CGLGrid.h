@@ -20,6 +20,8 @@ public:
     void SetExtentInUnits(double extent);
     void SetStepInUnits(double step);
     [[nodiscard]] double GetExtent() const { return m_extentM; }
+    [[nodiscard]] double GetExtentInUnits() const { return m_extentUnits; }
+    [[nodiscard]] double GetStepInUnits() const { return m_stepUnits; }
     [[nodiscard]] double GetStep() const { return m_stepM; }
     [[nodiscard]] const CPlane& GetPlane() const { return m_plane; }
 

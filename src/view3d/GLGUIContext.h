@@ -1,0 +1,28 @@
+#pragma once
+// The overlay of the GPS-manager dialogs' GL view: the legend's design over a list that nothing
+// fills, so it shows nothing and every click passes through.
+
+#include "view3d/IGLOverlayContext.h"
+
+class GLGUIContext final : public IGLOverlayContext {
+public:
+    GLGUIContext() = default;
+    // Lays out and refreshes the (empty) entry list.
+    void BuildLegendTexts() {}
+    void DeleteButtons() {}
+    void SetSize(int width, int height) override {
+        if (width != m_width || height != m_height) {
+            m_width = width;
+            m_height = height;
+            BuildLegendTexts();
+        }
+    }
+    void Draw(int) override {}
+    int SelectButtonAt(int, int) override { return 0; }
+    [[nodiscard]] int GetWidth() const { return m_width; }
+    [[nodiscard]] int GetHeight() const { return m_height; }
+
+private:
+    int m_width = 0;
+    int m_height = 0;
+};
