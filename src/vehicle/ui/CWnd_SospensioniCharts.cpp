@@ -157,7 +157,9 @@ void CWnd_Sospensioni::DrawTimeTrace(CDC& dc, const CRect& plot, CCalcoliSospens
         }
         return c.TotalForceToPixel(time, pixel, pastEnd);
     };
-    bool started = false;
+    // One polyline per trace: the same pixels as a move and a line per column, in one call.
+    std::vector<CPoint> points;
+    points.reserve(static_cast<std::size_t>(std::max(plot.Width(), 0)) + 1);
     for (int x = plot.left + 1; x <= plot.right; ++x) {
         std::uint32_t time = 0;
         if (!c.m_segment->PositionToTime(time, plot.left, plot.right, x)) {
@@ -165,18 +167,14 @@ void CWnd_Sospensioni::DrawTimeTrace(CDC& dc, const CRect& plot, CCalcoliSospens
         }
         int pixel = plot.bottom;
         bool pastEnd = false;
-        if (!started) {
-            if (!set(time, pixel, pastEnd) || pastEnd) {
-                break;
-            }
-            dc.MoveTo(x, pixel);
-            started = true;
-            continue;
-        }
-        if (!map(time, pixel, pastEnd) || pastEnd) {
+        const bool mapped = points.empty() ? set(time, pixel, pastEnd) : map(time, pixel, pastEnd);
+        if (!mapped || pastEnd) {
             break;
         }
-        dc.LineTo(x, pixel);
+        points.emplace_back(x, pixel);
+    }
+    if (points.size() >= 2) {
+        dc.Polyline(points.data(), static_cast<int>(points.size()));
     }
     dc.RestoreDC(saved);
 }
@@ -213,16 +211,17 @@ void CWnd_Sospensioni::DrawSpectrumTrace(CDC& dc, const CRect& plot, const CCalc
     CPen pen(PS_INSIDEFRAME, std::max(m_penWidth, 1), static_cast<COLORREF>(c.m_traceColour));
     (void)dc.SelectObject(&pen);
     const float width = static_cast<float>(plot.Width() + 1);
+    std::vector<CPoint> points;
+    points.reserve(static_cast<std::size_t>(std::max(plot.Width(), 0)));
     for (int x = plot.left; x < plot.right; ++x) {
         const float f = static_cast<float>(x - plot.left) * rate / width;
         int pixel = plot.bottom;
         (void)c.GetSpectrum().GetAmplitudeAtFrequency(f, pixel, plot.bottom, plot.top,
                                                       m_spectrumMinimum, m_spectrumMaximum);
-        if (x == plot.left) {
-            dc.MoveTo(x, pixel);
-        } else {
-            dc.LineTo(x, pixel);
-        }
+        points.emplace_back(x, pixel);
+    }
+    if (points.size() >= 2) {
+        dc.Polyline(points.data(), static_cast<int>(points.size()));
     }
     dc.RestoreDC(saved);
 }

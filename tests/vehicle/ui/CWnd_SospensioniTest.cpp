@@ -7,6 +7,7 @@
 
 #include "../VehicleTestData.h"
 #include "base/FormatValue.h"
+#include "charts/ui/CViewBase.h"
 #include "channels/CFFT.h"
 #include "channels/CIstogramma.h"
 #include "charts/CChan.h"
@@ -129,23 +130,35 @@ struct Wheels {
         histogram = std::make_unique<CDlg_SetSospensioni_GenHistogram>(v);
     }
     // Hands the window the first count calculators, each wheel its own group.
-    int Give(CWnd_Sospensioni& w, Kind kind, bool common, int count = 4, int groups = 4) {
+    int Give(CWnd_Sospensioni& w, Kind kind, bool common, int count = 4, int groups = 4,
+             CViewBase* view = nullptr) {
         method.SetMethod(static_cast<SuspensionMethod>(kind));
         CCalcoliSospensioni* g[4] = {};
         for (int i = 0; i < groups && i < count; ++i) {
             g[i] = &C(i);
         }
         return w.SetData(&method, histogram.get(), 2, g[0], g[1], g[2], g[3], calc.get(), count,
-                         histogramMaximum, spectrumMinimum, spectrumMaximum, nullptr, nullptr,
-                         common, &doc, nullptr);
+                         histogramMaximum, spectrumMinimum, spectrumMaximum, view, nullptr, common,
+                         &doc, nullptr);
     }
 };
 
+// The line segments drawn in the pen colour, a polyline's one by one.
 std::vector<SDrawRecord> Lines(const CRecordingDC& dc, COLORREF colour) {
     std::vector<SDrawRecord> out;
-    for (const SDrawRecord& r : dc.RecordsOf(SDrawRecord::Op::Line)) {
-        if (r.pen.lopnColor == colour) {
+    for (const SDrawRecord& r : dc.Records()) {
+        if (r.pen.lopnColor != colour) {
+            continue;
+        }
+        if (r.op == SDrawRecord::Op::Line) {
             out.push_back(r);
+        } else if (r.op == SDrawRecord::Op::Polyline) {
+            for (std::size_t k = 1; k < r.points.size(); ++k) {
+                SDrawRecord segment = r;
+                segment.op = SDrawRecord::Op::Line;
+                segment.points = {r.points[k - 1], r.points[k]};
+                out.push_back(segment);
+            }
         }
     }
     return out;
@@ -165,6 +178,22 @@ bool HasText(const CRecordingDC& dc, const std::string& text) {
     const std::vector<std::string> texts = Texts(dc);
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
+
+// A view that counts the settings it is asked to open.
+class SettingsView : public CViewBase {
+public:
+    SettingsView() : CViewBase(false, true, nullptr) {}
+    void AddTestPages(const std::vector<ITestPagesHost*>& /*hosts*/) override {}
+    void AddGeneralPages(std::vector<CDialogBasePreferences*>& /*pages*/) override {}
+    std::unique_ptr<SProve> CreateTestRecord(CTLX* /*test*/) override { return nullptr; }
+    void CreateGeneralSettings() override {}
+    void LayoutChildren() override {}
+    void Recompute(int /*what*/) override {}
+    void ReopenWindow() override {}
+    void ApplySettingsToTest(int /*code*/, SProve& /*record*/) override {}
+    void OnSettings() override { ++settings; }
+    int settings = 0;
+};
 
 } // namespace
 
@@ -795,4 +824,17 @@ TEST(CWnd_Sospensioni, PrintsInTheOwnStyleOnPaperWithoutCursor) {
     EXPECT_GT(traced, 50);
     // The window keeps its own display style for the screen.
     EXPECT_NE(window.GetPlotSet(), nullptr);
+}
+
+TEST(CWnd_Sospensioni, RightClickOpensTheViewsSettings) {
+    Wheels w;
+    SettingsView view;
+    CWnd_Sospensioni window(false, true, true, true, true, true);
+    window.resize(400, 300);
+    ASSERT_EQ(w.Give(window, Kind::Position, false, 4, 4, &view), 1);
+    QTest::mouseClick(&window, Qt::RightButton, {}, QPoint(200, 150));
+    EXPECT_EQ(view.settings, 1);
+    // A left click in the own style moves nothing.
+    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(200, 150));
+    EXPECT_TRUE(w.doc.calls.empty());
 }
