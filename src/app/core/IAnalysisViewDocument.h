@@ -103,6 +103,11 @@ public:
     virtual void OnChartMouseMove(unsigned keyFlags, CPoint point, const CDC& dc,
                                   const CPlotArea& area) = 0;
     virtual void OnChartMouseUp(const CDC& dc, CPoint point, const CPlotArea& area) = 0;
+    // For the windows that draw their own charts: point and plot rectangle in the same units; the
+    // press moves the cursor there or starts a zoom, the drag follows it, the release ends it.
+    virtual void BeginCursorDrag(CPoint point, const CRect& plot) = 0;
+    virtual void DragCursorTo(int x, int y) = 0;
+    virtual void EndCursorDrag(int x, int y) = 0;
 
     // --- Hints -----------------------------------------------------------------------------------
     // Every view but the sender receives the hint before this returns.

@@ -171,6 +171,12 @@ void RecordingViewDocument::OnChartMouseUp(const CDC& /*dc*/, CPoint point,
     Log("OnChartMouseUp " + std::to_string(point.x) + " " + std::to_string(point.y));
 }
 
+void RecordingViewDocument::BeginCursorDrag(CPoint point, const CRect& plot) {
+    Log("BeginCursorDrag " + std::to_string(point.x) + " " + std::to_string(point.y) + " in " +
+        std::to_string(plot.left) + " " + std::to_string(plot.top) + " " +
+        std::to_string(plot.right) + " " + std::to_string(plot.bottom));
+}
+
 // --- Hints ---------------------------------------------------------------------------------------
 
 void RecordingViewDocument::SendViewHint(IDocumentView* sender, ViewHint hint,
