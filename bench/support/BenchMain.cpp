@@ -1,5 +1,7 @@
 #include "support/BenchMain.h"
 
+#include <sched.h>
+
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -83,6 +85,23 @@ int RunWithRegisteredTargets(int argc, char** argv) {
     std::printf("\n");
     (void)ReportTimes(reporter, RegisteredTimeTargets());
     return ExitStatus();
+}
+
+void PinToOneCore() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) {
+        return;
+    }
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed)) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpu, &one);
+            (void)sched_setaffinity(0, sizeof one, &one);
+            return;
+        }
+    }
 }
 
 } // namespace benchsupport

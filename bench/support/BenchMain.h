@@ -36,4 +36,8 @@ private:
 // status: 1 when the benchmarks could not run.
 [[nodiscard]] int RunWithRegisteredTargets(int argc, char** argv);
 
+// Keeps the process on one core, the first it may use, so that a piece of work and its reference
+// see the same processor and caches. Called first thing in main, before any thread starts.
+void PinToOneCore();
+
 } // namespace benchsupport

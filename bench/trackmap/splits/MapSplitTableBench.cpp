@@ -102,5 +102,5 @@ int main(int argc, char** argv) {
     }
     std::printf("\n");
     benchsupport::ReportTimes(reporter, {{"BM_FillSplitTable", "BM_FormatCells", 0.0, 5.0}});
-    return 0;
+    return benchsupport::ExitStatus();
 }

@@ -200,12 +200,12 @@ void CMapSplitTable::AddLapRow(const SMapSplitInput& test, int lap, int best, bo
 void CMapSplitTable::AddStatistics(const SMapSplitInput& test) {
     const int n = GetSegmentCount();
     const int laps = static_cast<int>(test.laps.size());
-    std::array<SRow*, 4> rows{};
     const std::array<const std::string*, 4> titles{&m_texts.minimum, &m_texts.maximum,
                                                    &m_texts.average, &m_texts.deviation};
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        rows[r] = &AddRow();
-        rows[r]->cells[0] = {*titles[r], kStatistic};
+    // The four rows by index: adding a row may move the others.
+    const std::size_t firstRow = m_rows.size();
+    for (const std::string* title : titles) {
+        AddRow().cells[0] = {*title, kStatistic};
     }
     std::vector<float> x(static_cast<std::size_t>(laps), 0.0F);
     for (int j = 0; j < n; ++j) {
@@ -241,8 +241,9 @@ void CMapSplitTable::AddStatistics(const SMapSplitInput& test) {
         }
         const double deviation = k >= 2 ? std::sqrt(q / (k - 1)) : 0.0;
         const std::array<double, 4> values{minimum, maximum, average, deviation};
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            rows[r]->cells[static_cast<std::size_t>(j) + 2] = {Format3(values[r]), kStatistic};
+        for (std::size_t r = 0; r < values.size(); ++r) {
+            m_rows[firstRow + r].cells[static_cast<std::size_t>(j) + 2] = {Format3(values[r]),
+                                                                           kStatistic};
         }
     }
 }

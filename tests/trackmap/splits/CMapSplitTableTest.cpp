@@ -309,3 +309,33 @@ TEST(CMapSplitTable, CellTextsDoNotFollowTheUserLocale) {
     EXPECT_EQ(table.GetRows()[3].cells[2].text, "20.000");
     EXPECT_EQ(table.GetRows()[8].cells[2].text, "20.150");
 }
+
+TEST(CMapSplitTable, StatisticsOfALongTestFillEveryColumn) {
+    // Sixty laps over forty segments: the table grows past many reallocations while its
+    // statistics rows are being filled. Lap i's split is 1500 + 2i ms in every segment.
+    std::vector<SLapSpec> laps;
+    for (int i = 0; i < 60; ++i) {
+        laps.push_back({static_cast<std::int16_t>(i + 1),
+                        static_cast<std::uint32_t>(40 * (1500 + 2 * i)),
+                        std::vector<float>(40, static_cast<float>(1500 + 2 * i))});
+    }
+    SMapSplitInput in = MakeInput("Long", laps, -1, 1, 0);
+    Table table(std::vector<Kind>(40, Kind::Straight), false);
+    table.FillSplitTable(in);
+    const auto& rows = table.GetRows();
+    const std::size_t first = 3 + 60; // header rows, title, lap rows
+    ASSERT_GT(rows.size(), first + 4);
+    // Minimum, maximum, average and the sample deviation of 1.500, 1.502 ... 1.618 s.
+    const std::vector<std::string> expected{"minimum value", "maximum value", "average value",
+                                            "std deviation"};
+    const std::vector<std::string> values{"1.500", "1.618", "1.559", "0.035"};
+    for (std::size_t r = 0; r < 4; ++r) {
+        SCOPED_TRACE(expected[r]);
+        const Table::SRow& row = rows[first + r];
+        EXPECT_EQ(row.cells[0].text, expected[r]);
+        for (std::size_t j = 0; j < 40; ++j) {
+            EXPECT_EQ(row.cells[j + 2].text, values[r]) << j;
+            EXPECT_EQ(row.cells[j + 2].marks, kST) << j;
+        }
+    }
+}

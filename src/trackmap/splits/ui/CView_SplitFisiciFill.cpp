@@ -521,16 +521,16 @@ void CView_SplitFisici::OnListClick(int item, int subItem) {
 int CView_SplitFisici::SetHistogramBars(int firstRow, int column, const STestLaps& laps,
                                         bool checked) {
     const int lastRow = firstRow + static_cast<int>(laps.laps.size());
-    const auto valueAt = [this, column](int row) {
-        return splits::ReadCellNumber(m_list->GetItemText(row, column).toStdString());
+    const std::vector<double> values = splits::ColumnNumbers(*m_list, column, firstRow, lastRow);
+    const auto bestSplit = [this, column](int row) {
+        return splits::IsBestSplitCell(*m_list, row, column, m_settings.bestSplitColor,
+                                       m_settings.istoForegroundPositiveColor);
     };
     if (!checked) {
         (void)m_list->SetColumnWidth(column, kHistoTextWidth);
         for (int row = firstRow; row < lastRow; ++row) {
-            const bool marked =
-                m_list->GetCellTextColour(row, column) == m_settings.bestSplitColor ||
-                m_list->GetCellBarColour(row, column) == m_settings.istoForegroundPositiveColor;
-            const double value = valueAt(row);
+            const bool marked = bestSplit(row);
+            const double value = values[static_cast<std::size_t>(row - firstRow)];
             (void)m_list->DeleteProgress(row, column);
             if (value > 0.0) {
                 (void)m_list->SetCellTextAndColours(
@@ -541,36 +541,11 @@ int CView_SplitFisici::SetHistogramBars(int firstRow, int column, const STestLap
         return lastRow;
     }
     (void)m_list->SetColumnWidth(column, kHistoBarWidth);
-    double maximum = -1.0;
-    double minimum = 1.0e14;
-    for (int row = firstRow; row < lastRow; ++row) {
-        const double value = valueAt(row);
-        if (value > 0.0) {
-            maximum = std::max(maximum, value);
-            minimum = std::min(minimum, value);
-        }
-    }
-    double range = maximum - minimum;
-    if (range == 0.0) {
-        range = maximum * 0.1;
-    }
-    const double top = maximum + range * 0.1;
-    const double bottom = minimum - range * 0.1;
-    for (int row = firstRow; row < lastRow; ++row) {
-        const double value = valueAt(row);
-        if (!(value > 0.0) || !(top > bottom)) {
-            continue;
-        }
-        const int percent = static_cast<int>((value - bottom) * 100.0 / (top - bottom));
-        const COLORREF bar =
-            m_list->GetCellTextColour(row, column) == m_settings.bestSplitColor ||
-                    m_list->GetCellBarColour(row, column) == m_settings.istoForegroundPositiveColor
-                ? m_settings.istoForegroundPositiveColor
-                : m_settings.istoForegroundNegativeColor;
-        (void)m_list->SetProgress(row, column, true,
-                                  QString::fromStdString(splits::FormatSeconds(value)), bar,
-                                  m_settings.istoBackgroundColor);
-        (void)m_list->UpdateProgress(row, column, percent);
-    }
+    splits::SetValueBars(*m_list, column, firstRow, values, splits::BarScaleOf(values),
+                         [&](int row) -> splits::BarColours {
+                             return {bestSplit(row) ? m_settings.istoForegroundPositiveColor
+                                                    : m_settings.istoForegroundNegativeColor,
+                                     m_settings.istoBackgroundColor};
+                         });
     return lastRow;
 }

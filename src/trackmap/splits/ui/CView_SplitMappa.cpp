@@ -353,7 +353,10 @@ void CView_SplitMappa::WriteCell(int row, int column, const CMapSplitTable::SCel
         back = kMapWhite;
     }
     (void)m_list->SetCellTextAndColours(row, column, text, textColour, back);
-    (void)m_list->SetBold(row, column, bold);
+    // The row is new: its cells start plain.
+    if (bold) {
+        (void)m_list->SetBold(row, column, true);
+    }
 }
 
 void CView_SplitMappa::RefreshTestTabs() {
@@ -496,20 +499,23 @@ int CView_SplitMappa::SetHistogramBars(int firstRow, int column, CTLX& test, boo
                                        bool withStatistics) {
     const int lastRow = firstRow + TimedLapCount(test);
     const int statisticsEnd = withStatistics ? lastRow + 3 : lastRow;
-    const auto valueAt = [this, column](int row) {
-        return splits::ReadCellNumber(m_list->GetItemText(row, column).toStdString());
+    const std::vector<double> values =
+        splits::ColumnNumbers(*m_list, column, firstRow, statisticsEnd);
+    const auto bestSplit = [this, column](int row) {
+        return splits::IsBestSplitCell(*m_list, row, column, m_settings.bestSplitColor,
+                                       m_settings.istoForegroundPositiveColor);
+    };
+    const auto done = [this, column](int row) {
+        return m_list->GetCellBackColour(row, column) == m_settings.bestDoneColor;
     };
     if (!checked) {
         (void)m_list->SetColumnWidth(column, 60);
         for (int row = firstRow; row < statisticsEnd; ++row) {
-            const double value = valueAt(row);
-            const bool statistic = row >= lastRow;
-            const bool marked =
-                m_list->GetCellTextColour(row, column) == m_settings.bestSplitColor ||
-                m_list->GetCellBarColour(row, column) == m_settings.istoForegroundPositiveColor;
-            const bool done = m_list->GetCellBackColour(row, column) == m_settings.bestDoneColor;
+            const double value = values[static_cast<std::size_t>(row - firstRow)];
+            const bool marked = bestSplit(row);
+            const bool inRolling = done(row);
             (void)m_list->DeleteProgress(row, column);
-            if (statistic) {
+            if (row >= lastRow) {
                 (void)m_list->SetCellTextAndColours(
                     row, column, QString::fromStdString(splits::FormatSecondsWithUnit(value)),
                     m_settings.statColor, kMapWhite);
@@ -517,49 +523,24 @@ int CView_SplitMappa::SetHistogramBars(int firstRow, int column, CTLX& test, boo
                 (void)m_list->SetCellTextAndColours(
                     row, column, QString::fromStdString(splits::FormatSeconds(value)),
                     marked ? m_settings.bestSplitColor : kMapBlack,
-                    done ? m_settings.bestDoneColor : kMapWhite);
+                    inRolling ? m_settings.bestDoneColor : kMapWhite);
             }
         }
         return lastRow;
     }
     (void)m_list->SetColumnWidth(column, kHistoBarWidth);
-    double maximum = -1.0;
-    double minimum = 1.0e14;
-    for (int row = firstRow; row < lastRow; ++row) {
-        const double value = valueAt(row);
-        if (value > 0.0) {
-            maximum = std::max(maximum, value);
-            minimum = std::min(minimum, value);
-        }
-    }
-    double range = maximum - minimum;
-    if (range == 0.0) {
-        range = maximum * 0.1;
-    }
-    const double top = maximum + range * 0.1;
-    const double bottom = minimum - range * 0.1;
-    for (int row = firstRow; row < statisticsEnd; ++row) {
-        const double value = valueAt(row);
-        if (!(value > 0.0) || !(top > bottom)) {
-            continue;
-        }
-        const int percent = static_cast<int>((value - bottom) * 100.0 / (top - bottom));
-        COLORREF bar = m_settings.statColor;
-        COLORREF back = kMapWhite;
-        if (row < lastRow) {
-            back = m_list->GetCellBackColour(row, column) == m_settings.bestDoneColor
-                       ? m_settings.bestDoneColor
-                       : m_settings.istoBackgroundColor;
-            bar = m_list->GetCellTextColour(row, column) == m_settings.bestSplitColor ||
-                          m_list->GetCellBarColour(row, column) ==
-                              m_settings.istoForegroundPositiveColor
-                      ? m_settings.istoForegroundPositiveColor
-                      : m_settings.istoForegroundNegativeColor;
-        }
-        (void)m_list->SetProgress(row, column, true,
-                                  QString::fromStdString(splits::FormatSeconds(value)), bar, back);
-        (void)m_list->UpdateProgress(row, column, percent);
-    }
+    // The scale over the laps; the statistics rows stand on it too.
+    const splits::SBarScale scale = splits::BarScaleOf(
+        std::span<const double>(values).first(static_cast<std::size_t>(lastRow - firstRow)));
+    splits::SetValueBars(
+        *m_list, column, firstRow, values, scale, [&](int row) -> splits::BarColours {
+            if (row >= lastRow) {
+                return {m_settings.statColor, kMapWhite};
+            }
+            return {bestSplit(row) ? m_settings.istoForegroundPositiveColor
+                                   : m_settings.istoForegroundNegativeColor,
+                    done(row) ? m_settings.bestDoneColor : m_settings.istoBackgroundColor};
+        });
     return lastRow;
 }
 

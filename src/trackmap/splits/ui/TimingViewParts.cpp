@@ -107,4 +107,55 @@ double ReadCellNumber(const std::string& text) {
     return error == std::errc() && std::isfinite(value) ? value : 0.0;
 }
 
+// --- Value bars ----------------------------------------------------------------------------------
+
+int SBarScale::Percent(double value) const {
+    return static_cast<int>((value - bottom) * 100.0 / (top - bottom));
+}
+
+SBarScale BarScaleOf(std::span<const double> values) {
+    double maximum = -1.0;
+    double minimum = 1.0e14;
+    for (const double value : values) {
+        if (value > 0.0) {
+            maximum = std::max(maximum, value);
+            minimum = std::min(minimum, value);
+        }
+    }
+    double range = maximum - minimum;
+    if (range == 0.0) {
+        range = maximum * 0.1;
+    }
+    return {minimum - range * 0.1, maximum + range * 0.1};
+}
+
+std::vector<double> ColumnNumbers(const CXListCtrl& list, int column, int firstRow, int endRow) {
+    std::vector<double> values;
+    for (int row = firstRow; row < endRow; ++row) {
+        values.push_back(ReadCellNumber(list.GetItemText(row, column).toStdString()));
+    }
+    return values;
+}
+
+bool IsBestSplitCell(const CXListCtrl& list, int row, int column, COLORREF bestSplitColour,
+                     COLORREF positiveBarColour) {
+    return list.GetCellTextColour(row, column) == bestSplitColour ||
+           list.GetCellBarColour(row, column) == positiveBarColour;
+}
+
+void SetValueBars(CXListCtrl& list, int column, int firstRow, std::span<const double> values,
+                  const SBarScale& scale, const std::function<BarColours(int row)>& coloursOf) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const double value = values[i];
+        if (!scale.Holds(value)) {
+            continue;
+        }
+        const int row = firstRow + static_cast<int>(i);
+        const auto [bar, back] = coloursOf(row);
+        (void)list.SetProgress(row, column, true, QString::fromStdString(FormatSeconds(value)), bar,
+                               back);
+        (void)list.UpdateProgress(row, column, scale.Percent(value));
+    }
+}
+
 } // namespace splits

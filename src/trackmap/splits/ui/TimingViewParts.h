@@ -1,14 +1,16 @@
 #pragma once
 // What the two timing views (lap times, split times) share: the worksheet's test-information
-// cells, the export of their list by file type with its error message, the printed page count
-// and the locale-free number texts of their cells.
+// cells, the export of their list by file type with its error message, the printed page count,
+// the locale-free number texts of their cells and the value bars of a "histo" column.
 //
 // Thread: the user-interface thread.
 
 #include "controls/CXListCtrl.h"
 
+#include <functional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CTLX;
@@ -44,5 +46,39 @@ bool ExportList(CXListCtrl& list, std::span<const SXListExportCell> infoCells,
 [[nodiscard]] std::string FormatSecondsWithUnit(double value);
 // The number a cell text starts with ("24.000 [s]" gives 24); 0 for none.
 [[nodiscard]] double ReadCellNumber(const std::string& text);
+
+// --- Value bars of a "histo" column -----------------------------------------------------------
+
+// The bars' scale over a column's values (only values above 0 count): from a tenth of their
+// range below the smallest to a tenth above the largest. Equal values take a tenth of their
+// value as the range, so they stand at 50 %.
+struct SBarScale {
+    double bottom = 0.0;
+    double top = 0.0;
+
+    // A value gets a bar when it is above 0 and the scale is not empty.
+    [[nodiscard]] bool Holds(double value) const { return value > 0.0 && top > bottom; }
+    // Where value stands on the scale, 0 at the bottom and 100 at the top.
+    [[nodiscard]] int Percent(double value) const;
+};
+[[nodiscard]] SBarScale BarScaleOf(std::span<const double> values);
+
+// The numbers the texts of rows [firstRow, endRow) of the column start with (ReadCellNumber).
+[[nodiscard]] std::vector<double> ColumnNumbers(const CXListCtrl& list, int column, int firstRow,
+                                                int endRow);
+
+// A cell that carries the best-split mark: its text in the best-split colour, or a bar already
+// drawn in the positive colour.
+[[nodiscard]] bool IsBestSplitCell(const CXListCtrl& list, int row, int column,
+                                   COLORREF bestSplitColour, COLORREF positiveBarColour);
+
+// The bar's colour and its background.
+using BarColours = std::pair<COLORREF, COLORREF>;
+
+// Rows [firstRow, firstRow + values.size()) of the column as bars on the scale, each with its
+// value as "%.3f" and the colours coloursOf(row) gives; a row whose value the scale does not
+// hold is left as it is.
+void SetValueBars(CXListCtrl& list, int column, int firstRow, std::span<const double> values,
+                  const SBarScale& scale, const std::function<BarColours(int row)>& coloursOf);
 
 } // namespace splits

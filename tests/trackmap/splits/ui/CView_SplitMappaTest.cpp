@@ -234,6 +234,28 @@ TEST_F(SplitTimesView, StoredGraphModeOpensTheGraphAndTheMapGoingClosesTheView) 
     EXPECT_EQ(t.doc->viewsToClose[0], static_cast<IDocumentView*>(view));
 }
 
+TEST_F(SplitTimesView, ATestLoadedWithoutItsDistanceTableClosesTheView) {
+    Load("Alpha", {{80000, {}}, {79000, {}}});
+    Open();
+    // A test with its distance table keeps the view.
+    Load("Beta", {{78000, {}}, {81000, {}}});
+    ASSERT_TRUE(t.doc->viewsToClose.empty());
+    ASSERT_GT(List().GetItemCount(), 0);
+
+    // A test whose distance could not be worked out (no speed channel to integrate).
+    std::unique_ptr<CTLX> made = t.MakeTest("Gamma", {{77000, {}}, {80000, {}}});
+    made->EditDistanceTable().clear();
+    ASSERT_FALSE(made->HasDistanceTable());
+    CTLX* test = t.doc->AddTest(std::move(made));
+    t.doc->SendViewHint(nullptr, ViewHint::TestLoaded, test);
+    QApplication::processEvents();
+    ASSERT_EQ(t.doc->viewsToClose.size(), 1U);
+    EXPECT_EQ(t.doc->viewsToClose[0], static_cast<IDocumentView*>(view));
+    // Nothing stays on show until the frame goes.
+    EXPECT_EQ(List().GetItemCount(), 0);
+    EXPECT_TRUE(view->GetGraph()->Laps().empty());
+}
+
 TEST_F(SplitTimesView, ASecondTestAddsTheCompareTab) {
     Load("Alpha", {{80000, {}}, {79000, {}}});
     Open();
@@ -312,6 +334,38 @@ TEST_F(SplitTimesView, TheGraphShowsTheShownLapsOnScreenAndOnThePrintedPage) {
     }
     EXPECT_GT(CountColour(page, lapColour), 2000);
     // The closing of the view leaves the document before it goes.
+    delete t.frame;
+    t.frame = nullptr;
+}
+
+TEST_F(SplitTimesView, ThePrintedGraphsLegendNamesEachShownLap) {
+    t.doc.reset();
+    CAnalyzerDoc& doc = t.h.MakeDocument();
+    std::unique_ptr<CTLX> made = t.MakeTest("Kart", {{80000, {}}, {79000, {}}, {82500, {}}});
+    (void)made->BuildDistanceTable();
+    CTLX* test = doc.AppendLoadedTest(std::move(made));
+    ASSERT_NE(doc.ShowLap(test, 0, Notify::No), nullptr);
+    ASSERT_NE(doc.ShowLap(test, 2, Notify::No), nullptr);
+    ASSERT_EQ(doc.LoadTrackMap("Ring.mp"), 1);
+    Open(900, 600, &doc);
+    view->OnGraphic();
+    QApplication::processEvents();
+
+    testsupport::TempDir folder;
+    const std::string pdf = folder.File("legend.pdf");
+    ASSERT_TRUE(view->PrintToPdf(pdf));
+    // The page's text as poppler reads it, in reading order.
+    QProcess text;
+    text.start("pdftotext", {"-layout", QString::fromStdString(pdf), "-"});
+    ASSERT_TRUE(text.waitForFinished(60000)) << "pdftotext (poppler-utils) is needed";
+    ASSERT_EQ(text.exitCode(), 0) << text.readAllStandardError().toStdString();
+    const QString page = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    // One legend row per shown lap, in the order they are shown, with its official time.
+    const qsizetype first = page.indexOf("Test Kart lap 1 - 01.20.000");
+    const qsizetype third = page.indexOf("Test Kart lap 3 - 01.22.500");
+    EXPECT_GE(first, 0) << page.toStdString();
+    EXPECT_GT(third, first) << page.toStdString();
+    EXPECT_LT(page.indexOf("Test Kart lap 2"), 0) << page.toStdString();
     delete t.frame;
     t.frame = nullptr;
 }

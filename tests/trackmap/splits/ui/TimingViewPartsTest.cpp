@@ -40,6 +40,38 @@ TEST(TimingViewParts, PageCountCoversRowsAndColumnsWithZeroSettingsAsOne) {
     }
 }
 
+TEST(TimingViewParts, BarScaleLeavesATenthOfTheRangeAtEachEnd) {
+    struct SCase {
+        const char* what;
+        std::vector<double> values;
+        double bottom;
+        double top;
+        std::vector<std::pair<double, int>> percents; // value, where it stands
+    };
+    const std::vector<SCase> cases{
+        // Range 10 (20 to 30): 19 to 31 over 12.
+        {"spread", {20.0, 25.0, 30.0}, 19.0, 31.0, {{20.0, 8}, {25.0, 50}, {31.0, 100}}},
+        // Equal values: a tenth of the value as the range, so they stand at 50 %.
+        {"equal", {24.0, 24.0}, 23.76, 24.24, {{24.0, 50}}},
+        // Empty cells (0) and texts that are no number count nowhere.
+        {"with empty cells", {0.0, 10.0, 0.0, 20.0}, 9.0, 21.0, {{10.0, 8}}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const splits::SBarScale scale = splits::BarScaleOf(c.values);
+        EXPECT_NEAR(scale.bottom, c.bottom, 1e-9);
+        EXPECT_NEAR(scale.top, c.top, 1e-9);
+        for (const auto& [value, percent] : c.percents) {
+            EXPECT_EQ(scale.Percent(value), percent) << value;
+        }
+        EXPECT_FALSE(scale.Holds(0.0));
+    }
+    // No value above 0: no bar at all.
+    for (const std::vector<double>& none : {std::vector<double>{}, std::vector<double>{0.0, 0.0}}) {
+        EXPECT_FALSE(splits::BarScaleOf(none).Holds(1.0));
+    }
+}
+
 class LapTimesExport : public ::testing::Test {
 protected:
     LapTimesHarness t;
