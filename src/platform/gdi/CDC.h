@@ -196,6 +196,13 @@ public:
     // writes the pen's own colour, the ellipse is rasterised once and its rows are stamped;
     // otherwise (printers, recording contexts) every ellipse is drawn and recorded.
     bool EllipseStamps(const CRect& box, const CPoint* offsets, int count);
+    // The outline of the box's ellipse (as Ellipse draws it) counter-clockwise on the device
+    // from where the ray from its centre through start meets it to where the ray through end
+    // does; equal rays draw the whole ellipse. Only the pen; the current position stays.
+    bool Arc(int left, int top, int right, int bottom, int startX, int startY, int endX, int endY);
+    bool Arc(const CRect& box, CPoint start, CPoint end) {
+        return Arc(box.left, box.top, box.right, box.bottom, start.x, start.y, end.x, end.y);
+    }
     void FillRect(const CRect& rect, CBrush* brush);
     // Also makes the colour the background colour, as the framework's does.
     void FillSolidRect(const CRect& rect, COLORREF colour);

@@ -20,6 +20,7 @@
 #include <QRectF>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -799,6 +800,58 @@ bool CDC::Ellipse(int left, int top, int right, int bottom) {
                          m_s.brush.get(), m_s.rop2);
     } else {
         DrawShapeRegion(gdi::EllipseRegion(d.left, d.top, d.right, d.bottom));
+    }
+    return true;
+}
+
+bool CDC::Arc(int left, int top, int right, int bottom, int startX, int startY, int endX,
+              int endY) {
+    if (m_recorder) {
+        SDrawRecord r = MakeRecord(SDrawRecord::Op::Arc);
+        r.rect = CRect(left, top, right, bottom);
+        r.points = {CPoint(startX, startY), CPoint(endX, endY)};
+        Emit(std::move(r));
+    }
+    if (m_target == Target::None) {
+        return false;
+    }
+    const CRect d = RectToDevice(CRect(left, top, right, bottom));
+    if (d.IsRectEmpty() || PenIsNull()) {
+        return true;
+    }
+    // The ellipse Ellipse draws: the box less its right column and bottom row.
+    const double cx = (d.left + d.right - 1) / 2.0;
+    const double cy = (d.top + d.bottom - 1) / 2.0;
+    const double rx = (d.right - 1 - d.left) / 2.0;
+    const double ry = (d.bottom - 1 - d.top) / 2.0;
+    // Parameter angles with y up on the device, so that growing angles run counter-clockwise.
+    const auto angleOf = [&](CPoint p) {
+        const QPoint q = ToDevice(p);
+        const double dx = q.x() - cx;
+        const double dy = cy - q.y();
+        return dx == 0.0 && dy == 0.0 ? 0.0 : std::atan2(dy * rx, dx * ry);
+    };
+    constexpr double kTwoPi = 6.283185307179586;
+    const double from = angleOf(CPoint(startX, startY));
+    double sweep = angleOf(CPoint(endX, endY)) - from;
+    if (sweep <= 0.0) {
+        sweep += kTwoPi;
+    }
+    // Chords of about two pixels along the longer radius.
+    const int steps =
+        std::clamp(static_cast<int>(std::ceil(sweep * std::max(rx, ry) / 2.0)), 8, 4096);
+    const auto pointAt = [&](double t) {
+        return QPoint(static_cast<int>(std::lround(cx + rx * std::cos(t))),
+                      static_cast<int>(std::lround(cy - ry * std::sin(t))));
+    };
+    m_styleCounter = 0;
+    QPoint a = pointAt(from);
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint b = pointAt(from + sweep * i / steps);
+        if (b != a) {
+            DeviceLine(a, b);
+            a = b;
+        }
     }
     return true;
 }

@@ -36,6 +36,7 @@ struct SDrawRecord {
         StretchBlt,       // rect = destination, extra rect in points (source origin, source size)
         SetPixel,         // points[0], colour
         DrawIcon,         // rect = destination (icons, images, pictures, image lists)
+        Arc,              // rect = bounding box, points: start and end radial points
     };
 
     Op op = Op::Line;

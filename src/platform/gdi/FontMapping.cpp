@@ -39,6 +39,11 @@ double EmPerCell(const QFont& font) {
     return ratio;
 }
 
+// The digital-display face of the dashboards' value boxes: a bold monospace font stands in.
+bool IsLcdFace(const QString& face) {
+    return face.compare(QLatin1String("LCD"), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 namespace gdi {
@@ -52,12 +57,19 @@ QString MapFaceName(std::string_view faceName) {
         face.compare(QLatin1String("System"), Qt::CaseInsensitive) == 0) {
         return DefaultFamily();
     }
+    if (IsLcdFace(face)) {
+        return QStringLiteral("DejaVu Sans Mono");
+    }
     return face;
 }
 
 QFont MakeQFont(const LOGFONT& lf, int deviceHeight) {
-    QFont font(MapFaceName(CutFaceName(lf.lfFaceName)));
-    const int weight = lf.lfWeight <= 0 ? FW_NORMAL : std::clamp(lf.lfWeight, 1, 1000);
+    const std::string faceName = CutFaceName(lf.lfFaceName);
+    QFont font(MapFaceName(faceName));
+    int weight = lf.lfWeight <= 0 ? FW_NORMAL : std::clamp(lf.lfWeight, 1, 1000);
+    if (IsLcdFace(QString::fromStdString(faceName).trimmed())) {
+        weight = std::max(weight, static_cast<int>(FW_BOLD));
+    }
     font.setWeight(static_cast<QFont::Weight>(weight));
     font.setItalic(lf.lfItalic != 0);
     font.setUnderline(lf.lfUnderline != 0);

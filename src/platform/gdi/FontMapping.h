@@ -12,7 +12,8 @@
 namespace gdi {
 
 // The family a face name stands for: the old dialog faces ("MS Shell Dlg", "MS Shell Dlg 2",
-// "MS Sans Serif", "System") and an empty name give the desktop's sans font.
+// "MS Sans Serif", "System") and an empty name give the desktop's sans font; "LCD", the
+// digital-display face, gives DejaVu Sans Mono (always drawn bold).
 QString MapFaceName(std::string_view faceName);
 
 // A font of the description at the given signed device height. Escapement is not applied here.

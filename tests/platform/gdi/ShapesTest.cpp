@@ -4,6 +4,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CImageDC.h"
 #include "platform/gdi/CMemDC.h"
+#include "platform/gdi/CRecordingDC.h"
 #include "platform/gdi/StockObjects.h"
 #include "platform/gdi/SystemLook.h"
 
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -852,4 +855,131 @@ TEST(CDCShapes, PolygonFillsByTheFillModeAndOutlinesEveryEdge) {
         EXPECT_EQ(PixelAt(image, 2, 14), kBlack);
         EXPECT_EQ(PixelAt(image, 3, 3), kWhite);
     }
+}
+
+namespace {
+
+// The drawn pixels' largest distance from the ellipse inscribed in the box's pixels, in units of
+// its radii scaled to pixels; and the drawn pixels themselves.
+struct SArcInk {
+    double worst = 0.0;
+    std::vector<CPoint> pixels;
+};
+
+SArcInk ArcInk(const QImage& image, const CRect& box) {
+    const double cx = (box.left + box.right - 1) / 2.0;
+    const double cy = (box.top + box.bottom - 1) / 2.0;
+    const double rx = (box.right - 1 - box.left) / 2.0;
+    const double ry = (box.bottom - 1 - box.top) / 2.0;
+    SArcInk ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (PixelAt(image, x, y) == kWhite) {
+                continue;
+            }
+            ink.pixels.emplace_back(x, y);
+            const double u = (x - cx) / rx;
+            const double v = (y - cy) / ry;
+            const double off = std::abs(std::sqrt(u * u + v * v) - 1.0) * std::min(rx, ry);
+            ink.worst = std::max(ink.worst, off);
+        }
+    }
+    return ink;
+}
+
+bool Inked(const QImage& image, int x, int y) {
+    return PixelAt(image, x, y) != kWhite;
+}
+
+} // namespace
+
+TEST(CDCArc, RunsCounterClockwiseBetweenTheRadialPoints) {
+    // A dial open at the bottom: from the lower right over the top to the lower left (240
+    // degrees), and the same rays the other way round: the 120 degrees at the bottom.
+    const CRect box(10, 10, 111, 111); // centre (60, 60), radius 50
+    const CPoint lowerRight(60 + 43, 60 + 25);
+    const CPoint lowerLeft(60 - 43, 60 + 25);
+    const struct {
+        const char* name;
+        CPoint start;
+        CPoint end;
+        bool top;
+        bool bottom;
+    } kCases[] = {
+        {"over the top", lowerRight, lowerLeft, true, false},
+        {"under the bottom", lowerLeft, lowerRight, false, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        QImage image = WhiteImage(130, 130);
+        {
+            CImageDC dc(image);
+            CPen pen(PS_SOLID, 1, kBlack);
+            dc.SelectObject(&pen);
+            EXPECT_TRUE(dc.Arc(box, c.start, c.end));
+            // The current position stays.
+            EXPECT_EQ(dc.GetCurrentPosition(), CPoint(0, 0));
+        }
+        const SArcInk ink = ArcInk(image, box);
+        ASSERT_FALSE(ink.pixels.empty());
+        EXPECT_LE(ink.worst, 1.2); // a pixel's rounding and the chords
+        EXPECT_EQ(Inked(image, 60, 10), c.top) << Picture(image, 50, 8, 20, 5);
+        EXPECT_EQ(Inked(image, 60, 110), c.bottom) << Picture(image, 50, 106, 20, 5);
+        // The sides belong to the upper arc only.
+        EXPECT_EQ(Inked(image, 10, 60), c.top);
+        EXPECT_EQ(Inked(image, 110, 60), c.top);
+        for (const CPoint& p : ink.pixels) {
+            // Nothing past the rays (30 degrees below the centre line, with a pixel's grace).
+            const bool lower = p.y > 60 + 25 + 1;
+            const bool upper = p.y < 60 + 25 - 1;
+            EXPECT_FALSE(c.top ? lower : upper) << p.x << "," << p.y;
+        }
+    }
+}
+
+TEST(CDCArc, FollowsAnEllipseAndEqualRaysDrawItWhole) {
+    const CRect box(5, 5, 206, 106); // radii 100 and 50
+    QImage image = WhiteImage(220, 120);
+    {
+        CImageDC dc(image);
+        CPen pen(PS_SOLID, 1, kBlue);
+        dc.SelectObject(&pen);
+        // The ray through a far point meets the ellipse where the ray does, not where the
+        // point's angle on a circle would.
+        EXPECT_TRUE(dc.Arc(box, CPoint(400, 55), CPoint(400, 55)));
+    }
+    const SArcInk ink = ArcInk(image, box);
+    EXPECT_LE(ink.worst, 1.2);
+    EXPECT_TRUE(Inked(image, 105, 5));
+    EXPECT_TRUE(Inked(image, 105, 105));
+    EXPECT_TRUE(Inked(image, 5, 55));
+    EXPECT_TRUE(Inked(image, 205, 55));
+    EXPECT_EQ(PixelAt(image, 105, 55), kWhite);
+}
+
+TEST(CDCArc, AWidePenDrawsAThickArcAndTheRecordKeepsTheCall) {
+    const CRect box(10, 10, 111, 111);
+    QImage image = WhiteImage(130, 130);
+    {
+        CImageDC dc(image);
+        CPen pen(PS_SOLID, 3, kRed);
+        dc.SelectObject(&pen);
+        EXPECT_TRUE(dc.Arc(box, CPoint(120, 60), CPoint(0, 60)));
+    }
+    // Three pixels across at the top, nothing at the bottom.
+    EXPECT_EQ(PixelAt(image, 60, 9), kRed);
+    EXPECT_EQ(PixelAt(image, 60, 10), kRed);
+    EXPECT_EQ(PixelAt(image, 60, 11), kRed);
+    EXPECT_EQ(PixelAt(image, 60, 13), kWhite);
+    EXPECT_EQ(PixelAt(image, 60, 110), kWhite);
+
+    CRecordingDC recording(CSize(130, 130));
+    EXPECT_TRUE(recording.Arc(box, CPoint(120, 60), CPoint(0, 60)));
+    const std::vector<SDrawRecord> arcs = recording.RecordsOf(SDrawRecord::Op::Arc);
+    ASSERT_EQ(arcs.size(), 1U);
+    EXPECT_EQ(arcs[0].rect, box);
+    EXPECT_EQ(arcs[0].points, (std::vector<CPoint>{CPoint(120, 60), CPoint(0, 60)}));
+    // A context never attached draws nothing and fails.
+    CDC none;
+    EXPECT_FALSE(none.Arc(box, CPoint(120, 60), CPoint(0, 60)));
 }

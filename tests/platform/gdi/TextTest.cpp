@@ -11,6 +11,7 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 
 namespace {
@@ -420,4 +421,30 @@ TEST(CDCFonts, DialogFacesMapToTheDesktopFontAndOthersToFontconfig) {
     const LOGFONT back = gdi::LogFontFromQFont(qt);
     EXPECT_EQ(back.lfHeight, -15);
     EXPECT_EQ(back.lfFaceName, "DejaVu Sans");
+}
+
+TEST(CDCFonts, TheDigitalDisplayFaceIsABoldMonospaceFontStretchedToItsWidth) {
+    EXPECT_EQ(gdi::MapFaceName("LCD"), QStringLiteral("DejaVu Sans Mono"));
+    LOGFONT lf;
+    lf.lfHeight = 18;
+    lf.lfWidth = 18;
+    lf.lfFaceName = "LCD";
+    // Bold even when the description asks for less.
+    lf.lfWeight = FW_NORMAL;
+    const QFont font = gdi::MakeQFont(lf, 18);
+    const QFontInfo info(font);
+    EXPECT_EQ(info.family(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_TRUE(info.fixedPitch());
+    EXPECT_EQ(font.weight(), QFont::Bold);
+    // A width of 18 stretches the narrow digits to that average width.
+    const QFontMetrics metrics(font);
+    EXPECT_NEAR(metrics.horizontalAdvance(QStringLiteral("99999")) / 5.0, 18.0, 1.5);
+    // The dashboard's scale font: Arial 12 high, 10 wide.
+    LOGFONT arial;
+    arial.lfHeight = 12;
+    arial.lfWidth = 10;
+    arial.lfWeight = FW_BOLD;
+    arial.lfFaceName = "Arial";
+    const QFont scale = gdi::MakeQFont(arial, 12);
+    EXPECT_NEAR(QFontMetricsF(scale).averageCharWidth(), 10.0, 1.0);
 }
