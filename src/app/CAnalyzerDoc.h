@@ -376,9 +376,9 @@ public:
                           const CPlotArea& area) override;
     void OnChartMouseUp(const CDC& dc, CPoint point, const CPlotArea& area) override;
     // For the views that draw their own plots: the point and rectangle in the same units.
-    void BeginCursorDrag(CPoint point, const CRect& plot);
-    void DragCursorTo(int x, int y);
-    void EndCursorDrag(int x, int y);
+    void BeginCursorDrag(CPoint point, const CRect& plot) override;
+    void DragCursorTo(int x, int y) override;
+    void EndCursorDrag(int x, int y) override;
     void EndCursorDragState() { EndDrag(); }
     // Command cmd::kDataAnimation (F12): ends an active delta mode, else toggles the animation.
     void OnAnimation();
