@@ -103,8 +103,9 @@ public:
     virtual void OnChartMouseMove(unsigned keyFlags, CPoint point, const CDC& dc,
                                   const CPlotArea& area) = 0;
     virtual void OnChartMouseUp(const CDC& dc, CPoint point, const CPlotArea& area) = 0;
-    // For the windows that draw their own charts: point and plot rectangle in the same units; the
-    // press moves the cursor there or starts a zoom, the drag follows it, the release ends it.
+    // The cursor drag of the views that draw their own plots (the vehicle windows): the point
+    // and the plot rectangle in the same units. A press outside the plot starts no drag; a move
+    // or release without a drag does nothing.
     virtual void BeginCursorDrag(CPoint point, const CRect& plot) = 0;
     virtual void DragCursorTo(int x, int y) = 0;
     virtual void EndCursorDrag(int x, int y) = 0;

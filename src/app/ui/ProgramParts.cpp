@@ -24,6 +24,8 @@
 #include "trackmap/ui/CView_Mappa.h"
 #include "vehicle/dialogs/CDlg_DamperForces.h"
 #include "vehicle/dialogs/CDlg_LinkRatioSettings.h"
+#include "vehicle/ui/CView_GG.h"
+#include "vehicle/ui/CView_Motore.h"
 #include "trackmap/splits/ui/CView_SplitMappa.h"
 // Test dialogs.
 #include "channels/CUnitPreferences.h"
@@ -113,6 +115,10 @@ void RegisterViewClasses() {
     platform::RegisterRuntimeClass(CView_Mappa::RuntimeClass());
     // The split times on the map's segments.
     platform::RegisterRuntimeClass(CView_SplitMappa::RuntimeClass());
+    // The engine analysis.
+    platform::RegisterRuntimeClass(CView_Motore::RuntimeClass());
+    // The G-G diagram.
+    platform::RegisterRuntimeClass(CView_GG::RuntimeClass());
 }
 
 void RegisterViewDialogs() {

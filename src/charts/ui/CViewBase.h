@@ -182,6 +182,10 @@ public:
     void ReopenWindowOfKind(unsigned command, WindowKind kind);
     // Runs dialog (a modal settings dialog) with the main frame's bar toggle off around it.
     void RunWithBarToggleOff(const std::function<void()>& dialog);
+    // The wheel of the views that zoom with it (time/distance and the vehicle views): with the
+    // document's zoom mode on, the framework's handling; otherwise a positive delta zooms in,
+    // zero or negative out. Answers whether the wheel was handled.
+    bool ZoomByWheel(UINT flags, short delta, CPoint point);
 
     // --- Framework and document --------------------------------------------------------------
     void OnInitialUpdate() override;

@@ -101,3 +101,19 @@ bool CViewBase::RunSettingsDialog(std::vector<CDialogBasePreferences*>& pages,
     RunWithBarToggleOff([&] { result = charts::ViewDialogFactory().RunSettingsDialog(run); });
     return result.has_value();
 }
+
+bool CViewBase::ZoomByWheel(UINT flags, short delta, CPoint point) {
+    IAnalysisViewDocument* document = GetViewDocument();
+    if (document == nullptr) {
+        return false;
+    }
+    if (*document->GetZoomModeFlag() != 0) {
+        return CView::OnMouseWheel(flags, delta, point);
+    }
+    if (delta > 0) {
+        document->ZoomIn();
+    } else {
+        document->ZoomOut();
+    }
+    return true;
+}

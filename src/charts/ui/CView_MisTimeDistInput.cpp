@@ -202,19 +202,7 @@ void CView_MisTimeDist::mouseMoveEvent(QMouseEvent* event) {
 }
 
 bool CView_MisTimeDist::OnMouseWheel(UINT flags, short delta, CPoint point) {
-    IAnalysisViewDocument* document = GetViewDocument();
-    if (document == nullptr) {
-        return false;
-    }
-    if (*document->GetZoomModeFlag() != 0) {
-        return CViewBase::OnMouseWheel(flags, delta, point);
-    }
-    if (delta > 0) {
-        document->ZoomIn();
-    } else if (delta < 0) {
-        document->ZoomOut();
-    }
-    return true;
+    return ZoomByWheel(flags, delta, point);
 }
 
 void CView_MisTimeDist::keyReleaseEvent(QKeyEvent* event) {

@@ -44,6 +44,9 @@ public:
 
     [[nodiscard]] bool GetUseGps() const { return m_useGps != 0; }
     [[nodiscard]] bool GetUseInertial() const { return m_useInertial != 0; }
+    // The two switches as the page's boxes set them (the controls follow at the next showing).
+    void SetUseGps(bool on) { m_useGps = on ? 1 : 0; }
+    void SetUseInertial(bool on) { m_useInertial = on ? 1 : 0; }
     [[nodiscard]] const SChannelChoice& GetChoice(Channel channel) const {
         return m_values[static_cast<int>(channel)].choice;
     }

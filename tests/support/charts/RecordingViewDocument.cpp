@@ -172,9 +172,17 @@ void RecordingViewDocument::OnChartMouseUp(const CDC& /*dc*/, CPoint point,
 }
 
 void RecordingViewDocument::BeginCursorDrag(CPoint point, const CRect& plot) {
-    Log("BeginCursorDrag " + std::to_string(point.x) + " " + std::to_string(point.y) + " in " +
+    Log("BeginCursorDrag " + std::to_string(point.x) + " " + std::to_string(point.y) + " " +
         std::to_string(plot.left) + " " + std::to_string(plot.top) + " " +
         std::to_string(plot.right) + " " + std::to_string(plot.bottom));
+}
+
+void RecordingViewDocument::DragCursorTo(int x, int y) {
+    Log("DragCursorTo " + std::to_string(x) + " " + std::to_string(y));
+}
+
+void RecordingViewDocument::EndCursorDrag(int x, int y) {
+    Log("EndCursorDrag " + std::to_string(x) + " " + std::to_string(y));
 }
 
 // --- Hints ---------------------------------------------------------------------------------------

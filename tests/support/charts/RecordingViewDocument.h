@@ -79,13 +79,11 @@ public:
     void OnChartMouseMove(unsigned keyFlags, CPoint point, const CDC& dc,
                           const CPlotArea& area) override;
     void OnChartMouseUp(const CDC& dc, CPoint point, const CPlotArea& area) override;
+    // Recorded as "BeginCursorDrag <x> <y> <left> <top> <right> <bottom>", "DragCursorTo <x> <y>"
+    // and "EndCursorDrag <x> <y>".
     void BeginCursorDrag(CPoint point, const CRect& plot) override;
-    void DragCursorTo(int x, int y) override {
-        Log("DragCursorTo " + std::to_string(x) + " " + std::to_string(y));
-    }
-    void EndCursorDrag(int x, int y) override {
-        Log("EndCursorDrag " + std::to_string(x) + " " + std::to_string(y));
-    }
+    void DragCursorTo(int x, int y) override;
+    void EndCursorDrag(int x, int y) override;
 
     void SendViewHint(IDocumentView* sender, ViewHint hint,
                       const HintPayload& payload = {}) override;
