@@ -24,6 +24,8 @@
 #include "trackmap/ui/CView_Mappa.h"
 #include "vehicle/dialogs/CDlg_DamperForces.h"
 #include "vehicle/dialogs/CDlg_LinkRatioSettings.h"
+#include "vehicle/ui/CView_SospensioniAuto.h"
+#include "vehicle/ui/CView_SospensioniMoto.h"
 #include "trackmap/splits/ui/CView_SplitMappa.h"
 // Test dialogs.
 #include "channels/CUnitPreferences.h"
@@ -113,6 +115,9 @@ void RegisterViewClasses() {
     platform::RegisterRuntimeClass(CView_Mappa::RuntimeClass());
     // The split times on the map's segments.
     platform::RegisterRuntimeClass(CView_SplitMappa::RuntimeClass());
+    // The suspension analysis of a car and of a bike (window kind 15 by vehicle type).
+    platform::RegisterRuntimeClass(CView_SospensioniAuto::RuntimeClass());
+    platform::RegisterRuntimeClass(CView_SospensioniMoto::RuntimeClass());
 }
 
 void RegisterViewDialogs() {
