@@ -26,6 +26,8 @@
 #include "vehicle/dialogs/CDlg_LinkRatioSettings.h"
 #include "vehicle/ui/CView_GG.h"
 #include "vehicle/ui/CView_Motore.h"
+#include "vehicle/ui/CView_SospensioniAuto.h"
+#include "vehicle/ui/CView_SospensioniMoto.h"
 #include "trackmap/splits/ui/CView_SplitMappa.h"
 // Test dialogs.
 #include "channels/CUnitPreferences.h"
@@ -119,6 +121,9 @@ void RegisterViewClasses() {
     platform::RegisterRuntimeClass(CView_Motore::RuntimeClass());
     // The G-G diagram.
     platform::RegisterRuntimeClass(CView_GG::RuntimeClass());
+    // The suspension analysis of a car and of a bike (window kind 15 by vehicle type).
+    platform::RegisterRuntimeClass(CView_SospensioniAuto::RuntimeClass());
+    platform::RegisterRuntimeClass(CView_SospensioniMoto::RuntimeClass());
 }
 
 void RegisterViewDialogs() {

@@ -150,6 +150,9 @@ public:
         return m_traceCalculators;
     }
     [[nodiscard]] int GetSegmentCount() const { return m_segmentCount; }
+    // The calculators handed over: their count and the first of group g (none when absent).
+    [[nodiscard]] int GetCalculatorCount() const { return m_count; }
+    [[nodiscard]] CCalcoliSospensioni* GetGroupCalculator(int g) const { return Group(g); }
     // The chart rectangles of the last full drawing.
     [[nodiscard]] const CRect& GetChartRect(ChartKind kind) const;
     [[nodiscard]] const CToolTipCtrl& GetToolTip() const { return m_toolTip; }

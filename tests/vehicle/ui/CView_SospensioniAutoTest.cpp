@@ -1,0 +1,312 @@
+// The car and bike suspension views: where their windows go, which calculators each window
+// gets by overimposing mode, the pages' values in the calculators, and the printed page, over
+// the workspace document with a test of the synthetic car session.
+
+#include "vehicle/ui/CView_SospensioniAuto.h"
+
+#include "app/CAnalyzerDoc.h"
+#include "charts/ui/ViewBaseFixture.h"
+#include "data/CTLX.h"
+#include "data/CTLXMisura.h"
+#include "profile/IFinestra.h"
+#include "profile/IMisura.h"
+#include "profile/IProfile.h"
+#include "profile/ISalvaDatiSospensioni.h"
+#include "settings/ui/PageMeasures.h"
+#include "support/TempDir.h"
+#include "vehicle/CCalcoliSospensioni.h"
+#include "vehicle/ui/CView_SospensioniMoto.h"
+#include "vehicle/ui/CWnd_Sospensioni.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMdiArea>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using SInput = CView_SospensioniAuto::SPlacementInput;
+
+namespace {
+
+// The area of the tables: L 0, R 800, T 30, B 630, lower band 20, upper band 18.
+SInput Area(int mode, int displacement, bool common, bool separated = false) {
+    SInput in;
+    in.area = CRect(0, 30, 800, 630);
+    in.mode = mode;
+    in.displacement = displacement;
+    in.commonLayout = common;
+    in.separatedLines = separated;
+    in.lowerBand = 20;
+    in.upperBand = 18;
+    return in;
+}
+
+const CRect kNone;
+const CRect kTop(0, 30, 800, 330);
+const CRect kBottom(0, 330, 800, 630);
+const CRect kLeft(0, 30, 400, 630);
+const CRect kRight(400, 30, 800, 630);
+const CRect kTL(0, 30, 400, 330);
+const CRect kTR(400, 30, 800, 330);
+const CRect kBL(0, 330, 400, 630);
+const CRect kBR(400, 330, 800, 630);
+
+} // namespace
+
+TEST(CView_SospensioniAuto, CarPlacementWithoutTheCommonLayout) {
+    const struct {
+        int mode;
+        int displacement;
+        std::array<CRect, 4> rects;
+    } cases[] = {
+        {0, 0, {CRect(0, 30, 800, 630), kNone, kNone, kNone}},
+        {0, 3, {CRect(0, 30, 800, 630), kNone, kNone, kNone}},
+        {1, 0, {kTop, kNone, kBottom, kNone}},
+        {1, 1, {kBottom, kNone, kTop, kNone}},
+        {1, 2, {kRight, kNone, kLeft, kNone}},
+        {1, 3, {kLeft, kNone, kRight, kNone}},
+        {2, 0, {kLeft, kRight, kNone, kNone}},
+        {2, 1, {kRight, kLeft, kNone, kNone}},
+        {2, 2, {kTop, kBottom, kNone, kNone}},
+        {2, 3, {kBottom, kTop, kNone, kNone}},
+        {3, 0, {kTL, kTR, kBL, kBR}},
+        {3, 1, {kBR, kBL, kTR, kTL}},
+        {3, 2, {kTR, kBR, kTL, kBL}},
+        {3, 3, {kBL, kTL, kBR, kTR}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE("mode " + std::to_string(k.mode) + " displacement " +
+                     std::to_string(k.displacement));
+        const CView_SospensioniAuto::SPlacement p =
+            CView_SospensioniAuto::PlaceCarWindows(Area(k.mode, k.displacement, false));
+        EXPECT_EQ(p.rects, k.rects);
+        for (const auto& f : p.flags) {
+            EXPECT_FALSE(f.set);
+        }
+    }
+}
+
+TEST(CView_SospensioniAuto, CarPlacementInTheCommonLayoutSharesTheBands) {
+    // Advanced, not "All methods": a = 2 x 18 = 36, q = (600 - 36 - 20) / 4 = 136; the upper
+    // window spans 30 .. 30 + 36 + 272 = 338.
+    const CRect top(0, 30, 800, 338);
+    const CRect bottom(0, 338, 800, 630);
+    const auto p1 = CView_SospensioniAuto::PlaceCarWindows(Area(1, 0, true));
+    EXPECT_EQ(p1.rects[0], top);
+    EXPECT_EQ(p1.rects[2], bottom);
+    // Upper: no axis labels, read-out; lower: axis labels, no read-out, no names.
+    EXPECT_TRUE(p1.flags[0].set);
+    EXPECT_FALSE(p1.flags[0].axisLabels);
+    EXPECT_TRUE(p1.flags[0].readoutBox);
+    EXPECT_TRUE(p1.flags[0].namesInTitle);
+    EXPECT_TRUE(p1.flags[2].axisLabels);
+    EXPECT_FALSE(p1.flags[2].readoutBox);
+    EXPECT_FALSE(p1.flags[2].namesInTitle);
+    const auto p3 = CView_SospensioniAuto::PlaceCarWindows(Area(3, 0, true));
+    EXPECT_EQ(p3.rects[0], CRect(0, 30, 400, 338));
+    EXPECT_EQ(p3.rects[3], CRect(400, 338, 800, 630));
+    // Side by side: both bands.
+    const auto p2 = CView_SospensioniAuto::PlaceCarWindows(Area(2, 0, true));
+    EXPECT_EQ(p2.rects[0], kLeft);
+    EXPECT_TRUE(p2.flags[0].axisLabels && p2.flags[0].readoutBox && p2.flags[0].namesInTitle);
+    // Mode 3 with separated lines: full-width rows a + q, q, q and the rest.
+    const struct {
+        int displacement;
+        std::array<int, 4> order; // the windows from the top
+    } rows[] = {{0, {0, 1, 2, 3}}, {1, {3, 2, 1, 0}}, {2, {2, 0, 3, 1}}, {3, {1, 3, 0, 2}}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.displacement);
+        const auto p = CView_SospensioniAuto::PlaceCarWindows(Area(3, r.displacement, true, true));
+        const std::array<CRect, 4> expected = {CRect(0, 30, 800, 202), CRect(0, 202, 800, 338),
+                                               CRect(0, 338, 800, 474), CRect(0, 474, 800, 630)};
+        for (std::size_t k = 0; k < 4; ++k) {
+            EXPECT_EQ(p.rects[static_cast<std::size_t>(r.order[k])], expected[k]) << k;
+        }
+        EXPECT_FALSE(p.flags[static_cast<std::size_t>(r.order[1])].axisLabels);
+        EXPECT_FALSE(p.flags[static_cast<std::size_t>(r.order[1])].readoutBox);
+    }
+    // "All methods": no upper allowance, every window both bands.
+    SInput all = Area(1, 0, true);
+    all.allMethods = true;
+    const auto pa = CView_SospensioniAuto::PlaceCarWindows(all);
+    EXPECT_EQ(pa.rects[0], CRect(0, 30, 800, 320)); // q = (600 - 20) / 4 = 145
+    EXPECT_TRUE(pa.flags[0].axisLabels && pa.flags[0].readoutBox);
+    EXPECT_TRUE(pa.flags[2].axisLabels && pa.flags[2].readoutBox && pa.flags[2].namesInTitle);
+}
+
+TEST(CView_SospensioniAuto, BikePlacement) {
+    const struct {
+        int mode;
+        int displacement;
+        bool common;
+        bool separated;
+        CRect fork;
+        CRect shock;
+    } cases[] = {
+        {0, 2, false, false, CRect(0, 30, 800, 630), kNone},
+        {1, 0, false, false, kTop, kBottom},
+        {1, 1, false, false, kBottom, kTop},
+        {1, 2, false, false, kRight, kLeft},
+        {1, 3, false, false, kLeft, kRight},
+        {1, 0, true, false, kLeft, kRight},
+        {1, 1, true, false, kRight, kLeft},
+        {1, 2, true, false, kLeft, kRight},
+        // h = (600 - 36 - 20) / 2 = 272: the upper one spans 30 .. 30 + 36 + 272.
+        {1, 0, true, true, CRect(0, 30, 800, 338), CRect(0, 338, 800, 630)},
+        {1, 1, true, true, CRect(0, 338, 800, 630), CRect(0, 30, 800, 338)},
+        {3, 3, true, true, CRect(0, 30, 800, 338), CRect(0, 338, 800, 630)},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE("mode " + std::to_string(k.mode) + " displacement " +
+                     std::to_string(k.displacement) + (k.common ? " common" : "") +
+                     (k.separated ? " separated" : ""));
+        const auto p = CView_SospensioniAuto::PlaceBikeWindows(
+            Area(k.mode, k.displacement, k.common, k.separated));
+        EXPECT_EQ(p.rects[0], k.fork);
+        EXPECT_EQ(p.rects[1], k.shock);
+    }
+}
+
+// --- The views over the workspace document -------------------------------------------------------
+
+namespace {
+
+const char* const kDampers[] = {"Damper_FL", "Damper_FR", "Damper_RL", "Damper_RR"};
+
+class SuspensionViews : public ::testing::Test {
+protected:
+    void SetUp() override {
+        profile = v.h.app.GetProfile();
+        for (const char* name : kDampers) {
+            profile->AddMeasure(name, {1, 0}, 0.0F, 150.0F, 1, false, 0.0F, false, 0.0F, "", false);
+        }
+        window = profile->OpenWindow(12);
+        ASSERT_NE(window, nullptr);
+        settings = window->GetSettingsSospensioni();
+        ASSERT_NE(settings, nullptr);
+        test = v.h.LoadTest("Alpha", "alpha.tlx");
+        ASSERT_NE(v.doc->ShowLap(test, 1, Notify::No), nullptr);
+    }
+
+    template <typename View> View& Open(int overimposing) {
+        settings->SetSovrapposizione(overimposing);
+        auto* frame = new testsupport::TestFrame(window);
+        CCreateContext context;
+        context.m_pCurrentDoc = v.doc;
+        auto* view = new View(CViewBase::ProfileOf(&context));
+        if (!view->Create(frame, AFX_IDW_PANE_FIRST, &context)) {
+            throw std::runtime_error("the suspension view refused its creation");
+        }
+        frame->setWidget(view);
+        v.mainFrame->Mdi()->addSubWindow(frame);
+        frame->resize(900, 600);
+        frame->show();
+        QApplication::processEvents();
+        const settings::SVehicle vehicle = settings::CurrentVehicle(*view);
+        for (int w = 0; w < 4; ++w) {
+            settings->SetM_Channel(vehicle.type, vehicle.variant, 2 + w,
+                                   profile->FindMeasure(kDampers[w]));
+        }
+        view->OnInitialUpdate();
+        v.doc->SendViewHint(nullptr, ViewHint::TestLoaded, test);
+        view->Recompute(CViewBase::kRecomputeAll);
+        QApplication::processEvents();
+        return *view;
+    }
+
+    testsupport::ViewBaseHarness v;
+    IProfile* profile = nullptr;
+    IFinestra* window = nullptr;
+    ISalvaDatiSospensioni* settings = nullptr;
+    CTLX* test = nullptr;
+};
+
+// The wheel codes of a window's groups, and its calculator count.
+std::vector<int> GroupWheels(const CWnd_Sospensioni& w) {
+    std::vector<int> wheels;
+    for (int g = 0; g < 4; ++g) {
+        if (const CCalcoliSospensioni* c = w.GetGroupCalculator(g)) {
+            wheels.push_back(c->m_wheelCode);
+        }
+    }
+    return wheels;
+}
+
+} // namespace
+
+TEST_F(SuspensionViews, CarGroupsGoToTheirWindowsByOverimposingMode) {
+    const struct {
+        int mode;
+        std::array<std::vector<int>, 4> wheels;
+    } cases[] = {
+        {0, {{{2, 3, 4, 5}, {}, {}, {}}}},
+        {1, {{{2, 3}, {}, {4, 5}, {}}}},
+        {2, {{{2, 4}, {3, 5}, {}, {}}}},
+        {3, {{{2}, {3}, {4}, {5}}}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.mode);
+        CView_SospensioniAuto& view = Open<CView_SospensioniAuto>(k.mode);
+        ASSERT_TRUE(view.IsAdvanced());
+        const int n = v.doc->GetSegmentCount();
+        ASSERT_GE(n, 1);
+        EXPECT_EQ(view.GetCalculatorCount(), 4 * n);
+        for (int w = 0; w < 4; ++w) {
+            SCOPED_TRACE(w);
+            const CWnd_Sospensioni& window = *view.GetWindow(w);
+            EXPECT_EQ(GroupWheels(window), k.wheels[static_cast<std::size_t>(w)]);
+            EXPECT_EQ(window.GetCalculatorCount(),
+                      static_cast<int>(k.wheels[static_cast<std::size_t>(w)].size()) * n);
+        }
+        // Every wheel's channel was found and computed.
+        for (int i = 0; i < view.GetCalculatorCount(); ++i) {
+            EXPECT_TRUE(view.GetCalculators()[i].HasSeries()) << i;
+        }
+        delete dynamic_cast<testsupport::TestFrame*>(view.GetAnalysisFrame());
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(SuspensionViews, BikeTogetherOrApart) {
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        CView_SospensioniMoto& view = Open<CView_SospensioniMoto>(mode);
+        EXPECT_EQ(view.GetWindowCount(), 2);
+        const int n = v.doc->GetSegmentCount();
+        EXPECT_EQ(view.GetCalculatorCount(), 2 * n);
+        EXPECT_EQ(view.GetWindow(0)->GetCalculatorCount(), mode == 0 ? 2 * n : n);
+        EXPECT_EQ(view.GetWindow(1)->GetCalculatorCount(), mode == 0 ? 0 : n);
+        EXPECT_EQ(view.GetOverimposing(), mode == 0 ? 0 : 3);
+    }
+}
+
+TEST_F(SuspensionViews, CarViewPrintsItsWheelsOnThePage) {
+    CView_SospensioniAuto& view = Open<CView_SospensioniAuto>(3);
+    const COLORREF colour = static_cast<COLORREF>(view.GetCalculators()[0].m_traceColour);
+    testsupport::TempDir folder;
+    const std::string pdf = folder.File("suspension.pdf");
+    ASSERT_TRUE(view.PrintToPdf(pdf));
+    QProcess render;
+    render.start("pdftoppm", {"-r", "150", "-png", "-singlefile", QString::fromStdString(pdf),
+                              QString::fromStdString(folder.File("page"))});
+    ASSERT_TRUE(render.waitForFinished(60000)) << "pdftoppm (poppler-utils) is needed";
+    const QImage page(QString::fromStdString(folder.File("page.png")));
+    ASSERT_FALSE(page.isNull());
+    if (const char* out = std::getenv("SUSPENSION_PAGE")) {
+        page.save(out);
+    }
+    int traced = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb p = page.pixel(x, y);
+            traced += std::abs(qRed(p) - GetRValue(colour)) < 40 &&
+                      std::abs(qGreen(p) - GetGValue(colour)) < 40 &&
+                      std::abs(qBlue(p) - GetBValue(colour)) < 40;
+        }
+    }
+    EXPECT_GT(traced, 100);
+}
