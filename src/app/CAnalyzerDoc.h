@@ -385,7 +385,7 @@ public:
     void ToggleAnimation();
     // One tick of the tests browser's timer 4660.
     void OnAnimationTimer() override;
-    [[nodiscard]] bool IsAnimationRunning() const { return m_animationRunning != 0; }
+    [[nodiscard]] bool IsAnimationRunning() const override { return m_animationRunning != 0; }
     [[nodiscard]] int GetAnimationTimerId() const { return m_animationTimerId; }
 
     // --- Channel attributes ----------------------------------------------------------------------
@@ -516,7 +516,7 @@ public:
     // for other ids.
     bool RunLapsPanelCommand(unsigned commandId, CTLX* test);
     // The map length in the user's unit (0 without a map); lengths, when given, gets the parts'.
-    float GetTrackMapSegmentLengths(std::vector<float>* lengths) const;
+    float GetTrackMapSegmentLengths(std::vector<float>* lengths) const override;
     // 1 when the map loaded, else the map computer's result.
     [[nodiscard]] int LoadTrackMap(const std::string& mapName) override;
     // The map-creation dialog's modify mode with the bar toggle blocked; true on OK.

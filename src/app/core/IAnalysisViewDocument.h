@@ -75,6 +75,11 @@ public:
     [[nodiscard]] virtual int GetMultipleViewsSetting() const = 0;
     // Whether the loaded tests allow windows of the kind.
     [[nodiscard]] virtual bool IsWindowKindAvailable(WindowKind kind) const = 0;
+    // The current map's length in the user's length unit, 0 without a valid map; lengths (when
+    // given) gets the length of each of its parts.
+    virtual float GetTrackMapSegmentLengths(std::vector<float>* lengths) const = 0;
+    // Whether the cursor animation runs.
+    [[nodiscard]] virtual bool IsAnimationRunning() const = 0;
 
     // --- Commands --------------------------------------------------------------------------------
     // False for an id that is none of the document's commands.

@@ -77,7 +77,7 @@ public:
         return CStringheToolTip::GetCommandTooltip(id, text);
     }
     [[nodiscard]] bool IsTestLapsBarVisible() const;
-    [[nodiscard]] bool WasManagementBarVisible() const;
+    [[nodiscard]] bool WasManagementBarVisible() const override;
     void RememberManagementBarVisibility() override;
 
     // The views' toolbar sets: when active, the set is loaded into the main toolbar and shown;

@@ -28,6 +28,7 @@
 #include "vehicle/ui/CView_Motore.h"
 #include "vehicle/ui/CView_SospensioniAuto.h"
 #include "vehicle/ui/CView_SospensioniMoto.h"
+#include "vehicle/ui/CView_LapReplay.h"
 #include "trackmap/splits/ui/CView_SplitMappa.h"
 // Test dialogs.
 #include "channels/CUnitPreferences.h"
@@ -124,6 +125,8 @@ void RegisterViewClasses() {
     // The suspension analysis of a car and of a bike (window kind 15 by vehicle type).
     platform::RegisterRuntimeClass(CView_SospensioniAuto::RuntimeClass());
     platform::RegisterRuntimeClass(CView_SospensioniMoto::RuntimeClass());
+    // The lap replay on the track map.
+    platform::RegisterRuntimeClass(CView_LapReplay::RuntimeClass());
 }
 
 void RegisterViewDialogs() {

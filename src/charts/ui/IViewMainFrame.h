@@ -23,6 +23,9 @@ public:
     virtual void SetViewToolbar(ViewToolbar set, bool active) = 0;
     virtual void ShowManagementBar(bool show) = 0;
     [[nodiscard]] virtual bool IsManagementBarVisible() const = 0;
+    // The Management bar's visibility the main frame remembered when the document loaded its
+    // bar state.
+    [[nodiscard]] virtual bool WasManagementBarVisible() const = 0;
     // The command's tooltip in the current language; false, text untouched, for an id without.
     [[nodiscard]] virtual bool GetCommandTooltip(unsigned id, std::string& text) const = 0;
 };

@@ -33,6 +33,11 @@ void RecordingMainFrame::ShowManagementBar(bool show) {
     calls.push_back(std::string("ShowManagementBar ") + (show ? "1" : "0"));
 }
 
+bool RecordingMainFrame::WasManagementBarVisible() const {
+    calls.emplace_back("WasManagementBarVisible");
+    return managementBarWasVisible;
+}
+
 bool RecordingMainFrame::GetCommandTooltip(unsigned id, std::string& text) const {
     text = "tooltip " + std::to_string(id);
     return true;

@@ -27,13 +27,16 @@ public:
     void SetViewToolbar(charts::ViewToolbar set, bool active) override;
     void ShowManagementBar(bool show) override;
     [[nodiscard]] bool IsManagementBarVisible() const override { return managementBar; }
+    // Recorded as "WasManagementBarVisible"; answers managementBarWasVisible.
+    [[nodiscard]] bool WasManagementBarVisible() const override;
     [[nodiscard]] bool GetCommandTooltip(unsigned id, std::string& text) const override;
 
     [[nodiscard]] QMdiArea* Mdi() const { return m_mdi; }
 
-    std::vector<std::string> calls;
+    mutable std::vector<std::string> calls;
     bool barToggle = true;
     bool managementBar = true;
+    bool managementBarWasVisible = true;
 
 private:
     QMdiArea* m_mdi;

@@ -127,6 +127,13 @@ bool RecordingViewDocument::IsWindowKindAvailable(WindowKind kind) const {
     return std::find(availableKinds.begin(), availableKinds.end(), kind) != availableKinds.end();
 }
 
+float RecordingViewDocument::GetTrackMapSegmentLengths(std::vector<float>* lengths) const {
+    if (lengths != nullptr) {
+        lengths->clear();
+    }
+    return mapLength;
+}
+
 // --- Commands ------------------------------------------------------------------------------------
 
 bool RecordingViewDocument::RunDocumentCommand(unsigned commandId) {

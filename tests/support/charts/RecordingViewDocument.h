@@ -59,6 +59,9 @@ public:
     CVEKGestioneMappa& GetMapManager() const override { return *m_mapManager; }
     int GetMultipleViewsSetting() const override { return multipleViews; }
     bool IsWindowKindAvailable(WindowKind kind) const override;
+    // mapLength without a lengths list to fill (none recorded).
+    float GetTrackMapSegmentLengths(std::vector<float>* lengths) const override;
+    bool IsAnimationRunning() const override { return animationRunning; }
 
     bool RunDocumentCommand(unsigned commandId) override;
     bool RunWindowCommand(unsigned commandId) override;
@@ -101,6 +104,8 @@ public:
     SCursorInfo cursor;
     int multipleViews = 0;
     std::vector<WindowKind> availableKinds;
+    float mapLength = 0.0F;
+    bool animationRunning = false;
     // One line per call: the operation and its arguments ("RunDocumentCommand 32822",
     // "HandleNavigationKey 16777235", "AddViewToClose"); a hint sent as "SendViewHint <number>".
     std::vector<std::string> calls;
