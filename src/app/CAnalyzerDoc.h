@@ -556,6 +556,14 @@ public:
     // What the 3D scene asks: whether the GPS data holds samples for the test id.
     [[nodiscard]] bool HasGpsSamples(int testId) const override;
     [[nodiscard]] CGPSTrackDataMng* GetGpsManager() const override;
+    // Whether a loaded test has GPS samples.
+    [[nodiscard]] bool HasTestWithGpsData() const;
+    // The chosen test's whole GPS track as KML or GPX, at the path the save dialog gives.
+    void OnExportKml();
+    void OnExportGpx();
+    // The 3D scene's runs-aligned flag turned over.
+    void OnRunsAligned();
+    void ExportGpsTrack(bool gpx);
     void UpdateAllViewsPlain() override;
     [[nodiscard]] CGLAnalysisDataMng& GetScene3D() const { return *m_scene3D; }
     [[nodiscard]] CGLGUIContext_Analysis& GetGuiContext() const { return *m_glGuiContext; }

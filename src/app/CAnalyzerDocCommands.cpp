@@ -61,7 +61,9 @@ const std::vector<unsigned>& CAnalyzerDoc::DocumentCommands() {
         // Test dialogs.
         cmd::kMoveBeacon,       cmd::kReferenceSpeed, cmd::kPlotSettings,
         // Test channels.
-        cmd::kModifyTestChannels};
+        cmd::kModifyTestChannels,
+        // The GPS track's exports and the 3D scene's option.
+        cmd::kExportKml,        cmd::kExportGpx,     cmd::kRunsAligned};
     // clang-format on
     return ids;
 }
@@ -69,9 +71,10 @@ const std::vector<unsigned>& CAnalyzerDoc::DocumentCommands() {
 const std::vector<unsigned>& CAnalyzerDoc::DocumentStateCommands() {
     static const std::vector<unsigned> ids = [] {
         std::vector<unsigned> all(std::begin(kCommandsNeedingTest), std::end(kCommandsNeedingTest));
-        all.insert(all.end(), {cmd::kSnap, cmd::kToggleDelta, cmd::kOverlappedGraphs,
-                               cmd::kTiledGraphs, cmd::kMixedGraphs, cmd::kRemoveProfile,
-                               cmd::kLoadProfile, cmd::kManual, cmd::kCheckDocumentation});
+        all.insert(all.end(),
+                   {cmd::kSnap, cmd::kToggleDelta, cmd::kOverlappedGraphs, cmd::kTiledGraphs,
+                    cmd::kMixedGraphs, cmd::kRemoveProfile, cmd::kLoadProfile, cmd::kManual,
+                    cmd::kCheckDocumentation, cmd::kExportKml, cmd::kExportGpx, cmd::kRunsAligned});
         return all;
     }();
     return ids;
@@ -127,6 +130,15 @@ bool CAnalyzerDoc::RunDocumentCommand(unsigned commandId) {
         return true;
     case cmd::kMoveBeacon:
         OnMoveBeacon();
+        return true;
+    case cmd::kExportKml:
+        OnExportKml();
+        return true;
+    case cmd::kExportGpx:
+        OnExportGpx();
+        return true;
+    case cmd::kRunsAligned:
+        OnRunsAligned();
         return true;
     case cmd::kReferenceSpeed:
         OnReferenceSpeed();
@@ -197,6 +209,11 @@ std::optional<SCommandState> CAnalyzerDoc::GetDocumentCommandState(unsigned comm
     case cmd::kManual:
     case cmd::kCheckDocumentation:
         return SCommandState::Plain(m_documentation != nullptr);
+    case cmd::kExportKml:
+    case cmd::kExportGpx:
+        return SCommandState::Plain(HasTestWithGpsData());
+    case cmd::kRunsAligned:
+        return SCommandState::WithCheck(true, m_scene3D && m_scene3D->GetRunsAligned() != 0);
     default:
         break;
     }

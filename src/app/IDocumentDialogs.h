@@ -90,6 +90,11 @@ public:
     [[nodiscard]] virtual bool ShowProfileFileDialog(bool save, std::string& path,
                                                      std::string& folder,
                                                      const ProfileFileTypes& types) = 0;
+    // The save dialog of an export over its (description, extension) pair: proposes path,
+    // starts in folder, shows the title; true on OK, with path the chosen file.
+    [[nodiscard]] virtual bool ShowExportFileDialog(std::string& path, const std::string& folder,
+                                                    const ProfileFileTypes& types,
+                                                    const std::string& title) = 0;
     // The profiles dialog over the profile's layouts, the excluded (current) layout left out
     // of the list; none when cancelled.
     [[nodiscard]] virtual std::optional<SProfilesDialogAnswer>

@@ -323,17 +323,18 @@ void CGLAnalysisDataMng::ComputeSampleColours(const ICanale3D& record, CGPSTrack
     if (track.colours.size() < n) {
         track.colours.resize(n, 0);
     }
-    std::vector<std::uint32_t> times(n);
+    // Scratch kept between calls: the colour scale's handles recolour on every drag step.
+    m_scratchTimes.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        times[i] = track.samples[i].timeMs;
+        m_scratchTimes[i] = track.samples[i].timeMs;
     }
-    std::vector<float> values;
-    if (m_document == nullptr || !m_document->Get3DChannelValues(testId, times, values) ||
-        values.size() != n) {
-        values.assign(n, 0.0F);
+    if (m_document == nullptr ||
+        !m_document->Get3DChannelValues(testId, m_scratchTimes, m_scratchValues) ||
+        m_scratchValues.size() != n) {
+        m_scratchValues.assign(n, 0.0F);
     }
     for (std::size_t i = 0; i < n; ++i) {
-        const float v = values[i];
+        const float v = m_scratchValues[i];
         if (!record.IsValueDrawn(v)) {
             track.colours[i] = 0;
             continue;

@@ -118,6 +118,8 @@ private:
     std::vector<SceneLapEntry> m_laps;
     double m_heightScale = kDefaultHeightScale;
     bool m_curtain = false;
+    std::vector<std::uint32_t> m_scratchTimes;
+    std::vector<float> m_scratchValues;
     bool m_recording = false;
     std::vector<std::string> m_calls;
 };

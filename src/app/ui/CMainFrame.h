@@ -243,6 +243,8 @@ public:
     RunMultiviewDialog(const std::vector<IAnalysisFrame*>& frames) override;
     bool ShowProfileFileDialog(bool save, std::string& path, std::string& folder,
                                const ProfileFileTypes& types) override;
+    bool ShowExportFileDialog(std::string& path, const std::string& folder,
+                              const ProfileFileTypes& types, const std::string& title) override;
     std::optional<SProfilesDialogAnswer>
     RunProfilesDialog(ProfilesDialogMode mode, const std::vector<ILayout*>& layouts,
                       const std::string& name, ILayout* excluded, ILayout* preselected) override;

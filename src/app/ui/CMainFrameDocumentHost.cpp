@@ -7,6 +7,7 @@
 
 #include "app/CAnalyzerDoc.h"
 #include "app/core/CommandIds.h"
+#include "app/docui/CXFileDialog.h"
 #include "app/help/ui/CQtDocumentationUi.h"
 #include "app/ui/CDlg_Multiview.h"
 #include "app/ui/CDlg_TempoGiro.h"
@@ -373,6 +374,22 @@ bool CMainFrame::ShowProfileFileDialog(bool save, std::string& path, std::string
                                        const ProfileFileTypes& types) {
     return save ? ShowProfileSaveDialog(path, folder, types)
                 : ShowProfileOpenDialog(path, folder, types);
+}
+
+bool CMainFrame::ShowExportFileDialog(std::string& path, const std::string& folder,
+                                      const ProfileFileTypes& types, const std::string& title) {
+    std::vector<std::string> descriptions;
+    std::vector<std::string> extensions;
+    for (const auto& [description, extension] : types) {
+        descriptions.push_back(description);
+        extensions.push_back(extension);
+    }
+    CXFileDialog dialog(false, descriptions, extensions, path, folder, title, this);
+    if (dialog.DoModal() != IDOK || dialog.GetPathName().empty()) {
+        return false;
+    }
+    path = dialog.GetPathName();
+    return true;
 }
 
 std::optional<SProfilesDialogAnswer>

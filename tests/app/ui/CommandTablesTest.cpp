@@ -25,13 +25,10 @@ struct SLeftAlone {
 };
 
 constexpr SLeftAlone kUnrouted[] = {
-    {cmd::kExportKml, "the GPS trajectory export is not built yet"},
-    {cmd::kExportGpx, "the GPS trajectory export is not built yet"},
     {cmd::kPrint, "printing is the analysis views' and they are not built yet"},
     {cmd::kPrintPreview, "printing is the analysis views' and they are not built yet"},
     {cmd::kSwitchGraphType, "removed from the Options popup when the menus are filled"},
     {cmd::kSettings, "each analysis view's own settings; the views are not built yet"},
-    {cmd::kRunsAligned, "the 3D scene's runs-aligned flag has no command yet"},
     {cmd::kLoadMovie, "the movie view is not built yet"},
     {cmd::kSetStartOfLapInMovie, "the movie view is not built yet"},
     {cmd::kPlayMovie, "the movie view is not built yet"},

@@ -230,6 +230,18 @@ RecordingHost::RunMultiviewDialog(const std::vector<IAnalysisFrame*>& frames) {
     return std::nullopt;
 }
 
+bool RecordingHost::ShowExportFileDialog(std::string& path, const std::string& folder,
+                                         const ProfileFileTypes& types, const std::string& title) {
+    Log("ExportFile " + path + " " + folder + " " + title +
+        (barToggleEnabled ? " (toggle on)" : " (toggle blocked)"));
+    exportFileTypes = types;
+    if (!exportFileAnswer) {
+        return false;
+    }
+    path = *exportFileAnswer;
+    return true;
+}
+
 bool RecordingHost::ShowProfileFileDialog(bool save, std::string& path, std::string& folder,
                                           const ProfileFileTypes& types) {
     Log(std::string("ProfileFile ") + (save ? "save " : "open ") + path + " " + folder +

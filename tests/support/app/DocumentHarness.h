@@ -115,6 +115,10 @@ public:
     // profileFileAnswer (its folder with a trailing "/"), none: cancelled.
     bool ShowProfileFileDialog(bool save, std::string& path, std::string& folder,
                                const ProfileFileTypes& types) override;
+    // Logged as "ExportFile <path> <folder> <title>" with the toggle state; answers
+    // exportFileAnswer, none: cancelled.
+    bool ShowExportFileDialog(std::string& path, const std::string& folder,
+                              const ProfileFileTypes& types, const std::string& title) override;
     // Recorded in profilesRuns; answers profilesAnswer.
     std::optional<SProfilesDialogAnswer>
     RunProfilesDialog(ProfilesDialogMode mode, const std::vector<ILayout*>& layouts,
@@ -159,6 +163,8 @@ public:
     };
     std::optional<std::string> profileFileAnswer;
     ProfileFileTypes profileFileTypes;
+    std::optional<std::string> exportFileAnswer;
+    ProfileFileTypes exportFileTypes;
     std::optional<SProfilesDialogAnswer> profilesAnswer;
     std::vector<SProfilesRun> profilesRuns;
 
