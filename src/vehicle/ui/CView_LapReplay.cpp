@@ -81,7 +81,7 @@ template <typename W> W* Child(QWidget* parent, Control id) {
     return w;
 }
 
-void Place(QWidget* w, const CRect& r) {
+void PlaceReplayWidget(QWidget* w, const CRect& r) {
     if (w != nullptr) {
         w->setGeometry(r.left, r.top, std::max(0, r.Width()), std::max(0, r.Height()));
     }
@@ -270,28 +270,28 @@ void CView_LapReplay::LayoutControls() {
     const IAnalysisViewDocument* document = GetViewDocument();
     const int tests = document != nullptr ? document->GetTestCount() : 0;
     const SLayout l = ComputeLayout(CSize(width(), height()), tests);
-    Place(m_mapFrame, l.map);
+    PlaceReplayWidget(m_mapFrame, l.map);
     for (std::size_t s = 0; s < 2; ++s) {
-        Place(m_refLists[s], l.references[s]);
-        Place(m_lapLists[s], l.laps[s]);
+        PlaceReplayWidget(m_refLists[s], l.references[s]);
+        PlaceReplayWidget(m_lapLists[s], l.laps[s]);
     }
     for (std::size_t i = 0; i < kCombos; ++i) {
-        Place(m_combos[i], l.combos[i]);
-        Place(m_barPlaces[i], l.bars[i]);
-        Place(m_values[i], l.values[i]);
+        PlaceReplayWidget(m_combos[i], l.combos[i]);
+        PlaceReplayWidget(m_barPlaces[i], l.bars[i]);
+        PlaceReplayWidget(m_values[i], l.values[i]);
     }
-    Place(m_distanceLabel, l.distanceLabel);
-    Place(m_distanceGap, l.distanceGap);
-    Place(m_barPlaces[4], l.distanceBar);
-    Place(m_timeLabel, l.timeLabel);
-    Place(m_timeGap, l.timeGap);
-    Place(m_barPlaces[5], l.timeBar);
-    Place(m_start, l.start);
-    Place(m_steps[0], l.back1000);
-    Place(m_steps[1], l.back100);
-    Place(m_position, l.position);
-    Place(m_steps[2], l.forward100);
-    Place(m_steps[3], l.forward1000);
+    PlaceReplayWidget(m_distanceLabel, l.distanceLabel);
+    PlaceReplayWidget(m_distanceGap, l.distanceGap);
+    PlaceReplayWidget(m_barPlaces[4], l.distanceBar);
+    PlaceReplayWidget(m_timeLabel, l.timeLabel);
+    PlaceReplayWidget(m_timeGap, l.timeGap);
+    PlaceReplayWidget(m_barPlaces[5], l.timeBar);
+    PlaceReplayWidget(m_start, l.start);
+    PlaceReplayWidget(m_steps[0], l.back1000);
+    PlaceReplayWidget(m_steps[1], l.back100);
+    PlaceReplayWidget(m_position, l.position);
+    PlaceReplayWidget(m_steps[2], l.forward100);
+    PlaceReplayWidget(m_steps[3], l.forward1000);
     for (SBar& bar : m_bars) {
         if (bar.graph != nullptr) {
             bar.graph->ComputeLayout();

@@ -753,8 +753,8 @@ TEST(CWnd_Sospensioni, DragInTheVelocityChartAndTheHistogramTooltip) {
     ASSERT_GE(w.doc.calls.size(), 1U);
     EXPECT_EQ(w.doc.calls.front(),
               "BeginCursorDrag " + std::to_string(inside.x()) + " " + std::to_string(inside.y()) +
-                  " " + std::to_string(velocity.left) + " " + std::to_string(velocity.top) +
-                  " " + std::to_string(velocity.right) + " " + std::to_string(velocity.bottom));
+                  " " + std::to_string(velocity.left) + " " + std::to_string(velocity.top) + " " +
+                  std::to_string(velocity.right) + " " + std::to_string(velocity.bottom));
     EXPECT_EQ(w.doc.calls.back(), "EndCursorDrag " + std::to_string(inside.x() + 40) + " " +
                                       std::to_string(inside.y()));
 

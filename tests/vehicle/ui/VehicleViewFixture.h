@@ -4,6 +4,7 @@
 // document in a frame of a recording main frame.
 
 #include "charts/ui/ViewBaseFixture.h"
+#include "platform/ui/CCreateContext.h"
 #include "support/app/DocumentHarness.h"
 #include "support/charts/RecordingViewDocument.h"
 
