@@ -10,11 +10,9 @@
 #include "data/GpsChannelArrays.h"
 #include "data/GpsSourceInfo.h"
 #include "gps/CGPSTrackDataMng.h"
-#include "gps/CVEKStreamBuffer.h"
 #include "gps/SGpsResult.h"
+#include "gps/TestGpsTrack.h"
 #include "platform/AllocationFailure.h"
-#include "platform/FileAccess.h"
-#include "platform/FileIo.h"
 #include "platform/ProgressWindow.h"
 #include "platform/lang/LanguageLibrary.h"
 #include "view3d/CGLAnalysisDataMng.h"
@@ -31,37 +29,7 @@
 
 namespace {
 
-// The builder's arguments for a test's track.
-constexpr int kAveragedHeading = 1;
-constexpr float kReferenceSpeed = 10.0F;
-constexpr float kMinimumSpeed = 2.0F;
-constexpr std::uint32_t kCacheGrowthStep = 5242880;
 constexpr auto kRepaintPeriod = std::chrono::milliseconds(50);
-
-// The test's path with the text after the last point of its file name replaced.
-std::string SideFilePath(const CTLX& test, std::string_view extension) {
-    std::string path = test.GetFullPath();
-    const std::size_t slash = path.find_last_of("/\\");
-    const std::size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
-        path += '.';
-    } else {
-        path.resize(dot + 1);
-    }
-    path += extension;
-    return path;
-}
-
-// The whole file in a stream buffer; false when it cannot be read or passes the buffer's size.
-bool ReadIntoBuffer(const std::string& path, CVEKStreamBuffer& buffer) {
-    std::string bytes;
-    if (!platform::ReadWholeFile(path, bytes) || bytes.empty() ||
-        bytes.size() >= std::numeric_limits<std::uint32_t>::max()) {
-        return false;
-    }
-    const auto size = static_cast<std::uint32_t>(bytes.size());
-    return buffer.Append(bytes.data(), size) == size;
-}
 
 // The progress window of the raw-file processing: started on demand, hidden when the work ends
 // or, at the latest, when the step is left by an exception.
@@ -163,56 +131,6 @@ void RebuildScene(CGLAnalysisDataMng& scene, CGPSTrackDataMng& gps) {
     gps.ReleaseRetiredTracks();
 }
 
-enum class CacheResult { Loaded, Empty, Missing, Broken };
-
-// Loads the track from the cache into the GPS data. A cache that fails to load is dropped
-// again, so that the raw recording can take its place; the reader's result says why (a cache
-// that cannot be read at all leaves it done).
-CacheResult LoadCache(CGPSTrackDataMng& gps, IDocumentGpsData& data, const std::string& gpk,
-                      std::uint16_t code, SGpsResult& result) {
-    std::uint64_t size = 0;
-    const platform::ExistingFileAccess access = platform::ProbeExistingFile(gpk, size);
-    if (access == platform::ExistingFileAccess::None) {
-        return CacheResult::Missing;
-    }
-    if (size == 0) {
-        return CacheResult::Empty;
-    }
-    if (access == platform::ExistingFileAccess::ReadWrite) {
-        CVEKStreamBuffer buffer(0);
-        if (!ReadIntoBuffer(gpk, buffer)) {
-            return CacheResult::Broken;
-        }
-        result = gps.LoadGpkBuffer(buffer, code);
-    } else {
-        result = gps.LoadGpkFile(gpk, code);
-    }
-    if (!result.Succeeded()) {
-        data.RemoveTrack(code);
-        return CacheResult::Broken;
-    }
-    return CacheResult::Loaded;
-}
-
-// Builds the track from the parsed raw recording and writes its cache atomically. A track
-// without samples (a recording without any valid fix) gets no cache: the next load processes the
-// recording again and says again that it has no GPS. A cache that cannot be written leaves the
-// old one as it was, and the track serves this session.
-SGpsResult BuildTrackAndCache(CGPSTrackDataMng& gps, const CTLX& test, std::uint16_t code,
-                              const GpsProgress& progress, double& offset) {
-    std::vector<std::uint32_t> runStarts;
-    test.GetRunStartTimes(runStarts);
-    CVEKStreamBuffer out(kCacheGrowthStep);
-    const SGpsResult built = gps.BuildTrackToGpkBuffer(
-        out, code, runStarts, offset, kAveragedHeading, kReferenceSpeed, kMinimumSpeed, progress);
-    if (built.Succeeded() && out.GetSize() > 0 && gps.HasSamples(code)) {
-        const std::string_view bytes(reinterpret_cast<const char*>(out.GetPointerAt(0)),
-                                     out.GetSize());
-        (void)platform::WriteFileAtomic(SideFilePath(test, "gpk"), bytes, true);
-    }
-    return built;
-}
-
 // The eight GPS channels from the track, for a test that has none yet. Out of memory the test
 // goes on without them: the result says so.
 SGpsResult AddGpsChannelsFromTrack(CGPSTrackDataMng& gps, CTLX& test, std::uint16_t code,
@@ -245,44 +163,11 @@ SGpsResult TakeCachedTrack(SGpsStep& step) {
     return aligned;
 }
 
-// The raw recording parsed into the raw runs under the progress window; false when there is
-// none to parse (missing, empty or unreadable).
-bool ParseRecording(SGpsStep& step, SGpsResult& result) {
-    std::uint64_t size = 0;
-    const platform::ExistingFileAccess access = platform::ProbeExistingFile(step.file, size);
-    if (access == platform::ExistingFileAccess::None || size == 0) {
-        return false;
-    }
-    if (access == platform::ExistingFileAccess::ReadWrite) {
-        auto raw = std::make_unique<CVEKStreamBuffer>(0);
-        if (!ReadIntoBuffer(step.file, *raw)) {
-            return false;
-        }
-        step.progress.Start();
-        result = step.gps.ParseRrkBuffer(*raw, step.progress.Callback());
-    } else {
-        step.progress.Start();
-        result = step.gps.ParseRrkFile(step.file, step.progress.Callback());
-    }
-    return true;
-}
-
-// The track from the raw recording: built, cached, made valid (or said to be invalid), aligned,
-// given its lap lines and, when the test has none, its GPS channels.
-SGpsResult ProcessRecording(SGpsStep& step) {
-    SGpsResult result;
-    if (!ParseRecording(step, result) || !result.Succeeded()) {
-        return result;
-    }
-    // Also a read-only recording's track goes through the buffer, so that its cache too is
-    // written whole or not at all.
-    double offset = 0.0;
-    result = BuildTrackAndCache(step.gps, step.test, step.code, step.progress.Callback(), offset);
-    if (!result.Succeeded()) {
-        return result;
-    }
+// The track just built from the raw recording and cached: made valid (or said to be invalid),
+// aligned, given its lap lines and, when the test has none, its GPS channels.
+SGpsResult TakeBuiltTrack(SGpsStep& step, double offset) {
     step.doc.CheckTestGps(&step.test, 1);
-    result = AlignAndBuildLapLines(step.gps, step.test, step.code);
+    SGpsResult result = AlignAndBuildLapLines(step.gps, step.test, step.code);
     if (!result.Succeeded()) {
         return result;
     }
@@ -296,29 +181,38 @@ SGpsResult ProcessRecording(SGpsStep& step) {
     return {};
 }
 
-// The cache, else the raw recording. A cache the parser refuses gives way to the recording;
-// running out of memory ends the step, and the cache, which is not to blame, stays as it is.
+// The cache, else the raw recording (the choice the GPS track manager makes too). A cache the
+// parser refuses gives way to the recording; running out of memory ends the step, and the
+// cache, which is not to blame, stays as it is. An empty cache means no GPS for the test.
 SGpsResult RunGpsStep(SGpsStep& step) {
-    step.file = SideFilePath(step.test, "gpk");
-    SGpsResult cache;
-    switch (LoadCache(step.gps, step.data, step.file, step.code, cache)) {
-    case CacheResult::Loaded:
+    gps::STestTrackRequest request;
+    request.code = step.code;
+    step.test.GetRunStartTimes(request.runStartTimes);
+    request.emptyCache = gps::EmptyCache::EndsLoad;
+    request.startRecording = [&step] {
+        step.progress.Start();
+        return step.progress.Callback();
+    };
+    const gps::STestTrackLoad load =
+        gps::LoadTestGpsTrack(step.gps, step.test.GetFullPath(), request);
+    step.file = load.file;
+    if (!load.refusedCache.Succeeded()) {
+        LogGpsFailure(gps::SideFilePath(step.test.GetFullPath(), "gpk"), load.refusedCache);
+    }
+    if (!load.result.Succeeded()) {
+        return load.result;
+    }
+    switch (load.source) {
+    case gps::TestTrackSource::CacheBuffer:
+    case gps::TestTrackSource::CacheFile:
         return TakeCachedTrack(step);
-    case CacheResult::Empty:
-        return {};
-    case CacheResult::Broken:
-        if (cache.status == GpsStatus::OutOfMemory) {
-            return cache;
-        }
-        if (!cache.Succeeded()) {
-            LogGpsFailure(step.file, cache);
-        }
-        break;
-    case CacheResult::Missing:
+    case gps::TestTrackSource::RecordingBuffer:
+    case gps::TestTrackSource::RecordingFile:
+        return TakeBuiltTrack(step, load.altitudeOffset);
+    case gps::TestTrackSource::None:
         break;
     }
-    step.file = SideFilePath(step.test, "rrk");
-    return ProcessRecording(step);
+    return {};
 }
 
 } // namespace

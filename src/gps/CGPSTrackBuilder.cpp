@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 
 namespace {
 
@@ -14,6 +16,27 @@ constexpr double kMaxFitSpanMs = 10000.0;
 constexpr double kPlainIntervalMs = 250.0;
 
 const SGpsFitSettings kDefaultSettings;
+
+// Tells the share of a step's samples passed at every 1 % of them: one comparison a sample.
+class CSampleTicker {
+public:
+    CSampleTicker(const std::function<void(double)>& report, std::size_t count)
+        : m_report(report), m_count(count), m_step(std::max<std::size_t>(count / 100, 1)),
+          m_next(report ? m_step : std::numeric_limits<std::size_t>::max()) {}
+
+    void Passed(std::size_t i) {
+        if (i >= m_next) {
+            m_next = i + m_step;
+            m_report(static_cast<double>(i) / static_cast<double>(m_count));
+        }
+    }
+
+private:
+    const std::function<void(double)>& m_report;
+    std::size_t m_count;
+    std::size_t m_step;
+    std::size_t m_next;
+};
 
 SGpsTime GpsTimeOf(const SNavSolData& r) {
     return {static_cast<std::uint16_t>(r.gpsWeek), r.iTOW};
@@ -337,7 +360,9 @@ void CGPSTrackBuilder::Resample() {
     c.window.Push(e);
     std::size_t cursor = first;
     const int half = settings.windowHalfWidth;
+    CSampleTicker ticker(m_sampleProgress, records.size());
     for (std::size_t r = first; r < records.size(); ++r) {
+        ticker.Passed(r);
         const double tr = c.Rel(r);
         int before = 0;
         int after = 0;
@@ -381,7 +406,9 @@ void CGPSTrackBuilder::Smooth() {
     SXYZ goodPos;
     SXYZ goodVel;
     bool haveGood = false;
+    CSampleTicker ticker(m_sampleProgress, samples.size());
     for (std::size_t i = first; i < samples.size(); ++i) {
+        ticker.Passed(i);
         const double t = rel(i);
         int before = 0;
         int after = 0;

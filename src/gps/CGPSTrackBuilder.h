@@ -45,6 +45,12 @@ public:
     void BuildTrack(double& altitudeOffset, float minSpeed, int averagedHeading,
                     const Progress& progress = {});
 
+    // Told, during the resampling and each smoothing pass, the share of the step's samples
+    // passed (0 to 1), at every 1 % of them; none by default.
+    void SetSampleProgress(std::function<void(double within)> progress) {
+        m_sampleProgress = std::move(progress);
+    }
+
     // The steps, callable one by one.
     void FilterRecords();
     void ToLocalFrame(double& altitudeOffset);
@@ -71,4 +77,5 @@ private:
     CGPSTrackData* m_track = nullptr;
     const SGpsFitSettings* m_settings = nullptr;
     SXYZ m_referencePoint;
+    std::function<void(double)> m_sampleProgress;
 };

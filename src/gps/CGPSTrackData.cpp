@@ -301,9 +301,12 @@ void CGPSTrackData::AppendRun(CGPSTrackData& run, std::int32_t timeOffsetMs) {
     }
     samples.reserve(samples.size() + run.samples.size());
     colours.reserve(colours.size() + run.samples.size());
+    // The distance goes on across the runs: each run's own starts at 0.
+    const double distanceBefore = samples.empty() ? 0.0 : samples.back().distance;
     for (std::size_t i = 0; i < run.samples.size(); ++i) {
         SGpsSample s = run.samples[i];
         s.timeMs += static_cast<std::uint32_t>(timeOffsetMs);
+        s.distance += distanceBefore;
         samples.push_back(s);
         colours.push_back(run.colours[i]);
     }

@@ -216,9 +216,19 @@ CGPSTrackDataMng::BuildRunTracks(const SXYZ& referencePoint, double& altitudeOff
         CGPSTrackBuilder builder(rawRuns->runs[i].get(), runTrack.get(), fitSettings.get(),
                                  referencePoint);
         const auto done = static_cast<double>(i);
-        builder.BuildTrack(altitudeOffset, minSpeed, averagedHeading, [&](int step, int steps) {
-            const double part = steps > 0 ? static_cast<double>(step) / steps : 1.0;
+        // The steps, and within the long ones their samples, as a share of all the runs.
+        int stepsDone = 0;
+        const auto report = [&](double part) {
             Report(progress, kRunsShare * (done + part) / static_cast<double>(n));
+        };
+        if (progress) {
+            builder.SetSampleProgress([&](double within) {
+                report((stepsDone + within) / CGPSTrackBuilder::kBuildSteps);
+            });
+        }
+        builder.BuildTrack(altitudeOffset, minSpeed, averagedHeading, [&](int step, int steps) {
+            stepsDone = step;
+            report(steps > 0 ? static_cast<double>(step) / steps : 1.0);
         });
         runTracks.push_back(std::move(runTrack));
     }
@@ -365,10 +375,12 @@ void CGPSTrackDataMng::BuildTrackFromShape(std::span<const double> east,
     }
     CGPSTrackData* track =
         trackMap->Insert(kShapeCode, std::make_unique<CGPSTrackData>(kShapeCode));
-    track->referencePoint.Set(latitude, longitude, 0.0);
+    // Like every other track's, the reference point is the frame's ECEF origin (the point lists
+    // read it as ECEF); the latitude and longitude come back from it.
     SXYZ origin;
     GeodeticToEcef(latitude, longitude, 0.0, origin);
     track->SetOrigin(origin.x, origin.y, origin.z);
+    track->referencePoint = origin;
     const std::size_t n = std::min({count, east.size(), north.size(), up.size()});
     for (std::size_t i = 0; i < n; ++i) {
         SGpsSample s;

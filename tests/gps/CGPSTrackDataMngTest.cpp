@@ -133,6 +133,8 @@ TEST(CGPSTrackDataMng, BuildMergesTheRunsAtTheirStartTimesAndCachesTheTrack) {
         const bool late = i >= first.size();
         SGpsSample expected = late ? second[i - first.size()] : first[i];
         expected.timeMs += late ? 300000 : 0;
+        // The second run's distance goes on from the first run's last one.
+        expected.distance += late ? first.back().distance : 0.0;
         ASSERT_EQ(Stored(track->samples[i]), Stored(expected)) << "sample " << i;
     }
     EXPECT_EQ(track->header.sampleCount, track->samples.size());
@@ -187,6 +189,59 @@ TEST(CGPSTrackDataMng, BuildReportsItsProgressInOrder) {
     EXPECT_EQ(fractions.front(), 0.0);
     EXPECT_EQ(fractions.back(), 1.0);
     EXPECT_TRUE(std::is_sorted(fractions.begin(), fractions.end()));
+}
+
+TEST(CGPSTrackDataMng, AnHourLongBuildReportsItsProgressAtLeastEveryPercent) {
+    CGPSTrackDataMng m;
+    const auto rrk = gpstest::BufferOf(
+        gpstest::RrkOf({testsupport::SynthesiseGps(gpstest::CircleAt(45.6, 9.3, 3600)).records}));
+    ASSERT_TRUE(m.ParseRrkBuffer(*rrk).Succeeded());
+    std::vector<double> fractions;
+    CVEKStreamBuffer out;
+    double offset = 0;
+    ASSERT_TRUE(m.BuildTrackToGpkBuffer(out, 1, {0}, offset, 1, 10.0F, 2.0F, [&](double f) {
+                     fractions.push_back(f);
+                 }).Succeeded());
+    ASSERT_GE(fractions.size(), 100U);
+    EXPECT_EQ(fractions.back(), 1.0);
+    EXPECT_TRUE(std::is_sorted(fractions.begin(), fractions.end()));
+    // No step of the bar is larger than a few percent.
+    double widest = 0;
+    for (std::size_t i = 1; i < fractions.size(); ++i) {
+        widest = std::max(widest, fractions[i] - fractions[i - 1]);
+    }
+    EXPECT_LT(widest, 0.1);
+}
+
+TEST(CGPSTrackDataMng, AMergedTracksDistanceGoesOnAcrossItsRuns) {
+    CGPSTrackDataMng m;
+    std::vector<std::vector<RrkNavSol>> runs;
+    for (double duration : {30.0, 20.0, 25.0}) {
+        runs.push_back(testsupport::SynthesiseGps(gpstest::CircleAt(45.6, 9.3, duration)).records);
+    }
+    gpstest::ParseInto(m, gpstest::RrkOf(runs));
+    CVEKStreamBuffer out;
+    double offset = 0;
+    const std::vector<std::uint32_t> starts{0, 100000, 200000};
+    ASSERT_TRUE(m.BuildTrackToGpkBuffer(out, 1, starts, offset, 1, 10.0F, 2.0F).Succeeded());
+    const CGPSTrackData* track = m.FindTrack(1);
+    ASSERT_NE(track, nullptr);
+    const std::vector<SGpsSample>& s = track->samples;
+    ASSERT_GT(s.size(), 100U);
+    std::size_t runStarts = 0;
+    for (std::size_t i = 1; i < s.size(); ++i) {
+        ASSERT_GE(s[i].distance, s[i - 1].distance) << "sample " << i;
+        if (runStarts + 1 < starts.size() && s[i].timeMs >= starts[runStarts + 1]) {
+            // The first sample of a run goes on from the run before, by less than one step
+            // of 125 ms at 20 m/s.
+            ++runStarts;
+            EXPECT_LT(s[i].distance - s[i - 1].distance, 2.6) << "run " << runStarts + 1;
+            EXPECT_GT(s[i - 1].distance, 300.0 * static_cast<double>(runStarts));
+        }
+    }
+    EXPECT_EQ(runStarts, 2U);
+    // 75 s at 20 m/s, less what each run needs to get going.
+    EXPECT_NEAR(s.back().distance, 75.0 * 20.0, 60.0);
 }
 
 TEST(CGPSTrackDataMng, OperationsWithoutATrackOrAfterClearDoNothing) {
@@ -480,11 +535,12 @@ TEST(CGPSTrackDataMng, ShapeTrackSamplesEvery125Ms) {
         EXPECT_EQ(t->colours[i], kDefaultGpsColour);
     }
     EXPECT_EQ(t->samplePeriodMs, 83); // 250 / 3 + 0.5, truncated
-    EXPECT_EQ(t->referencePoint.x, 45.6);
-    EXPECT_EQ(t->referencePoint.y, 9.3);
-    EXPECT_EQ(t->referencePoint.z, 0.0);
+    // The reference point is ECEF, like every other track's: the frame's origin.
     SXYZ origin;
     GeodeticToEcef(45.6, 9.3, 0.0, origin);
+    EXPECT_EQ(t->referencePoint.x, origin.x);
+    EXPECT_EQ(t->referencePoint.y, origin.y);
+    EXPECT_EQ(t->referencePoint.z, origin.z);
     EXPECT_EQ(t->origin.x, origin.x);
     EXPECT_EQ(t->header.originZ, origin.z);
     ASSERT_NE(t->fullRange, nullptr);

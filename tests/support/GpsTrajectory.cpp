@@ -27,10 +27,13 @@ struct Centreline {
             points.push_back(p);
         }
         lengthM = truth.trackLengthM;
+        startAlongM = truth.startAlongM;
     }
     static const SessionTruth& CircuitTruth(const GpsPathOptions& o);
     std::vector<std::array<double, 3>> points;
     double lengthM = 0.0;
+    // The session drives off from the pit box, this far along the centreline.
+    double startAlongM = 0.0;
 };
 
 const SessionTruth& Centreline::CircuitTruth(const GpsPathOptions& o) {
@@ -50,7 +53,7 @@ GpsTruth CircuitAt(const GpsPathOptions& o, const Centreline& c, double t) {
     const double d = SimulatedDistanceAt(*o.circuit, t);
     const double v = SimulatedSpeedAt(*o.circuit, t);
     const std::size_t n = c.points.size();
-    double along = std::fmod(d, c.lengthM);
+    double along = std::fmod(d + c.startAlongM, c.lengthM);
     along = std::min(along, static_cast<double>(n - 1) - 1e-9);
     const auto i = static_cast<std::size_t>(along);
     const double f = along - static_cast<double>(i);

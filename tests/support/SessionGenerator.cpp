@@ -1161,6 +1161,7 @@ Session EncodeSession(const SimulatedSession& sim, std::uint16_t version) {
     f.extension.gpsValue = withGps ? 10 : 0;
 
     truth.trackLengthM = kTrackLength;
+    truth.startAlongM = kPitBoxS;
     truth.durationMs = durationMs;
     truth.rpmPerKmh = veh.rpmPerKmh;
     truth.teethSmall = veh.teethSmall;

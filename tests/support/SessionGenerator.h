@@ -60,7 +60,8 @@ struct SessionTruth {
     std::int16_t speedReference = -1;   // the index the selection rules give
     std::vector<TruthChannel> channels; // in fixture channel order
     std::vector<GeoPoint> centreline;   // one point per metre from the finish line
-    std::vector<double> rpmPerKmh;      // per gear from 1 (car), or the kart's direct drive
+    double startAlongM = 0.0;      // the centreline's metre where distance 0 lies (the pit box)
+    std::vector<double> rpmPerKmh; // per gear from 1 (car), or the kart's direct drive
     std::uint32_t teethSmall = 0;
     std::uint32_t teethLarge = 0;
     float wheelCircumferenceMm = 0.0F;

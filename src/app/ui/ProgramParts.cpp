@@ -34,8 +34,11 @@
 #include "channels/CUnitPreferences.h"
 #include "dialogs/ui/CDlg_TLXInfo.h"
 #include "gps/manager/CGPSManagerGlobal.h"
+#include "gps/manager/GpsManagerStartup.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ui/UiServices.h"
 #include "platform/ui/UserMessageBox.h"
+#include "platform/ui/WidgetHandle.h"
 #include "testdb/ui/CView_DB.h"
 // Suspension dialogs.
 #include "base/TypedNumber.h"
@@ -194,8 +197,10 @@ void RegisterTestsBrowserDialogs() {
 }
 
 void AddStartAndExitParticipants(CAnalyzerApp& application) {
-    // The GPS track manager's global object reads the program's folder, INI file and units, and
-    // tells its messages through the UI services; it is freed with the rest at exit.
+    // The GPS track manager reads the program's folder, INI file and units, tells its messages
+    // through the UI services and opens tests with the application's channel-filter setting; its
+    // document is made for the tests browser view's window. At exit its splitter is freed, its
+    // settings saved and its globals destroyed.
     application.AddStartParticipant([](CAnalyzerApp& app) {
         SGpsManagerContext context;
         context.programFolder = platform::ProgramFolder();
@@ -204,10 +209,13 @@ void AddStartAndExitParticipants(CAnalyzerApp& application) {
         context.showMessage = [](const platform::UserMessage& message) {
             (void)platform::ShowUserMessage(nullptr, message);
         };
+        context.applyChannelFilters = [&app] { return app.GetChannelFiltersSetting() != 0; };
+        context.beginWaitCursor = [] { platform::UiServices().BeginWaitCursor(); };
+        context.endWaitCursor = [] { platform::UiServices().EndWaitCursor(); };
         SetGPSManagerContext(std::move(context));
-        (void)GetGPSManagerGlobal();
+        StartGpsManager(platform::HandleOf(app.GetTestsBrowser()));
     });
-    application.AddExitParticipant([](CAnalyzerApp& /*app*/) { DestroyGPSManagerGlobal(); });
+    application.AddExitParticipant([](CAnalyzerApp& /*app*/) { StopGpsManager(); });
 }
 
 } // namespace app

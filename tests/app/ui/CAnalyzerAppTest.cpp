@@ -17,7 +17,9 @@
 #include "channels/CVehicleTypeSetting.h"
 #include "controls/CDlg_AboutRT.h"
 #include "gps/CKMLFileParser.h"
+#include "gps/manager/CGPSLapSplitter.h"
 #include "gps/manager/CGPSManagerGlobal.h"
+#include "gps/manager/db/GpsManagerConstants.h"
 #include "gps/manager/db/CDbMpkRqb.h"
 #include "platform/FileIo.h"
 #include "platform/IniFile.h"
@@ -26,6 +28,7 @@
 #include "platform/lang/LanguageLibrary.h"
 #include "platform/ui/CStatic.h"
 #include "platform/ui/MainWindow.h"
+#include "platform/ui/WidgetHandle.h"
 #include "profile/IProfile.h"
 #include "settings/ui/CDialogBasePreferences.h"
 #include "support/LanguageFiles.h"
@@ -110,6 +113,55 @@ TEST_F(AnalyzerAppTest, TheGpsManagerTakesTheProgramsContextAtStartAndIsFreedAtE
     // Freed at exit: the next use builds an object from the context set since.
     SetGPSManagerContext({});
     EXPECT_EQ(GetGPSManagerGlobal()->GetContext().unitPreferences, nullptr);
+    DestroyGPSManagerGlobal();
+}
+
+// A manager document that tells which window it was made for.
+class CFakeManagerDoc : public IGPSManagerDoc {
+public:
+    bool LoadTestTrackShown(const std::string& /*path*/, int /*flag*/) override { return false; }
+    bool LoadTrackShapeShown(const std::string& /*name*/, const std::string& /*extension*/,
+                             std::string& /*errorDetail*/) override {
+        return false;
+    }
+};
+
+TEST_F(AnalyzerAppTest, TheGpsManagersSplitterAndDocumentComeAtStartAndItsSettingsGoAtExit) {
+    DestroyGPSManagerGlobal();
+    SetGPSManagerContext({});
+    std::vector<std::string> requests;
+    platform::WindowHandle owner = platform::WindowHandle::None;
+    SetGPSManagerDocFactory([&](platform::WindowHandle window) {
+        const CGPSManagerGlobal* global = GetGPSManagerGlobal();
+        requests.push_back(global->GetLapSplitter() != nullptr ? "document after the splitter"
+                                                               : "document first");
+        owner = window;
+        return std::make_unique<CFakeManagerDoc>();
+    });
+    auto application = MakeApp();
+    app::AddStartAndExitParticipants(*application);
+    ASSERT_TRUE(application->InitInstance());
+    CGPSManagerGlobal* global = GetGPSManagerGlobal();
+    ASSERT_NE(global->GetLapSplitter(), nullptr);
+    EXPECT_EQ(global->GetLapSplitter()->GetCoordinateMode(), global->GetMeasureSystem());
+    EXPECT_EQ(requests, std::vector<std::string>{"document after the splitter"});
+    ASSERT_NE(application->GetTestsBrowser(), nullptr);
+    EXPECT_EQ(owner, platform::HandleOf(application->GetTestsBrowser()));
+    EXPECT_NE(global->GetManagerDoc(), nullptr);
+    const std::string filter =
+        global->GetIniFolder() + std::string(gps::manager::kFilterSettingsFileName);
+    std::filesystem::create_directories(global->GetIniFolder());
+    std::filesystem::remove(filter);
+    global->SetMeasureSystem(GpsCoordinateMode::Dms, false);
+    (void)application->ExitInstance();
+    // At exit the filter is saved, and the mode written as the global object goes.
+    platform::IniFlushCache();
+    EXPECT_TRUE(std::filesystem::exists(filter));
+    EXPECT_EQ(
+        platform::IniReadString(application->GetIniPath(), "GLOBAL_SETTINGS", "MEASURE_SYSTEM", ""),
+        "2");
+    SetGPSManagerDocFactory({});
+    SetGPSManagerContext({});
     DestroyGPSManagerGlobal();
 }
 

@@ -192,10 +192,18 @@ TEST_F(AnalyzerAppTest, MenusAndTooltipsComeFromTheCurrentLanguage) {
     (void)application->ExitInstance();
 }
 
+// The program's own part of the caption: a maximised child window's name may follow it when an
+// earlier test registered the browser's view class.
+namespace {
+QString ProgramCaption(const CMainFrame& frame) {
+    return frame.windowTitle().section(QStringLiteral(" - ["), 0, 0);
+}
+} // namespace
+
 TEST_F(AnalyzerAppTest, CaptionShowsTheDeliveredVersion) {
     {
         auto application = Start();
-        EXPECT_EQ(application->GetMainFrame()->windowTitle(), "QZ2Analysis 0.00.00");
+        EXPECT_EQ(ProgramCaption(*application->GetMainFrame()), "QZ2Analysis 0.00.00");
         (void)application->ExitInstance();
     }
     CVersioni version(delivered.File(std::string(app::kVersionFileName)));
@@ -204,7 +212,7 @@ TEST_F(AnalyzerAppTest, CaptionShowsTheDeliveredVersion) {
     version.SetBuild(0);
     ASSERT_TRUE(version.Write());
     auto application = Start();
-    EXPECT_EQ(application->GetMainFrame()->windowTitle(), "QZ2Analysis 3.41.00");
+    EXPECT_EQ(ProgramCaption(*application->GetMainFrame()), "QZ2Analysis 3.41.00");
     (void)application->ExitInstance();
 }
 

@@ -28,8 +28,13 @@ protected:
     void UseUnits(int imperial) {
         DestroyGPSManagerGlobal();
         m_units.SetImperial(imperial);
-        SetGPSManagerContext({"/tmp/program", "Analysis.ini", &m_units,
-                              [this](const platform::UserMessage& m) { m_shown.push_back(m); }});
+        SetGPSManagerContext({"/tmp/program",
+                              "Analysis.ini",
+                              &m_units,
+                              [this](const platform::UserMessage& m) { m_shown.push_back(m); },
+                              {},
+                              {},
+                              {}});
     }
 
     CUnitPreferences m_units;

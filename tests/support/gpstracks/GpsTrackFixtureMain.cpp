@@ -130,9 +130,18 @@ std::string CircuitDescription() {
     out.precision(12);
     out << "track 1 Circuit kml\n";
     out << "line 10 1 0 " << lat0 << ' ' << lon0 << ' ' << h0 << '\n';
+    // The drive leaves from the pit box, after the finish line: the lap begins at the line.
+    bool onLap = false;
+    double lapStartM = 0;
+    out << "point " << lat0 << ' ' << lon0 << '\n';
     for (const testsupport::GpsTruth& at : drive.truth) {
-        const bool backAtStart = at.distance > 100.0 && std::hypot(at.east, at.north) < 2.0;
-        if (backAtStart)
+        const bool atFinish = std::hypot(at.east, at.north) < 2.0;
+        if (!onLap) {
+            onLap = atFinish;
+            lapStartM = at.distance;
+            continue;
+        }
+        if (at.distance - lapStartM > 100.0 && atFinish)
             break;
         double lat = 0;
         double lon = 0;
