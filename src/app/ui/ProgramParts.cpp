@@ -24,6 +24,7 @@
 #include "trackmap/ui/CView_Mappa.h"
 #include "vehicle/dialogs/CDlg_DamperForces.h"
 #include "vehicle/dialogs/CDlg_LinkRatioSettings.h"
+#include "trackmap/reports/ui/CView_TrackReport.h"
 #include "trackmap/splits/ui/CView_SplitMappa.h"
 // Test dialogs.
 #include "channels/CUnitPreferences.h"
@@ -113,6 +114,8 @@ void RegisterViewClasses() {
     platform::RegisterRuntimeClass(CView_Mappa::RuntimeClass());
     // The split times on the map's segments.
     platform::RegisterRuntimeClass(CView_SplitMappa::RuntimeClass());
+    // The track report: the laps on the map with their flags.
+    platform::RegisterRuntimeClass(CView_TrackReport::RuntimeClass());
 }
 
 void RegisterViewDialogs() {
