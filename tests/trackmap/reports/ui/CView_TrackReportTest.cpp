@@ -328,6 +328,9 @@ TEST_F(TrackReportView, TheArrowTheMarkersAndTheSnapMessageInPixels) {
     CView_TrackReport& view = Open(window);
     CWndTrackReport& wnd = *view.GetDrawingWindow();
     const QImage image = Render(wnd);
+    if (const char* keep = std::getenv("TRACK_REPORT_SCREEN")) {
+        (void)image.save(keep);
+    }
     // The arrow: red beside the first tick, ahead of it along the way (the top edge runs right).
     ASSERT_TRUE(wnd.IsDrawingValid());
     const CPoint start = wnd.GetDrawing().segments.front().tickEnd1;
