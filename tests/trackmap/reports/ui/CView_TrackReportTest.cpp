@@ -523,3 +523,80 @@ TEST_F(TrackReportView, PrintedPageShowsTheLinesAndTheLegendWithoutCursorBoxes) 
 
 } // namespace
 } // namespace trackreporttest
+
+namespace trackreporttest {
+namespace {
+
+TEST_F(TrackReportView, TheCursorBoxAndTheLegendFollowTheCursor) {
+    // Over the program's document, which moves every shown lap's cursor to a distance.
+    CAnalyzerDoc& real = h.MakeDocument();
+    IFinestra* window = NewWindow();
+    AddMeasure(window, "X", false, true, false);
+    Layout().SetColoreSfondoV(RGB(255, 0, 255)); // the cursor boxes' colour
+    STrackTestOptions options;
+    options.segment = false;
+    options.id = real.GetFreeTestId();
+    CTLX* test = real.AppendLoadedTest(
+        MakeTrackTest(h.folder.Path() + "/DATA", h.app.GetProfile(), nullptr, options));
+    ASSERT_NE(real.ShowLap(test, 0, Notify::No), nullptr);
+    ASSERT_EQ(real.LoadTrackMap("Ring.mp"), 1);
+    CView_TrackReport& view = Open(window, 900, 700, &real);
+    CWndTrackReport& wnd = *view.GetDrawingWindow();
+    const CTLXTratto* segment = real.GetSegment(0);
+    for (const float metres : {60.0F, 250.0F}) {
+        SCOPED_TRACE(metres);
+        real.SetCursorAtDistance(metres);
+        // The legend's value of X there.
+        ASSERT_FALSE(view.GetLegend().empty());
+        EXPECT_NEAR(std::strtod(view.GetLegend().front()->valueText.c_str(), nullptr), XAt(metres),
+                    3.0);
+        // The box stands on the line's point at that distance, and only there.
+        const QImage image = Render(wnd);
+        const CPoint at = wnd.LineOf(segment)->at(static_cast<std::size_t>(metres));
+        const QRect around(at.x - 40, at.y - 12, 80, 24);
+        const int near = CountColour(image, RGB(255, 0, 255), around);
+        EXPECT_GT(near, 50);
+        EXPECT_EQ(CountColour(image, RGB(255, 0, 255)), near);
+    }
+    mainFrame.reset();
+    h.DestroyDocument();
+}
+
+TEST_F(TrackReportView, WindowsTooSmallForTheLinesDrawNothing) {
+    IFinestra* window = NewWindow();
+    AddMeasure(window, "X", false, true, false);
+    Load();
+    CView_TrackReport& view = Open(window);
+    CWndTrackReport& wnd = *view.GetDrawingWindow();
+    for (const QSize size : {QSize(20, 400), QSize(400, 20), QSize(0, 0)}) {
+        SCOPED_TRACE(size.width() * 1000 + size.height());
+        wnd.resize(size);
+        (void)Render(wnd);
+        EXPECT_FALSE(wnd.IsDrawingValid());
+        QImage probe(1, 1, QImage::Format_RGB32);
+        CImageDC dc(probe);
+        EXPECT_FALSE(wnd.PlaceLabels(dc, CRect(0, 0, size.width(), size.height()), 16));
+    }
+    wnd.resize(600, 500);
+    (void)Render(wnd);
+    EXPECT_TRUE(wnd.IsDrawingValid());
+}
+
+TEST_F(TrackReportView, AnInvalidMapClosesTheViewAndANewMapRebuildsIt) {
+    IFinestra* window = NewWindow();
+    AddMeasure(window, "X", false, true, false);
+    Load();
+    CView_TrackReport& view = Open(window);
+    const int before = view.GetComputeCount();
+    doc->SendViewHint(nullptr, ViewHint::TrackMapChanged);
+    EXPECT_GT(view.GetComputeCount(), before);
+    EXPECT_EQ(view.GetDrawingWindow()->GetFlags().size(), 3U);
+    EXPECT_TRUE(doc->viewsToClose.empty());
+    doc->GetMapManager().ClearMap();
+    doc->SendViewHint(nullptr, ViewHint::TrackMapChanged);
+    ASSERT_FALSE(doc->viewsToClose.empty());
+    EXPECT_EQ(doc->viewsToClose.back(), &view);
+}
+
+} // namespace
+} // namespace trackreporttest
