@@ -192,6 +192,25 @@ void CView_TrackReport::DropHiddenSegments(const std::vector<CTLXTratto*>& segme
     }
 }
 
+void CView_TrackReport::DropUnloadedTests() {
+    const IAnalysisViewDocument* document = GetViewDocument();
+    bool dropped = false;
+    for (auto it = m_calculators.begin(); it != m_calculators.end();) {
+        const CTLX* test = it->second->GetTest();
+        if (document != nullptr && test != nullptr && document->IsTestLoaded(test)) {
+            ++it;
+            continue;
+        }
+        // Compared by address only: the segment may be gone.
+        m_wnd->RemoveFlagsOfSegment(it->first);
+        it = m_calculators.erase(it);
+        dropped = true;
+    }
+    if (dropped) {
+        m_wnd->ReleaseBackBuffer();
+    }
+}
+
 int CView_TrackReport::ResolveChannel(CTLX& test, IMisura* measure, bool colourChannel) {
     const int found = measure != nullptr ? test.FindChannelByName(measure->GetName()) : -1;
     if (found >= 0) {
@@ -307,9 +326,12 @@ void CView_TrackReport::AddReferenceRows(CTLXTratto& segment) {
 
 void CView_TrackReport::Recompute(int what) {
     IAnalysisViewDocument* document = GetViewDocument();
+    if (document == nullptr || m_wnd == nullptr) {
+        return;
+    }
+    DropUnloadedTests();
     CTLX* test = GetSelectedTabTest();
-    if (document == nullptr || test == nullptr || test->GetTotalDistance() == 0.0F ||
-        m_wnd == nullptr) {
+    if (test == nullptr || test->GetTotalDistance() == 0.0F) {
         return;
     }
     if (m_settings == nullptr) {
@@ -484,6 +506,7 @@ void CView_TrackReport::OnUpdate(IDocumentView* sender, ViewHint hint, const Hin
         return;
     }
     case ViewHint::TestUnloaded: {
+        DropUnloadedTests();
         const int* left = PayloadOf<int>(payload);
         if (left != nullptr && *left == 0) {
             AskToBeClosed();

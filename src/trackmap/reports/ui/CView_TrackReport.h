@@ -97,6 +97,9 @@ private:
     void RefreshPanel(bool recalcFlag);
     void RebuildKeepingPositions();
     void DropHiddenSegments(const std::vector<CTLXTratto*>& segments);
+    // The calculators (and their drawn flags) of tests the document no longer holds: their
+    // segments are gone with them.
+    void DropUnloadedTests();
     // Resolves the measure to a channel of the test; a measure the test lacks becomes the
     // measure of the test's first channel (written back through set) and the index is 0.
     [[nodiscard]] int ResolveChannel(CTLX& test, IMisura* measure, bool colourChannel);

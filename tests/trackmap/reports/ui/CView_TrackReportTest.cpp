@@ -600,3 +600,34 @@ TEST_F(TrackReportView, AnInvalidMapClosesTheViewAndANewMapRebuildsIt) {
 
 } // namespace
 } // namespace trackreporttest
+
+namespace trackreporttest {
+namespace {
+
+TEST_F(TrackReportView, AnUnloadedTestLeavesNoCalculatorOrFlagBehind) {
+    IFinestra* window = NewWindow();
+    AddMeasure(window, "X", false, true, false);
+    CTLX* first = Load();
+    CTLX* second = Load();
+    CView_TrackReport& view = Open(window);
+    // Each test on its own tab: the report shows the selected one.
+    CTLX* shown = view.GetSelectedTabTest();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_FALSE(view.GetCalculators().empty());
+    const int index = shown == first ? 0 : 1;
+    std::unique_ptr<CTLX> gone = doc->RemoveTest(index);
+    const int left = 1;
+    doc->SendViewHint(nullptr, ViewHint::TestUnloaded, &left);
+    gone.reset();
+    (void)Render(*view.GetDrawingWindow());
+    for (const auto& [segment, calculator] : view.GetCalculators()) {
+        EXPECT_TRUE(doc->IsTestLoaded(calculator->GetTest()));
+    }
+    for (const auto& flag : view.GetDrawingWindow()->GetFlags()) {
+        EXPECT_EQ(&flag->m_segment->GetTest(), shown == first ? second : first);
+    }
+    EXPECT_TRUE(doc->viewsToClose.empty());
+}
+
+} // namespace
+} // namespace trackreporttest
