@@ -631,3 +631,35 @@ TEST_F(TrackReportView, AnUnloadedTestLeavesNoCalculatorOrFlagBehind) {
 
 } // namespace
 } // namespace trackreporttest
+
+namespace trackreporttest {
+namespace {
+
+class CFixedDpi : public platform::IWindowEnvironment {
+public:
+    explicit CFixedDpi(int dpi) : m_dpi(dpi) {}
+    [[nodiscard]] int GetDisplayDpi() const override { return m_dpi; }
+    [[nodiscard]] bool IsCtrlKeyDown() const override { return false; }
+    [[nodiscard]] std::optional<QCursor> LoadCursor(unsigned /*id*/) const override {
+        return std::nullopt;
+    }
+
+private:
+    int m_dpi;
+};
+
+TEST(CWndTrackReport, LabelFontIsSixteenPixelsUpTo96DpiAndNineteenAbove) {
+    struct SCase {
+        int dpi;
+        int height;
+    };
+    for (const SCase c : {SCase{72, 16}, SCase{96, 16}, SCase{97, 19}, SCase{120, 19}}) {
+        SCOPED_TRACE(c.dpi);
+        CFixedDpi environment(c.dpi);
+        const platform::ScopedWindowEnvironment scoped(environment);
+        EXPECT_EQ(CWndTrackReport::LabelFontHeight(), c.height);
+    }
+}
+
+} // namespace
+} // namespace trackreporttest
