@@ -26,6 +26,7 @@
 #include "trackmap/CVEKGestioneMappa.h"
 #include "trackmap/reports/ui/CView_TrackReport.h"
 #include "trackmap/reports/ui/CWndTrackReport.h"
+#include "settings/ui/CDlg_SetTrackReport_TLX.h"
 
 #include <QApplication>
 #include <QImage>
@@ -659,6 +660,26 @@ TEST(CWndTrackReport, LabelFontIsSixteenPixelsUpTo96DpiAndNineteenAbove) {
         const platform::ScopedWindowEnvironment scoped(environment);
         EXPECT_EQ(CWndTrackReport::LabelFontHeight(), c.height);
     }
+}
+
+} // namespace
+} // namespace trackreporttest
+
+namespace trackreporttest {
+namespace {
+
+TEST_F(TrackReportView, EveryLoadedTestGetsItsOwnSettingsPageUnderTheReportsKey) {
+    IFinestra* window = NewWindow();
+    AddMeasure(window, "X", false, true, false);
+    CTLX* test = Load();
+    CView_TrackReport& view = Open(window);
+    const auto* record = dynamic_cast<CView_TrackReport::CProve*>(view.GetTestRecord(test));
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(record->page, nullptr);
+    EXPECT_EQ(record->page->GetTest(), test);
+    const std::string path = test->GetFullPath();
+    EXPECT_EQ(record->page->GetSettingsPath(), path.substr(0, path.size() - 4) + ".TrRep");
+    EXPECT_EQ(record->page->GetViewSettings(), window->GetSettingsTrackReport());
 }
 
 } // namespace
