@@ -122,6 +122,13 @@ public:
     // A view receiving a test's unloading asks for its frame to be closed when the broadcast
     // ends.
     virtual void AddViewToClose(IDocumentView* view) = 0;
+    // The document's views, in the order they joined (the panels among them).
+    [[nodiscard]] virtual std::vector<IDocumentView*> GetViews() const = 0;
+
+    // --- Report windows --------------------------------------------------------------------------
+    // The contents dialog of a report window (for a track report its settings dialog); nothing
+    // without a window.
+    virtual void EditReportWindowContents(IFinestra* window) = 0;
 
     // --- Printing --------------------------------------------------------------------------------
     // The print helper filled for a page (device units of the printing mode): areas, colours,

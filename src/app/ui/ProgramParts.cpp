@@ -29,6 +29,7 @@
 #include "vehicle/ui/CView_SospensioniAuto.h"
 #include "vehicle/ui/CView_SospensioniMoto.h"
 #include "vehicle/ui/CView_LapReplay.h"
+#include "trackmap/reports/ui/CView_TrackReport.h"
 #include "trackmap/splits/ui/CView_SplitMappa.h"
 // Test dialogs.
 #include "channels/CUnitPreferences.h"
@@ -130,6 +131,8 @@ void RegisterViewClasses() {
     platform::RegisterRuntimeClass(CView_SospensioniMoto::RuntimeClass());
     // The lap replay on the track map.
     platform::RegisterRuntimeClass(CView_LapReplay::RuntimeClass());
+    // The track report: the laps on the map with their flags.
+    platform::RegisterRuntimeClass(CView_TrackReport::RuntimeClass());
 }
 
 void RegisterViewDialogs() {

@@ -47,6 +47,11 @@ void RecordingViewDocument::RefreshShownSegments() {
     }
 }
 
+void RecordingViewDocument::EditReportWindowContents(IFinestra* window) {
+    Log("EditReportWindowContents");
+    editedReportWindows.push_back(window);
+}
+
 std::vector<std::string> RecordingViewDocument::CallsOf(const std::string& operation) const {
     std::vector<std::string> found;
     for (const std::string& line : calls) {
