@@ -24,6 +24,7 @@
 #include "trackmap/ui/CView_Mappa.h"
 #include "vehicle/dialogs/CDlg_DamperForces.h"
 #include "vehicle/dialogs/CDlg_LinkRatioSettings.h"
+#include "vehicle/ui/CView_Filmato.h"
 #include "vehicle/ui/CView_LapReplay.h"
 #include "trackmap/splits/ui/CView_SplitMappa.h"
 // Test dialogs.
@@ -116,6 +117,8 @@ void RegisterViewClasses() {
     platform::RegisterRuntimeClass(CView_SplitMappa::RuntimeClass());
     // The lap replay on the track map.
     platform::RegisterRuntimeClass(CView_LapReplay::RuntimeClass());
+    // The onboard movie beside the cursor.
+    platform::RegisterRuntimeClass(CView_Filmato::RuntimeClass());
 }
 
 void RegisterViewDialogs() {
