@@ -8,6 +8,8 @@
 #include "charts/ui/IViewMainFrame.h"
 #include "controls/CXTabCtrl.h"
 #include "data/CTLXTratto.h"
+#include "platform/NumberText.h"
+#include "platform/gdi/CDC.h"
 #include "platform/gdi/WindowMessages.h"
 #include "platform/gdi/WindowTimers.h"
 #include "platform/media/MovieWindow.h"
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -36,7 +39,7 @@ const CRuntimeClass kMovieRuntimeClass{CView_Filmato::kClassName, &CreateMovieVi
 } // namespace
 
 CView_Filmato::CView_Filmato(IProfile* profile, QWidget* parent)
-    : CViewBase(false, false, profile, parent) {
+    : CViewBase(false, true, profile, parent) {
     AddMovieCommands();
 }
 
@@ -129,6 +132,35 @@ void CView_Filmato::OnSize(UINT type, int cx, int cy) {
 
 void CView_Filmato::OnDraw(CDC* /*dc*/) {}
 
+void CView_Filmato::PrintBody(CDC& dc, const CRect& body) {
+    // y is up on paper: the caption takes the bottom line, the frame the rest.
+    constexpr int kLine = 50; // 5 mm
+    const int oldMode = dc.SetBkMode(TRANSPARENT);
+    const std::string name = std::filesystem::path(m_path).filename().string();
+    const int position = m_movie != nullptr ? m_movie->GetPosition() : 0;
+    dc.TextOut(body.left + kLine / 2, body.bottom + kLine,
+               name + "    " + platform::FormatC("%d ms", position) + "    lap start " +
+                   platform::FormatC("%d ms", m_lapStart));
+    dc.SetBkMode(oldMode);
+    const QImage frame = m_movie != nullptr ? m_movie->GetCurrentFrame() : QImage();
+    if (frame.isNull() || frame.width() <= 0 || frame.height() <= 0) {
+        return;
+    }
+    const int width = body.right - body.left - kLine;
+    const int height = body.top - body.bottom - 2 * kLine;
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    // As large as fits, keeping the frame's shape, centred.
+    const double scale = std::min(static_cast<double>(width) / frame.width(),
+                                  static_cast<double>(height) / frame.height());
+    const int w = static_cast<int>(frame.width() * scale);
+    const int h = static_cast<int>(frame.height() * scale);
+    const int left = body.left + (body.right - body.left - w) / 2;
+    const int top = body.bottom + 2 * kLine + (height + h) / 2;
+    (void)dc.DrawImage(CRect(left, top, left + w, top - h), frame);
+}
+
 // --- Opening -------------------------------------------------------------------------------------
 
 bool CView_Filmato::ChooseMovieFile(std::string& path) {
@@ -156,6 +188,7 @@ void CView_Filmato::OpenMovie(const std::string& path) {
     }
     // A file that cannot be played shows nothing: the length stays 0.
     (void)m_movie->Open(path);
+    m_path = path;
     m_length = m_movie->GetLength();
     m_lapStart = 0;
     m_lastPosition = 0;

@@ -77,7 +77,9 @@ public:
     void OnSettings() override {}
     void ReopenWindow() override;
     void ApplySettingsToTest(int /*code*/, SProve& /*record*/) override {}
-    void PrintBody(CDC& /*dc*/, const CRect& /*body*/) override {}
+    // The frame on screen, as large as the body allows, over a line with the file and the
+    // positions.
+    void PrintBody(CDC& dc, const CRect& body) override;
 
     // --- Framework and document ------------------------------------------------------------------
     void OnInitialUpdate() override;
@@ -113,5 +115,6 @@ private:
     int m_lapStart = 0;
     bool m_playing = false;
     int m_lastPosition = 0;
+    std::string m_path;
     bool m_followingMovie = false; // while the cursor is set from the movie's position
 };

@@ -23,6 +23,7 @@ public:
         bool playing = false;
         int positionMs = 0;
         IListener* listener = nullptr;
+        QImage frame; // what GetCurrentFrame shows
         std::vector<std::string> calls;
 
         // The media finish loading: the length becomes known.
@@ -77,7 +78,7 @@ public:
         m_state.MoveTo(positionMs);
     }
 
-    QImage GetCurrentFrame() const override { return {}; }
+    QImage GetCurrentFrame() const override { return m_state.frame; }
 
 private:
     SState& m_state;

@@ -9,6 +9,7 @@
 #include "app/ITestsBrowserLink.h"
 #include "app/SWindowKindSlot.h"
 #include "app/core/CommandIds.h"
+#include "controls/CXTabCtrl.h"
 #include "charts/ui/ViewBaseFixture.h"
 #include "data/CTLX.h"
 #include "data/CTLXTratto.h"
@@ -27,6 +28,8 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QPointer>
+#include <QProcess>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -282,6 +285,26 @@ TEST_F(MovieView, CommandUpdatesFollowThePlayingFlag) {
     }
 }
 
+TEST_F(MovieView, TheMovieCoversTheViewAndActivationShowsTheMovieToolbar) {
+    OpenLoaded(60000);
+    ASSERT_NE(view->GetMovieWindow(), nullptr);
+    EXPECT_FALSE(view->GetTabControl() != nullptr && view->GetTabControl()->isVisible());
+    EXPECT_FALSE(view->GetSettingsButton() != nullptr && view->GetSettingsButton()->isVisible());
+    ASSERT_TRUE(platform::FireTimerForTests(view, CView_Filmato::kLayoutTimer));
+    EXPECT_FALSE(platform::IsTimerSet(view, CView_Filmato::kLayoutTimer)) << "once";
+    EXPECT_EQ(view->GetMovieWindow()->geometry(), view->rect());
+    mainFrame->calls.clear();
+    view->OnActivateView(true, view, nullptr);
+    view->OnActivateView(false, nullptr, view);
+    std::vector<std::string> toolbars;
+    for (const std::string& call : mainFrame->calls) {
+        if (call.rfind("SetViewToolbar", 0) == 0) {
+            toolbars.push_back(call);
+        }
+    }
+    EXPECT_EQ(toolbars, (std::vector<std::string>{"SetViewToolbar 397 1", "SetViewToolbar 397 0"}));
+}
+
 TEST_F(MovieView, HintSixteenWithoutTestsClosesTheView) {
     OpenLoaded(60000);
     const int none = 0;
@@ -409,6 +432,65 @@ TEST_F(MovieAnimation, TheMovieWindowClosedWhilePlayingLeavesNoTimer) {
     doc->ToggleAnimation();
     EXPECT_FALSE(doc->IsAnimationRunning());
     EXPECT_EQ(browser.calls, std::vector<std::string>{"Kill 4660"});
+}
+
+bool IsMagenta(QRgb p) {
+    return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) > 200;
+}
+
+TEST_F(MovieAnimation, ThePrintedPageShowsTheFrameOnScreenInsideTheBody) {
+    CView_Filmato* view = &OpenMovieWindow(true);
+    movie.frame = QImage(64, 48, QImage::Format_RGB32);
+    movie.frame.fill(QColor(255, 0, 255));
+    const std::string pdf = dir.File("movie.pdf");
+    ASSERT_TRUE(view->PrintToPdf(pdf));
+    QProcess render;
+    render.start("pdftoppm",
+                 {"-r", "100", "-aa", "no", "-aaVector", "no", "-png", "-singlefile",
+                  QString::fromStdString(pdf), QString::fromStdString(dir.File("movie"))});
+    ASSERT_TRUE(render.waitForFinished(60000) && render.exitCode() == 0)
+        << "pdftoppm (poppler-utils): " << render.readAllStandardError().toStdString();
+    const QImage page =
+        QImage(QString::fromStdString(dir.File("movie.png"))).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(page.isNull());
+    // The page frame's rows; the body between the second and the next to last.
+    std::vector<int> frames;
+    for (int y = 0; y < page.height(); ++y) {
+        int dark = 0;
+        for (int x = 0; x < page.width(); ++x) {
+            dark += qGray(page.pixel(x, y)) < 110 ? 1 : 0;
+        }
+        if (dark > page.width() * 80 / 100 && (frames.empty() || y > frames.back() + 1)) {
+            frames.push_back(y);
+        }
+    }
+    ASSERT_GE(frames.size(), 3U);
+    const int bodyTop = frames[1];
+    const int bodyBottom = frames[frames.size() - 2];
+    int inside = 0;
+    int outside = 0;
+    int left = page.width();
+    int right = 0;
+    int top = page.height();
+    int bottom = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            if (!IsMagenta(page.pixel(x, y))) {
+                continue;
+            }
+            const bool in = y > bodyTop && y < bodyBottom;
+            inside += in ? 1 : 0;
+            outside += in ? 0 : 1;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    EXPECT_EQ(outside, 0);
+    ASSERT_GT(inside, 10000) << "the frame, large";
+    // The frame keeps its 4:3 shape.
+    EXPECT_NEAR(static_cast<double>(right - left + 1) / (bottom - top + 1), 4.0 / 3.0, 0.05);
 }
 
 } // namespace movieanimationtest

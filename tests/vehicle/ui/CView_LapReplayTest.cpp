@@ -211,6 +211,18 @@ TEST_F(LapReplay, TheTimerStepsATenthOfASecondPerTickAndStopKillsIt) {
     EXPECT_TRUE(view->GetControl(Control::Forward100)->isEnabled());
 }
 
+TEST_F(LapReplay, TheStepsAreOffWhileTheDocumentAnimates) {
+    doc->ToggleAnimation();
+    ASSERT_TRUE(doc->IsAnimationRunning());
+    OpenView();
+    for (const Control id :
+         {Control::Back1000, Control::Back100, Control::Forward100, Control::Forward1000}) {
+        SCOPED_TRACE(static_cast<int>(id));
+        EXPECT_FALSE(view->GetControl(id)->isEnabled());
+    }
+    EXPECT_TRUE(view->GetControl(Control::Start)->isEnabled());
+}
+
 // --- The replay ----------------------------------------------------------------------------------
 
 TEST_F(LapReplay, TheReplayShowsDistancesGapsAndTheirUnits) {
