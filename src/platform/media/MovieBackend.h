@@ -25,6 +25,8 @@ public:
         // The position changed, by playback or by SetPosition (a move to the same position
         // reports nothing).
         virtual void OnPositionChanged(int positionMs) = 0;
+        // Playback started or stopped, by a call or by itself (at the movie's end).
+        virtual void OnPlayingChanged(bool playing) = 0;
     };
 
     virtual ~IMovieBackend() = default;

@@ -184,6 +184,10 @@ void MovieWindow::OnPositionChanged(int positionMs) {
     Tell(PositionMessage(), static_cast<WPARAM>(m_cause), positionMs);
 }
 
+void MovieWindow::OnPlayingChanged(bool /*playing*/) {
+    UpdatePlayBar();
+}
+
 void MovieWindow::Tell(UINT message, WPARAM wParam, LPARAM lParam) {
     if (m_owner != nullptr) {
         (void)SendMessage(m_owner, message, wParam, lParam);

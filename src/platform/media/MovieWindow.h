@@ -86,6 +86,7 @@ protected:
 private:
     void OnLengthKnown(int lengthMs) override;
     void OnPositionChanged(int positionMs) override;
+    void OnPlayingChanged(bool playing) override;
     void MoveTo(int positionMs, PositionCause cause);
     void Tell(UINT message, WPARAM wParam, LPARAM lParam);
     void UpdatePlayBar();

@@ -47,6 +47,12 @@ QtMovieBackend::QtMovieBackend() : m_player((ChooseMediaBackend(), new QMediaPla
                     m_listener->OnLengthKnown(0);
                 }
             });
+    connect(m_player, &QMediaPlayer::playbackStateChanged, this,
+            [this](QMediaPlayer::PlaybackState state) {
+                if (m_listener != nullptr) {
+                    m_listener->OnPlayingChanged(state == QMediaPlayer::PlayingState);
+                }
+            });
     connect(m_player, &QMediaPlayer::positionChanged, this, [this](qint64 position) {
         if (m_listener != nullptr) {
             m_listener->OnPositionChanged(Milliseconds(position));

@@ -180,6 +180,10 @@ TEST_F(MovieWindowTest, ThePlayButtonPlaysAndStops) {
     window->GetPlayButton()->click();
     EXPECT_FALSE(window->IsPlaying());
     EXPECT_EQ(state.calls, (std::vector<std::string>{"Play", "Pause"}));
+    // At the movie's end the button offers to play again.
+    window->GetPlayButton()->click();
+    state.Finish();
+    EXPECT_EQ(window->GetPlayButton()->text().toStdString(), "Play");
 }
 
 TEST_F(MovieWindowTest, CloseForgetsTheMovie) {

@@ -33,6 +33,13 @@ public:
                 listener->OnLengthKnown(lengthMs);
             }
         }
+        // Playback ended by itself (the movie's end).
+        void Finish() {
+            playing = false;
+            if (listener != nullptr) {
+                listener->OnPlayingChanged(false);
+            }
+        }
         // Playback moved the position on by ms.
         void Advance(int ms) { MoveTo(positionMs + ms); }
         void MoveTo(int ms) {
