@@ -347,6 +347,23 @@ TEST_F(LapReplay, AMarkerDrawnTwiceLeavesTheMapAsItWas) {
     EXPECT_EQ(image, drawn) << "pixel for pixel";
 }
 
+TEST_F(LapReplay, ANewColourReplacesTheMarkerWhereItStands) {
+    OpenView();
+    SecondOnSlow();
+    view->SetReplayTime(10000);
+    QImage before;
+    (void)Render(&before);
+    {
+        CImageDC dc(before);
+        view->OnPrepareDC(&dc);
+        view->RecolourMarker(dc, 0, kFirstColour, RGB(0, 0, 0));
+    }
+    view->GetReferenceList(0)->GetRowRecord(0)->cells.at(0).colour = RGB(0, 0, 0);
+    QImage fresh;
+    (void)Render(&fresh);
+    EXPECT_EQ(before, fresh) << "as if drawn in the new colour from the start";
+}
+
 TEST_F(LapReplay, AtTheEndOfALongLapTheMarkerSitsOnTheLastPoint) {
     OpenView();
     (void)Render();
