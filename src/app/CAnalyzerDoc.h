@@ -294,7 +294,7 @@ public:
     // payload).
     void RebuildSegmentList();
     void UpdateAxisExtent(CTLXTratto* segment = nullptr);
-    void SetCursorFraction(float fraction);
+    void SetCursorFraction(float fraction) override;
     void SetCursorPosition(float fraction);
     void BuildCursorInfo(SCursorInfo& info, float fraction) const;
     void GetCursorInfo(SCursorInfo& info) const override;

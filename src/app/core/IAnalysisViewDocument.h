@@ -101,6 +101,9 @@ public:
     // Every shown segment's cursor at distance metres from its lap's start (the document turns
     // metres into the user's length unit); broadcasts the cursor's move.
     virtual void SetCursorAtDistance(float distance) = 0;
+    // Every shown segment's cursor at the fraction of its visible window; broadcasts the
+    // cursor's move.
+    virtual void SetCursorFraction(float fraction) = 0;
     // Points are in device units of dc; the plot area answers the hit tests of its last
     // rendering. Key flags: 1 left button down, 8 Ctrl down.
     virtual void OnChartMouseDown(unsigned keyFlags, CPoint point, const CDC& dc,

@@ -166,6 +166,16 @@ void RecordingViewDocument::SetCursorAtDistance(float distance) {
     Log(std::string("SetCursorAtDistance ") + text.data());
 }
 
+void RecordingViewDocument::SetCursorFraction(float fraction) {
+    std::array<char, 32> text{};
+    (void)std::snprintf(text.data(), text.size(), "%g", static_cast<double>(fraction));
+    Log(std::string("SetCursorFraction ") + text.data());
+    for (int i = 0; i < GetSegmentCount(); ++i) {
+        GetSegment(i)->SetCursorFraction(fraction);
+    }
+    SendViewHint(nullptr, ViewHint::CursorMoved);
+}
+
 void RecordingViewDocument::OnChartMouseDown(unsigned keyFlags, CPoint point, const CDC& /*dc*/,
                                              const CPlotArea& /*area*/) {
     Log("OnChartMouseDown " + std::to_string(keyFlags) + " " + std::to_string(point.x) + " " +

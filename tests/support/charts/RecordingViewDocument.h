@@ -77,6 +77,8 @@ public:
     void HandleNavigationKey(int key) override;
     // Recorded as "SetCursorAtDistance <distance as %g>".
     void SetCursorAtDistance(float distance) override;
+    // Recorded as "SetCursorFraction <fraction as %g>"; the shown segments' cursors follow.
+    void SetCursorFraction(float fraction) override;
     void OnChartMouseDown(unsigned keyFlags, CPoint point, const CDC& dc,
                           const CPlotArea& area) override;
     void OnChartMouseMove(unsigned keyFlags, CPoint point, const CDC& dc,
