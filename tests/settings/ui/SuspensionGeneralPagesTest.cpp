@@ -154,6 +154,47 @@ TEST_F(SuspensionGeneralPages, HistogramSwatchesAndChecksAreStored) {
     EXPECT_EQ(page.GetValues(), SSuspensionHistogramValues{});
 }
 
+TEST_F(SuspensionGeneralPages, EachHistogramBoxShowsAndStoresItsOwnSetting) {
+    struct Case {
+        int box;
+        bool (ISalvaDatiSospensioni::*get)();
+        void (ISalvaDatiSospensioni::*set)(bool);
+    };
+    using S = ISalvaDatiSospensioni;
+    const Case cases[] = {
+        {Histogram::kTogetherCheck, &S::GetNegpos_together, &S::SetNegpos_together},
+        {Histogram::kSmoothCheck, &S::GetSmooth_histo, &S::SetSmooth_histo},
+        {Histogram::kNormalCheck, &S::GetShow_normal, &S::SetShow_normal},
+        {Histogram::kBarchartCheck, &S::GetBarchart, &S::SetBarchart},
+        {Histogram::kAverageCheck, &S::GetShow_average, &S::SetShow_average},
+        {Histogram::kColorizeCheck, &S::GetCheck_colorize, &S::SetCheck_colorize},
+        {Histogram::kGroupPercentageCheck, &S::GetCheck_Show_Histo_Group_Percentage,
+         &S::SetCheck_Show_Histo_Group_Percentage},
+    };
+    f.settings.SetShowCommonLayoutDisplay(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        // Only this setting set: only its box checked.
+        for (const Case& other : cases) {
+            (f.settings.*other.set)(&other == &c);
+        }
+        const auto view = f.MakeView(ViewMode::Advanced);
+        Histogram& page = *view->histogram;
+        ASSERT_NE(page.CreatePageWindow(&m_parent), nullptr);
+        page.LoadValues();
+        for (const Case& other : cases) {
+            EXPECT_EQ(page.Item<QCheckBox>(other.box)->isChecked(), &other == &c) << other.box;
+        }
+        // Its box cleared: only its setting changes.
+        page.Item<QCheckBox>(c.box)->setChecked(false);
+        page.StoreValues();
+        for (const Case& other : cases) {
+            EXPECT_FALSE((f.settings.*other.get)()) << other.box;
+        }
+        page.DestroyPageWindow();
+    }
+}
+
 TEST_F(SuspensionGeneralPages, SwatchesPaintTheStoredColours) {
     f.settings.SetShowCommonLayoutDisplay(false);
     f.settings.SetCol_low(RGB(10, 20, 200));
