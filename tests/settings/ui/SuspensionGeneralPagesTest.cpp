@@ -195,7 +195,7 @@ TEST_F(SuspensionGeneralPages, EachHistogramBoxShowsAndStoresItsOwnSetting) {
     }
 }
 
-TEST_F(SuspensionGeneralPages, EachVehicleAndBasicPageBoxShowsAndStoresItsOwnSetting) {
+TEST_F(SuspensionGeneralPages, EachVehicleBasicAndMethodPageBoxShowsAndStoresItsOwnSetting) {
     struct Case {
         int box;
         bool (ISalvaDatiSospensioni::*get)();
@@ -215,6 +215,11 @@ TEST_F(SuspensionGeneralPages, EachVehicleAndBasicPageBoxShowsAndStoresItsOwnSet
          &S::SetShowAllGraphsOneXLinebasic},
         {Basic::kGroupPercentageCheck, &S::GetCheck_Show_Histo_Group_Percentage,
          &S::SetCheck_Show_Histo_Group_Percentage},
+    };
+    const std::vector<Case> methodCases = {
+        {Method::kDamperForcesCheck, &S::GetShow_forces_D, &S::SetShow_forces_D},
+        {Method::kSpringForcesCheck, &S::GetShow_forces_S, &S::SetShow_forces_S},
+        {Method::kTotalForcesCheck, &S::GetShow_forces_T, &S::SetShow_forces_T},
     };
     const auto check = [&](const std::vector<Case>& cases, ViewMode mode, auto pageOf) {
         for (const Case& c : cases) {
@@ -248,6 +253,11 @@ TEST_F(SuspensionGeneralPages, EachVehicleAndBasicPageBoxShowsAndStoresItsOwnSet
         SCOPED_TRACE("basic");
         check(basicCases, ViewMode::Basic,
               [](auto& view) -> CDialogBasePreferences& { return *view.basicPage; });
+    }
+    {
+        SCOPED_TRACE("method");
+        check(methodCases, ViewMode::Advanced,
+              [](auto& view) -> CDialogBasePreferences& { return *view.method; });
     }
 }
 
