@@ -46,13 +46,13 @@ public:
     bool IsZoomed() const override { return zoomed; }
     void GetCursorInfo(SCursorInfo& info) const override { info = cursor; }
 
-    bool AreDeltaCurvesValid() const override { return false; }
-    const std::vector<std::vector<float>>& GetDeltaCurves() const override { return m_curves; }
-    float GetDeltaMin() const override { return 0.0F; }
-    float GetDeltaMax() const override { return 0.0F; }
-    const float* GetDeltaAtCursorPointer(int /*index*/) const override { return nullptr; }
-    const float* GetDeltaFromReferencePointer(int /*index*/) const override { return nullptr; }
-    const std::string& GetDeltaCurveName(int /*index*/) const override { return m_noName; }
+    bool AreDeltaCurvesValid() const override { return deltaCurvesValid; }
+    const std::vector<std::vector<float>>& GetDeltaCurves() const override { return deltaCurves; }
+    float GetDeltaMin() const override { return deltaMin; }
+    float GetDeltaMax() const override { return deltaMax; }
+    const float* GetDeltaAtCursorPointer(int index) const override;
+    const float* GetDeltaFromReferencePointer(int index) const override;
+    const std::string& GetDeltaCurveName(int index) const override;
 
     IProfile* GetProfile() const override { return m_profile; }
     CUnitPreferences* GetUnitPreferences() const override { return units; }
@@ -103,6 +103,9 @@ public:
     void SetPrintPreviewCount(int count) override;
 
     // --- What the test sets and reads -------------------------------------------------------------
+    // The plot state the views read, for a test to set as the program's document would have it
+    // (base, snap, the common axis extent); the shown segments are the tests' own.
+    [[nodiscard]] data::SPlotState& EditPlotState() { return m_plotState.State(); }
     bool allTestsHaveDistance = false;
     std::uint8_t zoomMode = 0;
     bool zoomed = false;
@@ -111,11 +114,18 @@ public:
     // What GetUnitPreferences answers (not owned; none: metres).
     CUnitPreferences* units = nullptr;
     std::vector<IFinestra*> editedReportWindows;
-    // The plot state the views read (the snap flag among it).
-    [[nodiscard]] data::SPlotState& EditPlotState() { return m_plotState.State(); }
     std::vector<WindowKind> availableKinds;
     float mapLength = 0.0F;
     bool animationRunning = false;
+    // The delta curves the views are given: none unless a test sets them. The per-segment
+    // values and names answer by segment index (none past the end).
+    bool deltaCurvesValid = false;
+    std::vector<std::vector<float>> deltaCurves;
+    float deltaMin = 0.0F;
+    float deltaMax = 0.0F;
+    std::vector<float> deltaAtCursor;
+    std::vector<float> deltaFromReference;
+    std::vector<std::string> deltaNames;
     // One line per call: the operation and its arguments ("RunDocumentCommand 32822",
     // "HandleNavigationKey 16777235", "AddViewToClose"); a hint sent as "SendViewHint <number>".
     std::vector<std::string> calls;
@@ -135,7 +145,6 @@ private:
     std::unique_ptr<CVEKGestioneMappa> m_mapManager;
     std::unique_ptr<CVEKUtilityStampa> m_printHelper;
     std::vector<std::unique_ptr<CTLX>> m_tests;
-    std::vector<std::vector<float>> m_curves;
     std::string m_noName;
     int m_previews = 0;
 };
