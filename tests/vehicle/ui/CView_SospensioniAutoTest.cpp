@@ -15,7 +15,11 @@
 #include "profile/IProfile.h"
 #include "profile/ISalvaDatiSospensioni.h"
 #include "support/app/DocumentHarness.h"
+#include "charts/ui/ViewDialogFactory.h"
+#include "settings/ui/CDlg_Set.h"
+#include "settings/ui/CDlg_SetSospensioni_Gen_Basic.h"
 #include "settings/ui/CDlg_SetSospensioni_TLXChannel.h"
+#include "settings/ui/CDlg_Set__SetTLX.h"
 #include "settings/ui/PageMeasures.h"
 #include "support/TempDir.h"
 #include "vehicle/CCalcoliSospensioni.h"
@@ -27,11 +31,13 @@
 #include <QMdiArea>
 #include <QPointer>
 #include <QProcess>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -574,4 +580,75 @@ TEST_F(SuspensionViews, AReopenWithSeveralViewsTakesTheModeFromTheProfile) {
         EXPECT_EQ(v.doc->GetSuspensionViewMode(), k.expected);
     }
     v.h.app.multipleViews = 0;
+}
+
+TEST_F(SuspensionViews, TheHintsThatChangeWhatIsAnalysedRemakeTheCalculators) {
+    CView_SospensioniAuto& view = Open<CView_SospensioniAuto>(0);
+    const struct {
+        ViewHint hint;
+        bool remakes;
+    } cases[] = {{ViewHint::ReferenceSpeedChanged, true},
+                 {ViewHint::VisibleRangeChanged, true},
+                 {ViewHint::SegmentColoursChanged, true},
+                 {ViewHint::Unused22, true},
+                 {ViewHint::ChannelAttributesChanged, true},
+                 {ViewHint::MathChannelsChanged, true},
+                 {ViewHint::TestLapsChanged, true},
+                 {ViewHint::LapShown, true},
+                 {ViewHint::LapHidden, true},
+                 {ViewHint::SegmentsPanned, true},
+                 {ViewHint::SegmentMoved, true},
+                 {ViewHint::PlotBaseChanged, true},
+                 {ViewHint::SettingsApplied, true},
+                 {ViewHint::Redraw, false},
+                 {ViewHint::CursorMoved, false},
+                 {ViewHint::TestLoaded, false},
+                 {ViewHint::ChannelIdReplaced, false},
+                 {ViewHint::ChannelScaleChanged, false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(static_cast<int>(k.hint));
+        view.Recompute(CViewBase::kRecomputeAll);
+        ASSERT_EQ(view.GetCalculatorCount(), 4);
+        // A second lap shown without telling the views: only a remake analyses it.
+        CTLXTratto* second = v.doc->ShowLap(test, 2, Notify::No);
+        ASSERT_NE(second, nullptr);
+        v.doc->SendViewHint(nullptr, k.hint);
+        EXPECT_EQ(view.GetCalculatorCount(), k.remakes ? 8 : 4);
+        v.doc->HideLap(test, second->GetId(), Notify::No);
+    }
+}
+
+TEST_F(SuspensionViews, TheBasicViewsSettingsOfferTheResetForAllWhichReachesTheBasicPage) {
+    v.doc->SetSuspensionViewMode(ViewMode::Basic);
+    settings->SetShowCommonLayoutDisplayBasic(false);
+    settings->SetCheck_Show_Histo_Group_Percentage(false);
+    auto& view = Open<CView_SospensioniAuto>(3);
+    ASSERT_FALSE(view.IsAdvanced());
+    charts::ScopedViewDialogFactory factory;
+    factory.Get().SetTestPagesHostMaker([] { return std::make_unique<CDlg_Set__SetTLX>(); });
+    bool ran = false;
+    factory.Get().SetSettingsDialogRunner([&](const charts::SSettingsDialogRun& run) {
+        ran = true;
+        std::vector<CDlg_Set__SetTLX*> hosts;
+        for (ITestPagesHost* host : run.hosts) {
+            hosts.push_back(dynamic_cast<CDlg_Set__SetTLX*>(host));
+        }
+        CDlg_Set dialog(*run.document, run.generalPages, hosts, nullptr);
+        dialog.show();
+        QApplication::processEvents();
+        QWidget* reset = dialog.GetDlgItem(CDlg_Set::kResetAllButton);
+        EXPECT_NE(reset, nullptr);
+        if (reset == nullptr) {
+            return IDCANCEL;
+        }
+        EXPECT_FALSE(reset->isHidden());
+        QTest::mouseClick(reset, Qt::LeftButton);
+        QTest::mouseClick(dialog.GetDlgItem(IDOK), Qt::LeftButton);
+        return dialog.result();
+    });
+    view.OnSettings();
+    EXPECT_TRUE(ran);
+    const SSuspensionBasicValues defaults;
+    EXPECT_EQ(settings->GetShowCommonLayoutDisplayBasic(), defaults.commonLayout);
+    EXPECT_EQ(settings->GetCheck_Show_Histo_Group_Percentage(), defaults.groupPercentage);
 }
