@@ -652,3 +652,76 @@ TEST_F(SuspensionViews, TheBasicViewsSettingsOfferTheResetForAllWhichReachesTheB
     EXPECT_EQ(settings->GetShowCommonLayoutDisplayBasic(), defaults.commonLayout);
     EXPECT_EQ(settings->GetCheck_Show_Histo_Group_Percentage(), defaults.groupPercentage);
 }
+
+TEST_F(SuspensionViews, AChannelMissingFromTheTestLeavesOnlyItsWheelUncomputed) {
+    settings->SetMetodoAnalisi(0);
+    profile->AddMeasure("Damper_Nowhere", {1, 0}, 0.0F, 150.0F, 1, false, 0.0F, false, 0.0F, "",
+                        false);
+    IMisura* missing = profile->FindMeasure("Damper_Nowhere");
+    ASSERT_NE(missing, nullptr);
+    const int frontRight = 3;
+    CView_SospensioniAuto& view =
+        Open<CView_SospensioniAuto>(3, [&](const settings::SVehicle& vehicle) {
+            settings->SetM_Channel(vehicle.type, vehicle.variant, frontRight, missing);
+        });
+    ASSERT_EQ(view.GetCalculatorCount(), 4);
+    // One calculator per wheel in wheel order: front left, front right, rear left, rear right.
+    for (int i = 0; i < view.GetCalculatorCount(); ++i) {
+        const CCalcoliSospensioni& c = view.GetCalculators()[i];
+        const int wheel = 2 + i;
+        SCOPED_TRACE(wheel);
+        EXPECT_EQ(c.HasSeries(), wheel != frontRight);
+        if (wheel != frontRight) {
+            EXPECT_EQ(c.m_wheelCode, wheel);
+        }
+    }
+    // Its window paints without the wheel's traces.
+    for (int w = 0; w < view.GetWindowCount(); ++w) {
+        (void)view.GetWindow(w)->grab();
+    }
+}
+
+TEST_F(SuspensionViews, AHiddenLapLeavesNoCalculatorOnItsSegment) {
+    CView_SospensioniAuto& view = Open<CView_SospensioniAuto>(0);
+    CTLXTratto* second = v.doc->ShowLap(test, 2, Notify::Yes);
+    ASSERT_NE(second, nullptr);
+    QApplication::processEvents();
+    ASSERT_EQ(view.GetCalculatorCount(), 8);
+    v.doc->HideLap(test, second->GetId(), Notify::Yes);
+    QApplication::processEvents();
+    for (int w = 0; w < view.GetWindowCount(); ++w) {
+        (void)view.GetWindow(w)->grab();
+    }
+    ASSERT_EQ(view.GetCalculatorCount(), 4);
+    const ShownSegmentList& shown = v.doc->GetPlotState().ShownSegments;
+    for (int i = 0; i < view.GetCalculatorCount(); ++i) {
+        const CTLXTratto* segment = view.GetCalculators()[i].m_segment;
+        EXPECT_NE(std::find(shown.begin(), shown.end(), segment), shown.end());
+    }
+}
+
+TEST_F(SuspensionViews, ACompareSegmentOfATestWithoutARecordLeavesItsCalculatorsUnconfigured) {
+    CTLX* gamma = v.h.LoadTest("Gamma", "gamma.tlx");
+    ASSERT_NE(v.doc->ShowLap(gamma, 1, Notify::No), nullptr);
+    CView_SospensioniAuto& view = Open<CView_SospensioniAuto>(0);
+    v.doc->SendViewHint(nullptr, ViewHint::TestLoaded, gamma);
+    // Loaded and shown without the views being told: the view has no record of it.
+    CTLX* beta = v.h.LoadTest("Beta", "beta.tlx");
+    ASSERT_NE(v.doc->ShowLap(beta, 1, Notify::No), nullptr);
+    ASSERT_EQ(view.GetTestRecord(beta), nullptr);
+    ASSERT_NE(view.GetTabControl(), nullptr);
+    (void)view.GetTabControl()->SetCurSel(0);
+    view.Recompute(CViewBase::kRecomputeAll);
+    ASSERT_EQ(view.GetCalculatorCount(), 12);
+    int configured = 0;
+    for (int i = 0; i < view.GetCalculatorCount(); ++i) {
+        const CCalcoliSospensioni& c = view.GetCalculators()[i];
+        EXPECT_TRUE(c.m_segment == nullptr || &c.m_segment->GetTest() != beta);
+        EXPECT_EQ(c.HasSeries(), c.m_segment != nullptr);
+        configured += c.m_segment != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(configured, 8);
+    for (int w = 0; w < view.GetWindowCount(); ++w) {
+        (void)view.GetWindow(w)->grab();
+    }
+}
