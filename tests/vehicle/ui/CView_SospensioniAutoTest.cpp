@@ -10,6 +10,7 @@
 #include "data/CTLX.h"
 #include "data/CTLXMisura.h"
 #include "data/CTLXTratto.h"
+#include "platform/gdi/WindowMessages.h"
 #include "profile/IFinestra.h"
 #include "profile/IMisura.h"
 #include "profile/IProfile.h"
@@ -723,5 +724,28 @@ TEST_F(SuspensionViews, ACompareSegmentOfATestWithoutARecordLeavesItsCalculators
     EXPECT_EQ(configured, 8);
     for (int w = 0; w < view.GetWindowCount(); ++w) {
         (void)view.GetWindow(w)->grab();
+    }
+}
+
+TEST_F(SuspensionViews, TheWindowsAndTheMethodTabsTakeTheirControlIds) {
+    const struct {
+        bool car;
+        std::vector<int> windows;
+        int tabs;
+    } cases[] = {{true, {1010, 1011, 1012, 1013}, 1014}, {false, {1010, 1011}, 1012}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.car ? "car" : "bike");
+        CView_SospensioniAuto& view =
+            k.car ? Open<CView_SospensioniAuto>(3)
+                  : static_cast<CView_SospensioniAuto&>(Open<CView_SospensioniMoto>(1));
+        ASSERT_EQ(view.GetWindowCount(), static_cast<int>(k.windows.size()));
+        for (int w = 0; w < view.GetWindowCount(); ++w) {
+            EXPECT_EQ(GetDlgCtrlID(view.GetWindow(w)), k.windows[static_cast<std::size_t>(w)]);
+            EXPECT_EQ(GetDlgItem(&view, k.windows[static_cast<std::size_t>(w)]), view.GetWindow(w));
+        }
+        ASSERT_NE(view.GetModeTabs(), nullptr);
+        EXPECT_EQ(GetDlgCtrlID(view.GetModeTabs()), k.tabs);
+        delete dynamic_cast<testsupport::TestFrame*>(view.GetAnalysisFrame());
+        QApplication::processEvents();
     }
 }
