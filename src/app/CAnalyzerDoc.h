@@ -575,6 +575,7 @@ public:
     // What the settings pages read: the view mode of WindowKind::Suspension and the
     // application's vehicle and unit settings.
     [[nodiscard]] ViewMode GetSuspensionViewMode() const override;
+    void SetSuspensionViewMode(ViewMode mode) override;
     [[nodiscard]] CVehicleTypeSetting* GetVehicleTypeSetting() const override;
     [[nodiscard]] CUnitPreferences* GetUnitPreferences() const override;
     [[nodiscard]] ILayout* GetLayout() const { return m_layout; }

@@ -7,6 +7,7 @@
 
 #include "app/core/IDocumentView.h"
 #include "app/core/ViewHint.h"
+#include "app/core/ViewMode.h"
 #include "app/core/WindowKind.h"
 #include "platform/Rect.h"
 
@@ -86,6 +87,8 @@ public:
     virtual bool RunDocumentCommand(unsigned commandId) = 0;
     // The command of a window kind; false for an id that is none.
     virtual bool RunWindowCommand(unsigned commandId) = 0;
+    // The mode the suspension views are built in next (window kind 15's view mode).
+    virtual void SetSuspensionViewMode(ViewMode mode) = 0;
     // The main window's reopen timer with id kind; false without one.
     virtual bool ScheduleWindowReopen(int kind, int delayMs) = 0;
     virtual void OnShowTrackMap() = 0;

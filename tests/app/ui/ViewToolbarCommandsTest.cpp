@@ -13,6 +13,8 @@
 #include "app/ui/MainMenus.h"
 #include "app/ui/ProgramParts.h"
 #include "app/ui/ViewToolbars.h"
+#include "channels/CVehicleTypeSetting.h"
+#include "channels/VehicleType.h"
 #include "charts/ui/CViewBase.h"
 #include "profile/IFinestra.h"
 #include "profile/ISalvaDatiMisFrequenza.h"
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -154,6 +157,60 @@ TEST_F(ViewToolbarCommands, LapTimesOpenIntoTheirViewWhichAnswersEveryButtonOfIt
     }
     window->close();
     QApplication::processEvents();
+    (void)application->ExitInstance();
+}
+
+TEST_F(ViewToolbarCommands, TheSuspensionViewAnswersItsSetWithTheDocumentsDataAnimation) {
+    auto application = Start();
+    CMainFrame& frame = *application->GetMainFrame();
+    CAnalyzerDoc* doc = application->GetDocument();
+    platform::CCommandRouter& router = frame.GetRouter();
+    // The view analyses a loaded test.
+    const std::string path =
+        testsupport::WriteSpeedTest(folder.File("DATA"), "suspension.tlx", "Suspension");
+    ASSERT_GE(doc->LoadTest(path, Notify::Yes), 0);
+    QApplication::processEvents();
+    doc->GetWindowKindSlot(WindowKind::Suspension).available = 1;
+    const struct {
+        VehicleType vehicle;
+        unsigned command;
+        const char* viewClass;
+    } cases[] = {{VehicleType::Car, cmd::kSuspensionBasic, "CView_SospensioniAuto"},
+                 {VehicleType::Car, cmd::kSuspensionAdvanced, "CView_SospensioniAuto"},
+                 {VehicleType::Bike, cmd::kSuspensionAdvanced, "CView_SospensioniMoto"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.viewClass) + " " + std::to_string(c.command));
+        application->GetVehicleTypeSetting().SetType(static_cast<std::int32_t>(c.vehicle));
+        ASSERT_TRUE(router.Execute(c.command));
+        QApplication::processEvents();
+        QMdiSubWindow* window = frame.GetMdiArea()->activeSubWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(window->widget(), nullptr);
+        ASSERT_EQ(window->widget()->metaObject()->className(), std::string(c.viewClass));
+        auto* view = dynamic_cast<CViewBase*>(window->widget());
+        ASSERT_NE(view, nullptr);
+        const std::vector<unsigned>& set = app::ToolbarSet(app::ViewToolbar::Suspension);
+        EXPECT_EQ(ButtonsOf(*frame.GetMainToolBar()), set);
+        const std::size_t own = app::ToolbarSet128().size() + 1; // after the separator
+        const std::vector<unsigned>& documentCommands = CAnalyzerDoc::DocumentCommands();
+        for (std::size_t k = own; k < set.size(); ++k) {
+            const unsigned id = set[k];
+            SCOPED_TRACE(id);
+            const bool byDocument = std::find(documentCommands.begin(), documentCommands.end(),
+                                              id) != documentCommands.end();
+            EXPECT_NE(view->HasCommand(id), byDocument) << "a button nobody or both answer";
+        }
+        for (const platform::SCommandInfo& info : app::MainCommands()) {
+            if (view->HasCommand(info.id)) {
+                SCOPED_TRACE(info.key);
+                EXPECT_NE(std::find(set.begin() + static_cast<long>(own), set.end(), info.id),
+                          set.end())
+                    << "a command of the view without its button";
+            }
+        }
+        window->close();
+        QApplication::processEvents();
+    }
     (void)application->ExitInstance();
 }
 

@@ -73,6 +73,9 @@ public:
     void OnZoomEnable() override { Log("OnZoomEnable"); }
     void OnZoomOneLap() override { Log("OnZoomOneLap"); }
     void ZoomIn() override { Log("ZoomIn"); }
+    void SetSuspensionViewMode(ViewMode mode) override {
+        Log("SetSuspensionViewMode " + std::to_string(static_cast<int>(mode)));
+    }
     void ZoomOut() override { Log("ZoomOut"); }
     void HandleNavigationKey(int key) override;
     // Recorded as "SetCursorAtDistance <distance as %g>".
