@@ -24,6 +24,7 @@
 #include "trackmap/ui/CView_Mappa.h"
 #include "vehicle/dialogs/CDlg_DamperForces.h"
 #include "vehicle/dialogs/CDlg_LinkRatioSettings.h"
+#include "vehicle/ui/CViewCarburazione.h"
 #include "vehicle/ui/CView_GG.h"
 #include "vehicle/ui/CView_Motore.h"
 #include "trackmap/splits/ui/CView_SplitMappa.h"
@@ -119,6 +120,8 @@ void RegisterViewClasses() {
     platform::RegisterRuntimeClass(CView_Motore::RuntimeClass());
     // The G-G diagram.
     platform::RegisterRuntimeClass(CView_GG::RuntimeClass());
+    // The carburation analysis.
+    platform::RegisterRuntimeClass(CViewCarburazione::RuntimeClass());
 }
 
 void RegisterViewDialogs() {

@@ -157,10 +157,10 @@ TEST_F(ViewToolbarCommands, LapTimesOpenIntoTheirViewWhichAnswersEveryButtonOfIt
     (void)application->ExitInstance();
 }
 
-// The engine and G-G windows open into their views with the vehicle set: the view answers the
-// settings and print buttons, the engine view the export on the browser's part, and the
-// document the animation for the window.
-TEST_F(ViewToolbarCommands, EngineAndGGOpenIntoTheirViewsWhichAnswerTheirButtons) {
+// The engine, G-G and carburation windows open into their views with the vehicle set: the view
+// answers the settings and print buttons, the engine and carburation views the export on the
+// browser's part, and the document the animation for the window.
+TEST_F(ViewToolbarCommands, VehicleWindowsOpenIntoTheirViewsWhichAnswerTheirButtons) {
     const struct {
         const char* viewClass;
         WindowKind kind;
@@ -169,6 +169,7 @@ TEST_F(ViewToolbarCommands, EngineAndGGOpenIntoTheirViewsWhichAnswerTheirButtons
     } cases[] = {
         {"CView_Motore", WindowKind::EngineAnalysis, cmd::kEngineRpmAnalysis, true},
         {"CView_GG", WindowKind::GGAcceleration, cmd::kGGAcceleration, false},
+        {"CViewCarburazione", WindowKind::Carburation, cmd::kCarburationAnalysis, true},
     };
     auto application = Start();
     CMainFrame& frame = *application->GetMainFrame();
