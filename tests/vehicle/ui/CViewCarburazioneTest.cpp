@@ -16,6 +16,8 @@
 #include "vehicle/ui/CViewCarburazione.h"
 #include "vehicle/ui/CWnd_Carburazione.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -171,6 +173,41 @@ TEST_F(CarburationView, TheExportNeedsATestOnTheTabAndLeavesAFolderInPlace) {
     std::filesystem::create_directory(folder);
     EXPECT_FALSE(view->WriteData(folder));
     EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
+// A left drag in the lambda curve's pane moves the document's cursor over that pane; one in a
+// histogram pane does not.
+TEST_F(CarburationView, ALeftDragInACurvePaneDrivesTheDocumentsCursor) {
+    Open(1);
+    ISalvaDatiCarburazione* settings = t.window->GetSettingsCarburazione();
+    settings->SetShow_LR_curve(true);
+    settings->SetShow_R_histo(true);
+    view->GetGeneralPage()->LoadValues();
+    t.doc->SendViewHint(nullptr, ViewHint::SettingsApplied);
+    CWnd_Carburazione& plot = *view->GetPlotWindow();
+    QImage image(plot.size(), QImage::Format_RGB32);
+    plot.RenderInto(image);
+    const CRect pane = plot.GetLambdaCurvePane();
+    ASSERT_GT(pane.Width(), 0);
+    ASSERT_GE(plot.GetPanes().size(), 2U);
+    const QPoint inside(pane.left + 40, (pane.top + pane.bottom) / 2);
+    t.doc->calls.clear();
+    QTest::mousePress(&plot, Qt::LeftButton, Qt::NoModifier, inside);
+    QTest::mouseMove(&plot, inside + QPoint(20, 0));
+    QTest::mouseRelease(&plot, Qt::LeftButton, Qt::NoModifier, inside + QPoint(40, 0));
+    ASSERT_EQ(t.doc->CallsOf("BeginCursorDrag").size(), 1U);
+    EXPECT_EQ(t.doc->CallsOf("BeginCursorDrag")[0],
+              "BeginCursorDrag " + std::to_string(inside.x()) + " " + std::to_string(inside.y()) +
+                  " " + std::to_string(pane.left) + " " + std::to_string(pane.top) + " " +
+                  std::to_string(pane.right) + " " + std::to_string(pane.bottom));
+    EXPECT_EQ(t.doc->CallsOf("EndCursorDrag").size(), 1U);
+    const CRect histogram = plot.GetPanes().back().rect;
+    t.doc->calls.clear();
+    QTest::mousePress(&plot, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(histogram.CenterPoint().x, histogram.CenterPoint().y));
+    QTest::mouseRelease(&plot, Qt::LeftButton, Qt::NoModifier,
+                        QPoint(histogram.CenterPoint().x, histogram.CenterPoint().y));
+    EXPECT_TRUE(t.doc->CallsOf("BeginCursorDrag").empty());
 }
 
 // A test unloaded, then a paint: nothing reads its gone segments.
