@@ -1,6 +1,7 @@
 // The carburation view over a recording document as a user drives it: one "RPM" column of 30
 // bands per shown segment on "Test compare", the five-sixths split and the switches that hide
-// either side, the hints that recompute, the export's file, and a paint after a test went.
+// either side, the hints that recompute or set the mouse cursor, the drag in a curve pane, the
+// export's file, and a paint after a test went.
 
 #include "VehicleViewFixture.h"
 
@@ -150,6 +151,11 @@ TEST_F(CarburationView, TestsLoadedAndUnloadedRecomputeAndTheLastOneClosesTheVie
     t.doc->SendViewHint(nullptr, ViewHint::CursorMoved);
     EXPECT_EQ(view->GetInvalidationCount(), invalidations + 1);
     EXPECT_EQ(view->GetRecomputeCount(), recomputes);
+    // The mouse cursor the document asks for is the plot window's from then on.
+    EXPECT_FALSE(view->GetPlotWindow()->HasCursorShape());
+    const int cursorId = 0;
+    t.doc->SendViewHint(nullptr, ViewHint::PlotCursorShape, &cursorId);
+    EXPECT_TRUE(view->GetPlotWindow()->HasCursorShape());
 }
 
 TEST_F(CarburationView, TheExportNeedsATestOnTheTabAndLeavesAFolderInPlace) {
