@@ -24,6 +24,7 @@
 #include "trackmap/ui/CView_Mappa.h"
 #include "vehicle/dialogs/CDlg_DamperForces.h"
 #include "vehicle/dialogs/CDlg_LinkRatioSettings.h"
+#include "vehicle/ui/CViewCarburazione.h"
 #include "vehicle/ui/CView_GG.h"
 #include "vehicle/ui/CView_Motore.h"
 #include "vehicle/ui/CView_SospensioniAuto.h"
@@ -136,6 +137,8 @@ void RegisterViewClasses() {
     platform::RegisterRuntimeClass(CView_TrackReport::RuntimeClass());
     // The onboard movie beside the cursor.
     platform::RegisterRuntimeClass(CView_Filmato::RuntimeClass());
+    // The carburation analysis.
+    platform::RegisterRuntimeClass(CViewCarburazione::RuntimeClass());
 }
 
 void RegisterViewDialogs() {

@@ -215,3 +215,55 @@ TEST_F(ViewToolbarCommands, TheSuspensionViewAnswersItsSetWithTheDocumentsDataAn
 }
 
 } // namespace viewtoolbarcommandstest
+
+// The engine, G-G and carburation windows open into their views with the vehicle set: the view
+// answers the settings and print buttons, the engine and carburation views the export on the
+// browser's part, and the document the animation for the window.
+TEST_F(ViewToolbarCommands, VehicleWindowsOpenIntoTheirViewsWhichAnswerTheirButtons) {
+    const struct {
+        const char* viewClass;
+        WindowKind kind;
+        unsigned windowCommand;
+        bool exports;
+    } cases[] = {
+        {"CView_Motore", WindowKind::EngineAnalysis, cmd::kEngineRpmAnalysis, true},
+        {"CView_GG", WindowKind::GGAcceleration, cmd::kGGAcceleration, false},
+        {"CViewCarburazione", WindowKind::Carburation, cmd::kCarburationAnalysis, true},
+    };
+    auto application = Start();
+    CMainFrame& frame = *application->GetMainFrame();
+    CAnalyzerDoc* doc = application->GetDocument();
+    platform::CCommandRouter& router = frame.GetRouter();
+    const std::vector<unsigned>& set = app::ToolbarSet(app::ViewToolbar::VehicleAnalysis);
+    const auto onSet = [&set](unsigned id) {
+        return std::find(set.begin(), set.end(), id) != set.end();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.viewClass);
+        doc->GetWindowKindSlot(c.kind).available = 1;
+        ASSERT_TRUE(router.Execute(c.windowCommand));
+        QApplication::processEvents();
+        QMdiSubWindow* window = frame.GetMdiArea()->activeSubWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(window->widget(), nullptr);
+        EXPECT_EQ(window->widget()->metaObject()->className(), std::string(c.viewClass));
+        auto* view = dynamic_cast<CViewBase*>(window->widget());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(ButtonsOf(*frame.GetMainToolBar()), set);
+        for (const unsigned id : {cmd::kSettings, cmd::kPrint, cmd::kPrintPreview}) {
+            SCOPED_TRACE(id);
+            EXPECT_TRUE(onSet(id));
+            EXPECT_TRUE(view->HasCommand(id));
+        }
+        EXPECT_TRUE(onSet(cmd::kExportToExcel));
+        EXPECT_EQ(view->HasCommand(cmd::kExportToExcel), c.exports);
+        EXPECT_TRUE(onSet(cmd::kDataAnimation));
+        EXPECT_FALSE(view->HasCommand(cmd::kDataAnimation));
+        EXPECT_TRUE(router.IsRouted(cmd::kDataAnimation));
+        window->close();
+        QApplication::processEvents();
+    }
+    (void)application->ExitInstance();
+}
+
+} // namespace viewtoolbarcommandstest
