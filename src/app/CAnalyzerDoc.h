@@ -385,7 +385,7 @@ public:
     void ToggleAnimation();
     // One tick of the tests browser's timer 4660.
     void OnAnimationTimer() override;
-    [[nodiscard]] bool IsAnimationRunning() const { return m_animationRunning != 0; }
+    [[nodiscard]] bool IsAnimationRunning() const override { return m_animationRunning != 0; }
     [[nodiscard]] int GetAnimationTimerId() const { return m_animationTimerId; }
 
     // --- Channel attributes ----------------------------------------------------------------------

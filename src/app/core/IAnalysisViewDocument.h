@@ -55,6 +55,8 @@ public:
     // Whether a zoom narrowed the shown window.
     [[nodiscard]] virtual bool IsZoomed() const = 0;
     virtual void GetCursorInfo(SCursorInfo& info) const = 0;
+    // Whether the cursor animation (cmd::kDataAnimation) is stepping the cursor.
+    [[nodiscard]] virtual bool IsAnimationRunning() const = 0;
 
     // --- Delta curves ----------------------------------------------------------------------------
     [[nodiscard]] virtual bool AreDeltaCurvesValid() const = 0;

@@ -12,6 +12,7 @@
 #include "platform/ui/CCreateContext.h"
 #include "settings/ui/CDlg_Set.h"
 #include "settings/ui/CDlg_Set__SetTLX.h"
+#include "settings/ui/CDlg_SetCruscotto.h"
 #include "settings/ui/CDlg_SetMisFrequenza.h"
 #include "settings/ui/CDlg_SetMisIstogramma.h"
 #include "settings/ui/CDlg_SetMisXY.h"
@@ -25,6 +26,7 @@
 #include "vehicle/dialogs/CDlg_DamperForces.h"
 #include "vehicle/dialogs/CDlg_LinkRatioSettings.h"
 #include "trackmap/splits/ui/CView_SplitMappa.h"
+#include "vehicle/ui/CView_Cruscotto.h"
 // Test dialogs.
 #include "channels/CUnitPreferences.h"
 #include "dialogs/ui/CDlg_TLXInfo.h"
@@ -113,6 +115,8 @@ void RegisterViewClasses() {
     platform::RegisterRuntimeClass(CView_Mappa::RuntimeClass());
     // The split times on the map's segments.
     platform::RegisterRuntimeClass(CView_SplitMappa::RuntimeClass());
+    // The dashboard.
+    platform::RegisterRuntimeClass(CView_Cruscotto::RuntimeClass());
 }
 
 void RegisterViewDialogs() {
@@ -159,6 +163,12 @@ void RegisterViewDialogs() {
             CDlg_SetSplitMappa dialog(document, settings, nullptr);
             return dialog.DoModal();
         });
+    // The dashboard's dialog, modal with no parent.
+    factory.SetDashboardDialogRunner([](ISettingsDocument& document, ISalvaDatiCruscotto& settings,
+                                        std::vector<IMisura*> measures) {
+        CDlg_SetCruscotto dialog(document, settings, std::move(measures), nullptr);
+        return dialog.DoModal();
+    });
     factory.SetXYDialogRunner([](ISettingsDocument& document, CSalvaDatiMisXY& settings,
                                  std::vector<IMisura*>& measures) {
         CDlg_SetMisXY dialog(document, settings, measures);

@@ -45,6 +45,7 @@ public:
     const std::uint8_t* GetZoomModeFlag() const override { return &zoomMode; }
     bool IsZoomed() const override { return zoomed; }
     void GetCursorInfo(SCursorInfo& info) const override { info = cursor; }
+    bool IsAnimationRunning() const override { return animationRunning; }
 
     bool AreDeltaCurvesValid() const override { return false; }
     const std::vector<std::vector<float>>& GetDeltaCurves() const override { return m_curves; }
@@ -93,6 +94,7 @@ public:
     bool allTestsHaveDistance = false;
     std::uint8_t zoomMode = 0;
     bool zoomed = false;
+    bool animationRunning = false;
     SCursorInfo cursor;
     int multipleViews = 0;
     std::vector<WindowKind> availableKinds;
