@@ -26,6 +26,7 @@
 #include "vehicle/dialogs/CDlg_DamperForces.h"
 #include "vehicle/dialogs/CDlg_LinkRatioSettings.h"
 #include "trackmap/splits/ui/CView_SplitMappa.h"
+#include "vehicle/ui/CView_AssettoAuto.h"
 #include "vehicle/ui/CView_Cruscotto.h"
 // Test dialogs.
 #include "channels/CUnitPreferences.h"
@@ -117,6 +118,8 @@ void RegisterViewClasses() {
     platform::RegisterRuntimeClass(CView_SplitMappa::RuntimeClass());
     // The dashboard.
     platform::RegisterRuntimeClass(CView_Cruscotto::RuntimeClass());
+    // The car setup.
+    platform::RegisterRuntimeClass(CView_AssettoAuto::RuntimeClass());
 }
 
 void RegisterViewDialogs() {

@@ -46,6 +46,9 @@ public:
     bool IsZoomed() const override { return zoomed; }
     void GetCursorInfo(SCursorInfo& info) const override { info = cursor; }
     bool IsAnimationRunning() const override { return animationRunning; }
+    // Recorded as "StepCursorForward <step as %g>" and "StepCursorBack <step>".
+    float StepCursorForward(float step) override;
+    void StepCursorBack(float step) override;
 
     bool AreDeltaCurvesValid() const override { return false; }
     const std::vector<std::vector<float>>& GetDeltaCurves() const override { return m_curves; }
@@ -57,6 +60,7 @@ public:
 
     IProfile* GetProfile() const override { return m_profile; }
     CUnitPreferences* GetUnitPreferences() const override { return nullptr; }
+    CVehicleTypeSetting* GetVehicleTypeSetting() const override { return vehicleTypeSetting; }
     CVEKGestioneMappa& GetMapManager() const override { return *m_mapManager; }
     int GetMultipleViewsSetting() const override { return multipleViews; }
     bool IsWindowKindAvailable(WindowKind kind) const override;
@@ -95,6 +99,7 @@ public:
     std::uint8_t zoomMode = 0;
     bool zoomed = false;
     bool animationRunning = false;
+    CVehicleTypeSetting* vehicleTypeSetting = nullptr; // not owned
     SCursorInfo cursor;
     int multipleViews = 0;
     std::vector<WindowKind> availableKinds;
