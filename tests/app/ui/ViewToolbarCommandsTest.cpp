@@ -68,6 +68,9 @@ TEST_F(ViewToolbarCommands, EveryButtonOfTheViewsSetReachesTheViewAndTheViewsCom
          [](IFinestra& w) { return w.GetSettingsMisIstogramma()->GetArrangement(); }},
         {"CView_Frequency", WindowKind::Frequency, cmd::kFrequency, app::ViewToolbar::Frequency,
          [](IFinestra& w) { return w.GetSettingsMisFrequenza()->GetArrangement(); }},
+        // No arrangements: its steps are buttons of its own form.
+        {"CView_AssettoAuto", WindowKind::SetupAnalysis, cmd::kSetupAnalysis,
+         app::ViewToolbar::CarSetup, [](IFinestra& /*w*/) { return -1; }},
     };
     const struct {
         unsigned command;
