@@ -299,8 +299,8 @@ public:
     void BuildCursorInfo(SCursorInfo& info, float fraction) const;
     void GetCursorInfo(SCursorInfo& info) const override;
     // Answers the last segment's new fraction (the document's fraction without segments).
-    float StepCursorForward(float step);
-    void StepCursorBack(float step);
+    float StepCursorForward(float step) override;
+    void StepCursorBack(float step) override;
     void SetCursorAtDistance(float distance) override;
     // Qt key codes: Page Up/Down, Left, Right, Home, End, Up, Down; others do nothing.
     void HandleNavigationKey(int key) override;

@@ -12,6 +12,7 @@
 #include "platform/ui/CCreateContext.h"
 #include "settings/ui/CDlg_Set.h"
 #include "settings/ui/CDlg_Set__SetTLX.h"
+#include "settings/ui/CDlg_SetCruscotto.h"
 #include "settings/ui/CDlg_SetMisFrequenza.h"
 #include "settings/ui/CDlg_SetMisIstogramma.h"
 #include "settings/ui/CDlg_SetMisXY.h"
@@ -33,6 +34,8 @@
 #include "vehicle/ui/CView_LapReplay.h"
 #include "trackmap/reports/ui/CView_TrackReport.h"
 #include "trackmap/splits/ui/CView_SplitMappa.h"
+#include "vehicle/ui/CView_AssettoAuto.h"
+#include "vehicle/ui/CView_Cruscotto.h"
 // Test dialogs.
 #include "channels/CUnitPreferences.h"
 #include "dialogs/ui/CDlg_TLXInfo.h"
@@ -139,6 +142,10 @@ void RegisterViewClasses() {
     platform::RegisterRuntimeClass(CView_Filmato::RuntimeClass());
     // The carburation analysis.
     platform::RegisterRuntimeClass(CViewCarburazione::RuntimeClass());
+    // The dashboard.
+    platform::RegisterRuntimeClass(CView_Cruscotto::RuntimeClass());
+    // The car setup.
+    platform::RegisterRuntimeClass(CView_AssettoAuto::RuntimeClass());
 }
 
 void RegisterViewDialogs() {
@@ -185,6 +192,12 @@ void RegisterViewDialogs() {
             CDlg_SetSplitMappa dialog(document, settings, nullptr);
             return dialog.DoModal();
         });
+    // The dashboard's dialog, modal with no parent.
+    factory.SetDashboardDialogRunner([](ISettingsDocument& document, ISalvaDatiCruscotto& settings,
+                                        std::vector<IMisura*> measures) {
+        CDlg_SetCruscotto dialog(document, settings, std::move(measures), nullptr);
+        return dialog.DoModal();
+    });
     factory.SetXYDialogRunner([](ISettingsDocument& document, CSalvaDatiMisXY& settings,
                                  std::vector<IMisura*>& measures) {
         CDlg_SetMisXY dialog(document, settings, measures);

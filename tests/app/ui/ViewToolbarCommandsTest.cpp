@@ -71,6 +71,11 @@ TEST_F(ViewToolbarCommands, EveryButtonOfTheViewsSetReachesTheViewAndTheViewsCom
          [](IFinestra& w) { return w.GetSettingsMisIstogramma()->GetArrangement(); }},
         {"CView_Frequency", WindowKind::Frequency, cmd::kFrequency, app::ViewToolbar::Frequency,
          [](IFinestra& w) { return w.GetSettingsMisFrequenza()->GetArrangement(); }},
+        {"CView_Cruscotto", WindowKind::Dashboard, cmd::kDashboard, app::ViewToolbar::Dashboard,
+         [](IFinestra& /*w*/) { return -1; }},
+        // No arrangements: its steps are buttons of its own form.
+        {"CView_AssettoAuto", WindowKind::SetupAnalysis, cmd::kSetupAnalysis,
+         app::ViewToolbar::CarSetup, [](IFinestra& /*w*/) { return -1; }},
     };
     const struct {
         unsigned command;
@@ -108,7 +113,13 @@ TEST_F(ViewToolbarCommands, EveryButtonOfTheViewsSetReachesTheViewAndTheViewsCom
             const auto arrangement = std::find_if(std::begin(arrangements), std::end(arrangements),
                                                   [id](const auto& a) { return a.command == id; });
             if (arrangement == std::end(arrangements)) {
-                EXPECT_TRUE(view->HasCommand(id)) << "a button the view does not answer";
+                // The data animation runs in the document, for every window at once.
+                const bool byDocument = id == cmd::kDataAnimation;
+                EXPECT_NE(view->HasCommand(id), byDocument) << "a button the view does not answer";
+                if (byDocument) {
+                    const std::vector<unsigned>& ids = CAnalyzerDoc::DocumentCommands();
+                    EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end());
+                }
                 continue;
             }
             // The document answers it for the active view's window.

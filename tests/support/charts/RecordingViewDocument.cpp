@@ -201,6 +201,19 @@ void RecordingViewDocument::SetCursorFraction(float fraction) {
     SendViewHint(nullptr, ViewHint::CursorMoved);
 }
 
+float RecordingViewDocument::StepCursorForward(float step) {
+    std::array<char, 32> text{};
+    (void)std::snprintf(text.data(), text.size(), "%g", static_cast<double>(step));
+    Log(std::string("StepCursorForward ") + text.data());
+    return 0.0F;
+}
+
+void RecordingViewDocument::StepCursorBack(float step) {
+    std::array<char, 32> text{};
+    (void)std::snprintf(text.data(), text.size(), "%g", static_cast<double>(step));
+    Log(std::string("StepCursorBack ") + text.data());
+}
+
 void RecordingViewDocument::OnChartMouseDown(unsigned keyFlags, CPoint point, const CDC& /*dc*/,
                                              const CPlotArea& /*area*/) {
     Log("OnChartMouseDown " + std::to_string(keyFlags) + " " + std::to_string(point.x) + " " +

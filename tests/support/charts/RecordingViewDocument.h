@@ -45,6 +45,10 @@ public:
     const std::uint8_t* GetZoomModeFlag() const override { return &zoomMode; }
     bool IsZoomed() const override { return zoomed; }
     void GetCursorInfo(SCursorInfo& info) const override { info = cursor; }
+    bool IsAnimationRunning() const override { return animationRunning; }
+    // Recorded as "StepCursorForward <step as %g>" and "StepCursorBack <step>".
+    float StepCursorForward(float step) override;
+    void StepCursorBack(float step) override;
 
     bool AreDeltaCurvesValid() const override { return deltaCurvesValid; }
     const std::vector<std::vector<float>>& GetDeltaCurves() const override { return deltaCurves; }
@@ -56,12 +60,12 @@ public:
 
     IProfile* GetProfile() const override { return m_profile; }
     CUnitPreferences* GetUnitPreferences() const override { return units; }
+    CVehicleTypeSetting* GetVehicleTypeSetting() const override { return vehicleTypeSetting; }
     CVEKGestioneMappa& GetMapManager() const override { return *m_mapManager; }
     int GetMultipleViewsSetting() const override { return multipleViews; }
     bool IsWindowKindAvailable(WindowKind kind) const override;
     // mapLength without a lengths list to fill (none recorded).
     float GetTrackMapSegmentLengths(std::vector<float>* lengths) const override;
-    bool IsAnimationRunning() const override { return animationRunning; }
 
     bool RunDocumentCommand(unsigned commandId) override;
     bool RunWindowCommand(unsigned commandId) override;
@@ -112,6 +116,8 @@ public:
     bool allTestsHaveDistance = false;
     std::uint8_t zoomMode = 0;
     bool zoomed = false;
+    bool animationRunning = false;
+    CVehicleTypeSetting* vehicleTypeSetting = nullptr; // not owned
     SCursorInfo cursor;
     int multipleViews = 0;
     // What GetUnitPreferences answers (not owned; none: metres).
@@ -119,7 +125,6 @@ public:
     std::vector<IFinestra*> editedReportWindows;
     std::vector<WindowKind> availableKinds;
     float mapLength = 0.0F;
-    bool animationRunning = false;
     // The delta curves the views are given: none unless a test sets them. The per-segment
     // values and names answer by segment index (none past the end).
     bool deltaCurvesValid = false;
