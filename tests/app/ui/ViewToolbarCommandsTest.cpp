@@ -225,8 +225,6 @@ TEST_F(ViewToolbarCommands, TheSuspensionViewAnswersItsSetWithTheDocumentsDataAn
     (void)application->ExitInstance();
 }
 
-} // namespace viewtoolbarcommandstest
-
 // The engine, G-G and carburation windows open into their views with the vehicle set: the view
 // answers the settings and print buttons, the engine and carburation views the export on the
 // browser's part, and the document the animation for the window.
