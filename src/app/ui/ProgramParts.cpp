@@ -16,6 +16,7 @@
 #include "settings/ui/CDlg_SetMisIstogramma.h"
 #include "settings/ui/CDlg_SetMisXY.h"
 #include "settings/ui/CDlg_SetSplitFisici.h"
+#include "settings/ui/CDlg_SetRapportoMisure.h"
 #include "settings/ui/CDlg_SetSplitMappa.h"
 #include "settings/ui/CDlg_SetTD.h"
 #include "settings/ui/SuspensionDialogHooks.h"
@@ -29,6 +30,7 @@
 #include "vehicle/ui/CView_SospensioniAuto.h"
 #include "vehicle/ui/CView_SospensioniMoto.h"
 #include "vehicle/ui/CView_LapReplay.h"
+#include "trackmap/reports/ui/CView_RapportoMisure.h"
 #include "trackmap/reports/ui/CView_TrackReport.h"
 #include "trackmap/splits/ui/CView_SplitMappa.h"
 // Test dialogs.
@@ -133,6 +135,8 @@ void RegisterViewClasses() {
     platform::RegisterRuntimeClass(CView_LapReplay::RuntimeClass());
     // The track report: the laps on the map with their flags.
     platform::RegisterRuntimeClass(CView_TrackReport::RuntimeClass());
+    // The channels report: the chosen statistics of each channel per lap.
+    platform::RegisterRuntimeClass(CView_RapportoMisure::RuntimeClass());
 }
 
 void RegisterViewDialogs() {
@@ -178,6 +182,12 @@ void RegisterViewDialogs() {
         [](ISettingsDocument& document, ISalvaDatiSplitMappa& settings) {
             CDlg_SetSplitMappa dialog(document, settings, nullptr);
             return dialog.DoModal();
+        });
+    factory.SetChannelReportDialogRunner(
+        [](ISettingsDocument& document, ISalvaDatiRapportoMisure& settings) {
+            CDlg_SetRapportoMisure dialog(document, settings, nullptr);
+            (void)dialog.DoModal();
+            return dialog.GetChanged() != 0;
         });
     factory.SetXYDialogRunner([](ISettingsDocument& document, CSalvaDatiMisXY& settings,
                                  std::vector<IMisura*>& measures) {

@@ -73,6 +73,15 @@ std::optional<int> CViewDialogFactory::RunSplitTimesDialog(ISettingsDocument& do
     return m_splitTimesDialog(document, settings);
 }
 
+std::optional<bool>
+CViewDialogFactory::RunChannelReportDialog(ISettingsDocument& document,
+                                           ISalvaDatiRapportoMisure& settings) const {
+    if (!m_channelReportDialog) {
+        return std::nullopt;
+    }
+    return m_channelReportDialog(document, settings);
+}
+
 CViewDialogFactory& ViewDialogFactory() {
     return g_current != nullptr ? *g_current : ProgramFactory();
 }

@@ -25,6 +25,7 @@ class CSalvaDatiMisIstogramma;
 class CSalvaDatiMisTimeDist;
 class CSalvaDatiMisXY;
 class IMisura;
+class ISalvaDatiRapportoMisure;
 class ISalvaDatiSplitFisici;
 class ISalvaDatiSplitMappa;
 class ISettingsPageOwner;
@@ -68,6 +69,10 @@ public:
         std::function<int(ISettingsDocument& document, ISalvaDatiSplitFisici& settings)>;
     using SplitTimesDialogRunner =
         std::function<int(ISettingsDocument& document, ISalvaDatiSplitMappa& settings)>;
+    // The channel report's settings dialog, run modally with no parent: whether it changed the
+    // settings.
+    using ChannelReportDialogRunner =
+        std::function<bool(ISettingsDocument& document, ISalvaDatiRapportoMisure& settings)>;
 
     // --- Registration (an empty function clears the slot) --------------------------------------
     void SetTestPagesHostMaker(TestPagesHostMaker maker) { m_hostMaker = std::move(maker); }
@@ -89,6 +94,9 @@ public:
     }
     void SetSplitTimesDialogRunner(SplitTimesDialogRunner runner) {
         m_splitTimesDialog = std::move(runner);
+    }
+    void SetChannelReportDialogRunner(ChannelReportDialogRunner runner) {
+        m_channelReportDialog = std::move(runner);
     }
 
     // --- Use ---------------------------------------------------------------------------------
@@ -118,6 +126,9 @@ public:
                                                        ISalvaDatiSplitFisici& settings) const;
     [[nodiscard]] std::optional<int> RunSplitTimesDialog(ISettingsDocument& document,
                                                          ISalvaDatiSplitMappa& settings) const;
+    // Whether the channel report's dialog changed the settings; none while not registered.
+    [[nodiscard]] std::optional<bool>
+    RunChannelReportDialog(ISettingsDocument& document, ISalvaDatiRapportoMisure& settings) const;
 
 private:
     TestPagesHostMaker m_hostMaker;
@@ -128,6 +139,7 @@ private:
     HistogramDialogRunner m_histogramDialog;
     LapTimesDialogRunner m_lapTimesDialog;
     SplitTimesDialogRunner m_splitTimesDialog;
+    ChannelReportDialogRunner m_channelReportDialog;
 };
 
 // The factory in use: the program's, filled at start-up, or the one a test installed.
