@@ -349,6 +349,9 @@ TEST_F(ChannelReportView, AddRemoveAndStatisticCaptionsReachTheDocument) {
               std::vector<std::string>{"SetStatisticShownInView 1 1"});
     EXPECT_TRUE(rpm->GetWantMinHeader(f.window));
     const QImage bars = Render(grid);
+    if (const char* keep = std::getenv("CHANREP_BARS")) {
+        (void)view.grab().save(keep);
+    }
     // The last lap's minimum stands above the test's: its bar has a width.
     CRect first;
     ASSERT_TRUE(grid.GetSubItemRect(grid.GetItemCount() - 1, minColumn, LVIR_BOUNDS, first));
@@ -963,6 +966,79 @@ TEST_F(ChannelReportView, TwoPrintedPagesBothStartWithTheHeaderRows) {
     }
     ASSERT_EQ(heights.size(), 2U);
     EXPECT_NEAR(static_cast<double>(heights[1]) / heights[0], 2.0, 0.1);
+}
+
+} // namespace
+} // namespace chanrepviewtest
+
+namespace chanrepviewtest {
+namespace {
+
+TEST_F(ChannelReportView, WithoutTestsTheReportIsTheLapGroupAndNothingExports) {
+    Rpm();
+    CView_RapportoMisure& view = Open();
+    if (const char* keep = std::getenv("CHANREP_VIEW")) {
+        (void)view.grab().save(keep);
+    }
+    EXPECT_EQ(view.GetTabControl()->GetItemCount(), 0);
+    EXPECT_FALSE(ExportEnabled(view));
+    const Header& header = *view.GetHeaderList();
+    EXPECT_TRUE(header.GetModel().GetCoveredTests().empty());
+    EXPECT_EQ(view.GetValuesGrid()->GetItemCount(), 0);
+    EXPECT_EQ(header.GetItemCount(), 2);
+    // The statistics of the window's channel still head their columns.
+    EXPECT_EQ(header.GetEntryOfColumn(3), CChanRepModel::kSeparatorColumn);
+    EXPECT_EQ(header.GetEntryOfColumn(header.GetColumnCount() - 1),
+              CChanRepModel::kAddRemoveColumn);
+    // Page settings of 0 count as 1.
+    Settings().SetRowsAPage(0);
+    Settings().SetColumnsAPage(0);
+    doc->SendViewHint(nullptr, ViewHint::SettingsApplied);
+    QImage image(400, 400, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    CImageDC dc(image);
+    view.GetValuesGrid()->PrintPage(dc, CRect(0, 0, 400, 400), 1, 12, 0, 0);
+    EXPECT_EQ(header.GetModel().GetPageCount(0, 0), header.GetModel().GetPageCount(1, 1));
+    // The track map's change without a map: the view asks to be closed.
+    doc->SendViewHint(nullptr, ViewHint::TrackMapChanged);
+    ASSERT_EQ(doc->viewsToClose.size(), 1U);
+}
+
+TEST_F(ChannelReportView, DoubleClicksOnIntervalRowsDoNothing) {
+    Rpm();
+    Settings().SetViewTLXSplitGroupByTheSameLap(true);
+    doc->EditPlotState().SnapMode = 1;
+    Load("Monza", {true, true});
+    CView_RapportoMisure& view = Open();
+    Values& grid = *view.GetValuesGrid();
+    const Header& header = *view.GetHeaderList();
+    int intervals = 0;
+    for (int i = 0; i < grid.GetItemCount(); ++i) {
+        const ChanRepRow* row = grid.RowOf(i);
+        if (!row->IsDataRow()) {
+            continue;
+        }
+        CRect r;
+        ASSERT_TRUE(grid.GetSubItemRect(i, ColumnOf(header, kMax), LVIR_BOUNDS, r));
+        doc->calls.clear();
+        grid.DoubleClickAt(r.CenterPoint());
+        EXPECT_EQ(doc->CallsOf("ShowLapAtPosition").size(), row->interval ? 0U : 1U) << i;
+        intervals += row->interval ? 1 : 0;
+    }
+    EXPECT_EQ(intervals, 2) << "one row per shown segment";
+}
+
+TEST_F(ChannelReportView, TheArrowKeysLeaveTheReportInPlace) {
+    Rpm();
+    Load("Monza", {true, true, true});
+    CView_RapportoMisure& view = Open(400, 300);
+    Values& grid = *view.GetValuesGrid();
+    grid.horizontalScrollBar()->setValue(40);
+    grid.setFocus();
+    QTest::keyClick(grid.viewport(), Qt::Key_Right);
+    QTest::keyClick(grid.viewport(), Qt::Key_Left);
+    EXPECT_EQ(grid.horizontalScrollBar()->value(), 40);
+    EXPECT_EQ(view.GetHeaderList()->horizontalScrollBar()->value(), 40);
 }
 
 } // namespace
