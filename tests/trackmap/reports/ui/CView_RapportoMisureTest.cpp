@@ -1043,3 +1043,60 @@ TEST_F(ChannelReportView, TheArrowKeysLeaveTheReportInPlace) {
 
 } // namespace
 } // namespace chanrepviewtest
+
+namespace chanrepviewtest {
+namespace {
+
+// The classic look with another button face.
+class GreenFaceLook : public ISystemLook {
+public:
+    COLORREF SysColor(int index) const override {
+        return index == COLOR_BTNFACE ? 0x30A030 : m_classic.SysColor(index);
+    }
+    int SystemMetric(int index) const override { return m_classic.SystemMetric(index); }
+
+private:
+    platform::CClassicSystemLook m_classic;
+};
+
+TEST_F(ChannelReportView, TheHeaderRereadsTheSystemColoursWhenTheyChange) {
+    Rpm();
+    Load("Monza", {true, true, true});
+    CView_RapportoMisure& view = Open();
+    Header& header = *view.GetHeaderList();
+    CRect caption;
+    ASSERT_TRUE(header.GetCellRect(1, 2, caption));
+    const QPoint inside(caption.left + 6, caption.top + 3);
+    EXPECT_FALSE(Near(Render(header).pixel(inside), 0x30A030));
+    platform::SetSystemLook(std::make_shared<GreenFaceLook>());
+    const QImage green = Render(header);
+    platform::SetSystemLook(nullptr);
+    EXPECT_TRUE(Near(green.pixel(inside), 0x30A030));
+    EXPECT_FALSE(Near(Render(header).pixel(inside), 0x30A030));
+}
+
+TEST_F(ChannelReportView, TheHeadersFontsFollowTheCharacterSetAndItsOwnWindow) {
+    Rpm();
+    Load("Monza", {true, true, true});
+    CView_RapportoMisure& view = Open();
+    Header& header = *view.GetHeaderList();
+    LOGFONT record;
+    header.TakeOwnWindowFont();
+    ASSERT_TRUE(header.GetFont().GetLogFont(&record));
+    EXPECT_EQ(record.lfHeight, 16);
+    EXPECT_EQ(record.lfFaceName, "MS Shell Dlg 2");
+    // Japanese: the language layer's Shift-JIS font, taken before painting, also by the grid.
+    header.SetCharacterSet(Header::kJapaneseCharSet);
+    (void)Render(header);
+    header.repaint();
+    view.GetValuesGrid()->repaint();
+    QApplication::processEvents();
+    ASSERT_TRUE(header.GetFont().GetLogFont(&record));
+    EXPECT_EQ(record.lfCharSet, Header::kJapaneseCharSet);
+    EXPECT_EQ(record.lfHeight, 15);
+    ASSERT_TRUE(view.GetValuesGrid()->GetFont().GetLogFont(&record));
+    EXPECT_EQ(record.lfCharSet, Header::kJapaneseCharSet);
+}
+
+} // namespace
+} // namespace chanrepviewtest
