@@ -143,13 +143,15 @@ void CView_RapportoMisure::LayoutControls() {
 void CView_RapportoMisure::OnInitialUpdate() {
     ReadSettings();
     m_header->Init(m_window, GetViewDocument(), m_profile, m_layout, m_values, this);
-    m_initialised = true;
-    CViewBase::OnInitialUpdate();
-    LayoutControls();
+    // Minimum and maximum of up to two channels when the window shows no statistic yet, before
+    // the first build.
     if (m_profile != nullptr && m_window != nullptr) {
         m_profile->SetDefaultMinMaxStatistics(m_window);
     }
-    UpdateTestTabs();
+    m_initialised = true;
+    // The base's update fills the test tabs, selects the last and builds when it changed.
+    CViewBase::OnInitialUpdate();
+    LayoutControls();
     Refresh();
 }
 

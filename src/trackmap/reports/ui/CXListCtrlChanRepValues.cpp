@@ -335,8 +335,10 @@ void CXListCtrlChanRepValues::PaintCell(CDC& dc, const ChanRepRow& row, int entr
         return;
     }
     const float value = row.cells[static_cast<std::size_t>(entry)].value;
-    const double f = (static_cast<double>(value) - data.minimum) /
-                     (static_cast<double>(data.maximum) - data.minimum);
+    // A value beyond the scale (a split's, against the whole test's) stays inside its cell.
+    const double f = std::clamp((static_cast<double>(value) - data.minimum) /
+                                    (static_cast<double>(data.maximum) - data.minimum),
+                                0.0, 1.0);
     const int span = (rect.right - 1) - (rect.left + 1);
     const int right = rect.left + 1 + static_cast<int>(std::lround(span * f));
     // The thresholds of the channel's unit, read without making a record for it.

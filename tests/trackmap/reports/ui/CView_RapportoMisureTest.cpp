@@ -1100,3 +1100,23 @@ TEST_F(ChannelReportView, TheHeadersFontsFollowTheCharacterSetAndItsOwnWindow) {
 
 } // namespace
 } // namespace chanrepviewtest
+
+namespace chanrepviewtest {
+namespace {
+
+TEST_F(ChannelReportView, AWindowWithoutStatisticsOpensWithMinimumAndMaximum) {
+    f.AddMeasure("RPM");
+    Load("Monza", {true, true});
+    CView_RapportoMisure& view = Open();
+    std::vector<ChanRepStatisticKind> kinds;
+    for (const ColumnMisuraShown& e : view.GetHeaderList()->GetModel().GetEntries()) {
+        if (e.kind != ChanRepStatisticKind::Lap) {
+            kinds.push_back(e.kind);
+        }
+    }
+    EXPECT_EQ(kinds, (std::vector<ChanRepStatisticKind>{ChanRepStatisticKind::Minimum,
+                                                        ChanRepStatisticKind::Maximum}));
+}
+
+} // namespace
+} // namespace chanrepviewtest
