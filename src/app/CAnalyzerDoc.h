@@ -404,7 +404,7 @@ public:
     // ViewHint::ChannelAttributesChanged from the view. False (nothing done) for the statistics the
     // report has none of.
     bool SetStatisticShownInView(ChannelStatistic statistic, IFinestra* window, bool flag,
-                                 IMisura* measure, IDocumentView* view);
+                                 IMisura* measure, IDocumentView* view) override;
     void SetShowMin(IFinestra* w, bool f, IMisura* m) { SetStatisticShown(kMin, w, f, m); }
     void SetShowTimeOfMin(IFinestra* w, bool f, IMisura* m) {
         SetStatisticShown(kTimeMin, w, f, m);
@@ -509,7 +509,7 @@ public:
                                    const std::vector<SLapRebuildParam>& newLaps);
     // timeS in seconds from the lap start; distance in the user's unit. Nothing with snap on.
     void ShowLapAtPosition(CTLX* test, int lapIndex, float timeS, float distance,
-                           std::uint8_t hideOthers);
+                           std::uint8_t hideOthers) override;
     [[nodiscard]] bool IsColorPerLap() const override;
     void SetColorPerLap(bool flag);
     // The laps panel's popup commands cmd::kShowAllLaps and cmd::kShowBestLap on its test; false

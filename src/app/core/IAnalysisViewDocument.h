@@ -24,11 +24,14 @@ class CVehicleTypeSetting;
 class CVEKGestioneMappa;
 class CVEKUtilityStampa;
 class IFinestra;
+class IMisura;
 class IProfile;
 class ITestTabStrip;
 namespace data {
 struct SPlotState;
 }
+// The statistics of a report column (1 minimum ... 10 range, as kinds 101 to 110 less 100).
+enum class ChannelStatistic : int;
 
 class IAnalysisViewDocument {
 public:
@@ -142,6 +145,14 @@ public:
     // The contents dialog of a report window (for a track report its settings dialog); nothing
     // without a window.
     virtual void EditReportWindowContents(IFinestra* window) = 0;
+    // The report flag (bars instead of numbers) of a statistic of the measure in the window,
+    // kept while the program runs; tells the views. False for a statistic with no flag.
+    virtual bool SetStatisticShownInView(ChannelStatistic statistic, IFinestra* window, bool flag,
+                                         IMisura* measure, IDocumentView* view) = 0;
+    // Shows the test's lap alone (hideOthers 1) with the cursor at timeS seconds from the lap's
+    // start and at distance (the user's unit). Nothing with snap on.
+    virtual void ShowLapAtPosition(CTLX* test, int lapIndex, float timeS, float distance,
+                                   std::uint8_t hideOthers) = 0;
 
     // --- Printing --------------------------------------------------------------------------------
     // The print helper filled for a page (device units of the printing mode): areas, colours,

@@ -11,10 +11,19 @@
 #include "profile/IProfile.h"
 #include "testdb/ui/CView_DB.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QCloseEvent>
 #include <QMdiArea>
 
 CWndMDIChildMain::CWndMDIChildMain(IProfile* profile) : m_profile(profile) {
+    // The program's accelerators decide (Ctrl+F4 opens the channels report): the system menu's
+    // own shortcuts would make them ambiguous, and then neither would run.
+    if (QMenu* menu = systemMenu()) {
+        for (QAction* action : menu->actions()) {
+            action->setShortcuts({});
+        }
+    }
     setMinimumSize(app::kChildFrameMinimumSize.cx, app::kChildFrameMinimumSize.cy);
     m_iconId = kIconId;
     if (const HICON icon = platform::LoadIconResource(kIconId)) {

@@ -7,6 +7,8 @@
 #include "profile/IFinestra.h"
 #include "profile/IProfile.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -17,6 +19,13 @@ CWndMDIChildStandard::CWndMDIChildStandard(IProfile* profile, CDocument* documen
     : m_profile(profile), m_document(document) {
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(app::kChildFrameMinimumSize.cx, app::kChildFrameMinimumSize.cy);
+    // The program's accelerators decide (Ctrl+F4 opens the channels report): the system menu's
+    // own shortcuts would make them ambiguous, and then neither would run.
+    if (QMenu* menu = systemMenu()) {
+        for (QAction* action : menu->actions()) {
+            action->setShortcuts({});
+        }
+    }
 }
 
 CWndMDIChildStandard::~CWndMDIChildStandard() {

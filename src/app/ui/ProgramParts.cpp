@@ -17,6 +17,7 @@
 #include "settings/ui/CDlg_SetMisIstogramma.h"
 #include "settings/ui/CDlg_SetMisXY.h"
 #include "settings/ui/CDlg_SetSplitFisici.h"
+#include "settings/ui/CDlg_SetRapportoMisure.h"
 #include "settings/ui/CDlg_SetSplitMappa.h"
 #include "settings/ui/CDlg_SetTD.h"
 #include "settings/ui/SuspensionDialogHooks.h"
@@ -32,6 +33,7 @@
 #include "vehicle/ui/CView_SospensioniMoto.h"
 #include "vehicle/ui/CView_Filmato.h"
 #include "vehicle/ui/CView_LapReplay.h"
+#include "trackmap/reports/ui/CView_RapportoMisure.h"
 #include "trackmap/reports/ui/CView_TrackReport.h"
 #include "trackmap/splits/ui/CView_SplitMappa.h"
 #include "vehicle/ui/CView_AssettoAuto.h"
@@ -146,6 +148,8 @@ void RegisterViewClasses() {
     platform::RegisterRuntimeClass(CView_Cruscotto::RuntimeClass());
     // The car setup.
     platform::RegisterRuntimeClass(CView_AssettoAuto::RuntimeClass());
+    // The channels report: the chosen statistics of each channel per lap.
+    platform::RegisterRuntimeClass(CView_RapportoMisure::RuntimeClass());
 }
 
 void RegisterViewDialogs() {
@@ -198,6 +202,12 @@ void RegisterViewDialogs() {
         CDlg_SetCruscotto dialog(document, settings, std::move(measures), nullptr);
         return dialog.DoModal();
     });
+    factory.SetChannelReportDialogRunner(
+        [](ISettingsDocument& document, ISalvaDatiRapportoMisure& settings) {
+            CDlg_SetRapportoMisure dialog(document, settings, nullptr);
+            (void)dialog.DoModal();
+            return dialog.GetChanged() != 0;
+        });
     factory.SetXYDialogRunner([](ISettingsDocument& document, CSalvaDatiMisXY& settings,
                                  std::vector<IMisura*>& measures) {
         CDlg_SetMisXY dialog(document, settings, measures);

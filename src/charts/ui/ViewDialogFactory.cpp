@@ -82,6 +82,15 @@ std::optional<int> CViewDialogFactory::RunDashboardDialog(ISettingsDocument& doc
     return m_dashboardDialog(document, settings, std::move(measures));
 }
 
+std::optional<bool>
+CViewDialogFactory::RunChannelReportDialog(ISettingsDocument& document,
+                                           ISalvaDatiRapportoMisure& settings) const {
+    if (!m_channelReportDialog) {
+        return std::nullopt;
+    }
+    return m_channelReportDialog(document, settings);
+}
+
 CViewDialogFactory& ViewDialogFactory() {
     return g_current != nullptr ? *g_current : ProgramFactory();
 }

@@ -26,6 +26,7 @@ class CSalvaDatiMisTimeDist;
 class CSalvaDatiMisXY;
 class IMisura;
 class ISalvaDatiCruscotto;
+class ISalvaDatiRapportoMisure;
 class ISalvaDatiSplitFisici;
 class ISalvaDatiSplitMappa;
 class ISettingsPageOwner;
@@ -74,6 +75,10 @@ public:
     using DashboardDialogRunner =
         std::function<int(ISettingsDocument& document, ISalvaDatiCruscotto& settings,
                           std::vector<IMisura*> measures)>;
+    // The channel report's settings dialog, run modally with no parent: whether it changed the
+    // settings.
+    using ChannelReportDialogRunner =
+        std::function<bool(ISettingsDocument& document, ISalvaDatiRapportoMisure& settings)>;
 
     // --- Registration (an empty function clears the slot) --------------------------------------
     void SetTestPagesHostMaker(TestPagesHostMaker maker) { m_hostMaker = std::move(maker); }
@@ -98,6 +103,9 @@ public:
     }
     void SetDashboardDialogRunner(DashboardDialogRunner runner) {
         m_dashboardDialog = std::move(runner);
+    }
+    void SetChannelReportDialogRunner(ChannelReportDialogRunner runner) {
+        m_channelReportDialog = std::move(runner);
     }
 
     // --- Use ---------------------------------------------------------------------------------
@@ -130,6 +138,9 @@ public:
     [[nodiscard]] std::optional<int> RunDashboardDialog(ISettingsDocument& document,
                                                         ISalvaDatiCruscotto& settings,
                                                         std::vector<IMisura*> measures) const;
+    // Whether the channel report's dialog changed the settings; none while not registered.
+    [[nodiscard]] std::optional<bool>
+    RunChannelReportDialog(ISettingsDocument& document, ISalvaDatiRapportoMisure& settings) const;
 
 private:
     TestPagesHostMaker m_hostMaker;
@@ -141,6 +152,7 @@ private:
     LapTimesDialogRunner m_lapTimesDialog;
     SplitTimesDialogRunner m_splitTimesDialog;
     DashboardDialogRunner m_dashboardDialog;
+    ChannelReportDialogRunner m_channelReportDialog;
 };
 
 // The factory in use: the program's, filled at start-up, or the one a test installed.

@@ -161,6 +161,7 @@ void CChanRepModel::AddIntervalRows(int t, CTLX& test) {
             continue;
         }
         ChanRepRow& row = AddRow(t, segment->GetShortLabel(), ChanRepRowKind::Data);
+        row.interval = true;
         if (row.cells.size() < kLapEntries) {
             continue;
         }

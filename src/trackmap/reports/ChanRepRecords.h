@@ -73,6 +73,7 @@ struct ChanRepRow {
     int split = -1;
     std::string note;
     bool bestLap = false;
+    bool interval = false;          // a row of the selected intervals' block
     std::vector<ChanRepCell> cells; // data rows: one per column entry; title rows: one
     int testNumber = -1;            // position among the covered tests
     ChanRepRowKind kind = ChanRepRowKind::Data;

@@ -5,6 +5,7 @@
 #include "data/CTLX.h"
 #include "data/CTLXTratto.h"
 #include "data/CTLXTrattoList.h"
+#include "profile/IMisura.h"
 #include "trackmap/CVEKGestioneMappa.h"
 
 #include <algorithm>
@@ -50,6 +51,43 @@ void RecordingViewDocument::RefreshShownSegments() {
 void RecordingViewDocument::EditReportWindowContents(IFinestra* window) {
     Log("EditReportWindowContents");
     editedReportWindows.push_back(window);
+}
+
+bool RecordingViewDocument::SetStatisticShownInView(ChannelStatistic statistic, IFinestra* window,
+                                                    bool flag, IMisura* measure,
+                                                    IDocumentView* /*view*/) {
+    const int n = static_cast<int>(statistic);
+    Log("SetStatisticShownInView " + std::to_string(n) + " " + (flag ? "1" : "0"));
+    // The report flags as the document keeps them.
+    using Setter = void (IMisura::*)(const IFinestra*, bool);
+    static constexpr Setter kSetters[] = {
+        &IMisura::SetWantMinHeader,
+        &IMisura::SetWantTimeMinHeader,
+        &IMisura::SetWantDistMinHeader,
+        &IMisura::SetWantMedHeader,
+        &IMisura::SetWantMaxHeader,
+        &IMisura::SetWantTimeMaxHeader,
+        &IMisura::SetWantDistMaxHeader,
+        &IMisura::SetWantIntegralHeader,
+        &IMisura::SetWantModuleIntegralHeader,
+        &IMisura::SetWantRangeHeader,
+    };
+    if (measure != nullptr && n >= 1 && n <= 10) {
+        (measure->*kSetters[n - 1])(window, flag);
+    }
+    if (onStatisticShown) {
+        onStatisticShown(n, window, flag, measure);
+    }
+    return true;
+}
+
+void RecordingViewDocument::ShowLapAtPosition(CTLX* /*test*/, int lapIndex, float timeS,
+                                              float distance, std::uint8_t hideOthers) {
+    char line[128];
+    std::snprintf(line, sizeof line, "ShowLapAtPosition %d %g %g %d", lapIndex,
+                  static_cast<double>(timeS), static_cast<double>(distance),
+                  static_cast<int>(hideOthers));
+    Log(line);
 }
 
 std::vector<std::string> RecordingViewDocument::CallsOf(const std::string& operation) const {
@@ -260,11 +298,23 @@ void RecordingViewDocument::AddViewToClose(IDocumentView* view) {
 
 // --- Printing ------------------------------------------------------------------------------------
 
-CVEKUtilityStampa& RecordingViewDocument::PreparePrintHeader(const CRect& /*page*/, CTLX* test,
+CVEKUtilityStampa& RecordingViewDocument::PreparePrintHeader(const CRect& page, CTLX* test,
                                                              IFinestra* /*window*/,
                                                              IDocumentView* /*view*/) {
     Log("PreparePrintHeader " + (test != nullptr ? test->GetTestName() : std::string("none")));
-    return *m_printHelper;
+    // The page split into header, body and footer as the program's document splits it, so
+    // that a view's body has room on paper.
+    const int w = page.right - page.left;
+    const int h = page.bottom - page.top;
+    const CRect inner(page.left + w / 60, page.top + h / 75, page.right - w / 75,
+                      page.bottom - h / 60);
+    const int height = inner.bottom - inner.top;
+    CVEKUtilityStampa& print = *m_printHelper;
+    print.m_headerRect = CRect(inner.left, inner.top, inner.right, inner.top + height / 8);
+    print.m_footerRect = CRect(inner.left, inner.bottom - height / 7, inner.right, inner.bottom);
+    print.m_bodyRect =
+        CRect(inner.left, inner.top + height / 8, inner.right, inner.bottom - height / 7);
+    return print;
 }
 
 void RecordingViewDocument::SetPrintPreviewCount(int count) {

@@ -8,6 +8,7 @@
 #include "app/core/IAnalysisViewDocument.h"
 #include "data/PlotState.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,6 +104,16 @@ public:
     std::vector<IDocumentView*> GetViews() const override { return CDocument::GetViews(); }
     // Recorded as "EditReportWindowContents", the window kept in editedReportWindows.
     void EditReportWindowContents(IFinestra* window) override;
+    // Recorded as "SetStatisticShownInView <statistic> <flag>", answers true.
+    bool SetStatisticShownInView(ChannelStatistic statistic, IFinestra* window, bool flag,
+                                 IMisura* measure, IDocumentView* view) override;
+    // Recorded as "ShowLapAtPosition <lap> <time %g> <distance %g> <hideOthers>".
+    void ShowLapAtPosition(CTLX* test, int lapIndex, float timeS, float distance,
+                           std::uint8_t hideOthers) override;
+    // What the report flags are set to: the test's side of SetStatisticShownInView (none: only
+    // recorded).
+    std::function<void(int statistic, IFinestra* window, bool flag, IMisura* measure)>
+        onStatisticShown;
 
     CVEKUtilityStampa& PreparePrintHeader(const CRect& page, CTLX* test, IFinestra* window,
                                           IDocumentView* view) override;
