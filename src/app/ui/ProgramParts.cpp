@@ -33,6 +33,7 @@
 // Test dialogs.
 #include "channels/CUnitPreferences.h"
 #include "dialogs/ui/CDlg_TLXInfo.h"
+#include "gps/manager/CGPSManagerDoc.h"
 #include "gps/manager/CGPSManagerGlobal.h"
 #include "gps/manager/GpsManagerStartup.h"
 #include "platform/ProgramFolder.h"
@@ -213,6 +214,7 @@ void AddStartAndExitParticipants(CAnalyzerApp& application) {
         context.beginWaitCursor = [] { platform::UiServices().BeginWaitCursor(); };
         context.endWaitCursor = [] { platform::UiServices().EndWaitCursor(); };
         SetGPSManagerContext(std::move(context));
+        SetGPSManagerDocFactory(MakeGpsManagerDocFactory());
         StartGpsManager(platform::HandleOf(app.GetTestsBrowser()));
     });
     application.AddExitParticipant([](CAnalyzerApp& /*app*/) { StopGpsManager(); });
