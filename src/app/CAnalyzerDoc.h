@@ -294,7 +294,7 @@ public:
     // payload).
     void RebuildSegmentList();
     void UpdateAxisExtent(CTLXTratto* segment = nullptr);
-    void SetCursorFraction(float fraction);
+    void SetCursorFraction(float fraction) override;
     void SetCursorPosition(float fraction);
     void BuildCursorInfo(SCursorInfo& info, float fraction) const;
     void GetCursorInfo(SCursorInfo& info) const override;
@@ -457,7 +457,7 @@ public:
     // bar toggle blocked, whose OK, for a channels report, sets every listed channel's ten
     // stored flags for the window, stores the check box in the window's settings and sends
     // ViewHint::ChannelAttributesChanged. Nothing without a window or a profile.
-    void EditReportWindowContents(IFinestra* window);
+    void EditReportWindowContents(IFinestra* window) override;
 
     // --- Profile file and layout commands ---------------------------------------------------------
     // cmd::kImportProfile, cmd::kExportProfile: a failure shows the profile's message and changes

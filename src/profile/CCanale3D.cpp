@@ -213,6 +213,19 @@ bool CCanale3D::IsValueDrawn(float value) const {
     return band >= 0 && m_bands[static_cast<std::size_t>(band)].m_used;
 }
 
+bool CCanale3D::GetDrawnColourBytes(float value, SColourBytes& bytes) const {
+    if (m_continuous) {
+        bytes = Hue(value, m_min, m_max);
+        return true;
+    }
+    const int band = FindBand(value);
+    if (band < 0 || !m_bands[static_cast<std::size_t>(band)].m_used) {
+        return false;
+    }
+    bytes = m_bands[static_cast<std::size_t>(band)].m_bytes;
+    return true;
+}
+
 const std::string& CCanale3D::GetBandLabel(int band) const {
     if (m_legendsDirty) {
         MakeLegends();

@@ -41,6 +41,7 @@ public:
     SColourBytes GetColourBytes(float value) const override;
     COLORREF GetColourAt(float value) const override;
     bool IsValueDrawn(float value) const override;
+    bool GetDrawnColourBytes(float value, SColourBytes& bytes) const override;
     float GetBandLow(int band) const override { return m_bands[Slot(band)].m_low; }
     float GetBandHigh(int band) const override { return m_bands[Slot(band)].m_high; }
     const std::string& GetBandLabel(int band) const override;

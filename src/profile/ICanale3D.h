@@ -56,6 +56,9 @@ public:
     [[nodiscard]] virtual SColourBytes GetColourBytes(float value) const = 0;
     [[nodiscard]] virtual COLORREF GetColourAt(float value) const = 0;
     [[nodiscard]] virtual bool IsValueDrawn(float value) const = 0;
+    // IsValueDrawn and GetColourBytes in one band search, for colouring many samples; the bytes
+    // are set only when the value is drawn.
+    [[nodiscard]] virtual bool GetDrawnColourBytes(float value, SColourBytes& bytes) const = 0;
     [[nodiscard]] virtual float GetBandLow(int band) const = 0;
     [[nodiscard]] virtual float GetBandHigh(int band) const = 0;
     [[nodiscard]] virtual const std::string& GetBandLabel(int band) const = 0;

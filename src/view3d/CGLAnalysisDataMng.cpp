@@ -334,13 +334,10 @@ void CGLAnalysisDataMng::ComputeSampleColours(const ICanale3D& record, CGPSTrack
         m_scratchValues.assign(n, 0.0F);
     }
     for (std::size_t i = 0; i < n; ++i) {
-        const float v = m_scratchValues[i];
-        if (!record.IsValueDrawn(v)) {
-            track.colours[i] = 0;
-            continue;
-        }
-        const SColourBytes c = record.GetColourBytes(v);
-        track.colours[i] = GpsColour(c.m_red, c.m_green, c.m_blue, c.m_alpha);
+        SColourBytes c;
+        track.colours[i] = record.GetDrawnColourBytes(m_scratchValues[i], c)
+                               ? GpsColour(c.m_red, c.m_green, c.m_blue, c.m_alpha)
+                               : 0;
     }
 }
 

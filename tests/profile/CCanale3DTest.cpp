@@ -191,6 +191,44 @@ TEST(CCanale3D, UseLowerAndGreaterDecideValuesOutsideTheBands) {
     EXPECT_TRUE(c.IsBandUsed(2));
 }
 
+// The one-search call answers what the two separate calls answer, and leaves the bytes alone
+// for a value that is not drawn.
+TEST(CCanale3D, DrawnColourBytesAgreeWithTheSeparateCalls) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float values[] = {-1000.0f, 0.0f,  24.9f,  25.0f,   30.0f,
+                            60.0f,    99.9f, 100.0f, 1000.0f, nan};
+    const struct {
+        bool continuous;
+        bool useLower;
+        bool useGreater;
+        int unusedBand;
+    } cases[] = {{false, true, true, -1},
+                 {false, false, false, 1},
+                 {false, true, false, 3},
+                 {true, false, false, 2}};
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << tc.continuous << tc.useLower << tc.useGreater << tc.unusedBand);
+        CCanale3D c(0.0f, 100.0f, 1);
+        c.SetContinuous(false);
+        c.SetUseLower(tc.useLower);
+        c.SetUseGreater(tc.useGreater);
+        c.SetBandColour(0, 0x00000000);
+        if (tc.unusedBand >= 0) {
+            (void)c.SetBandUsed(tc.unusedBand, false);
+        }
+        c.SetContinuous(tc.continuous);
+        for (const float v : values) {
+            SCOPED_TRACE(v);
+            const SColourBytes untouched{1, 2, 3, 4};
+            SColourBytes bytes = untouched;
+            const bool drawn = c.GetDrawnColourBytes(v, bytes);
+            EXPECT_EQ(drawn, c.IsValueDrawn(v));
+            EXPECT_EQ(bytes, drawn ? c.GetColourBytes(v) : untouched);
+        }
+    }
+}
+
 TEST(CCanale3D, BandIndexesWrapIntoTheTenRecords) {
     CCanale3D c(0.0f, 100.0f, 1);
     c.SetContinuous(false);

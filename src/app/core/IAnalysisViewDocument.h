@@ -101,6 +101,9 @@ public:
     // Every shown segment's cursor at distance metres from its lap's start (the document turns
     // metres into the user's length unit); broadcasts the cursor's move.
     virtual void SetCursorAtDistance(float distance) = 0;
+    // Every shown segment's cursor at the fraction of its visible window; broadcasts the
+    // cursor's move.
+    virtual void SetCursorFraction(float fraction) = 0;
     // Points are in device units of dc; the plot area answers the hit tests of its last
     // rendering. Key flags: 1 left button down, 8 Ctrl down.
     virtual void OnChartMouseDown(unsigned keyFlags, CPoint point, const CDC& dc,
@@ -122,6 +125,13 @@ public:
     // A view receiving a test's unloading asks for its frame to be closed when the broadcast
     // ends.
     virtual void AddViewToClose(IDocumentView* view) = 0;
+    // The document's views, in the order they joined (the panels among them).
+    [[nodiscard]] virtual std::vector<IDocumentView*> GetViews() const = 0;
+
+    // --- Report windows --------------------------------------------------------------------------
+    // The contents dialog of a report window (for a track report its settings dialog); nothing
+    // without a window.
+    virtual void EditReportWindowContents(IFinestra* window) = 0;
 
     // --- Printing --------------------------------------------------------------------------------
     // The print helper filled for a page (device units of the printing mode): areas, colours,

@@ -29,6 +29,7 @@ constexpr CStringheToolTip::STooltip kTooltips[] = {
     {cmd::kExportToExcel, "ID_FILE_DATAEXPORT", "Export to Excel"},
     {cmd::kLapTimes, "ID_VIS_TEMPIPROVE", "Lap times (Ctrl+F7)"},
     {cmd::kMathChannels, "ID_MODIFICA_MISURE_CALCOLATE", "Math channels (Alt+F8)"},
+    {cmd::kTrackReport, "ID_VIS_TRACKREPORT", "Track report (Ctrl+F9)"},
     {cmd::kDataAnimation, "ID_VIS_ANIM_ON", "Data animation (F12)"},
     {cmd::kZoomEnable, "ID_OPTIONS_ZOOMENABLE", "Zoom enabled (Shift+F9)"},
     {cmd::kZoomToOneLap, "ID_OPTIONS_ZOOM1LAP", "Zoom to 1 lap (Shift+F10)"},

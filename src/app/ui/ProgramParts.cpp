@@ -28,7 +28,9 @@
 #include "vehicle/ui/CView_Motore.h"
 #include "vehicle/ui/CView_SospensioniAuto.h"
 #include "vehicle/ui/CView_SospensioniMoto.h"
+#include "vehicle/ui/CView_Filmato.h"
 #include "vehicle/ui/CView_LapReplay.h"
+#include "trackmap/reports/ui/CView_TrackReport.h"
 #include "trackmap/splits/ui/CView_SplitMappa.h"
 // Test dialogs.
 #include "channels/CUnitPreferences.h"
@@ -131,6 +133,10 @@ void RegisterViewClasses() {
     platform::RegisterRuntimeClass(CView_SospensioniMoto::RuntimeClass());
     // The lap replay on the track map.
     platform::RegisterRuntimeClass(CView_LapReplay::RuntimeClass());
+    // The track report: the laps on the map with their flags.
+    platform::RegisterRuntimeClass(CView_TrackReport::RuntimeClass());
+    // The onboard movie beside the cursor.
+    platform::RegisterRuntimeClass(CView_Filmato::RuntimeClass());
 }
 
 void RegisterViewDialogs() {

@@ -40,7 +40,8 @@ std::map<ViewToolbar, std::vector<unsigned>> MakeSets() {
     sets[ViewToolbar::SplitTimes] = With({cmd::kSettings, cmd::kPrint, cmd::kPrintPreview});
     sets[ViewToolbar::ChannelReport] =
         With({cmd::kAddReportObjects, cmd::kSettings, cmd::kPrint, cmd::kPrintPreview});
-    sets[ViewToolbar::TrackReport] = With({cmd::kSettings, cmd::kPrint, cmd::kPrintPreview});
+    sets[ViewToolbar::TrackReport] =
+        With({cmd::kAddReportObjects, cmd::kSettings, cmd::kPrint, cmd::kPrintPreview});
     // The lap replay has no settings of its own.
     sets[ViewToolbar::LapReplay] = With({cmd::kDataAnimation, cmd::kPrint, cmd::kPrintPreview});
     sets[ViewToolbar::CarSetup] = With({cmd::kSettings, cmd::kPrint, cmd::kPrintPreview});

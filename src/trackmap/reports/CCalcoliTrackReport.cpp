@@ -23,15 +23,17 @@ namespace {
 constexpr int kDefaultDecimals = 2;
 constexpr int kMaxDecimals = 20;
 
+} // namespace
+
 // "%.*f" in the "C" locale.
-std::string FormatWithDecimals(float value, int decimals) {
+std::string CCalcoliTrackReport::FormatWithDecimals(float value, int decimals) {
     return platform::FormatC("%.*f", std::clamp(decimals, 0, kMaxDecimals),
                              static_cast<double>(value));
 }
 
 // The decimals the channel's value format shows: its precision, 0 for an integer conversion,
 // 2 (the formatting's own default) without a usable format.
-int ChannelDecimals(const CTLX& test, int channel) {
+int CCalcoliTrackReport::ChannelDecimals(const CTLX& test, int channel) {
     const std::optional<platform::SNumberFormat> format =
         platform::ParseNumberFormat(test.GetChannelValueFormat(channel));
     if (!format || format->m_conversion == 0) {
@@ -46,8 +48,6 @@ int ChannelDecimals(const CTLX& test, int channel) {
     }
     return std::atoi(format->m_spec.c_str() + dot + 1);
 }
-
-} // namespace
 
 // --- Records -------------------------------------------------------------------------------------
 

@@ -103,6 +103,11 @@ public:
         COLORREF corner2 = 0;
     };
 
+    // The decimals a channel's value format shows (2 without a usable format), and a value
+    // written "%.*f" with them whatever the user's locale.
+    [[nodiscard]] static int ChannelDecimals(const CTLX& test, int channel);
+    [[nodiscard]] static std::string FormatWithDecimals(float value, int decimals);
+
     CCalcoliTrackReport() = default;
     CCalcoliTrackReport(const CCalcoliTrackReport&) = delete;
     CCalcoliTrackReport& operator=(const CCalcoliTrackReport&) = delete;

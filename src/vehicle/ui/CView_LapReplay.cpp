@@ -513,11 +513,8 @@ void CView_LapReplay::OnReferenceClick(int which, const SListClickInfo& click) {
         const COLORREF old = cell.colour;
         const COLORREF chosen = PickColourWithDialog(old);
         if (chosen != old && !m_playing) {
-            SReference& ref = m_refs[w];
             CClientDC dc(this);
-            // The marker in its old colour goes, then comes back in the new one.
-            DrawCarMarker(dc, ref.drawnDistance, old, which);
-            DrawCarMarker(dc, ref.drawnDistance, chosen, which);
+            RecolourMarker(dc, static_cast<int>(w), old, chosen);
         }
         cell.colour = chosen;
         if (m_profile != nullptr) {
@@ -549,6 +546,13 @@ void CView_LapReplay::OnReferenceClick(int which, const SListClickInfo& click) {
     if (test != m_refs[w].test) {
         SelectReferenceTest(static_cast<int>(w), test);
     }
+}
+
+void CView_LapReplay::RecolourMarker(CDC& dc, int which, COLORREF from, COLORREF to) {
+    const SReference& ref = m_refs[which == 0 ? 0 : 1];
+    // The marker in its old colour goes, then comes back in the new one.
+    DrawCarMarker(dc, ref.drawnDistance, from, which);
+    DrawCarMarker(dc, ref.drawnDistance, to, which);
 }
 
 // --- Channels ------------------------------------------------------------------------------------

@@ -133,6 +133,8 @@ public:
     // again at the same distance restores what was under it; nothing for a negative distance
     // or a map without points.
     void DrawCarMarker(CDC& dc, float distance, COLORREF colour, int which);
+    // The reference's marker, where it stands, erased in colour from and drawn in colour to.
+    void RecolourMarker(CDC& dc, int which, COLORREF from, COLORREF to);
     void SelectReference1Test(CTLX* test);
     void SelectReference2Test(CTLX* test);
     void FillReferenceLists();

@@ -10,9 +10,11 @@
 #include "app/ui/ViewToolbars.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <iterator>
 #include <set>
+#include <span>
 #include <string>
 
 namespace {
@@ -42,20 +44,20 @@ constexpr SLeftAlone kUnrouted[] = {
     {cmd::kTopView, "the GPS 3D view is not built yet"},
     {cmd::kRotateLeft, "the GPS 3D view is not built yet"},
     {cmd::kRotateRight, "the GPS 3D view is not built yet"},
-    {cmd::kAddReportObjects, "the channels report view is not built yet"},
+    {cmd::kAddReportObjects,
+     "the report views answer it while active; no handler on the main frame's route does"},
     {cmd::kSplitTable, "the split-times view's display mode: only that view answers it"},
     {cmd::kSplitGraphic, "the split-times view's display mode: only that view answers it"},
 };
 
-constexpr SLeftAlone kWithoutTooltip[] = {
-    {cmd::kTrackReport, "the tooltip table has no row for it; the button shows its menu text"},
-};
+// Every toolbar button has its tooltip now; a button added without one is listed here.
+constexpr std::array<SLeftAlone, 0> kWithoutTooltip{};
 
 // The reason a command is left alone, null when it is not listed.
-template <std::size_t N> const char* ReasonOf(const SLeftAlone (&list)[N], unsigned id) {
-    const auto found = std::find_if(std::begin(list), std::end(list),
+const char* ReasonOf(std::span<const SLeftAlone> list, unsigned id) {
+    const auto found = std::find_if(list.begin(), list.end(),
                                     [id](const SLeftAlone& entry) { return entry.id == id; });
-    return found != std::end(list) ? found->reason : nullptr;
+    return found != list.end() ? found->reason : nullptr;
 }
 
 std::set<unsigned> ToolbarCommands() {

@@ -6,6 +6,7 @@
 // from inside the work and has to hold the texts from the first moment and the bar as it grows.
 
 #include "support/TempDir.h"
+#include "support/VirtualXServer.h"
 
 #include <gtest/gtest.h>
 
@@ -41,42 +42,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Xvfb on a free display, ended with the object.
-class VirtualXServer {
-public:
-    explicit VirtualXServer(const QString& program) {
-        // -displayfd: the server picks a free display and writes its number once it listens.
-        m_process.start(program,
-                        {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-        QByteArray number;
-        const auto end = Clock::now() + std::chrono::seconds(10);
-        while (!number.contains('\n') && Clock::now() < end &&
-               m_process.state() != QProcess::NotRunning) {
-            m_process.waitForReadyRead(100);
-            number += m_process.readAllStandardOutput();
-        }
-        if (const qsizetype line = number.indexOf('\n'); line >= 0) {
-            m_display = QStringLiteral(":") + QString::fromLatin1(number.left(line));
-        }
-    }
-    ~VirtualXServer() {
-        m_process.terminate();
-        if (!m_process.waitForFinished(3000)) {
-            m_process.kill();
-            m_process.waitForFinished(3000);
-        }
-    }
-    VirtualXServer(const VirtualXServer&) = delete;
-    VirtualXServer& operator=(const VirtualXServer&) = delete;
-
-    // ":<n>", empty when the server did not start.
-    [[nodiscard]] const QString& Display() const { return m_display; }
-    [[nodiscard]] std::string Errors() { return m_process.readAllStandardError().toStdString(); }
-
-private:
-    QProcess m_process;
-    QString m_display;
-};
+using testsupport::VirtualXServer;
 
 // A window manager that maps a window kept over another one (a dialog, a progress window) only
 // a while after the program asked for it; it maps the other windows, places and stacks them as

@@ -47,6 +47,11 @@ void RecordingViewDocument::RefreshShownSegments() {
     }
 }
 
+void RecordingViewDocument::EditReportWindowContents(IFinestra* window) {
+    Log("EditReportWindowContents");
+    editedReportWindows.push_back(window);
+}
+
 std::vector<std::string> RecordingViewDocument::CallsOf(const std::string& operation) const {
     std::vector<std::string> found;
     for (const std::string& line : calls) {
@@ -159,6 +164,16 @@ void RecordingViewDocument::SetCursorAtDistance(float distance) {
     std::array<char, 32> text{};
     (void)std::snprintf(text.data(), text.size(), "%g", static_cast<double>(distance));
     Log(std::string("SetCursorAtDistance ") + text.data());
+}
+
+void RecordingViewDocument::SetCursorFraction(float fraction) {
+    std::array<char, 32> text{};
+    (void)std::snprintf(text.data(), text.size(), "%g", static_cast<double>(fraction));
+    Log(std::string("SetCursorFraction ") + text.data());
+    for (int i = 0; i < GetSegmentCount(); ++i) {
+        GetSegment(i)->SetCursorFraction(fraction);
+    }
+    SendViewHint(nullptr, ViewHint::CursorMoved);
 }
 
 void RecordingViewDocument::OnChartMouseDown(unsigned keyFlags, CPoint point, const CDC& /*dc*/,

@@ -55,7 +55,7 @@ public:
     const std::string& GetDeltaCurveName(int /*index*/) const override { return m_noName; }
 
     IProfile* GetProfile() const override { return m_profile; }
-    CUnitPreferences* GetUnitPreferences() const override { return nullptr; }
+    CUnitPreferences* GetUnitPreferences() const override { return units; }
     CVEKGestioneMappa& GetMapManager() const override { return *m_mapManager; }
     int GetMultipleViewsSetting() const override { return multipleViews; }
     bool IsWindowKindAvailable(WindowKind kind) const override;
@@ -77,6 +77,8 @@ public:
     void HandleNavigationKey(int key) override;
     // Recorded as "SetCursorAtDistance <distance as %g>".
     void SetCursorAtDistance(float distance) override;
+    // Recorded as "SetCursorFraction <fraction as %g>"; the shown segments' cursors follow.
+    void SetCursorFraction(float fraction) override;
     void OnChartMouseDown(unsigned keyFlags, CPoint point, const CDC& dc,
                           const CPlotArea& area) override;
     void OnChartMouseMove(unsigned keyFlags, CPoint point, const CDC& dc,
@@ -91,6 +93,9 @@ public:
     void SendViewHint(IDocumentView* sender, ViewHint hint,
                       const HintPayload& payload = {}) override;
     void AddViewToClose(IDocumentView* view) override;
+    std::vector<IDocumentView*> GetViews() const override { return CDocument::GetViews(); }
+    // Recorded as "EditReportWindowContents", the window kept in editedReportWindows.
+    void EditReportWindowContents(IFinestra* window) override;
 
     CVEKUtilityStampa& PreparePrintHeader(const CRect& page, CTLX* test, IFinestra* window,
                                           IDocumentView* view) override;
@@ -103,6 +108,11 @@ public:
     bool zoomed = false;
     SCursorInfo cursor;
     int multipleViews = 0;
+    // What GetUnitPreferences answers (not owned; none: metres).
+    CUnitPreferences* units = nullptr;
+    std::vector<IFinestra*> editedReportWindows;
+    // The plot state the views read (the snap flag among it).
+    [[nodiscard]] data::SPlotState& EditPlotState() { return m_plotState.State(); }
     std::vector<WindowKind> availableKinds;
     float mapLength = 0.0F;
     bool animationRunning = false;

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdlib>
 #include <vector>
 
@@ -316,6 +317,21 @@ TEST_F(TrackReportCalculation, NegativePointCountsAndTestsWithoutLapsComputeNoth
     EXPECT_TRUE(none.GetFlags().empty());
     EXPECT_TRUE(none.GetPointColours().empty());
     EXPECT_EQ(none.GetLap(), nullptr);
+}
+
+TEST(CCalcoliTrackReportTexts, ValueTextsReadTheSameUnderAGermanLocale) {
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
+        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    }
+    const CCalcoliTrackReport::SCalcoli shown{0, Kind::Maximum, 1, 2, 1};
+    const CCalcoliTrackReport::SBandierina flag(shown, 8.25F, 2, -1.5F, 1, 10, 0);
+    std::setlocale(LC_NUMERIC, "C");
+    EXPECT_EQ(flag.valueText, "8.25");
+    EXPECT_EQ(flag.referenceText, "-1.5");
+    // Without the reference shown its text stays empty.
+    const CCalcoliTrackReport::SCalcoli hidden{0, Kind::Maximum, 1, 2, 0};
+    EXPECT_TRUE(
+        CCalcoliTrackReport::SBandierina(hidden, 8.25F, 2, -1.5F, 1, 10, 0).referenceText.empty());
 }
 
 TEST(CCalcoliTrackReportKeys, KeysDifferingOnlyInTheSecondValueByteAreNotEqual) {

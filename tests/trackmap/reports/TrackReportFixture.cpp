@@ -81,7 +81,8 @@ std::unique_ptr<CTLX> MakeTrackTest(const std::string& folder, IProfile* profile
     std::filesystem::create_directories(folder);
     const std::string path = folder + "/Ring" + std::to_string(s_files++) + ".tlx";
     testsupport::SaveTlx(testsupport::WriteTlx(f), path);
-    auto test = std::make_unique<CTLX>(nullptr, profile, units, nullptr, s_files);
+    auto test = std::make_unique<CTLX>(nullptr, profile, units, nullptr,
+                                       options.id >= 0 ? options.id : s_files);
     int error = -1;
     if (test->Open(path, 1, 0, 0, error, nullptr) == 0) {
         throw std::runtime_error("the test did not open: " + std::to_string(error));
@@ -111,7 +112,7 @@ std::unique_ptr<CTLX> MakeTrackTest(const std::string& folder, IProfile* profile
         const std::vector<float> lengths = {100.0F * unit, 200.0F * unit, 100.0F * unit};
         test->SetMapSplits("Ring", 400.0F * unit, lengths);
     }
-    if (test->GetSegmentList() != nullptr) {
+    if (options.segment && test->GetSegmentList() != nullptr) {
         (void)test->GetSegmentList()->Add(0, kLapMs, 0.5F, 0.0F, 1.0F, true);
     }
     return test;

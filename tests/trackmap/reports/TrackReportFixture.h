@@ -26,6 +26,11 @@ struct STrackTestOptions {
     // Extra channels, named, each with the value per lap distance in metres.
     std::vector<std::pair<std::string, std::function<float(float)>>> extra;
     bool mapSplits = true;
+    // One shown segment on the lap in the test's own list (a document that shows laps itself
+    // wants none).
+    bool segment = true;
+    // The test's slot number (-1: a running count).
+    int id = -1;
 };
 
 // The test written under folder and opened; laps rebuilt, map splits set, one shown segment on

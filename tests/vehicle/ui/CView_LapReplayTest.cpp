@@ -211,6 +211,18 @@ TEST_F(LapReplay, TheTimerStepsATenthOfASecondPerTickAndStopKillsIt) {
     EXPECT_TRUE(view->GetControl(Control::Forward100)->isEnabled());
 }
 
+TEST_F(LapReplay, TheStepsAreOffWhileTheDocumentAnimates) {
+    doc->ToggleAnimation();
+    ASSERT_TRUE(doc->IsAnimationRunning());
+    OpenView();
+    for (const Control id :
+         {Control::Back1000, Control::Back100, Control::Forward100, Control::Forward1000}) {
+        SCOPED_TRACE(static_cast<int>(id));
+        EXPECT_FALSE(view->GetControl(id)->isEnabled());
+    }
+    EXPECT_TRUE(view->GetControl(Control::Start)->isEnabled());
+}
+
 // --- The replay ----------------------------------------------------------------------------------
 
 TEST_F(LapReplay, TheReplayShowsDistancesGapsAndTheirUnits) {
@@ -333,6 +345,23 @@ TEST_F(LapReplay, AMarkerDrawnTwiceLeavesTheMapAsItWas) {
     EXPECT_NE(image, drawn);
     view->DrawCarMarker(dc, 1234.5F, kFirstColour, 0);
     EXPECT_EQ(image, drawn) << "pixel for pixel";
+}
+
+TEST_F(LapReplay, ANewColourReplacesTheMarkerWhereItStands) {
+    OpenView();
+    SecondOnSlow();
+    view->SetReplayTime(10000);
+    QImage before;
+    (void)Render(&before);
+    {
+        CImageDC dc(before);
+        view->OnPrepareDC(&dc);
+        view->RecolourMarker(dc, 0, kFirstColour, RGB(0, 0, 0));
+    }
+    view->GetReferenceList(0)->GetRowRecord(0)->cells.at(0).colour = RGB(0, 0, 0);
+    QImage fresh;
+    (void)Render(&fresh);
+    EXPECT_EQ(before, fresh) << "as if drawn in the new colour from the start";
 }
 
 TEST_F(LapReplay, AtTheEndOfALongLapTheMarkerSitsOnTheLastPoint) {
