@@ -13,6 +13,7 @@
 #include "gps/manager/CGPSManagerDoc.h"
 #include "gps/manager/CGPSManagerGlobal.h"
 #include "gps/manager/CGPSShowDataMng.h"
+#include "gps/manager/GpsLapDetection.h"
 #include "gps/manager/CGPS_LapSplitLinesData.h"
 #include "gps/manager/CGPS_MpkData.h"
 #include "platform/IniFile.h"
@@ -379,6 +380,39 @@ TEST_F(GpsMapWindows, ThePictureShowsTheTrackTheLapLineAndTheCursorReadouts) {
         }
     }
     EXPECT_GT(bright, 40);
+}
+
+TEST_F(GpsMapWindows, TheTrackFolderLoadsNothingAndTheSplitterOutlivesTheMap) {
+    WriteTest();
+    MakeMap();
+    ASSERT_EQ(m_doc->GetShowDataMng().GetShownEntries().size(), 1U);
+    // A test whose path is the TRACK folder itself: the shown track goes, none is loaded (a
+    // cache that the folder's path would name lies there).
+    const std::string trackFolder = GetGPSManagerGlobal()->GetTrackFolder();
+    testsupport::WriteBytes(trackFolder + ".gpk", MapGpkOf(m_circle));
+    CTLX folder(nullptr, nullptr, nullptr, nullptr, 0);
+    folder.SetFilePath(trackFolder);
+    auto onFolder = std::make_unique<CView_GPS_AsDialog>(m_doc.get(), &folder, nullptr, m_factory);
+    onFolder->resize(kWidth, kHeight);
+    (void)onFolder->Create();
+    EXPECT_TRUE(m_doc->GetShowDataMng().GetShownEntries().empty());
+    EXPECT_EQ(m_doc->GetTrackManager().FindTrack(1), nullptr);
+    onFolder.reset();
+
+    // The map gone, the splitter still holds the run starts and detects over the track.
+    m_map->OnRefresh(CView_GPS_AsDialog::kRefreshReload);
+    std::vector<std::uint32_t> starts;
+    m_test.GetRunStartTimes(starts);
+    m_map.reset();
+    CGPSLapSplitter& splitter = *GetGPSManagerGlobal()->GetLapSplitter();
+    EXPECT_EQ(splitter.GetRunStartTimes(), starts);
+    const SXYZ line = EcefOfSample(Track(), Track().samples[100]);
+    SGpsLine l;
+    l.SetPoint(0, line.x, line.y, line.z);
+    l.shownValues = {0.0, 0.0, 0.0};
+    splitter.SetLine(0, l);
+    GetGPSManagerGlobal()->SetMeasureSystem(GpsCoordinateMode::Ecef, false);
+    EXPECT_GT(m_doc->GetShowDataMng().ComputeLapsOfTrack(1, &splitter.GetRecords()), 0);
 }
 
 TEST_F(GpsMapWindows, WithoutAViewOrTrackEveryHandlerIsSafe) {
