@@ -203,6 +203,10 @@ void RegisterTestsBrowserDialogs() {
     });
 }
 
+void RegisterGpsManagerDocument() {
+    SetGPSManagerDocFactory(MakeGpsManagerDocFactory());
+}
+
 void AddStartAndExitParticipants(CAnalyzerApp& application) {
     // The GPS track manager reads the program's folder, INI file and units, tells its messages
     // through the UI services and opens tests with the application's channel-filter setting; its
@@ -220,7 +224,6 @@ void AddStartAndExitParticipants(CAnalyzerApp& application) {
         context.beginWaitCursor = [] { platform::UiServices().BeginWaitCursor(); };
         context.endWaitCursor = [] { platform::UiServices().EndWaitCursor(); };
         SetGPSManagerContext(std::move(context));
-        SetGPSManagerDocFactory(MakeGpsManagerDocFactory());
         StartGpsManager(platform::HandleOf(app.GetTestsBrowser()));
     });
     application.AddExitParticipant([](CAnalyzerApp& /*app*/) { StopGpsManager(); });
