@@ -299,8 +299,8 @@ public:
     void BuildCursorInfo(SCursorInfo& info, float fraction) const;
     void GetCursorInfo(SCursorInfo& info) const override;
     // Answers the last segment's new fraction (the document's fraction without segments).
-    float StepCursorForward(float step);
-    void StepCursorBack(float step);
+    float StepCursorForward(float step) override;
+    void StepCursorBack(float step) override;
     void SetCursorAtDistance(float distance) override;
     // Qt key codes: Page Up/Down, Left, Right, Home, End, Up, Down; others do nothing.
     void HandleNavigationKey(int key) override;
@@ -575,6 +575,7 @@ public:
     // What the settings pages read: the view mode of WindowKind::Suspension and the
     // application's vehicle and unit settings.
     [[nodiscard]] ViewMode GetSuspensionViewMode() const override;
+    void SetSuspensionViewMode(ViewMode mode) override;
     [[nodiscard]] CVehicleTypeSetting* GetVehicleTypeSetting() const override;
     [[nodiscard]] CUnitPreferences* GetUnitPreferences() const override;
     [[nodiscard]] ILayout* GetLayout() const { return m_layout; }

@@ -156,6 +156,10 @@ ViewMode CAnalyzerDoc::GetSuspensionViewMode() const {
     return GetWindowKindSlot(WindowKind::Suspension).viewMode;
 }
 
+void CAnalyzerDoc::SetSuspensionViewMode(ViewMode mode) {
+    GetWindowKindSlot(WindowKind::Suspension).viewMode = mode;
+}
+
 CVehicleTypeSetting* CAnalyzerDoc::GetVehicleTypeSetting() const {
     return m_app.GetVehicleTypeSetting();
 }

@@ -1,8 +1,5 @@
 #include "controls/CUtilityVarie.h"
 
-// The test model first: its member names meet Qt's keyword macros.
-#include "data/CTLX.h"
-
 #include "controls/CXListCtrl.h"
 #include "platform/gdi/DrawingHelpers.h"
 #include "platform/lang/LanguageLibrary.h"
@@ -47,13 +44,12 @@ CUtilityVarie& CUtilityVarie::GetInstance() {
     return instance;
 }
 
-void CUtilityVarie::FillLapList(CXListCtrl* list, const CTLX* test) {
-    if (list == nullptr || test == nullptr) {
+void CUtilityVarie::FillLapList(CXListCtrl* list, const std::vector<SLapListEntry>* laps) {
+    if (list == nullptr || laps == nullptr) {
         return;
     }
     ClearList(*list);
-    const std::vector<TlxLapRecord>& laps = test->GetLapRecords();
-    const bool oneRun = !laps.empty() && laps.front().GetRunNumber() == laps.back().GetRunNumber();
+    const bool oneRun = !laps->empty() && laps->front().run == laps->back().run;
     const char* title =
         oneRun ? _LANG_String_Get(1, m_buffer.get(), "Lap", kTable, "MSG_ONLY_LAP_DESC", 10)
                : _LANG_String_Get(1, m_buffer.get(), "Run/Lap", kTable, "MSG_RUN_LAP_DESC", 10);
@@ -61,11 +57,11 @@ void CUtilityVarie::FillLapList(CXListCtrl* list, const CTLX* test) {
     title = _LANG_String_Get(1, m_buffer.get(), "Time", kTable, "MSG_LAP_TIME", 10);
     list->InsertColumn(1, QString::fromUtf8(title), LVCFMT_LEFT, kTimeColumnWidth);
 
-    for (std::size_t i = 0; i < laps.size(); ++i) {
-        const int row = static_cast<int>(i);
+    for (std::size_t i = 0; i < laps->size(); ++i) {
+        const SLapListEntry& entry = (*laps)[i];
         const int item =
-            list->InsertItem(row, LapText(oneRun, laps[i].GetRunNumber(), laps[i].GetLapNumber()));
-        list->SetItemText(item, 1, QString::fromStdString(test->GetLapTimeText(row)));
+            list->InsertItem(static_cast<int>(i), LapText(oneRun, entry.run, entry.lap));
+        list->SetItemText(item, 1, QString::fromStdString(entry.timeText));
         // Deliberately unchecked: the item was just inserted.
         (void)list->SetItemUserData(item, static_cast<DWORD_PTR>(i));
     }

@@ -7,9 +7,17 @@
 #include "platform/Rect.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
-class CTLX;
 class CXListCtrl;
+
+// One lap of a test as the lap list shows it.
+struct SLapListEntry {
+    int run = 1;
+    int lap = 0;
+    std::string timeText; // the test's lap-time text
+};
 
 class CUtilityVarie {
 public:
@@ -20,10 +28,11 @@ public:
     // Made on the first call, destroyed at process exit.
     static CUtilityVarie& GetInstance();
 
-    // Clears the list (rows, then columns) and fills it with one row per lap of the test: the
-    // lap number (one run) or run and lap number, and the lap time; each row's user value is
-    // the lap's index. No test: the list stays as it is.
-    void FillLapList(CXListCtrl* list, const CTLX* test);
+    // Clears the list (rows, then columns) and fills it with one row per lap of a test, in the
+    // test's lap order: the lap number (every lap of one run) or run and lap number, and the lap
+    // time; each row's user value is the lap's index. No laps given (no test): the list stays
+    // as it is.
+    void FillLapList(CXListCtrl* list, const std::vector<SLapListEntry>* laps);
 
     // See gdi::ComputeArrowHead: the tip is (x0, y0), the head lies toward (x1, y1).
     void ComputeArrowHead(int x0, int y0, int x1, int y1, int length, int halfWidth, CPoint& first,

@@ -79,18 +79,22 @@ void CVEKBarGraph::DrawValue(float value, int textPosition, int decimals) {
         const CPoint scroll = ScrollPosition();
         dc->SetViewportOrg(-scroll.x, -scroll.y);
     }
+    DrawValueOn(*dc, value, textPosition, decimals);
+    ReleaseDC(m_owner, dc);
+}
+
+void CVEKBarGraph::DrawValueOn(CDC& dc, float value, int textPosition, int decimals) {
     if (!std::isfinite(value)) {
         // No bar for a value that is not one; the old bar must not stay as if it were current.
         if (!m_lastDrawn.IsRectEmpty()) {
-            dc->FillSolidRect(m_lastDrawn, kClearColour);
+            dc.FillSolidRect(m_lastDrawn, kClearColour);
         }
         m_lastDrawn.SetRectEmpty();
     } else if (m_vertical) {
-        DrawVertical(*dc, value, textPosition, decimals);
+        DrawVertical(dc, value, textPosition, decimals);
     } else {
-        DrawHorizontal(*dc, value, textPosition, decimals);
+        DrawHorizontal(dc, value, textPosition, decimals);
     }
-    ReleaseDC(m_owner, dc);
 }
 
 void CVEKBarGraph::ClearAround(CDC& dc, const CRect& bar) {

@@ -37,6 +37,9 @@ public:
     // decimals: digits after the point of the text; textPosition kNoText writes none. A value
     // that is not a number or infinite clears the bar and draws nothing.
     void DrawValue(float value, int textPosition, int decimals);
+    // The same on a context the caller prepared (a paint or a printer context, in the owner's
+    // content coordinates).
+    void DrawValueOn(CDC& dc, float value, int textPosition, int decimals);
 
     const CRect& GetOuterRect() const { return m_outer; }
     const CRect& GetLastDrawnRect() const { return m_lastDrawn; }

@@ -1,5 +1,5 @@
-// The shared helper: lap lists filled from tests written by the fixture writer, and the
-// drawing computations it forwards.
+// The shared helper: lap lists filled from the laps of tests written by the fixture writer,
+// and the drawing computations it forwards.
 
 #include "controls/CUtilityVarie.h"
 
@@ -7,6 +7,7 @@
 #include "data/TlxTestLoad.h"
 
 #include "controls/CXListCtrl.h"
+#include "dialogs/ui/LapListEntries.h"
 #include "platform/listview/CHeaderCtrl.h"
 #include "platform/listview/ListViewTypes.h"
 #include "support/TlxFixture.h"
@@ -102,7 +103,8 @@ TEST(CUtilityVarie, FillLapListShowsEachLapOfTheTest) {
         list.InsertColumn(2, QStringLiteral("old"));
         list.InsertItem(0, QStringLiteral("old row"));
 
-        CUtilityVarie::GetInstance().FillLapList(&list, &test);
+        const std::vector<SLapListEntry> entries = dialogs::LapListEntriesOf(test);
+        CUtilityVarie::GetInstance().FillLapList(&list, &entries);
 
         ASSERT_EQ(list.GetColumnCount(), 2);
         EXPECT_EQ(ColumnTitle(list, 0), c.title);

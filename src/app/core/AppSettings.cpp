@@ -19,6 +19,7 @@ SAppSettings ReadAppSettings(const std::string& iniPath) {
     ReadInto(iniPath, kInternetSection, kSupportAddressKey, settings.supportAddress);
     ReadInto(iniPath, kInternetSection, kContactPageKey, settings.contactPage);
     ReadInto(iniPath, kInternetSection, kNewsletterPageKey, settings.newsletterPage);
+    ReadInto(iniPath, kInternetSection, kMailAddressKey, settings.mailAddress);
     ReadInto(iniPath, kLoggerSetupSection, kLoggerSetupCommandKey, settings.loggerSetupCommand);
     return settings;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The program's own settings in QZ2Analysis.ini that the base application reads: the maker's
-// addresses ([Internet]) and the logger-setup program to start ([LoggerSetup]).
+// addresses and the user's mail address for maps ([Internet]) and the logger-setup program to
+// start ([LoggerSetup]).
 
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@ inline constexpr std::string_view kWebAddressKey = "WebAddress";
 inline constexpr std::string_view kSupportAddressKey = "SupportAddress";
 inline constexpr std::string_view kContactPageKey = "ContactPage";
 inline constexpr std::string_view kNewsletterPageKey = "NewsletterPage";
+inline constexpr std::string_view kMailAddressKey = "MailAddress";
 inline constexpr std::string_view kLoggerSetupSection = "LoggerSetup";
 inline constexpr std::string_view kLoggerSetupCommandKey = "Command";
 
@@ -25,6 +27,8 @@ struct SAppSettings {
     std::string supportAddress{kDefaultSupportAddress};
     std::string contactPage{kDefaultContactPage};
     std::string newsletterPage{kDefaultNewsletterPage};
+    // The address the map manager mails maps to; empty: the mail program asks for one.
+    std::string mailAddress;
     // Empty: no logger-setup program is configured.
     std::string loggerSetupCommand;
 };

@@ -7,6 +7,7 @@
 
 #include "app/core/IDocumentView.h"
 #include "app/core/ViewHint.h"
+#include "app/core/ViewMode.h"
 #include "app/core/WindowKind.h"
 #include "platform/Rect.h"
 
@@ -19,6 +20,7 @@ class CPlotArea;
 class CTLX;
 class CTLXTratto;
 class CUnitPreferences;
+class CVehicleTypeSetting;
 class CVEKGestioneMappa;
 class CVEKUtilityStampa;
 class IFinestra;
@@ -55,6 +57,12 @@ public:
     // Whether a zoom narrowed the shown window.
     [[nodiscard]] virtual bool IsZoomed() const = 0;
     virtual void GetCursorInfo(SCursorInfo& info) const = 0;
+    // Whether the cursor animation (cmd::kDataAnimation) is stepping the cursor.
+    [[nodiscard]] virtual bool IsAnimationRunning() const = 0;
+    // Every shown segment's cursor moved by step (a fraction of the shown window), then the
+    // cursor's move broadcast; the forward step answers the last segment's cursor.
+    virtual float StepCursorForward(float step) = 0;
+    virtual void StepCursorBack(float step) = 0;
 
     // --- Delta curves ----------------------------------------------------------------------------
     [[nodiscard]] virtual bool AreDeltaCurvesValid() const = 0;
@@ -70,6 +78,8 @@ public:
     // --- What the document holds for the views (not owned; the profile and units may be none) --
     [[nodiscard]] virtual IProfile* GetProfile() const = 0;
     [[nodiscard]] virtual CUnitPreferences* GetUnitPreferences() const = 0;
+    // The application's vehicle type and its variant.
+    [[nodiscard]] virtual CVehicleTypeSetting* GetVehicleTypeSetting() const = 0;
     [[nodiscard]] virtual CVEKGestioneMappa& GetMapManager() const = 0;
     // The application's multiple-views setting (0: one window per kind).
     [[nodiscard]] virtual int GetMultipleViewsSetting() const = 0;
@@ -78,14 +88,14 @@ public:
     // The current map's length in the user's length unit, 0 without a valid map; lengths (when
     // given) gets the length of each of its parts.
     virtual float GetTrackMapSegmentLengths(std::vector<float>* lengths) const = 0;
-    // Whether the cursor animation runs.
-    [[nodiscard]] virtual bool IsAnimationRunning() const = 0;
 
     // --- Commands --------------------------------------------------------------------------------
     // False for an id that is none of the document's commands.
     virtual bool RunDocumentCommand(unsigned commandId) = 0;
     // The command of a window kind; false for an id that is none.
     virtual bool RunWindowCommand(unsigned commandId) = 0;
+    // The mode the suspension views are built in next (window kind 15's view mode).
+    virtual void SetSuspensionViewMode(ViewMode mode) = 0;
     // The main window's reopen timer with id kind; false without one.
     virtual bool ScheduleWindowReopen(int kind, int delayMs) = 0;
     virtual void OnShowTrackMap() = 0;

@@ -12,6 +12,7 @@
 #include "platform/ui/CCreateContext.h"
 #include "settings/ui/CDlg_Set.h"
 #include "settings/ui/CDlg_Set__SetTLX.h"
+#include "settings/ui/CDlg_SetCruscotto.h"
 #include "settings/ui/CDlg_SetMisFrequenza.h"
 #include "settings/ui/CDlg_SetMisIstogramma.h"
 #include "settings/ui/CDlg_SetMisXY.h"
@@ -24,6 +25,7 @@
 #include "trackmap/ui/CView_Mappa.h"
 #include "vehicle/dialogs/CDlg_DamperForces.h"
 #include "vehicle/dialogs/CDlg_LinkRatioSettings.h"
+#include "vehicle/ui/CViewCarburazione.h"
 #include "vehicle/ui/CView_GG.h"
 #include "vehicle/ui/CView_Motore.h"
 #include "vehicle/ui/CView_SospensioniAuto.h"
@@ -32,6 +34,8 @@
 #include "vehicle/ui/CView_LapReplay.h"
 #include "trackmap/reports/ui/CView_TrackReport.h"
 #include "trackmap/splits/ui/CView_SplitMappa.h"
+#include "vehicle/ui/CView_AssettoAuto.h"
+#include "vehicle/ui/CView_Cruscotto.h"
 // Test dialogs.
 #include "channels/CUnitPreferences.h"
 #include "dialogs/ui/CDlg_TLXInfo.h"
@@ -137,6 +141,12 @@ void RegisterViewClasses() {
     platform::RegisterRuntimeClass(CView_TrackReport::RuntimeClass());
     // The onboard movie beside the cursor.
     platform::RegisterRuntimeClass(CView_Filmato::RuntimeClass());
+    // The carburation analysis.
+    platform::RegisterRuntimeClass(CViewCarburazione::RuntimeClass());
+    // The dashboard.
+    platform::RegisterRuntimeClass(CView_Cruscotto::RuntimeClass());
+    // The car setup.
+    platform::RegisterRuntimeClass(CView_AssettoAuto::RuntimeClass());
 }
 
 void RegisterViewDialogs() {
@@ -183,6 +193,12 @@ void RegisterViewDialogs() {
             CDlg_SetSplitMappa dialog(document, settings, nullptr);
             return dialog.DoModal();
         });
+    // The dashboard's dialog, modal with no parent.
+    factory.SetDashboardDialogRunner([](ISettingsDocument& document, ISalvaDatiCruscotto& settings,
+                                        std::vector<IMisura*> measures) {
+        CDlg_SetCruscotto dialog(document, settings, std::move(measures), nullptr);
+        return dialog.DoModal();
+    });
     factory.SetXYDialogRunner([](ISettingsDocument& document, CSalvaDatiMisXY& settings,
                                  std::vector<IMisura*>& measures) {
         CDlg_SetMisXY dialog(document, settings, measures);

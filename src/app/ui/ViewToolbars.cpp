@@ -47,7 +47,8 @@ std::map<ViewToolbar, std::vector<unsigned>> MakeSets() {
     sets[ViewToolbar::CarSetup] = With({cmd::kSettings, cmd::kPrint, cmd::kPrintPreview});
     sets[ViewToolbar::VehicleAnalysis] =
         With({cmd::kDataAnimation, cmd::kSettings, cmd::kPrint, cmd::kPrintPreview});
-    sets[ViewToolbar::Dashboard] = With({cmd::kDataAnimation, cmd::kSettings});
+    sets[ViewToolbar::Dashboard] =
+        With({cmd::kDataAnimation, cmd::kSettings, cmd::kPrint, cmd::kPrintPreview});
     sets[ViewToolbar::Suspension] =
         With({cmd::kDataAnimation, cmd::kSettings, cmd::kPrint, cmd::kPrintPreview});
     sets[ViewToolbar::Movie] =

@@ -73,6 +73,15 @@ std::optional<int> CViewDialogFactory::RunSplitTimesDialog(ISettingsDocument& do
     return m_splitTimesDialog(document, settings);
 }
 
+std::optional<int> CViewDialogFactory::RunDashboardDialog(ISettingsDocument& document,
+                                                          ISalvaDatiCruscotto& settings,
+                                                          std::vector<IMisura*> measures) const {
+    if (!m_dashboardDialog) {
+        return std::nullopt;
+    }
+    return m_dashboardDialog(document, settings, std::move(measures));
+}
+
 CViewDialogFactory& ViewDialogFactory() {
     return g_current != nullptr ? *g_current : ProgramFactory();
 }

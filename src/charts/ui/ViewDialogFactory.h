@@ -25,6 +25,7 @@ class CSalvaDatiMisIstogramma;
 class CSalvaDatiMisTimeDist;
 class CSalvaDatiMisXY;
 class IMisura;
+class ISalvaDatiCruscotto;
 class ISalvaDatiSplitFisici;
 class ISalvaDatiSplitMappa;
 class ISettingsPageOwner;
@@ -68,6 +69,11 @@ public:
         std::function<int(ISettingsDocument& document, ISalvaDatiSplitFisici& settings)>;
     using SplitTimesDialogRunner =
         std::function<int(ISettingsDocument& document, ISalvaDatiSplitMappa& settings)>;
+    // "Dashboard setup" over the dashboard's settings and the measures it offers, modal with no
+    // parent.
+    using DashboardDialogRunner =
+        std::function<int(ISettingsDocument& document, ISalvaDatiCruscotto& settings,
+                          std::vector<IMisura*> measures)>;
 
     // --- Registration (an empty function clears the slot) --------------------------------------
     void SetTestPagesHostMaker(TestPagesHostMaker maker) { m_hostMaker = std::move(maker); }
@@ -89,6 +95,9 @@ public:
     }
     void SetSplitTimesDialogRunner(SplitTimesDialogRunner runner) {
         m_splitTimesDialog = std::move(runner);
+    }
+    void SetDashboardDialogRunner(DashboardDialogRunner runner) {
+        m_dashboardDialog = std::move(runner);
     }
 
     // --- Use ---------------------------------------------------------------------------------
@@ -118,6 +127,9 @@ public:
                                                        ISalvaDatiSplitFisici& settings) const;
     [[nodiscard]] std::optional<int> RunSplitTimesDialog(ISettingsDocument& document,
                                                          ISalvaDatiSplitMappa& settings) const;
+    [[nodiscard]] std::optional<int> RunDashboardDialog(ISettingsDocument& document,
+                                                        ISalvaDatiCruscotto& settings,
+                                                        std::vector<IMisura*> measures) const;
 
 private:
     TestPagesHostMaker m_hostMaker;
@@ -128,6 +140,7 @@ private:
     HistogramDialogRunner m_histogramDialog;
     LapTimesDialogRunner m_lapTimesDialog;
     SplitTimesDialogRunner m_splitTimesDialog;
+    DashboardDialogRunner m_dashboardDialog;
 };
 
 // The factory in use: the program's, filled at start-up, or the one a test installed.

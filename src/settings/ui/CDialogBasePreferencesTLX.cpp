@@ -6,6 +6,8 @@
 #include "profile/IProfile.h"
 #include "settings/SettingsFile.h"
 
+#include <string>
+#include <string_view>
 #include <utility>
 
 CDialogBasePreferencesTLX::CDialogBasePreferencesTLX(IProfile& profile, int dialogId,
@@ -58,16 +60,46 @@ bool CDialogBasePreferencesTLX::OnInitDialog() {
 void CDialogBasePreferencesTLX::ReadChannelChoice(IMarkup& markup, const char* measureElement,
                                                   const char* indexElement,
                                                   SChannelChoice& choice) const {
-    choice.measure = m_profile.ReadMeasureRef(markup, measureElement);
     int index = -1;
-    markup.GetChildValue(index, indexElement, -1);
+    if (std::string_view(measureElement) != indexElement ||
+        markup.GetNextElementName() != measureElement) {
+        choice.measure = m_profile.ReadMeasureRef(markup, measureElement);
+        markup.GetChildValue(index, indexElement, -1);
+    } else {
+        // Both elements have one name: the next of that name is the index when it holds a
+        // number (an empty choice writes no measure), else the measure with the index after it.
+        std::string text;
+        markup.GetChildValue(text, measureElement, "");
+        int number = 0;
+        if (!text.empty() && base::ReadTypedInt(text, number)) {
+            choice.measure = nullptr;
+            index = number;
+        } else {
+            choice.measure = ReadCurrentMeasureRef(markup);
+            markup.GetChildValue(index, indexElement, -1);
+        }
+    }
     ResolveChannel(index, choice.measure, choice.channel);
+}
+
+IMisura* CDialogBasePreferencesTLX::ReadCurrentMeasureRef(IMarkup& markup) const {
+    if (!markup.EnterElement()) {
+        return nullptr;
+    }
+    std::string name;
+    markup.GetChildValue(name, "MeasureName", "");
+    (void)markup.LeaveElement();
+    return name.empty() ? nullptr : m_profile.FindMeasure(name);
 }
 
 void CDialogBasePreferencesTLX::WriteChannelChoice(IMarkup& markup, const char* measureElement,
                                                    const char* indexElement,
                                                    const SChannelChoice& choice) const {
-    m_profile.WriteMeasureRef(choice.measure, markup, measureElement);
+    // An empty choice writes no measure: the profile's writer would put its first measure
+    // there, which would come back as the choice.
+    if (choice.measure != nullptr) {
+        m_profile.WriteMeasureRef(choice.measure, markup, measureElement);
+    }
     const int index = m_test == nullptr ? -1 : settings::ChannelIndex(*m_test, choice.channel);
     (void)markup.SetChildValue(indexElement, index);
 }

@@ -107,6 +107,9 @@ protected:
     void SettleChoice(SChannelChoice& choice) const override;
 
 private:
+    // The measure of the reference element that is current ("MeasureName" inside it); none
+    // when it has none.
+    [[nodiscard]] IMisura* ReadCurrentMeasureRef(IMarkup& markup) const;
     void ReadField(IMarkup& markup, const settings::SPageControl& row,
                    const settings::SPageValue& def, settings::SPageValue& value) const;
     [[nodiscard]] bool WriteField(IMarkup& markup, const settings::SPageControl& row,

@@ -101,8 +101,8 @@ bool CDlg_Set::OnInitDialog() {
     }
     AddGeneralPages();
     AddHosts();
-    // The suspension views' basic pages have no defaults to go back to.
-    ShowDlgItem(kResetAllButton, m_document.GetSuspensionViewMode() != ViewMode::Basic);
+    // Shown in every suspension mode: the basic general page's reset is reached only here.
+    ShowDlgItem(kResetAllButton, true);
     return true;
 }
 

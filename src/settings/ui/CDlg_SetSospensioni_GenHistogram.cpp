@@ -19,21 +19,41 @@ namespace {
 using HistogramPage = CDlg_SetSospensioni_GenHistogram;
 using HistogramValues = SSuspensionHistogramValues;
 
+using HistogramS = ISalvaDatiSospensioni;
+
+// The page's boxes as rows of the page walker, in the order of the values record; each row's
+// text and the record's member beside it.
+constexpr settings::SPageField<HistogramS> kHistogramFields[] = {
+    settings::FlagField<&HistogramS::GetNegpos_together, &HistogramS::SetNegpos_together>(
+        HistogramPage::kTogetherCheck),
+    settings::FlagField<&HistogramS::GetSmooth_histo, &HistogramS::SetSmooth_histo>(
+        HistogramPage::kSmoothCheck),
+    settings::FlagField<&HistogramS::GetShow_normal, &HistogramS::SetShow_normal>(
+        HistogramPage::kNormalCheck),
+    settings::FlagField<&HistogramS::GetBarchart, &HistogramS::SetBarchart>(
+        HistogramPage::kBarchartCheck),
+    settings::FlagField<&HistogramS::GetShow_average, &HistogramS::SetShow_average>(
+        HistogramPage::kAverageCheck),
+    settings::FlagField<&HistogramS::GetCheck_colorize, &HistogramS::SetCheck_colorize>(
+        HistogramPage::kColorizeCheck),
+    settings::FlagField<&HistogramS::GetCheck_Show_Histo_Group_Percentage,
+                        &HistogramS::SetCheck_Show_Histo_Group_Percentage>(
+        HistogramPage::kGroupPercentageCheck),
+};
+static_assert(std::size(kHistogramFields) == static_cast<std::size_t>(HistogramPage::Row::Count));
+
 struct SCheck {
-    int id;
     const char* text;
     bool HistogramValues::*member;
 };
-constexpr std::array<SCheck, 7> kChecks = {{
-    {HistogramPage::kTogetherCheck, "Negative and positive together",
-     &HistogramValues::negposTogether},
-    {HistogramPage::kSmoothCheck, "Smooth histogram", &HistogramValues::smoothHisto},
-    {HistogramPage::kNormalCheck, "Show normal distribution", &HistogramValues::showNormal},
-    {HistogramPage::kBarchartCheck, "Barchart", &HistogramValues::barchart},
-    {HistogramPage::kAverageCheck, "Show average values", &HistogramValues::showAverage},
-    {HistogramPage::kColorizeCheck, "Colorize high / low speed", &HistogramValues::checkColorize},
-    {HistogramPage::kGroupPercentageCheck, "Show Group Percentage",
-     &HistogramValues::groupPercentage},
+constexpr std::array<SCheck, std::size(kHistogramFields)> kChecks = {{
+    {"Negative and positive together", &HistogramValues::negposTogether},
+    {"Smooth histogram", &HistogramValues::smoothHisto},
+    {"Show normal distribution", &HistogramValues::showNormal},
+    {"Barchart", &HistogramValues::barchart},
+    {"Show average values", &HistogramValues::showAverage},
+    {"Colorize high / low speed", &HistogramValues::checkColorize},
+    {"Show Group Percentage", &HistogramValues::groupPercentage},
 }};
 
 struct SColour {
@@ -52,6 +72,21 @@ constexpr std::array<SColour, 3> kColours = {{
 }};
 
 constexpr QSize kHistogramSwatchSize(40, 18);
+
+// The boxes' values of the record, row by row, and back.
+HistogramPage::Fields FieldsOf(const HistogramValues& values) {
+    HistogramPage::Fields fields{};
+    for (std::size_t i = 0; i < kChecks.size(); ++i) {
+        fields[i].whole = values.*kChecks[i].member ? 1 : 0;
+    }
+    return fields;
+}
+
+void TakeFieldsInto(const HistogramPage::Fields& fields, HistogramValues& values) {
+    for (std::size_t i = 0; i < kChecks.size(); ++i) {
+        values.*kChecks[i].member = fields[i].whole != 0;
+    }
+}
 
 } // namespace
 
@@ -73,10 +108,10 @@ CDlg_SetSospensioni_GenHistogram::~CDlg_SetSospensioni_GenHistogram() = default;
 void CDlg_SetSospensioni_GenHistogram::BuildControls(QWidget* window) {
     auto* grid = new QGridLayout(window);
     int row = 0;
-    for (const SCheck& check : kChecks) {
-        grid->addWidget(
-            CDialog::WithId(new QCheckBox(QString::fromUtf8(check.text), window), check.id), row++,
-            0, 1, 2);
+    for (std::size_t i = 0; i < kChecks.size(); ++i) {
+        grid->addWidget(CDialog::WithId(new QCheckBox(QString::fromUtf8(kChecks[i].text), window),
+                                        kHistogramFields[i].control),
+                        row++, 0, 1, 2);
     }
     for (const SColour& colour : kColours) {
         grid->addWidget(
@@ -128,9 +163,8 @@ void CDlg_SetSospensioni_GenHistogram::ShowControlValues(const SSuspensionHistog
     if (!HasWindow()) {
         return;
     }
-    for (const SCheck& check : kChecks) {
-        Item<QCheckBox>(check.id)->setChecked(values.*check.member);
-    }
+    const Fields fields = FieldsOf(values);
+    ShowFields(kHistogramFields, fields);
     for (const SColour& colour : kColours) {
         if (CWndChooseColor* swatch = Swatch(colour.swatch)) {
             swatch->SetColour(values.*colour.member, 0);
@@ -143,9 +177,9 @@ SSuspensionHistogramValues CDlg_SetSospensioni_GenHistogram::ControlValues() con
     if (!HasWindow()) {
         return values;
     }
-    for (const SCheck& check : kChecks) {
-        values.*check.member = Item<QCheckBox>(check.id)->isChecked();
-    }
+    Fields fields = FieldsOf(values);
+    TakeFields(kHistogramFields, fields);
+    TakeFieldsInto(fields, values);
     for (const SColour& colour : kColours) {
         if (const CWndChooseColor* swatch = Swatch(colour.swatch)) {
             values.*colour.member = swatch->GetColour(0);
@@ -159,16 +193,12 @@ bool CDlg_SetSospensioni_GenHistogram::ReadSettings() {
         return false;
     }
     ISalvaDatiSospensioni& s = *m_settings;
-    m_values = {s.GetNegpos_together(),
-                s.GetSmooth_histo(),
-                s.GetShow_normal(),
-                s.GetBarchart(),
-                s.GetShow_average(),
-                s.GetCheck_colorize(),
-                s.GetCheck_Show_Histo_Group_Percentage(),
-                s.GetCol_low(),
-                s.GetCol_normal(),
-                s.GetCol_high()};
+    Fields fields{};
+    LoadFields(kHistogramFields, fields, m_settings);
+    TakeFieldsInto(fields, m_values);
+    m_values.colLow = s.GetCol_low();
+    m_values.colNormal = s.GetCol_normal();
+    m_values.colHigh = s.GetCol_high();
     return true;
 }
 
@@ -177,13 +207,7 @@ bool CDlg_SetSospensioni_GenHistogram::WriteSettings() {
         return false;
     }
     ISalvaDatiSospensioni& s = *m_settings;
-    s.SetNegpos_together(m_values.negposTogether);
-    s.SetSmooth_histo(m_values.smoothHisto);
-    s.SetShow_normal(m_values.showNormal);
-    s.SetBarchart(m_values.barchart);
-    s.SetShow_average(m_values.showAverage);
-    s.SetCheck_colorize(m_values.checkColorize);
-    s.SetCheck_Show_Histo_Group_Percentage(m_values.groupPercentage);
+    StoreFields(kHistogramFields, FieldsOf(m_values), m_settings);
     s.SetCol_low(m_values.colLow);
     s.SetCol_normal(m_values.colNormal);
     s.SetCol_high(m_values.colHigh);

@@ -6,6 +6,7 @@
 #include "platform/ColorRef.h"
 #include "settings/ui/CDialogBasePreferences.h"
 
+#include <array>
 #include <string>
 
 class CWndChooseColor;
@@ -44,6 +45,19 @@ public:
     static constexpr int kNegativeLabel = 1789;
     static constexpr int kLowLabel = 1790;
     static constexpr int kPositiveLabel = 1791;
+
+    // The boxes, in the order of the values record: the rows of the page's table.
+    enum class Row : int {
+        Together,
+        Smooth,
+        Normal,
+        Barchart,
+        Average,
+        Colorize,
+        GroupPercentage,
+        Count
+    };
+    using Fields = std::array<settings::SPageValue, static_cast<std::size_t>(Row::Count)>;
 
     CDlg_SetSospensioni_GenHistogram(ISalvaDatiSospensioni& settings, std::string title,
                                      ISettingsPageOwner& owner);

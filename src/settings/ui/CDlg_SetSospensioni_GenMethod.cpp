@@ -12,6 +12,8 @@
 #include <QRadioButton>
 
 #include <array>
+#include <cstddef>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -35,6 +37,39 @@ SuspensionMethod MethodOf(int stored) {
     return stored >= 0 && stored < static_cast<int>(kMethodRadios.size())
                ? static_cast<SuspensionMethod>(stored)
                : SuspensionMethod::All;
+}
+
+using MethodS = ISalvaDatiSospensioni;
+using MethodValues = SSuspensionMethodValues;
+
+// The force boxes as rows of the page walker, each beside its member of the values record; the
+// method radios and the unit combo (an unknown unit shows as the first) stay the page's rules.
+constexpr settings::SPageField<MethodS> kForceFields[] = {
+    settings::FlagField<&MethodS::GetShow_forces_D, &MethodS::SetShow_forces_D>(
+        MethodPage::kDamperForcesCheck),
+    settings::FlagField<&MethodS::GetShow_forces_S, &MethodS::SetShow_forces_S>(
+        MethodPage::kSpringForcesCheck),
+    settings::FlagField<&MethodS::GetShow_forces_T, &MethodS::SetShow_forces_T>(
+        MethodPage::kTotalForcesCheck),
+};
+constexpr bool MethodValues::*kForceMembers[] = {
+    &MethodValues::showForcesD, &MethodValues::showForcesS, &MethodValues::showForcesT};
+static_assert(std::size(kForceFields) == std::size(kForceMembers));
+
+using ForceFields = std::array<settings::SPageValue, std::size(kForceFields)>;
+
+ForceFields FieldsOf(const MethodValues& values) {
+    ForceFields fields{};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        fields[i].whole = values.*kForceMembers[i] ? 1 : 0;
+    }
+    return fields;
+}
+
+void TakeFieldsInto(const ForceFields& fields, MethodValues& values) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        values.*kForceMembers[i] = fields[i].whole != 0;
+    }
 }
 
 } // namespace
@@ -112,9 +147,9 @@ bool CDlg_SetSospensioni_GenMethod::ReadSettings() {
     }
     m_values.method = MethodOf(m_settings->GetMetodoAnalisi());
     m_values.forceUnit = m_settings->GetUnit_susp_forces();
-    m_values.showForcesD = m_settings->GetShow_forces_D();
-    m_values.showForcesS = m_settings->GetShow_forces_S();
-    m_values.showForcesT = m_settings->GetShow_forces_T();
+    ForceFields fields{};
+    LoadFields(kForceFields, fields, m_settings);
+    TakeFieldsInto(fields, m_values);
     return true;
 }
 
@@ -124,9 +159,7 @@ bool CDlg_SetSospensioni_GenMethod::WriteSettings() {
     }
     m_settings->SetMetodoAnalisi(static_cast<int>(m_values.method));
     m_settings->SetUnit_susp_forces(m_values.forceUnit);
-    m_settings->SetShow_forces_D(m_values.showForcesD);
-    m_settings->SetShow_forces_S(m_values.showForcesS);
-    m_settings->SetShow_forces_T(m_values.showForcesT);
+    StoreFields(kForceFields, FieldsOf(m_values), m_settings);
     return true;
 }
 
@@ -165,9 +198,7 @@ void CDlg_SetSospensioni_GenMethod::ShowControlValues() {
     auto* units = Item<QComboBox>(kUnitCombo);
     units->setCurrentIndex(
         m_shown.forceUnit >= 0 && m_shown.forceUnit < units->count() ? m_shown.forceUnit : 0);
-    Item<QCheckBox>(kDamperForcesCheck)->setChecked(m_shown.showForcesD);
-    Item<QCheckBox>(kSpringForcesCheck)->setChecked(m_shown.showForcesS);
-    Item<QCheckBox>(kTotalForcesCheck)->setChecked(m_shown.showForcesT);
+    ShowFields(kForceFields, FieldsOf(m_shown));
 }
 
 void CDlg_SetSospensioni_GenMethod::TakeControls() {
@@ -181,9 +212,9 @@ void CDlg_SetSospensioni_GenMethod::TakeControls() {
     }
     const int unit = Item<QComboBox>(kUnitCombo)->currentIndex();
     m_shown.forceUnit = unit >= 0 ? unit : 0;
-    m_shown.showForcesD = Item<QCheckBox>(kDamperForcesCheck)->isChecked();
-    m_shown.showForcesS = Item<QCheckBox>(kSpringForcesCheck)->isChecked();
-    m_shown.showForcesT = Item<QCheckBox>(kTotalForcesCheck)->isChecked();
+    ForceFields fields = FieldsOf(m_shown);
+    TakeFields(kForceFields, fields);
+    TakeFieldsInto(fields, m_shown);
 }
 
 bool CDlg_SetSospensioni_GenMethod::IsDamperForcesChecked() const {

@@ -10,6 +10,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <array>
+#include <cstddef>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -31,6 +34,37 @@ std::vector<int> DisplacementIds() {
 VehicleDisplacement DisplacementOf(int stored) {
     return stored >= 0 && stored <= 3 ? static_cast<VehicleDisplacement>(stored)
                                       : VehicleDisplacement::Forward;
+}
+
+using VehicleS = ISalvaDatiSospensioni;
+using VehicleValues = SSuspensionVehicleValues;
+
+// The page's boxes as rows of the page walker, each beside its member of the values record; the
+// radio groups and the settings mode (kept by the owner) stay the page's own rules.
+constexpr settings::SPageField<VehicleS> kVehicleFields[] = {
+    settings::FlagField<&VehicleS::GetShowCommonLayoutDisplay,
+                        &VehicleS::SetShowCommonLayoutDisplay>(settings::kCommonLayoutCheck),
+    settings::FlagField<&VehicleS::GetShowAllGraphsOneXLine, &VehicleS::SetShowAllGraphsOneXLine>(
+        settings::kSeparatedLinesCheck),
+};
+constexpr bool VehicleValues::*kVehicleMembers[] = {&VehicleValues::commonLayout,
+                                                    &VehicleValues::separatedLines};
+static_assert(std::size(kVehicleFields) == std::size(kVehicleMembers));
+
+using VehicleFields = std::array<settings::SPageValue, std::size(kVehicleFields)>;
+
+VehicleFields FieldsOf(const VehicleValues& values) {
+    VehicleFields fields{};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        fields[i].whole = values.*kVehicleMembers[i] ? 1 : 0;
+    }
+    return fields;
+}
+
+void TakeFieldsInto(const VehicleFields& fields, VehicleValues& values) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        values.*kVehicleMembers[i] = fields[i].whole != 0;
+    }
 }
 
 } // namespace
@@ -89,8 +123,9 @@ bool CDlg_SetSospensioni_GenVeicolo::ReadSettings() {
     const bool bike = IsBike();
     m_values.displacement = DisplacementOf(m_settings.GetDisplacement());
     m_values.overimposing = settings::OverimposingOf(m_settings.GetSovrapposizione(), bike);
-    m_values.commonLayout = m_settings.GetShowCommonLayoutDisplay();
-    m_values.separatedLines = m_settings.GetShowAllGraphsOneXLine();
+    VehicleFields fields{};
+    LoadFields(kVehicleFields, fields, &m_settings);
+    TakeFieldsInto(fields, m_values);
     m_values.settingsMode = settings::ProfileSettingsMode(&m_owner);
     return true;
 }
@@ -98,8 +133,7 @@ bool CDlg_SetSospensioni_GenVeicolo::ReadSettings() {
 bool CDlg_SetSospensioni_GenVeicolo::WriteSettings() {
     m_settings.SetDisplacement(static_cast<int>(m_values.displacement));
     m_settings.SetSovrapposizione(static_cast<int>(m_values.overimposing));
-    m_settings.SetShowCommonLayoutDisplay(m_values.commonLayout);
-    m_settings.SetShowAllGraphsOneXLine(m_values.separatedLines);
+    StoreFields(kVehicleFields, FieldsOf(m_values), &m_settings);
     return true;
 }
 
@@ -131,8 +165,7 @@ void CDlg_SetSospensioni_GenVeicolo::ShowControlValues(const SSuspensionVehicleV
     settings::CheckRadio(*window, DisplacementRadios(), static_cast<int>(values.displacement));
     settings::CheckRadio(*window, settings::SettingsModeRadios(),
                          static_cast<int>(values.settingsMode));
-    Item<QCheckBox>(settings::kCommonLayoutCheck)->setChecked(values.commonLayout);
-    Item<QCheckBox>(settings::kSeparatedLinesCheck)->setChecked(values.separatedLines);
+    ShowFields(kVehicleFields, FieldsOf(values));
 }
 
 SSuspensionVehicleValues CDlg_SetSospensioni_GenVeicolo::ControlValues() const {
@@ -147,8 +180,9 @@ SSuspensionVehicleValues CDlg_SetSospensioni_GenVeicolo::ControlValues() const {
         *window, DisplacementRadios(), static_cast<int>(values.displacement)));
     values.settingsMode = static_cast<ViewMode>(settings::CheckedRadio(
         *window, settings::SettingsModeRadios(), static_cast<int>(values.settingsMode)));
-    values.commonLayout = Item<QCheckBox>(settings::kCommonLayoutCheck)->isChecked();
-    values.separatedLines = Item<QCheckBox>(settings::kSeparatedLinesCheck)->isChecked();
+    VehicleFields fields = FieldsOf(values);
+    TakeFields(kVehicleFields, fields);
+    TakeFieldsInto(fields, values);
     return values;
 }
 

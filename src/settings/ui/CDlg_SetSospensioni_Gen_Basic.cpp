@@ -8,6 +8,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <array>
+#include <cstddef>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -24,6 +27,40 @@ const std::vector<settings::SRadio>& TypeDisplayRadios() {
 
 SuspensionBasicMethod BasicMethodOf(int stored) {
     return stored == 0 ? SuspensionBasicMethod::Graphic : SuspensionBasicMethod::Histogram;
+}
+
+using BasicS = ISalvaDatiSospensioni;
+using BasicValues = SSuspensionBasicValues;
+
+// The page's boxes as rows of the page walker, each beside its member of the values record; the
+// radio groups and the settings mode (kept by the owner) stay the page's own rules.
+constexpr settings::SPageField<BasicS> kBasicFields[] = {
+    settings::FlagField<&BasicS::GetShowCommonLayoutDisplayBasic,
+                        &BasicS::SetShowCommonLayoutDisplayBasic>(settings::kCommonLayoutCheck),
+    settings::FlagField<&BasicS::GetShowAllGraphsOneXLinebasic,
+                        &BasicS::SetShowAllGraphsOneXLinebasic>(settings::kSeparatedLinesCheck),
+    settings::FlagField<&BasicS::GetCheck_Show_Histo_Group_Percentage,
+                        &BasicS::SetCheck_Show_Histo_Group_Percentage>(
+        BasicPage::kGroupPercentageCheck),
+};
+constexpr bool BasicValues::*kBasicMembers[] = {
+    &BasicValues::commonLayout, &BasicValues::separatedLines, &BasicValues::groupPercentage};
+static_assert(std::size(kBasicFields) == std::size(kBasicMembers));
+
+using BasicFields = std::array<settings::SPageValue, std::size(kBasicFields)>;
+
+BasicFields FieldsOf(const BasicValues& values) {
+    BasicFields fields{};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        fields[i].whole = values.*kBasicMembers[i] ? 1 : 0;
+    }
+    return fields;
+}
+
+void TakeFieldsInto(const BasicFields& fields, BasicValues& values) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        values.*kBasicMembers[i] = fields[i].whole != 0;
+    }
 }
 
 } // namespace
@@ -88,9 +125,9 @@ bool CDlg_SetSospensioni_Gen_Basic::ReadSettings() {
     m_values.basicMethod = BasicMethodOf(m_settings.GetMetodoAnalisiBasic());
     m_values.overimposing =
         settings::OverimposingOf(m_settings.GetSovrapposizioneBasic(), IsBike());
-    m_values.commonLayout = m_settings.GetShowCommonLayoutDisplayBasic();
-    m_values.separatedLines = m_settings.GetShowAllGraphsOneXLinebasic();
-    m_values.groupPercentage = m_settings.GetCheck_Show_Histo_Group_Percentage();
+    BasicFields fields{};
+    LoadFields(kBasicFields, fields, &m_settings);
+    TakeFieldsInto(fields, m_values);
     m_values.settingsMode = settings::ProfileSettingsMode(&m_owner);
     return true;
 }
@@ -98,9 +135,7 @@ bool CDlg_SetSospensioni_Gen_Basic::ReadSettings() {
 bool CDlg_SetSospensioni_Gen_Basic::WriteSettings() {
     m_settings.SetMetodoAnalisiBasic(static_cast<int>(m_values.basicMethod));
     m_settings.SetSovrapposizioneBasic(static_cast<int>(m_values.overimposing));
-    m_settings.SetShowCommonLayoutDisplayBasic(m_values.commonLayout);
-    m_settings.SetShowAllGraphsOneXLinebasic(m_values.separatedLines);
-    m_settings.SetCheck_Show_Histo_Group_Percentage(m_values.groupPercentage);
+    StoreFields(kBasicFields, FieldsOf(m_values), &m_settings);
     return true;
 }
 
@@ -134,9 +169,7 @@ void CDlg_SetSospensioni_Gen_Basic::ShowControlValues(const SSuspensionBasicValu
     settings::CheckRadio(*window, TypeDisplayRadios(), static_cast<int>(values.basicMethod));
     settings::CheckRadio(*window, settings::SettingsModeRadios(),
                          static_cast<int>(values.settingsMode));
-    Item<QCheckBox>(settings::kCommonLayoutCheck)->setChecked(values.commonLayout);
-    Item<QCheckBox>(settings::kSeparatedLinesCheck)->setChecked(values.separatedLines);
-    Item<QCheckBox>(kGroupPercentageCheck)->setChecked(values.groupPercentage);
+    ShowFields(kBasicFields, FieldsOf(values));
 }
 
 SSuspensionBasicValues CDlg_SetSospensioni_Gen_Basic::ControlValues() const {
@@ -151,9 +184,9 @@ SSuspensionBasicValues CDlg_SetSospensioni_Gen_Basic::ControlValues() const {
         settings::CheckedRadio(*window, TypeDisplayRadios(), static_cast<int>(values.basicMethod)));
     values.settingsMode = static_cast<ViewMode>(settings::CheckedRadio(
         *window, settings::SettingsModeRadios(), static_cast<int>(values.settingsMode)));
-    values.commonLayout = Item<QCheckBox>(settings::kCommonLayoutCheck)->isChecked();
-    values.separatedLines = Item<QCheckBox>(settings::kSeparatedLinesCheck)->isChecked();
-    values.groupPercentage = Item<QCheckBox>(kGroupPercentageCheck)->isChecked();
+    BasicFields fields = FieldsOf(values);
+    TakeFields(kBasicFields, fields);
+    TakeFieldsInto(fields, values);
     return values;
 }
 

@@ -2,8 +2,10 @@
 
 #include "base/IMarkup.h"
 #include "controls/CXEdit.h"
+#include "data/CTLX.h"
 #include "platform/lang/LanguageLibrary.h"
 #include "platform/ui/CDialog.h"
+#include "profile/IMisura.h"
 #include "profile/IProfile.h"
 #include "settings/ui/PageMeasures.h"
 #include "settings/ui/SuspensionDialogHooks.h"
@@ -244,6 +246,17 @@ void CDlg_SetSospensioni_TLXChannel::HideForBasicMode() {
 
 void CDlg_SetSospensioni_TLXChannel::LoadDefaultCurves() {
     m_settings.GetDefaultCurves(m_values.linkRatioW, m_values.linkRatioS, m_values.springRatio);
+}
+
+bool CDlg_SetSospensioni_TLXChannel::RemapMeasure(IMisura* oldMeasure, IMisura* newMeasure) {
+    const CTLX* test = GetTest();
+    if (oldMeasure == nullptr || newMeasure == nullptr || test == nullptr ||
+        m_values.channel.measure != oldMeasure ||
+        test->FindChannelByName(newMeasure->GetName()) < 0) {
+        return false;
+    }
+    m_values.channel.measure = newMeasure;
+    return true;
 }
 
 void CDlg_SetSospensioni_TLXChannel::LoadValues() {

@@ -85,6 +85,9 @@ public:
 
     [[nodiscard]] SuspensionWheel GetWheel() const { return m_wheel; }
     [[nodiscard]] const SSuspensionChannelValues& GetValues() const { return m_values; }
+    // The old measure becomes the new one when it is the page's and the page's test has a
+    // channel of the new name; answers whether it did.
+    bool RemapMeasure(IMisura* oldMeasure, IMisura* newMeasure);
 
     void LoadValues() override;
     [[nodiscard]] bool StoreValues() override;

@@ -2,9 +2,11 @@
 
 #include "base/IMarkup.h"
 #include "controls/CXEdit.h"
+#include "data/CTLX.h"
 #include "platform/lang/LanguageLibrary.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/WidgetHandle.h"
+#include "profile/IMisura.h"
 #include "profile/ISalvaDatiSospensioni.h"
 #include "settings/ui/PageMeasures.h"
 
@@ -71,6 +73,22 @@ CDlg_SetSospensioni_TLXChannel_Basic::CDlg_SetSospensioni_TLXChannel_Basic(
       m_layoutWindow(layoutWindow), m_settings(settings), m_layout(layout) {}
 
 CDlg_SetSospensioni_TLXChannel_Basic::~CDlg_SetSospensioni_TLXChannel_Basic() = default;
+
+bool CDlg_SetSospensioni_TLXChannel_Basic::RemapMeasure(IMisura* oldMeasure, IMisura* newMeasure) {
+    const CTLX* test = GetTest();
+    if (oldMeasure == nullptr || newMeasure == nullptr || test == nullptr ||
+        test->FindChannelByName(newMeasure->GetName()) < 0) {
+        return false;
+    }
+    bool remapped = false;
+    for (SChannelChoice& choice : m_choices) {
+        if (choice.measure == oldMeasure) {
+            choice.measure = newMeasure;
+            remapped = true;
+        }
+    }
+    return remapped;
+}
 
 const SChannelChoice& CDlg_SetSospensioni_TLXChannel_Basic::GetChoice(SuspensionWheel wheel) const {
     for (std::size_t i = 0; i < kWheels.size(); ++i) {

@@ -68,6 +68,9 @@ public:
     [[nodiscard]] SuspensionLayout GetLayout() const { return m_layout; }
     // The choice of a wheel of kWheels (the fork is front right, the shock rear right).
     [[nodiscard]] const SChannelChoice& GetChoice(SuspensionWheel wheel) const;
+    // Every choice of the old measure takes the new one when the page's test has a channel of
+    // its name; answers whether one did.
+    bool RemapMeasure(IMisura* oldMeasure, IMisura* newMeasure);
     [[nodiscard]] const SSuspensionAxleValues& GetFront() const { return m_front; }
     [[nodiscard]] const SSuspensionAxleValues& GetRear() const { return m_rear; }
 

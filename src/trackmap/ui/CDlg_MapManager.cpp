@@ -1,14 +1,18 @@
 #include "trackmap/ui/CDlg_MapManager.h"
 
+#include "app/core/AppSettings.h"
 #include "base/CVEKGestioneUtility.h"
+#include "controls/CXListCtrl.h"
 #include "platform/DriveType.h"
 #include "platform/FileIo.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/WindowMessages.h"
 #include "platform/gdi/WindowTimers.h"
 #include "platform/lang/LanguageLibrary.h"
+#include "platform/listview/ListViewTypes.h"
 #include "platform/ui/CPaintDC.h"
 #include "platform/ui/UiServices.h"
+#include "platform/ui/WidgetHandle.h"
 #include "profile/ILayout.h"
 #include "profile/IProfile.h"
 #include "trackmap/ui/CDlg_CreazioneMappa.h"
@@ -16,10 +20,12 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QListWidget>
+#include <QApplication>
 #include <QPaintEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -31,6 +37,11 @@ namespace {
 
 constexpr int kManagerJapanese = 5;
 constexpr int kPreviewInset = 3;
+constexpr std::uint8_t kJapaneseCharSet = 128;
+constexpr COLORREF kImageMask = RGB(255, 255, 255);
+constexpr const char* kIniFileName = "QZ2Analysis.ini";
+// The mail texts are the tests browser's.
+constexpr const char* kMailTable = "IDD_FORM_DB";
 
 std::string FilledIn(std::string text, const std::string& a, const std::string& b = {}) {
     // A language file's text: its "%s" are filled in order, never printf'd.
@@ -76,7 +87,16 @@ CDlg_MapManager::CDlg_MapManager(SMapManagerDocument document, IProfile* profile
     SetLanguageTable(kTable);
     setWindowTitle(QString::fromStdString(lang::Text("Map selection", kTable, "CAPTION")));
     m_fitted.Init();
-    m_list = WithId(new QListWidget(this), kList);
+    m_list =
+        WithId(new CXListCtrl(__LANGUAGE_ID_Get() == kManagerJapanese ? kJapaneseCharSet : 0, this),
+               kList);
+    m_list->ModifyStyle(0, LVS_SINGLESEL | LVS_SHOWSELALWAYS);
+    (void)m_list->SetExtendedStyle(m_list->GetExtendedStyle() | LVS_EX_FULLROWSELECT |
+                                   LVS_EX_HEADERDRAGDROP | LVS_EX_GRIDLINES);
+    (void)m_list->InsertColumn(0, QStringLiteral("File"), LVCFMT_LEFT, kFileColumnWidth);
+    if (m_images.Create(kImagesBitmap, 16, 0, kImageMask)) {
+        (void)m_list->SetImageList(&m_images, LVSIL_SMALL);
+    }
     m_preview = WithId(new Preview(this), kPreview);
     m_description = WithId(new QPlainTextEdit(this), kDescription);
     m_description->setReadOnly(true);
@@ -90,6 +110,7 @@ CDlg_MapManager::CDlg_MapManager(SMapManagerDocument document, IProfile* profile
     button("&Load for open tests", kLoad, &CDlg_MapManager::OnLoad);
     button("&Delete selected", kDelete, &CDlg_MapManager::OnDelete);
     button("&Modify selected", kModify, &CDlg_MapManager::OnModify);
+    button("Mail selected map", kMail, &CDlg_MapManager::OnMail);
     button("Export selected map", kExport, &CDlg_MapManager::OnExport);
     button("&Import existing map file", kImport, &CDlg_MapManager::OnImport);
     button("Open maps folder", kOpenFolder, &CDlg_MapManager::OnOpenFolder);
@@ -107,7 +128,14 @@ CDlg_MapManager::CDlg_MapManager(SMapManagerDocument document, IProfile* profile
     layout->addLayout(left, 1);
     layout->addLayout(middle, 2);
     layout->addLayout(buttons);
-    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { OnLoad(); });
+    SetMessageHandler(this, WM_NOTIFY, [this](const CWindowMessageEvent& message) -> LRESULT {
+        const auto* header = reinterpret_cast<const NMHDR*>(message.lParam);
+        if (header != nullptr && static_cast<int>(message.wParam) == kList &&
+            header->code == NM_DBLCLK) {
+            OnLoad();
+        }
+        return 0;
+    });
     SetMessageHandler(this, WM_TIMER, [this](const CWindowMessageEvent& message) -> LRESULT {
         if (message.wParam == kTimer) {
             OnTimer();
@@ -135,8 +163,8 @@ bool CDlg_MapManager::HasTests() const {
 }
 
 void CDlg_MapManager::FillList() {
-    m_list->clear();
-    std::vector<std::string> names;
+    (void)m_list->DeleteAllItems();
+    m_files.clear();
     std::error_code error;
     for (const auto& entry :
          std::filesystem::directory_iterator(CVEKGestioneUtility::MakeTracksPath(""), error)) {
@@ -146,33 +174,47 @@ void CDlg_MapManager::FillList() {
                 0) {
             continue;
         }
-        names.push_back(path.filename().string());
+        m_files.push_back(path.filename().string());
     }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    std::sort(m_files.begin(), m_files.end(), [](const std::string& a, const std::string& b) {
         return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) <
                0;
     });
-    for (const std::string& name : names) {
-        auto* item = new QListWidgetItem(
-            QString::fromStdString(std::filesystem::path(name).stem().string()), m_list);
-        item->setData(Qt::UserRole, QString::fromStdString(name));
+    for (std::size_t i = 0; i < m_files.size(); ++i) {
+        const int item = m_list->InsertItem(
+            static_cast<int>(i),
+            QString::fromStdString(std::filesystem::path(m_files[i]).stem().string()));
+        (void)m_list->SetItemImage(item, kMapFileImage);
+        (void)m_list->SetItemData(item, static_cast<DWORD_PTR>(i));
     }
-    if (m_list->count() > 0) {
-        m_list->setCurrentRow(0);
+    if (!m_files.empty()) {
+        SelectRow(0);
     }
+}
+
+void CDlg_MapManager::SelectRow(int row) {
+    (void)m_list->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
+int CDlg_MapManager::SelectedRow() const {
+    return m_list->GetNextItem(-1, LVNI_SELECTED);
 }
 
 std::vector<std::string> CDlg_MapManager::ListedMaps() const {
     std::vector<std::string> names;
-    for (int i = 0; i < m_list->count(); ++i) {
-        names.push_back(m_list->item(i)->text().toStdString());
+    for (int i = 0; i < m_list->GetItemCount(); ++i) {
+        names.push_back(m_list->GetItemText(i, 0).toStdString());
     }
     return names;
 }
 
 std::string CDlg_MapManager::SelectedMapName() const {
-    const QListWidgetItem* item = m_list->currentItem();
-    return item != nullptr ? item->data(Qt::UserRole).toString().toStdString() : std::string();
+    const int row = SelectedRow();
+    if (row < 0) {
+        return {};
+    }
+    const auto index = static_cast<std::size_t>(m_list->GetItemData(row));
+    return index < m_files.size() ? m_files[index] : std::string();
 }
 
 void CDlg_MapManager::ClearPreview() {
@@ -211,7 +253,7 @@ void CDlg_MapManager::LoadPreview(int row) {
 }
 
 void CDlg_MapManager::OnTimer() {
-    const int row = m_list->currentItem() != nullptr ? m_list->currentRow() : -1;
+    const int row = SelectedRow();
     if (row < 0) {
         if (m_previewed >= 0 || m_previewing) {
             ClearPreview();
@@ -270,8 +312,8 @@ void CDlg_MapManager::OnDelete() {
         m_document.unloadMap();
     }
     ClearPreview();
-    if (m_list->currentItem() != nullptr) {
-        LoadPreview(m_list->currentRow());
+    if (SelectedRow() >= 0) {
+        LoadPreview(SelectedRow());
     }
 }
 
@@ -293,10 +335,54 @@ void CDlg_MapManager::OnModify() {
         return;
     }
     FillList();
-    LoadPreview(m_list->currentRow());
+    LoadPreview(SelectedRow());
     if (m_document.loadMap) {
         (void)m_document.loadMap(dialog.GetMapName());
     }
+}
+
+void CDlg_MapManager::OnMail() {
+    const std::string name = SelectedMapName();
+    const std::string path = CVEKGestioneUtility::MakeTracksPath(name);
+    if (name.empty() || ::access(path.c_str(), F_OK) != 0) {
+        return;
+    }
+    const std::string text = lang::Text("File", kMailTable, "MSG_FILE1") + " '" + path + "' " +
+                             lang::Text("is being sent.", kMailTable, "MSG_FILE2");
+    const std::string to =
+        app::ReadAppSettings(CVEKGestioneUtility::MakeExeFolderPath(kIniFileName)).mailAddress;
+    const std::vector<std::string> attachments{path};
+    // The mail program may keep the hand-over waiting until the user has dealt with the mail;
+    // the dialog stays responsive meanwhile and the answer comes back to this thread.
+    ++m_mailsPending;
+    const QPointer<CDlg_MapManager> guard(this);
+    const platform::WindowHandle parent = platform::HandleOf(window());
+    QThreadPool::globalInstance()->start([guard, parent, to, text, attachments] {
+        const bool failed = CVEKGestioneUtility::SendMailWithMapi(parent, to, "", "", text, text,
+                                                                  &attachments, nullptr);
+        QMetaObject::invokeMethod(
+            qApp,
+            [guard, failed, to, text, attachments] {
+                if (guard) {
+                    guard->OnMailHandedOver(failed, to, text, attachments);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void CDlg_MapManager::OnMailHandedOver(bool failed, const std::string& to, const std::string& text,
+                                       const std::vector<std::string>& attachments) {
+    --m_mailsPending;
+    if (!failed) {
+        return;
+    }
+    // No address set: the mail program asks the user for one.
+    const std::vector<std::string> toList{to};
+    (void)CVEKGestioneUtility::SendMailViaMailto(
+        platform::HandleOf(window()), to.empty() ? nullptr : &toList, nullptr, nullptr, text, text,
+        &attachments, lang::Text("Please attach files", kMailTable, "MSG_PLEASE"),
+        lang::Text("into this e-mail.", kMailTable, "MSG_INTO"));
 }
 
 void CDlg_MapManager::OnExport() {

@@ -3,6 +3,8 @@
 
 #include "vehicle/ui/CView_LapReplay.h"
 
+#include "dialogs/ui/LapListEntries.h"
+
 #include "app/core/CommandIds.h"
 #include "app/core/IAnalysisViewDocument.h"
 #include "charts/ui/IViewMainFrame.h"
@@ -13,6 +15,7 @@
 #include "controls/CXTabCtrl.h"
 #include "controls/PickColourWithDialog.h"
 #include "data/CTLX.h"
+#include "dialogs/ui/LapListEntries.h"
 #include "data/TlxBlocks.h"
 #include "platform/gdi/RegisteredMessages.h"
 #include "platform/gdi/WindowMessages.h"
@@ -454,7 +457,8 @@ void CView_LapReplay::SelectReferenceTest(int which, CTLX* test) {
         m_filling[2 + w] = false;
         return;
     }
-    CUtilityVarie::GetInstance().FillLapList(laps, test);
+    const std::vector<SLapListEntry> entries = dialogs::LapListEntriesOf(*test);
+    CUtilityVarie::GetInstance().FillLapList(laps, &entries);
     if (laps->GetItemCount() > 0) {
         (void)laps->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     }

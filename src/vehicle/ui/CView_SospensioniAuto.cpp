@@ -574,11 +574,13 @@ void CView_SospensioniAuto::LayoutChildren() {
     if (m_basic != nullptr && m_modeTabs != nullptr) {
         m_modeTabs->setGeometry(0, top, w, GetTabHeight());
         if (m_modeTabs->GetItemCount() != 2) {
-            (void)m_modeTabs->DeleteAllItems();
-            (void)m_modeTabs->InsertItem(
-                0, lang::Text("Graphic", "IDD_SET_SOSPENSIONI_GEN_BASIC", "TAB_ITEM_VELOCITY"));
-            (void)m_modeTabs->InsertItem(
-                1, lang::Text("Histogram", "IDD_SET_SOSPENSIONI_GEN_BASIC", "TAB_ITEM_HISTOGRAM"));
+            m_modeTabs->DeleteAllTabs();
+            (void)m_modeTabs->InsertTab(
+                0, lang::Text("Graphic", "IDD_SET_SOSPENSIONI_GEN_BASIC", "TAB_ITEM_VELOCITY"),
+                false);
+            (void)m_modeTabs->InsertTab(
+                1, lang::Text("Histogram", "IDD_SET_SOSPENSIONI_GEN_BASIC", "TAB_ITEM_HISTOGRAM"),
+                false);
         }
         m_currentModeTab = m_settings != nullptr ? m_settings->GetMetodoAnalisiBasic() : 0;
         (void)m_modeTabs->SetCurSel(m_currentModeTab);
@@ -765,6 +767,13 @@ bool CView_SospensioniAuto::event(QEvent* event) {
 }
 
 void CView_SospensioniAuto::ReopenWindow() {
+    IAnalysisViewDocument* document = GetViewDocument();
+    // With several views a kind's command opens another view: the mode comes from the profile.
+    if (document != nullptr && document->GetMultipleViewsSetting() == 1 && m_profile != nullptr) {
+        const int modality = m_profile->GetShowSettingModality();
+        document->SetSuspensionViewMode(
+            static_cast<ViewMode>(std::clamp(modality, 0, static_cast<int>(ViewMode::All))));
+    }
     ReopenWindowOfKind(cmd::kSuspensionAnalysis, WindowKind::Suspension);
 }
 
@@ -772,6 +781,18 @@ void CView_SospensioniAuto::RemapMeasure(IMisura* oldMeasure, IMisura* newMeasur
     if (oldMeasure == nullptr || newMeasure == nullptr) {
         return;
     }
-    (void)oldMeasure;
-    (void)newMeasure;
+    for (auto& [test, record] : m_records) {
+        auto* prove = dynamic_cast<CProve*>(record.get());
+        if (prove == nullptr) {
+            continue;
+        }
+        if (prove->basic != nullptr) {
+            (void)prove->basic->RemapMeasure(oldMeasure, newMeasure);
+        }
+        for (auto& page : prove->pages) {
+            if (page != nullptr) {
+                (void)page->RemapMeasure(oldMeasure, newMeasure);
+            }
+        }
+    }
 }

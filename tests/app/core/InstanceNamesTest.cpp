@@ -117,13 +117,17 @@ TEST(AppSettings, DefaultsUseTheExampleDomainAndTheFileWins) {
     EXPECT_EQ(defaults.newsletterPage, "https://www.example.com/newsletter");
     EXPECT_EQ(defaults.supportAddress, "support@example.com");
     EXPECT_EQ(defaults.loggerSetupCommand, "");
+    // No mail address for maps unless the user gives one.
+    EXPECT_EQ(defaults.mailAddress, "");
 
     testsupport::WriteBytes(dir.File("QZ2Analysis.ini"),
                             "[Internet]\nWebAddress=https://maker.test/\n"
-                            "SupportAddress=help@maker.test\n[LoggerSetup]\nCommand=/opt/setup\n");
+                            "SupportAddress=help@maker.test\nMailAddress=maps@user.test\n"
+                            "[LoggerSetup]\nCommand=/opt/setup\n");
     const app::SAppSettings read = app::ReadAppSettings(dir.File("QZ2Analysis.ini"));
     EXPECT_EQ(read.webAddress, "https://maker.test/");
     EXPECT_EQ(read.supportAddress, "help@maker.test");
+    EXPECT_EQ(read.mailAddress, "maps@user.test");
     EXPECT_EQ(read.contactPage, "https://www.example.com/contact");
     EXPECT_EQ(read.loggerSetupCommand, "/opt/setup");
 }

@@ -14,6 +14,7 @@
 #include "app/ui/CMainFrame.h"
 #include "app/ui/MainMenus.h"
 #include "app/ui/ProgramParts.h"
+#include "channels/CVehicleTypeSetting.h"
 #include "platform/ui/CCreateContext.h"
 #include "platform/ui/CommandRouting.h"
 #include "support/TrackMapFile.h"
@@ -192,6 +193,8 @@ protected:
         frame->resize(1200, 900);
         frame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        // A car: every kind is offered, the car's suspension and setup windows too.
+        application->GetVehicleTypeSetting().SetType(CVehicleTypeSetting::kCar);
         const std::string path =
             testsupport::WriteSpeedTest(folder.File("DATA"), "matrix.tlx", "Matrix");
         ASSERT_GE(doc->LoadTest(path, Notify::Yes), 0);

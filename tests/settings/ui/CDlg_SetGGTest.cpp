@@ -106,6 +106,35 @@ TEST_F(GGPage, WithoutAFileTheChoicesComeFromTheSettingsSettledOnTheTest) {
     EXPECT_EQ(ComboText(*page, GG::kInertialLateralCombo), "AccLon");
 }
 
+TEST_F(GGPage, AChoiceWithoutAMeasureIsWrittenAsItsIndexAloneAndReadBackSo) {
+    MakeTest({{"Other", 0, 0}, {"AccLon", 2, 0}, {"AccLat", 1, 0}, {"Side", 2, 1}});
+    m_settings->SetAccLonGps(Measure("GpsLon")); // settled on "Side" without a measure
+    m_settings->SetAccLatGps(Measure("GpsLat"));
+    m_settings->SetAccLonIn(Measure("Water")); // settled on the first channel, no measure
+    m_settings->SetAccLatIn(Measure("AccLat"));
+    const auto page = MakePage();
+    ASSERT_EQ(page->GetChoice(GGChannel::InertialLongitudinal).measure, nullptr);
+    ASSERT_EQ(Name(page->GetChoice(GGChannel::InertialLongitudinal)), "Other");
+    ASSERT_TRUE(page->StoreValues());
+    const std::string text = testsupport::ReadBytes(SettingsPath("GG"));
+    // No measure stands in for the empty choices: the profile's first would come back.
+    EXPECT_EQ(text.find("<MeasureName>GpsLon</MeasureName>"), std::string::npos);
+    EXPECT_NE(text.find("<Status>\r\n\t<AccLonGPS>3</AccLonGPS>\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\t<AccLonIn>0</AccLonIn>\r\n\t<AccLatIn>\r\n"), std::string::npos);
+
+    // Read back by a new page, whatever the window's settings now hold.
+    m_settings->SetAccLonGps(Measure("AccLon"));
+    m_settings->SetAccLonIn(Measure("AccLon"));
+    const auto again = MakePage();
+    EXPECT_EQ(again->GetChoice(GGChannel::GpsLongitudinal).measure, nullptr);
+    EXPECT_EQ(Name(again->GetChoice(GGChannel::GpsLongitudinal)), "Side");
+    EXPECT_EQ(again->GetChoice(GGChannel::InertialLongitudinal).measure, nullptr);
+    EXPECT_EQ(Name(again->GetChoice(GGChannel::InertialLongitudinal)), "Other");
+    // The pair after the lone index is still read as measure and index.
+    EXPECT_EQ(again->GetChoice(GGChannel::InertialLateral).measure, Measure("AccLat"));
+    EXPECT_EQ(Name(again->GetChoice(GGChannel::InertialLateral)), "AccLat");
+}
+
 TEST_F(GGPage, ATestWithoutChannelsOfTheProfileGivesEmptyCombosAndNoMeasures) {
     MakeTest({{"Other", 0, 0}, {"Another", 0, 0}});
     const auto page = MakePage();

@@ -265,14 +265,13 @@ TEST_F(SettingsDialog, ResetDefaultsForAllResetsEveryPageAndStoresNothing) {
     }
 }
 
-TEST_F(SettingsDialog, TheResetButtonIsHiddenOnlyInTheBasicSuspensionMode) {
+TEST_F(SettingsDialog, TheResetButtonShowsInEverySuspensionMode) {
     MakePages(1, {});
     for (ViewMode mode : {ViewMode::Basic, ViewMode::Advanced, ViewMode::All}) {
         SCOPED_TRACE(static_cast<int>(mode));
         m_document.GetWindowKindSlot(WindowKind::Suspension).viewMode = mode;
         const auto dialog = MakeDialog();
-        EXPECT_EQ(dialog->GetDlgItem(CDlg_Set::kResetAllButton)->isHidden(),
-                  mode == ViewMode::Basic);
+        EXPECT_FALSE(dialog->GetDlgItem(CDlg_Set::kResetAllButton)->isHidden());
     }
 }
 

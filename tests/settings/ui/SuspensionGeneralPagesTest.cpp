@@ -154,6 +154,113 @@ TEST_F(SuspensionGeneralPages, HistogramSwatchesAndChecksAreStored) {
     EXPECT_EQ(page.GetValues(), SSuspensionHistogramValues{});
 }
 
+TEST_F(SuspensionGeneralPages, EachHistogramBoxShowsAndStoresItsOwnSetting) {
+    struct Case {
+        int box;
+        bool (ISalvaDatiSospensioni::*get)();
+        void (ISalvaDatiSospensioni::*set)(bool);
+    };
+    using S = ISalvaDatiSospensioni;
+    const Case cases[] = {
+        {Histogram::kTogetherCheck, &S::GetNegpos_together, &S::SetNegpos_together},
+        {Histogram::kSmoothCheck, &S::GetSmooth_histo, &S::SetSmooth_histo},
+        {Histogram::kNormalCheck, &S::GetShow_normal, &S::SetShow_normal},
+        {Histogram::kBarchartCheck, &S::GetBarchart, &S::SetBarchart},
+        {Histogram::kAverageCheck, &S::GetShow_average, &S::SetShow_average},
+        {Histogram::kColorizeCheck, &S::GetCheck_colorize, &S::SetCheck_colorize},
+        {Histogram::kGroupPercentageCheck, &S::GetCheck_Show_Histo_Group_Percentage,
+         &S::SetCheck_Show_Histo_Group_Percentage},
+    };
+    f.settings.SetShowCommonLayoutDisplay(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        // Only this setting set: only its box checked.
+        for (const Case& other : cases) {
+            (f.settings.*other.set)(&other == &c);
+        }
+        const auto view = f.MakeView(ViewMode::Advanced);
+        Histogram& page = *view->histogram;
+        ASSERT_NE(page.CreatePageWindow(&m_parent), nullptr);
+        page.LoadValues();
+        for (const Case& other : cases) {
+            EXPECT_EQ(page.Item<QCheckBox>(other.box)->isChecked(), &other == &c) << other.box;
+        }
+        // Its box cleared: only its setting changes.
+        page.Item<QCheckBox>(c.box)->setChecked(false);
+        page.StoreValues();
+        for (const Case& other : cases) {
+            EXPECT_FALSE((f.settings.*other.get)()) << other.box;
+        }
+        page.DestroyPageWindow();
+    }
+}
+
+TEST_F(SuspensionGeneralPages, EachVehicleBasicAndMethodPageBoxShowsAndStoresItsOwnSetting) {
+    struct Case {
+        int box;
+        bool (ISalvaDatiSospensioni::*get)();
+        void (ISalvaDatiSospensioni::*set)(bool);
+    };
+    using S = ISalvaDatiSospensioni;
+    const std::vector<Case> vehicleCases = {
+        {settings::kCommonLayoutCheck, &S::GetShowCommonLayoutDisplay,
+         &S::SetShowCommonLayoutDisplay},
+        {settings::kSeparatedLinesCheck, &S::GetShowAllGraphsOneXLine,
+         &S::SetShowAllGraphsOneXLine},
+    };
+    const std::vector<Case> basicCases = {
+        {settings::kCommonLayoutCheck, &S::GetShowCommonLayoutDisplayBasic,
+         &S::SetShowCommonLayoutDisplayBasic},
+        {settings::kSeparatedLinesCheck, &S::GetShowAllGraphsOneXLinebasic,
+         &S::SetShowAllGraphsOneXLinebasic},
+        {Basic::kGroupPercentageCheck, &S::GetCheck_Show_Histo_Group_Percentage,
+         &S::SetCheck_Show_Histo_Group_Percentage},
+    };
+    const std::vector<Case> methodCases = {
+        {Method::kDamperForcesCheck, &S::GetShow_forces_D, &S::SetShow_forces_D},
+        {Method::kSpringForcesCheck, &S::GetShow_forces_S, &S::SetShow_forces_S},
+        {Method::kTotalForcesCheck, &S::GetShow_forces_T, &S::SetShow_forces_T},
+    };
+    const auto check = [&](const std::vector<Case>& cases, ViewMode mode, auto pageOf) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.box);
+            // Only this setting set: only its box checked.
+            for (const Case& other : cases) {
+                (f.settings.*other.set)(&other == &c);
+            }
+            const auto view = f.MakeView(mode);
+            CDialogBasePreferences& page = pageOf(*view);
+            ASSERT_NE(page.CreatePageWindow(&m_parent), nullptr);
+            page.LoadValues();
+            for (const Case& other : cases) {
+                EXPECT_EQ(page.Item<QCheckBox>(other.box)->isChecked(), &other == &c) << other.box;
+            }
+            // Its box cleared: only its setting changes.
+            page.Item<QCheckBox>(c.box)->setChecked(false);
+            page.StoreValues();
+            for (const Case& other : cases) {
+                EXPECT_FALSE((f.settings.*other.get)()) << other.box;
+            }
+            page.DestroyPageWindow();
+        }
+    };
+    {
+        SCOPED_TRACE("vehicle");
+        check(vehicleCases, ViewMode::Advanced,
+              [](auto& view) -> CDialogBasePreferences& { return *view.vehicle; });
+    }
+    {
+        SCOPED_TRACE("basic");
+        check(basicCases, ViewMode::Basic,
+              [](auto& view) -> CDialogBasePreferences& { return *view.basicPage; });
+    }
+    {
+        SCOPED_TRACE("method");
+        check(methodCases, ViewMode::Advanced,
+              [](auto& view) -> CDialogBasePreferences& { return *view.method; });
+    }
+}
+
 TEST_F(SuspensionGeneralPages, SwatchesPaintTheStoredColours) {
     f.settings.SetShowCommonLayoutDisplay(false);
     f.settings.SetCol_low(RGB(10, 20, 200));

@@ -62,6 +62,31 @@ std::vector<std::string> RecordingViewDocument::CallsOf(const std::string& opera
     return found;
 }
 
+// --- Delta curves --------------------------------------------------------------------------------
+
+namespace {
+
+template <typename T> const T* DeltaSlot(const std::vector<T>& values, int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < values.size()
+               ? &values[static_cast<std::size_t>(index)]
+               : nullptr;
+}
+
+} // namespace
+
+const float* RecordingViewDocument::GetDeltaAtCursorPointer(int index) const {
+    return DeltaSlot(deltaAtCursor, index);
+}
+
+const float* RecordingViewDocument::GetDeltaFromReferencePointer(int index) const {
+    return DeltaSlot(deltaFromReference, index);
+}
+
+const std::string& RecordingViewDocument::GetDeltaCurveName(int index) const {
+    const std::string* name = DeltaSlot(deltaNames, index);
+    return name != nullptr ? *name : m_noName;
+}
+
 // --- Tests ---------------------------------------------------------------------------------------
 
 CTLX* RecordingViewDocument::GetTest(int index) const {
@@ -174,6 +199,19 @@ void RecordingViewDocument::SetCursorFraction(float fraction) {
         GetSegment(i)->SetCursorFraction(fraction);
     }
     SendViewHint(nullptr, ViewHint::CursorMoved);
+}
+
+float RecordingViewDocument::StepCursorForward(float step) {
+    std::array<char, 32> text{};
+    (void)std::snprintf(text.data(), text.size(), "%g", static_cast<double>(step));
+    Log(std::string("StepCursorForward ") + text.data());
+    return 0.0F;
+}
+
+void RecordingViewDocument::StepCursorBack(float step) {
+    std::array<char, 32> text{};
+    (void)std::snprintf(text.data(), text.size(), "%g", static_cast<double>(step));
+    Log(std::string("StepCursorBack ") + text.data());
 }
 
 void RecordingViewDocument::OnChartMouseDown(unsigned keyFlags, CPoint point, const CDC& /*dc*/,

@@ -45,23 +45,27 @@ public:
     const std::uint8_t* GetZoomModeFlag() const override { return &zoomMode; }
     bool IsZoomed() const override { return zoomed; }
     void GetCursorInfo(SCursorInfo& info) const override { info = cursor; }
+    bool IsAnimationRunning() const override { return animationRunning; }
+    // Recorded as "StepCursorForward <step as %g>" and "StepCursorBack <step>".
+    float StepCursorForward(float step) override;
+    void StepCursorBack(float step) override;
 
-    bool AreDeltaCurvesValid() const override { return false; }
-    const std::vector<std::vector<float>>& GetDeltaCurves() const override { return m_curves; }
-    float GetDeltaMin() const override { return 0.0F; }
-    float GetDeltaMax() const override { return 0.0F; }
-    const float* GetDeltaAtCursorPointer(int /*index*/) const override { return nullptr; }
-    const float* GetDeltaFromReferencePointer(int /*index*/) const override { return nullptr; }
-    const std::string& GetDeltaCurveName(int /*index*/) const override { return m_noName; }
+    bool AreDeltaCurvesValid() const override { return deltaCurvesValid; }
+    const std::vector<std::vector<float>>& GetDeltaCurves() const override { return deltaCurves; }
+    float GetDeltaMin() const override { return deltaMin; }
+    float GetDeltaMax() const override { return deltaMax; }
+    const float* GetDeltaAtCursorPointer(int index) const override;
+    const float* GetDeltaFromReferencePointer(int index) const override;
+    const std::string& GetDeltaCurveName(int index) const override;
 
     IProfile* GetProfile() const override { return m_profile; }
     CUnitPreferences* GetUnitPreferences() const override { return units; }
+    CVehicleTypeSetting* GetVehicleTypeSetting() const override { return vehicleTypeSetting; }
     CVEKGestioneMappa& GetMapManager() const override { return *m_mapManager; }
     int GetMultipleViewsSetting() const override { return multipleViews; }
     bool IsWindowKindAvailable(WindowKind kind) const override;
     // mapLength without a lengths list to fill (none recorded).
     float GetTrackMapSegmentLengths(std::vector<float>* lengths) const override;
-    bool IsAnimationRunning() const override { return animationRunning; }
 
     bool RunDocumentCommand(unsigned commandId) override;
     bool RunWindowCommand(unsigned commandId) override;
@@ -73,6 +77,9 @@ public:
     void OnZoomEnable() override { Log("OnZoomEnable"); }
     void OnZoomOneLap() override { Log("OnZoomOneLap"); }
     void ZoomIn() override { Log("ZoomIn"); }
+    void SetSuspensionViewMode(ViewMode mode) override {
+        Log("SetSuspensionViewMode " + std::to_string(static_cast<int>(mode)));
+    }
     void ZoomOut() override { Log("ZoomOut"); }
     void HandleNavigationKey(int key) override;
     // Recorded as "SetCursorAtDistance <distance as %g>".
@@ -103,19 +110,30 @@ public:
     void SetPrintPreviewCount(int count) override;
 
     // --- What the test sets and reads -------------------------------------------------------------
+    // The plot state the views read, for a test to set as the program's document would have it
+    // (base, snap, the common axis extent); the shown segments are the tests' own.
+    [[nodiscard]] data::SPlotState& EditPlotState() { return m_plotState.State(); }
     bool allTestsHaveDistance = false;
     std::uint8_t zoomMode = 0;
     bool zoomed = false;
+    bool animationRunning = false;
+    CVehicleTypeSetting* vehicleTypeSetting = nullptr; // not owned
     SCursorInfo cursor;
     int multipleViews = 0;
     // What GetUnitPreferences answers (not owned; none: metres).
     CUnitPreferences* units = nullptr;
     std::vector<IFinestra*> editedReportWindows;
-    // The plot state the views read (the snap flag among it).
-    [[nodiscard]] data::SPlotState& EditPlotState() { return m_plotState.State(); }
     std::vector<WindowKind> availableKinds;
     float mapLength = 0.0F;
-    bool animationRunning = false;
+    // The delta curves the views are given: none unless a test sets them. The per-segment
+    // values and names answer by segment index (none past the end).
+    bool deltaCurvesValid = false;
+    std::vector<std::vector<float>> deltaCurves;
+    float deltaMin = 0.0F;
+    float deltaMax = 0.0F;
+    std::vector<float> deltaAtCursor;
+    std::vector<float> deltaFromReference;
+    std::vector<std::string> deltaNames;
     // One line per call: the operation and its arguments ("RunDocumentCommand 32822",
     // "HandleNavigationKey 16777235", "AddViewToClose"); a hint sent as "SendViewHint <number>".
     std::vector<std::string> calls;
@@ -135,7 +153,6 @@ private:
     std::unique_ptr<CVEKGestioneMappa> m_mapManager;
     std::unique_ptr<CVEKUtilityStampa> m_printHelper;
     std::vector<std::unique_ptr<CTLX>> m_tests;
-    std::vector<std::vector<float>> m_curves;
     std::string m_noName;
     int m_previews = 0;
 };

@@ -6,12 +6,21 @@
 
 #include "app/CAnalyzerDoc.h"
 #include "charts/ui/ViewBaseFixture.h"
+#include "controls/CXTabCtrl.h"
 #include "data/CTLX.h"
 #include "data/CTLXMisura.h"
+#include "data/CTLXTratto.h"
+#include "platform/gdi/WindowMessages.h"
 #include "profile/IFinestra.h"
 #include "profile/IMisura.h"
 #include "profile/IProfile.h"
 #include "profile/ISalvaDatiSospensioni.h"
+#include "support/app/DocumentHarness.h"
+#include "charts/ui/ViewDialogFactory.h"
+#include "settings/ui/CDlg_Set.h"
+#include "settings/ui/CDlg_SetSospensioni_Gen_Basic.h"
+#include "settings/ui/CDlg_SetSospensioni_TLXChannel.h"
+#include "settings/ui/CDlg_Set__SetTLX.h"
 #include "settings/ui/PageMeasures.h"
 #include "support/TempDir.h"
 #include "vehicle/CCalcoliSospensioni.h"
@@ -21,10 +30,15 @@
 #include <QApplication>
 #include <QImage>
 #include <QMdiArea>
+#include <QPointer>
 #include <QProcess>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -192,7 +206,9 @@ protected:
         ASSERT_NE(v.doc->ShowLap(test, 1, Notify::No), nullptr);
     }
 
-    template <typename View> View& Open(int overimposing) {
+    template <typename View>
+    View& Open(int overimposing,
+               const std::function<void(const settings::SVehicle&)>& configure = {}) {
         settings->SetSovrapposizione(overimposing);
         auto* frame = new testsupport::TestFrame(window);
         CCreateContext context;
@@ -210,6 +226,9 @@ protected:
         for (int w = 0; w < 4; ++w) {
             settings->SetM_Channel(vehicle.type, vehicle.variant, 2 + w,
                                    profile->FindMeasure(kDampers[w]));
+        }
+        if (configure) {
+            configure(vehicle);
         }
         view->OnInitialUpdate();
         v.doc->SendViewHint(nullptr, ViewHint::TestLoaded, test);
@@ -309,4 +328,424 @@ TEST_F(SuspensionViews, CarViewPrintsItsWheelsOnThePage) {
         }
     }
     EXPECT_GT(traced, 100);
+}
+
+TEST_F(SuspensionViews, AdvancedPageValuesReachTheCalculator) {
+    // Distinctive values for the front left wheel in the settings object, which its page reads.
+    settings->SetMetodoAnalisi(0);
+    settings->SetShow_forces_D(true);
+    settings->SetShow_forces_S(false);
+    settings->SetShow_forces_T(true);
+    settings->SetSmooth_histo(true);
+    auto& view = Open<CView_SospensioniAuto>(3, [&](const settings::SVehicle& vehicle) {
+        const int fl = 2;
+        settings->SetPosition_bottom(vehicle.type, vehicle.variant, fl, 5.0F);
+        settings->SetPosition_top(vehicle.type, vehicle.variant, fl, 95.0F);
+        settings->SetPos_vel_hilo(vehicle.type, vehicle.variant, fl, 41.0F);
+        settings->SetNeg_vel_hilo(vehicle.type, vehicle.variant, fl, -17.0F);
+        settings->SetVelocity_eos(vehicle.type, vehicle.variant, fl, 333.0F);
+        settings->SetDforce_bottom(vehicle.type, vehicle.variant, fl, -700.0F);
+        settings->SetDforce_top(vehicle.type, vehicle.variant, fl, 800.0F);
+        settings->SetSforce_bottom(vehicle.type, vehicle.variant, fl, -60.0F);
+        settings->SetSforce_top(vehicle.type, vehicle.variant, fl, 90.0F);
+        settings->SetHipos1(vehicle.type, vehicle.variant, fl, 1.5F);
+        settings->SetLoneg0(vehicle.type, vehicle.variant, fl, 7.25F);
+        settings->SetPositiveIs(vehicle.type, vehicle.variant, fl, 1);
+        std::vector<ISalvaDatiSospensioni::LinkRatioPoint> curve;
+        for (int k = 0; k < 13; ++k) {
+            curve.push_back({static_cast<float>(10 * k), static_cast<float>(20 * k)});
+        }
+        settings->SetLinkRatioW(vehicle.type, vehicle.variant, fl, curve);
+    });
+    const CCalcoliSospensioni& c = view.GetCalculators()[0];
+    EXPECT_EQ(c.m_wheelCode, 2);
+    EXPECT_FLOAT_EQ(c.m_positionRange.minimum, 5.0F);
+    EXPECT_FLOAT_EQ(c.m_positionRange.maximum, 95.0F);
+    EXPECT_FLOAT_EQ(c.m_positiveTransition, 41.0F);
+    EXPECT_FLOAT_EQ(c.m_negativeTransition, -17.0F);
+    EXPECT_FLOAT_EQ(c.m_velocityRange.minimum, -333.0F);
+    EXPECT_FLOAT_EQ(c.m_velocityRange.maximum, 333.0F);
+    EXPECT_FLOAT_EQ(c.m_damperForceRange.minimum, -700.0F);
+    EXPECT_FLOAT_EQ(c.m_springForceRange.maximum, 90.0F);
+    // The total force scale is the sums of the two.
+    EXPECT_FLOAT_EQ(c.m_totalForceRange.minimum, -760.0F);
+    EXPECT_FLOAT_EQ(c.m_totalForceRange.maximum, 890.0F);
+    EXPECT_FLOAT_EQ(c.m_damperCoefficients[0].gain, 1.5F);
+    EXPECT_FLOAT_EQ(c.m_damperCoefficients[2].offset, 7.25F);
+    EXPECT_EQ(c.m_reboundPositive, 1);
+    EXPECT_EQ(c.m_smoothHistogram, 1);
+    EXPECT_FLOAT_EQ(c.m_wheelCurve[6].m_j, 120.0F);
+    EXPECT_EQ(c.m_showDamperForces, 1);
+    EXPECT_EQ(c.m_showSpringForces, 0);
+    EXPECT_EQ(c.m_showTotalForces, 1);
+    // The colour is the measure's for the segment.
+    EXPECT_EQ(static_cast<COLORREF>(c.m_traceColour),
+              profile->FindMeasure(kDampers[0])->GetColour(c.m_segment->GetId()));
+    // The other wheels keep their own records' values.
+    EXPECT_NE(view.GetCalculators()[1].m_positiveTransition, 41.0F);
+}
+
+TEST_F(SuspensionViews, BasicModeTakesTheConstantsAndTheFrontOrRearSpeeds) {
+    v.doc->SetSuspensionViewMode(ViewMode::Basic);
+    settings->SetSovrapposizioneBasic(3);
+    auto& view = Open<CView_SospensioniAuto>(3, [&](const settings::SVehicle& vehicle) {
+        settings->SetVelocity_eos_Basic(vehicle.type, vehicle.variant, 3, 150.0F);
+        settings->SetPos_vel_hiloBasic(vehicle.type, vehicle.variant, 3, 12.0F);
+        settings->SetNeg_vel_hiloBasic(vehicle.type, vehicle.variant, 3, -8.0F);
+        settings->SetVelocity_eos_Basic(vehicle.type, vehicle.variant, 5, 250.0F);
+        settings->SetPos_vel_hiloBasic(vehicle.type, vehicle.variant, 5, 22.0F);
+        settings->SetNeg_vel_hiloBasic(vehicle.type, vehicle.variant, 5, -18.0F);
+    });
+    ASSERT_FALSE(view.IsAdvanced());
+    ASSERT_NE(view.GetModeTabs(), nullptr);
+    EXPECT_FALSE(view.GetModeTabs()->isHidden());
+    EXPECT_EQ(view.GetModeTabs()->GetItemCount(), 2);
+    const int n = v.doc->GetSegmentCount();
+    ASSERT_EQ(view.GetCalculatorCount(), 4 * n);
+    ISalvaDatiSospensioni::SDefaultCalculatorValues d;
+    settings->GetDefaultCalculatorValues(d);
+    for (int g = 0; g < 4; ++g) {
+        SCOPED_TRACE(g);
+        const CCalcoliSospensioni& c = view.GetCalculators()[g * n];
+        const bool front = g < 2;
+        EXPECT_EQ(c.m_wheelCode, 2 + g);
+        EXPECT_FLOAT_EQ(c.m_velocityRange.maximum, front ? 150.0F : 250.0F);
+        EXPECT_FLOAT_EQ(c.m_positiveTransition, front ? 12.0F : 22.0F);
+        EXPECT_FLOAT_EQ(c.m_negativeTransition, front ? -8.0F : -18.0F);
+        EXPECT_FLOAT_EQ(c.m_positionRange.maximum, d.m_positionTop);
+        EXPECT_FLOAT_EQ(c.m_totalForceRange.minimum, d.m_tforceBottom);
+        for (int k = 0; k < 13; ++k) {
+            EXPECT_FLOAT_EQ(c.m_wheelCurve[static_cast<std::size_t>(k)].m_i,
+                            c.m_wheelCurve[static_cast<std::size_t>(k)].m_j);
+        }
+        EXPECT_TRUE(c.HasSeries());
+    }
+    // Switching the method tab stores it and tells the views once; the same tab again nothing.
+    ISalvaDatiSospensioni* s = view.GetSuspensionSettings();
+    const int before = s->GetMetodoAnalisiBasic();
+    const int other = before == 0 ? 1 : 0;
+    std::vector<testsupport::SReceivedHint> log;
+    testsupport::RecordingView listener("listener", log);
+    v.doc->AddView(&listener);
+    const auto settingsHints = [&log] {
+        int count = 0;
+        for (const auto& h : log) {
+            count += h.hint == ViewHint::SettingsApplied ? 1 : 0;
+        }
+        return count;
+    };
+    (void)view.GetModeTabs()->SetCurSel(other);
+    view.OnSelchangeModeTab();
+    EXPECT_EQ(s->GetMetodoAnalisiBasic(), other);
+    EXPECT_EQ(settingsHints(), 1);
+    view.OnSelchangeModeTab();
+    EXPECT_EQ(s->GetMetodoAnalisiBasic(), other);
+    EXPECT_EQ(settingsHints(), 1);
+    v.doc->RemoveView(&listener);
+}
+
+TEST_F(SuspensionViews, TheWheelZoomsOnlyThePositionAndSpeedCharts) {
+    const struct {
+        int method;
+        bool car;
+        bool zooms;
+    } cases[] = {{0, true, true},  {1, true, true},  {2, true, false},
+                 {4, true, false}, {4, false, true}, {3, false, false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::to_string(k.method) + (k.car ? " car" : " bike"));
+        settings->SetMetodoAnalisi(k.method);
+        CView_SospensioniAuto& view =
+            k.car ? Open<CView_SospensioniAuto>(3)
+                  : static_cast<CView_SospensioniAuto&>(Open<CView_SospensioniMoto>(1));
+        CTLXTratto* segment = v.doc->GetSegment(0);
+        ASSERT_NE(segment, nullptr);
+        const float before = segment->GetZoomEnd() - segment->GetZoomStart();
+        EXPECT_EQ(view.OnMouseWheel(0, 120, CPoint(10, 10)), k.zooms);
+        const float after = segment->GetZoomEnd() - segment->GetZoomStart();
+        EXPECT_EQ(after < before, k.zooms);
+        v.doc->ZoomOut();
+        delete dynamic_cast<testsupport::TestFrame*>(view.GetAnalysisFrame());
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(SuspensionViews, UnloadingATestLeavesNoStaleCalculatorsAndTheLastClosesTheView) {
+    CTLX* beta = v.h.LoadTest("Beta", "beta.tlx");
+    ASSERT_NE(v.doc->ShowLap(beta, 1, Notify::No), nullptr);
+    CView_SospensioniAuto& view = Open<CView_SospensioniAuto>(0);
+    v.doc->SendViewHint(nullptr, ViewHint::TestLoaded, beta);
+    // The compare tab shows the laps of both tests.
+    ASSERT_NE(view.GetTabControl(), nullptr);
+    (void)view.GetTabControl()->SetCurSel(0);
+    view.Recompute(CViewBase::kRecomputeAll);
+    const int both = view.GetCalculatorCount();
+    EXPECT_EQ(both, 8);
+    ASSERT_TRUE(v.doc->UnloadTest(beta));
+    QApplication::processEvents();
+    // Every window paints over what is left.
+    for (int w = 0; w < view.GetWindowCount(); ++w) {
+        (void)view.GetWindow(w)->grab();
+    }
+    EXPECT_LT(view.GetCalculatorCount(), both);
+    for (int i = 0; i < view.GetCalculatorCount(); ++i) {
+        const CCalcoliSospensioni& c = view.GetCalculators()[i];
+        EXPECT_TRUE(c.m_segment == nullptr || &c.m_segment->GetTest() == test);
+    }
+    QPointer<CView_SospensioniAuto> watched(&view);
+    ASSERT_TRUE(v.doc->UnloadTest(test));
+    test = nullptr;
+    for (int k = 0; k < 20 && watched != nullptr; ++k) {
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(watched == nullptr || watched->GetCalculatorCount() == 0);
+}
+
+TEST_F(SuspensionViews, TheCompareTabAnalysesEveryTestAndATestTabOnlyItsOwn) {
+    CTLX* beta = v.h.LoadTest("Beta", "beta.tlx");
+    ASSERT_NE(v.doc->ShowLap(beta, 1, Notify::No), nullptr);
+    CView_SospensioniAuto& view = Open<CView_SospensioniAuto>(0);
+    v.doc->SendViewHint(nullptr, ViewHint::TestLoaded, beta);
+    CXTabCtrl* tabs = view.GetTabControl();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->GetItemCount(), 3);
+    const struct {
+        int tab;
+        std::vector<const CTLX*> tests;
+    } cases[] = {{0, {test, beta}}, {1, {test}}, {2, {beta}}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.tab);
+        (void)tabs->SetCurSel(k.tab);
+        view.Recompute(CViewBase::kRecomputeAll);
+        std::vector<const CTLX*> seen;
+        for (int i = 0; i < view.GetCalculatorCount(); ++i) {
+            const CCalcoliSospensioni& c = view.GetCalculators()[i];
+            ASSERT_NE(c.m_segment, nullptr);
+            const CTLX* owner = &c.m_segment->GetTest();
+            if (std::find(seen.begin(), seen.end(), owner) == seen.end()) {
+                seen.push_back(owner);
+            }
+        }
+        std::sort(seen.begin(), seen.end());
+        std::vector<const CTLX*> expected = k.tests;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(view.GetCalculatorCount(), 4 * static_cast<int>(k.tests.size()));
+    }
+}
+
+TEST_F(SuspensionViews, ARenamedChannelMovesThePagesOnlyWhereTheNewNameExists) {
+    settings->SetMetodoAnalisi(0);
+    CView_SospensioniAuto& view = Open<CView_SospensioniAuto>(3);
+    auto* record = dynamic_cast<CView_SospensioniAuto::CProve*>(view.GetTestRecord(test));
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(record->pages[0], nullptr);
+    IMisura* damper = profile->FindMeasure(kDampers[0]);
+    ASSERT_EQ(record->pages[0]->GetValues().channel.measure, damper);
+    profile->AddMeasure("Damper_Nowhere", {1, 0}, 0.0F, 150.0F, 1, false, 0.0F, false, 0.0F, "",
+                        false);
+    IMisura* missing = profile->FindMeasure("Damper_Nowhere");
+    ASSERT_NE(missing, nullptr);
+    ASSERT_LT(test->FindChannelByName("Damper_Nowhere"), 0);
+    ASSERT_GE(test->FindChannelByName(kDampers[3]), 0);
+    IMisura* present = profile->FindMeasure(kDampers[3]);
+    const struct {
+        IMisura* newMeasure;
+        IMisura* expected;
+    } cases[] = {{missing, damper}, {present, present}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.newMeasure->GetName());
+        const SChannelIdChange change{damper, k.newMeasure};
+        const SChannelIdChange* payload = &change;
+        v.doc->SendViewHint(nullptr, ViewHint::ChannelIdReplaced, payload);
+        EXPECT_EQ(record->pages[0]->GetValues().channel.measure, k.expected);
+        // A page of another measure stays as it is.
+        EXPECT_EQ(record->pages[1]->GetValues().channel.measure, profile->FindMeasure(kDampers[1]));
+    }
+}
+
+TEST_F(SuspensionViews, AReopenWithSeveralViewsTakesTheModeFromTheProfile) {
+    CView_SospensioniAuto& view = Open<CView_SospensioniAuto>(0);
+    const struct {
+        int multipleViews;
+        int modality;
+        ViewMode before;
+        ViewMode expected;
+    } cases[] = {{1, 0, ViewMode::Advanced, ViewMode::Basic},
+                 {1, 1, ViewMode::Basic, ViewMode::Advanced}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::to_string(k.multipleViews) + " " + std::to_string(k.modality));
+        v.h.app.multipleViews = k.multipleViews;
+        profile->SetShowSettingModality(k.modality);
+        v.doc->SetSuspensionViewMode(k.before);
+        view.ReopenWindow();
+        EXPECT_EQ(v.doc->GetSuspensionViewMode(), k.expected);
+    }
+    v.h.app.multipleViews = 0;
+}
+
+TEST_F(SuspensionViews, TheHintsThatChangeWhatIsAnalysedRemakeTheCalculators) {
+    CView_SospensioniAuto& view = Open<CView_SospensioniAuto>(0);
+    const struct {
+        ViewHint hint;
+        bool remakes;
+    } cases[] = {{ViewHint::ReferenceSpeedChanged, true},
+                 {ViewHint::VisibleRangeChanged, true},
+                 {ViewHint::SegmentColoursChanged, true},
+                 {ViewHint::Unused22, true},
+                 {ViewHint::ChannelAttributesChanged, true},
+                 {ViewHint::MathChannelsChanged, true},
+                 {ViewHint::TestLapsChanged, true},
+                 {ViewHint::LapShown, true},
+                 {ViewHint::LapHidden, true},
+                 {ViewHint::SegmentsPanned, true},
+                 {ViewHint::SegmentMoved, true},
+                 {ViewHint::PlotBaseChanged, true},
+                 {ViewHint::SettingsApplied, true},
+                 {ViewHint::Redraw, false},
+                 {ViewHint::CursorMoved, false},
+                 {ViewHint::TestLoaded, false},
+                 {ViewHint::ChannelIdReplaced, false},
+                 {ViewHint::ChannelScaleChanged, false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(static_cast<int>(k.hint));
+        view.Recompute(CViewBase::kRecomputeAll);
+        ASSERT_EQ(view.GetCalculatorCount(), 4);
+        // A second lap shown without telling the views: only a remake analyses it.
+        CTLXTratto* second = v.doc->ShowLap(test, 2, Notify::No);
+        ASSERT_NE(second, nullptr);
+        v.doc->SendViewHint(nullptr, k.hint);
+        EXPECT_EQ(view.GetCalculatorCount(), k.remakes ? 8 : 4);
+        v.doc->HideLap(test, second->GetId(), Notify::No);
+    }
+}
+
+TEST_F(SuspensionViews, TheBasicViewsSettingsOfferTheResetForAllWhichReachesTheBasicPage) {
+    v.doc->SetSuspensionViewMode(ViewMode::Basic);
+    settings->SetShowCommonLayoutDisplayBasic(false);
+    settings->SetCheck_Show_Histo_Group_Percentage(false);
+    auto& view = Open<CView_SospensioniAuto>(3);
+    ASSERT_FALSE(view.IsAdvanced());
+    charts::ScopedViewDialogFactory factory;
+    factory.Get().SetTestPagesHostMaker([] { return std::make_unique<CDlg_Set__SetTLX>(); });
+    bool ran = false;
+    factory.Get().SetSettingsDialogRunner([&](const charts::SSettingsDialogRun& run) {
+        ran = true;
+        std::vector<CDlg_Set__SetTLX*> hosts;
+        for (ITestPagesHost* host : run.hosts) {
+            hosts.push_back(dynamic_cast<CDlg_Set__SetTLX*>(host));
+        }
+        CDlg_Set dialog(*run.document, run.generalPages, hosts, nullptr);
+        dialog.show();
+        QApplication::processEvents();
+        QWidget* reset = dialog.GetDlgItem(CDlg_Set::kResetAllButton);
+        EXPECT_NE(reset, nullptr);
+        if (reset == nullptr) {
+            return IDCANCEL;
+        }
+        EXPECT_FALSE(reset->isHidden());
+        QTest::mouseClick(reset, Qt::LeftButton);
+        QTest::mouseClick(dialog.GetDlgItem(IDOK), Qt::LeftButton);
+        return dialog.result();
+    });
+    view.OnSettings();
+    EXPECT_TRUE(ran);
+    const SSuspensionBasicValues defaults;
+    EXPECT_EQ(settings->GetShowCommonLayoutDisplayBasic(), defaults.commonLayout);
+    EXPECT_EQ(settings->GetCheck_Show_Histo_Group_Percentage(), defaults.groupPercentage);
+}
+
+TEST_F(SuspensionViews, AChannelMissingFromTheTestLeavesOnlyItsWheelUncomputed) {
+    settings->SetMetodoAnalisi(0);
+    profile->AddMeasure("Damper_Nowhere", {1, 0}, 0.0F, 150.0F, 1, false, 0.0F, false, 0.0F, "",
+                        false);
+    IMisura* missing = profile->FindMeasure("Damper_Nowhere");
+    ASSERT_NE(missing, nullptr);
+    const int frontRight = 3;
+    CView_SospensioniAuto& view =
+        Open<CView_SospensioniAuto>(3, [&](const settings::SVehicle& vehicle) {
+            settings->SetM_Channel(vehicle.type, vehicle.variant, frontRight, missing);
+        });
+    ASSERT_EQ(view.GetCalculatorCount(), 4);
+    // One calculator per wheel in wheel order: front left, front right, rear left, rear right.
+    for (int i = 0; i < view.GetCalculatorCount(); ++i) {
+        const CCalcoliSospensioni& c = view.GetCalculators()[i];
+        const int wheel = 2 + i;
+        SCOPED_TRACE(wheel);
+        EXPECT_EQ(c.HasSeries(), wheel != frontRight);
+        if (wheel != frontRight) {
+            EXPECT_EQ(c.m_wheelCode, wheel);
+        }
+    }
+    // Its window paints without the wheel's traces.
+    for (int w = 0; w < view.GetWindowCount(); ++w) {
+        (void)view.GetWindow(w)->grab();
+    }
+}
+
+TEST_F(SuspensionViews, AHiddenLapLeavesNoCalculatorOnItsSegment) {
+    CView_SospensioniAuto& view = Open<CView_SospensioniAuto>(0);
+    CTLXTratto* second = v.doc->ShowLap(test, 2, Notify::Yes);
+    ASSERT_NE(second, nullptr);
+    QApplication::processEvents();
+    ASSERT_EQ(view.GetCalculatorCount(), 8);
+    v.doc->HideLap(test, second->GetId(), Notify::Yes);
+    QApplication::processEvents();
+    for (int w = 0; w < view.GetWindowCount(); ++w) {
+        (void)view.GetWindow(w)->grab();
+    }
+    ASSERT_EQ(view.GetCalculatorCount(), 4);
+    const ShownSegmentList& shown = v.doc->GetPlotState().ShownSegments;
+    for (int i = 0; i < view.GetCalculatorCount(); ++i) {
+        const CTLXTratto* segment = view.GetCalculators()[i].m_segment;
+        EXPECT_NE(std::find(shown.begin(), shown.end(), segment), shown.end());
+    }
+}
+
+TEST_F(SuspensionViews, ACompareSegmentOfATestWithoutARecordLeavesItsCalculatorsUnconfigured) {
+    CTLX* gamma = v.h.LoadTest("Gamma", "gamma.tlx");
+    ASSERT_NE(v.doc->ShowLap(gamma, 1, Notify::No), nullptr);
+    CView_SospensioniAuto& view = Open<CView_SospensioniAuto>(0);
+    v.doc->SendViewHint(nullptr, ViewHint::TestLoaded, gamma);
+    // Loaded and shown without the views being told: the view has no record of it.
+    CTLX* beta = v.h.LoadTest("Beta", "beta.tlx");
+    ASSERT_NE(v.doc->ShowLap(beta, 1, Notify::No), nullptr);
+    ASSERT_EQ(view.GetTestRecord(beta), nullptr);
+    ASSERT_NE(view.GetTabControl(), nullptr);
+    (void)view.GetTabControl()->SetCurSel(0);
+    view.Recompute(CViewBase::kRecomputeAll);
+    ASSERT_EQ(view.GetCalculatorCount(), 12);
+    int configured = 0;
+    for (int i = 0; i < view.GetCalculatorCount(); ++i) {
+        const CCalcoliSospensioni& c = view.GetCalculators()[i];
+        EXPECT_TRUE(c.m_segment == nullptr || &c.m_segment->GetTest() != beta);
+        EXPECT_EQ(c.HasSeries(), c.m_segment != nullptr);
+        configured += c.m_segment != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(configured, 8);
+    for (int w = 0; w < view.GetWindowCount(); ++w) {
+        (void)view.GetWindow(w)->grab();
+    }
+}
+
+TEST_F(SuspensionViews, TheWindowsAndTheMethodTabsTakeTheirControlIds) {
+    const struct {
+        bool car;
+        std::vector<int> windows;
+        int tabs;
+    } cases[] = {{true, {1010, 1011, 1012, 1013}, 1014}, {false, {1010, 1011}, 1012}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.car ? "car" : "bike");
+        CView_SospensioniAuto& view =
+            k.car ? Open<CView_SospensioniAuto>(3)
+                  : static_cast<CView_SospensioniAuto&>(Open<CView_SospensioniMoto>(1));
+        ASSERT_EQ(view.GetWindowCount(), static_cast<int>(k.windows.size()));
+        for (int w = 0; w < view.GetWindowCount(); ++w) {
+            EXPECT_EQ(GetDlgCtrlID(view.GetWindow(w)), k.windows[static_cast<std::size_t>(w)]);
+            EXPECT_EQ(GetDlgItem(&view, k.windows[static_cast<std::size_t>(w)]), view.GetWindow(w));
+        }
+        ASSERT_NE(view.GetModeTabs(), nullptr);
+        EXPECT_EQ(GetDlgCtrlID(view.GetModeTabs()), k.tabs);
+        delete dynamic_cast<testsupport::TestFrame*>(view.GetAnalysisFrame());
+        QApplication::processEvents();
+    }
 }

@@ -1,4 +1,4 @@
-// The engine and G-G views on paper as a reader sees them: each printed to a PDF file through the
+// The engine, G-G and carburation views on paper as a reader sees them: each printed to a PDF file through the
 // page frame and rendered back with pdftoppm, its drawing in the trace colour on white paper
 // inside the frame's body, the engine's time-based traces left of its curves.
 
@@ -11,9 +11,13 @@
 #include "profile/ILayout.h"
 #include "profile/IMisura.h"
 #include "profile/IProfile.h"
+#include "profile/IFinestra.h"
+#include "profile/ISalvaDatiCarburazione.h"
+#include "settings/ui/CDlg_SetCarburazione_TLX.h"
 #include "settings/ui/CDlg_SetGG_TLX.h"
 #include "settings/ui/CDlg_SetMotore_TLX.h"
 #include "support/TempDir.h"
+#include "vehicle/ui/CViewCarburazione.h"
 #include "vehicle/ui/CView_GG.h"
 #include "vehicle/ui/CView_Motore.h"
 
@@ -179,6 +183,45 @@ TEST_F(VehiclePrintout, TheGGViewPrintsItsRingsAndDotsInThePageBody) {
     EXPECT_NEAR(dots.bounds.width(), dots.bounds.height(),
                 std::max(dots.bounds.width(), dots.bounds.height()) / 2);
     EXPECT_GT(dots.bounds.top(), paper.height() / 10);
+}
+
+TEST_F(VehiclePrintout, TheCarburationViewPrintsItsCurveAndHistogramInThePageBody) {
+    const auto inLap = [](double s) { return std::fmod(s, 10.0) / 10.0; };
+    CTLX* test =
+        Load({{"RPM", 0.0F, 14000.0F,
+               [inLap](double s) { return static_cast<float>(4000.0 + 8000.0 * inLap(s)); }},
+              {"Lambda", 0.5F, 1.5F,
+               [inLap](double s) { return static_cast<float>(0.8 + 0.4 * inLap(s)); }}});
+    auto& view = Open<CViewCarburazione>(17);
+    CDlg_SetCarburazione_TLX* page = view.GetTestPage(test);
+    ASSERT_NE(page, nullptr);
+    using Channel = CDlg_SetCarburazione_TLX::Channel;
+    using Flag = CDlg_SetCarburazione_TLX::Flag;
+    page->Choice(Channel::Rpm).measure = t.Measure("RPM");
+    page->Choice(Channel::Lambda).measure = t.Measure("Lambda");
+    page->SetFlag(Flag::UseLambda, true);
+    page->SetFlag(Flag::UseEgt, false);
+    page->SetFlag(Flag::UseTps, false);
+    page->SetFlag(Flag::UseGear, false);
+    ISalvaDatiCarburazione* settings = t.window->GetSettingsCarburazione();
+    settings->SetShow_LR_curve(true);
+    settings->SetShow_R_histo(true);
+    settings->SetShow_L_histo(false);
+    t.Measure("RPM")->SetColour(kPrintedTrace, doc->GetSegment(0)->GetId(), 0);
+    view.Recompute(CViewBase::kRecomputeAll);
+
+    testsupport::TempDir dir;
+    const std::string pdf = dir.File("carb.pdf");
+    ASSERT_TRUE(view.PrintToPdf(pdf));
+    const QImage paper = RenderFirstPage(dir, pdf, "carb");
+    ASSERT_FALSE(paper.isNull());
+    EXPECT_GT(WhiteShare(paper), 60);
+    const SInk traces = InkOf(paper, kPrintedTrace);
+    ASSERT_GT(traces.count, 100);
+    EXPECT_GT(traces.bounds.top(), paper.height() / 10);
+    EXPECT_LT(traces.bounds.bottom(), paper.height() - paper.height() / 20);
+    // The curve row over the histogram row: the engine-speed colour in both halves.
+    EXPECT_GT(traces.bounds.height(), paper.height() / 4);
 }
 
 } // namespace

@@ -22,6 +22,7 @@ class CTLX;
 class CTLXTratto;
 class IFinestra;
 class IMisura;
+struct CRuntimeClass;
 
 namespace vehicleuitest {
 

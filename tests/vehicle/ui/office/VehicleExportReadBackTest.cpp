@@ -1,15 +1,20 @@
-// The engine view's power-curve export as LibreOffice's spreadsheet reads it: the test name, the
-// three headings and a row per bin of engine speed with its power and torque maxima; a
-// cancelled file dialog writes nothing and a file that cannot be written is reported.
+// The vehicle views' exports as LibreOffice's spreadsheet reads them: the engine view's power
+// curve (the test name, the three headings and a row per bin of engine speed with its power and
+// torque maxima; a cancelled file dialog writes nothing and a file that cannot be written is
+// reported), and the carburation view's bins with the largest value of each used channel.
 
 #include "../VehicleViewFixture.h"
 
+#include "channels/CIstogramma.h"
 #include "data/CTLX.h"
+#include "settings/ui/CDlg_SetCarburazione_TLX.h"
 #include "settings/ui/CDlg_SetMotore_TLX.h"
 #include "support/CalcReadBack.h"
 #include "support/FakeUiServices.h"
 #include "support/TempDir.h"
 #include "vehicle/CCalcoliMotore.h"
+#include "vehicle/CCalcoliCarburazione.h"
+#include "vehicle/ui/CViewCarburazione.h"
 #include "vehicle/ui/CView_Motore.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +134,55 @@ TEST_F(PowerCurveReadBack, ACancelledDialogWritesNothingAndAFailedWriteIsReporte
     ASSERT_EQ(ui.messages.size(), 1U);
     EXPECT_NE(ui.messages[0].text.find(taken), std::string::npos) << ui.messages[0].text;
     EXPECT_TRUE(std::filesystem::is_directory(taken));
+}
+
+// The carburation view's export: the test's name, the headings of engine speed and the used
+// channels, and the first record's 30 engine-speed bins with the largest lambda of each.
+TEST(CarburationReadBack, TheWorksheetHoldsTheNameTheHeadingsAndThirtyBins) {
+    VehicleViewHarness t;
+    testsupport::FakeUiServices ui;
+    testsupport::TempDir scratch;
+    CTLX* test = t.LoadTest("Gamma", EngineChannels(), 2, kLapMs, 1);
+    auto& view = t.OpenView<CViewCarburazione>(17);
+    CDlg_SetCarburazione_TLX* page = view.GetTestPage(test);
+    ASSERT_NE(page, nullptr);
+    using Channel = CDlg_SetCarburazione_TLX::Channel;
+    using Flag = CDlg_SetCarburazione_TLX::Flag;
+    // The speed channel stands in for lambda.
+    page->Choice(Channel::Rpm).measure = t.Measure("RPM");
+    page->Choice(Channel::Lambda).measure = t.Measure("Speed");
+    page->SetFlag(Flag::UseLambda, true);
+    page->SetFlag(Flag::UseEgt, false);
+    page->SetFlag(Flag::UseTps, false);
+    page->SetFlag(Flag::UseGear, false);
+    view.Recompute(CViewBase::kRecomputeAll);
+    ASSERT_FALSE(view.GetRecords().empty());
+    const CCalcoliCarburazione& record = *view.GetRecords().front();
+    ASSERT_TRUE(record.HasSeries());
+
+    const std::string xls = scratch.File("carb.xls");
+    ui.fileAnswers.push_back({xls});
+    view.OnExportData();
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    ASSERT_EQ(ui.fileRequests.size(), 1U);
+    EXPECT_EQ(ui.fileRequests[0].defaultExtension, "xls");
+    const testsupport::SCalcReadBack r = testsupport::ReadWithCalc(xls, "", scratch.File("calc"));
+    ASSERT_TRUE(r.started) << "soffice (libreoffice-calc-nogui) is not installed";
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const CalcSheet& sheet = r.sheet;
+    ASSERT_EQ(sheet.size(), 3U + CCalcoliCarburazione::kBins);
+    EXPECT_EQ(sheet[0], (std::vector<SCalcCell>{Text("Test Name"), Text("Gamma")}));
+    EXPECT_EQ(sheet[2], (std::vector<SCalcCell>{Text("RPM"), Text("Lambda")}));
+    const auto near = [](double read, double written) {
+        return std::fabs(read - written) <= 1e-9 * (1.0 + std::fabs(written));
+    };
+    for (int j = 0; j < CCalcoliCarburazione::kBins; ++j) {
+        SCOPED_TRACE(j);
+        const std::vector<SCalcCell>& row = sheet[3 + static_cast<std::size_t>(j)];
+        ASSERT_EQ(row.size(), 2U);
+        EXPECT_PRED2(near, NumberOf(row[0]), 14000.0 * j / CCalcoliCarburazione::kBins);
+        EXPECT_PRED2(near, NumberOf(row[1]), record.m_lambdaByRpm->GetRowMax(j));
+    }
 }
 
 } // namespace
