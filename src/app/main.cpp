@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
     app::RegisterViewClasses();
     app::RegisterViewDialogs();
     app::RegisterSuspensionDialogs();
+    app::RegisterGpsManagerDocument();
     int result = 1;
     {
         CAnalyzerApp application(settings.webAddress, settings.supportAddress);

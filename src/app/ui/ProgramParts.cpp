@@ -41,6 +41,7 @@
 // Test dialogs.
 #include "channels/CUnitPreferences.h"
 #include "dialogs/ui/CDlg_TLXInfo.h"
+#include "gps/manager/CGPSManagerDoc.h"
 #include "gps/manager/CGPSManagerGlobal.h"
 #include "gps/manager/GpsManagerStartup.h"
 #include "platform/ProgramFolder.h"
@@ -226,6 +227,10 @@ void RegisterTestsBrowserDialogs() {
         CDlg_TLXInfo dialog(test, preferences != nullptr ? preferences->m_lengthUnit : "m", owner);
         (void)document.RunDialogWithBarToggleBlocked([&dialog] { return dialog.DoModal(); });
     });
+}
+
+void RegisterGpsManagerDocument() {
+    SetGPSManagerDocFactory(MakeGpsManagerDocFactory());
 }
 
 void AddStartAndExitParticipants(CAnalyzerApp& application) {

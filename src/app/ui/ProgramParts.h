@@ -14,6 +14,8 @@ void RegisterViewDialogs();
 void RegisterSuspensionDialogs();
 // The tests browser's dialogs that live outside it ("Advanced info"); part of the above.
 void RegisterTestsBrowserDialogs();
+// The GPS manager's data holder with its display set, made by the manager at start-up.
+void RegisterGpsManagerDocument();
 // The participants of start-up's last step and of shut-down, in their order.
 void AddStartAndExitParticipants(CAnalyzerApp& application);
 

@@ -1,6 +1,7 @@
 #include "gps/manager/GpsManagerTrackLoad.h"
 
 #include "../GpsManagerFixtures.h"
+#include "../GpsTestTracks.h"
 #include "data/CTLX.h"
 #include "gps/CGPSTrackDataMng.h"
 #include "gps/CVEKStreamBuffer.h"
