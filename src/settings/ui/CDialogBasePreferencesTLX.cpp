@@ -132,6 +132,7 @@ void CDialogBasePreferencesTLX::ReadField(IMarkup& markup, const settings::SPage
         value.number = static_cast<float>(ReadNumber(markup, row.key, def.number));
         break;
     case settings::PageFieldKind::Item:
+    case settings::PageFieldKind::Radio:
         markup.GetChildValue(value.whole, row.key, def.whole);
         break;
     }
@@ -145,6 +146,7 @@ bool CDialogBasePreferencesTLX::WriteField(IMarkup& markup, const settings::SPag
         return true;
     case settings::PageFieldKind::Flag:
     case settings::PageFieldKind::Item:
+    case settings::PageFieldKind::Radio:
         return markup.SetChildValue(row.key, value.whole);
     case settings::PageFieldKind::Number:
         return markup.SetChildValue(row.key, value.number);

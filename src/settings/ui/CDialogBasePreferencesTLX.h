@@ -89,6 +89,9 @@ protected:
                 rows[i].load(*settings, vehicle, def);
             }
             ReadField(markup, rows[i], def, values[i]);
+            if (rows[i].kind == settings::PageFieldKind::Radio) {
+                values[i].whole = settings::SettledRadio(rows[i], vehicle, values[i].whole);
+            }
         }
     }
     // Those rows into "Status"; false when an element could not be written.

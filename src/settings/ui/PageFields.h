@@ -7,6 +7,7 @@
 
 #include "settings/ui/PageMeasures.h"
 
+#include <cstddef>
 #include <type_traits>
 
 class CTLXMisura;
@@ -21,13 +22,15 @@ struct SChannelChoice {
 namespace settings {
 
 // Choice: a combo of measures (settings::FillMeasureCombo); Flag: a check box; Number: an edit
-// showing the value with three decimals; Item: a combo whose selected index is the value.
-enum class PageFieldKind { Choice, Flag, Number, Item };
+// showing the value with three decimals (unless the row says otherwise); Item: a combo whose
+// selected index is the value; Radio: a group of radio buttons, the value the index of the
+// checked one.
+enum class PageFieldKind { Choice, Flag, Number, Item, Radio };
 
 // The value a page keeps for one row.
 struct SPageValue {
     SChannelChoice choice; // Choice
-    int whole = 0;         // Flag: 1 or 0; Item: the selected index
+    int whole = 0;         // Flag: 1 or 0; Item, Radio: the selected index
     float number = 0.0F;   // Number
 };
 
@@ -42,7 +45,25 @@ struct SPageControl {
     // A reset selects a choice's first item and gives the other kinds their default; a row not
     // marked is left to the page's own rules.
     bool resets = false;
+    // Number: the decimals the edit shows.
+    int decimals = 3;
+    // Item: a value outside the combo's list shows (and is taken) as its first entry.
+    bool unknownShowsFirst = false;
+    // Radio: the buttons' ids in value order, how many of them a bike has (0: all) and the value
+    // a loaded or read one outside those becomes.
+    const int* radios = nullptr;
+    int radioCount = 0;
+    int bikeRadioCount = 0;
+    int radioFallback = 0;
 };
+
+// A radio row's loaded or read value settled on the vehicle's buttons.
+constexpr int SettledRadio(const SPageControl& row, const SVehicle& vehicle, int value) {
+    const int count = vehicle.type == kBikeVehicleType && row.bikeRadioCount > 0
+                          ? row.bikeRadioCount
+                          : row.radioCount;
+    return value >= 0 && value < count ? value : row.radioFallback;
+}
 
 // A row over the view's settings object S: its accessors as plain functions, given the page's
 // vehicle (used by the accessors that keep one value per vehicle type and variant).
@@ -150,6 +171,42 @@ constexpr SPageField<page_fields::ClassOf<GetM>> ItemField(int combo) {
     row.store = [](S& settings, const SVehicle& vehicle, const SPageValue& value) {
         page_fields::CallSetter<SetM>(settings, vehicle, value.whole);
     };
+    return row;
+}
+
+// A radio group of the ids, in value order; a value outside them is loaded as fallback.
+template <auto GetM, auto SetM, std::size_t N>
+constexpr SPageField<page_fields::ClassOf<GetM>> RadioField(const int (&radios)[N], int fallback) {
+    using S = page_fields::ClassOf<GetM>;
+    SPageField<S> row;
+    row.kind = PageFieldKind::Radio;
+    row.control = radios[0];
+    row.radios = radios;
+    row.radioCount = static_cast<int>(N);
+    row.radioFallback = fallback;
+    row.defaultValue = static_cast<float>(fallback);
+    row.load = [](S& settings, const SVehicle& vehicle, SPageValue& value) {
+        value.whole = page_fields::CallGetter<GetM>(settings, vehicle);
+    };
+    row.store = [](S& settings, const SVehicle& vehicle, const SPageValue& value) {
+        page_fields::CallSetter<SetM>(settings, vehicle, value.whole);
+    };
+    return row;
+}
+
+// The radio row with only its first count buttons for a bike.
+template <typename Row> constexpr Row ForBike(Row row, int count) {
+    row.bikeRadioCount = count;
+    return row;
+}
+// The number row shown with that many decimals.
+template <typename Row> constexpr Row WithDecimals(Row row, int decimals) {
+    row.decimals = decimals;
+    return row;
+}
+// The item row showing a value outside its list as the first entry.
+template <typename Row> constexpr Row UnknownShowsFirst(Row row) {
+    row.unknownShowsFirst = true;
     return row;
 }
 

@@ -39,6 +39,7 @@ struct SVehicle {
     int type = 0;
     int variant = 0;
 };
+inline constexpr int kBikeVehicleType = 2;
 // As the owner's document holds them; a kart of variant 0 without a document.
 [[nodiscard]] SVehicle CurrentVehicle(const ISettingsPageOwner& owner);
 [[nodiscard]] SVehicle CurrentVehicle(const CVehicleTypeSetting* vehicle);
