@@ -116,11 +116,11 @@ void CDialogBasePreferencesTLX::SettleChoice(SChannelChoice& choice) const {
 }
 
 void CDialogBasePreferencesTLX::ReadField(IMarkup& markup, const settings::SPageControl& row,
-                                          const settings::SPageValue& def,
+                                          const char* indexKey, const settings::SPageValue& def,
                                           settings::SPageValue& value) const {
     switch (row.kind) {
     case settings::PageFieldKind::Choice:
-        ReadChannelChoice(markup, row.key, row.indexKey, value.choice);
+        ReadChannelChoice(markup, row.key, indexKey, value.choice);
         break;
     case settings::PageFieldKind::Flag: {
         int read = def.whole;
@@ -139,10 +139,11 @@ void CDialogBasePreferencesTLX::ReadField(IMarkup& markup, const settings::SPage
 }
 
 bool CDialogBasePreferencesTLX::WriteField(IMarkup& markup, const settings::SPageControl& row,
+                                           const char* indexKey,
                                            const settings::SPageValue& value) const {
     switch (row.kind) {
     case settings::PageFieldKind::Choice:
-        WriteChannelChoice(markup, row.key, row.indexKey, value.choice);
+        WriteChannelChoice(markup, row.key, indexKey, value.choice);
         return true;
     case settings::PageFieldKind::Flag:
     case settings::PageFieldKind::Item:

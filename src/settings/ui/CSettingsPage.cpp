@@ -1,6 +1,7 @@
 #include "settings/ui/CSettingsPage.h"
 
 #include "base/TypedNumber.h"
+#include "controls/CXEdit.h"
 #include "platform/lang/LanguageLibrary.h"
 #include "platform/lang/ui/DialogFont.h"
 #include "platform/ui/CDialog.h"
@@ -139,7 +140,10 @@ void CSettingsPage::ShowField(const settings::SPageControl& row,
         }
         break;
     case settings::PageFieldKind::Number:
-        if (auto* edit = Item<QLineEdit>(row.control)) {
+        if (auto* typed = Item<CXEdit>(row.control)) {
+            // The page's own text goes in as it is, not through the edit's filter.
+            typed->SetTextFiltered(PageNumberText(value.number, row.decimals), false);
+        } else if (auto* edit = Item<QLineEdit>(row.control)) {
             edit->setText(PageNumberText(value.number, row.decimals));
         }
         break;

@@ -104,7 +104,7 @@ protected:
             return;
         }
         for (std::size_t i = 0; i < std::size(rows); ++i) {
-            rows[i].load(*settings, vehicle, values[i]);
+            rows[i].load(*settings, settings::RowVehicle(rows[i], vehicle), values[i]);
             if (rows[i].kind == settings::PageFieldKind::Choice) {
                 SettleChoice(values[i].choice);
             } else if (rows[i].kind == settings::PageFieldKind::Radio) {
@@ -120,7 +120,7 @@ protected:
             return;
         }
         for (std::size_t i = 0; i < std::size(rows); ++i) {
-            rows[i].store(*settings, vehicle, values[i]);
+            rows[i].store(*settings, settings::RowVehicle(rows[i], vehicle), values[i]);
         }
     }
     // Every row's default, for the page's start (choices stay).

@@ -55,7 +55,24 @@ struct SPageControl {
     int radioCount = 0;
     int bikeRadioCount = 0;
     int radioFallback = 0;
+    // Accessors kept per wheel: the wheel of the row (-1: the page's, SVehicle::wheel).
+    int wheel = -1;
+    // Choice: the index element of the row's wheel, instead of indexKey.
+    const char* (*indexKeyOfWheel)(int wheel) = nullptr;
 };
+
+// The vehicle the row's accessors are called with: the page's, on the row's own wheel if any.
+constexpr SVehicle RowVehicle(const SPageControl& row, SVehicle vehicle) {
+    if (row.wheel >= 0) {
+        vehicle.wheel = row.wheel;
+    }
+    return vehicle;
+}
+// A choice's index element on that vehicle.
+constexpr const char* RowIndexKey(const SPageControl& row, const SVehicle& vehicle) {
+    return row.indexKeyOfWheel != nullptr ? row.indexKeyOfWheel(RowVehicle(row, vehicle).wheel)
+                                          : row.indexKey;
+}
 
 // A radio row's loaded or read value settled on the vehicle's buttons.
 constexpr int SettledRadio(const SPageControl& row, const SVehicle& vehicle, int value) {
@@ -66,7 +83,8 @@ constexpr int SettledRadio(const SPageControl& row, const SVehicle& vehicle, int
 }
 
 // A row over the view's settings object S: its accessors as plain functions, given the page's
-// vehicle (used by the accessors that keep one value per vehicle type and variant).
+// vehicle (used by the accessors that keep one value per vehicle type and variant, or per
+// vehicle type, variant and wheel).
 template <typename S> struct SPageField : SPageControl {
     void (*load)(S& settings, const SVehicle& vehicle, SPageValue& value) = nullptr;
     void (*store)(S& settings, const SVehicle& vehicle, const SPageValue& value) = nullptr;
@@ -83,9 +101,11 @@ template <typename C, typename R, typename... A> struct MemberClass<R (C::*)(A..
 };
 template <auto Member> using ClassOf = typename MemberClass<decltype(Member)>::Type;
 
-// The getter called with the vehicle when it takes one.
+// The getter called with the vehicle (and its wheel) when it takes one.
 template <auto Getter, typename S> auto CallGetter(S& settings, const SVehicle& vehicle) {
-    if constexpr (std::is_invocable_v<decltype(Getter), S&, int, int>) {
+    if constexpr (std::is_invocable_v<decltype(Getter), S&, int, int, int>) {
+        return (settings.*Getter)(vehicle.type, vehicle.variant, vehicle.wheel);
+    } else if constexpr (std::is_invocable_v<decltype(Getter), S&, int, int>) {
         return (settings.*Getter)(vehicle.type, vehicle.variant);
     } else {
         return (settings.*Getter)();
@@ -94,7 +114,9 @@ template <auto Getter, typename S> auto CallGetter(S& settings, const SVehicle& 
 // The setter likewise; what it answers is not needed.
 template <auto Setter, typename S, typename T>
 void CallSetter(S& settings, const SVehicle& vehicle, T value) {
-    if constexpr (std::is_invocable_v<decltype(Setter), S&, int, int, T>) {
+    if constexpr (std::is_invocable_v<decltype(Setter), S&, int, int, int, T>) {
+        (void)(settings.*Setter)(vehicle.type, vehicle.variant, vehicle.wheel, value);
+    } else if constexpr (std::is_invocable_v<decltype(Setter), S&, int, int, T>) {
         (void)(settings.*Setter)(vehicle.type, vehicle.variant, value);
     } else {
         (void)(settings.*Setter)(value);
@@ -207,6 +229,17 @@ template <typename Row> constexpr Row WithDecimals(Row row, int decimals) {
 // The item row showing a value outside its list as the first entry.
 template <typename Row> constexpr Row UnknownShowsFirst(Row row) {
     row.unknownShowsFirst = true;
+    return row;
+}
+
+// The row's accessors on that wheel whatever the page's.
+template <typename Row> constexpr Row OnWheel(Row row, int wheel) {
+    row.wheel = wheel;
+    return row;
+}
+// The choice row's index element named after its wheel.
+template <typename Row> constexpr Row WithWheelIndexKey(Row row, const char* (*keyOf)(int wheel)) {
+    row.indexKeyOfWheel = keyOf;
     return row;
 }
 
