@@ -315,6 +315,10 @@ void CDlg_SetSospensioni_TLXChannel_Basic::TakeControls() {
     ChannelBasicChoiceFields choices = ChannelBasicChoicesOf(m_choices);
     TakeFields(kChannelBasicChoices, choices);
     TakeChannelBasicChoices(choices, m_choices);
+    // A list without a selection settles on the test's first channel.
+    for (SChannelChoice& choice : m_choices) {
+        ResolveChannel(-1, choice.measure, choice.channel);
+    }
 }
 
 bool CDlg_SetSospensioni_TLXChannel_Basic::StoreValues() {

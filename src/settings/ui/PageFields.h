@@ -180,13 +180,14 @@ constexpr SPageField<page_fields::ClassOf<GetM>> NumberField(int edit, const cha
     return row;
 }
 
-// A combo whose selected index is the value.
+// A combo whose selected index is the value; key null: not in the file.
 template <auto GetM, auto SetM>
-constexpr SPageField<page_fields::ClassOf<GetM>> ItemField(int combo) {
+constexpr SPageField<page_fields::ClassOf<GetM>> ItemField(int combo, const char* key = nullptr) {
     using S = page_fields::ClassOf<GetM>;
     SPageField<S> row;
     row.kind = PageFieldKind::Item;
     row.control = combo;
+    row.key = key;
     row.load = [](S& settings, const SVehicle& vehicle, SPageValue& value) {
         value.whole = page_fields::CallGetter<GetM>(settings, vehicle);
     };
