@@ -116,11 +116,11 @@ void CDialogBasePreferencesTLX::SettleChoice(SChannelChoice& choice) const {
 }
 
 void CDialogBasePreferencesTLX::ReadField(IMarkup& markup, const settings::SPageControl& row,
-                                          const settings::SPageValue& def,
+                                          const char* indexKey, const settings::SPageValue& def,
                                           settings::SPageValue& value) const {
     switch (row.kind) {
     case settings::PageFieldKind::Choice:
-        ReadChannelChoice(markup, row.key, row.indexKey, value.choice);
+        ReadChannelChoice(markup, row.key, indexKey, value.choice);
         break;
     case settings::PageFieldKind::Flag: {
         int read = def.whole;
@@ -132,19 +132,22 @@ void CDialogBasePreferencesTLX::ReadField(IMarkup& markup, const settings::SPage
         value.number = static_cast<float>(ReadNumber(markup, row.key, def.number));
         break;
     case settings::PageFieldKind::Item:
+    case settings::PageFieldKind::Radio:
         markup.GetChildValue(value.whole, row.key, def.whole);
         break;
     }
 }
 
 bool CDialogBasePreferencesTLX::WriteField(IMarkup& markup, const settings::SPageControl& row,
+                                           const char* indexKey,
                                            const settings::SPageValue& value) const {
     switch (row.kind) {
     case settings::PageFieldKind::Choice:
-        WriteChannelChoice(markup, row.key, row.indexKey, value.choice);
+        WriteChannelChoice(markup, row.key, indexKey, value.choice);
         return true;
     case settings::PageFieldKind::Flag:
     case settings::PageFieldKind::Item:
+    case settings::PageFieldKind::Radio:
         return markup.SetChildValue(row.key, value.whole);
     case settings::PageFieldKind::Number:
         return markup.SetChildValue(row.key, value.number);

@@ -86,19 +86,25 @@ protected:
             }
             settings::SPageValue def = values[i];
             if (settings != nullptr && rows[i].kind != settings::PageFieldKind::Choice) {
-                rows[i].load(*settings, vehicle, def);
+                rows[i].load(*settings, settings::RowVehicle(rows[i], vehicle), def);
             }
-            ReadField(markup, rows[i], def, values[i]);
+            ReadField(markup, rows[i], settings::RowIndexKey(rows[i], vehicle), def, values[i]);
+            if (rows[i].kind == settings::PageFieldKind::Radio) {
+                values[i].whole = settings::SettledRadio(rows[i], vehicle, values[i].whole);
+            }
         }
     }
     // Those rows into "Status"; false when an element could not be written.
     template <typename Rows>
     [[nodiscard]] bool WriteFields(IMarkup& markup, const Rows& rows,
-                                   std::span<const settings::SPageValue> values) const {
+                                   std::span<const settings::SPageValue> values,
+                                   const settings::SVehicle& vehicle = {}) const {
         bool written = true;
         for (std::size_t i = 0; i < std::size(rows); ++i) {
             if (rows[i].key != nullptr) {
-                written = WriteField(markup, rows[i], values[i]) && written;
+                written = WriteField(markup, rows[i], settings::RowIndexKey(rows[i], vehicle),
+                                     values[i]) &&
+                          written;
             }
         }
         return written;
@@ -110,10 +116,10 @@ private:
     // The measure of the reference element that is current ("MeasureName" inside it); none
     // when it has none.
     [[nodiscard]] IMisura* ReadCurrentMeasureRef(IMarkup& markup) const;
-    void ReadField(IMarkup& markup, const settings::SPageControl& row,
+    void ReadField(IMarkup& markup, const settings::SPageControl& row, const char* indexKey,
                    const settings::SPageValue& def, settings::SPageValue& value) const;
     [[nodiscard]] bool WriteField(IMarkup& markup, const settings::SPageControl& row,
-                                  const settings::SPageValue& value) const;
+                                  const char* indexKey, const settings::SPageValue& value) const;
 
     std::string m_title;
     int m_modified = 0;

@@ -33,18 +33,25 @@ constexpr std::array<SMethodRadio, 5> kMethodRadios = {{
     {MethodPage::kAllMethodsRadio, "All methods"},
 }};
 
-SuspensionMethod MethodOf(int stored) {
-    return stored >= 0 && stored < static_cast<int>(kMethodRadios.size())
-               ? static_cast<SuspensionMethod>(stored)
-               : SuspensionMethod::All;
-}
+// In the order of SuspensionMethod.
+constexpr int kMethodRadioIds[] = {
+    MethodPage::kPositionRadio, MethodPage::kSpeedRadio, MethodPage::kSpeedHistogramRadio,
+    MethodPage::kPositionFrequencyRadio, MethodPage::kAllMethodsRadio};
+static_assert(std::size(kMethodRadioIds) == kMethodRadios.size());
 
 using MethodS = ISalvaDatiSospensioni;
 using MethodValues = SSuspensionMethodValues;
 
-// The force boxes as rows of the page walker, each beside its member of the values record; the
-// method radios and the unit combo (an unknown unit shows as the first) stay the page's rules.
-constexpr settings::SPageField<MethodS> kForceFields[] = {
+// The page's values as rows of the page walker, in the order they are stored: the method (an
+// unknown one is "All methods"), the force unit (an unknown one shows as the first) and the
+// force boxes.
+enum MethodRow : std::size_t { kMethodRow, kForceUnitRow, kDamperRow, kSpringRow, kTotalRow };
+constexpr settings::SPageField<MethodS> kMethodFields[] = {
+    settings::RadioField<&MethodS::GetMetodoAnalisi, &MethodS::SetMetodoAnalisi>(
+        kMethodRadioIds, static_cast<int>(SuspensionMethod::All)),
+    settings::UnknownShowsFirst(
+        settings::ItemField<&MethodS::GetUnit_susp_forces, &MethodS::SetUnit_susp_forces>(
+            MethodPage::kUnitCombo)),
     settings::FlagField<&MethodS::GetShow_forces_D, &MethodS::SetShow_forces_D>(
         MethodPage::kDamperForcesCheck),
     settings::FlagField<&MethodS::GetShow_forces_S, &MethodS::SetShow_forces_S>(
@@ -52,24 +59,25 @@ constexpr settings::SPageField<MethodS> kForceFields[] = {
     settings::FlagField<&MethodS::GetShow_forces_T, &MethodS::SetShow_forces_T>(
         MethodPage::kTotalForcesCheck),
 };
-constexpr bool MethodValues::*kForceMembers[] = {
-    &MethodValues::showForcesD, &MethodValues::showForcesS, &MethodValues::showForcesT};
-static_assert(std::size(kForceFields) == std::size(kForceMembers));
 
-using ForceFields = std::array<settings::SPageValue, std::size(kForceFields)>;
+using MethodFields = std::array<settings::SPageValue, std::size(kMethodFields)>;
 
-ForceFields FieldsOf(const MethodValues& values) {
-    ForceFields fields{};
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        fields[i].whole = values.*kForceMembers[i] ? 1 : 0;
-    }
+MethodFields MethodFieldsOf(const MethodValues& values) {
+    MethodFields fields{};
+    fields[kMethodRow].whole = static_cast<int>(values.method);
+    fields[kForceUnitRow].whole = values.forceUnit;
+    fields[kDamperRow].whole = values.showForcesD ? 1 : 0;
+    fields[kSpringRow].whole = values.showForcesS ? 1 : 0;
+    fields[kTotalRow].whole = values.showForcesT ? 1 : 0;
     return fields;
 }
 
-void TakeFieldsInto(const ForceFields& fields, MethodValues& values) {
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        values.*kForceMembers[i] = fields[i].whole != 0;
-    }
+void TakeMethodFields(const MethodFields& fields, MethodValues& values) {
+    values.method = static_cast<SuspensionMethod>(fields[kMethodRow].whole);
+    values.forceUnit = fields[kForceUnitRow].whole;
+    values.showForcesD = fields[kDamperRow].whole != 0;
+    values.showForcesS = fields[kSpringRow].whole != 0;
+    values.showForcesT = fields[kTotalRow].whole != 0;
 }
 
 } // namespace
@@ -145,11 +153,9 @@ bool CDlg_SetSospensioni_GenMethod::ReadSettings() {
     if (m_settings == nullptr) {
         return false;
     }
-    m_values.method = MethodOf(m_settings->GetMetodoAnalisi());
-    m_values.forceUnit = m_settings->GetUnit_susp_forces();
-    ForceFields fields{};
-    LoadFields(kForceFields, fields, m_settings);
-    TakeFieldsInto(fields, m_values);
+    MethodFields fields{};
+    LoadFields(kMethodFields, fields, m_settings);
+    TakeMethodFields(fields, m_values);
     return true;
 }
 
@@ -157,9 +163,7 @@ bool CDlg_SetSospensioni_GenMethod::WriteSettings() {
     if (m_settings == nullptr) {
         return false;
     }
-    m_settings->SetMetodoAnalisi(static_cast<int>(m_values.method));
-    m_settings->SetUnit_susp_forces(m_values.forceUnit);
-    StoreFields(kForceFields, FieldsOf(m_values), m_settings);
+    StoreFields(kMethodFields, MethodFieldsOf(m_values), m_settings);
     return true;
 }
 
@@ -190,31 +194,16 @@ void CDlg_SetSospensioni_GenMethod::ResetDefaults() {
 }
 
 void CDlg_SetSospensioni_GenMethod::ShowControlValues() {
-    if (!HasWindow()) {
-        return;
-    }
-    Item<QRadioButton>(kMethodRadios[static_cast<std::size_t>(m_shown.method)].id)
-        ->setChecked(true);
-    auto* units = Item<QComboBox>(kUnitCombo);
-    units->setCurrentIndex(
-        m_shown.forceUnit >= 0 && m_shown.forceUnit < units->count() ? m_shown.forceUnit : 0);
-    ShowFields(kForceFields, FieldsOf(m_shown));
+    ShowFields(kMethodFields, MethodFieldsOf(m_shown));
 }
 
 void CDlg_SetSospensioni_GenMethod::TakeControls() {
     if (!HasWindow()) {
         return;
     }
-    for (std::size_t i = 0; i < kMethodRadios.size(); ++i) {
-        if (Item<QRadioButton>(kMethodRadios[i].id)->isChecked()) {
-            m_shown.method = static_cast<SuspensionMethod>(i);
-        }
-    }
-    const int unit = Item<QComboBox>(kUnitCombo)->currentIndex();
-    m_shown.forceUnit = unit >= 0 ? unit : 0;
-    ForceFields fields = FieldsOf(m_shown);
-    TakeFields(kForceFields, fields);
-    TakeFieldsInto(fields, m_shown);
+    MethodFields fields = MethodFieldsOf(m_shown);
+    TakeFields(kMethodFields, fields);
+    TakeMethodFields(fields, m_shown);
 }
 
 bool CDlg_SetSospensioni_GenMethod::IsDamperForcesChecked() const {

@@ -17,54 +17,65 @@
 
 namespace {
 
+// In the order of VehicleDisplacement.
+constexpr int kDisplacementRadioIds[] = {1034, 1733, 1734, 1735};
+
 const std::vector<settings::SRadio>& DisplacementRadios() {
-    static const std::vector<settings::SRadio> radios = {
-        {1034, "Forward"}, {1733, "Backward"}, {1734, "Rightward"}, {1735, "Leftward"}};
+    static const std::vector<settings::SRadio> radios = {{kDisplacementRadioIds[0], "Forward"},
+                                                         {kDisplacementRadioIds[1], "Backward"},
+                                                         {kDisplacementRadioIds[2], "Rightward"},
+                                                         {kDisplacementRadioIds[3], "Leftward"}};
     return radios;
 }
 
 std::vector<int> DisplacementIds() {
-    std::vector<int> ids;
-    for (const settings::SRadio& radio : DisplacementRadios()) {
-        ids.push_back(radio.id);
-    }
-    return ids;
-}
-
-VehicleDisplacement DisplacementOf(int stored) {
-    return stored >= 0 && stored <= 3 ? static_cast<VehicleDisplacement>(stored)
-                                      : VehicleDisplacement::Forward;
+    return {std::begin(kDisplacementRadioIds), std::end(kDisplacementRadioIds)};
 }
 
 using VehicleS = ISalvaDatiSospensioni;
 using VehicleValues = SSuspensionVehicleValues;
 
-// The page's boxes as rows of the page walker, each beside its member of the values record; the
-// radio groups and the settings mode (kept by the owner) stay the page's own rules.
+// The page's values as rows of the page walker, in the order they are stored; the settings mode
+// is the one row of settings::kSettingsModeFields, kept through the owner.
+enum VehicleRow : std::size_t { kDisplacementRow, kOverimposingRow, kCommonLayoutRow, kLinesRow };
 constexpr settings::SPageField<VehicleS> kVehicleFields[] = {
+    settings::RadioField<&VehicleS::GetDisplacement, &VehicleS::SetDisplacement>(
+        kDisplacementRadioIds, static_cast<int>(VehicleDisplacement::Forward)),
+    settings::ForBike(
+        settings::RadioField<&VehicleS::GetSovrapposizione, &VehicleS::SetSovrapposizione>(
+            settings::kOverimposingRadioIds,
+            static_cast<int>(SuspensionOverimposing::AllOverimposed)),
+        settings::kBikeOverimposingChoices),
     settings::FlagField<&VehicleS::GetShowCommonLayoutDisplay,
                         &VehicleS::SetShowCommonLayoutDisplay>(settings::kCommonLayoutCheck),
     settings::FlagField<&VehicleS::GetShowAllGraphsOneXLine, &VehicleS::SetShowAllGraphsOneXLine>(
         settings::kSeparatedLinesCheck),
 };
-constexpr bool VehicleValues::*kVehicleMembers[] = {&VehicleValues::commonLayout,
-                                                    &VehicleValues::separatedLines};
-static_assert(std::size(kVehicleFields) == std::size(kVehicleMembers));
 
 using VehicleFields = std::array<settings::SPageValue, std::size(kVehicleFields)>;
+using VehicleModeFields =
+    std::array<settings::SPageValue, std::size(settings::kSettingsModeFields)>;
 
-VehicleFields FieldsOf(const VehicleValues& values) {
+VehicleFields VehicleFieldsOf(const VehicleValues& values) {
     VehicleFields fields{};
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        fields[i].whole = values.*kVehicleMembers[i] ? 1 : 0;
-    }
+    fields[kDisplacementRow].whole = static_cast<int>(values.displacement);
+    fields[kOverimposingRow].whole = static_cast<int>(values.overimposing);
+    fields[kCommonLayoutRow].whole = values.commonLayout ? 1 : 0;
+    fields[kLinesRow].whole = values.separatedLines ? 1 : 0;
     return fields;
 }
 
-void TakeFieldsInto(const VehicleFields& fields, VehicleValues& values) {
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        values.*kVehicleMembers[i] = fields[i].whole != 0;
-    }
+void TakeVehicleFields(const VehicleFields& fields, VehicleValues& values) {
+    values.displacement = static_cast<VehicleDisplacement>(fields[kDisplacementRow].whole);
+    values.overimposing = static_cast<SuspensionOverimposing>(fields[kOverimposingRow].whole);
+    values.commonLayout = fields[kCommonLayoutRow].whole != 0;
+    values.separatedLines = fields[kLinesRow].whole != 0;
+}
+
+VehicleModeFields VehicleModeFieldsOf(ViewMode mode) {
+    VehicleModeFields fields{};
+    fields[0].whole = static_cast<int>(mode);
+    return fields;
 }
 
 } // namespace
@@ -120,20 +131,19 @@ bool CDlg_SetSospensioni_GenVeicolo::OnInitDialog() {
 }
 
 bool CDlg_SetSospensioni_GenVeicolo::ReadSettings() {
-    const bool bike = IsBike();
-    m_values.displacement = DisplacementOf(m_settings.GetDisplacement());
-    m_values.overimposing = settings::OverimposingOf(m_settings.GetSovrapposizione(), bike);
     VehicleFields fields{};
-    LoadFields(kVehicleFields, fields, &m_settings);
-    TakeFieldsInto(fields, m_values);
-    m_values.settingsMode = settings::ProfileSettingsMode(&m_owner);
+    LoadFields(kVehicleFields, fields, &m_settings, settings::CurrentVehicle(m_owner));
+    TakeVehicleFields(fields, m_values);
+    settings::CSettingsModeAccess mode(&m_owner, m_modeAtConstruction);
+    VehicleModeFields modeFields{};
+    LoadFields(settings::kSettingsModeFields, modeFields, &mode);
+    m_values.settingsMode = static_cast<ViewMode>(modeFields[0].whole);
     return true;
 }
 
 bool CDlg_SetSospensioni_GenVeicolo::WriteSettings() {
-    m_settings.SetDisplacement(static_cast<int>(m_values.displacement));
-    m_settings.SetSovrapposizione(static_cast<int>(m_values.overimposing));
-    StoreFields(kVehicleFields, FieldsOf(m_values), &m_settings);
+    StoreFields(kVehicleFields, VehicleFieldsOf(m_values), &m_settings,
+                settings::CurrentVehicle(m_owner));
     return true;
 }
 
@@ -146,7 +156,8 @@ void CDlg_SetSospensioni_GenVeicolo::StoreValues() {
     if (HasWindow()) {
         m_values = ControlValues();
     }
-    settings::StoreSettingsMode(&m_owner, m_values.settingsMode, m_modeAtConstruction);
+    settings::CSettingsModeAccess mode(&m_owner, m_modeAtConstruction);
+    StoreFields(settings::kSettingsModeFields, VehicleModeFieldsOf(m_values.settingsMode), &mode);
     (void)WriteSettings();
 }
 
@@ -156,33 +167,21 @@ void CDlg_SetSospensioni_GenVeicolo::ResetDefaults() {
 }
 
 void CDlg_SetSospensioni_GenVeicolo::ShowControlValues(const SSuspensionVehicleValues& values) {
-    QWidget* window = GetPageWindow();
-    if (window == nullptr) {
-        return;
-    }
-    settings::CheckRadio(*window, settings::OverimposingRadios(),
-                         static_cast<int>(values.overimposing));
-    settings::CheckRadio(*window, DisplacementRadios(), static_cast<int>(values.displacement));
-    settings::CheckRadio(*window, settings::SettingsModeRadios(),
-                         static_cast<int>(values.settingsMode));
-    ShowFields(kVehicleFields, FieldsOf(values));
+    ShowFields(kVehicleFields, VehicleFieldsOf(values));
+    ShowFields(settings::kSettingsModeFields, VehicleModeFieldsOf(values.settingsMode));
 }
 
 SSuspensionVehicleValues CDlg_SetSospensioni_GenVeicolo::ControlValues() const {
     SSuspensionVehicleValues values = m_values;
-    const QWidget* window = GetPageWindow();
-    if (window == nullptr) {
+    if (!HasWindow()) {
         return values;
     }
-    values.overimposing = static_cast<SuspensionOverimposing>(settings::CheckedRadio(
-        *window, settings::OverimposingRadios(), static_cast<int>(values.overimposing)));
-    values.displacement = static_cast<VehicleDisplacement>(settings::CheckedRadio(
-        *window, DisplacementRadios(), static_cast<int>(values.displacement)));
-    values.settingsMode = static_cast<ViewMode>(settings::CheckedRadio(
-        *window, settings::SettingsModeRadios(), static_cast<int>(values.settingsMode)));
-    VehicleFields fields = FieldsOf(values);
+    VehicleFields fields = VehicleFieldsOf(values);
     TakeFields(kVehicleFields, fields);
-    TakeFieldsInto(fields, values);
+    TakeVehicleFields(fields, values);
+    VehicleModeFields modeFields = VehicleModeFieldsOf(values.settingsMode);
+    TakeFields(settings::kSettingsModeFields, modeFields);
+    values.settingsMode = static_cast<ViewMode>(modeFields[0].whole);
     return values;
 }
 

@@ -17,24 +17,37 @@ namespace {
 
 using BasicPage = CDlg_SetSospensioni_Gen_Basic;
 
-const std::vector<settings::SRadio>& TypeDisplayRadios() {
-    // In the order of SuspensionBasicMethod.
-    static const std::vector<settings::SRadio> radios = {
-        {BasicPage::kSpeedRadio, "Suspension Speed"},
-        {BasicPage::kHistogramRadio, "Suspension Speed Histogram"}};
-    return radios;
-}
+// In the order of SuspensionBasicMethod.
+constexpr int kTypeDisplayRadioIds[] = {BasicPage::kSpeedRadio, BasicPage::kHistogramRadio};
 
-SuspensionBasicMethod BasicMethodOf(int stored) {
-    return stored == 0 ? SuspensionBasicMethod::Graphic : SuspensionBasicMethod::Histogram;
+const std::vector<settings::SRadio>& TypeDisplayRadios() {
+    static const std::vector<settings::SRadio> radios = {
+        {kTypeDisplayRadioIds[0], "Suspension Speed"},
+        {kTypeDisplayRadioIds[1], "Suspension Speed Histogram"}};
+    return radios;
 }
 
 using BasicS = ISalvaDatiSospensioni;
 using BasicValues = SSuspensionBasicValues;
 
-// The page's boxes as rows of the page walker, each beside its member of the values record; the
-// radio groups and the settings mode (kept by the owner) stay the page's own rules.
+// The page's values as rows of the page walker, in the order they are stored (a basic display
+// other than the speed graph is the histogram); the settings mode is the one row of
+// settings::kSettingsModeFields, kept through the owner.
+enum BasicRow : std::size_t {
+    kBasicMethodRow,
+    kBasicOverimposingRow,
+    kBasicCommonLayoutRow,
+    kBasicLinesRow,
+    kBasicPercentageRow
+};
 constexpr settings::SPageField<BasicS> kBasicFields[] = {
+    settings::RadioField<&BasicS::GetMetodoAnalisiBasic, &BasicS::SetMetodoAnalisiBasic>(
+        kTypeDisplayRadioIds, static_cast<int>(SuspensionBasicMethod::Histogram)),
+    settings::ForBike(
+        settings::RadioField<&BasicS::GetSovrapposizioneBasic, &BasicS::SetSovrapposizioneBasic>(
+            settings::kOverimposingRadioIds,
+            static_cast<int>(SuspensionOverimposing::AllOverimposed)),
+        settings::kBikeOverimposingChoices),
     settings::FlagField<&BasicS::GetShowCommonLayoutDisplayBasic,
                         &BasicS::SetShowCommonLayoutDisplayBasic>(settings::kCommonLayoutCheck),
     settings::FlagField<&BasicS::GetShowAllGraphsOneXLinebasic,
@@ -43,24 +56,32 @@ constexpr settings::SPageField<BasicS> kBasicFields[] = {
                         &BasicS::SetCheck_Show_Histo_Group_Percentage>(
         BasicPage::kGroupPercentageCheck),
 };
-constexpr bool BasicValues::*kBasicMembers[] = {
-    &BasicValues::commonLayout, &BasicValues::separatedLines, &BasicValues::groupPercentage};
-static_assert(std::size(kBasicFields) == std::size(kBasicMembers));
 
 using BasicFields = std::array<settings::SPageValue, std::size(kBasicFields)>;
+using BasicModeFields = std::array<settings::SPageValue, std::size(settings::kSettingsModeFields)>;
 
-BasicFields FieldsOf(const BasicValues& values) {
+BasicFields BasicFieldsOf(const BasicValues& values) {
     BasicFields fields{};
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        fields[i].whole = values.*kBasicMembers[i] ? 1 : 0;
-    }
+    fields[kBasicMethodRow].whole = static_cast<int>(values.basicMethod);
+    fields[kBasicOverimposingRow].whole = static_cast<int>(values.overimposing);
+    fields[kBasicCommonLayoutRow].whole = values.commonLayout ? 1 : 0;
+    fields[kBasicLinesRow].whole = values.separatedLines ? 1 : 0;
+    fields[kBasicPercentageRow].whole = values.groupPercentage ? 1 : 0;
     return fields;
 }
 
-void TakeFieldsInto(const BasicFields& fields, BasicValues& values) {
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        values.*kBasicMembers[i] = fields[i].whole != 0;
-    }
+void TakeBasicFields(const BasicFields& fields, BasicValues& values) {
+    values.basicMethod = static_cast<SuspensionBasicMethod>(fields[kBasicMethodRow].whole);
+    values.overimposing = static_cast<SuspensionOverimposing>(fields[kBasicOverimposingRow].whole);
+    values.commonLayout = fields[kBasicCommonLayoutRow].whole != 0;
+    values.separatedLines = fields[kBasicLinesRow].whole != 0;
+    values.groupPercentage = fields[kBasicPercentageRow].whole != 0;
+}
+
+BasicModeFields BasicModeFieldsOf(ViewMode mode) {
+    BasicModeFields fields{};
+    fields[0].whole = static_cast<int>(mode);
+    return fields;
 }
 
 } // namespace
@@ -122,20 +143,19 @@ void CDlg_SetSospensioni_Gen_Basic::StoreAnalysisMode() {
 }
 
 bool CDlg_SetSospensioni_Gen_Basic::ReadSettings() {
-    m_values.basicMethod = BasicMethodOf(m_settings.GetMetodoAnalisiBasic());
-    m_values.overimposing =
-        settings::OverimposingOf(m_settings.GetSovrapposizioneBasic(), IsBike());
     BasicFields fields{};
-    LoadFields(kBasicFields, fields, &m_settings);
-    TakeFieldsInto(fields, m_values);
-    m_values.settingsMode = settings::ProfileSettingsMode(&m_owner);
+    LoadFields(kBasicFields, fields, &m_settings, settings::CurrentVehicle(m_owner));
+    TakeBasicFields(fields, m_values);
+    settings::CSettingsModeAccess mode(&m_owner, m_modeAtConstruction);
+    BasicModeFields modeFields{};
+    LoadFields(settings::kSettingsModeFields, modeFields, &mode);
+    m_values.settingsMode = static_cast<ViewMode>(modeFields[0].whole);
     return true;
 }
 
 bool CDlg_SetSospensioni_Gen_Basic::WriteSettings() {
-    m_settings.SetMetodoAnalisiBasic(static_cast<int>(m_values.basicMethod));
-    m_settings.SetSovrapposizioneBasic(static_cast<int>(m_values.overimposing));
-    StoreFields(kBasicFields, FieldsOf(m_values), &m_settings);
+    StoreFields(kBasicFields, BasicFieldsOf(m_values), &m_settings,
+                settings::CurrentVehicle(m_owner));
     return true;
 }
 
@@ -149,7 +169,8 @@ void CDlg_SetSospensioni_Gen_Basic::StoreValues() {
     if (HasWindow()) {
         m_values = ControlValues();
     }
-    settings::StoreSettingsMode(&m_owner, m_values.settingsMode, m_modeAtConstruction);
+    settings::CSettingsModeAccess mode(&m_owner, m_modeAtConstruction);
+    StoreFields(settings::kSettingsModeFields, BasicModeFieldsOf(m_values.settingsMode), &mode);
     (void)WriteSettings();
     StoreAnalysisMode();
 }
@@ -160,33 +181,21 @@ void CDlg_SetSospensioni_Gen_Basic::ResetDefaults() {
 }
 
 void CDlg_SetSospensioni_Gen_Basic::ShowControlValues(const SSuspensionBasicValues& values) {
-    QWidget* window = GetPageWindow();
-    if (window == nullptr) {
-        return;
-    }
-    settings::CheckRadio(*window, settings::OverimposingRadios(),
-                         static_cast<int>(values.overimposing));
-    settings::CheckRadio(*window, TypeDisplayRadios(), static_cast<int>(values.basicMethod));
-    settings::CheckRadio(*window, settings::SettingsModeRadios(),
-                         static_cast<int>(values.settingsMode));
-    ShowFields(kBasicFields, FieldsOf(values));
+    ShowFields(kBasicFields, BasicFieldsOf(values));
+    ShowFields(settings::kSettingsModeFields, BasicModeFieldsOf(values.settingsMode));
 }
 
 SSuspensionBasicValues CDlg_SetSospensioni_Gen_Basic::ControlValues() const {
     SSuspensionBasicValues values = m_values;
-    const QWidget* window = GetPageWindow();
-    if (window == nullptr) {
+    if (!HasWindow()) {
         return values;
     }
-    values.overimposing = static_cast<SuspensionOverimposing>(settings::CheckedRadio(
-        *window, settings::OverimposingRadios(), static_cast<int>(values.overimposing)));
-    values.basicMethod = static_cast<SuspensionBasicMethod>(
-        settings::CheckedRadio(*window, TypeDisplayRadios(), static_cast<int>(values.basicMethod)));
-    values.settingsMode = static_cast<ViewMode>(settings::CheckedRadio(
-        *window, settings::SettingsModeRadios(), static_cast<int>(values.settingsMode)));
-    BasicFields fields = FieldsOf(values);
+    BasicFields fields = BasicFieldsOf(values);
     TakeFields(kBasicFields, fields);
-    TakeFieldsInto(fields, values);
+    TakeBasicFields(fields, values);
+    BasicModeFields modeFields = BasicModeFieldsOf(values.settingsMode);
+    TakeFields(settings::kSettingsModeFields, modeFields);
+    values.settingsMode = static_cast<ViewMode>(modeFields[0].whole);
     return values;
 }
 

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -25,66 +26,112 @@ using Values = SSuspensionChannelValues;
 using SuspensionSettings = ISalvaDatiSospensioni;
 using CurveTable = SuspensionSettings::LinkRatioTable;
 
-// A float of the settings object's wheel records with its per-test file element.
-struct SFloatField {
-    const char* key;
-    float Values::*member;
-    float (SuspensionSettings::*get)(int, int, int);
-    void (SuspensionSettings::*set)(int, int, int, float);
-};
-
-// The transitions and the damper force law, in file order.
-constexpr std::array<SFloatField, 10> kLawFields = {{
-    {"Pos_vel_hilo", &Values::posVelHilo, &SuspensionSettings::GetPos_vel_hilo,
-     &SuspensionSettings::SetPos_vel_hilo},
-    {"Neg_vel_hilo", &Values::negVelHilo, &SuspensionSettings::GetNeg_vel_hilo,
-     &SuspensionSettings::SetNeg_vel_hilo},
-    {"Hipos1", &Values::hipos1, &SuspensionSettings::GetHipos1, &SuspensionSettings::SetHipos1},
-    {"Hipos0", &Values::hipos0, &SuspensionSettings::GetHipos0, &SuspensionSettings::SetHipos0},
-    {"Lopos1", &Values::lopos1, &SuspensionSettings::GetLopos1, &SuspensionSettings::SetLopos1},
-    {"Lopos0", &Values::lopos0, &SuspensionSettings::GetLopos0, &SuspensionSettings::SetLopos0},
-    {"Hineg1", &Values::hineg1, &SuspensionSettings::GetHineg1, &SuspensionSettings::SetHineg1},
-    {"Hineg0", &Values::hineg0, &SuspensionSettings::GetHineg0, &SuspensionSettings::SetHineg0},
-    {"Loneg1", &Values::loneg1, &SuspensionSettings::GetLoneg1, &SuspensionSettings::SetLoneg1},
-    {"Loneg0", &Values::loneg0, &SuspensionSettings::GetLoneg0, &SuspensionSettings::SetLoneg0},
-}};
-
-// The plot scales, in file order.
-constexpr std::array<SFloatField, 7> kScaleFields = {{
-    {"Position_bottom", &Values::positionBottom, &SuspensionSettings::GetPosition_bottom,
-     &SuspensionSettings::SetPosition_bottom},
-    {"Position_top", &Values::positionTop, &SuspensionSettings::GetPosition_top,
-     &SuspensionSettings::SetPosition_top},
-    {"Velocity_eos", &Values::velocityEos, &SuspensionSettings::GetVelocity_eos,
-     &SuspensionSettings::SetVelocity_eos},
-    {"Dforce_bottom", &Values::dforceBottom, &SuspensionSettings::GetDforce_bottom,
-     &SuspensionSettings::SetDforce_bottom},
-    {"Dforce_top", &Values::dforceTop, &SuspensionSettings::GetDforce_top,
-     &SuspensionSettings::SetDforce_top},
-    {"Sforce_bottom", &Values::sforceBottom, &SuspensionSettings::GetSforce_bottom,
-     &SuspensionSettings::SetSforce_bottom},
-    {"Sforce_top", &Values::sforceTop, &SuspensionSettings::GetSforce_top,
-     &SuspensionSettings::SetSforce_top},
-}};
-
-// The nine edits with their member and the default "Reset &Default" shows.
-struct SEditField {
-    int id;
-    float Values::*member;
-    float resetValue;
-};
 using Page = CDlg_SetSospensioni_TLXChannel;
-constexpr std::array<SEditField, 9> kEdits = {{
-    {Page::kPositiveTransitionEdit, &Values::posVelHilo, 30.0F},
-    {Page::kNegativeTransitionEdit, &Values::negVelHilo, -10.0F},
-    {Page::kPositionTopEdit, &Values::positionTop, 100.0F},
-    {Page::kPositionBottomEdit, &Values::positionBottom, 0.0F},
-    {Page::kVelocityEosEdit, &Values::velocityEos, 100.0F},
-    {Page::kDforceTopEdit, &Values::dforceTop, 1000.0F},
-    {Page::kDforceBottomEdit, &Values::dforceBottom, -1000.0F},
-    {Page::kSforceTopEdit, &Values::sforceTop, 1000.0F},
-    {Page::kSforceBottomEdit, &Values::sforceBottom, -1000.0F},
-}};
+using ChannelGet = float (SuspensionSettings::*)(int, int, int);
+using ChannelSet = void (SuspensionSettings::*)(int, int, int, float);
+
+const char* ChannelIndexKeyOf(int wheel) {
+    return settings::WheelIndexKey(static_cast<SuspensionWheel>(wheel));
+}
+
+// A number of the page's wheel with two decimals; edit 0: the page shows it itself (the damper
+// force law, shown by its dialog). A reset shows the value in the edit.
+template <ChannelGet Get, ChannelSet Set>
+constexpr settings::SPageField<SuspensionSettings> ChannelNumber(const char* key, int edit = 0,
+                                                                 std::optional<float> reset = {}) {
+    const auto row = settings::WithDecimals(settings::NumberField<Get, Set>(edit, key), 2);
+    return reset ? settings::ResetToDefault(row, *reset) : row;
+}
+
+// The file's elements before the curves, in file order: the channel, the direction of positive
+// speed (any value but 0 is rebound), the transitions and the damper force law.
+enum ChannelHeadRow : std::size_t { kChannelChoiceRow, kChannelPositiveIsRow, kChannelLawRows };
+constexpr settings::SPageField<SuspensionSettings> kChannelHead[] = {
+    settings::WithWheelIndexKey(
+        settings::ChoiceField<&SuspensionSettings::GetM_Channel, &SuspensionSettings::SetM_Channel>(
+            Page::kChannelCombo, "M_Channel", nullptr),
+        ChannelIndexKeyOf),
+    settings::ResetToDefault(
+        settings::UnknownShowsFirst(settings::ItemField<&SuspensionSettings::GetPositiveIs,
+                                                        &SuspensionSettings::SetPositiveIs>(
+            Page::kPositiveIsCombo, "PositiveIs")),
+        static_cast<float>(PositiveSpeed::Bump)),
+    ChannelNumber<&SuspensionSettings::GetPos_vel_hilo, &SuspensionSettings::SetPos_vel_hilo>(
+        "Pos_vel_hilo", Page::kPositiveTransitionEdit, 30.0F),
+    ChannelNumber<&SuspensionSettings::GetNeg_vel_hilo, &SuspensionSettings::SetNeg_vel_hilo>(
+        "Neg_vel_hilo", Page::kNegativeTransitionEdit, -10.0F),
+    ChannelNumber<&SuspensionSettings::GetHipos1, &SuspensionSettings::SetHipos1>("Hipos1"),
+    ChannelNumber<&SuspensionSettings::GetHipos0, &SuspensionSettings::SetHipos0>("Hipos0"),
+    ChannelNumber<&SuspensionSettings::GetLopos1, &SuspensionSettings::SetLopos1>("Lopos1"),
+    ChannelNumber<&SuspensionSettings::GetLopos0, &SuspensionSettings::SetLopos0>("Lopos0"),
+    ChannelNumber<&SuspensionSettings::GetHineg1, &SuspensionSettings::SetHineg1>("Hineg1"),
+    ChannelNumber<&SuspensionSettings::GetHineg0, &SuspensionSettings::SetHineg0>("Hineg0"),
+    ChannelNumber<&SuspensionSettings::GetLoneg1, &SuspensionSettings::SetLoneg1>("Loneg1"),
+    ChannelNumber<&SuspensionSettings::GetLoneg0, &SuspensionSettings::SetLoneg0>("Loneg0"),
+};
+// The members of the transition and law rows, from kChannelLawRows on.
+constexpr float Values::*kChannelLawMembers[] = {
+    &Values::posVelHilo, &Values::negVelHilo, &Values::hipos1, &Values::hipos0, &Values::lopos1,
+    &Values::lopos0,     &Values::hineg1,     &Values::hineg0, &Values::loneg1, &Values::loneg0};
+static_assert(std::size(kChannelHead) == kChannelLawRows + std::size(kChannelLawMembers));
+
+// The plot scales, after the curves, in file order.
+constexpr settings::SPageField<SuspensionSettings> kChannelScales[] = {
+    ChannelNumber<&SuspensionSettings::GetPosition_bottom, &SuspensionSettings::SetPosition_bottom>(
+        "Position_bottom", Page::kPositionBottomEdit, 0.0F),
+    ChannelNumber<&SuspensionSettings::GetPosition_top, &SuspensionSettings::SetPosition_top>(
+        "Position_top", Page::kPositionTopEdit, 100.0F),
+    ChannelNumber<&SuspensionSettings::GetVelocity_eos, &SuspensionSettings::SetVelocity_eos>(
+        "Velocity_eos", Page::kVelocityEosEdit, 100.0F),
+    ChannelNumber<&SuspensionSettings::GetDforce_bottom, &SuspensionSettings::SetDforce_bottom>(
+        "Dforce_bottom", Page::kDforceBottomEdit, -1000.0F),
+    ChannelNumber<&SuspensionSettings::GetDforce_top, &SuspensionSettings::SetDforce_top>(
+        "Dforce_top", Page::kDforceTopEdit, 1000.0F),
+    ChannelNumber<&SuspensionSettings::GetSforce_bottom, &SuspensionSettings::SetSforce_bottom>(
+        "Sforce_bottom", Page::kSforceBottomEdit, -1000.0F),
+    ChannelNumber<&SuspensionSettings::GetSforce_top, &SuspensionSettings::SetSforce_top>(
+        "Sforce_top", Page::kSforceTopEdit, 1000.0F),
+};
+constexpr float Values::*kChannelScaleMembers[] = {
+    &Values::positionBottom, &Values::positionTop,  &Values::velocityEos, &Values::dforceBottom,
+    &Values::dforceTop,      &Values::sforceBottom, &Values::sforceTop};
+static_assert(std::size(kChannelScales) == std::size(kChannelScaleMembers));
+
+using ChannelHeadFields = std::array<settings::SPageValue, std::size(kChannelHead)>;
+using ChannelScaleFields = std::array<settings::SPageValue, std::size(kChannelScales)>;
+
+ChannelHeadFields ChannelHeadOf(const Values& values) {
+    ChannelHeadFields fields{};
+    fields[kChannelChoiceRow].choice = values.channel;
+    fields[kChannelPositiveIsRow].whole = static_cast<int>(values.positiveIs);
+    for (std::size_t i = 0; i < std::size(kChannelLawMembers); ++i) {
+        fields[kChannelLawRows + i].number = values.*kChannelLawMembers[i];
+    }
+    return fields;
+}
+
+void TakeChannelHead(const ChannelHeadFields& fields, Values& values) {
+    values.channel = fields[kChannelChoiceRow].choice;
+    values.positiveIs =
+        fields[kChannelPositiveIsRow].whole != 0 ? PositiveSpeed::Rebound : PositiveSpeed::Bump;
+    for (std::size_t i = 0; i < std::size(kChannelLawMembers); ++i) {
+        values.*kChannelLawMembers[i] = fields[kChannelLawRows + i].number;
+    }
+}
+
+ChannelScaleFields ChannelScalesOf(const Values& values) {
+    ChannelScaleFields fields{};
+    for (std::size_t i = 0; i < std::size(kChannelScaleMembers); ++i) {
+        fields[i].number = values.*kChannelScaleMembers[i];
+    }
+    return fields;
+}
+
+void TakeChannelScales(const ChannelScaleFields& fields, Values& values) {
+    for (std::size_t i = 0; i < std::size(kChannelScaleMembers); ++i) {
+        values.*kChannelScaleMembers[i] = fields[i].number;
+    }
+}
 
 // The damper dialog's eight coefficients, in the order it shows them.
 constexpr std::array<float Values::*, 8> kCoefficients = {
@@ -279,21 +326,22 @@ void CDlg_SetSospensioni_TLXChannel::LoadValues() {
 }
 
 void CDlg_SetSospensioni_TLXChannel::LoadFromSettingsObject() {
-    const settings::SVehicle vehicle = settings::CurrentVehicle(GetOwner());
-    const int channel = Channel();
-    m_values.channel.measure = m_settings.GetM_Channel(vehicle.type, vehicle.variant, channel);
-    ResolveChannel(-1, m_values.channel.measure, m_values.channel.channel);
-    m_values.positiveIs = static_cast<PositiveSpeed>(
-        m_settings.GetPositiveIs(vehicle.type, vehicle.variant, channel) != 0 ? 1 : 0);
-    for (const SFloatField& field : kLawFields) {
-        m_values.*field.member = (m_settings.*field.get)(vehicle.type, vehicle.variant, channel);
-    }
-    for (const SFloatField& field : kScaleFields) {
-        m_values.*field.member = (m_settings.*field.get)(vehicle.type, vehicle.variant, channel);
-    }
+    const settings::SVehicle vehicle = WheelVehicle();
+    ChannelHeadFields head{};
+    LoadFields(kChannelHead, head, &m_settings, vehicle);
+    TakeChannelHead(head, m_values);
+    ChannelScaleFields scales{};
+    LoadFields(kChannelScales, scales, &m_settings, vehicle);
+    TakeChannelScales(scales, m_values);
     for (const Curve which : {Curve::WheelSensor, Curve::DamperSensor, Curve::Spring}) {
         CurveOf(which) = SettingsCurve(which);
     }
+}
+
+settings::SVehicle CDlg_SetSospensioni_TLXChannel::WheelVehicle() const {
+    settings::SVehicle vehicle = settings::CurrentVehicle(GetOwner());
+    vehicle.wheel = Channel();
+    return vehicle;
 }
 
 ISalvaDatiSospensioni::LinkRatioTable
@@ -320,31 +368,28 @@ CDlg_SetSospensioni_TLXChannel::SettingsCurve(Curve which) const {
 }
 
 void CDlg_SetSospensioni_TLXChannel::ShowValues() {
-    if (!HasWindow()) {
-        return;
-    }
-    settings::SelectMeasure(*Item<QComboBox>(kChannelCombo), m_values.channel.measure);
-    Item<QComboBox>(kPositiveIsCombo)->setCurrentIndex(static_cast<int>(m_values.positiveIs));
-    for (const SEditField& edit : kEdits) {
-        Item<CXEdit>(edit.id)->SetTextFiltered(settings::TwoDecimalsText(m_values.*edit.member),
-                                               false);
-    }
+    ShowFields(kChannelHead, ChannelHeadOf(m_values));
+    ShowFields(kChannelScales, ChannelScalesOf(m_values));
 }
 
 void CDlg_SetSospensioni_TLXChannel::TakeControls() {
     if (!HasWindow()) {
         return;
     }
-    if (!m_measures.empty()) {
-        m_values.channel.measure = settings::SelectedMeasure(*Item<QComboBox>(kChannelCombo));
+    ChannelHeadFields head = ChannelHeadOf(m_values);
+    const SChannelChoice kept = m_values.channel;
+    TakeFields(kChannelHead, head);
+    TakeChannelHead(head, m_values);
+    if (m_measures.empty()) {
+        // A list without measures leaves the channel as it is.
+        m_values.channel = kept;
+    } else {
+        // No selection settles on the test's first channel.
         ResolveChannel(-1, m_values.channel.measure, m_values.channel.channel);
     }
-    m_values.positiveIs = Item<QComboBox>(kPositiveIsCombo)->currentIndex() == 1
-                              ? PositiveSpeed::Rebound
-                              : PositiveSpeed::Bump;
-    for (const SEditField& edit : kEdits) {
-        settings::TakeFloat(Item<CXEdit>(edit.id)->text(), m_values.*edit.member);
-    }
+    ChannelScaleFields scales = ChannelScalesOf(m_values);
+    TakeFields(kChannelScales, scales);
+    TakeChannelScales(scales, m_values);
 }
 
 bool CDlg_SetSospensioni_TLXChannel::StoreValues() {
@@ -354,17 +399,10 @@ bool CDlg_SetSospensioni_TLXChannel::StoreValues() {
 }
 
 void CDlg_SetSospensioni_TLXChannel::StoreToSettingsObject() {
-    const settings::SVehicle vehicle = settings::CurrentVehicle(GetOwner());
+    const settings::SVehicle vehicle = WheelVehicle();
+    StoreFields(kChannelHead, ChannelHeadOf(m_values), &m_settings, vehicle);
+    StoreFields(kChannelScales, ChannelScalesOf(m_values), &m_settings, vehicle);
     const int channel = Channel();
-    m_settings.SetM_Channel(vehicle.type, vehicle.variant, channel, m_values.channel.measure);
-    for (const SFloatField& field : kScaleFields) {
-        (m_settings.*field.set)(vehicle.type, vehicle.variant, channel, m_values.*field.member);
-    }
-    m_settings.SetPositiveIs(vehicle.type, vehicle.variant, channel,
-                             static_cast<int>(m_values.positiveIs));
-    for (const SFloatField& field : kLawFields) {
-        (m_settings.*field.set)(vehicle.type, vehicle.variant, channel, m_values.*field.member);
-    }
     m_settings.SetLinkRatioW(vehicle.type, vehicle.variant, channel, AsList(m_values.linkRatioW));
     m_settings.SetLinkRatioS(vehicle.type, vehicle.variant, channel, AsList(m_values.linkRatioS));
     m_settings.SetSpringRatio(vehicle.type, vehicle.variant, channel, AsList(m_values.springRatio));
@@ -375,34 +413,26 @@ void CDlg_SetSospensioni_TLXChannel::ResetDefaults() {
     if (!HasWindow()) {
         return;
     }
-    auto* channels = Item<QComboBox>(kChannelCombo);
-    channels->setCurrentIndex(channels->count() > 0 ? 0 : -1);
-    for (const SEditField& edit : kEdits) {
-        Item<CXEdit>(edit.id)->SetTextFiltered(settings::TwoDecimalsText(edit.resetValue), false);
-    }
-    Item<QComboBox>(kPositiveIsCombo)->setCurrentIndex(static_cast<int>(PositiveSpeed::Bump));
+    // The controls only: the values stay until taken.
+    ChannelHeadFields head = ChannelHeadOf(m_values);
+    ResetFields(kChannelHead, head);
+    ChannelScaleFields scales = ChannelScalesOf(m_values);
+    ResetFields(kChannelScales, scales);
 }
 
 bool CDlg_SetSospensioni_TLXChannel::ReadSettings(IMarkup& markup) {
-    ReadChannelChoice(markup, "M_Channel", settings::WheelIndexKey(m_wheel), m_values.channel);
-    const settings::SVehicle vehicle = settings::CurrentVehicle(GetOwner());
-    const int channel = Channel();
-    int positiveIs = m_settings.GetPositiveIs(vehicle.type, vehicle.variant, channel);
-    markup.GetChildValue(positiveIs, "PositiveIs", positiveIs);
-    m_values.positiveIs = positiveIs != 0 ? PositiveSpeed::Rebound : PositiveSpeed::Bump;
-    const auto readFloats = [&](const auto& fields) {
-        for (const SFloatField& field : fields) {
-            const float def = (m_settings.*field.get)(vehicle.type, vehicle.variant, channel);
-            m_values.*field.member = static_cast<float>(ReadNumber(markup, field.key, def));
-        }
-    };
-    readFloats(kLawFields);
-    // A curve the file lacks is the settings object's.
+    const settings::SVehicle vehicle = WheelVehicle();
+    // An element the file lacks is the settings object's.
+    ChannelHeadFields head = ChannelHeadOf(m_values);
+    ReadFields(markup, kChannelHead, head, &m_settings, vehicle);
+    TakeChannelHead(head, m_values);
     for (const Curve which : {Curve::WheelSensor, Curve::DamperSensor, Curve::Spring}) {
         CurveOf(which) = SettingsCurve(which);
         ReadCurve(markup, kCurveElements[static_cast<std::size_t>(which)], CurveOf(which));
     }
-    readFloats(kScaleFields);
+    ChannelScaleFields scales = ChannelScalesOf(m_values);
+    ReadFields(markup, kChannelScales, scales, &m_settings, vehicle);
+    TakeChannelScales(scales, m_values);
     return true;
 }
 
@@ -419,17 +449,12 @@ void CDlg_SetSospensioni_TLXChannel::ReadCurve(IMarkup& markup, const char* elem
 }
 
 bool CDlg_SetSospensioni_TLXChannel::WriteSettings(IMarkup& markup) {
-    WriteChannelChoice(markup, "M_Channel", settings::WheelIndexKey(m_wheel), m_values.channel);
-    bool written = markup.SetChildValue("PositiveIs", static_cast<int>(m_values.positiveIs));
-    for (const SFloatField& field : kLawFields) {
-        written = markup.SetChildValue(field.key, m_values.*field.member) && written;
-    }
+    const settings::SVehicle vehicle = WheelVehicle();
+    bool written = WriteFields(markup, kChannelHead, ChannelHeadOf(m_values), vehicle);
     for (const Curve which : {Curve::WheelSensor, Curve::DamperSensor, Curve::Spring}) {
         WriteCurve(markup, kCurveElements[static_cast<std::size_t>(which)], CurveOf(which));
     }
-    for (const SFloatField& field : kScaleFields) {
-        written = markup.SetChildValue(field.key, m_values.*field.member) && written;
-    }
+    written = WriteFields(markup, kChannelScales, ChannelScalesOf(m_values), vehicle) && written;
     return written;
 }
 

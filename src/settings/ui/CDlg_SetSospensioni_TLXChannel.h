@@ -131,6 +131,8 @@ private:
     static void WriteCurve(IMarkup& markup, const char* element,
                            const ISalvaDatiSospensioni::LinkRatioTable& points);
     [[nodiscard]] int Channel() const { return static_cast<int>(m_wheel); }
+    // The owner's vehicle on the page's wheel.
+    [[nodiscard]] settings::SVehicle WheelVehicle() const;
 
     IFinestra* m_layoutWindow;
     ISalvaDatiSospensioni& m_settings;

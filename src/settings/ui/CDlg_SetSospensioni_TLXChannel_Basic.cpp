@@ -22,10 +22,6 @@ namespace {
 
 using ChannelBasicPage = CDlg_SetSospensioni_TLXChannel_Basic;
 
-constexpr std::array<int, 4> kCombos = {
-    ChannelBasicPage::kFrontRightCombo, ChannelBasicPage::kFrontLeftCombo,
-    ChannelBasicPage::kRearRightCombo, ChannelBasicPage::kRearLeftCombo};
-
 QLabel* Label(const char* text, int id, QWidget* parent) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
     return id > 0 ? CDialog::WithId(label, id) : label;
@@ -64,6 +60,124 @@ QGroupBox* AxleGroup(QWidget* window, const char* title, int groupId,
     return group;
 }
 
+using ChannelBasicS = ISalvaDatiSospensioni;
+using ChannelBasicGet = float (ChannelBasicS::*)(int, int, int);
+using ChannelBasicSet = void (ChannelBasicS::*)(int, int, int, float);
+
+constexpr int WheelNumber(SuspensionWheel wheel) {
+    return static_cast<int>(wheel);
+}
+
+const char* ChannelBasicIndexKey(int wheel) {
+    return settings::WheelIndexKey(static_cast<SuspensionWheel>(wheel));
+}
+
+// A channel choice of the wheel, in the file as "M_Channel" and the wheel's index element.
+constexpr settings::SPageField<ChannelBasicS> ChannelBasicChoice(int combo, SuspensionWheel wheel) {
+    return settings::WithWheelIndexKey(
+        settings::OnWheel(
+            settings::ChoiceField<&ChannelBasicS::GetM_Channel, &ChannelBasicS::SetM_Channel>(
+                combo, "M_Channel", nullptr),
+            WheelNumber(wheel)),
+        ChannelBasicIndexKey);
+}
+
+// The choices in the order of kWheels, which is the file's.
+constexpr settings::SPageField<ChannelBasicS> kChannelBasicChoices[] = {
+    ChannelBasicChoice(ChannelBasicPage::kFrontRightCombo, SuspensionWheel::FrontRight),
+    ChannelBasicChoice(ChannelBasicPage::kFrontLeftCombo, SuspensionWheel::FrontLeft),
+    ChannelBasicChoice(ChannelBasicPage::kRearRightCombo, SuspensionWheel::RearRight),
+    ChannelBasicChoice(ChannelBasicPage::kRearLeftCombo, SuspensionWheel::RearLeft),
+};
+constexpr bool ChoicesFollowTheWheels() {
+    for (std::size_t i = 0; i < ChannelBasicPage::kWheels.size(); ++i) {
+        if (kChannelBasicChoices[i].wheel != WheelNumber(ChannelBasicPage::kWheels[i])) {
+            return false;
+        }
+    }
+    return std::size(kChannelBasicChoices) == ChannelBasicPage::kWheels.size();
+}
+static_assert(ChoicesFollowTheWheels());
+
+// An axle's number, with two decimals, kept on the axle's channel number.
+template <ChannelBasicGet Get, ChannelBasicSet Set>
+constexpr settings::SPageField<ChannelBasicS>
+ChannelBasicNumber(int edit, const char* key, SuspensionWheel axle, float value, bool resets) {
+    const settings::SPageField<ChannelBasicS> row = settings::WithDecimals(
+        settings::OnWheel(settings::NumberField<Get, Set>(edit, key), WheelNumber(axle)), 2);
+    return resets ? settings::ResetToDefault(row, value) : settings::WithDefault(row, value);
+}
+
+// Front, then rear: speed end of scale, positive and negative transition (the keys repeat; the
+// rear's are read after the front's). A reset gives the transitions their defaults.
+enum ChannelBasicAxleRow : std::size_t { kAxleVelocityRow, kAxlePositiveRow, kAxleNegativeRow };
+constexpr std::size_t kChannelBasicAxleRows = 3;
+constexpr settings::SPageField<ChannelBasicS> kChannelBasicAxles[] = {
+    ChannelBasicNumber<&ChannelBasicS::GetVelocity_eos_Basic,
+                       &ChannelBasicS::SetVelocity_eos_Basic>(
+        ChannelBasicPage::kFrontVelocityEosEdit, "Velocity_eos", SuspensionWheel::FrontRight,
+        100.0F, false),
+    ChannelBasicNumber<&ChannelBasicS::GetPos_vel_hiloBasic, &ChannelBasicS::SetPos_vel_hiloBasic>(
+        ChannelBasicPage::kFrontPositiveEdit, "Pos_vel_hilo", SuspensionWheel::FrontRight, 30.0F,
+        true),
+    ChannelBasicNumber<&ChannelBasicS::GetNeg_vel_hiloBasic, &ChannelBasicS::SetNeg_vel_hiloBasic>(
+        ChannelBasicPage::kFrontNegativeEdit, "Neg_vel_hilo", SuspensionWheel::FrontRight, -10.0F,
+        true),
+    ChannelBasicNumber<&ChannelBasicS::GetVelocity_eos_Basic,
+                       &ChannelBasicS::SetVelocity_eos_Basic>(
+        ChannelBasicPage::kRearVelocityEosEdit, "Velocity_eos", SuspensionWheel::RearRight, 100.0F,
+        false),
+    ChannelBasicNumber<&ChannelBasicS::GetPos_vel_hiloBasic, &ChannelBasicS::SetPos_vel_hiloBasic>(
+        ChannelBasicPage::kRearPositiveEdit, "Pos_vel_hilo", SuspensionWheel::RearRight, 30.0F,
+        true),
+    ChannelBasicNumber<&ChannelBasicS::GetNeg_vel_hiloBasic, &ChannelBasicS::SetNeg_vel_hiloBasic>(
+        ChannelBasicPage::kRearNegativeEdit, "Neg_vel_hilo", SuspensionWheel::RearRight, -10.0F,
+        true),
+};
+static_assert(std::size(kChannelBasicAxles) == 2 * kChannelBasicAxleRows);
+
+using ChannelBasicChoiceFields = std::array<settings::SPageValue, std::size(kChannelBasicChoices)>;
+using ChannelBasicAxleFields = std::array<settings::SPageValue, std::size(kChannelBasicAxles)>;
+
+ChannelBasicChoiceFields ChannelBasicChoicesOf(const std::array<SChannelChoice, 4>& choices) {
+    ChannelBasicChoiceFields fields{};
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        fields[i].choice = choices[i];
+    }
+    return fields;
+}
+
+void TakeChannelBasicChoices(const ChannelBasicChoiceFields& fields,
+                             std::array<SChannelChoice, 4>& choices) {
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        choices[i] = fields[i].choice;
+    }
+}
+
+ChannelBasicAxleFields ChannelBasicAxlesOf(const SSuspensionAxleValues& front,
+                                           const SSuspensionAxleValues& rear) {
+    ChannelBasicAxleFields fields{};
+    std::size_t at = 0;
+    for (const SSuspensionAxleValues* axle : {&front, &rear}) {
+        fields[at + kAxleVelocityRow].number = axle->velocityEos;
+        fields[at + kAxlePositiveRow].number = axle->posVelHilo;
+        fields[at + kAxleNegativeRow].number = axle->negVelHilo;
+        at += kChannelBasicAxleRows;
+    }
+    return fields;
+}
+
+void TakeChannelBasicAxles(const ChannelBasicAxleFields& fields, SSuspensionAxleValues& front,
+                           SSuspensionAxleValues& rear) {
+    std::size_t at = 0;
+    for (SSuspensionAxleValues* axle : {&front, &rear}) {
+        axle->velocityEos = fields[at + kAxleVelocityRow].number;
+        axle->posVelHilo = fields[at + kAxlePositiveRow].number;
+        axle->negVelHilo = fields[at + kAxleNegativeRow].number;
+        at += kChannelBasicAxleRows;
+    }
+}
+
 } // namespace
 
 CDlg_SetSospensioni_TLXChannel_Basic::CDlg_SetSospensioni_TLXChannel_Basic(
@@ -100,18 +214,6 @@ const SChannelChoice& CDlg_SetSospensioni_TLXChannel_Basic::GetChoice(Suspension
     return wheel == SuspensionWheel::Shock ? m_choices[2] : m_choices[0];
 }
 
-std::array<CDlg_SetSospensioni_TLXChannel_Basic::SAxle, 2>
-CDlg_SetSospensioni_TLXChannel_Basic::Axles() {
-    return {{{&m_front, SuspensionWheel::FrontRight, kFrontVelocityEosEdit, kFrontPositiveEdit,
-              kFrontNegativeEdit},
-             {&m_rear, SuspensionWheel::RearRight, kRearVelocityEosEdit, kRearPositiveEdit,
-              kRearNegativeEdit}}};
-}
-
-int CDlg_SetSospensioni_TLXChannel_Basic::ComboOf(std::size_t choice) {
-    return kCombos[choice];
-}
-
 void CDlg_SetSospensioni_TLXChannel_Basic::BuildControls(QWidget* window) {
     auto* layout = new QVBoxLayout(window);
     layout->addLayout(
@@ -138,9 +240,7 @@ bool CDlg_SetSospensioni_TLXChannel_Basic::OnInitDialog() {
     (void)__LANG_FillDlg(1, key.c_str(), kLanguageTable, kTextsDialogId,
                          platform::HandleOf(GetPageWindow()), 0, 0, 0);
     m_measures = settings::ListPageMeasures(GetProfile(), m_layoutWindow, GetTest());
-    for (int combo : kCombos) {
-        settings::FillMeasureCombo(*Item<QComboBox>(combo), m_measures);
-    }
+    FillChoiceCombos(kChannelBasicChoices, m_measures);
     if (m_layout == SuspensionLayout::Bike) {
         ArrangeForBike();
     }
@@ -166,15 +266,6 @@ void CDlg_SetSospensioni_TLXChannel_Basic::ArrangeForBike() {
     }
 }
 
-SSuspensionAxleValues
-CDlg_SetSospensioni_TLXChannel_Basic::BasicValuesOf(SuspensionWheel channel) const {
-    const settings::SVehicle vehicle = settings::CurrentVehicle(GetOwner());
-    const int number = static_cast<int>(channel);
-    return {m_settings.GetVelocity_eos_Basic(vehicle.type, vehicle.variant, number),
-            m_settings.GetPos_vel_hiloBasic(vehicle.type, vehicle.variant, number),
-            m_settings.GetNeg_vel_hiloBasic(vehicle.type, vehicle.variant, number)};
-}
-
 void CDlg_SetSospensioni_TLXChannel_Basic::LoadValues() {
     if (HasStatusFile()) {
         (void)ReadStatusFile();
@@ -197,46 +288,35 @@ void CDlg_SetSospensioni_TLXChannel_Basic::LoadValues() {
 
 void CDlg_SetSospensioni_TLXChannel_Basic::LoadFromSettingsObject() {
     const settings::SVehicle vehicle = settings::CurrentVehicle(GetOwner());
-    for (std::size_t i = 0; i < kWheels.size(); ++i) {
-        SChannelChoice& choice = m_choices[i];
-        choice.measure =
-            m_settings.GetM_Channel(vehicle.type, vehicle.variant, static_cast<int>(kWheels[i]));
-        ResolveChannel(-1, choice.measure, choice.channel);
-    }
-    for (const SAxle& axle : Axles()) {
-        *axle.values = BasicValuesOf(axle.channel);
-    }
+    ChannelBasicChoiceFields choices{};
+    LoadFields(kChannelBasicChoices, choices, &m_settings, vehicle);
+    TakeChannelBasicChoices(choices, m_choices);
+    ChannelBasicAxleFields axles{};
+    LoadFields(kChannelBasicAxles, axles, &m_settings, vehicle);
+    TakeChannelBasicAxles(axles, m_front, m_rear);
 }
 
 void CDlg_SetSospensioni_TLXChannel_Basic::ShowValues() {
-    for (std::size_t i = 0; i < m_choices.size(); ++i) {
-        settings::SelectMeasure(*Item<QComboBox>(ComboOf(i)), m_choices[i].measure);
-    }
-    for (const SAxle& axle : Axles()) {
-        Item<CXEdit>(axle.velocityEdit)
-            ->SetTextFiltered(settings::TwoDecimalsText(axle.values->velocityEos), false);
-        Item<CXEdit>(axle.positiveEdit)
-            ->SetTextFiltered(settings::TwoDecimalsText(axle.values->posVelHilo), false);
-        Item<CXEdit>(axle.negativeEdit)
-            ->SetTextFiltered(settings::TwoDecimalsText(axle.values->negVelHilo), false);
-    }
+    ShowFields(kChannelBasicChoices, ChannelBasicChoicesOf(m_choices));
+    ShowFields(kChannelBasicAxles, ChannelBasicAxlesOf(m_front, m_rear));
 }
 
 void CDlg_SetSospensioni_TLXChannel_Basic::TakeControls() {
     if (!HasWindow()) {
         return;
     }
-    for (const SAxle& axle : Axles()) {
-        settings::TakeFloat(Item<CXEdit>(axle.velocityEdit)->text(), axle.values->velocityEos);
-        settings::TakeFloat(Item<CXEdit>(axle.positiveEdit)->text(), axle.values->posVelHilo);
-        settings::TakeFloat(Item<CXEdit>(axle.negativeEdit)->text(), axle.values->negVelHilo);
-    }
+    ChannelBasicAxleFields axles = ChannelBasicAxlesOf(m_front, m_rear);
+    TakeFields(kChannelBasicAxles, axles);
+    TakeChannelBasicAxles(axles, m_front, m_rear);
+    // Lists without measures leave the choices as they are.
     if (m_measures.empty()) {
         return;
     }
-    for (std::size_t i = 0; i < m_choices.size(); ++i) {
-        SChannelChoice& choice = m_choices[i];
-        choice.measure = settings::SelectedMeasure(*Item<QComboBox>(ComboOf(i)));
+    ChannelBasicChoiceFields choices = ChannelBasicChoicesOf(m_choices);
+    TakeFields(kChannelBasicChoices, choices);
+    TakeChannelBasicChoices(choices, m_choices);
+    // A list without a selection settles on the test's first channel.
+    for (SChannelChoice& choice : m_choices) {
         ResolveChannel(-1, choice.measure, choice.channel);
     }
 }
@@ -244,19 +324,8 @@ void CDlg_SetSospensioni_TLXChannel_Basic::TakeControls() {
 bool CDlg_SetSospensioni_TLXChannel_Basic::StoreValues() {
     TakeControls();
     const settings::SVehicle vehicle = settings::CurrentVehicle(GetOwner());
-    for (std::size_t i = 0; i < kWheels.size(); ++i) {
-        m_settings.SetM_Channel(vehicle.type, vehicle.variant, static_cast<int>(kWheels[i]),
-                                m_choices[i].measure);
-    }
-    for (const SAxle& axle : Axles()) {
-        const int number = static_cast<int>(axle.channel);
-        m_settings.SetVelocity_eos_Basic(vehicle.type, vehicle.variant, number,
-                                         axle.values->velocityEos);
-        m_settings.SetPos_vel_hiloBasic(vehicle.type, vehicle.variant, number,
-                                        axle.values->posVelHilo);
-        m_settings.SetNeg_vel_hiloBasic(vehicle.type, vehicle.variant, number,
-                                        axle.values->negVelHilo);
-    }
+    StoreFields(kChannelBasicChoices, ChannelBasicChoicesOf(m_choices), &m_settings, vehicle);
+    StoreFields(kChannelBasicAxles, ChannelBasicAxlesOf(m_front, m_rear), &m_settings, vehicle);
     return WriteStatusFile();
 }
 
@@ -264,41 +333,28 @@ void CDlg_SetSospensioni_TLXChannel_Basic::ResetDefaults() {
     if (!HasWindow()) {
         return;
     }
-    const SSuspensionAxleValues defaults;
-    for (const SAxle& axle : Axles()) {
-        Item<CXEdit>(axle.positiveEdit)
-            ->SetTextFiltered(settings::TwoDecimalsText(defaults.posVelHilo), false);
-        Item<CXEdit>(axle.negativeEdit)
-            ->SetTextFiltered(settings::TwoDecimalsText(defaults.negVelHilo), false);
-    }
+    // The controls only: the values stay until taken.
+    ChannelBasicAxleFields shown = ChannelBasicAxlesOf(m_front, m_rear);
+    ResetFields(kChannelBasicAxles, shown);
 }
 
 bool CDlg_SetSospensioni_TLXChannel_Basic::ReadSettings(IMarkup& markup) {
-    for (std::size_t i = 0; i < kWheels.size(); ++i) {
-        ReadChannelChoice(markup, "M_Channel", settings::WheelIndexKey(kWheels[i]), m_choices[i]);
-    }
-    // The keys repeat for the rear: each read goes on after the one before.
-    for (const SAxle& axle : Axles()) {
-        const SSuspensionAxleValues def = BasicValuesOf(axle.channel);
-        axle.values->velocityEos =
-            static_cast<float>(ReadNumber(markup, "Velocity_eos", def.velocityEos));
-        axle.values->posVelHilo =
-            static_cast<float>(ReadNumber(markup, "Pos_vel_hilo", def.posVelHilo));
-        axle.values->negVelHilo =
-            static_cast<float>(ReadNumber(markup, "Neg_vel_hilo", def.negVelHilo));
-    }
+    const settings::SVehicle vehicle = settings::CurrentVehicle(GetOwner());
+    ChannelBasicChoiceFields choices = ChannelBasicChoicesOf(m_choices);
+    ReadFields(markup, kChannelBasicChoices, choices, &m_settings, vehicle);
+    TakeChannelBasicChoices(choices, m_choices);
+    // A number the file lacks is the settings object's.
+    ChannelBasicAxleFields axles = ChannelBasicAxlesOf(m_front, m_rear);
+    ReadFields(markup, kChannelBasicAxles, axles, &m_settings, vehicle);
+    TakeChannelBasicAxles(axles, m_front, m_rear);
     return true;
 }
 
 bool CDlg_SetSospensioni_TLXChannel_Basic::WriteSettings(IMarkup& markup) {
-    for (std::size_t i = 0; i < kWheels.size(); ++i) {
-        WriteChannelChoice(markup, "M_Channel", settings::WheelIndexKey(kWheels[i]), m_choices[i]);
-    }
-    bool written = true;
-    for (const SAxle& axle : Axles()) {
-        written = markup.SetChildValue("Velocity_eos", axle.values->velocityEos) && written;
-        written = markup.SetChildValue("Pos_vel_hilo", axle.values->posVelHilo) && written;
-        written = markup.SetChildValue("Neg_vel_hilo", axle.values->negVelHilo) && written;
-    }
-    return written;
+    const settings::SVehicle vehicle = settings::CurrentVehicle(GetOwner());
+    const bool choices =
+        WriteFields(markup, kChannelBasicChoices, ChannelBasicChoicesOf(m_choices), vehicle);
+    const bool axles =
+        WriteFields(markup, kChannelBasicAxles, ChannelBasicAxlesOf(m_front, m_rear));
+    return choices && axles;
 }

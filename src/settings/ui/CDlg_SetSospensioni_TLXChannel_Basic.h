@@ -86,17 +86,6 @@ protected:
     bool OnInitDialog() override;
 
 private:
-    // An axle's three edits and the settings object's channel number of its basic values.
-    struct SAxle {
-        SSuspensionAxleValues* values;
-        SuspensionWheel channel;
-        int velocityEdit;
-        int positiveEdit;
-        int negativeEdit;
-    };
-    [[nodiscard]] std::array<SAxle, 2> Axles();
-    [[nodiscard]] static int ComboOf(std::size_t choice);
-    [[nodiscard]] SSuspensionAxleValues BasicValuesOf(SuspensionWheel channel) const;
     void LoadFromSettingsObject();
     void ShowValues();
     void TakeControls();

@@ -1,6 +1,7 @@
 #include "settings/ui/CSettingsPage.h"
 
 #include "base/TypedNumber.h"
+#include "controls/CXEdit.h"
 #include "platform/lang/LanguageLibrary.h"
 #include "platform/lang/ui/DialogFont.h"
 #include "platform/ui/CDialog.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -31,8 +33,8 @@ bool TakesJapaneseFont(const QWidget* control) {
 }
 
 // The text a number edit of a page shows.
-QString PageNumberText(float value) {
-    return QString::fromStdString(base::FormatTypedDouble(value, 3));
+QString PageNumberText(float value, int decimals) {
+    return QString::fromStdString(base::FormatTypedDouble(value, decimals));
 }
 
 } // namespace
@@ -138,16 +140,43 @@ void CSettingsPage::ShowField(const settings::SPageControl& row,
         }
         break;
     case settings::PageFieldKind::Number:
-        if (auto* edit = Item<QLineEdit>(row.control)) {
-            edit->setText(PageNumberText(value.number));
+        if (auto* typed = Item<CXEdit>(row.control)) {
+            // The page's own text goes in as it is, not through the edit's filter.
+            typed->SetTextFiltered(PageNumberText(value.number, row.decimals), false);
+        } else if (auto* edit = Item<QLineEdit>(row.control)) {
+            edit->setText(PageNumberText(value.number, row.decimals));
         }
         break;
     case settings::PageFieldKind::Item:
         if (auto* combo = Item<QComboBox>(row.control)) {
-            combo->setCurrentIndex(value.whole);
+            combo->setCurrentIndex(ShownItem(row, *combo, value.whole));
+        }
+        break;
+    case settings::PageFieldKind::Radio:
+        if (row.radioCount > 0) {
+            const int at = value.whole >= 0 && value.whole < row.radioCount ? value.whole : 0;
+            if (auto* radio = Item<QRadioButton>(row.radios[at])) {
+                radio->setChecked(true);
+            }
         }
         break;
     }
+}
+
+int CSettingsPage::CheckedRadio(const settings::SPageControl& row) const {
+    for (int i = 0; i < row.radioCount; ++i) {
+        if (const auto* radio = Item<QRadioButton>(row.radios[i]); radio && radio->isChecked()) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int CSettingsPage::ShownItem(const settings::SPageControl& row, const QComboBox& combo, int value) {
+    if (row.unknownShowsFirst && (value < 0 || value >= combo.count())) {
+        return 0;
+    }
+    return value;
 }
 
 void CSettingsPage::TakeField(const settings::SPageControl& row,
@@ -174,7 +203,14 @@ void CSettingsPage::TakeField(const settings::SPageControl& row,
         break;
     case settings::PageFieldKind::Item:
         if (const auto* combo = Item<QComboBox>(row.control)) {
-            value.whole = combo->currentIndex();
+            const int index = combo->currentIndex();
+            value.whole = row.unknownShowsFirst && index < 0 ? 0 : index;
+        }
+        break;
+    case settings::PageFieldKind::Radio:
+        // None checked keeps the value.
+        if (const int checked = CheckedRadio(row); checked >= 0) {
+            value.whole = checked;
         }
         break;
     }
@@ -191,6 +227,7 @@ void CSettingsPage::DefaultField(const settings::SPageControl& row, settings::SP
         value.number = row.defaultValue;
         break;
     case settings::PageFieldKind::Item:
+    case settings::PageFieldKind::Radio:
         value.whole = static_cast<int>(row.defaultValue);
         break;
     }
@@ -231,9 +268,13 @@ bool CSettingsPage::FieldChanged(const settings::SPageControl& row,
         break;
     case settings::PageFieldKind::Item:
         if (const auto* combo = Item<QComboBox>(row.control)) {
-            return combo->currentIndex() != value.whole;
+            return combo->currentIndex() != ShownItem(row, *combo, value.whole);
         }
         break;
+    case settings::PageFieldKind::Radio: {
+        const int checked = CheckedRadio(row);
+        return checked >= 0 && checked != value.whole;
+    }
     }
     return false;
 }

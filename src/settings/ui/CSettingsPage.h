@@ -18,6 +18,7 @@
 
 class CSettingsPageWindow;
 class IMisura;
+class QComboBox;
 class QLayout;
 
 class CSettingsPage {
@@ -103,9 +104,11 @@ protected:
             return;
         }
         for (std::size_t i = 0; i < std::size(rows); ++i) {
-            rows[i].load(*settings, vehicle, values[i]);
+            rows[i].load(*settings, settings::RowVehicle(rows[i], vehicle), values[i]);
             if (rows[i].kind == settings::PageFieldKind::Choice) {
                 SettleChoice(values[i].choice);
+            } else if (rows[i].kind == settings::PageFieldKind::Radio) {
+                values[i].whole = settings::SettledRadio(rows[i], vehicle, values[i].whole);
             }
         }
     }
@@ -117,7 +120,7 @@ protected:
             return;
         }
         for (std::size_t i = 0; i < std::size(rows); ++i) {
-            rows[i].store(*settings, vehicle, values[i]);
+            rows[i].store(*settings, settings::RowVehicle(rows[i], vehicle), values[i]);
         }
     }
     // Every row's default, for the page's start (choices stay).
@@ -168,6 +171,11 @@ private:
     void ResetField(const settings::SPageControl& row, settings::SPageValue& value) const;
     [[nodiscard]] bool FieldChanged(const settings::SPageControl& row,
                                     const settings::SPageValue& value) const;
+    // The index of the radio row's checked button; -1 when none is.
+    [[nodiscard]] int CheckedRadio(const settings::SPageControl& row) const;
+    // The index an item row's combo shows for the value.
+    [[nodiscard]] static int ShownItem(const settings::SPageControl& row, const QComboBox& combo,
+                                       int value);
 
     int m_dialogId;
     std::string m_languageTable;

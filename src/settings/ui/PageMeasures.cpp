@@ -72,6 +72,8 @@ SVehicle CurrentVehicle(const ISettingsPageOwner& owner) {
     return CurrentVehicle(document == nullptr ? nullptr : document->GetVehicleTypeSetting());
 }
 
+static_assert(kBikeVehicleType == CVehicleTypeSetting::kBike);
+
 SVehicle CurrentVehicle(const CVehicleTypeSetting* vehicle) {
     if (vehicle == nullptr) {
         return {};

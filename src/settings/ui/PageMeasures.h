@@ -38,7 +38,10 @@ void TakeChoice(const CDialogBasePreferencesTLX& page, const QComboBox* combo,
 struct SVehicle {
     int type = 0;
     int variant = 0;
+    // The settings object's channel number (a suspension's wheel) of accessors kept per wheel.
+    int wheel = 0;
 };
+inline constexpr int kBikeVehicleType = 2;
 // As the owner's document holds them; a kart of variant 0 without a document.
 [[nodiscard]] SVehicle CurrentVehicle(const ISettingsPageOwner& owner);
 [[nodiscard]] SVehicle CurrentVehicle(const CVehicleTypeSetting* vehicle);

@@ -117,16 +117,18 @@ ViewMode ProfileSettingsMode(const ISettingsPageOwner* owner) {
 }
 
 const std::vector<SRadio>& OverimposingRadios() {
-    static const std::vector<SRadio> radios = {{1743, "All graphs overimposed"},
-                                               {1744, "Separate front / rear"},
-                                               {1745, "Separate left / right"},
-                                               {1746, "Separate all"}};
+    static const std::vector<SRadio> radios = {{kOverimposingRadioIds[0], "All graphs overimposed"},
+                                               {kOverimposingRadioIds[1], "Separate front / rear"},
+                                               {kOverimposingRadioIds[2], "Separate left / right"},
+                                               {kOverimposingRadioIds[3], "Separate all"}};
     return radios;
 }
 
 const std::vector<SRadio>& SettingsModeRadios() {
     // In the order of ViewMode.
-    static const std::vector<SRadio> radios = {{2218, "Basic"}, {2203, "Advanced"}, {2204, "All"}};
+    static const std::vector<SRadio> radios = {{kSettingsModeRadioIds[0], "Basic"},
+                                               {kSettingsModeRadioIds[1], "Advanced"},
+                                               {kSettingsModeRadioIds[2], "All"}};
     return radios;
 }
 
@@ -148,7 +150,7 @@ QGroupBox* SettingsModeGroup(QWidget& window) {
 }
 
 void ArrangeOverimposingForBike(QWidget& window) {
-    ShowControls(window, {1745, 1746}, false);
+    ShowControls(window, {kOverimposingRadioIds[2], kOverimposingRadioIds[3]}, false);
     auto* group = window.findChild<QGroupBox*>(QString::number(kOverimposingGroup));
     auto* lines = window.findChild<QCheckBox*>(QString::number(kSeparatedLinesCheck));
     auto* layout = group == nullptr ? nullptr : qobject_cast<QVBoxLayout*>(group->layout());

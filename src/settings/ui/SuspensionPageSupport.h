@@ -3,6 +3,7 @@
 // whose records they edit, the settings mode, number texts and the channel lists of a test.
 
 #include "app/core/ViewMode.h"
+#include "settings/ui/PageFields.h"
 
 #include <QString>
 
@@ -77,6 +78,32 @@ inline constexpr int kSeparatedLinesCheck = 2256;
 inline constexpr int kSettingsModeGroup = 2190;
 [[nodiscard]] const std::vector<SRadio>& OverimposingRadios();
 [[nodiscard]] const std::vector<SRadio>& SettingsModeRadios();
+// Their buttons' ids, in value order (SuspensionOverimposing, ViewMode).
+inline constexpr int kOverimposingRadioIds[] = {1743, 1744, 1745, 1746};
+inline constexpr int kSettingsModeRadioIds[] = {2218, 2203, 2204};
+// A bike's overimposing choices: the first two.
+inline constexpr int kBikeOverimposingChoices = 2;
+
+// The settings mode as the general pages keep it: the profile's, reached through the owner;
+// storing it tells the owner whether to reopen the view (StoreSettingsMode).
+class CSettingsModeAccess {
+public:
+    CSettingsModeAccess(ISettingsPageOwner* owner, ViewMode atConstruction)
+        : m_owner(owner), m_atConstruction(atConstruction) {}
+    [[nodiscard]] int GetMode() const { return static_cast<int>(ProfileSettingsMode(m_owner)); }
+    void SetMode(int mode) const {
+        StoreSettingsMode(m_owner, static_cast<ViewMode>(mode), m_atConstruction);
+    }
+
+private:
+    ISettingsPageOwner* m_owner;
+    ViewMode m_atConstruction;
+};
+// The settings-mode group as the one row of a table over that access.
+inline constexpr SPageField<CSettingsModeAccess> kSettingsModeFields[] = {
+    RadioField<&CSettingsModeAccess::GetMode, &CSettingsModeAccess::SetMode>(
+        kSettingsModeRadioIds, static_cast<int>(ViewMode::Advanced)),
+};
 // The overimposing radios with "Use Common Layout Display" (always hidden) and "Show All Graphs
 // in separated lines" below them.
 [[nodiscard]] QGroupBox* OverimposingGroup(QWidget& window);

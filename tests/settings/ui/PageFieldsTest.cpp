@@ -10,12 +10,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <map>
+#include <string>
 #include <utility>
 
 namespace {
@@ -182,4 +184,138 @@ TEST(PageFields, ChangedWhenAControlShowsAnotherValue) {
     }
     CTablePage windowless;
     EXPECT_FALSE(windowless.Changed());
+}
+
+namespace {
+
+constexpr int kChoicePageSides[] = {4101, 4102, 4103};
+constexpr int kChoicePageGain = 4104;
+constexpr int kChoicePageScale = 4105;
+
+// Settings with a choice of three sides (a bike has the first two), a gain and a scale.
+class CChoiceSettings {
+public:
+    int GetSide() { return side; }
+    void SetSide(int value) { side = value; }
+    float GetGain() { return gain; }
+    void SetGain(float value) { gain = value; }
+    int GetScale() { return scale; }
+    void SetScale(int value) { scale = value; }
+
+    int side = 0;
+    float gain = 0.0F;
+    int scale = 0;
+};
+
+using ChoiceSettings = CChoiceSettings;
+constexpr settings::SPageField<ChoiceSettings> kChoiceRows[] = {
+    settings::ForBike(settings::RadioField<&ChoiceSettings::GetSide, &ChoiceSettings::SetSide>(
+                          kChoicePageSides, 1),
+                      2),
+    settings::WithDecimals(
+        settings::NumberField<&ChoiceSettings::GetGain, &ChoiceSettings::SetGain>(kChoicePageGain),
+        2),
+    settings::UnknownShowsFirst(
+        settings::ItemField<&ChoiceSettings::GetScale, &ChoiceSettings::SetScale>(
+            kChoicePageScale)),
+};
+
+class CChoicePage : public CDialogBasePreferences {
+public:
+    CChoicePage() : CDialogBasePreferences(902, "Choices") { DefaultFields(kChoiceRows, values); }
+    void LoadValues() override { ShowFields(kChoiceRows, values); }
+    void StoreValues() override { TakeFields(kChoiceRows, values); }
+    void ResetDefaults() override { ResetFields(kChoiceRows, values); }
+    bool ReadSettings() override { return true; }
+    bool WriteSettings() override { return true; }
+
+    void Load(ChoiceSettings& settings, settings::SVehicle vehicle) {
+        LoadFields(kChoiceRows, values, &settings, vehicle);
+    }
+    void Store(ChoiceSettings& settings) const { StoreFields(kChoiceRows, values, &settings); }
+    [[nodiscard]] bool Changed() const { return FieldsChanged(kChoiceRows, values); }
+
+    std::array<settings::SPageValue, std::size(kChoiceRows)> values{};
+
+protected:
+    void BuildControls(QWidget* window) override {
+        auto* layout = new QVBoxLayout(window);
+        for (const int id : kChoicePageSides) {
+            layout->addWidget(CDialog::WithId(new QRadioButton(window), id));
+        }
+        layout->addWidget(CDialog::WithId(new QLineEdit(window), kChoicePageGain));
+        auto* combo = CDialog::WithId(new QComboBox(window), kChoicePageScale);
+        combo->addItems({"x1", "x10"});
+        layout->addWidget(combo);
+    }
+};
+
+struct ChoicePageWindow {
+    QWidget parent;
+    CChoicePage page;
+    ChoicePageWindow() { page.CreatePageWindow(&parent); }
+    QRadioButton& Side(int i) { return *page.Item<QRadioButton>(kChoicePageSides[i]); }
+    QLineEdit& Gain() { return *page.Item<QLineEdit>(kChoicePageGain); }
+    QComboBox& Scale() { return *page.Item<QComboBox>(kChoicePageScale); }
+};
+
+} // namespace
+
+TEST(PageFields, ARadioGroupShowsTakesAndSettlesItsIndexForTheVehicle) {
+    const struct {
+        int stored;
+        int type;
+        int loaded;
+    } cases[] = {{0, 1, 0}, {2, 1, 2}, {3, 1, 1}, {-1, 1, 1}, {2, 2, 1}, {1, 2, 1}, {0, 2, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stored) + " type " + std::to_string(c.type));
+        ChoiceSettings stored;
+        stored.side = c.stored;
+        ChoicePageWindow w;
+        w.page.Load(stored, {c.type, 0});
+        EXPECT_EQ(w.page.values[0].whole, c.loaded);
+        w.page.LoadValues();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(w.Side(i).isChecked(), i == c.loaded) << i;
+        }
+        EXPECT_FALSE(w.page.Changed());
+        // Another button: changed, taken and stored.
+        const int other = (c.loaded + 1) % 3;
+        w.Side(other).setChecked(true);
+        EXPECT_TRUE(w.page.Changed());
+        w.page.StoreValues();
+        w.page.Store(stored);
+        EXPECT_EQ(stored.side, other);
+    }
+    // None checked keeps the value and shows no change; the row is not marked to reset.
+    ChoicePageWindow w;
+    for (int i = 0; i < 3; ++i) {
+        w.Side(i).setAutoExclusive(false);
+        w.Side(i).setChecked(false);
+    }
+    w.page.values[0].whole = 2;
+    EXPECT_FALSE(w.page.Changed());
+    w.page.StoreValues();
+    EXPECT_EQ(w.page.values[0].whole, 2);
+    w.page.ResetDefaults();
+    EXPECT_EQ(w.page.values[0].whole, 2);
+}
+
+TEST(PageFields, ANumberShowsItsRowsDecimalsAndAnUnknownItemShowsAsTheFirst) {
+    const struct {
+        int scale;
+        int shown;
+    } cases[] = {{0, 0}, {1, 1}, {2, 0}, {-1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        ChoicePageWindow w;
+        w.page.values[1].number = 2.345F;
+        w.page.values[2].whole = c.scale;
+        w.page.LoadValues();
+        EXPECT_EQ(w.Gain().text(), QStringLiteral("2.35"));
+        EXPECT_EQ(w.Scale().currentIndex(), c.shown);
+        w.page.StoreValues();
+        EXPECT_EQ(w.page.values[2].whole, c.shown);
+        EXPECT_FLOAT_EQ(w.page.values[1].number, 2.35F);
+    }
 }

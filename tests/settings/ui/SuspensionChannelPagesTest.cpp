@@ -662,3 +662,134 @@ TEST_F(SuspensionBasicPage, ResetDefaultSetsOnlyTheTransitions) {
     EXPECT_EQ(EditText(*page, BasicPage::kFrontNegativeEdit), "-10.00");
     EXPECT_EQ(page->Item<QComboBox>(BasicPage::kFrontLeftCombo)->currentText(), "Water");
 }
+
+TEST_F(SuspensionChannelPage, EachEditShowsItsWheelsSettingAndStoresItIntoTheSettingsAndTheFile) {
+    using S = ISalvaDatiSospensioni;
+    struct SCase {
+        int edit;
+        const char* key;
+        float (S::*get)(int, int, int);
+        void (S::*set)(int, int, int, float);
+        float SSuspensionChannelValues::*member;
+    };
+    using V = SSuspensionChannelValues;
+    const SCase cases[] = {
+        {Page::kPositiveTransitionEdit, "Pos_vel_hilo", &S::GetPos_vel_hilo, &S::SetPos_vel_hilo,
+         &V::posVelHilo},
+        {Page::kNegativeTransitionEdit, "Neg_vel_hilo", &S::GetNeg_vel_hilo, &S::SetNeg_vel_hilo,
+         &V::negVelHilo},
+        {Page::kPositionTopEdit, "Position_top", &S::GetPosition_top, &S::SetPosition_top,
+         &V::positionTop},
+        {Page::kPositionBottomEdit, "Position_bottom", &S::GetPosition_bottom,
+         &S::SetPosition_bottom, &V::positionBottom},
+        {Page::kVelocityEosEdit, "Velocity_eos", &S::GetVelocity_eos, &S::SetVelocity_eos,
+         &V::velocityEos},
+        {Page::kDforceTopEdit, "Dforce_top", &S::GetDforce_top, &S::SetDforce_top, &V::dforceTop},
+        {Page::kDforceBottomEdit, "Dforce_bottom", &S::GetDforce_bottom, &S::SetDforce_bottom,
+         &V::dforceBottom},
+        {Page::kSforceTopEdit, "Sforce_top", &S::GetSforce_top, &S::SetSforce_top, &V::sforceTop},
+        {Page::kSforceBottomEdit, "Sforce_bottom", &S::GetSforce_bottom, &S::SetSforce_bottom,
+         &V::sforceBottom},
+    };
+    const int wheel = static_cast<int>(SuspensionWheel::RearLeft);
+    const int otherWheel = static_cast<int>(SuspensionWheel::FrontLeft);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.key);
+        std::filesystem::remove(PathOf("RL"));
+        // The negative transition shows at or below 0.
+        const bool negative = c.edit == Page::kNegativeTransitionEdit;
+        const float sign = negative ? -1.0F : 1.0F;
+        // The wheel's record, not another wheel's, and shown with two decimals.
+        (f.settings.*c.set)(1, 0, wheel, sign * 12.345F);
+        (f.settings.*c.set)(1, 0, otherWheel, 77.0F);
+        const auto page = MakePage(SuspensionWheel::RearLeft, "RL");
+        ASSERT_NE(page->CreatePageWindow(&m_parent), nullptr);
+        EXPECT_EQ(EditText(*page, c.edit), negative ? "-12.35" : "12.35");
+        TypeInto(*page, c.edit, negative ? "-21.5" : "21.5");
+        ASSERT_TRUE(page->StoreValues());
+        EXPECT_FLOAT_EQ((f.settings.*c.get)(1, 0, wheel), sign * 21.5F);
+        EXPECT_FLOAT_EQ((f.settings.*c.get)(1, 0, otherWheel), 77.0F);
+        EXPECT_NE(FileValue(PathOf("RL"), c.key), "missing");
+        // Back from the file, whatever the settings object holds now.
+        (f.settings.*c.set)(1, 0, wheel, 3.0F);
+        const auto reread = MakePage(SuspensionWheel::RearLeft, "RL");
+        EXPECT_FLOAT_EQ(reread->GetValues().*c.member, sign * 21.5F);
+    }
+}
+
+TEST_F(SuspensionChannelPage, DirectionAndChannelShowTheirWheelsSettingAndGoBackThroughTheFile) {
+    const int wheel = static_cast<int>(SuspensionWheel::FrontRight);
+    const struct {
+        int stored;
+        int shown;
+    } directions[] = {{0, 0}, {1, 1}, {4, 1}};
+    for (const auto& c : directions) {
+        SCOPED_TRACE(c.stored);
+        std::filesystem::remove(PathOf("FR"));
+        f.settings.SetPositiveIs(1, 0, wheel, c.stored);
+        f.settings.SetM_Channel(1, 0, wheel, f.Measure("Water"));
+        const auto page = MakePage(SuspensionWheel::FrontRight, "FR");
+        ASSERT_NE(page->CreatePageWindow(&m_parent), nullptr);
+        EXPECT_EQ(page->Item<QComboBox>(Page::kPositiveIsCombo)->currentIndex(), c.shown);
+        EXPECT_EQ(page->Item<QComboBox>(Page::kChannelCombo)->currentText(), "Water");
+        page->Item<QComboBox>(Page::kPositiveIsCombo)->setCurrentIndex(1 - c.shown);
+        auto* channels = page->Item<QComboBox>(Page::kChannelCombo);
+        channels->setCurrentIndex(channels->findText("Damper_RR"));
+        ASSERT_TRUE(page->StoreValues());
+        EXPECT_EQ(f.settings.GetPositiveIs(1, 0, wheel), 1 - c.shown);
+        EXPECT_EQ(f.settings.GetM_Channel(1, 0, wheel), f.Measure("Damper_RR"));
+        EXPECT_EQ(FileValue(PathOf("FR"), "PositiveIs"), std::to_string(1 - c.shown));
+        EXPECT_NE(FileValue(PathOf("FR"), "FRIdx"), "missing");
+        f.settings.SetPositiveIs(1, 0, wheel, c.shown);
+        f.settings.SetM_Channel(1, 0, wheel, f.Measure("Water"));
+        const auto reread = MakePage(SuspensionWheel::FrontRight, "FR");
+        EXPECT_EQ(static_cast<int>(reread->GetValues().positiveIs), 1 - c.shown);
+        EXPECT_EQ(ChannelName(reread->GetValues().channel), "Damper_RR");
+    }
+}
+
+TEST_F(SuspensionBasicPage, EachAxleEditShowsItsChannelsSettingAndGoesBackThroughTheFile) {
+    using S = ISalvaDatiSospensioni;
+    struct SCase {
+        const char* what;
+        int edit;
+        int channel;
+        float (S::*get)(int, int, int);
+        void (S::*set)(int, int, int, float);
+        bool front;
+        float SSuspensionAxleValues::*member;
+    };
+    using A = SSuspensionAxleValues;
+    const SCase cases[] = {
+        {"front end", BasicPage::kFrontVelocityEosEdit, 3, &S::GetVelocity_eos_Basic,
+         &S::SetVelocity_eos_Basic, true, &A::velocityEos},
+        {"front positive", BasicPage::kFrontPositiveEdit, 3, &S::GetPos_vel_hiloBasic,
+         &S::SetPos_vel_hiloBasic, true, &A::posVelHilo},
+        {"front negative", BasicPage::kFrontNegativeEdit, 3, &S::GetNeg_vel_hiloBasic,
+         &S::SetNeg_vel_hiloBasic, true, &A::negVelHilo},
+        {"rear end", BasicPage::kRearVelocityEosEdit, 5, &S::GetVelocity_eos_Basic,
+         &S::SetVelocity_eos_Basic, false, &A::velocityEos},
+        {"rear positive", BasicPage::kRearPositiveEdit, 5, &S::GetPos_vel_hiloBasic,
+         &S::SetPos_vel_hiloBasic, false, &A::posVelHilo},
+        {"rear negative", BasicPage::kRearNegativeEdit, 5, &S::GetNeg_vel_hiloBasic,
+         &S::SetNeg_vel_hiloBasic, false, &A::negVelHilo},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(PathOf("BASIC"));
+        const float sign = c.member == &A::negVelHilo ? -1.0F : 1.0F;
+        (f.settings.*c.set)(1, 0, c.channel, sign * 12.345F);
+        (f.settings.*c.set)(1, 0, 8 - c.channel, sign * 77.0F);
+        const auto page = MakeBasic(SuspensionLayout::Car);
+        ASSERT_NE(page->CreatePageWindow(&m_parent), nullptr);
+        EXPECT_EQ(EditText(*page, c.edit), sign > 0 ? "12.35" : "-12.35");
+        TypeInto(*page, c.edit, sign > 0 ? "21.5" : "-21.5");
+        ASSERT_TRUE(page->StoreValues());
+        EXPECT_FLOAT_EQ((f.settings.*c.get)(1, 0, c.channel), sign * 21.5F);
+        EXPECT_FLOAT_EQ((f.settings.*c.get)(1, 0, 8 - c.channel), sign * 77.0F);
+        (f.settings.*c.set)(1, 0, c.channel, 3.0F);
+        const auto reread = MakeBasic(SuspensionLayout::Car);
+        const SSuspensionAxleValues& axle = c.front ? reread->GetFront() : reread->GetRear();
+        EXPECT_FLOAT_EQ(axle.*c.member, sign * 21.5F);
+    }
+}

@@ -15,6 +15,7 @@
 #include "support/FakeUiServices.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -520,4 +521,79 @@ TEST_F(SuspensionGeneralPages, ResetDefaultsForAllResetsTheBasicGeneralPage) {
     EXPECT_EQ(f.profile.GetShowSettingModality(), 0);
     EXPECT_EQ(view->calls, (std::vector<std::string>{"Reopen 0"}));
     dialog->done(0);
+}
+
+TEST_F(SuspensionGeneralPages, EachRadioGroupAndTheUnitListShowAndStoreTheirOwnSetting) {
+    using S = ISalvaDatiSospensioni;
+    enum class Page { Vehicle, Basic, Method };
+    struct Case {
+        const char* what;
+        Page page;
+        std::vector<int> radios; // empty: the method page's unit list
+        int (S::*get)();
+        void (S::*set)(int);
+        int stored;
+        int shown;
+    };
+    const std::vector<int> displacement = {1034, 1733, 1734, 1735};
+    const std::vector<int> overimposing = {1743, 1744, 1745, 1746};
+    const std::vector<int> typeDisplay = {Basic::kSpeedRadio, Basic::kHistogramRadio};
+    const std::vector<int> methods = {Method::kPositionRadio, Method::kSpeedRadio,
+                                      Method::kSpeedHistogramRadio, Method::kPositionFrequencyRadio,
+                                      Method::kAllMethodsRadio};
+    const std::vector<Case> cases = {
+        {"displacement", Page::Vehicle, displacement, &S::GetDisplacement, &S::SetDisplacement, 2,
+         2},
+        {"unknown displacement", Page::Vehicle, displacement, &S::GetDisplacement,
+         &S::SetDisplacement, 7, 0},
+        {"overimposing", Page::Vehicle, overimposing, &S::GetSovrapposizione,
+         &S::SetSovrapposizione, 3, 3},
+        {"unknown overimposing", Page::Vehicle, overimposing, &S::GetSovrapposizione,
+         &S::SetSovrapposizione, 4, 0},
+        {"basic overimposing", Page::Basic, overimposing, &S::GetSovrapposizioneBasic,
+         &S::SetSovrapposizioneBasic, 2, 2},
+        {"speed graph", Page::Basic, typeDisplay, &S::GetMetodoAnalisiBasic,
+         &S::SetMetodoAnalisiBasic, 0, 0},
+        {"unknown basic display", Page::Basic, typeDisplay, &S::GetMetodoAnalisiBasic,
+         &S::SetMetodoAnalisiBasic, 5, 1},
+        {"method", Page::Method, methods, &S::GetMetodoAnalisi, &S::SetMetodoAnalisi, 3, 3},
+        {"unknown method", Page::Method, methods, &S::GetMetodoAnalisi, &S::SetMetodoAnalisi, -2,
+         4},
+        {"unit", Page::Method, {}, &S::GetUnit_susp_forces, &S::SetUnit_susp_forces, 2, 2},
+        {"unknown unit", Page::Method, {}, &S::GetUnit_susp_forces, &S::SetUnit_susp_forces, 9, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        (f.settings.*c.set)(c.stored);
+        const auto view = f.MakeView(c.page == Page::Basic ? ViewMode::Basic : ViewMode::Advanced);
+        CDialogBasePreferences& page =
+            c.page == Page::Vehicle ? static_cast<CDialogBasePreferences&>(*view->vehicle)
+            : c.page == Page::Basic ? static_cast<CDialogBasePreferences&>(*view->basicPage)
+                                    : static_cast<CDialogBasePreferences&>(*view->method);
+        ASSERT_NE(page.CreatePageWindow(&m_parent), nullptr);
+        page.LoadValues();
+        // Stored unchanged: the value shown goes back.
+        int chosen = (c.shown + 1) % 2;
+        if (c.radios.empty()) {
+            auto* units = page.Item<QComboBox>(Method::kUnitCombo);
+            ASSERT_NE(units, nullptr);
+            EXPECT_EQ(units->currentIndex(), c.shown);
+            page.StoreValues();
+            EXPECT_EQ((f.settings.*c.get)(), c.shown);
+            units->setCurrentIndex(chosen);
+        } else {
+            for (std::size_t i = 0; i < c.radios.size(); ++i) {
+                EXPECT_EQ(page.Item<QRadioButton>(c.radios[i])->isChecked(),
+                          static_cast<int>(i) == c.shown)
+                    << c.radios[i];
+            }
+            page.StoreValues();
+            EXPECT_EQ((f.settings.*c.get)(), c.shown);
+            chosen = (c.shown + 1) % static_cast<int>(c.radios.size());
+            page.Item<QRadioButton>(c.radios[static_cast<std::size_t>(chosen)])->setChecked(true);
+        }
+        page.StoreValues();
+        EXPECT_EQ((f.settings.*c.get)(), chosen);
+        page.DestroyPageWindow();
+    }
 }
