@@ -1,4 +1,4 @@
-#include "VehicleViewFixture.h"
+#include "support/vehicle/VehicleViewFixture.h"
 
 #include "data/CTLX.h"
 #include "data/CTLXMisura.h"
