@@ -13,6 +13,7 @@
 #include "platform/ui/CPopupMenu.h"
 #include "platform/ui/MousePoint.h"
 #include "platform/ui/PrintInfo.h"
+#include "profile/ILayout.h"
 #include "profile/IMisura.h"
 #include "profile/IProfile.h"
 
@@ -97,6 +98,20 @@ int CPlotViewBase::CountTestHeaderLines() const {
     }
     const bool firstTab = m_tabs == nullptr || m_tabs->GetCurSel() == 0;
     return 8 * (firstTab ? document->GetTestCount() : 1);
+}
+
+void CPlotViewBase::PrintChartOnPaper(CDC& dc, const CRect& body, const ILayout* layout,
+                                      CRect& chartRect, const std::function<void(CDC&)>& print) {
+    const COLORREF paper = layout != nullptr ? layout->GetColoreSfondoP() : RGB(255, 255, 255);
+    CVEKUtilityStampa::DrawInDevicePixels(dc, body, [&](CDC& d, const CRect& pixels) {
+        const CRect savedRect = chartRect;
+        const COLORREF savedBack = m_backColour;
+        chartRect = pixels;
+        m_backColour = paper;
+        print(d);
+        chartRect = savedRect;
+        m_backColour = savedBack;
+    });
 }
 
 // --- Mouse ---------------------------------------------------------------------------------------

@@ -8,8 +8,11 @@
 
 #include "charts/ui/CViewBase.h"
 
+#include <functional>
+
 class CPopupMenu;
 class IFinestra;
+class ILayout;
 class IProfile;
 
 class CPlotViewBase : public CViewBase {
@@ -44,6 +47,11 @@ protected:
     [[nodiscard]] int CountShownChannelLines(IProfile* profile, IFinestra* window) const;
     // The tests' headers: 8 lines per loaded test on the first tab, 8 on a test's own tab.
     [[nodiscard]] int CountTestHeaderLines() const;
+    // A chart drawn by print in the printed body laid out in printer pixels, on the layout's
+    // paper (white without a layout) rather than the window's face colour: chartRect and the
+    // background colour stand for the page while print runs.
+    void PrintChartOnPaper(CDC& dc, const CRect& body, const ILayout* layout, CRect& chartRect,
+                           const std::function<void(CDC&)>& print);
 
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -5,10 +5,8 @@
 #include "charts/ui/CView_Frequency.h"
 
 #include "app/core/IAnalysisViewDocument.h"
-#include "charts/CVEKUtilityStampa.h"
 #include "platform/gdi/CDC.h"
 #include "platform/ui/PrintInfo.h"
-#include "profile/ILayout.h"
 #include "profile/IProfile.h"
 
 bool CView_Frequency::OnPreparePrinting(PrintInfo* info) {
@@ -24,15 +22,5 @@ int CView_Frequency::CountListingLines() const {
 
 void CView_Frequency::PrintBody(CDC& dc, const CRect& body) {
     const ILayout* layout = m_pProfile != nullptr ? m_pProfile->GetCurrentLayout() : m_pLayout;
-    const COLORREF paper = layout != nullptr ? layout->GetColoreSfondoP() : RGB(255, 255, 255);
-    CVEKUtilityStampa::DrawInDevicePixels(dc, body, [this, paper](CDC& d, const CRect& pixels) {
-        // The chart on the layout's paper, not on the window's face colour.
-        const CRect savedRect = m_chartRect;
-        const COLORREF savedBack = m_backColour;
-        m_chartRect = pixels;
-        m_backColour = paper;
-        PrintChart(d);
-        m_chartRect = savedRect;
-        m_backColour = savedBack;
-    });
+    PrintChartOnPaper(dc, body, layout, m_chartRect, [this](CDC& d) { PrintChart(d); });
 }
