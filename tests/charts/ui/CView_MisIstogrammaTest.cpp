@@ -152,11 +152,6 @@ protected:
             ->GetHistogram()
             .GetBinPercent(bin);
     }
-    XButton_RQB& Button(int id) { return *view->GetButton(id); }
-    void SelectCompareTab() {
-        (void)view->GetTabControl()->SetCurSel(0);
-        view->OnTabSelChange();
-    }
 };
 
 int Round(double v) {

@@ -69,7 +69,6 @@ public:
         return test;
     }
     QImage Grab() { return view->grab().toImage().convertToFormat(QImage::Format_RGB32); }
-    XButton_RQB& Button(int id) { return *view->GetButton(id); }
     // The button's pushed state (BM_GETSTATE).
     int State(int id) { return static_cast<int>(Button(id).GetState()); }
     static constexpr int kPushed = static_cast<int>(BST_PUSHED);

@@ -142,12 +142,6 @@ protected:
         view->DrawChart(dc);
         return dc.Records();
     }
-    XButton_RQB& Button(int id) { return *view->GetButton(id); }
-    // The "Test compare" tab, which shows every test.
-    void SelectCompareTab() {
-        (void)view->GetTabControl()->SetCurSel(0);
-        view->OnTabSelChange();
-    }
 };
 
 std::vector<SDrawRecord> Of(const std::vector<SDrawRecord>& records, SDrawRecord::Op op,

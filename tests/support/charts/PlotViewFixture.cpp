@@ -37,8 +37,8 @@ CViewBase& OpenViewInFrame(RecordingMainFrame& mainFrame, TestFrame*& frame, IFi
 }
 
 std::string WriteLapsTestFile(const DocumentHarness& h, const std::string& name,
-                              const std::vector<SFixtureChannelSpec>& channels, int laps,
-                              int lapMs) {
+                              const std::vector<SFixtureChannelSpec>& channels, int laps, int lapMs,
+                              const std::string& fileStem) {
     TlxFixture f;
     f.header.version = 600;
     f.header.fileName = name + ".tlx";
@@ -63,18 +63,19 @@ std::string WriteLapsTestFile(const DocumentHarness& h, const std::string& name,
     FillDerivedFields(f);
     const std::string folder = h.folder.Path() + "/DATA";
     std::filesystem::create_directories(folder);
-    const std::string path = folder + "/" + name + ".tlx";
+    const std::string path = folder + "/" + (fileStem.empty() ? name : fileStem) + ".tlx";
     SaveTlx(WriteTlx(f), path);
     return path;
 }
 
 std::string WriteLapsTestFile(const DocumentHarness& h, const std::string& name,
-                              const std::vector<std::string>& channels, int laps, int lapMs) {
+                              const std::vector<std::string>& channels, int laps, int lapMs,
+                              const std::string& fileStem) {
     std::vector<SFixtureChannelSpec> specs;
     for (const std::string& channel : channels) {
         specs.push_back({channel, 5, 10});
     }
-    return WriteLapsTestFile(h, name, specs, laps, lapMs);
+    return WriteLapsTestFile(h, name, specs, laps, lapMs, fileStem);
 }
 
 std::unique_ptr<CTLX> OpenTestFile(DocumentHarness& h, const std::string& path, int id) {

@@ -5,6 +5,8 @@
 // window of the view's type.
 
 #include "app/CAnalyzerDoc.h"
+#include "controls/CXTabCtrl.h"
+#include "controls/XButton_RQB.h"
 #include "data/CTLX.h"
 #include "support/app/DocumentHarness.h"
 #include "support/charts/ViewBaseFixture.h"
@@ -53,14 +55,16 @@ struct SFixtureChannelSpec {
     int periodMs = 10;
 };
 
-// A test file of laps laps of lapMs each with the channels (every raw sample 36), written as
-// DATA/<name>.tlx in the harness's program folder; answers its path.
+// A test file of the test name with laps laps of lapMs each and the channels (every raw sample
+// 36), written as DATA/<fileStem>.tlx (the name without a stem) in the harness's program folder;
+// answers its path.
 std::string WriteLapsTestFile(const DocumentHarness& h, const std::string& name,
-                              const std::vector<SFixtureChannelSpec>& channels, int laps,
-                              int lapMs);
+                              const std::vector<SFixtureChannelSpec>& channels, int laps, int lapMs,
+                              const std::string& fileStem = {});
 // The same with 100 Hz channels of the names.
 std::string WriteLapsTestFile(const DocumentHarness& h, const std::string& name,
-                              const std::vector<std::string>& channels, int laps, int lapMs);
+                              const std::vector<std::string>& channels, int laps, int lapMs,
+                              const std::string& fileStem = {});
 // The file opened with the harness application's parts under the test id; throws when it does
 // not open.
 std::unique_ptr<CTLX> OpenTestFile(DocumentHarness& h, const std::string& path, int id);
@@ -102,6 +106,13 @@ public:
             throw std::runtime_error("the lap did not show");
         }
         return segment;
+    }
+    // The strip button of the id.
+    XButton_RQB& Button(int id) { return *view->GetButton(id); }
+    // The "Test compare" tab, which shows every test.
+    void SelectCompareTab() {
+        (void)view->GetTabControl()->SetCurSel(0);
+        view->OnTabSelChange();
     }
     // The file of the test opened under the document's next free id.
     std::unique_ptr<CTLX> OpenTest(const std::string& path) {
