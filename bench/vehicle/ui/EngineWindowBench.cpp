@@ -15,7 +15,7 @@
 #include "vehicle/CCalcoliMotore.h"
 #include "vehicle/ui/CView_Motore.h"
 #include "vehicle/ui/CWnd_Motore.h"
-#include "vehicle/ui/VehicleViewFixture.h"
+#include "support/vehicle/VehicleViewFixture.h"
 #include "vehicle/ui/VehicleWindowParts.h"
 
 #include <benchmark/benchmark.h>

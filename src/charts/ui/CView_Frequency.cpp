@@ -62,7 +62,7 @@ constexpr charts::SStripLayout kFrequencyStripLayout{6, 6,
 } // namespace
 
 CView_Frequency::CView_Frequency(IProfile* profile, QWidget* parent)
-    : CViewBase(true, true, profile, parent), CVEKGestionePlot(true),
+    : CPlotViewBase(true, true, profile, parent), CVEKGestionePlot(true),
       m_pLayout(profile != nullptr ? profile->GetCurrentLayout() : nullptr), m_pProfile(profile),
       m_viewCharSet(m_charSet) {
     SetStrip(kFrequencyStripRows, kFrequencyStripLayout);
@@ -346,5 +346,3 @@ void CView_Frequency::CreateGeneralSettings() {}
 void CView_Frequency::Recompute(int /*what*/) {}
 
 void CView_Frequency::ApplySettingsToTest(int /*code*/, SProve& /*record*/) {}
-
-void CView_Frequency::PrintBody(CDC& /*dc*/, const CRect& /*body*/) {}

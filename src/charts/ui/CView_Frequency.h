@@ -8,7 +8,7 @@
 // Thread: the user-interface thread.
 
 #include "charts/CVEKGestionePlot.h"
-#include "charts/ui/CViewBase.h"
+#include "charts/ui/CPlotViewBase.h"
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/CPen.h"
 #include "trackmap/draw/CDisegnaGraficoMFC.h"
@@ -31,7 +31,7 @@ class XButton_RQB;
 struct CRuntimeClass;
 struct SScrollInfo;
 
-class CView_Frequency : public CViewBase, public CVEKGestionePlot {
+class CView_Frequency : public CPlotViewBase, public CVEKGestionePlot {
     Q_OBJECT
 public:
     static constexpr const char* kClassName = "CView_Frequency";
@@ -43,9 +43,6 @@ public:
     static constexpr int kButtonCount = 5;
     static constexpr unsigned kSettingsBitmap = 482;
     static constexpr int kContextMenuId = 248;
-    static constexpr int kPortraitLines = 76;
-    static constexpr int kLandscapeLines = 55;
-    static constexpr int kChartLines = 35;
     static constexpr int kMixedBands = 6;
     static constexpr int kScrollRange = 1000;
     static constexpr const char* kAxisTitle = "Hz";
@@ -110,8 +107,8 @@ public:
     void OnActivateView(bool activate, CView* activateView, CView* deactiveView) override;
     void OnDraw(CDC* dc) override;
     void OnPrepareDC(CDC* dc, PrintInfo* info = nullptr) override;
+    // No printout without a document.
     bool OnPreparePrinting(PrintInfo* info) override;
-    void OnPrint(CDC* dc, PrintInfo* info) override;
 
     // --- What tests read -------------------------------------------------------------------------
     [[nodiscard]] CScrollBar* GetScrollBar() const { return m_scrollBar; }
@@ -126,8 +123,6 @@ public:
     [[nodiscard]] bool IsZoomArmed() const { return m_zoomArmed != 0; }
     [[nodiscard]] bool IsZoomed() const { return m_zoomed != 0; }
     [[nodiscard]] float GetMaxFrequency() const { return m_maxFrequency; }
-    [[nodiscard]] int GetPrintPageCount() const { return m_pageCountF; }
-    [[nodiscard]] int GetPrintLinesPerPage() const { return m_linesPerPageF; }
     [[nodiscard]] bool IsArrowCursor() const { return m_arrowCursor; }
     // The readout texts attached to legend rows in the last paint, one per row in drawing order
     // (empty for rows without it).
@@ -138,9 +133,10 @@ public:
 protected:
     int OnCreate(CCreateContext* context) override;
     void OnSize(UINT type, int cx, int cy) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
+    void OnPlotLButtonDown(UINT flags, CPoint point) override;
+    void OnPlotLButtonUp(UINT flags, CPoint point) override;
+    void OnPlotRButtonDown(CPoint point) override;
+    void OnPlotMouseMove(UINT flags, CPoint point) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -151,7 +147,6 @@ private:
     // Strip.
     void OnStripButton(int id) override;
     void RunArrangementOfSettings();
-    void OnRButtonDown(CPoint point);
     void ShowContextMenu(CPoint client);
 
     // Drawing.
@@ -177,6 +172,8 @@ private:
     [[nodiscard]] CTLXMisura* ChannelOf(const CTLXTratto& segment, const IMisura* measure) const;
     [[nodiscard]] bool HasShownSegment() const;
     [[nodiscard]] int CountDrawnSpectra() const;
+    [[nodiscard]] int CountListingLines() const override;
+    [[nodiscard]] IFinestra* GetPrintedWindow() const override { return m_pWindow; }
 
     // Mouse.
     [[nodiscard]] bool CanTrack() const;
@@ -187,8 +184,6 @@ private:
     ISalvaDatiMisFrequenza* m_pSettings = nullptr;
     IProfile* m_pProfile = nullptr;
     IFinestra* m_pWindow = nullptr;
-    int m_pageCountF = 0;
-    int m_linesPerPageF = kPortraitLines;
     std::uint8_t m_viewCharSet = 0;
     CDisegnaGraficoMFC::AxisFlags m_axisFlags{};
     CRect m_chartRect;

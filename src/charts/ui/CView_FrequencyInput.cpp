@@ -7,11 +7,9 @@
 #include "app/core/CommandIds.h"
 #include "platform/ui/CClientDC.h"
 #include "platform/ui/CPopupMenu.h"
-#include "platform/ui/MousePoint.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
-#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -44,8 +42,6 @@ const std::vector<SMenuEntry>& ContextMenuEntries() {
     };
     return entries;
 }
-
-using platform::PointOf;
 
 } // namespace
 
@@ -85,15 +81,8 @@ void CView_Frequency::RedrawChart() {
     DrawBuffered(dc);
 }
 
-void CView_Frequency::mousePressEvent(QMouseEvent* event) {
-    m_strip.GetToolTip().RelayEvent(event);
-    event->accept();
-    const CPoint point = PointOf(*event);
-    if (event->button() == Qt::RightButton) {
-        OnRButtonDown(point);
-        return;
-    }
-    if (event->button() != Qt::LeftButton || !CanTrack()) {
+void CView_Frequency::OnPlotLButtonDown(UINT /*flags*/, CPoint point) {
+    if (!CanTrack()) {
         return;
     }
     m_buttonDown = true;
@@ -107,19 +96,15 @@ void CView_Frequency::mousePressEvent(QMouseEvent* event) {
     SetCursorFraction(u);
 }
 
-void CView_Frequency::mouseMoveEvent(QMouseEvent* event) {
-    m_strip.GetToolTip().RelayEvent(event);
-    event->accept();
-    if ((event->buttons() & Qt::LeftButton) == 0 || !m_buttonDown || !CanTrack()) {
+void CView_Frequency::OnPlotMouseMove(UINT flags, CPoint point) {
+    if ((flags & MK_LBUTTON) == 0 || !m_buttonDown || !CanTrack()) {
         return;
     }
-    SetCursorFraction(FractionAt(PointOf(*event).x));
+    SetCursorFraction(FractionAt(point.x));
 }
 
-void CView_Frequency::mouseReleaseEvent(QMouseEvent* event) {
-    m_strip.GetToolTip().RelayEvent(event);
-    event->accept();
-    if (event->button() != Qt::LeftButton || !m_buttonDown) {
+void CView_Frequency::OnPlotLButtonUp(UINT /*flags*/, CPoint point) {
+    if (!m_buttonDown) {
         return;
     }
     m_buttonDown = false;
@@ -131,7 +116,7 @@ void CView_Frequency::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     if (m_zoomArmed != 0) {
-        m_dragEnd = FractionAt(PointOf(*event).x);
+        m_dragEnd = FractionAt(point.x);
         if (std::min(m_dragStart, m_dragEnd) + 0.01f < std::max(m_dragStart, m_dragEnd)) {
             m_zoomed = 1;
             ApplyZoom();
@@ -171,7 +156,7 @@ void CView_Frequency::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
-void CView_Frequency::OnRButtonDown(CPoint point) {
+void CView_Frequency::OnPlotRButtonDown(CPoint point) {
     CRect frame = m_frameRect;
     frame.NormalizeRect();
     if (frame.PtInRect(point)) {
@@ -181,9 +166,7 @@ void CView_Frequency::OnRButtonDown(CPoint point) {
 
 void CView_Frequency::ShowContextMenu(CPoint client) {
     CPopupMenu menu(ContextMenuEntries());
-    const QPoint screen = mapToGlobal(QPoint(client.x, client.y));
-    // Owned by the main frame, so the choice takes the main frame's command route.
-    (void)menu.TrackPopupMenuToOwner(CPoint(screen.x(), screen.y()), window());
+    TrackContextMenu(menu, client);
 }
 
 void CView_Frequency::contextMenuEvent(QContextMenuEvent* event) {

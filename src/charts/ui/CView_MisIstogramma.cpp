@@ -19,7 +19,6 @@
 #include "platform/ui/CClientDC.h"
 #include "platform/ui/CCreateContext.h"
 #include "platform/ui/CPopupMenu.h"
-#include "platform/ui/MousePoint.h"
 #include "platform/ui/PrintInfo.h"
 #include "app/core/ISettingsDocument.h"
 #include "profile/CSalvaDatiMisIstogramma.h"
@@ -28,7 +27,6 @@
 #include "profile/ISalvaDatiMisIstogramma.h"
 
 #include <QContextMenuEvent>
-#include <QMouseEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -88,12 +86,10 @@ const std::vector<SMenuEntry>& HistogramMenuEntries() {
     return entries;
 }
 
-using platform::PointOf;
-
 } // namespace
 
 CView_MisIstogramma::CView_MisIstogramma(IProfile* profile, QWidget* parent)
-    : CViewBase(true, true, profile, parent), CVEKGestionePlot(true), m_fontCharSet(m_charSet),
+    : CPlotViewBase(true, true, profile, parent), CVEKGestionePlot(true), m_fontCharSet(m_charSet),
       m_classCount(std::max(1, data::SegmentSettings().histogramMode)) {
     SetStrip(kHistogramStripRows, kHistogramStripLayout);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -236,12 +232,10 @@ void CView_MisIstogramma::OnUpdate(IDocumentView* /*sender*/, ViewHint hint,
 
 void CView_MisIstogramma::ShowContextMenu(CPoint point) {
     CPopupMenu menu(HistogramMenuEntries());
-    const QPoint screen = mapToGlobal(QPoint(point.x, point.y));
-    // Owned by the main frame, so the choice takes the main frame's command route.
-    (void)menu.TrackPopupMenuToOwner(CPoint(screen.x(), screen.y()), window());
+    TrackContextMenu(menu, point);
 }
 
-void CView_MisIstogramma::OnRButtonDown(CPoint point) {
+void CView_MisIstogramma::OnPlotRButtonDown(CPoint point) {
     CRect chart = m_chartRect;
     chart.NormalizeRect();
     if (!chart.PtInRect(point)) {
@@ -258,29 +252,16 @@ void CView_MisIstogramma::contextMenuEvent(QContextMenuEvent* event) {
     event->accept(); // the right button has had its answer already
 }
 
-void CView_MisIstogramma::mousePressEvent(QMouseEvent* event) {
-    m_strip.GetToolTip().RelayEvent(event);
-    if (event->button() == Qt::RightButton) {
-        OnRButtonDown(PointOf(*event));
-    } else if (event->button() == Qt::LeftButton) {
-        m_classClicked = ShowClassReadout(PointOf(*event));
-    }
-    event->accept();
+void CView_MisIstogramma::OnPlotLButtonDown(UINT /*flags*/, CPoint point) {
+    m_classClicked = ShowClassReadout(point);
 }
 
-void CView_MisIstogramma::mouseReleaseEvent(QMouseEvent* event) {
-    m_strip.GetToolTip().RelayEvent(event);
-    if (event->button() == Qt::LeftButton && m_classClicked) {
+void CView_MisIstogramma::OnPlotLButtonUp(UINT /*flags*/, CPoint point) {
+    if (m_classClicked) {
         // The class clicked is read out at the click, not when the mouse next moves.
         m_classClicked = false;
-        m_strip.GetToolTip().Popup(this, PointOf(*event));
+        m_strip.GetToolTip().Popup(this, point);
     }
-    event->accept();
-}
-
-void CView_MisIstogramma::mouseMoveEvent(QMouseEvent* event) {
-    m_strip.GetToolTip().RelayEvent(event);
-    event->accept();
 }
 
 bool CView_MisIstogramma::ShowClassReadout(CPoint point) {

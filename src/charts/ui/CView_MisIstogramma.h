@@ -8,7 +8,7 @@
 // Thread: the user-interface thread.
 
 #include "charts/CVEKGestionePlot.h"
-#include "charts/ui/CViewBase.h"
+#include "charts/ui/CPlotViewBase.h"
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/CPen.h"
 #include "trackmap/draw/CDisegnaGraficoMFC.h"
@@ -29,7 +29,7 @@ class ISalvaDatiMisIstogramma;
 class XButton_RQB;
 struct CRuntimeClass;
 
-class CView_MisIstogramma : public CViewBase, public CVEKGestionePlot {
+class CView_MisIstogramma : public CPlotViewBase, public CVEKGestionePlot {
     Q_OBJECT
 public:
     static constexpr const char* kClassName = "CView_MisIstogramma";
@@ -40,9 +40,6 @@ public:
     static constexpr int kButtonCount = 3;
     static constexpr unsigned kSettingsBitmap = 482;
     static constexpr int kContextMenuId = 240;
-    static constexpr int kPortraitLines = 76;
-    static constexpr int kLandscapeLines = 55;
-    static constexpr int kChartLines = 35;
     static constexpr int kMostOwnScales = 4;
     static constexpr int kMixedStrips = 6;
     static constexpr int kOverlapOffset = 2;
@@ -111,8 +108,6 @@ public:
     void OnActivateView(bool activate, CView* activateView, CView* deactiveView) override;
     void OnDraw(CDC* dc) override;
     void OnPrepareDC(CDC* dc, PrintInfo* info = nullptr) override;
-    bool OnPreparePrinting(PrintInfo* info) override;
-    void OnPrint(CDC* dc, PrintInfo* info) override;
 
     // --- What tests read -------------------------------------------------------------------------
     [[nodiscard]] const CRect& GetDrawingArea() const { return m_drawArea; }
@@ -123,8 +118,6 @@ public:
     [[nodiscard]] const std::vector<CRect>& GetPlotRects() const { return m_plotRects; }
     [[nodiscard]] const std::string& GetUnitText() const { return m_unitText; }
     [[nodiscard]] float GetValueAxisMaximum() const { return m_axisMax; }
-    [[nodiscard]] int GetPrintPageCount() const { return m_pageCountH; }
-    [[nodiscard]] int GetPrintLinesPerPage() const { return m_linesPerPageH; }
     // The scale columns of the last drawing, per plot strip.
     struct SDrawnAxes {
         CRect plot;
@@ -136,9 +129,9 @@ public:
 protected:
     int OnCreate(CCreateContext* context) override;
     void OnSize(UINT type, int cx, int cy) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
+    void OnPlotLButtonDown(UINT flags, CPoint point) override;
+    void OnPlotLButtonUp(UINT flags, CPoint point) override;
+    void OnPlotRButtonDown(CPoint point) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -149,7 +142,6 @@ private:
     // Strip and input.
     void RunArrangementOfSettings();
     void Invalidate();
-    void OnRButtonDown(CPoint point);
     void ShowContextMenu(CPoint point);
     void RebuildShownSegments();
 
@@ -184,7 +176,7 @@ private:
                                                     CPoint point, int row, int rank) const;
     void FillClassBounds(const SHistogram& histogram, int row, int rows, SClassReadout& out) const;
     [[nodiscard]] float LargestOf(const SHistogram& histogram) const;
-    [[nodiscard]] int CountListingLines() const;
+    [[nodiscard]] int CountListingLines() const override;
 
     // The fields after the two bases.
     ISalvaDatiMisIstogramma* m_pSettings = nullptr;
@@ -222,8 +214,6 @@ private:
     bool m_classClicked = false;
 
     int m_arrangement = 0;
-    int m_pageCountH = 0;
-    int m_linesPerPageH = kPortraitLines;
     // The histograms of each plot strip of the last drawing (from the top) and the strips.
     std::vector<std::vector<SHistogram>> m_plotHistograms;
     std::vector<CRect> m_plotRects;

@@ -60,7 +60,7 @@ constexpr charts::SStripLayout kTimeDistStripLayout{12, 12, charts::SettingsButt
 } // namespace
 
 CView_MisTimeDist::CView_MisTimeDist(IProfile* profile, QWidget* parent)
-    : CViewBase(true, true, profile, parent),
+    : CPlotViewBase(true, true, profile, parent),
       m_pLayout(profile != nullptr ? profile->GetCurrentLayout() : nullptr),
       m_viewCharSet(m_charSet), m_cursor(Qt::ArrowCursor),
       m_lapText(lang::Text("lap", "MSG_TABLE", "MSG_LAP")) {

@@ -10,7 +10,7 @@
 #include "charts/CPlotArea.h"
 #include "charts/CPlotSet.h"
 #include "charts/ui/CTimeDistChartBuilder.h"
-#include "charts/ui/CViewBase.h"
+#include "charts/ui/CPlotViewBase.h"
 
 #include <QCursor>
 
@@ -26,7 +26,7 @@ class ISalvaDatiMisTimeDist;
 class XButton_RQB;
 struct CRuntimeClass;
 
-class CView_MisTimeDist : public CViewBase {
+class CView_MisTimeDist : public CPlotViewBase {
     Q_OBJECT
 public:
     static constexpr const char* kClassName = "CView_MisTimeDist";
@@ -47,10 +47,6 @@ public:
     static constexpr unsigned kSettingsBitmap = 482;
     // The context menu and its language table.
     static constexpr int kContextMenuId = 239;
-    // Printed lines per page, upright and across; the chart takes the last 35 of the last page.
-    static constexpr int kPortraitLines = 76;
-    static constexpr int kLandscapeLines = 55;
-    static constexpr int kChartLines = 35;
     // The gap between two groups of strip buttons, in pixels.
     static constexpr int kGroupGap = charts::CViewButtonStrip::kGroupGap;
     // The zoom cursor's id (ViewHint::PlotCursorShape with it shows the zoom band).
@@ -92,8 +88,6 @@ public:
     void OnUpdate(IDocumentView* sender, ViewHint hint, const HintPayload& payload) override;
     void OnActivateView(bool activate, CView* activateView, CView* deactiveView) override;
     void OnDraw(CDC* dc) override;
-    bool OnPreparePrinting(PrintInfo* info) override;
-    void OnPrint(CDC* dc, PrintInfo* info) override;
 
     // --- What tests read ------------------------------------------------------------------------
     [[nodiscard]] CPlotSet& GetChartSet() { return m_plotSet; }
@@ -104,8 +98,6 @@ public:
     [[nodiscard]] const CRect& GetSeparatorRect(int index) const;
     [[nodiscard]] const QCursor& GetMouseCursor() const { return m_cursor; }
     [[nodiscard]] const std::string& GetLapText() const { return m_lapText; }
-    [[nodiscard]] int GetPrintPageCount() const { return m_printPages; }
-    [[nodiscard]] int GetPrintLinesPerPage() const { return m_printLinesPerPage; }
     // How many times the window was asked to repaint (invalidated) by a hint.
     [[nodiscard]] int GetInvalidationCount() const { return m_invalidations; }
 
@@ -113,9 +105,10 @@ protected:
     int OnCreate(CCreateContext* context) override;
     void OnSize(UINT type, int cx, int cy) override;
     bool OnMouseWheel(UINT flags, short delta, CPoint point) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
+    void OnPlotLButtonDown(UINT flags, CPoint point) override;
+    void OnPlotLButtonUp(UINT flags, CPoint point) override;
+    void OnPlotRButtonDown(CPoint point) override;
+    void OnPlotMouseMove(UINT flags, CPoint point) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
@@ -132,18 +125,14 @@ private:
     void RunArrangementOfSettings();
     // Input.
     [[nodiscard]] static std::unique_ptr<CDC> MakeHitTestDC();
-    void OnLButtonDown(UINT flags, CPoint point);
-    void OnLButtonUp(UINT flags, CPoint point);
-    void OnRButtonDown(CPoint point);
-    [[nodiscard]] int CountListingLines() const;
+    [[nodiscard]] int CountListingLines() const override;
+    [[nodiscard]] IFinestra* GetPrintedWindow() const override { return m_pWindow; }
 
     // The fields after the base's.
     CPlotArea m_plotArea;
     ILayout* m_pLayout = nullptr;
     ISalvaDatiMisTimeDist* m_pSettings = nullptr;
     IFinestra* m_pWindow = nullptr;
-    int m_printPages = 0;
-    int m_printLinesPerPage = kPortraitLines;
     std::uint8_t m_viewCharSet = 0;
     QCursor m_cursor;
     CPlotSet m_plotSet;

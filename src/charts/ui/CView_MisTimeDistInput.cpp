@@ -10,14 +10,12 @@
 #include "controls/XButton_RQB.h"
 #include "platform/gdi/CDC.h"
 #include "platform/lang/ui/LanguageWidgets.h"
-#include "platform/ui/MousePoint.h"
 #include "platform/ui/CPopupMenu.h"
 #include "app/core/ISettingsDocument.h"
 #include "profile/CSalvaDatiMisTimeDist.h"
 #include "profile/ISalvaDatiMisTimeDist.h"
 
 #include <QKeyEvent>
-#include <QMouseEvent>
 
 namespace {
 
@@ -51,19 +49,6 @@ const std::vector<SMenuEntry>& TimeDistMenuEntries() {
     };
     return entries;
 }
-
-UINT KeyFlags(const QMouseEvent& event) {
-    UINT flags = 0;
-    if (event.buttons().testFlag(Qt::LeftButton)) {
-        flags |= MK_LBUTTON;
-    }
-    if (event.modifiers().testFlag(Qt::ControlModifier)) {
-        flags |= MK_CONTROL;
-    }
-    return flags;
-}
-
-using platform::PointOf;
 
 } // namespace
 
@@ -141,7 +126,7 @@ std::unique_ptr<CDC> CView_MisTimeDist::MakeHitTestDC() {
     return dc;
 }
 
-void CView_MisTimeDist::OnLButtonDown(UINT flags, CPoint point) {
+void CView_MisTimeDist::OnPlotLButtonDown(UINT flags, CPoint point) {
     IAnalysisViewDocument* document = GetViewDocument();
     if (document == nullptr) {
         return;
@@ -152,7 +137,7 @@ void CView_MisTimeDist::OnLButtonDown(UINT flags, CPoint point) {
     m_mouseDown = 1;
 }
 
-void CView_MisTimeDist::OnLButtonUp(UINT /*flags*/, CPoint point) {
+void CView_MisTimeDist::OnPlotLButtonUp(UINT /*flags*/, CPoint point) {
     IAnalysisViewDocument* document = GetViewDocument();
     if (m_mouseDown == 0 || document == nullptr) {
         return;
@@ -163,42 +148,20 @@ void CView_MisTimeDist::OnLButtonUp(UINT /*flags*/, CPoint point) {
     GetButton(kZoomEnableButton)->setEnabled(true);
 }
 
-void CView_MisTimeDist::OnRButtonDown(CPoint point) {
+void CView_MisTimeDist::OnPlotRButtonDown(CPoint point) {
     if (!rect().contains(point.x, point.y)) {
         return;
     }
     CPopupMenu menu(TimeDistMenuEntries());
     (void)__LANG_FillMenuI(1, menu.GetMenu(), "DISTVW_MENU", 10);
-    const QPoint screen = mapToGlobal(QPoint(point.x, point.y));
-    // Owned by the main frame, so the choice takes the main frame's command route.
-    (void)menu.TrackPopupMenuToOwner(CPoint(screen.x(), screen.y()), window());
+    TrackContextMenu(menu, point);
 }
 
-void CView_MisTimeDist::mousePressEvent(QMouseEvent* event) {
-    m_strip.GetToolTip().RelayEvent(event);
-    if (event->button() == Qt::LeftButton) {
-        OnLButtonDown(KeyFlags(*event), PointOf(*event));
-    } else if (event->button() == Qt::RightButton) {
-        OnRButtonDown(PointOf(*event));
-    }
-    event->accept();
-}
-
-void CView_MisTimeDist::mouseReleaseEvent(QMouseEvent* event) {
-    m_strip.GetToolTip().RelayEvent(event);
-    if (event->button() == Qt::LeftButton) {
-        OnLButtonUp(KeyFlags(*event), PointOf(*event));
-    }
-    event->accept();
-}
-
-void CView_MisTimeDist::mouseMoveEvent(QMouseEvent* event) {
-    m_strip.GetToolTip().RelayEvent(event);
+void CView_MisTimeDist::OnPlotMouseMove(UINT flags, CPoint point) {
     if (IAnalysisViewDocument* document = GetViewDocument()) {
         const std::unique_ptr<CDC> dc = MakeHitTestDC();
-        document->OnChartMouseMove(KeyFlags(*event), PointOf(*event), *dc, m_plotArea);
+        document->OnChartMouseMove(flags, point, *dc, m_plotArea);
     }
-    event->accept();
 }
 
 bool CView_MisTimeDist::OnMouseWheel(UINT flags, short delta, CPoint point) {

@@ -14,7 +14,6 @@
 #include "platform/ui/CClientDC.h"
 #include "platform/ui/CCreateContext.h"
 #include "platform/ui/CPopupMenu.h"
-#include "platform/ui/MousePoint.h"
 #include "platform/ui/PrintInfo.h"
 #include "app/core/ISettingsDocument.h"
 #include "profile/CSalvaDatiMisXY.h"
@@ -23,7 +22,6 @@
 #include "profile/ISalvaDatiMisXY.h"
 
 #include <QContextMenuEvent>
-#include <QMouseEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -84,12 +82,10 @@ const std::vector<SMenuEntry>& XYMenuEntries() {
     return entries;
 }
 
-using platform::PointOf;
-
 } // namespace
 
 CView_MisXY::CView_MisXY(IProfile* profile, QWidget* parent)
-    : CViewBase(true, true, profile, parent), CVEKGestionePlot(true),
+    : CPlotViewBase(true, true, profile, parent), CVEKGestionePlot(true),
       m_pLayout(profile != nullptr ? profile->GetCurrentLayout() : nullptr), m_pProfile(profile),
       m_viewCharSet(m_charSet) {
     SetStrip(kXYStripRows, kXYStripLayout);
@@ -283,16 +279,14 @@ void CView_MisXY::OnUpdate(IDocumentView* /*sender*/, ViewHint hint, const HintP
 
 // --- Mouse ---------------------------------------------------------------------------------------
 
-void CView_MisXY::OnRButtonDown(CPoint point) {
+void CView_MisXY::OnPlotRButtonDown(CPoint point) {
     CRect frame = m_frameRect;
     frame.NormalizeRect();
     if (!frame.PtInRect(point)) {
         return;
     }
     CPopupMenu menu(XYMenuEntries());
-    const QPoint screen = mapToGlobal(QPoint(point.x, point.y));
-    // Owned by the main frame, so the choice takes the main frame's command route.
-    (void)menu.TrackPopupMenuToOwner(CPoint(screen.x(), screen.y()), window());
+    TrackContextMenu(menu, point);
 }
 
 void CView_MisXY::contextMenuEvent(QContextMenuEvent* event) {
@@ -302,26 +296,7 @@ void CView_MisXY::contextMenuEvent(QContextMenuEvent* event) {
     }
     // From the keyboard: at the client area's corner, wherever the frame lies.
     CPopupMenu menu(XYMenuEntries());
-    const QPoint screen = mapToGlobal(QPoint(5, 5));
-    (void)menu.TrackPopupMenuToOwner(CPoint(screen.x(), screen.y()), window());
-    event->accept();
-}
-
-void CView_MisXY::mousePressEvent(QMouseEvent* event) {
-    m_strip.GetToolTip().RelayEvent(event);
-    if (event->button() == Qt::RightButton) {
-        OnRButtonDown(PointOf(*event));
-    }
-    event->accept();
-}
-
-void CView_MisXY::mouseReleaseEvent(QMouseEvent* event) {
-    m_strip.GetToolTip().RelayEvent(event);
-    event->accept();
-}
-
-void CView_MisXY::mouseMoveEvent(QMouseEvent* event) {
-    m_strip.GetToolTip().RelayEvent(event);
+    TrackContextMenu(menu, CPoint(5, 5));
     event->accept();
 }
 

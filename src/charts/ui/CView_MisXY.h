@@ -9,7 +9,7 @@
 // Thread: the user-interface thread.
 
 #include "charts/CVEKGestionePlot.h"
-#include "charts/ui/CViewBase.h"
+#include "charts/ui/CPlotViewBase.h"
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/CPen.h"
 #include "trackmap/draw/CDisegnaGraficoMFC.h"
@@ -31,7 +31,7 @@ class ISalvaDatiMisXY;
 class XButton_RQB;
 struct CRuntimeClass;
 
-class CView_MisXY : public CViewBase, public CVEKGestionePlot {
+class CView_MisXY : public CPlotViewBase, public CVEKGestionePlot {
     Q_OBJECT
 public:
     static constexpr const char* kClassName = "CView_MisXY";
@@ -44,9 +44,6 @@ public:
     static constexpr int kButtonCount = 5;
     static constexpr unsigned kSettingsBitmap = 482;
     static constexpr int kContextMenuId = 437;
-    static constexpr int kPortraitLines = 76;
-    static constexpr int kLandscapeLines = 55;
-    static constexpr int kChartLines = 35;
     static constexpr int kSamplingSteps = 2000;
     static constexpr int kMostOwnScales = 4;
     static constexpr int kMixedBands = 6;
@@ -107,8 +104,6 @@ public:
     void OnActivateView(bool activate, CView* activateView, CView* deactiveView) override;
     void OnDraw(CDC* dc) override;
     void OnPrepareDC(CDC* dc, PrintInfo* info = nullptr) override;
-    bool OnPreparePrinting(PrintInfo* info) override;
-    void OnPrint(CDC* dc, PrintInfo* info) override;
 
     // --- What tests read -------------------------------------------------------------------------
     [[nodiscard]] const CRect& GetChartRect() const { return m_chartRect; }
@@ -118,8 +113,6 @@ public:
     [[nodiscard]] const std::vector<PRO_CURSOR>& GetCursorRecords() const { return m_cursors; }
     [[nodiscard]] const std::vector<CPoint>& GetLastMarks() const { return m_lastMarks; }
     [[nodiscard]] int GetCursorMarksState() const { return m_marksState; }
-    [[nodiscard]] int GetPrintPageCount() const { return m_pageCountXY; }
-    [[nodiscard]] int GetPrintLinesPerPage() const { return m_linesPerPageXY; }
     [[nodiscard]] int GetInvalidationCount() const { return m_invalidations; }
     // The scale columns of the last paint: their plot area and the scale records drawn.
     struct SDrawnAxes {
@@ -134,9 +127,7 @@ public:
 protected:
     int OnCreate(CCreateContext* context) override;
     void OnSize(UINT type, int cx, int cy) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
+    void OnPlotRButtonDown(CPoint point) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -153,7 +144,6 @@ private:
     void OnStripButton(int id) override;
     void RunArrangementOfSettings();
     void Invalidate();
-    void OnRButtonDown(CPoint point);
 
     // Drawing.
     void DrawArrangement(SPaint& paint);
@@ -177,15 +167,14 @@ private:
                        const CTLXTratto& segment, bool left);
     void DrawMark(CDC& dc, CPoint point, const CRect& plot, int type);
     [[nodiscard]] std::vector<CPoint> CurrentMarks() const;
-    [[nodiscard]] int CountListingLines() const;
+    [[nodiscard]] int CountListingLines() const override;
+    [[nodiscard]] IFinestra* GetPrintedWindow() const override { return m_pWindow; }
 
     // The fields after the two bases.
     ILayout* m_pLayout = nullptr;
     ISalvaDatiMisXY* m_pSettings = nullptr;
     IProfile* m_pProfile = nullptr;
     IFinestra* m_pWindow = nullptr;
-    int m_pageCountXY = 0;
-    int m_linesPerPageXY = kPortraitLines;
     std::uint8_t m_viewCharSet = 0;
     CDisegnaGraficoMFC::AxisFlags m_axisFlags{};
     CRect m_chartRect;

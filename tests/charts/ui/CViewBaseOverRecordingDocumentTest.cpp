@@ -3,7 +3,7 @@
 
 #include "charts/ui/CViewBase.h"
 
-#include "charts/ui/ViewBaseFixture.h"
+#include "support/charts/ViewBaseFixture.h"
 #include "controls/CXTabCtrl.h"
 #include "data/CTLX.h"
 #include "platform/ui/CCreateContext.h"

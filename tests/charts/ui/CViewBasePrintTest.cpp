@@ -4,7 +4,7 @@
 #include "charts/ui/CViewBase.h"
 
 #include "app/CAnalyzerDoc.h"
-#include "charts/ui/ViewBaseFixture.h"
+#include "support/charts/ViewBaseFixture.h"
 #include "support/TempDir.h"
 
 #include <QImage>

@@ -7,7 +7,7 @@
 #include "app/CAnalyzerDoc.h"
 #include "app/core/CommandIds.h"
 #include "charts/CVEKUtilityStampa.h"
-#include "charts/ui/ViewBaseFixture.h"
+#include "support/charts/ViewBaseFixture.h"
 #include "charts/ui/ViewDialogFactory.h"
 #include "controls/CXTabCtrl.h"
 #include "data/CTLX.h"

@@ -7,7 +7,8 @@
 
 #include "app/CAnalyzerDoc.h"
 #include "channels/CFFT.h"
-#include "charts/ui/ViewBaseFixture.h"
+#include "platform/ui/CCreateContext.h"
+#include "support/charts/PlotViewFixture.h"
 #include "charts/ui/ViewHintTables.h"
 #include "controls/CXTabCtrl.h"
 #include "controls/XButton_RQB.h"
@@ -17,7 +18,6 @@
 #include "data/PlotState.h"
 #include "platform/gdi/CImageDC.h"
 #include "platform/gdi/CRecordingDC.h"
-#include "platform/ui/CCreateContext.h"
 #include "platform/ui/CPopupMenu.h"
 #include "platform/ui/PrintInfo.h"
 #include "platform/ui/CScrollBar.h"
@@ -28,7 +28,6 @@
 #include "profile/IProfile.h"
 #include "profile/ISalvaDatiMisFrequenza.h"
 #include "support/TempDir.h"
-#include "support/TlxFixture.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -42,7 +41,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <numbers>
 #include <span>
@@ -51,7 +49,6 @@
 
 namespace frequencyviewtest {
 
-using testsupport::RecordingMainFrame;
 using testsupport::TestFrame;
 
 constexpr int kLapMs = 20000;
@@ -68,56 +65,18 @@ struct SChannel {
 // 50 ms).
 const SChannel k100Hz{"A", 5, 10, 5.0};
 
-class FrequencyView : public ::testing::Test {
+class FrequencyView : public testsupport::PlotViewTest<CView_Frequency> {
 protected:
-    void SetUp() override {
-        doc = &h.MakeDocument();
-        profile = h.app.GetProfile();
-        window = profile->OpenWindow(2);
-        mainFrame = std::make_unique<RecordingMainFrame>();
-        mainFrame->resize(1200, 900);
-        mainFrame->show();
-    }
-    void TearDown() override {
-        mainFrame.reset();
-        h.DestroyDocument();
-    }
+    FrequencyView() : PlotViewTest(2) {}
 
     // A test of two 20 s laps with the channels given, each a sine of its frequency.
     CTLX* AddTest(const std::string& name, const std::vector<SChannel>& channels) {
-        testsupport::TlxFixture f;
-        f.header.version = 600;
-        f.header.fileName = name + ".tlx";
-        f.info.testName = name;
-        for (std::int16_t lap = 1; lap <= 2; ++lap) {
-            testsupport::FixtureLap l;
-            l.run = 1;
-            l.number = lap;
-            l.duration = kLapMs;
-            f.laps.push_back(l);
-        }
+        std::vector<testsupport::SFixtureChannelSpec> specs;
         for (const SChannel& c : channels) {
-            testsupport::FixtureChannel channel;
-            channel.name = c.name;
-            channel.sensorCode = 1;
-            channel.category = 3;
-            channel.rateCode = c.rateCode;
-            channel.raw.assign(static_cast<std::size_t>(2 * kLapMs / c.periodMs + 1), 36);
-            f.channels.push_back(std::move(channel));
+            specs.push_back({c.name, c.rateCode, c.periodMs});
         }
-        f.runs.resize(1);
-        testsupport::FillDerivedFields(f);
-        const std::string folder = h.folder.Path() + "/DATA";
-        std::filesystem::create_directories(folder);
-        const std::string path = folder + "/" + name + ".tlx";
-        testsupport::SaveTlx(testsupport::WriteTlx(f), path);
-        auto test = std::make_unique<CTLX>(h.app.GetVehicleTypeSetting(), h.app.GetProfile(),
-                                           h.app.GetUnitsManager(), h.app.GetMathEngine(),
-                                           doc->GetFreeTestId());
-        int error = -1;
-        if (test->Open(path, 1, 0, 0, error, h.app.GetVehicleTypeSetting()) == 0) {
-            throw std::runtime_error("the test did not open: " + std::to_string(error));
-        }
+        std::unique_ptr<CTLX> test =
+            OpenTest(testsupport::WriteLapsTestFile(h, name, specs, 2, kLapMs));
         for (const SChannel& c : channels) {
             const std::span<float> samples =
                 test->GetChannelSamples(test->FindChannelByName(c.name));
@@ -137,35 +96,7 @@ protected:
         }
         return added;
     }
-    CTLXTratto* Show(CTLX* test, int lap) {
-        CTLXTratto* segment = doc->ShowLap(test, lap, Notify::No);
-        if (segment == nullptr) {
-            throw std::runtime_error("the lap did not show");
-        }
-        return segment;
-    }
     ISalvaDatiMisFrequenza& Settings() { return *window->GetSettingsMisFrequenza(); }
-    CView_Frequency& OpenView(int width = 800, int height = 500) {
-        frame = new TestFrame(window);
-        CCreateContext context;
-        context.m_pCurrentDoc = doc;
-        context.m_pNewViewClass = CView_Frequency::RuntimeClass();
-        auto* made = dynamic_cast<CView_Frequency*>(
-            CView_Frequency::RuntimeClass()->CreateView(frame, &context));
-        if (made == nullptr) {
-            throw std::runtime_error("the view refused its creation");
-        }
-        frame->setWidget(made);
-        mainFrame->Mdi()->addSubWindow(frame);
-        frame->show();
-        QApplication::processEvents();
-        frame->resize(QSize(width, height) + (frame->size() - made->size()));
-        QApplication::processEvents();
-        made->OnInitialUpdate();
-        QApplication::processEvents();
-        view = made;
-        return *made;
-    }
     QImage Render() {
         QImage image(view->width(), view->height(), QImage::Format_RGB32);
         image.fill(Qt::white);
@@ -209,14 +140,6 @@ protected:
         QTest::mouseMove(view, QPoint(FramePoint(to).x, FramePoint(to).y));
         QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(FramePoint(to).x, FramePoint(to).y));
     }
-
-    testsupport::DocumentHarness h;
-    CAnalyzerDoc* doc = nullptr;
-    IProfile* profile = nullptr;
-    IFinestra* window = nullptr;
-    std::unique_ptr<RecordingMainFrame> mainFrame;
-    TestFrame* frame = nullptr;
-    CView_Frequency* view = nullptr;
 };
 
 TEST_F(FrequencyView, RegistersItsClassAndBuildsItsStrip) {

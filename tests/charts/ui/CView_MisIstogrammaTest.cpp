@@ -8,7 +8,8 @@
 #include "app/CAnalyzerDoc.h"
 #include "app/SWindowKindSlot.h"
 #include "channels/CIstogramma.h"
-#include "charts/ui/ViewBaseFixture.h"
+#include "platform/ui/CCreateContext.h"
+#include "support/charts/PlotViewFixture.h"
 #include "charts/ui/ViewHintTables.h"
 #include "charts/ui/ViewDialogFactory.h"
 #include "controls/CXTabCtrl.h"
@@ -18,7 +19,6 @@
 #include "data/CTLXTratto.h"
 #include "platform/gdi/CRasterPageDC.h"
 #include "platform/gdi/CRecordingDC.h"
-#include "platform/ui/CCreateContext.h"
 #include "platform/ui/CPopupMenu.h"
 #include "platform/ui/PrintInfo.h"
 #include "profile/CMisura.h"
@@ -26,7 +26,6 @@
 #include "profile/IMisura.h"
 #include "profile/IProfile.h"
 #include "profile/ISalvaDatiMisIstogramma.h"
-#include "support/TlxFixture.h"
 
 #include <QApplication>
 #include <QImage>
@@ -39,7 +38,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <span>
@@ -48,7 +46,6 @@
 
 namespace histogramviewtest {
 
-using testsupport::RecordingMainFrame;
 using testsupport::TestFrame;
 
 constexpr int kLapMs = 20000;
@@ -62,61 +59,25 @@ ValueOfSample QuarterAt(float a, float b) {
     return [a, b](int inLap) { return inLap < kSamplesPerLap / 4 ? a : b; };
 }
 
-class HistogramView : public ::testing::Test {
+class HistogramView : public testsupport::PlotViewTest<CView_MisIstogramma> {
 protected:
+    HistogramView() : PlotViewTest(4) {}
     void SetUp() override {
-        doc = &h.MakeDocument();
-        profile = h.app.GetProfile();
-        window = profile->OpenWindow(4);
+        PlotViewTest::SetUp();
         // Per cent unless a test asks for time.
         window->GetSettingsMisIstogramma()->SetTipoBase(1);
-        mainFrame = std::make_unique<RecordingMainFrame>();
-        mainFrame->resize(1200, 900);
-        mainFrame->show();
-    }
-    void TearDown() override {
-        mainFrame.reset();
-        h.DestroyDocument();
     }
 
     // A test of two 20 s laps with channels "C0", "C1", ... at 100 Hz, their values by code; the
     // measures range from 0 to 100 with their own colours.
     CTLX* AddTest(const std::string& name, const std::vector<ValueOfSample>& channels,
                   std::int16_t laps = 2) {
-        const int count = laps * kSamplesPerLap + 1;
-        testsupport::TlxFixture f;
-        f.header.version = 600;
-        f.header.fileName = name + ".tlx";
-        f.info.testName = name;
-        for (std::int16_t lap = 1; lap <= laps; ++lap) {
-            testsupport::FixtureLap l;
-            l.run = 1;
-            l.number = lap;
-            l.duration = kLapMs;
-            f.laps.push_back(l);
-        }
+        std::vector<std::string> names;
         for (std::size_t c = 0; c < channels.size(); ++c) {
-            testsupport::FixtureChannel channel;
-            channel.name = "C" + std::to_string(c);
-            channel.sensorCode = 1;
-            channel.category = 3;
-            channel.rateCode = 5; // 100 Hz
-            channel.raw.assign(static_cast<std::size_t>(count), 36);
-            f.channels.push_back(std::move(channel));
+            names.push_back("C" + std::to_string(c));
         }
-        f.runs.resize(1);
-        testsupport::FillDerivedFields(f);
-        const std::string folder = h.folder.Path() + "/DATA";
-        std::filesystem::create_directories(folder);
-        const std::string path = folder + "/" + name + ".tlx";
-        testsupport::SaveTlx(testsupport::WriteTlx(f), path);
-        auto test = std::make_unique<CTLX>(h.app.GetVehicleTypeSetting(), h.app.GetProfile(),
-                                           h.app.GetUnitsManager(), h.app.GetMathEngine(),
-                                           doc->GetFreeTestId());
-        int error = -1;
-        if (test->Open(path, 1, 0, 0, error, h.app.GetVehicleTypeSetting()) == 0) {
-            throw std::runtime_error("the test did not open: " + std::to_string(error));
-        }
+        std::unique_ptr<CTLX> test =
+            OpenTest(testsupport::WriteLapsTestFile(h, name, names, laps, kLapMs));
         for (std::size_t c = 0; c < channels.size(); ++c) {
             const std::string channelName = "C" + std::to_string(c);
             const std::span<float> samples =
@@ -134,13 +95,6 @@ protected:
             }
         }
         return added;
-    }
-    CTLXTratto* Show(CTLX* test, int lap) {
-        CTLXTratto* segment = doc->ShowLap(test, lap, Notify::No);
-        if (segment == nullptr) {
-            throw std::runtime_error("the lap did not show");
-        }
-        return segment;
     }
     // Measures C0 .. C(count - 1) shown over 0 .. 100, each in its own colour on every segment.
     void ShowMeasures(int count) {
@@ -165,31 +119,7 @@ protected:
     ISalvaDatiMisIstogramma& Settings() { return *window->GetSettingsMisIstogramma(); }
     // settle false: the events stay queued, so the view has not painted yet when this returns.
     CView_MisIstogramma& OpenView(int width = 800, int height = 600, bool settle = true) {
-        frame = new TestFrame(window);
-        CCreateContext context;
-        context.m_pCurrentDoc = doc;
-        context.m_pNewViewClass = CView_MisIstogramma::RuntimeClass();
-        auto* made = dynamic_cast<CView_MisIstogramma*>(
-            CView_MisIstogramma::RuntimeClass()->CreateView(frame, &context));
-        if (made == nullptr) {
-            throw std::runtime_error("the view refused its creation");
-        }
-        frame->setWidget(made);
-        mainFrame->Mdi()->addSubWindow(frame);
-        frame->show();
-        if (settle) {
-            QApplication::processEvents();
-        }
-        frame->resize(QSize(width, height) + (frame->size() - made->size()));
-        if (settle) {
-            QApplication::processEvents();
-        }
-        made->OnInitialUpdate();
-        if (settle) {
-            QApplication::processEvents();
-        }
-        view = made;
-        return *made;
+        return PlotViewTest::OpenView(width, height, settle);
     }
     std::vector<SDrawRecord> Record(bool printing = false) {
         CRecordingDC dc(CSize(view->width(), view->height()));
@@ -222,19 +152,6 @@ protected:
             ->GetHistogram()
             .GetBinPercent(bin);
     }
-    XButton_RQB& Button(int id) { return *view->GetButton(id); }
-    void SelectCompareTab() {
-        (void)view->GetTabControl()->SetCurSel(0);
-        view->OnTabSelChange();
-    }
-
-    testsupport::DocumentHarness h;
-    CAnalyzerDoc* doc = nullptr;
-    IProfile* profile = nullptr;
-    IFinestra* window = nullptr;
-    std::unique_ptr<RecordingMainFrame> mainFrame;
-    TestFrame* frame = nullptr;
-    CView_MisIstogramma* view = nullptr;
 };
 
 int Round(double v) {

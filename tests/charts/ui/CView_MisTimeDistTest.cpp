@@ -6,7 +6,8 @@
 
 #include "app/CAnalyzerDoc.h"
 #include "app/core/CommandIds.h"
-#include "charts/ui/ViewBaseFixture.h"
+#include "platform/ui/CCreateContext.h"
+#include "support/charts/PlotViewFixture.h"
 #include "charts/ui/ViewDialogFactory.h"
 #include "controls/CXTabCtrl.h"
 #include "controls/XButton_RQB.h"
@@ -15,7 +16,6 @@
 #include "data/CTLXTratto.h"
 #include "data/PlotState.h"
 #include "platform/gdi/CBitmap.h"
-#include "platform/ui/CCreateContext.h"
 #include "platform/ui/CPopupMenu.h"
 #include "platform/ui/PrintInfo.h"
 #include "profile/IFinestra.h"
@@ -46,23 +46,11 @@
 
 namespace {
 
-using testsupport::RecordingMainFrame;
 using testsupport::TestFrame;
 
-class TimeDistView : public ::testing::Test {
+class TimeDistView : public testsupport::PlotViewTest<CView_MisTimeDist> {
 public:
-    void SetUp() override {
-        doc = &h.MakeDocument();
-        profile = h.app.GetProfile();
-        window = profile->OpenWindow(1);
-        mainFrame = std::make_unique<RecordingMainFrame>();
-        mainFrame->resize(1200, 900);
-        mainFrame->show();
-    }
-    void TearDown() override {
-        mainFrame.reset();
-        h.DestroyDocument();
-    }
+    TimeDistView() : PlotViewTest(1) {}
 
     // A test with the channels "Speed", "Speed 1", ... whose measures are shown in the window.
     CTLX* AddTest(const std::string& name, int channels) {
@@ -80,30 +68,7 @@ public:
         }
         return test;
     }
-    CView_MisTimeDist& OpenView(int width = 800, int height = 500) {
-        frame = new TestFrame(window);
-        CCreateContext context;
-        context.m_pCurrentDoc = doc;
-        context.m_pNewViewClass = CView_MisTimeDist::RuntimeClass();
-        auto* made = dynamic_cast<CView_MisTimeDist*>(
-            CView_MisTimeDist::RuntimeClass()->CreateView(frame, &context));
-        if (made == nullptr) {
-            throw std::runtime_error("the view refused its creation");
-        }
-        frame->setWidget(made);
-        mainFrame->Mdi()->addSubWindow(frame);
-        frame->show();
-        QApplication::processEvents();
-        // The view fills the frame's client area.
-        frame->resize(QSize(width, height) + (frame->size() - made->size()));
-        QApplication::processEvents();
-        made->OnInitialUpdate();
-        QApplication::processEvents();
-        view = made;
-        return *made;
-    }
     QImage Grab() { return view->grab().toImage().convertToFormat(QImage::Format_RGB32); }
-    XButton_RQB& Button(int id) { return *view->GetButton(id); }
     // The button's pushed state (BM_GETSTATE).
     int State(int id) { return static_cast<int>(Button(id).GetState()); }
     static constexpr int kPushed = static_cast<int>(BST_PUSHED);
@@ -118,14 +83,6 @@ public:
         return {graph.left + static_cast<int>(fraction * static_cast<float>(graph.Width())),
                 (graph.top + graph.bottom) / 2};
     }
-
-    testsupport::DocumentHarness h;
-    CAnalyzerDoc* doc = nullptr;
-    IProfile* profile = nullptr;
-    IFinestra* window = nullptr;
-    std::unique_ptr<RecordingMainFrame> mainFrame;
-    TestFrame* frame = nullptr;
-    CView_MisTimeDist* view = nullptr;
 };
 
 TEST_F(TimeDistView, StripIsLaidOutFromTheTabHeight) {

@@ -7,7 +7,8 @@
 
 #include "app/CAnalyzerDoc.h"
 #include "app/core/CommandIds.h"
-#include "charts/ui/ViewBaseFixture.h"
+#include "platform/ui/CCreateContext.h"
+#include "support/charts/PlotViewFixture.h"
 #include "charts/ui/ViewHintTables.h"
 #include "controls/CXTabCtrl.h"
 #include "controls/XButton_RQB.h"
@@ -18,7 +19,6 @@
 #include "platform/gdi/CImageDC.h"
 #include "platform/gdi/CRasterPageDC.h"
 #include "platform/gdi/CRecordingDC.h"
-#include "platform/ui/CCreateContext.h"
 #include "platform/ui/CPopupMenu.h"
 #include "platform/ui/PrintInfo.h"
 #include "profile/CMisura.h"
@@ -27,7 +27,6 @@
 #include "profile/IMisura.h"
 #include "profile/IProfile.h"
 #include "profile/ISalvaDatiMisXY.h"
-#include "support/TlxFixture.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -40,7 +39,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <span>
 #include <limits>
@@ -50,44 +48,20 @@
 
 namespace xyviewtest {
 
-using testsupport::RecordingMainFrame;
 using testsupport::TestFrame;
 
 constexpr int kLapMs = 20000;
 constexpr int kSamplesPerLap = kLapMs / 10;
 
-class XYView : public ::testing::Test {
+class XYView : public testsupport::PlotViewTest<CView_MisXY> {
 protected:
-    void SetUp() override {
-        doc = &h.MakeDocument();
-        profile = h.app.GetProfile();
-        window = profile->OpenWindow(3);
-        mainFrame = std::make_unique<RecordingMainFrame>();
-        mainFrame->resize(1200, 900);
-        mainFrame->show();
-    }
-    void TearDown() override {
-        mainFrame.reset();
-        h.DestroyDocument();
-    }
+    XYView() : PlotViewTest(3) {}
 
     // A test of two 20 s laps with the channel "X" (0 .. 100 over 15 s of each lap, then flat)
     // and Y channels "Y0", "Y1", ... (waves, flat from 5 to 8 s of each lap); a NaN sample
     // function replaces every Y sample it answers true for.
     CTLX* AddTest(const std::string& name, int yChannels, bool withX = true,
                   const std::function<bool(int)>& missing = {}) {
-        const int count = 2 * kSamplesPerLap + 1;
-        testsupport::TlxFixture f;
-        f.header.version = 600;
-        f.header.fileName = name + ".tlx";
-        f.info.testName = name;
-        for (std::int16_t lap = 1; lap <= 2; ++lap) {
-            testsupport::FixtureLap l;
-            l.run = 1;
-            l.number = lap;
-            l.duration = kLapMs;
-            f.laps.push_back(l);
-        }
         std::vector<std::string> names;
         if (withX) {
             names.push_back("X");
@@ -95,34 +69,9 @@ protected:
         for (int c = 0; c < yChannels; ++c) {
             names.push_back("Y" + std::to_string(c));
         }
-        for (const std::string& channelName : names) {
-            testsupport::FixtureChannel channel;
-            channel.name = channelName;
-            channel.sensorCode = 1;
-            channel.category = 3;
-            channel.rateCode = 5; // 100 Hz
-            channel.raw.assign(static_cast<std::size_t>(count), 36);
-            f.channels.push_back(std::move(channel));
-        }
-        f.runs.resize(1);
-        testsupport::FillDerivedFields(f);
-        const std::string folder = h.folder.Path() + "/DATA";
-        std::filesystem::create_directories(folder);
-        const std::string path = folder + "/" + name + ".tlx";
-        testsupport::SaveTlx(testsupport::WriteTlx(f), path);
-        auto test = std::make_unique<CTLX>(h.app.GetVehicleTypeSetting(), h.app.GetProfile(),
-                                           h.app.GetUnitsManager(), h.app.GetMathEngine(),
-                                           doc->GetFreeTestId());
-        int error = -1;
-        if (test->Open(path, 1, 0, 0, error, h.app.GetVehicleTypeSetting()) == 0) {
-            throw std::runtime_error("the test did not open: " + std::to_string(error));
-        }
-        std::vector<float>& table = test->EditDistanceTable();
-        table.resize(2 * kLapMs / 100 + 2);
-        for (std::size_t k = 0; k < table.size(); ++k) {
-            table[k] = 10.0F * static_cast<float>(k);
-        }
-        test->RebuildLapDistances(true);
+        std::unique_ptr<CTLX> test =
+            OpenTest(testsupport::WriteLapsTestFile(h, name, names, 2, kLapMs));
+        testsupport::SetEvenDistances(*test, 2 * kLapMs);
         // The samples by code: X 0 .. 100 over 15 s of each lap, then flat; the Y waves flat
         // from 5 to 8 s of each lap.
         for (const std::string& channelName : names) {
@@ -162,13 +111,6 @@ protected:
         (void)measure->SetMinValue(unit, lo);
         (void)measure->SetMaxValue(unit, hi);
     }
-    CTLXTratto* Show(CTLX* test, int lap) {
-        CTLXTratto* segment = doc->ShowLap(test, lap, Notify::No);
-        if (segment == nullptr) {
-            throw std::runtime_error("the lap did not show");
-        }
-        return segment;
-    }
     // Y measures shown in the window; the X measure chosen.
     void ShowMeasures(int count, bool x = true) {
         for (int c = 0; c < count; ++c) {
@@ -184,27 +126,6 @@ protected:
         return dynamic_cast<CMisura&>(*profile->FindMeasure(name));
     }
     ISalvaDatiMisXY& Settings() { return *window->GetSettingsMisXY(); }
-    CView_MisXY& OpenView(int width = 800, int height = 500) {
-        frame = new TestFrame(window);
-        CCreateContext context;
-        context.m_pCurrentDoc = doc;
-        context.m_pNewViewClass = CView_MisXY::RuntimeClass();
-        auto* made =
-            dynamic_cast<CView_MisXY*>(CView_MisXY::RuntimeClass()->CreateView(frame, &context));
-        if (made == nullptr) {
-            throw std::runtime_error("the view refused its creation");
-        }
-        frame->setWidget(made);
-        mainFrame->Mdi()->addSubWindow(frame);
-        frame->show();
-        QApplication::processEvents();
-        frame->resize(QSize(width, height) + (frame->size() - made->size()));
-        QApplication::processEvents();
-        made->OnInitialUpdate();
-        QApplication::processEvents();
-        view = made;
-        return *made;
-    }
     QImage Render(CView_MisXY::PairDrawing drawing = CView_MisXY::PairDrawing::Reduced) {
         QImage image(view->width(), view->height(), QImage::Format_RGB32);
         image.fill(Qt::white);
@@ -221,20 +142,6 @@ protected:
         view->DrawChart(dc);
         return dc.Records();
     }
-    XButton_RQB& Button(int id) { return *view->GetButton(id); }
-    // The "Test compare" tab, which shows every test.
-    void SelectCompareTab() {
-        (void)view->GetTabControl()->SetCurSel(0);
-        view->OnTabSelChange();
-    }
-
-    testsupport::DocumentHarness h;
-    CAnalyzerDoc* doc = nullptr;
-    IProfile* profile = nullptr;
-    IFinestra* window = nullptr;
-    std::unique_ptr<RecordingMainFrame> mainFrame;
-    TestFrame* frame = nullptr;
-    CView_MisXY* view = nullptr;
 };
 
 std::vector<SDrawRecord> Of(const std::vector<SDrawRecord>& records, SDrawRecord::Op op,

@@ -8,7 +8,8 @@
 #include "charts/ui/CView_MisIstogramma.h"
 #include "charts/ui/CView_MisTimeDist.h"
 #include "charts/ui/CView_MisXY.h"
-#include "charts/ui/ViewBaseFixture.h"
+#include "platform/ui/CCreateContext.h"
+#include "support/charts/PlotViewFixture.h"
 #include "data/CTLX.h"
 #include "data/CTLXTratto.h"
 #include "data/CTLXTrattoList.h"
@@ -18,7 +19,6 @@
 #include "profile/ISalvaDatiMisFrequenza.h"
 #include "profile/ISalvaDatiMisIstogramma.h"
 #include "profile/ISalvaDatiMisXY.h"
-#include "platform/ui/CCreateContext.h"
 #include "support/TlxFixture.h"
 #include "support/app/DocumentHarness.h"
 #include "support/charts/RecordingViewDocument.h"
@@ -170,18 +170,8 @@ protected:
 
     // The test opened afresh, with its distance table and its samples set by code.
     std::unique_ptr<CTLX> OpenTest(int id) {
-        auto test = std::make_unique<CTLX>(h.app.GetVehicleTypeSetting(), h.app.GetProfile(),
-                                           h.app.GetUnitsManager(), h.app.GetMathEngine(), id);
-        int error = -1;
-        if (test->Open(path, 1, 0, 0, error, h.app.GetVehicleTypeSetting()) == 0) {
-            throw std::runtime_error("the test did not open: " + std::to_string(error));
-        }
-        std::vector<float>& table = test->EditDistanceTable();
-        table.resize(2 * kLapMs / 100 + 2);
-        for (std::size_t k = 0; k < table.size(); ++k) {
-            table[k] = 10.0F * static_cast<float>(k);
-        }
-        test->RebuildLapDistances(true);
+        std::unique_ptr<CTLX> test = testsupport::OpenTestFile(h, path, id);
+        testsupport::SetEvenDistances(*test, 2 * kLapMs);
         for (const std::string& name : kChannels) {
             const std::span<float> samples = test->GetChannelSamples(test->FindChannelByName(name));
             for (std::size_t k = 0; k < samples.size(); ++k) {
@@ -218,21 +208,10 @@ protected:
     // The view of the kind over the document, drawn as the screen shows it.
     QImage Draw(const SViewKind& kind, CDocument* document, IFinestra* window) {
         delete frame;
-        frame = new TestFrame(window);
-        CCreateContext context;
-        context.m_pCurrentDoc = document;
-        context.m_pNewViewClass = kind.runtimeClass();
-        auto* view = dynamic_cast<CViewBase*>(kind.runtimeClass()->CreateView(frame, &context));
-        if (view == nullptr) {
-            throw std::runtime_error("the view refused its creation");
-        }
-        frame->setWidget(view);
-        mainFrame->Mdi()->addSubWindow(frame);
-        frame->show();
-        QApplication::processEvents();
-        frame->resize(QSize(800, 500) + (frame->size() - view->size()));
-        QApplication::processEvents();
-        view->OnInitialUpdate();
+        TestFrame* opened = nullptr;
+        CViewBase* view = &testsupport::OpenViewInFrame(*mainFrame, opened, window, document,
+                                                        kind.runtimeClass(), 800, 500);
+        frame = opened;
         QApplication::processEvents();
         // Below the tab strip, whose labels are the document's own texts.
         const QImage whole = view->grab().toImage().convertToFormat(QImage::Format_RGB32);

@@ -7,19 +7,18 @@
 #include "charts/ui/CView_MisIstogramma.h"
 #include "charts/ui/CView_MisTimeDist.h"
 #include "charts/ui/CView_MisXY.h"
-#include "charts/ui/ViewBaseFixture.h"
+#include "platform/ui/CCreateContext.h"
+#include "support/charts/PlotViewFixture.h"
 #include "data/CTLX.h"
 #include "data/CTLXMisura.h"
 #include "data/CTLXTratto.h"
 #include "platform/gdi/SystemLook.h"
-#include "platform/ui/CCreateContext.h"
 #include "profile/IFinestra.h"
 #include "profile/IMisura.h"
 #include "profile/IProfile.h"
 #include "profile/ISalvaDatiMisIstogramma.h"
 #include "profile/ISalvaDatiMisXY.h"
 #include "support/TempDir.h"
-#include "support/TlxFixture.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -36,7 +35,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <numbers>
 #include <optional>
@@ -110,46 +108,13 @@ protected:
 
     // A test of two 20 s laps with the channels above at 100 Hz, both laps shown.
     void LoadTest() {
-        const int count = 2 * kSamplesPerLap + 1;
-        testsupport::TlxFixture f;
-        f.header.version = 600;
-        f.header.fileName = "Alpha.tlx";
-        f.info.testName = "Alpha";
-        for (std::int16_t lap = 1; lap <= 2; ++lap) {
-            testsupport::FixtureLap l;
-            l.run = 1;
-            l.number = lap;
-            l.duration = kLapMs;
-            f.laps.push_back(l);
-        }
+        std::vector<std::string> names;
         for (const SChannel& c : Channels()) {
-            testsupport::FixtureChannel channel;
-            channel.name = c.name;
-            channel.sensorCode = 1;
-            channel.category = 3;
-            channel.rateCode = 5; // 100 Hz
-            channel.raw.assign(static_cast<std::size_t>(count), 36);
-            f.channels.push_back(std::move(channel));
+            names.push_back(c.name);
         }
-        f.runs.resize(1);
-        testsupport::FillDerivedFields(f);
-        const std::string folder = h.folder.Path() + "/DATA";
-        std::filesystem::create_directories(folder);
-        const std::string path = folder + "/Alpha.tlx";
-        testsupport::SaveTlx(testsupport::WriteTlx(f), path);
-        auto test = std::make_unique<CTLX>(h.app.GetVehicleTypeSetting(), h.app.GetProfile(),
-                                           h.app.GetUnitsManager(), h.app.GetMathEngine(),
-                                           doc->GetFreeTestId());
-        int error = -1;
-        if (test->Open(path, 1, 0, 0, error, h.app.GetVehicleTypeSetting()) == 0) {
-            throw std::runtime_error("the test did not open: " + std::to_string(error));
-        }
-        std::vector<float>& table = test->EditDistanceTable();
-        table.resize(2 * kLapMs / 100 + 2);
-        for (std::size_t k = 0; k < table.size(); ++k) {
-            table[k] = 10.0F * static_cast<float>(k);
-        }
-        test->RebuildLapDistances(true);
+        std::unique_ptr<CTLX> test = testsupport::OpenTestFile(
+            h, testsupport::WriteLapsTestFile(h, "Alpha", names, 2, kLapMs), doc->GetFreeTestId());
+        testsupport::SetEvenDistances(*test, 2 * kLapMs);
         for (const SChannel& c : Channels()) {
             const std::span<float> samples =
                 test->GetChannelSamples(test->FindChannelByName(c.name));
@@ -197,24 +162,12 @@ protected:
         if (kind.windowType == 4) {
             window->GetSettingsMisIstogramma()->SetTipoBase(1);
         }
-        auto* frame = new TestFrame(window);
-        CCreateContext context;
-        context.m_pCurrentDoc = doc;
-        context.m_pNewViewClass = kind.runtimeClass();
-        auto* view = dynamic_cast<CViewBase*>(kind.runtimeClass()->CreateView(frame, &context));
-        if (view == nullptr) {
-            throw std::runtime_error("the view refused its creation");
-        }
-        frame->setWidget(view);
-        mainFrame->Mdi()->addSubWindow(frame);
-        frame->show();
-        QApplication::processEvents();
-        frame->resize(QSize(800, 500) + (frame->size() - view->size()));
-        QApplication::processEvents();
-        view->OnInitialUpdate();
+        TestFrame* frame = nullptr;
+        CViewBase& view = testsupport::OpenViewInFrame(*mainFrame, frame, window, doc,
+                                                       kind.runtimeClass(), 800, 500);
         doc->SendViewHint(nullptr, ViewHint::TestLoaded, loaded);
         QApplication::processEvents();
-        return *view;
+        return view;
     }
 
     testsupport::DocumentHarness h;

@@ -7,13 +7,13 @@
 #include "charts/ui/CView_MisIstogramma.h"
 #include "charts/ui/CView_MisTimeDist.h"
 #include "charts/ui/CView_MisXY.h"
-#include "charts/ui/ViewBaseFixture.h"
+#include "platform/ui/CCreateContext.h"
+#include "support/charts/PlotViewFixture.h"
 #include "charts/ui/ViewHintTables.h"
 #include "charts/ui/CTimeDistChartBuilder.h"
 #include "controls/CXTabCtrl.h"
 #include "controls/XButton_RQB.h"
 #include "platform/gdi/CRecordingDC.h"
-#include "platform/ui/CCreateContext.h"
 #include "profile/IProfile.h"
 #include "support/app/DocumentHarness.h"
 #include "support/charts/RecordingViewDocument.h"
@@ -107,23 +107,12 @@ protected:
     CViewBase& OpenView(const SViewKind& kind) {
         delete frame;
         IFinestra* window = h.app.GetProfile()->OpenWindow(kind.windowType);
-        frame = new TestFrame(window);
-        CCreateContext context;
-        context.m_pCurrentDoc = doc.get();
-        context.m_pNewViewClass = kind.runtimeClass();
-        auto* made = dynamic_cast<CViewBase*>(kind.runtimeClass()->CreateView(frame, &context));
-        if (made == nullptr) {
-            throw std::runtime_error("the view refused its creation");
-        }
-        frame->setWidget(made);
-        mainFrame->Mdi()->addSubWindow(frame);
-        frame->show();
+        TestFrame* opened = nullptr;
+        CViewBase& made = testsupport::OpenViewInFrame(*mainFrame, opened, window, doc.get(),
+                                                       kind.runtimeClass(), 900, 500);
+        frame = opened;
         QApplication::processEvents();
-        frame->resize(QSize(900, 500) + (frame->size() - made->size()));
-        QApplication::processEvents();
-        made->OnInitialUpdate();
-        QApplication::processEvents();
-        return *made;
+        return made;
     }
 
     testsupport::DocumentHarness h;

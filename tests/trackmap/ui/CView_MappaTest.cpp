@@ -7,7 +7,7 @@
 
 #include "app/CAnalyzerDoc.h"
 #include "app/core/CommandIds.h"
-#include "charts/ui/ViewBaseFixture.h"
+#include "support/charts/ViewBaseFixture.h"
 #include "data/CTLX.h"
 #include "data/CTLXTratto.h"
 #include "platform/gdi/CImageDC.h"

@@ -3,7 +3,7 @@
 // either side, the hints that recompute or set the mouse cursor, the drag in a curve pane, the
 // export's file, and a paint after a test went.
 
-#include "VehicleViewFixture.h"
+#include "support/vehicle/VehicleViewFixture.h"
 
 #include "controls/CXListCtrl_RClick.h"
 #include "controls/CXTabCtrl.h"

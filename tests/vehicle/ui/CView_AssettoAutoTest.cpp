@@ -7,7 +7,7 @@
 
 #include "app/CAnalyzerDoc.h"
 #include "channels/CVehicleTypeSetting.h"
-#include "charts/ui/ViewBaseFixture.h"
+#include "support/charts/ViewBaseFixture.h"
 #include "controls/CXEdit.h"
 #include "data/CTLX.h"
 #include "data/CTLXTratto.h"

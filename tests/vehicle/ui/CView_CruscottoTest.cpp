@@ -9,7 +9,7 @@
 #include "app/CAnalyzerDoc.h"
 #include "app/core/CommandIds.h"
 #include "channels/CUnitPreferences.h"
-#include "charts/ui/ViewBaseFixture.h"
+#include "support/charts/ViewBaseFixture.h"
 #include "charts/ui/ViewDialogFactory.h"
 #include "data/CTLX.h"
 #include "data/CTLXMisura.h"

@@ -10,7 +10,7 @@
 #include "app/SWindowKindSlot.h"
 #include "app/core/CommandIds.h"
 #include "controls/CXTabCtrl.h"
-#include "charts/ui/ViewBaseFixture.h"
+#include "support/charts/ViewBaseFixture.h"
 #include "data/CTLX.h"
 #include "data/CTLXTratto.h"
 #include "data/CTLXTrattoList.h"

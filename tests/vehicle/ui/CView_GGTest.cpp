@@ -2,7 +2,7 @@
 // switches, the remap, the area text of a hand-computed lap in the title, the cursor vector that
 // XOR leaves no trace of, the dots of an empty range on the edges, and the toolbar set.
 
-#include "VehicleViewFixture.h"
+#include "support/vehicle/VehicleViewFixture.h"
 
 #include "data/CTLX.h"
 #include "data/CTLXMisura.h"

@@ -7,7 +7,7 @@
 #include "vehicle/ui/CView_LapReplay.h"
 
 #include "app/CAnalyzerDoc.h"
-#include "charts/ui/ViewBaseFixture.h"
+#include "support/charts/ViewBaseFixture.h"
 #include "controls/CVEKBarGraph.h"
 #include "controls/CXListCtrl.h"
 #include "controls/CXListCtrlSimple.h"

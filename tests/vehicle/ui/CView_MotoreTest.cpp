@@ -3,7 +3,7 @@
 // the layout's split; the hints; the wheel; the cursor overlay; the export's guards; a paint
 // after a lap or a test went.
 
-#include "VehicleViewFixture.h"
+#include "support/vehicle/VehicleViewFixture.h"
 
 #include "app/core/CommandIds.h"
 #include "controls/CXListCtrl_RClick.h"

@@ -2,11 +2,12 @@
 // titles read, the curve's points against an independent interpolation of the series at each
 // column's time, the 30 points of a histogram, the cursor cross and its readout, and the paper.
 
-#include "VehicleViewFixture.h"
+#include "support/vehicle/VehicleViewFixture.h"
 
 #include "data/CTLX.h"
 #include "data/CTLXMisura.h"
 #include "data/CTLXTratto.h"
+#include "data/CTLXTrattoList.h"
 #include "platform/gdi/CRecordingDC.h"
 #include "profile/IFinestra.h"
 #include "profile/ILayout.h"

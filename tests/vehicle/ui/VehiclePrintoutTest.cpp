@@ -2,7 +2,7 @@
 // page frame and rendered back with pdftoppm, its drawing in the trace colour on white paper
 // inside the frame's body, the engine's time-based traces left of its curves.
 
-#include "VehicleViewFixture.h"
+#include "support/vehicle/VehicleViewFixture.h"
 
 #include "app/CAnalyzerDoc.h"
 #include "data/CTLX.h"

@@ -3,7 +3,7 @@
 // split marks, ms from the lap start), and the view over a recording document in a frame of a
 // recording main frame.
 
-#include "charts/ui/ViewBaseFixture.h"
+#include "support/charts/ViewBaseFixture.h"
 #include "support/app/DocumentHarness.h"
 #include "support/charts/RecordingViewDocument.h"
 #include "trackmap/splits/ui/CView_SplitFisici.h"

@@ -3,7 +3,7 @@
 // torque maxima; a cancelled file dialog writes nothing and a file that cannot be written is
 // reported), and the carburation view's bins with the largest value of each used channel.
 
-#include "../VehicleViewFixture.h"
+#include "support/vehicle/VehicleViewFixture.h"
 
 #include "channels/CIstogramma.h"
 #include "data/CTLX.h"

@@ -1,4 +1,4 @@
-#include "charts/ui/ViewBaseFixture.h"
+#include "support/charts/ViewBaseFixture.h"
 
 #include "app/CAnalyzerDoc.h"
 #include "controls/CXTabCtrl.h"

@@ -3,7 +3,7 @@
 // opening, so every value is exact), their laps shown as segments, and a view over a recording
 // document in a frame of a recording main frame.
 
-#include "charts/ui/ViewBaseFixture.h"
+#include "support/charts/ViewBaseFixture.h"
 #include "platform/ui/CCreateContext.h"
 #include "support/app/DocumentHarness.h"
 #include "support/charts/RecordingViewDocument.h"

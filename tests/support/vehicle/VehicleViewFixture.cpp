@@ -1,4 +1,4 @@
-#include "VehicleViewFixture.h"
+#include "support/vehicle/VehicleViewFixture.h"
 
 #include "data/CTLX.h"
 #include "data/CTLXMisura.h"
@@ -9,6 +9,7 @@
 #include "profile/IMisura.h"
 #include "profile/IProfile.h"
 #include "support/TlxFixture.h"
+#include "support/charts/PlotViewFixture.h"
 
 #include <filesystem>
 
@@ -34,39 +35,14 @@ VehicleViewHarness::~VehicleViewHarness() {
 std::unique_ptr<CTLX> VehicleViewHarness::MakeTest(const std::string& name,
                                                    const std::vector<SChannelSpec>& channels,
                                                    int laps, std::uint32_t lapMs) {
-    const std::size_t count = static_cast<std::size_t>(laps) * lapMs / 10 + 1;
-    testsupport::TlxFixture f;
-    f.header.version = 600;
-    f.header.fileName = name + ".tlx";
-    f.info.testName = name;
-    for (int lap = 1; lap <= laps; ++lap) {
-        testsupport::FixtureLap l;
-        l.run = 1;
-        l.number = static_cast<std::int16_t>(lap);
-        l.duration = lapMs;
-        f.laps.push_back(l);
-    }
+    std::vector<std::string> names;
     for (const SChannelSpec& c : channels) {
-        testsupport::FixtureChannel channel;
-        channel.name = c.name;
-        channel.sensorCode = 1;
-        channel.category = 3;
-        channel.rateCode = 5; // 100 Hz
-        channel.raw.assign(count, 36);
-        f.channels.push_back(std::move(channel));
+        names.push_back(c.name);
     }
-    f.runs.resize(1);
-    testsupport::FillDerivedFields(f);
-    const std::string folder = h.folder.Path() + "/DATA";
-    std::filesystem::create_directories(folder);
-    const std::string path = folder + "/" + name + "-" + std::to_string(m_files++) + ".tlx";
-    testsupport::SaveTlx(testsupport::WriteTlx(f), path);
-    auto test = std::make_unique<CTLX>(h.app.GetVehicleTypeSetting(), h.app.GetProfile(),
-                                       h.app.GetUnitsManager(), h.app.GetMathEngine(), m_files);
-    int error = -1;
-    if (test->Open(path, 1, 0, 0, error, h.app.GetVehicleTypeSetting()) == 0) {
-        throw std::runtime_error("the test did not open: " + std::to_string(error));
-    }
+    const std::string stem = name + "-" + std::to_string(m_files++);
+    std::unique_ptr<CTLX> test = testsupport::OpenTestFile(
+        h, testsupport::WriteLapsTestFile(h, name, names, laps, static_cast<int>(lapMs), stem),
+        m_files);
     for (const SChannelSpec& c : channels) {
         const std::span<float> samples = test->GetChannelSamples(test->FindChannelByName(c.name));
         for (std::size_t k = 0; k < samples.size(); ++k) {
@@ -118,23 +94,13 @@ CViewBase& VehicleViewHarness::OpenViewOf(const CRuntimeClass* runtimeClass, int
                                           int width, int height, CDocument* over) {
     delete frame;
     window = h.app.GetProfile()->OpenWindow(windowType);
-    frame = new testsupport::TestFrame(window);
-    CCreateContext context;
-    context.m_pCurrentDoc = over != nullptr ? over : doc.get();
-    context.m_pNewViewClass = runtimeClass;
-    auto* made = dynamic_cast<CViewBase*>(runtimeClass->CreateView(frame, &context));
-    if (made == nullptr) {
-        throw std::runtime_error("the view refused its creation");
-    }
-    frame->setWidget(made);
-    mainFrame->Mdi()->addSubWindow(frame);
-    frame->show();
+    testsupport::TestFrame* opened = nullptr;
+    CViewBase& made =
+        testsupport::OpenViewInFrame(*mainFrame, opened, window, over != nullptr ? over : doc.get(),
+                                     runtimeClass, width, height);
+    frame = opened;
     QApplication::processEvents();
-    frame->resize(QSize(width, height) + (frame->size() - made->size()));
-    QApplication::processEvents();
-    made->OnInitialUpdate();
-    QApplication::processEvents();
-    return *made;
+    return made;
 }
 
 COLORREF PixelAt(const QImage& image, int x, int y) {
