@@ -7,7 +7,7 @@
 
 #include "app/core/CommandIds.h"
 #include "app/core/ISettingsDocument.h"
-#include "charts/ui/ViewBaseFixture.h"
+#include "support/charts/ViewBaseFixture.h"
 #include "charts/ui/ViewDialogFactory.h"
 #include "controls/CXTabCtrl.h"
 #include "data/CTLX.h"
