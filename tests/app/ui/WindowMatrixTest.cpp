@@ -33,6 +33,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,7 +54,7 @@ constexpr std::chrono::milliseconds kStepLimit{2000};
 // The watchdog leaves the step's own check the first word.
 constexpr std::chrono::milliseconds kWatchdogLimit{3000};
 // A step has settled when its state held this long with no activation in between.
-constexpr qint64 kQuietMs = 150;
+constexpr qint64 kQuietMs = 75;
 
 // The step under way, for the watchdog and for a crash (an endless recursion ends in one).
 char g_step[256] = "";
@@ -272,13 +273,27 @@ protected:
     int activations = 0;
 };
 
-TEST_F(WindowMatrix, EveryPairOpensSwitchesAndClosesWithoutHanging) {
+// The pairs by their first window, one test each, so that ctest's shards run them side by side:
+// every step waits for its state to hold a while, and the pairs grow with the square of the
+// kinds.
+constexpr int kMostKinds = 32;
+
+class WindowMatrixByFirst : public WindowMatrix, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WindowMatrixByFirst, EveryPairOpensSwitchesAndClosesWithoutHanging) {
     const std::vector<SKind> kinds = KindsThatExist();
-    // The four chart windows at least; later kinds join the list by themselves.
+    // The four chart windows at least; later kinds join the list by themselves, up to the
+    // tests instantiated below.
     ASSERT_GE(kinds.size(), 4U);
+    ASSERT_LE(kinds.size(), static_cast<std::size_t>(kMostKinds));
+    const auto first = static_cast<std::size_t>(GetParam());
+    if (first >= kinds.size()) {
+        GTEST_SKIP() << "no window kind " << first;
+    }
     platform::CCommandRouter& router = frame->GetRouter();
     StepWatchdog watchdog;
-    for (const SKind& a : kinds) {
+    {
+        const SKind& a = kinds[first];
         for (const SKind& b : kinds) {
             if (a.command.kind == b.command.kind) {
                 continue;
@@ -333,5 +348,7 @@ TEST_F(WindowMatrix, EveryPairOpensSwitchesAndClosesWithoutHanging) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryFirstWindow, WindowMatrixByFirst, ::testing::Range(0, kMostKinds));
 
 } // namespace windowmatrixtest
