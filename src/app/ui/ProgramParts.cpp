@@ -36,6 +36,7 @@
 #include "trackmap/splits/ui/CView_SplitMappa.h"
 #include "vehicle/ui/CView_AssettoAuto.h"
 #include "vehicle/ui/CView_Cruscotto.h"
+#include "view3d/ui/CView_GPS.h"
 // Test dialogs.
 #include "channels/CUnitPreferences.h"
 #include "dialogs/ui/CDlg_TLXInfo.h"
@@ -146,6 +147,8 @@ void RegisterViewClasses() {
     platform::RegisterRuntimeClass(CView_Cruscotto::RuntimeClass());
     // The car setup.
     platform::RegisterRuntimeClass(CView_AssettoAuto::RuntimeClass());
+    // Window kind 16, the 3D window.
+    platform::RegisterRuntimeClass(CView_GPS::RuntimeClass());
 }
 
 void RegisterViewDialogs() {
