@@ -336,6 +336,19 @@ TEST_F(GpsView, HintsSetTheRenderModeShowAllAndKeepTheCursorInViewOnlyWhenInacti
     }
 }
 
+TEST_F(GpsView, LeftAndPageUpTurnTheTrackballAndLeaveTheZoom) {
+    CGLView_Analysis& gl = *view->GetGLView();
+    for (const Qt::Key key : {Qt::Key_Left, Qt::Key_PageUp}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(view->RunCommand(cmd::kTopView));
+        const gl::Matrix4 before = gl.GetRotation();
+        const double zoom = gl.GetZoom();
+        QTest::keyClick(view, key);
+        EXPECT_NE(gl.GetRotation(), before);
+        EXPECT_EQ(gl.GetZoom(), zoom);
+    }
+}
+
 TEST_F(GpsView, ThePrintedPageShowsTheSceneInsideItsFrame) {
     testsupport::TempDir dir;
     const std::string pdf = dir.Path() + "/gps.pdf";
@@ -356,6 +369,34 @@ TEST_F(GpsView, ThePrintedPageShowsTheSceneInsideItsFrame) {
     }
     // The scene's black background fills a good part of the framed body.
     EXPECT_GT(dark, page.width() * page.height() / 10);
+}
+
+// A document without a 3D scene: the window opens without a GL view and every handler does
+// nothing, but "Color channel", which is the document's.
+TEST(GpsViewWithoutScene, OpensEmptyAndEveryHandlerDoesNothing) {
+    vehicleuitest::VehicleViewHarness t;
+    CView_GPS& view = t.OpenView<CView_GPS>(kGpsWindowType, kWidth, kHeight);
+    EXPECT_EQ(view.GetGLView(), nullptr);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mousePress(&view, Qt::RightButton, {}, QPoint(100, 100));
+    QTest::mouseMove(&view, QPoint(120, 100));
+    QTest::mouseRelease(&view, Qt::RightButton, {}, QPoint(120, 100));
+    QTest::mouseDClick(&view, Qt::RightButton, {}, QPoint(120, 100));
+    QTest::keyClick(&view, Qt::Key_Up);
+    QTest::keyClick(&view, Qt::Key_Left);
+    for (const unsigned id : {cmd::kTopView, cmd::kResetView, cmd::kGps3DZoomIn, cmd::kGps3DShowAll,
+                              cmd::kShowGrid, cmd::kGridSettings, cmd::kRotateLeft}) {
+        EXPECT_TRUE(view.RunCommand(id)) << id;
+    }
+    EXPECT_FALSE(view.IsGridShown());
+    EXPECT_FALSE(view.IsPanDragging());
+    EXPECT_FALSE(view.IsTrackballDragging());
+    EXPECT_TRUE(view.GetToolTipText().empty());
+    t.doc->calls.clear();
+    ASSERT_TRUE(view.RunCommand(cmd::kColourChannel));
+    ASSERT_EQ(t.doc->channelColourWindows.size(), 1U);
+    EXPECT_EQ(t.doc->channelColourWindows[0], t.window);
+    delete t.frame;
 }
 
 } // namespace
