@@ -16,6 +16,7 @@
 #include "support/TempDir.h"
 #include "support/app/GpsTestFiles.h"
 #include "view3d/CGLAnalysisDataMng.h"
+#include "view3d/CGLGUIContext_Analysis.h"
 #include "view3d/CGLView_Analysis.h"
 #include "view3d/ui/CView_GPS.h"
 #include "profile/IProfile.h"
@@ -214,6 +215,20 @@ TEST_F(GpsView, APlainClickOnTheTrackMovesTheDocumentsCursorThereAndAModifiedOne
     EXPECT_NE(moved, before);
     // The segment's cursor at the picked time, to within one GPS sample (10 a second).
     EXPECT_LE(std::llabs(moved - static_cast<std::int64_t>(range.cursorTimeMs)), 100);
+}
+
+TEST_F(GpsView, AClickOnALegendEntrySelectsItsLapAndNothingElse) {
+    const CGLAnalysisDataMng::SceneLapEntry& entry = doc->GetScene3D().GetLapEntries().front();
+    ASSERT_EQ(entry.range->selected, 0);
+    const std::uint32_t before = entry.segment->GetCursorTime();
+    // The first legend line, its rectangle y from the bottom.
+    const SGLRect line = CGLGUIContext_Analysis::GetLegendLineRect(0, kWidth, kHeight);
+    const QPoint at((line.x1 + line.x2) / 2, kHeight - (line.y1 + line.y2) / 2);
+    QTest::mousePress(view, Qt::LeftButton, {}, at);
+    EXPECT_NE(entry.range->selected, 0);
+    EXPECT_FALSE(view->IsPanDragging()) << "no drag from the legend";
+    QTest::mouseRelease(view, Qt::LeftButton, {}, at);
+    EXPECT_EQ(entry.segment->GetCursorTime(), before);
 }
 
 TEST_F(GpsView, ALeftDragOnTheBackgroundPansTheScene) {
