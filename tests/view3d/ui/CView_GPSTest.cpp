@@ -396,7 +396,11 @@ TEST(GpsViewWithoutScene, OpensEmptyAndEveryHandlerDoesNothing) {
     QTest::mousePress(&view, Qt::RightButton, {}, QPoint(100, 100));
     QTest::mouseMove(&view, QPoint(120, 100));
     QTest::mouseRelease(&view, Qt::RightButton, {}, QPoint(120, 100));
-    QTest::mouseDClick(&view, Qt::RightButton, {}, QPoint(120, 100));
+    // Sent by hand: QTest's own double click leaves its button state behind for later tests.
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(120, 100),
+                            view.mapToGlobal(QPointF(120, 100)), Qt::RightButton, Qt::RightButton,
+                            Qt::NoModifier);
+    QApplication::sendEvent(&view, &doubleClick);
     QTest::keyClick(&view, Qt::Key_Up);
     QTest::keyClick(&view, Qt::Key_Left);
     for (const unsigned id : {cmd::kTopView, cmd::kResetView, cmd::kGps3DZoomIn, cmd::kGps3DShowAll,
