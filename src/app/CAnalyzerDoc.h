@@ -566,6 +566,9 @@ public:
     void ExportGpsTrack(bool gpx);
     void UpdateAllViewsPlain() override;
     [[nodiscard]] CGLAnalysisDataMng& GetScene3D() const { return *m_scene3D; }
+    [[nodiscard]] SScene3DParts GetScene3DParts() const override {
+        return {m_scene3D.get(), m_glDisplayContext.get(), m_glGuiContext.get()};
+    }
     [[nodiscard]] CGLGUIContext_Analysis& GetGuiContext() const { return *m_glGuiContext; }
     [[nodiscard]] CGLDisplayContext& GetDisplayContext() const { return *m_glDisplayContext; }
     [[nodiscard]] IAnalyzerApp& GetApp() const { return m_app; }

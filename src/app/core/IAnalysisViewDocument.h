@@ -16,6 +16,9 @@
 #include <vector>
 
 class CDC;
+class CGLAnalysisDataMng;
+class CGLDisplayContext;
+class CGLGUIContext_Analysis;
 class CPlotArea;
 class CTLX;
 class CTLXTratto;
@@ -32,6 +35,14 @@ struct SPlotState;
 }
 // The statistics of a report column (1 minimum ... 10 range, as kinds 101 to 110 less 100).
 enum class ChannelStatistic : int;
+
+// The document's 3D scene with its display context and legend (not owned; all none in a
+// document without a scene).
+struct SScene3DParts {
+    CGLAnalysisDataMng* scene = nullptr;
+    CGLDisplayContext* displayContext = nullptr;
+    CGLGUIContext_Analysis* legend = nullptr;
+};
 
 class IAnalysisViewDocument {
 public:
@@ -140,6 +151,16 @@ public:
     virtual void AddViewToClose(IDocumentView* view) = 0;
     // The document's views, in the order they joined (the panels among them).
     [[nodiscard]] virtual std::vector<IDocumentView*> GetViews() const = 0;
+
+    // --- The 3D window -----------------------------------------------------------------------------
+    [[nodiscard]] virtual SScene3DParts GetScene3DParts() const = 0;
+    // The current layout's "colour per lap" flag.
+    [[nodiscard]] virtual bool IsColorPerLap() const = 0;
+    // The 3D channel's value of the test at the time: value, blank, unit; empty when none.
+    virtual void Format3DChannelValue(std::string& text, int testId,
+                                      std::uint32_t timeMs) const = 0;
+    // The channel colour editor for a layout window (nothing without one).
+    virtual void EditChannelColors(IFinestra* window) = 0;
 
     // --- Report windows --------------------------------------------------------------------------
     // The contents dialog of a report window (for a track report its settings dialog); nothing

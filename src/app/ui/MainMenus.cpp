@@ -71,6 +71,21 @@ const std::vector<platform::SCommandInfo>& MainCommands() {
         {cmd::kZoomOut, "ID_OPTIONS_ZOOMOUT", "Zoom Out", ""},
         {cmd::kDataAnimation, "ID_VIS_ANIM_ON", "Data animation", "F12"},
         {cmd::kRunsAligned, "ID_OPTIONS_RUNSALIGNED", "Runs aligned", ""},
+        {cmd::kTopView, "ID_VIEWPOINT_TOPVIEW", "Top view", ""},
+        {cmd::kBottomView, "ID_VIEWPOINT_BOTTOMVIEW", "Bottom view", ""},
+        {cmd::kFrontView, "ID_VIEWPOINT_FRONTVIEW", "Front view", ""},
+        {cmd::kBackView, "ID_VIEWPOINT_BACKVIEW", "Back view", ""},
+        {cmd::kLeftView, "ID_VIEWPOINT_LEFTVIEW", "Left view", ""},
+        {cmd::kRightView, "ID_VIEWPOINT_RIGHTVIEW", "Right view", ""},
+        {cmd::kResetView, "ID_VIEWPOINT_RESETVIEW", "Reset view", ""},
+        {cmd::kRotateLeft, "ID_VIEWPOINT_ROTATELEFT", "Rotate left", ""},
+        {cmd::kRotateRight, "ID_VIEWPOINT_ROTATERIGHT", "Rotate right", ""},
+        {cmd::kGps3DZoomIn, "ID_ZOOM_ZOOMIN", "Zoom In", ""},
+        {cmd::kGps3DZoomOut, "ID_ZOOM_ZOOMOUT", "Zoom Out", ""},
+        {cmd::kGps3DShowAll, "ID_ZOOM_SHOWALL", "Show All", ""},
+        {cmd::kShowGrid, "ID_GPSTOOLS_GRID", "Grid", ""},
+        {cmd::kGridSettings, "ID_GPSTOOLS_GRIDSETTINGS", "Grid Settings", ""},
+        {cmd::kColourChannel, "ID_GPSTOOLS_COLORCHANNEL", "Color channel", ""},
         {cmd::kSaveProfile, "ID_FILE_SAVELAYOUT", "Save Profile", ""},
         {cmd::kLoadProfile, "ID_FILE_LOADLAYOUT", "Load Profile", ""},
         {cmd::kRemoveProfile, "ID_FILE_REMOVELAYOUT", "Remove Profile", ""},
@@ -115,6 +130,13 @@ const std::vector<SPopup>& MainMenuPopups() {
         {"&Help",
          {cmd::kManual, cmd::kCheckDocumentation, kSeparator, cmd::kContactUs, cmd::kNewsletter,
           kSeparator, cmd::kAbout}},
+        // Last: the popups before it keep their places (the language files title them by
+        // place).
+        {"GPS",
+         {cmd::kTopView, cmd::kBottomView, cmd::kFrontView, cmd::kBackView, cmd::kLeftView,
+          cmd::kRightView, cmd::kResetView, kSeparator, cmd::kRotateLeft, cmd::kRotateRight,
+          kSeparator, cmd::kGps3DZoomIn, cmd::kGps3DZoomOut, cmd::kGps3DShowAll, kSeparator,
+          cmd::kShowGrid, cmd::kGridSettings, cmd::kColourChannel, cmd::kRunsAligned}},
     };
     return popups;
 }

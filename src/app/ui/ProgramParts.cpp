@@ -38,6 +38,7 @@
 #include "trackmap/splits/ui/CView_SplitMappa.h"
 #include "vehicle/ui/CView_AssettoAuto.h"
 #include "vehicle/ui/CView_Cruscotto.h"
+#include "view3d/ui/CView_GPS.h"
 // Test dialogs.
 #include "channels/CUnitPreferences.h"
 #include "dialogs/ui/CDlg_TLXInfo.h"
@@ -151,6 +152,8 @@ void RegisterViewClasses() {
     platform::RegisterRuntimeClass(CView_AssettoAuto::RuntimeClass());
     // The channels report: the chosen statistics of each channel per lap.
     platform::RegisterRuntimeClass(CView_RapportoMisure::RuntimeClass());
+    // Window kind 16, the 3D window.
+    platform::RegisterRuntimeClass(CView_GPS::RuntimeClass());
 }
 
 void RegisterViewDialogs() {

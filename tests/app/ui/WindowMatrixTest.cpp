@@ -18,6 +18,7 @@
 #include "platform/ui/CCreateContext.h"
 #include "platform/ui/CommandRouting.h"
 #include "support/TrackMapFile.h"
+#include "support/app/GpsTestFiles.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -196,8 +197,10 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
         // A car: every kind is offered, the car's suspension and setup windows too.
         application->GetVehicleTypeSetting().SetType(CVehicleTypeSetting::kCar);
+        // A test with GPS data: the 3D window is offered too.
         const std::string path =
-            testsupport::WriteSpeedTest(folder.File("DATA"), "matrix.tlx", "Matrix");
+            testsupport::WriteGpsSessionTestIn(folder.File("DATA"), "matrix.tlx");
+        testsupport::WriteSideFile(path, "gpk", testsupport::GpsSessionGpk());
         ASSERT_GE(doc->LoadTest(path, Notify::Yes), 0);
         // With a map the track map's window is offered too.
         std::filesystem::create_directories(folder.File("TRACKS"));

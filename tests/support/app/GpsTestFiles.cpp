@@ -67,9 +67,13 @@ std::vector<std::uint32_t> RunStarts() {
 } // namespace
 
 std::string WriteGpsSessionTest(DocumentHarness& h, const std::string& fileName, bool gpsChannels) {
+    return WriteGpsSessionTestIn(h.folder.Path() + "/DATA", fileName, gpsChannels);
+}
+
+std::string WriteGpsSessionTestIn(const std::string& folder, const std::string& fileName,
+                                  bool gpsChannels) {
     Session session = Encoded(gpsChannels);
     session.fixture.header.fileName = fileName;
-    const std::string folder = h.folder.Path() + "/DATA";
     std::filesystem::create_directories(folder);
     const std::string path = folder + "/" + fileName;
     SaveTlx(WriteTlx(session.fixture), path);

@@ -14,6 +14,9 @@ struct GpsTrajectory;
 // Writes the session's test (version 600) as <program folder>/DATA/<fileName>; the path.
 std::string WriteGpsSessionTest(DocumentHarness& h, const std::string& fileName,
                                 bool gpsChannels = false);
+// The same test as <dataFolder>/<fileName> (the folder made when missing); the path.
+std::string WriteGpsSessionTestIn(const std::string& dataFolder, const std::string& fileName,
+                                  bool gpsChannels = false);
 // The bytes of the session's raw recording and of a cache of its track.
 [[nodiscard]] const std::string& GpsSessionRrk();
 [[nodiscard]] const std::string& GpsSessionGpk();

@@ -317,6 +317,16 @@ CVEKUtilityStampa& RecordingViewDocument::PreparePrintHeader(const CRect& page, 
     return print;
 }
 
+void RecordingViewDocument::Format3DChannelValue(std::string& text, int /*testId*/,
+                                                 std::uint32_t /*timeMs*/) const {
+    text = channelText;
+}
+
+void RecordingViewDocument::EditChannelColors(IFinestra* window) {
+    Log("EditChannelColors");
+    channelColourWindows.push_back(window);
+}
+
 void RecordingViewDocument::SetPrintPreviewCount(int count) {
     Log("SetPrintPreviewCount " + std::to_string(count));
     m_previews = count < 0 ? 0 : count;

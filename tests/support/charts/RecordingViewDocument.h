@@ -102,6 +102,12 @@ public:
                       const HintPayload& payload = {}) override;
     void AddViewToClose(IDocumentView* view) override;
     std::vector<IDocumentView*> GetViews() const override { return CDocument::GetViews(); }
+    SScene3DParts GetScene3DParts() const override { return scene3D; }
+    bool IsColorPerLap() const override { return colorPerLap; }
+    // The text channelText holds, "" when empty.
+    void Format3DChannelValue(std::string& text, int testId, std::uint32_t timeMs) const override;
+    // Recorded as "EditChannelColors".
+    void EditChannelColors(IFinestra* window) override;
     // Recorded as "EditReportWindowContents", the window kept in editedReportWindows.
     void EditReportWindowContents(IFinestra* window) override;
     // Recorded as "SetStatisticShownInView <statistic> <flag>", answers true.
@@ -134,6 +140,10 @@ public:
     // What GetUnitPreferences answers (not owned; none: metres).
     CUnitPreferences* units = nullptr;
     std::vector<IFinestra*> editedReportWindows;
+    SScene3DParts scene3D;
+    bool colorPerLap = true;
+    std::string channelText;
+    std::vector<IFinestra*> channelColourWindows;
     std::vector<WindowKind> availableKinds;
     float mapLength = 0.0F;
     // The delta curves the views are given: none unless a test sets them. The per-segment
