@@ -33,6 +33,23 @@ bool FileExists(const std::string& path) {
     return std::filesystem::is_regular_file(path, error);
 }
 
+// Makes the test writable unless one look at it shows that it is a writable file already;
+// false when there is no such file.
+bool MakeWritableTestFile(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!std::filesystem::is_regular_file(status)) {
+        return false;
+    }
+    const bool writable = (status.permissions() & std::filesystem::perms::owner_write) !=
+                          std::filesystem::perms::none;
+    // A path with '\\' names another file to the file layer than to the status.
+    if (!writable || path.find('\\') != std::string::npos) {
+        (void)XFile_RQB::SetFileStatusNormal(path); // a file that stays read-only fails to open
+    }
+    return true;
+}
+
 // The row of that name, added first when the table lacks it; -1 when no code could be had
 // (the recordset has its error).
 template <typename Row> std::int32_t CodeOfName(IRSDbLookup<Row>* table, const std::string& name) {
@@ -223,11 +240,10 @@ std::string BorrowedMapName(IRSDbProve& tests, const STestRow& row, LenderMap* l
 
 bool RegisterOne(const app::SRegistrationServices& services, const std::string& path,
                  std::int64_t* date, SBatchMemo* memo) {
-    if (!FileExists(path)) {
+    if (!MakeWritableTestFile(path)) {
         return false;
     }
     CTLX test(services.vehicleType, services.profile, services.unitsManager, services.math, -1);
-    (void)XFile_RQB::SetFileStatusNormal(path); // a file that stays read-only fails to open
     if (services.database == nullptr || IsRegisteredInBatch(services.database, path, memo)) {
         return false;
     }
