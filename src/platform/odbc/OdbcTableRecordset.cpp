@@ -2,7 +2,6 @@
 
 #include "platform/TextEncoding.h"
 #include "platform/odbc/OdbcDiagnostics.h"
-#include "platform/odbc/OdbcStatement.h"
 
 #include <algorithm>
 #include <ctime>
@@ -106,28 +105,11 @@ bool OdbcTableRecordset::Open(OdbcConnection& connection, std::string_view filte
         sql += " ORDER BY ";
         sql += order;
     }
+    // Selections repeat, with other values or none: their statement is kept prepared; the rows
+    // are fetched whole and the cursor closed before anything else runs.
     std::vector<Row> rows;
-    if (!params.empty()) {
-        // Lookups by value repeat with other values: their statement is kept prepared.
-        if (!connection.SelectCached(sql, params, rows, error)) {
-            return false;
-        }
-    } else {
-        // The statement is closed at the end of this block, before anything else runs.
-        OdbcStatement statement(connection);
-        if (!statement.ExecuteDirect(sql, error)) {
-            return false;
-        }
-        for (;;) {
-            bool hasRow = false;
-            if (!statement.Fetch(hasRow, error)) {
-                return false;
-            }
-            if (!hasRow) {
-                break;
-            }
-            rows.push_back(statement.Row());
-        }
+    if (!connection.SelectCached(sql, params, rows, error)) {
+        return false;
     }
     m_rows = std::move(rows);
     m_pos = 0;
