@@ -2,6 +2,7 @@
 
 #include "data/CTLX.h"
 #include "base/XFile_RQB.h"
+#include "platform/LetterCase1252.h"
 #include "platform/TextEncoding.h"
 #include "platform/odbc/OdbcTableRecordset.h"
 #include "testdb/IDBFileTLX.h"
@@ -11,6 +12,7 @@
 #include <array>
 #include <ctime>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 #include <filesystem>
@@ -33,6 +35,34 @@ bool FileExists(const std::string& path) {
     return std::filesystem::is_regular_file(path, error);
 }
 
+// Makes the test writable unless one look at it shows that it is a writable file already;
+// false when there is no such file.
+bool MakeWritableTestFile(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!std::filesystem::is_regular_file(status)) {
+        return false;
+    }
+    const bool writable = (status.permissions() & std::filesystem::perms::owner_write) !=
+                          std::filesystem::perms::none;
+    // A path with '\\' names another file to the file layer than to the status.
+    if (!writable || path.find('\\') != std::string::npos) {
+        (void)XFile_RQB::SetFileStatusNormal(path); // a file that stays read-only fails to open
+    }
+    return true;
+}
+
+// Adds the name and looks it up again for its code; -1 when none could be had.
+template <typename Row> std::int32_t AddedCode(IRSDbLookup<Row>* table, const std::string& name) {
+    const int byName = static_cast<int>(XRSRequest::ByName);
+    Row added;
+    added.name = name;
+    (void)table->Insert(&added); // a failure shows in the second lookup
+    Row again;
+    again.name = name;
+    return table->Query(&again, byName, nullptr, "") == ToInt(XRSResult::Done) ? again.code : -1;
+}
+
 // The row of that name, added first when the table lacks it; -1 when no code could be had
 // (the recordset has its error).
 template <typename Row> std::int32_t CodeOfName(IRSDbLookup<Row>* table, const std::string& name) {
@@ -45,12 +75,7 @@ template <typename Row> std::int32_t CodeOfName(IRSDbLookup<Row>* table, const s
     if (table->Query(&row, byName, nullptr, "") == ToInt(XRSResult::Done)) {
         return row.code;
     }
-    Row added;
-    added.name = name;
-    (void)table->Insert(&added); // a failure shows in the second lookup
-    Row again;
-    again.name = name;
-    return table->Query(&again, byName, nullptr, "") == ToInt(XRSResult::Done) ? again.code : -1;
+    return AddedCode(table, name);
 }
 
 bool IsRegistered(IDBFileTLX* database, const std::string& path) {
@@ -89,12 +114,21 @@ struct SLender {
 // Track code -> its lenders in the tests table's order.
 using LenderMap = std::map<std::int32_t, std::vector<SLender>>;
 
+struct SNameLess {
+    bool operator()(const std::string& a, const std::string& b) const {
+        return platform::CompareIgnoringCase1252(a, b) < 0;
+    }
+};
+
 // What one batch has learnt: nobody else writes the tables while it runs, so a name's code
 // and a track's lenders, once read, stay true until it ends.
 struct SBatchMemo {
     LenderMap lenders;
-    std::array<std::map<std::string, std::int32_t>, 4> codes; // vehicle, driver, championship,
-                                                              // track
+    // Vehicle, driver, championship and track: each table's names (ignoring letter case, as
+    // the look-up by name compares them) and the code of the first row of each name, read once
+    // when the table is first asked; unread when the table could not be walked.
+    std::array<std::optional<std::map<std::string, std::int32_t, SNameLess>>, 4> codes;
+    std::array<bool, 4> unreadable{};
     // Folder -> the file names registered in it (as the tests table stores them), read once per
     // folder; the folders the database could not list are looked up test by test.
     std::map<std::string, std::set<std::string>> registered;
@@ -143,13 +177,32 @@ std::int32_t CodeOf(IRSDbLookup<Row>* table, const std::string& name, SBatchMemo
         return CodeOfName(table, name);
     }
     auto& codes = memo->codes[kind];
-    const auto known = codes.find(name);
-    if (known != codes.end()) {
+    if (!codes && !memo->unreadable[kind] && table != nullptr) {
+        // The rows in the counter's order: the first of a name is the one its look-up finds.
+        std::map<std::string, std::int32_t, SNameLess> names;
+        Row row;
+        int result = table->Query(&row, static_cast<int>(XRSRequest::First), nullptr, "");
+        while (result == ToInt(XRSResult::Done)) {
+            names.emplace(row.name, row.code);
+            result = table->Query(&row, static_cast<int>(XRSRequest::Next), nullptr, "");
+        }
+        if (result == ToInt(XRSResult::NoRow)) {
+            codes = std::move(names);
+        } else {
+            memo->unreadable[kind] = true;
+        }
+    }
+    if (!codes) {
+        return CodeOfName(table, name);
+    }
+    const std::string cut = platform::odbc::CutText(name, platform::odbc::ColumnType::Text);
+    const auto known = codes->find(cut);
+    if (known != codes->end()) {
         return known->second;
     }
-    const std::int32_t code = CodeOfName(table, name);
+    const std::int32_t code = AddedCode(table, name);
     if (code != -1) {
-        codes.emplace(name, code);
+        codes->emplace(cut, code);
     }
     return code;
 }
@@ -223,11 +276,10 @@ std::string BorrowedMapName(IRSDbProve& tests, const STestRow& row, LenderMap* l
 
 bool RegisterOne(const app::SRegistrationServices& services, const std::string& path,
                  std::int64_t* date, SBatchMemo* memo) {
-    if (!FileExists(path)) {
+    if (!MakeWritableTestFile(path)) {
         return false;
     }
     CTLX test(services.vehicleType, services.profile, services.unitsManager, services.math, -1);
-    (void)XFile_RQB::SetFileStatusNormal(path); // a file that stays read-only fails to open
     if (services.database == nullptr || IsRegisteredInBatch(services.database, path, memo)) {
         return false;
     }

@@ -9,6 +9,7 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
@@ -58,6 +59,11 @@ bool IsRowChange(std::string_view sql) {
 // SQLRowCount, so its count is asked of SQLite (changes()).
 constexpr std::string_view kKeptRowChangePrefix = "WITH kept_statement_(unused) AS (SELECT 1) ";
 
+std::uint64_t NextSchemaStamp() {
+    static std::atomic<std::uint64_t> stamps{0};
+    return ++stamps;
+}
+
 } // namespace
 
 struct OdbcConnection::StatementCache {
@@ -78,7 +84,7 @@ OdbcConnection::~OdbcConnection() {
 
 OdbcConnection::OdbcConnection(OdbcConnection&& other) noexcept
     : m_env(std::exchange(other.m_env, nullptr)), m_dbc(std::exchange(other.m_dbc, nullptr)),
-      m_readOnly(std::exchange(other.m_readOnly, false)) {
+      m_readOnly(std::exchange(other.m_readOnly, false)), m_schemaStamp(NextSchemaStamp()) {
     // Kept statements point at the connection object they were made for.
     other.ReleaseCachedStatements();
 }
@@ -90,6 +96,7 @@ OdbcConnection& OdbcConnection::operator=(OdbcConnection&& other) noexcept {
         m_env = std::exchange(other.m_env, nullptr);
         m_dbc = std::exchange(other.m_dbc, nullptr);
         m_readOnly = std::exchange(other.m_readOnly, false);
+        m_schemaStamp = NextSchemaStamp();
     }
     return *this;
 }
@@ -149,6 +156,7 @@ bool OdbcConnection::Open(const std::string& connectionString, OpenMode mode, Od
     m_env = env;
     m_dbc = dbc;
     m_readOnly = mode == OpenMode::ReadOnly;
+    m_schemaStamp = NextSchemaStamp();
 
     if (m_readOnly && DbmsName() == "SQLite") {
         if (!Execute("PRAGMA query_only=1", {}, error)) {
@@ -266,7 +274,10 @@ bool OdbcConnection::SelectCached(std::string_view sql, std::span<const OdbcValu
         detail::FillOwnError(error, "SQLPrepare", "HY000", "Not a query");
         return false;
     }
-    OdbcStatement* statement = CachedStatement(sql, error);
+    // A row change that returns rows is kept prepared as ExecuteCached keeps one.
+    const std::string text =
+        IsRowChange(sql) ? std::string(kKeptRowChangePrefix).append(sql) : std::string(sql);
+    OdbcStatement* statement = CachedStatement(text, error);
     if (!statement) {
         return false;
     }
@@ -291,6 +302,7 @@ std::size_t OdbcConnection::CachedStatementCount() const {
 }
 
 void OdbcConnection::ReleaseCachedStatements() {
+    m_schemaStamp = NextSchemaStamp();
     if (m_cache) {
         m_cache->entries.clear();
     }

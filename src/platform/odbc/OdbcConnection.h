@@ -58,7 +58,8 @@ public:
     // statement; one that fails is dropped and prepared afresh on its next run. The kept
     // statements go on Close, on a move, and before any schema change (IsSchemaChange) this
     // connection runs; at most kMaxCachedStatements are kept, the least recently used going
-    // first.
+    // first. SelectCached also runs an INSERT, UPDATE or DELETE with a RETURNING clause and gives
+    // its rows.
     [[nodiscard]] bool ExecuteCached(std::string_view sql, std::span<const OdbcValue> params,
                                      OdbcError* error = nullptr, int64_t* rowsAffected = nullptr);
     [[nodiscard]] bool SelectCached(std::string_view sql, std::span<const OdbcValue> params,
@@ -66,6 +67,10 @@ public:
                                     OdbcError* error = nullptr);
     [[nodiscard]] std::size_t CachedStatementCount() const;
     void ReleaseCachedStatements();
+    // A value no other connection state has had: it changes on Open, Close, a move and every
+    // schema change this connection runs (and ReleaseCachedStatements), so that what was checked
+    // of the tables under one value holds while it stays.
+    [[nodiscard]] std::uint64_t SchemaStamp() const { return m_schemaStamp; }
     static constexpr std::size_t kMaxCachedStatements = 32;
 
     [[nodiscard]] bool BeginTransaction(OdbcError* error = nullptr);
@@ -95,6 +100,7 @@ private:
     void* m_env = nullptr;
     void* m_dbc = nullptr;
     bool m_readOnly = false;
+    std::uint64_t m_schemaStamp = 0;
     std::unique_ptr<StatementCache> m_cache;
 };
 

@@ -2,7 +2,6 @@
 
 #include "platform/TextEncoding.h"
 #include "platform/odbc/OdbcDiagnostics.h"
-#include "platform/odbc/OdbcStatement.h"
 
 #include <algorithm>
 #include <ctime>
@@ -106,28 +105,11 @@ bool OdbcTableRecordset::Open(OdbcConnection& connection, std::string_view filte
         sql += " ORDER BY ";
         sql += order;
     }
+    // Selections repeat, with other values or none: their statement is kept prepared; the rows
+    // are fetched whole and the cursor closed before anything else runs.
     std::vector<Row> rows;
-    if (!params.empty()) {
-        // Lookups by value repeat with other values: their statement is kept prepared.
-        if (!connection.SelectCached(sql, params, rows, error)) {
-            return false;
-        }
-    } else {
-        // The statement is closed at the end of this block, before anything else runs.
-        OdbcStatement statement(connection);
-        if (!statement.ExecuteDirect(sql, error)) {
-            return false;
-        }
-        for (;;) {
-            bool hasRow = false;
-            if (!statement.Fetch(hasRow, error)) {
-                return false;
-            }
-            if (!hasRow) {
-                break;
-            }
-            rows.push_back(statement.Row());
-        }
+    if (!connection.SelectCached(sql, params, rows, error)) {
+        return false;
     }
     m_rows = std::move(rows);
     m_pos = 0;
@@ -137,11 +119,16 @@ bool OdbcTableRecordset::Open(OdbcConnection& connection, std::string_view filte
 
 bool OdbcTableRecordset::OpenEmpty(OdbcConnection& connection, OdbcError* error) {
     Close();
-    // Run all the same, so that a missing table or column fails here as Open fails.
-    const std::string sql = "SELECT " + SelectList() + " FROM " + m_description.table + " WHERE 0";
-    std::vector<Row> rows;
-    if (!connection.SelectCached(sql, {}, rows, error)) {
-        return false;
+    if (m_checkedConnection != &connection || m_checkedStamp != connection.SchemaStamp()) {
+        // Run all the same, so that a missing table or column fails here as Open fails.
+        const std::string sql =
+            "SELECT " + SelectList() + " FROM " + m_description.table + " WHERE 0";
+        std::vector<Row> rows;
+        if (!connection.SelectCached(sql, {}, rows, error)) {
+            return false;
+        }
+        m_checkedConnection = &connection;
+        m_checkedStamp = connection.SchemaStamp();
     }
     m_rows.clear();
     m_pos = 0;
@@ -386,63 +373,36 @@ StoreResult OdbcTableRecordset::StoreAdd(OdbcError* error) {
         values += "?";
         params.push_back(m_buffer[c]);
     }
+    const std::string& keyName = m_description.columns[key].name;
     std::string sql = "INSERT INTO " + m_description.table + " (" + names + ") ";
+    std::string returned = " RETURNING " + keyName;
     if (withCode) {
         const std::string& code =
             m_description.columns[static_cast<std::size_t>(m_codeColumn)].name;
         // One statement reads the highest code and adds the row, so that no other writer can
         // come between; with no code left it inserts nothing.
         sql += "SELECT " + values + " WHERE IFNULL(" + HighestCode(code) + ", 0) < 2147483647";
+        returned += ", " + code;
     } else {
         sql += "VALUES (" + values + ")";
     }
-    int64_t touched = 0;
-    if (!m_connection->ExecuteCached(sql, params, error, &touched)) {
+    // The key and the code the statement gave come back from the statement itself: nothing
+    // is read again, and no other row can be taken for the new one.
+    std::vector<Row> rows;
+    if (!m_connection->SelectCached(sql + returned, params, rows, error)) {
         return StoreResult::Failed;
     }
-    if (touched == 0) {
+    if (rows.empty() || rows.front().size() < (withCode ? 2U : 1U)) {
         detail::FillOwnError(error, "SQLExecute", "22003", "No code is left in the table");
         return StoreResult::NoRowStored;
     }
-    if (!ReadBackAdded(error)) {
-        return StoreResult::Failed;
+    m_lastAddedKey = AsInt64(rows.front()[0]);
+    m_lastAddedCode = withCode ? AsInt64(rows.front()[1]) : 0;
+    m_buffer[key] = m_lastAddedKey;
+    if (withCode) {
+        m_buffer[static_cast<std::size_t>(m_codeColumn)] = m_lastAddedCode;
     }
     return StoreResult::Stored;
-}
-
-bool OdbcTableRecordset::ReadBackAdded(OdbcError* error) {
-    const auto key = static_cast<std::size_t>(m_description.keyColumn);
-    m_lastAddedCode = 0;
-    if (m_description.keyWritten && (m_mode != Mode::AddWithCode || m_codeColumn < 0)) {
-        m_lastAddedKey = AsInt64(m_buffer[key]);
-        return true;
-    }
-    if (m_mode != Mode::AddWithCode || m_codeColumn < 0) {
-        if (!m_connection->LastInsertRowId(m_lastAddedKey, error)) {
-            return false;
-        }
-        m_buffer[key] = m_lastAddedKey;
-        return true;
-    }
-    // The key and the code the statement gave, in one query.
-    const auto code = static_cast<std::size_t>(m_codeColumn);
-    const std::string& keyName = m_description.columns[key].name;
-    const std::string sql = "SELECT " + keyName + ", " + m_description.columns[code].name +
-                            " FROM " + m_description.table + " WHERE " + keyName +
-                            " = last_insert_rowid()";
-    std::vector<Row> rows;
-    if (!m_connection->SelectCached(sql, {}, rows, error)) {
-        return false;
-    }
-    if (rows.empty() || rows.front().size() < 2) {
-        detail::FillOwnError(error, "SQLFetch", "HY000", "No last inserted row");
-        return false;
-    }
-    m_lastAddedKey = AsInt64(rows.front()[0]);
-    m_lastAddedCode = AsInt64(rows.front()[1]);
-    m_buffer[key] = m_lastAddedKey;
-    m_buffer[code] = m_lastAddedCode;
-    return true;
 }
 
 bool OdbcTableRecordset::Delete(OdbcError* error) {

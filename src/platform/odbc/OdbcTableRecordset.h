@@ -73,8 +73,9 @@ public:
     [[nodiscard]] bool Open(OdbcConnection& connection, std::string_view filter,
                             std::span<const OdbcValue> params, std::string_view order,
                             OdbcError* error = nullptr);
-    // Opens with no rows, as Open with the filter "0" does, for an addition: its statement is
-    // kept prepared on the connection.
+    // Opens with no rows, as Open with the filter "0" does, for an addition. The table and its
+    // columns are asked of the database once per connection and schema (SchemaStamp): a table
+    // changed since fails at the addition instead.
     [[nodiscard]] bool OpenEmpty(OdbcConnection& connection, OdbcError* error = nullptr);
     void Close();
     [[nodiscard]] bool IsOpen() const { return m_connection != nullptr; }
@@ -131,8 +132,8 @@ public:
     void SetDouble(int column, double value) { SetValue(column, value); }
 
     // Stores the edit buffer: UPDATE ... WHERE key = ? for an edit (touching no row, because
-    // another program deleted it, is NoRowStored), an INSERT for an addition. The edit mode
-    // ends either way. An added row is seen by the next open, not by the set already open.
+    // another program deleted it, is NoRowStored), an INSERT for an addition, which returns the
+    // key and code it gave in the same statement. The edit mode ends either way. An added row is seen by the next open, not by the set already open.
     [[nodiscard]] StoreResult Update(OdbcError* error = nullptr);
     // After a stored addition: its key, and the code the statement assigned.
     [[nodiscard]] int64_t LastAddedKey() const { return m_lastAddedKey; }
@@ -147,7 +148,6 @@ private:
     [[nodiscard]] std::string SelectList() const;
     [[nodiscard]] StoreResult StoreEdit(OdbcError* error);
     [[nodiscard]] StoreResult StoreAdd(OdbcError* error);
-    [[nodiscard]] bool ReadBackAdded(OdbcError* error);
     // Drops a row deleted in place before the position moves.
     void DropDeleted();
 
@@ -161,6 +161,9 @@ private:
     Row m_buffer;
     int64_t m_lastAddedKey = 0;
     int64_t m_lastAddedCode = 0;
+    // The connection and schema under which the table was last found with all its columns.
+    const OdbcConnection* m_checkedConnection = nullptr;
+    std::uint64_t m_checkedStamp = 0;
 };
 
 } // namespace platform::odbc

@@ -189,3 +189,50 @@ TEST_F(TableFixture, LayerCallsOfTheWriteSide) {
     EXPECT_EQ(odbc::AsFloat(statement.Value(1)), 0.1f);
     EXPECT_EQ(odbc::AsText(statement.Value(2)), "2000-01-01 00:00:00.000");
 }
+
+TEST_F(TableFixture, AdditionsAnswerTheirOwnRowAndTheTableIsAskedAgainAfterASchemaChange) {
+    odbc::OdbcTableRecordset rs(Table());
+    odbc::OdbcConnection other;
+    ASSERT_TRUE(other.Open("DRIVER={SQLite3};DATABASE=" + m_db, odbc::OpenMode::ReadWrite));
+    struct SAddition {
+        const char* otherWriter; // run on another connection first, or null
+        bool withCode;
+        int64_t key;
+        int64_t code;
+    };
+    const SAddition additions[] = {
+        {nullptr, true, 4, 4},
+        // Another program's row between two additions: each answers the row it added.
+        {"INSERT INTO T (CODE, NAME) VALUES (10, 'other')", true, 6, 11},
+        {nullptr, false, 7, 0},
+        // The plain addition wrote code 50: the next one follows it, not the other writer's.
+        {"INSERT INTO T (CODE, NAME) VALUES (20, 'later')", true, 9, 51},
+    };
+    for (const SAddition& a : additions) {
+        SCOPED_TRACE(a.key);
+        if (a.otherWriter != nullptr) {
+            ASSERT_TRUE(other.Execute(a.otherWriter));
+        }
+        odbc::OdbcError error;
+        ASSERT_TRUE(rs.OpenEmpty(m_connection, &error)) << error.message;
+        if (a.withCode) {
+            rs.AddNewWithNextCode(1);
+        } else {
+            rs.AddNew();
+            rs.SetInt32(1, 50);
+        }
+        rs.SetText(2, "added");
+        ASSERT_EQ(rs.Update(&error), odbc::StoreResult::Stored) << error.message;
+        EXPECT_EQ(rs.LastAddedKey(), a.key);
+        EXPECT_EQ(rs.LastAddedCode(), a.code);
+    }
+    EXPECT_EQ(Names(), (std::vector<std::string>{"one", "two", "three", "added", "other", "added",
+                                                 "added", "later", "added"}));
+
+    // A table changed through the connection is asked of the database again.
+    ASSERT_TRUE(m_connection.Execute("ALTER TABLE T RENAME TO GONE"));
+    odbc::OdbcError error;
+    EXPECT_FALSE(rs.OpenEmpty(m_connection, &error));
+    EXPECT_NE(error.message.find("T"), std::string::npos) << error.message;
+    EXPECT_FALSE(rs.IsOpen());
+}
