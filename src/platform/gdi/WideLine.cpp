@@ -278,7 +278,7 @@ void WriteColumn(std::uint32_t* bits, long long stride, Int column, Int first, I
 // Columns written together by WriteColumnBlock.
 constexpr std::size_t kWriteBlock = 16;
 // WriteColumnBlock tests at most this many pixels for each one it writes.
-constexpr Int kWasteLimit = 3;
+constexpr Int kWasteLimit = 2;
 
 // Writes, in the kWriteBlock columns from column, the rows first[k] .. last[k] of column + k
 // (none where first[k] > last[k]), row after row. Every pixel of a row between the block's
