@@ -284,6 +284,37 @@ constexpr Int kWasteLimit = 2;
 // (none where first[k] > last[k]), row after row. Every pixel of a row between the block's
 // highest and lowest run is written, with its own value where no run covers it: one line of
 // tests and stores the compiler makes into vector ones, without a branch per pixel.
+// Asks for the cache lines that WriteColumnBlock of the same columns writes: the runs of a
+// trace's steep stretches lie on lines no drawing has touched since the background was filled,
+// each a wait on memory when its turn comes.
+void PrefetchColumnBlock(const std::uint32_t* bits, long long stride, Int column, const int* first,
+                         const int* last) {
+#if defined(__SSE2__)
+    int top = std::numeric_limits<int>::max();
+    int bottom = std::numeric_limits<int>::min();
+    for (std::size_t k = 0; k < kWriteBlock; ++k) {
+        if (first[k] <= last[k]) {
+            top = std::min(top, first[k]);
+            bottom = std::max(bottom, last[k]);
+        }
+    }
+    if (top > bottom) {
+        return;
+    }
+    const std::uint32_t* p = bits + Int{top} * stride + column;
+    for (int row = top; row <= bottom; ++row, p += stride) {
+        _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(p + kWriteBlock - 1), _MM_HINT_T0);
+    }
+#else
+    (void)bits;
+    (void)stride;
+    (void)column;
+    (void)first;
+    (void)last;
+#endif
+}
+
 void WriteColumnBlock(std::uint32_t* bits, long long stride, Int column, const int* first,
                       const int* last, std::uint32_t pixel) {
     int top = std::numeric_limits<int>::max();
@@ -751,6 +782,10 @@ bool CWideLinePen::FillMonotonePolyline(std::uint32_t* bits, long long stride, c
     // column (the lines of one column, a row's stride apart, fall in few sets of the cache).
     std::size_t k = 0;
     for (; k + kWriteBlock <= columns; k += kWriteBlock) {
+        if (const std::size_t next = k + kWriteBlock; next + kWriteBlock <= columns) {
+            PrefetchColumnBlock(bits, stride, m_gatherLeft + static_cast<Int>(next),
+                                m_gatherTop.data() + next, m_gatherBottom.data() + next);
+        }
         WriteColumnBlock(bits, stride, m_gatherLeft + static_cast<Int>(k), m_gatherTop.data() + k,
                          m_gatherBottom.data() + k, pixel);
     }
