@@ -160,8 +160,49 @@ void CColumnBoundsCache::Clear() {
     m_entries.clear();
 }
 
+const SDecimatedTrace& CDecimatedTraceCache::Get(std::span<const float> samples,
+                                                 const data::CSampleSummary& summary,
+                                                 std::span<const std::size_t> bounds) {
+    const std::uint64_t serial = summary.GetSerial();
+    for (SEntry& e : m_entries) {
+        if (e.summary == serial && e.samples == samples.data() && e.count == samples.size() &&
+            std::equal(e.bounds.begin(), e.bounds.end(), bounds.begin(), bounds.end())) {
+            e.used = true;
+            return e.points;
+        }
+    }
+    SEntry& e = m_entries.emplace_back();
+    e.summary = serial;
+    e.samples = samples.data();
+    e.count = samples.size();
+    e.bounds.assign(bounds.begin(), bounds.end());
+    if (bounds.size() >= 2) {
+        const std::size_t room = 4 * (bounds.size() - 1);
+        e.points.x.resize(room);
+        e.points.y.resize(room);
+        const std::size_t n =
+            DecimateInto(samples, summary, bounds, 0.0F, static_cast<float>(kTraceSteps),
+                         e.points.x.data(), e.points.y.data());
+        e.points.x.resize(n);
+        e.points.y.resize(n);
+    }
+    e.used = true;
+    return e.points;
+}
+
+void CDecimatedTraceCache::Sweep() {
+    std::erase_if(m_entries, [](const SEntry& e) { return !e.used; });
+    for (SEntry& e : m_entries) {
+        e.used = false;
+    }
+}
+
+void CDecimatedTraceCache::Clear() {
+    m_entries.clear();
+}
+
 bool MakeDecimatedTrace(const CTLXTratto& segment, int channel, int columns, CChan& trace,
-                        CColumnBoundsCache* cache) {
+                        CColumnBoundsCache* cache, CDecimatedTraceCache* traces) {
     const CTLXMisura* misura = segment.GetMisura(channel);
     if (misura == nullptr) {
         return false;
@@ -183,6 +224,20 @@ bool MakeDecimatedTrace(const CTLXTratto& segment, int channel, int columns, CCh
     const data::CSampleSummary* summary = misura->GetSampleSummary();
     if (summary == nullptr) {
         return false;
+    }
+    if (traces != nullptr) {
+        const SDecimatedTrace& kept = traces->Get(samples, *summary, bounds);
+        const std::size_t n = kept.x.size();
+        STraceArrays arrays;
+        arrays.x = std::make_unique_for_overwrite<float[]>(std::max<std::size_t>(n, 1));
+        arrays.y = std::make_unique_for_overwrite<float[]>(std::max<std::size_t>(n, 1));
+        arrays.penFlags = std::make_unique_for_overwrite<int[]>(std::max<std::size_t>(n, 1));
+        std::copy_n(kept.x.data(), n, arrays.x.get());
+        std::copy_n(kept.y.data(), n, arrays.y.get());
+        std::fill_n(arrays.penFlags.get(), n, 1);
+        arrays.count = static_cast<int>(n);
+        trace.SetData(std::move(arrays), 0.0F, static_cast<float>(kTraceSteps));
+        return true;
     }
     // Written straight into the arrays the trace takes over: at most four points per column.
     const std::size_t room = 4 * (bounds.size() - 1);

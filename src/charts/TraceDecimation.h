@@ -79,14 +79,42 @@ private:
     std::vector<std::pair<SKey, std::vector<std::size_t>>> m_entries;
 };
 
+// The points of decimated traces kept from one build to the next: a trace whose summary (so its
+// samples) and column bounds are those of a kept one takes its points again instead of walking
+// its columns. Keeps what was asked for since the last Sweep and the sweep before.
+class CDecimatedTraceCache {
+public:
+    // The points of the samples' columns (DecimateColumns over 0 .. kTraceSteps, without pen
+    // flags), made when not kept. summary must have been built over samples.
+    [[nodiscard]] const SDecimatedTrace& Get(std::span<const float> samples,
+                                             const data::CSampleSummary& summary,
+                                             std::span<const std::size_t> bounds);
+    // Drops the traces not asked for since the last sweep: called once a build is done.
+    void Sweep();
+    void Clear();
+
+private:
+    struct SEntry {
+        std::uint64_t summary = 0; // its serial
+        const float* samples = nullptr;
+        std::size_t count = 0;
+        std::vector<std::size_t> bounds;
+        SDecimatedTrace points;
+        bool used = false;
+    };
+    // A build shows a few dozen traces: a list searched in order.
+    std::vector<SEntry> m_entries;
+};
+
 // The samples of channel n of the segment (CTLXTratto::GetMisura) for a graph columns pixels
 // wide, attached to the trace as owned arrays with the x range 0 .. kTraceSteps. False, the trace
 // untouched, when the channel has no samples or no period or when its visible window holds no
 // more than twice as many samples as columns (ShouldDecimate): the caller then makes the trace
 // of kTraceSteps equal steps. The summary is built on the first call for the channel. With a
-// cache, the column bounds come from it (and go into it).
+// cache, the column bounds come from it (and go into it); with traces, the points too.
 // User-interface thread (the test's summaries are).
 [[nodiscard]] bool MakeDecimatedTrace(const CTLXTratto& segment, int channel, int columns,
-                                      CChan& trace, CColumnBoundsCache* cache = nullptr);
+                                      CChan& trace, CColumnBoundsCache* cache = nullptr,
+                                      CDecimatedTraceCache* traces = nullptr);
 
 } // namespace charts

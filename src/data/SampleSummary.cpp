@@ -1,6 +1,7 @@
 #include "data/SampleSummary.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 
 #if defined(__SSE2__)
@@ -102,6 +103,8 @@ SSampleRange RangeOfSamples(const float* s, std::size_t n) {
 }
 
 CSampleSummary::CSampleSummary(std::span<const float> samples) : m_samples(samples) {
+    static std::atomic<std::uint64_t> s_serials{0};
+    m_serial = ++s_serials;
     m_offset = std::min(ItemsToLine(samples.data(), sizeof(float)), samples.size());
     std::vector<std::size_t> counts;
     for (std::size_t n = (samples.size() - m_offset) / kBlock; n > 0; n /= kLevelRatio) {

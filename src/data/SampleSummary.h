@@ -7,6 +7,7 @@
 // channel (CTLX::GetSampleSummary).
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <span>
 #include <vector>
@@ -51,6 +52,10 @@ public:
         return samples.data() == m_samples.data() && samples.size() == m_samples.size();
     }
     [[nodiscard]] std::size_t GetSampleCount() const { return m_samples.size(); }
+    // A number no other summary made by this process has: what was worked out from a summary
+    // holds while a summary of that serial is asked for (a new one, even at the same address,
+    // has a new serial).
+    [[nodiscard]] std::uint64_t GetSerial() const { return m_serial; }
     // The extremes of samples first .. last - 1, the range cut to the samples; empty when nothing
     // of it is left.
     [[nodiscard]] SSampleRange MinMax(std::size_t first, std::size_t last) const;
@@ -74,6 +79,7 @@ private:
     }
 
     std::span<const float> m_samples;
+    std::uint64_t m_serial = 0;
     // Samples before the first block. Blocks start on 64-byte boundaries of the samples' memory,
     // so the partial block at a range's end lies on the cache line of the sample at its end.
     std::size_t m_offset = 0;

@@ -25,6 +25,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -277,4 +278,50 @@ TEST(TraceDecimation, WindowsOfFewSamplesAreLeftToTheStepTrace) {
     EXPECT_FALSE(charts::ShouldDecimate(800, 400));
     EXPECT_TRUE(charts::ShouldDecimate(801, 400));
     EXPECT_FALSE(charts::ShouldDecimate(801, 0));
+}
+
+TEST(TraceDecimation, KeptTracesFollowChangedSamplesAndColumns) {
+    std::vector<float> samples(100001);
+    for (std::size_t k = 0; k < samples.size(); ++k) {
+        samples[k] = static_cast<float>(50.0 + 40.0 * std::sin(static_cast<double>(k) / 3000.0));
+    }
+    SSession session(samples, {100000});
+    const CTLXTratto& segment = session.Segment(0, kWindowMs);
+    charts::CDecimatedTraceCache kept;
+    // Each case: the trace made with the cache equals one made without it.
+    const auto sameAsFresh = [&](int columns) {
+        auto fresh = Trace(2);
+        auto cached = Trace(2);
+        ASSERT_TRUE(charts::MakeDecimatedTrace(segment, 0, columns, *fresh));
+        ASSERT_TRUE(charts::MakeDecimatedTrace(segment, 0, columns, *cached, nullptr, &kept));
+        ASSERT_EQ(cached->m_nCount, fresh->m_nCount);
+        EXPECT_TRUE(std::equal(fresh->m_pX, fresh->m_pX + fresh->m_nCount, cached->m_pX));
+        EXPECT_TRUE(std::equal(fresh->m_pY, fresh->m_pY + fresh->m_nCount, cached->m_pY));
+        EXPECT_TRUE(std::all_of(cached->m_pPenFlags, cached->m_pPenFlags + cached->m_nCount,
+                                [](int f) { return f == 1; }));
+        kept.Sweep();
+    };
+    {
+        SCOPED_TRACE("made");
+        sameAsFresh(kWidth);
+    }
+    {
+        SCOPED_TRACE("kept");
+        sameAsFresh(kWidth);
+    }
+    {
+        SCOPED_TRACE("other columns");
+        sameAsFresh(kWidth / 2);
+    }
+    // Samples changed in place (same memory, same count): a spike the kept points do not hold.
+    const std::span<float> writable = session.test->GetChannelSamples(0);
+    ASSERT_EQ(writable.size(), samples.size());
+    writable[55555] = 99.0F;
+    {
+        SCOPED_TRACE("samples changed");
+        sameAsFresh(kWidth / 2);
+        auto trace = Trace(2);
+        ASSERT_TRUE(charts::MakeDecimatedTrace(segment, 0, kWidth / 2, *trace, nullptr, &kept));
+        EXPECT_EQ(*std::max_element(trace->m_pY, trace->m_pY + trace->m_nCount), 99.0F);
+    }
 }

@@ -130,6 +130,7 @@ void CTimeDistChartBuilder::RefreshChartData(const STimeDistBuildContext& contex
 }
 
 void CTimeDistChartBuilder::Finish() {
+    m_decimated.Sweep();
     m_set.m_bRedraw = true;
     m_set.AlignAxisWidths();
 }
@@ -285,8 +286,8 @@ void CTimeDistChartBuilder::FillChannelSamples(CChan& trace, CTLXTratto& segment
     // A window of many more samples than the graph has columns is drawn per column (first,
     // smallest, largest and last sample), so a long window costs the graph's width.
     if (source != nullptr && m_context.graphWidthPx > 0 &&
-        charts::MakeDecimatedTrace(segment, channel, m_context.graphWidthPx, trace,
-                                   &m_columnBounds)) {
+        charts::MakeDecimatedTrace(segment, channel, m_context.graphWidthPx, trace, &m_columnBounds,
+                                   &m_decimated)) {
         return;
     }
     STraceArrays arrays = STraceArrays::Zeroed(kSteps);

@@ -157,6 +157,8 @@ private:
     bool m_showRate = false;
     std::unordered_map<const CTLXTratto*, SStepTimes> m_stepTimes;
     charts::CColumnBoundsCache m_columnBounds;
+    // Kept from build to build: a hint that changes neither samples nor columns decimates nothing.
+    charts::CDecimatedTraceCache m_decimated;
     // Of the last full build.
     SBuildShape m_shape;
     bool m_built = false;

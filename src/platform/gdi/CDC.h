@@ -389,7 +389,8 @@ private:
     void WideRasterLine(QPoint from, QPoint to, int width);
     // Lines through QPainter: printers, and raster operations that read the pixels.
     void PainterLine(QPoint from, QPoint to, int width);
-    gdi::CWideLinePen& WidePen(int width);
+    // The pen of that width kept for this thread's contexts, with the stamps it has made.
+    static gdi::CWideLinePen& WidePen(int width);
     // A shape of a pen that is not null: the brush inside, the pen's outline around it.
     void DrawShapeRegion(const QRegion& shape);
     [[nodiscard]] bool PenIsNull() const { return m_s.pen->lopnStyle == PS_NULL; }
@@ -522,9 +523,7 @@ private:
     IDrawRecorder* m_recorder = nullptr;
     QRect m_drawnBounds;
     const gdi::ITextMeasurer* m_textMeasurer = nullptr;
-    std::map<int, int> m_deviceCaps; // answers set by SetDeviceCaps
-    // The pens of the widths of wide lines written lately, each with the stamps it keeps.
-    std::vector<std::unique_ptr<gdi::CWideLinePen>> m_widePens;
+    std::map<int, int> m_deviceCaps;      // answers set by SetDeviceCaps
     std::vector<QPoint> m_polylinePoints; // DevicePolyline's points in device pixels
 
     // Scale of the mapping: device = viewportOrg + (logical - windowOrg) * vExt / wExt.

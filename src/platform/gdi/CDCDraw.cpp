@@ -458,25 +458,30 @@ void CDC::FillAxisRun(long long x, long long y, long long n, bool xMajor, long l
 }
 
 gdi::CWideLinePen& CDC::WidePen(int width) {
-    for (const auto& pen : m_widePens) {
-        if (pen->Width() == width) {
-            return *pen;
+    // Kept beside the thread rather than the context: a view paints into a back buffer made
+    // again for each paint, and the stamps of its pens are made once, not at every paint.
+    thread_local std::vector<std::unique_ptr<gdi::CWideLinePen>> s_pens;
+    // The pen used last is the likely one.
+    if (!s_pens.empty() && s_pens.back()->Width() == width) {
+        return *s_pens.back();
+    }
+    for (auto it = s_pens.begin(); it != s_pens.end(); ++it) {
+        if ((*it)->Width() == width) {
+            std::rotate(it, it + 1, s_pens.end());
+            return *s_pens.back();
         }
     }
     // A few widths at a time are all a drawing uses.
     constexpr std::size_t kKeptWidths = 8;
-    if (m_widePens.size() >= kKeptWidths) {
-        m_widePens.erase(m_widePens.begin());
+    if (s_pens.size() >= kKeptWidths) {
+        s_pens.erase(s_pens.begin());
     }
-    m_widePens.push_back(std::make_unique<gdi::CWideLinePen>(width));
-    return *m_widePens.back();
+    s_pens.push_back(std::make_unique<gdi::CWideLinePen>(width));
+    return *s_pens.back();
 }
 
 void CDC::WideRasterLine(QPoint from, QPoint to, int width) {
-    // The pen made last is the likely one.
-    gdi::CWideLinePen& pen = !m_widePens.empty() && m_widePens.back()->Width() == width
-                                 ? *m_widePens.back()
-                                 : WidePen(width);
+    gdi::CWideLinePen& pen = WidePen(width);
     const std::uint32_t pixel = ToPixel(ColourForRop(m_s.rop2, m_s.pen->lopnColor));
     if (m_clipIsRect) {
         NoteDrawn(pen.Fill(m_bits, m_stride, m_clipBounds, from, to, pixel));
@@ -552,9 +557,7 @@ void CDC::DevicePolyline(CPoint from, const CPoint* points, int count) {
             device[i] = ToDevice(points[i]);
         }
     }
-    gdi::CWideLinePen& wide = !m_widePens.empty() && m_widePens.back()->Width() == width
-                                  ? *m_widePens.back()
-                                  : WidePen(width);
+    gdi::CWideLinePen& wide = WidePen(width);
     const std::uint32_t pixel = ToPixel(ColourForRop(m_s.rop2, pen.lopnColor));
     const QPoint start = ToDevice(from);
     if (m_clipIsRect) {

@@ -23,6 +23,10 @@
 #include <cstdlib>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace gdi {
 
 namespace {
@@ -269,6 +273,110 @@ void WriteColumn(std::uint32_t* bits, long long stride, Int column, Int first, I
     for (Int n = last - first; n >= 0; --n, p += stride) {
         *p = pixel;
     }
+}
+
+// Columns written together by WriteColumnBlock.
+constexpr std::size_t kWriteBlock = 16;
+// WriteColumnBlock tests at most this many pixels for each one it writes.
+constexpr Int kWasteLimit = 2;
+
+// Writes, in the kWriteBlock columns from column, the rows first[k] .. last[k] of column + k
+// (none where first[k] > last[k]), row after row. Every pixel of a row between the block's
+// highest and lowest run is written, with its own value where no run covers it: one line of
+// tests and stores the compiler makes into vector ones, without a branch per pixel.
+// Asks for the cache lines that WriteColumnBlock of the same columns writes: the runs of a
+// trace's steep stretches lie on lines no drawing has touched since the background was filled,
+// each a wait on memory when its turn comes.
+void PrefetchColumnBlock(const std::uint32_t* bits, long long stride, Int column, const int* first,
+                         const int* last) {
+#if defined(__SSE2__)
+    int top = std::numeric_limits<int>::max();
+    int bottom = std::numeric_limits<int>::min();
+    for (std::size_t k = 0; k < kWriteBlock; ++k) {
+        if (first[k] <= last[k]) {
+            top = std::min(top, first[k]);
+            bottom = std::max(bottom, last[k]);
+        }
+    }
+    if (top > bottom) {
+        return;
+    }
+    const std::uint32_t* p = bits + Int{top} * stride + column;
+    for (int row = top; row <= bottom; ++row, p += stride) {
+        _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(p + kWriteBlock - 1), _MM_HINT_T0);
+    }
+#else
+    (void)bits;
+    (void)stride;
+    (void)column;
+    (void)first;
+    (void)last;
+#endif
+}
+
+void WriteColumnBlock(std::uint32_t* bits, long long stride, Int column, const int* first,
+                      const int* last, std::uint32_t pixel) {
+    int top = std::numeric_limits<int>::max();
+    int bottom = std::numeric_limits<int>::min();
+    Int pixels = 0;
+    for (std::size_t k = 0; k < kWriteBlock; ++k) {
+        if (first[k] <= last[k]) {
+            top = std::min(top, first[k]);
+            bottom = std::max(bottom, last[k]);
+            pixels += last[k] - first[k] + 1;
+        }
+    }
+    if (top > bottom) {
+        return;
+    }
+    // A steep stretch of a trace: its columns' runs lie mostly apart, and the rows between the
+    // block's highest and lowest pixel hold few of its pixels each.
+    if (Int{bottom - top + 1} * static_cast<Int>(kWriteBlock) > kWasteLimit * pixels) {
+        for (std::size_t k = 0; k < kWriteBlock; ++k) {
+            if (first[k] <= last[k]) {
+                WriteColumn(bits, stride, column + static_cast<Int>(k), first[k], last[k], pixel);
+            }
+        }
+        return;
+    }
+    std::uint32_t* p = bits + Int{top} * stride + column;
+#if defined(__SSE2__)
+    static_assert(kWriteBlock == 16, "four groups of four columns");
+    const auto* f = reinterpret_cast<const __m128i*>(first);
+    const auto* l = reinterpret_cast<const __m128i*>(last);
+    const __m128i lo0 = _mm_loadu_si128(f);
+    const __m128i lo1 = _mm_loadu_si128(f + 1);
+    const __m128i lo2 = _mm_loadu_si128(f + 2);
+    const __m128i lo3 = _mm_loadu_si128(f + 3);
+    const __m128i hi0 = _mm_loadu_si128(l);
+    const __m128i hi1 = _mm_loadu_si128(l + 1);
+    const __m128i hi2 = _mm_loadu_si128(l + 2);
+    const __m128i hi3 = _mm_loadu_si128(l + 3);
+    const __m128i colour = _mm_set1_epi32(static_cast<int>(pixel));
+    // Four pixels kept where the row lies outside their runs, the pen's colour elsewhere.
+    const auto four = [colour](__m128i* at, __m128i row, __m128i lo, __m128i hi) {
+        const __m128i outside = _mm_or_si128(_mm_cmpgt_epi32(lo, row), _mm_cmpgt_epi32(row, hi));
+        const __m128i old = _mm_loadu_si128(at);
+        _mm_storeu_si128(
+            at, _mm_or_si128(_mm_and_si128(outside, old), _mm_andnot_si128(outside, colour)));
+    };
+    for (int row = top; row <= bottom; ++row, p += stride) {
+        const __m128i r = _mm_set1_epi32(row);
+        auto* at = reinterpret_cast<__m128i*>(p);
+        four(at, r, lo0, hi0);
+        four(at + 1, r, lo1, hi1);
+        four(at + 2, r, lo2, hi2);
+        four(at + 3, r, lo3, hi3);
+    }
+#else
+    for (int row = top; row <= bottom; ++row, p += stride) {
+        for (std::size_t k = 0; k < kWriteBlock; ++k) {
+            const bool covered = first[k] <= row && row <= last[k];
+            p[k] = covered ? pixel : p[k];
+        }
+    }
+#endif
 }
 
 // Segments this short (each way, in pixels) of pens up to this width are drawn from stamps.
@@ -659,13 +767,32 @@ bool CWideLinePen::FillMonotonePolyline(std::uint32_t* bits, long long stride, c
         a = b;
     }
     CRunBounds bounds;
+    // The runs cut to the clip's rows; an empty one becomes first > last.
     for (std::size_t k = 0; k < columns; ++k) {
-        const Int first = std::max<Int>(m_gatherTop[k], rowLo);
-        const Int last = std::min<Int>(m_gatherBottom[k], rowHi);
+        const int first = std::max(m_gatherTop[k], clip.top());
+        const int last = std::min(m_gatherBottom[k], clip.bottom());
+        m_gatherTop[k] = first;
+        m_gatherBottom[k] = last;
         if (first <= last) {
-            const Int x = m_gatherLeft + static_cast<Int>(k);
-            WriteColumn(bits, stride, x, first, last, pixel);
-            bounds.Add(x, first, last);
+            bounds.Add(m_gatherLeft + static_cast<Int>(k), first, last);
+        }
+    }
+    // Written a block of columns at a time, row after row: a row's pixels of the block lie on
+    // one or two cache lines, which a column after column walk would fetch again for each
+    // column (the lines of one column, a row's stride apart, fall in few sets of the cache).
+    std::size_t k = 0;
+    for (; k + kWriteBlock <= columns; k += kWriteBlock) {
+        if (const std::size_t next = k + kWriteBlock; next + kWriteBlock <= columns) {
+            PrefetchColumnBlock(bits, stride, m_gatherLeft + static_cast<Int>(next),
+                                m_gatherTop.data() + next, m_gatherBottom.data() + next);
+        }
+        WriteColumnBlock(bits, stride, m_gatherLeft + static_cast<Int>(k), m_gatherTop.data() + k,
+                         m_gatherBottom.data() + k, pixel);
+    }
+    for (; k < columns; ++k) {
+        if (m_gatherTop[k] <= m_gatherBottom[k]) {
+            WriteColumn(bits, stride, m_gatherLeft + static_cast<Int>(k), m_gatherTop[k],
+                        m_gatherBottom[k], pixel);
         }
     }
     drawn = bounds.Rect(true);
