@@ -6,6 +6,7 @@
 // GetFinishLinePoint gives the chosen track's lap line 0.
 
 #include "controls/CMyChildCtrlDialog.h"
+#include "controls/CVEKGridCtrl.h"
 #include "gps/SXYZ.h"
 
 #include <QPointer>
@@ -17,7 +18,6 @@
 
 class CGPS_MpkData;
 class CGestione_MpkData_Base;
-class CVEKGridCtrl;
 class QGroupBox;
 class QLabel;
 class QPushButton;

@@ -147,12 +147,7 @@ bool CDlg_SelectTlxDbSourceForBeacon::RefreshContents() {
     }
     // The list opens in the order it was last sorted.
     const SGpsGridSort& sort = GetGPSManagerGlobal()->GetGridSort();
-    const int col = sort.testColumn;
-    std::stable_sort(m_order.begin(), m_order.end(),
-                     [this, col](std::int32_t a, std::int32_t b) { return Less(col, a, b); });
-    if (sort.testDescending) {
-        std::reverse(m_order.begin(), m_order.end());
-    }
+    SortKeys(sort.testColumn, sort.testDescending);
     Fill();
     LayOut();
     if (parentWidget() != nullptr) {
@@ -161,54 +156,86 @@ bool CDlg_SelectTlxDbSourceForBeacon::RefreshContents() {
     return true;
 }
 
-std::string CDlg_SelectTlxDbSourceForBeacon::Text(std::int32_t code, int col) const {
+const std::string& CDlg_SelectTlxDbSourceForBeacon::Name(std::int32_t code, int col) const {
+    static const std::string none;
     const auto row = m_rows.find(code);
     if (row == m_rows.end()) {
-        return {};
+        return none;
     }
     const STestRow& test = row->second;
-    switch (col) {
-    case 1:
+    if (col == 1) {
         return test.testName;
-    case 2: {
-        const auto found = m_driverNames.find(test.driverCode);
-        return found != m_driverNames.end() ? found->second : std::string();
     }
-    case 3: {
-        const auto found = m_trackNames.find(test.trackCode);
-        return found != m_trackNames.end() ? found->second : std::string();
-    }
-    case 4:
-        return app::FormatTestDate(
-            static_cast<std::time_t>(test.fileTime),
-            CGestioneLingue::GetInstance(kTlxBeaconLanguageType)->GetLanguageIndex());
-    default:
-        return {};
-    }
+    const NameMap& names = col == 2 ? m_driverNames : m_trackNames;
+    const auto found = names.find(col == 2 ? test.driverCode : test.trackCode);
+    return col >= 2 && col <= 3 && found != names.end() ? found->second : none;
 }
 
-bool CDlg_SelectTlxDbSourceForBeacon::Less(int col, std::int32_t a, std::int32_t b) const {
+std::string CDlg_SelectTlxDbSourceForBeacon::Text(std::int32_t code, int col,
+                                                  int languageId) const {
     if (col == 4) {
-        return m_rows.at(a).fileTime < m_rows.at(b).fileTime;
+        const auto row = m_rows.find(code);
+        return row == m_rows.end()
+                   ? std::string()
+                   : app::FormatTestDate(static_cast<std::time_t>(row->second.fileTime),
+                                         languageId);
     }
-    if (col < 1 || col > 3) {
-        return false;
+    return Name(code, col);
+}
+
+void CDlg_SelectTlxDbSourceForBeacon::SortKeys(int col, bool descending) {
+    // From the source order, so that equal keys keep it whichever way the list was sorted.
+    m_order.clear();
+    m_order.reserve(m_rows.size());
+    for (const auto& entry : m_rows) {
+        m_order.push_back(entry.first);
     }
-    return platform::CompareIgnoringCase1252(Text(a, col), Text(b, col)) < 0;
+    if (col == 4) {
+        std::stable_sort(m_order.begin(), m_order.end(), [this](std::int32_t a, std::int32_t b) {
+            return m_rows.at(a).fileTime < m_rows.at(b).fileTime;
+        });
+    } else if (col >= 1 && col <= 3) {
+        // Each name folded once; comparing the folded code points orders as the shared fold.
+        std::vector<std::u32string> folded;
+        folded.reserve(m_order.size());
+        for (const std::int32_t code : m_order) {
+            std::u32string key;
+            for (const char32_t c : QString::fromStdString(Name(code, col)).toUcs4()) {
+                key.push_back(platform::FoldLetter1252(c));
+            }
+            folded.push_back(std::move(key));
+        }
+        std::vector<std::uint32_t> at(m_order.size());
+        for (std::uint32_t i = 0; i < at.size(); ++i) {
+            at[i] = i;
+        }
+        std::stable_sort(at.begin(), at.end(), [&folded](std::uint32_t a, std::uint32_t b) {
+            return folded[a] < folded[b];
+        });
+        const std::vector<std::int32_t> source = m_order;
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            m_order[i] = source[at[i]];
+        }
+    }
+    if (descending) {
+        std::reverse(m_order.begin(), m_order.end());
+    }
 }
 
 void CDlg_SelectTlxDbSourceForBeacon::Fill() {
     m_grid->SetRowCountKeepKinds(1);
+    // Every row at once, with its columns' cell kinds, rather than one append each.
+    m_grid->SetRowCountKeepKinds(1 + static_cast<int>(m_order.size()));
     m_selectedRow = -1;
-    int number = 1;
+    const int languageId = CGestioneLingue::GetInstance(kTlxBeaconLanguageType)->GetLanguageIndex();
+    int row = 1;
     for (const std::int32_t code : m_order) {
-        m_grid->AppendRow();
-        const int row = m_grid->GetRowCount() - 1;
-        m_grid->SetItemText(row, 0, QString::number(number++));
+        m_grid->SetItemText(row, 0, QString::number(row));
         m_grid->SetItemData(row, 0, code);
         for (int col = 1; col < kTlxBeaconColumns; ++col) {
-            m_grid->SetItemText(row, col, QString::fromStdString(Text(code, col)));
+            m_grid->SetItemText(row, col, QString::fromStdString(Text(code, col, languageId)));
         }
+        ++row;
     }
     m_ok->setEnabled(false);
     m_grid->update();
@@ -221,18 +248,7 @@ void CDlg_SelectTlxDbSourceForBeacon::SortByColumn(int col) {
     SGpsGridSort& sort = GetGPSManagerGlobal()->GetGridSort();
     const bool descending = col == sort.testColumn ? !sort.testDescending : false;
     const std::int32_t selected = GetSelectedCode();
-    // The source order first, so that equal keys keep it whichever way the list was sorted.
-    std::vector<std::int32_t> order;
-    order.reserve(m_rows.size());
-    for (const auto& entry : m_rows) {
-        order.push_back(entry.first);
-    }
-    std::stable_sort(order.begin(), order.end(),
-                     [this, col](std::int32_t a, std::int32_t b) { return Less(col, a, b); });
-    if (descending) {
-        std::reverse(order.begin(), order.end());
-    }
-    m_order = std::move(order);
+    SortKeys(col, descending);
     sort.testColumn = col;
     sort.testDescending = descending;
     Fill();

@@ -6,6 +6,7 @@
 // after the first sample starts.
 
 #include "controls/CMyChildCtrlDialog.h"
+#include "controls/CVEKGridCtrl.h"
 #include "gps/SXYZ.h"
 #include "testdb/TestDbRows.h"
 
@@ -16,7 +17,6 @@
 #include <string>
 #include <vector>
 
-class CVEKGridCtrl;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -68,8 +68,12 @@ private:
     void Fill();
     void LayOut();
     void KeepColumnShares();
-    [[nodiscard]] bool Less(int col, std::int32_t a, std::int32_t b) const;
-    [[nodiscard]] std::string Text(std::int32_t code, int col) const;
+    // The display order: the source order sorted by the column (0 keeps it), then reversed
+    // when descending.
+    void SortKeys(int col, bool descending);
+    // The test name (1), driver name (2) or track name (3) of a row; empty for none.
+    [[nodiscard]] const std::string& Name(std::int32_t code, int col) const;
+    [[nodiscard]] std::string Text(std::int32_t code, int col, int languageId) const;
 
     std::map<std::int32_t, STestRow> m_rows;
     NameMap m_driverNames;
