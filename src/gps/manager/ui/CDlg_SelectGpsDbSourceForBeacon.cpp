@@ -5,11 +5,13 @@
 #include "controls/CVEKGridCtrl.h"
 #include "controls/XButtonNorm_RQB.h"
 #include "controls/XButtonOk_RQB.h"
+#include "gps/manager/CGPSManagerDoc.h"
 #include "gps/manager/CGPSManagerGlobal.h"
 #include "gps/manager/CGPS_MpkData.h"
 #include "gps/manager/CGestione_MpkData_Base.h"
 #include "gps/manager/GpsManagerLists.h"
 #include "gps/manager/ui/CDlgFilter.h"
+#include "gps/manager/ui/CView_GPS_AsDialog_Preview.h"
 #include "platform/ColorRef.h"
 #include "platform/LetterCase1252.h"
 #include "platform/gdi/RegisteredMessages.h"
@@ -42,8 +44,9 @@ std::string GpsBeaconText(const char* defaultText, const char* table, const char
 
 } // namespace
 
-CDlg_SelectGpsDbSourceForBeacon::CDlg_SelectGpsDbSourceForBeacon(QWidget* parent)
-    : CMyChildCtrlDialog(kTemplateId, parent, nullptr, 1) {
+CDlg_SelectGpsDbSourceForBeacon::CDlg_SelectGpsDbSourceForBeacon(QWidget* parent,
+                                                                 GpsMapHostFactory hostFactory)
+    : CMyChildCtrlDialog(kTemplateId, parent, nullptr, 1), m_hostFactory(std::move(hostFactory)) {
     for (const int weight : kGpsBeaconWeights) {
         m_shares.push_back(weight / kGpsBeaconWeightSum);
     }
@@ -55,7 +58,11 @@ CDlg_SelectGpsDbSourceForBeacon::CDlg_SelectGpsDbSourceForBeacon(QWidget* parent
     }
 }
 
-CDlg_SelectGpsDbSourceForBeacon::~CDlg_SelectGpsDbSourceForBeacon() = default;
+CDlg_SelectGpsDbSourceForBeacon::~CDlg_SelectGpsDbSourceForBeacon() {
+    // The preview goes before the data holder it shows.
+    m_preview.reset();
+    m_previewDoc.reset();
+}
 
 void CDlg_SelectGpsDbSourceForBeacon::BuildControls() {
     resize(720, 420);
@@ -228,6 +235,7 @@ void CDlg_SelectGpsDbSourceForBeacon::SortKeys(int col, bool descending) {
 }
 
 void CDlg_SelectGpsDbSourceForBeacon::Fill() {
+    CollapsePreview();
     m_grid->SetRowCountKeepKinds(1);
     m_selectedRow = -1;
     CGPSManagerGlobal* manager = GetGPSManagerGlobal();
@@ -298,6 +306,51 @@ void CDlg_SelectGpsDbSourceForBeacon::SelectRow(int row) {
     }
     m_grid->RedrawRow(row);
     m_ok->setEnabled(true);
+    ShowPreview(Record(GetSelectedKey()));
+}
+
+void CDlg_SelectGpsDbSourceForBeacon::ShowPreview(CGPS_MpkData* record) {
+    if (m_previewCollapsed) {
+        m_previewCollapsed = false;
+        resize(width(), height() + kPreviewGrowth);
+    }
+    if (m_previewDoc == nullptr) {
+        m_previewDoc = std::make_unique<CGPSManagerDoc>(platform::HandleOf(this));
+    }
+    m_preview.reset();
+    m_previewGroup->show();
+    m_preview = std::make_unique<CView_GPS_AsDialog_Preview>(m_previewDoc.get(), record, this,
+                                                             m_hostFactory);
+    LayOut();
+    m_preview->show();
+    (void)m_preview->Create();
+    const GpsPreviewStatus status = m_preview->GetLoadStatus();
+    if (status == GpsPreviewStatus::Shown) {
+        m_previewMessage->hide();
+        return;
+    }
+    const bool noFile = status == GpsPreviewStatus::NothingLoaded;
+    QString text = QString::fromStdString(
+        noFile ? GpsBeaconText("No track file found\\nImpossible to show the track preview",
+                               kGpsBeaconTable, "MSG_NO_TRACK_FILE_FOUND")
+               : GpsBeaconText("ATTENTION:\\nSystem Error!\\nImpossible to show the track preview",
+                               kGpsBeaconTable, "MSG_SYSTEM_ERROR"));
+    text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    m_previewMessage->setText(text);
+    m_previewMessage->show();
+    m_previewMessage->raise();
+}
+
+void CDlg_SelectGpsDbSourceForBeacon::CollapsePreview() {
+    m_preview.reset();
+    if (m_previewGroup != nullptr) {
+        m_previewGroup->hide();
+        m_previewMessage->hide();
+    }
+    if (!m_previewCollapsed) {
+        m_previewCollapsed = true;
+        resize(width(), height() - kPreviewGrowth);
+    }
 }
 
 void CDlg_SelectGpsDbSourceForBeacon::OnSelectCriteria() {
@@ -364,9 +417,20 @@ void CDlg_SelectGpsDbSourceForBeacon::LayOut() {
     const int margin = 8;
     const int buttonHeight = 25;
     const QRect client = rect();
-    m_grid->setGeometry(margin, margin, client.width() - 2 * margin,
-                        client.height() - 3 * margin - buttonHeight);
+    // With the preview open the grid takes 7/12 of the height, the preview the rest.
+    const int gridHeight =
+        m_previewCollapsed ? client.height() - 3 * margin - buttonHeight : client.height() * 7 / 12;
+    m_grid->setGeometry(margin, margin, client.width() - 2 * margin, gridHeight);
     const int y = client.height() - margin - buttonHeight;
+    if (!m_previewCollapsed) {
+        const QRect area(margin, 2 * margin + gridHeight, client.width() - 2 * margin,
+                         y - 3 * margin - gridHeight);
+        m_previewGroup->setGeometry(area);
+        m_previewMessage->setGeometry(area.adjusted(margin, 2 * margin, -margin, -margin));
+        if (m_preview != nullptr) {
+            m_preview->setGeometry(area.adjusted(margin, 2 * margin, -margin, -margin));
+        }
+    }
     m_ok->setGeometry(client.width() / 2 - 130, y, 80, buttonHeight);
     m_selectCriteria->setGeometry(client.width() / 2 - 40, y, 80, buttonHeight);
     m_exit->setGeometry(client.width() / 2 + 50, y, 80, buttonHeight);

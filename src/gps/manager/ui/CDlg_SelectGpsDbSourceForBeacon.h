@@ -8,16 +8,20 @@
 #include "controls/CMyChildCtrlDialog.h"
 #include "controls/CVEKGridCtrl.h"
 #include "gps/SXYZ.h"
+#include "gps/manager/ui/CView_GPS_AsDialog.h"
 
 #include <QPointer>
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+class CGPSManagerDoc;
 class CGPS_MpkData;
 class CGestione_MpkData_Base;
+class CView_GPS_AsDialog_Preview;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -34,7 +38,11 @@ public:
     static constexpr int kPreviewGroup = 2289;
     static constexpr int kProgramIcon = 128;
 
-    explicit CDlg_SelectGpsDbSourceForBeacon(QWidget* parent);
+    // How much taller the dialog is while the preview area is open.
+    static constexpr int kPreviewGrowth = 300;
+
+    // hostFactory makes the preview's drawing surface (empty: the on-screen one).
+    explicit CDlg_SelectGpsDbSourceForBeacon(QWidget* parent, GpsMapHostFactory hostFactory = {});
     ~CDlg_SelectGpsDbSourceForBeacon() override;
 
     // Fills the grid; false (after its message) when the track cache cannot be had, and the
@@ -54,6 +62,8 @@ public:
 
     [[nodiscard]] CVEKGridCtrl* GetGrid() const { return m_grid.data(); }
     [[nodiscard]] int GetSelectedKey() const;
+    [[nodiscard]] CView_GPS_AsDialog_Preview* GetPreview() const { return m_preview.get(); }
+    [[nodiscard]] bool IsPreviewOpen() const { return !m_previewCollapsed; }
 
 protected:
     void BuildControls() override;
@@ -63,6 +73,10 @@ private:
     void Fill();
     void SortKeys(int col, bool descending);
     void LayOut();
+    // The chosen track's preview in a new window; the area opens (the dialog grows) first.
+    void ShowPreview(CGPS_MpkData* record);
+    // Closes the preview area and shrinks the dialog back.
+    void CollapsePreview();
     [[nodiscard]] CGPS_MpkData* Record(int key) const;
     [[nodiscard]] bool Less(int col, int a, int b) const;
     [[nodiscard]] std::string Text(int key, int col) const;
@@ -72,6 +86,10 @@ private:
     std::vector<int> m_order;               // their keys in display order
     std::vector<double> m_shares;
     bool m_widthsShared = false;
+    GpsMapHostFactory m_hostFactory;
+    std::unique_ptr<CGPSManagerDoc> m_previewDoc; // made on the first preview
+    std::unique_ptr<CView_GPS_AsDialog_Preview> m_preview;
+    bool m_previewCollapsed = true;
     int m_selectedRow = -1;
     QPointer<CVEKGridCtrl> m_grid;
     QPointer<QPushButton> m_ok;

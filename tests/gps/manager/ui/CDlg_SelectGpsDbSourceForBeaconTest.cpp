@@ -8,6 +8,7 @@
 #include "gps/manager/ui/CDlgFilter.h"
 #include "gps/manager/ui/CGridStringa.h"
 #include "platform/IniFile.h"
+#include "platform/gl/native/CGLOffscreenHost.h"
 #include "platform/lang/LanguageLibrary.h"
 #include "support/FakeUiServices.h"
 #include "support/GridTestSupport.h"
@@ -100,7 +101,11 @@ public:
         lang::ResetForTests();
     }
     CDlg_SelectGpsDbSourceForBeacon& Open() {
-        m_dialog = std::make_unique<CDlg_SelectGpsDbSourceForBeacon>(&m_owner);
+        // The preview draws offscreen: the offscreen platform has no on-screen GL windows.
+        m_dialog = std::make_unique<CDlg_SelectGpsDbSourceForBeacon>(
+            &m_owner, [](QWidget*) -> std::unique_ptr<IGLSurfaceHost> {
+                return std::make_unique<CGLOffscreenHost>(64, 64);
+            });
         EXPECT_TRUE(m_dialog->CreateChild(CDlg_SelectGpsDbSourceForBeacon::kTemplateId, &m_owner,
                                           nullptr, 1));
         m_dialog->show();
