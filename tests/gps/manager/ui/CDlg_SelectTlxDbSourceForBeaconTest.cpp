@@ -247,4 +247,18 @@ TEST_F(DlgTlxBeacon, ADraggedColumnKeepsItsShareOverAResize) {
     EXPECT_NEAR(static_cast<double>(grid.GetColumnWidth(2)) / grid.width(), other, 0.005);
 }
 
+TEST_F(DlgTlxBeacon, AChosenTestThatCannotBeLoadedIsToldAndGivesNoBeacon) {
+    Open();
+    ClickCell(2, 1); // "/nowhere/Alpha 'quoted'.tlx" does not exist
+    std::string name = "unchanged";
+    SXYZ point;
+    point.Set(1, 2, 3);
+    EXPECT_FALSE(m_dialog->GetBeaconFromTest(name, point));
+    ASSERT_EQ(m_ui.messages.size(), 1U);
+    EXPECT_NE(m_ui.messages[0].text.find("/nowhere/Alpha 'quoted'.tlx"), std::string::npos)
+        << m_ui.messages[0].text;
+    EXPECT_EQ(name, "unchanged");
+    EXPECT_EQ(point.x, 1);
+}
+
 } // namespace
