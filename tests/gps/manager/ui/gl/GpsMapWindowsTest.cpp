@@ -4,6 +4,8 @@
 
 #include "gps/manager/ui/CView_GPS_AsDialog.h"
 #include "gps/manager/ui/CView_GPS_AsDialog_Preview.h"
+#include "gps/manager/ui/CDlgFilter.h"
+#include "gps/manager/ui/CDlg_SelectGpsDbSourceForBeacon.h"
 
 #include "data/CTLX.h"
 #include "gps/CGPSTrackData.h"
@@ -16,6 +18,7 @@
 #include "gps/manager/GpsLapDetection.h"
 #include "gps/manager/CGPS_LapSplitLinesData.h"
 #include "gps/manager/CGPS_MpkData.h"
+#include "gps/manager/CGestione_MpkData_Base.h"
 #include "platform/IniFile.h"
 #include "platform/gdi/WindowTimers.h"
 #include "platform/geom3d/CPoint3D.h"
@@ -34,8 +37,12 @@
 #include <GeographicLib/Geocentric.hpp>
 #include <GeographicLib/LocalCartesian.hpp>
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -520,6 +527,81 @@ TEST_F(GpsPreviewWindow, LoadsTheShapeOrElseTheTrackFileAndShowsTheRecordsLines)
     const auto none = MakePreview(nullptr);
     EXPECT_EQ(none->GetLoadStatus(), GpsPreviewStatus::NoRecord);
     EXPECT_FALSE(none->isVisible());
+}
+
+TEST_F(GpsPreviewWindow, TheBeaconChoiceByTrackPreviewsTheChosenTrackAndGrowsOnce) {
+    CGPSManagerGlobal* global = GetGPSManagerGlobal();
+    const std::string tracks = global->GetTracksFolder();
+    testsupport::WriteBytes(tracks + "Only Kml.kml", MapKmlOf(40, 45.6));
+    testsupport::WriteBytes(tracks + "Broken.kmb", std::string(300, 'x'));
+    CGestione_MpkData_Base::DeleteMpkDataCache();
+    CGestione_MpkData_Base* cache = CGestione_MpkData_Base::GetMpkDataCache();
+    ASSERT_NE(cache, nullptr);
+    cache->DeleteAllRecords();
+    const char* shapes[][2] = {
+        {"Only Kml", "Only Kml.kml"}, {"Broken", "Broken.kmb"}, {"Nothing", ""}};
+    for (int key = 1; key <= 3; ++key) {
+        NS_Db060203::CStructRecGPS_MPKTab row;
+        row.key = key;
+        row.name = shapes[key - 1][0];
+        row.kmlFileName = shapes[key - 1][1];
+        cache->AddRecord(std::make_unique<CGPS_MpkData>(row));
+    }
+    global->SetFilterOn(true);
+    QWidget owner;
+    owner.resize(1000, 1000);
+    owner.show();
+    CDlg_SelectGpsDbSourceForBeacon dialog(&owner, m_factory);
+    ASSERT_TRUE(
+        dialog.CreateChild(CDlg_SelectGpsDbSourceForBeacon::kTemplateId, &owner, nullptr, 1));
+    dialog.show();
+    const int closedHeight = dialog.height();
+    auto* message = dialog.findChild<QLabel*>(
+        QString::number(CDlg_SelectGpsDbSourceForBeacon::kPreviewMessage));
+    ASSERT_NE(message, nullptr);
+    EXPECT_FALSE(message->isVisible());
+    struct Case {
+        int row;
+        GpsPreviewStatus status;
+        const char* message; // empty: hidden
+    };
+    const Case cases[] = {
+        {1, GpsPreviewStatus::Shown, ""},
+        {2, GpsPreviewStatus::NothingLoaded,
+         "No track file found\nImpossible to show the track preview"},
+        {3, GpsPreviewStatus::NothingLoaded,
+         "No track file found\nImpossible to show the track preview"},
+        {1, GpsPreviewStatus::Shown, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        dialog.SelectRow(c.row);
+        ASSERT_NE(dialog.GetPreview(), nullptr);
+        EXPECT_EQ(dialog.GetPreview()->GetLoadStatus(), c.status);
+        EXPECT_EQ(message->isVisible(), c.message[0] != 0);
+        if (c.message[0] != 0) {
+            EXPECT_EQ(message->text(), QString::fromUtf8(c.message));
+        }
+        EXPECT_EQ(dialog.height(), closedHeight + CDlg_SelectGpsDbSourceForBeacon::kPreviewGrowth);
+        EXPECT_EQ(dialog.GetGrid()->height(), dialog.height() * 7 / 12);
+    }
+    // A header click keeps the chosen track and its preview, without growing again.
+    dialog.SortByColumn(1);
+    ASSERT_NE(dialog.GetPreview(), nullptr);
+    EXPECT_EQ(dialog.height(), closedHeight + CDlg_SelectGpsDbSourceForBeacon::kPreviewGrowth);
+    // A refill after the criteria closes the area.
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        auto* filter = dialog.findChild<CDlgFilter*>();
+        ASSERT_NE(filter, nullptr);
+        filter->findChild<QCheckBox*>(QString::number(CDlgFilter::kShowAll))->click();
+        filter->findChild<QPushButton*>(QString::number(CDlgFilter::kOk))->click();
+    });
+    dialog.OnSelectCriteria();
+    EXPECT_EQ(dialog.GetPreview(), nullptr);
+    EXPECT_EQ(dialog.height(), closedHeight);
+    EXPECT_FALSE(global->GetFilterOn());
+    EXPECT_EQ(dialog.GetGrid()->GetRowCount(), 1) << "none of the tracks has a selected nation";
+    CGestione_MpkData_Base::DeleteMpkDataCache();
 }
 
 } // namespace
