@@ -2,7 +2,7 @@
 // GL host: the lap on screen, the zoom keys and commands, the grid with its check mark, the
 // first activation, and the printed page.
 
-#include "../../vehicle/ui/VehicleViewFixture.h"
+#include "support/vehicle/VehicleViewFixture.h"
 
 #include "app/CAnalyzerDoc.h"
 #include "app/core/CommandIds.h"
