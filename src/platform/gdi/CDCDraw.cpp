@@ -649,9 +649,9 @@ bool CDC::Polyline(const CPoint* points, int count) {
         return false;
     }
     m_styleCounter = 0;
-    for (int i = 1; i < count; ++i) {
-        DeviceLine(ToDevice(points[i - 1]), ToDevice(points[i]));
-    }
+    // As PolylineTo from the first point, without moving the current position: a wide pen's
+    // trace is written in one pass.
+    DevicePolyline(points[0], points + 1, count - 1);
     return true;
 }
 

@@ -472,6 +472,25 @@ TEST(CDCLines, TracesWhoseXNeverTurnsBackFollowTheRule) {
             }
             ASSERT_EQ(FirstMismatch(image, line, visible), "none");
             EXPECT_EQ(drawn, ChangedBounds(image));
+            // Polyline draws the same pixels and leaves the current position alone.
+            QImage byPolyline = WhiteImage(kWidth, kHeight);
+            {
+                CBoundsDC dc(byPolyline);
+                CRgn clip;
+                if (n % 3 == 1) {
+                    dc.IntersectClipRect(5, 4, 39, 33);
+                } else if (n % 3 == 2) {
+                    clip.CreateEllipticRgn(3, 2, 45, 38);
+                    dc.SelectClipRgn(&clip);
+                }
+                CPen pen(PS_SOLID, width, kInk);
+                dc.SelectObject(&pen);
+                dc.MoveTo(CPoint(-50, -50));
+                EXPECT_TRUE(dc.Polyline(line.points.data(), static_cast<int>(line.points.size())));
+                EXPECT_EQ(dc.GetCurrentPosition(), CPoint(-50, -50));
+                EXPECT_EQ(dc.TakeDrawnBounds(), drawn);
+            }
+            ASSERT_TRUE(byPolyline == image);
         }
     }
 }
