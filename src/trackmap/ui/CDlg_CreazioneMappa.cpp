@@ -119,6 +119,29 @@ CDlg_CreazioneMappa::~CDlg_CreazioneMappa() {
 }
 
 void CDlg_CreazioneMappa::BuildControls() {
+    QGridLayout* sliders = BuildMapAndSliders();
+    QVBoxLayout* right = BuildSideControls();
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    m_ok = WithId(buttons->button(QDialogButtonBox::Ok), IDOK);
+    m_ok->setText(QStringLiteral("&OK"));
+    WithId(buttons->button(QDialogButtonBox::Cancel), IDCANCEL)->setText(QStringLiteral("&Cancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
+    right->addWidget(buttons);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(m_mapArea, 1);
+    left->addWidget(m_strip);
+    left->addLayout(sliders);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addLayout(right);
+
+    ConnectControls();
+}
+
+// The map, its preview strip and the four sliders with their arrow buttons.
+QGridLayout* CDlg_CreazioneMappa::BuildMapAndSliders() {
     m_mapArea = WithId(new Area(this, false), kMapArea);
     m_strip = WithId(new Area(this, true), kPreviewStrip);
     const auto slider = [this](int id, Qt::Orientation orientation) {
@@ -148,6 +171,11 @@ void CDlg_CreazioneMappa::BuildControls() {
     sliderRow(2, kCornerLabel, "Corners identify", kCornerDown, m_corner, kCornerUp);
     sliderRow(3, kRotationGroup, "Rotation", kRotationDown, m_rotation, kRotationUp);
 
+    return grid;
+}
+
+// The shape and wheel choices, the lap list, the distance, corner, kind and name rows.
+QVBoxLayout* CDlg_CreazioneMappa::BuildSideControls() {
     m_closed = WithId(new QRadioButton(QStringLiteral("Closed"), this), kClosed);
     m_figureEight = WithId(new QRadioButton(QStringLiteral("Figure-8"), this), kFigureEight);
     m_openShaped = WithId(new QRadioButton(QStringLiteral("Open shaped"), this), kOpenShaped);
@@ -201,22 +229,10 @@ void CDlg_CreazioneMappa::BuildControls() {
     right->addLayout(nameRow);
     right->addWidget(MakeButton(this, "Default values", kDefaults));
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    m_ok = WithId(buttons->button(QDialogButtonBox::Ok), IDOK);
-    m_ok->setText(QStringLiteral("&OK"));
-    WithId(buttons->button(QDialogButtonBox::Cancel), IDCANCEL)->setText(QStringLiteral("&Cancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
-    right->addWidget(buttons);
+    return right;
+}
 
-    auto* left = new QVBoxLayout;
-    left->addWidget(m_mapArea, 1);
-    left->addWidget(m_strip);
-    left->addLayout(grid);
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left, 1);
-    layout->addLayout(right);
-
+void CDlg_CreazioneMappa::ConnectControls() {
     // Every button reaches the dialog as a command, the auto-repeat ones once per tick.
     for (const int id : {kMirror, kMoveTo, kDivide, kRemove, kRemoveAll, kKindButton, kDefaults}) {
         auto* b = qobject_cast<QPushButton*>(GetDlgItem(id));

@@ -20,12 +20,14 @@ class CTLX;
 class CUnitPreferences;
 class IProfile;
 class QButtonGroup;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QSlider;
+class QVBoxLayout;
 
 class CDlg_CreazioneMappa : public CDialog,
                             public CVEKGestioneMappa,
@@ -123,6 +125,9 @@ private:
     class Area;
 
     void BuildControls();
+    QGridLayout* BuildMapAndSliders();
+    QVBoxLayout* BuildSideControls();
+    void ConnectControls();
     void ChooseChannels();
     void FillLapList();
     void OnLapChosen();

@@ -489,34 +489,12 @@ void CView_TrackReport::OnUpdate(IDocumentView* sender, ViewHint hint, const Hin
         Recompute(kRecomputeAll);
         m_wnd->ReleaseBackBuffer();
         return;
-    case ViewHint::TestLoaded: {
-        const auto* held = std::get_if<CTLX*>(&payload);
-        const CTLX* test = held != nullptr ? *held : nullptr;
-        if ((test != nullptr && !test->HasDistanceTable()) || !IsMapValid()) {
-            AskToBeClosed();
-            return;
-        }
-        UpdateTestTabs();
-        if (CViewDocManagement* panel = FindManagementPanel()) {
-            if (CTLX* selected = GetSelectedTabTest()) {
-                panel->AutoscaleMeasure(selected, m_window, true);
-            }
-        }
-        RefreshPanel(false);
+    case ViewHint::TestLoaded:
+        OnTestLoaded(payload);
         return;
-    }
-    case ViewHint::TestUnloaded: {
-        DropUnloadedTests();
-        const int* left = PayloadOf<int>(payload);
-        if (left != nullptr && *left == 0) {
-            AskToBeClosed();
-            return;
-        }
-        UpdateTestTabs();
-        RefreshPanel(false);
-        m_wnd->ReleaseBackBuffer();
+    case ViewHint::TestUnloaded:
+        OnTestUnloaded(payload);
         return;
-    }
     case ViewHint::PlotBaseChanged:
         ClearAll();
         Recompute(kRecomputeAll);
@@ -536,20 +514,51 @@ void CView_TrackReport::OnUpdate(IDocumentView* sender, ViewHint hint, const Hin
             RemapChannel(change->oldMeasure, change->newMeasure);
         }
         return;
-    case ViewHint::ChannelAttributesChanged: {
-        IMisura* reference = m_settings != nullptr ? m_settings->GetMisuraRif() : nullptr;
-        m_referenceChanged = reference != m_referenceMeasure;
-        m_referenceMeasure = reference;
-        RebuildKeepingPositions();
-        m_referenceChanged = false;
+    case ViewHint::ChannelAttributesChanged:
+        OnChannelAttributesChanged();
         return;
-    }
     case ViewHint::ViewActivated:
         RefreshPanel(false);
         return;
     default:
         return;
     }
+}
+
+void CView_TrackReport::OnTestLoaded(const HintPayload& payload) {
+    const auto* held = std::get_if<CTLX*>(&payload);
+    const CTLX* test = held != nullptr ? *held : nullptr;
+    if ((test != nullptr && !test->HasDistanceTable()) || !IsMapValid()) {
+        AskToBeClosed();
+        return;
+    }
+    UpdateTestTabs();
+    if (CViewDocManagement* panel = FindManagementPanel()) {
+        if (CTLX* selected = GetSelectedTabTest()) {
+            panel->AutoscaleMeasure(selected, m_window, true);
+        }
+    }
+    RefreshPanel(false);
+}
+
+void CView_TrackReport::OnTestUnloaded(const HintPayload& payload) {
+    DropUnloadedTests();
+    const int* left = PayloadOf<int>(payload);
+    if (left != nullptr && *left == 0) {
+        AskToBeClosed();
+        return;
+    }
+    UpdateTestTabs();
+    RefreshPanel(false);
+    m_wnd->ReleaseBackBuffer();
+}
+
+void CView_TrackReport::OnChannelAttributesChanged() {
+    IMisura* reference = m_settings != nullptr ? m_settings->GetMisuraRif() : nullptr;
+    m_referenceChanged = reference != m_referenceMeasure;
+    m_referenceMeasure = reference;
+    RebuildKeepingPositions();
+    m_referenceChanged = false;
 }
 
 void CView_TrackReport::OnActivateView(bool activate, CView* activateView, CView* deactiveView) {

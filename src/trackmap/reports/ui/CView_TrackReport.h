@@ -100,6 +100,9 @@ private:
     // The calculators (and their drawn flags) of tests the document no longer holds: their
     // segments are gone with them.
     void DropUnloadedTests();
+    void OnTestLoaded(const HintPayload& payload);
+    void OnTestUnloaded(const HintPayload& payload);
+    void OnChannelAttributesChanged();
     // Resolves the measure to a channel of the test; a measure the test lacks becomes the
     // measure of the test's first channel (written back through set) and the index is 0.
     [[nodiscard]] int ResolveChannel(CTLX& test, IMisura* measure, bool colourChannel);

@@ -181,7 +181,18 @@ void CWnd_Graph_Intertempi::DrawBody(CDC& dc, bool print) {
     DrawPlotFrame(dc);
 
     const std::uint32_t total = TotalLength();
-    const int plotHeight = std::abs(m_plot.Height());
+    const UINT align = dc.SetTextAlign(TA_LEFT | TA_TOP);
+    DrawSegmentCells(dc, total, up);
+    DrawTimeLabels(dc, print, fontHeight, up);
+    DrawLegendAndDistance(dc, print, total, up);
+    dc.SetTextAlign(align);
+
+    dc.SelectObject(oldPen);
+    dc.SelectObject(oldFont);
+}
+
+// The strip's cells, coloured by kind and numbered at their corners, each with its bars.
+void CWnd_Graph_Intertempi::DrawSegmentCells(CDC& dc, std::uint32_t total, int up) const {
     const float scale = m_top - m_bottom;
     int corner = 1;
     for (std::size_t j = 0; j < m_segments.size() && j < kMaxSegments; ++j) {
@@ -209,28 +220,39 @@ void CWnd_Graph_Intertempi::DrawBody(CDC& dc, bool print) {
         if (!drawn || scale <= 0.0F || m_laps.empty()) {
             continue; // no strip cell, or a zero scale: no bars
         }
-        for (int q = static_cast<int>(m_laps.size()) - 1; q >= 0; --q) {
-            const CFGGIRO* lap = &m_laps.back();
-            for (const CFGGIRO& f : m_laps) {
-                if (f.ranks[j] == q) {
-                    lap = &f;
-                    break;
-                }
-            }
-            const float s = j < lap->splitsMs.size() ? lap->splitsMs[j] : 0.0F;
-            const int h = static_cast<int>(s / scale * static_cast<float>(plotHeight));
-            if (h > 0) {
-                dc.FillSolidRect(Normalized(CRect(cell.left, m_plot.bottom + up * h, cell.right + 1,
-                                                  m_plot.bottom)),
-                                 lap->colour);
+        DrawLapBars(dc, j, cell, up);
+    }
+}
+
+// The laps' bars of segment j, from the last rank to the first: the first rank's bar is drawn
+// over the others.
+void CWnd_Graph_Intertempi::DrawLapBars(CDC& dc, std::size_t j, const CRect& cell, int up) const {
+    const int plotHeight = std::abs(m_plot.Height());
+    const float scale = m_top - m_bottom;
+    for (int q = static_cast<int>(m_laps.size()) - 1; q >= 0; --q) {
+        const CFGGIRO* lap = &m_laps.back();
+        for (const CFGGIRO& f : m_laps) {
+            if (f.ranks[j] == q) {
+                lap = &f;
+                break;
             }
         }
+        const float s = j < lap->splitsMs.size() ? lap->splitsMs[j] : 0.0F;
+        const int h = static_cast<int>(s / scale * static_cast<float>(plotHeight));
+        if (h > 0) {
+            dc.FillSolidRect(
+                Normalized(CRect(cell.left, m_plot.bottom + up * h, cell.right + 1, m_plot.bottom)),
+                lap->colour);
+        }
     }
+}
 
-    // Time labels, right-aligned in the time band.
+// The time labels, right-aligned in the time band.
+void CWnd_Graph_Intertempi::DrawTimeLabels(CDC& dc, bool print, int fontHeight, int up) const {
+    const float scale = m_top - m_bottom;
     const int labelRight = m_timeBand.right - (print ? 15 : 5);
     const int half = fontHeight / 2;
-    UINT align = dc.SetTextAlign(TA_RIGHT | TA_TOP);
+    dc.SetTextAlign(TA_RIGHT | TA_TOP);
     dc.TextOut(labelRight, m_plot.top, splits::FormatSecondsWithUnit(m_top / 1000.0));
     const int ph = m_plot.Height();
     const std::array<std::pair<int, float>, 3> grid{{{m_plot.top + ph / 4, 3.0F},
@@ -242,8 +264,10 @@ void CWnd_Graph_Intertempi::DrawBody(CDC& dc, bool print) {
     }
     dc.SetTextAlign(TA_RIGHT | TA_BOTTOM);
     dc.TextOut(labelRight, m_plot.bottom, splits::FormatSecondsWithUnit(0.0));
+}
 
-    // Legend.
+void CWnd_Graph_Intertempi::DrawLegendAndDistance(CDC& dc, bool print, std::uint32_t total,
+                                                  int up) const {
     dc.SetTextAlign(TA_LEFT | TA_TOP);
     for (std::size_t i = 0; i < m_laps.size(); ++i) {
         const CRect row = LegendRow(static_cast<int>(i));
@@ -260,10 +284,6 @@ void CWnd_Graph_Intertempi::DrawBody(CDC& dc, bool print) {
     dc.TextOut(m_distance.left, labelTop, "0 " + m_unitLabel);
     dc.SetTextAlign(TA_RIGHT | TA_TOP);
     dc.TextOut(m_distance.right, labelTop, std::to_string(total) + " " + m_unitLabel);
-    dc.SetTextAlign(align);
-
-    dc.SelectObject(oldPen);
-    dc.SelectObject(oldFont);
 }
 
 void CWnd_Graph_Intertempi::Draw(CDC& dc, const CRect& rect) {

@@ -75,6 +75,10 @@ private:
     void LayoutForPrint(const CRect& r);
     void ComputeRanks();
     void DrawBody(CDC& dc, bool print);
+    void DrawSegmentCells(CDC& dc, std::uint32_t total, int up) const;
+    void DrawLapBars(CDC& dc, std::size_t j, const CRect& cell, int up) const;
+    void DrawTimeLabels(CDC& dc, bool print, int fontHeight, int up) const;
+    void DrawLegendAndDistance(CDC& dc, bool print, std::uint32_t total, int up) const;
     void DrawPartDetails(CDC& dc, int segment);
     [[nodiscard]] std::uint32_t TotalLength() const;
     [[nodiscard]] std::string LegendText(const CFGGIRO& lap) const;
