@@ -80,9 +80,10 @@ struct SItem {
 
 // Two runs: first crossings, crossings, the first run's end and the end of the data.
 const std::vector<SRecord> kTwoRuns = {
-    {5000, 1, 1, Kind::FirstOfRun}, {65000, 1, 2, Kind::Crossing}, {125000, 1, 3, Kind::Crossing},
-    {130000, 1, 4, Kind::RunEnd},   {140000, 2, 1, Kind::FirstOfRun},
-    {200000, 2, 2, Kind::Crossing}, {210000, 2, 3, Kind::DataEnd},
+    {5000, 1, 1, Kind::FirstOfRun},   {65000, 1, 2, Kind::Crossing},
+    {125000, 1, 3, Kind::Crossing},   {130000, 1, 4, Kind::RunEnd},
+    {140000, 2, 1, Kind::FirstOfRun}, {200000, 2, 2, Kind::Crossing},
+    {210000, 2, 3, Kind::DataEnd},
 };
 
 TEST(BuildLapRebuildParams, ItemsTakeDurationsRunsAndTheTestsLapKinds) {
@@ -191,7 +192,9 @@ TEST(BuildLapRebuildParams, RefusesRecordsOutOfOrderAndNoLaps) {
         std::string text;
     };
     const std::vector<SCase> cases = {
-        {"no record", {}, "MSG_ERROR_NO_LAP_MANAGED",
+        {"no record",
+         {},
+         "MSG_ERROR_NO_LAP_MANAGED",
          "NO Laps managed. Pleaase, make a different choice"},
         {"records only at time 0",
          {{0, 1, 1, Kind::FirstOfRun}, {0, 1, 2, Kind::DataEnd}},

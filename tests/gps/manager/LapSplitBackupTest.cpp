@@ -143,8 +143,7 @@ TEST(LapSplitBackup, AFailedRestoreLeavesTheTestAndTheBackup) {
             platform::UserMessage message;
             EXPECT_FALSE(RestoreBackup(test, message));
             EXPECT_TRUE(StartsWith(message.text, "ATTENTION: System Error when copying file '" +
-                                                     target.copied + "' in '" + target.path +
-                                                     "'"))
+                                                     target.copied + "' in '" + target.path + "'"))
                 << message.text;
             EXPECT_NE(message.text.find(c.reason), std::string::npos) << message.text;
             EXPECT_EQ(ReadBytes(test), "re-split");
