@@ -13,7 +13,7 @@
 #include "app/IDocumentHost.h"
 #include "app/core/IPanelDocument.h"
 #include "app/core/Notify.h"
-#include "app/SLapRebuildParam.h"
+#include "gps/manager/SLapRebuildParam.h"
 #include "app/SWindowKindSlot.h"
 #include "app/ScopedBarToggleBlock.h"
 #include "app/core/ViewHint.h"
@@ -506,7 +506,7 @@ public:
     // A list it cannot apply is refused before anything changes. False with the text for the
     // user in error.
     [[nodiscard]] bool ResplitLaps(std::string& error, CTLX* test,
-                                   const std::vector<SLapRebuildParam>& newLaps);
+                                   const std::vector<SLapRebuildParam>& newLaps) override;
     // timeS in seconds from the lap start; distance in the user's unit. Nothing with snap on.
     void ShowLapAtPosition(CTLX* test, int lapIndex, float timeS, float distance,
                            std::uint8_t hideOthers) override;

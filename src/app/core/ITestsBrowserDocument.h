@@ -11,11 +11,13 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CTLX;
 class CTLXTratto;
 class IDBFileTLX;
 class ITestTabStrip;
+struct SLapRebuildParam;
 
 namespace testdb {
 struct STestFileServices;
@@ -59,6 +61,11 @@ public:
     // Both write the test back and reload it: the test pointer is not valid afterwards.
     virtual void MergeLapWithNext(CTLX* test, int lapIndex) = 0;
     virtual void InsertLapAtTime(CTLX* test, int lapIndex) = 0;
+    // Merges the test into one lap and cuts it again after the new laps (each at its duration
+    // from the lap start), labelling every lap from the list, and writes the test once. False,
+    // with the text for the user in error, when refused: the test then keeps its laps and file.
+    [[nodiscard]] virtual bool ResplitLaps(std::string& error, CTLX* test,
+                                           const std::vector<SLapRebuildParam>& newLaps) = 0;
     virtual void RunMapManager() = 0;
 
     // --- Dialogs and the application's services ------------------------------------------------

@@ -74,6 +74,14 @@ void FakeTestsBrowserDocument::InsertLapAtTime(CTLX* /*test*/, int lapIndex) {
     calls.push_back("InsertLap " + std::to_string(lapIndex));
 }
 
+bool FakeTestsBrowserDocument::ResplitLaps(std::string& error, CTLX* /*test*/,
+                                           const std::vector<SLapRebuildParam>& newLaps) {
+    calls.push_back("ResplitLaps " + std::to_string(newLaps.size()));
+    resplitLaps = newLaps;
+    error = resplitAnswer ? std::string() : resplitError;
+    return resplitAnswer;
+}
+
 int FakeTestsBrowserDocument::RunDialogWithBarToggleBlocked(const std::function<int()>& dialog) {
     ++dialogsRun;
     toggleBlocked = true;

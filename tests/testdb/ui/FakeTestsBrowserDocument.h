@@ -6,6 +6,7 @@
 
 #include "app/IAnalyzerApp.h"
 #include "app/core/ITestsBrowserDocument.h"
+#include "gps/manager/SLapRebuildParam.h"
 #include "testdb/ui/LookupTables.h"
 
 #include <string>
@@ -44,6 +45,10 @@ public:
     void SetLapEnabled(CTLX* test, int lapIndex, bool enable, Notify notify) override;
     void MergeLapWithNext(CTLX* test, int lapIndex) override;
     void InsertLapAtTime(CTLX* test, int lapIndex) override;
+    // "ResplitLaps <lap count>"; keeps the laps in resplitLaps, answers resplitAnswer with
+    // resplitError.
+    [[nodiscard]] bool ResplitLaps(std::string& error, CTLX* test,
+                                   const std::vector<SLapRebuildParam>& newLaps) override;
     void RunMapManager() override { calls.emplace_back("RunMapManager"); }
 
     // Counts the dialogs; toggleBlocked is set while one runs.
@@ -58,6 +63,9 @@ public:
     std::vector<CTLX*> loaded;
     IDBFileTLX* database = nullptr;
     int loadAnswer = 0;
+    bool resplitAnswer = true;
+    std::string resplitError;
+    std::vector<SLapRebuildParam> resplitLaps;
     int dialogsRun = 0;
     bool toggleBlocked = false;
 

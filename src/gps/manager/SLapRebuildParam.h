@@ -2,6 +2,7 @@
 // One new lap of a re-split test, as the GPS lap splitter hands it to the document.
 
 #include <cstdint>
+#include <vector>
 
 struct SLapRebuildParam {
     std::uint32_t durationMs = 0;
@@ -9,3 +10,6 @@ struct SLapRebuildParam {
     std::int16_t lapInRun = 0;
     std::uint8_t kind = 0;
 };
+
+// The new laps of one re-split, in order.
+using CArray_ParamToRebuildAllTlxp = std::vector<SLapRebuildParam>;
