@@ -166,13 +166,36 @@ void FolderFront(P& p) {
     p.Polygon({{1, 13}, {3, 7}, {15, 7}, {13, 13}}, kLightAmber);
 }
 
-// A cube in an oblique view; the named face in blue.
-enum class Face : int { Front, Top };
+// A cube in an oblique view (front face, top face and right face seen), the face a view looks
+// at in blue: the left and bottom faces by the cube drawn in mirror, the back face through the
+// front one, which is then left open. At a scale of the 16 cells around cell (cx, cy).
+enum class Face : int { Front, Top, Right, Left, Bottom, Back };
 
-void Cube(P& p, Face blue) {
-    p.Polygon({{1, 5}, {5, 1}, {14, 1}, {10, 5}}, blue == Face::Top ? kBlue : kShade);
-    p.Polygon({{10, 5}, {14, 1}, {14, 10}, {10, 14}}, kShade);
-    p.Box(1, 5, 10, 14, blue == Face::Front ? kBlue : kPaper);
+void Cube(P& p, Face blue, qreal scale = 1.0, QPointF centre = {7.5, 7.5}) {
+    const bool mirrorX = blue == Face::Left;
+    const bool mirrorY = blue == Face::Bottom;
+    const auto at = [&](qreal x, qreal y) {
+        const qreal mx = mirrorX ? 15.0 - x : x;
+        const qreal my = mirrorY ? 15.0 - y : y;
+        return QPointF(centre.x() + (mx - 7.5) * scale, centre.y() + (my - 7.5) * scale);
+    };
+    const bool top = blue == Face::Top || blue == Face::Bottom;
+    const bool side = blue == Face::Right || blue == Face::Left;
+    if (blue == Face::Back) {
+        p.Polygon({at(5, 1), at(14, 1), at(14, 10), at(5, 10)}, kBlue);
+        p.Polygon({at(1, 5), at(10, 5), at(10, 14), at(1, 14)}, kNone);
+        // The edges from the front face's corners to the back face's.
+        for (const QPointF corner :
+             {QPointF(1, 5), QPointF(10, 5), QPointF(10, 14), QPointF(1, 14)}) {
+            const QPointF from = at(corner.x(), corner.y());
+            const QPointF to = at(corner.x() + 4, corner.y() - 4);
+            p.Line(from.x(), from.y(), to.x(), to.y());
+        }
+        return;
+    }
+    p.Polygon({at(1, 5), at(5, 1), at(14, 1), at(10, 5)}, top ? kBlue : kShade);
+    p.Polygon({at(10, 5), at(14, 1), at(14, 10), at(10, 14)}, side ? kBlue : kShade);
+    p.Polygon({at(1, 5), at(10, 5), at(10, 14), at(1, 14)}, blue == Face::Front ? kBlue : kPaper);
 }
 
 // A circular arrow, its gap at the top, turning anticlockwise or clockwise.
@@ -556,8 +579,43 @@ void FrontView(P& p) {
     Cube(p, Face::Front);
 }
 
+void BackView(P& p) {
+    Cube(p, Face::Back);
+}
+
+void LeftView(P& p) {
+    Cube(p, Face::Left);
+}
+
+void RightView(P& p) {
+    Cube(p, Face::Right);
+}
+
+void BottomView(P& p) {
+    Cube(p, Face::Bottom);
+}
+
 void TopView(P& p) {
     Cube(p, Face::Top);
+}
+
+// The view from above, fitted: a small cube inside the corners of the picture.
+void ResetView(P& p) {
+    p.Polyline({{1, 4}, {1, 1}, {4, 1}});
+    p.Polyline({{11, 1}, {14, 1}, {14, 4}});
+    p.Polyline({{14, 11}, {14, 14}, {11, 14}});
+    p.Polyline({{4, 14}, {1, 14}, {1, 11}});
+    Cube(p, Face::Top, 0.55);
+}
+
+// The grid with a gear over its corner.
+void GridSettings(P& p) {
+    p.Box(1, 1, 12, 12, kPaper);
+    for (const qreal at : {4.5, 8.5}) {
+        p.Line(at, 2, at, 11, kGrey);
+        p.Line(2, at, 11, at, kGrey);
+    }
+    Gear(p, 11.5, 11.5, 4.5, 6);
 }
 
 void RotateLeft(P& p) {
@@ -610,10 +668,16 @@ constexpr std::array kPictures{
     SToolbarPicture{cmd::kSnap, "ID_MODIFY_SNAPON", &Snap},
     SToolbarPicture{cmd::kToggleDelta, "ID_MODIFY_TOGGLEDELTA", &Delta},
     SToolbarPicture{cmd::kShowGrid, "ID_GPSTOOLS_GRID", &ShowGrid},
+    SToolbarPicture{cmd::kResetView, "ID_VIEWPOINT_RESETVIEW", &ResetView},
     SToolbarPicture{cmd::kGps3DZoomIn, "ID_ZOOM_ZOOMIN", &ZoomIn},
     SToolbarPicture{cmd::kGps3DZoomOut, "ID_ZOOM_ZOOMOUT", &ZoomOut},
     SToolbarPicture{cmd::kGps3DShowAll, "ID_ZOOM_SHOWALL", &ShowAll},
+    SToolbarPicture{cmd::kGridSettings, "ID_GPSTOOLS_GRIDSETTINGS", &GridSettings},
     SToolbarPicture{cmd::kFrontView, "ID_VIEWPOINT_FRONTVIEW", &FrontView},
+    SToolbarPicture{cmd::kBackView, "ID_VIEWPOINT_BACKVIEW", &BackView},
+    SToolbarPicture{cmd::kLeftView, "ID_VIEWPOINT_LEFTVIEW", &LeftView},
+    SToolbarPicture{cmd::kRightView, "ID_VIEWPOINT_RIGHTVIEW", &RightView},
+    SToolbarPicture{cmd::kBottomView, "ID_VIEWPOINT_BOTTOMVIEW", &BottomView},
     SToolbarPicture{cmd::kTopView, "ID_VIEWPOINT_TOPVIEW", &TopView},
     SToolbarPicture{cmd::kRotateLeft, "ID_VIEWPOINT_ROTATELEFT", &RotateLeft},
     SToolbarPicture{cmd::kRotateRight, "ID_VIEWPOINT_ROTATERIGHT", &RotateRight},

@@ -161,4 +161,11 @@ inline constexpr unsigned kShowRelatedFile = 32857;      // "Show related file"
 inline constexpr unsigned kShowBestLap = 33515;          // ID_SHOWBESTLAP "Show best lap"
 inline constexpr unsigned kShowAllLaps = 33514;          // ID_SHOWALLLAPS "Show all laps"
 
+// The 3D window's commands of the "GPS" menu and the 3D view toolbar: the active 3D window
+// answers them, and they are greyed while another window, or none, is active.
+inline constexpr unsigned kGps3DViewCommands[] = {
+    kTopView,      kBottomView,   kFrontView,  kBackView,     kLeftView,
+    kRightView,    kResetView,    kRotateLeft, kRotateRight,  kGps3DZoomIn,
+    kGps3DZoomOut, kGps3DShowAll, kShowGrid,   kGridSettings, kColourChannel};
+
 } // namespace cmd

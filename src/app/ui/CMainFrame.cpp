@@ -260,6 +260,10 @@ void CMainFrame::SetUpRouting() {
     });
     AddUpdate(cmd::kLapsToolbar,
               [this](platform::CCmdUI& ui) { ui.SetCheck(IsTestLapsBarVisible()); });
+    // The active 3D window answers its own commands before the frame is asked.
+    for (const unsigned id : cmd::kGps3DViewCommands) {
+        AddUpdate(id, [](platform::CCmdUI& ui) { ui.Enable(false); });
+    }
 }
 
 std::vector<platform::CCmdTarget*> CMainFrame::Route() const {

@@ -54,9 +54,11 @@ std::map<ViewToolbar, std::vector<unsigned>> MakeSets() {
     sets[ViewToolbar::Movie] =
         With({cmd::kLoadMovie, cmd::kSetStartOfLapInMovie, cmd::kPlayMovie, cmd::kStepForwardMovie,
               cmd::kStepBackwardMovie, cmd::kDataAnimation});
-    sets[ViewToolbar::Gps3D] = With({cmd::kShowGrid, cmd::kGps3DZoomIn, cmd::kGps3DZoomOut,
-                                     cmd::kGps3DShowAll, cmd::kFrontView, cmd::kTopView,
-                                     cmd::kRotateLeft, cmd::kRotateRight, cmd::kDataAnimation});
+    sets[ViewToolbar::Gps3D] =
+        With({cmd::kShowGrid, cmd::kGridSettings, cmd::kGps3DZoomIn, cmd::kGps3DZoomOut,
+              cmd::kGps3DShowAll, cmd::kResetView, cmd::kTopView, cmd::kBottomView, cmd::kFrontView,
+              cmd::kBackView, cmd::kLeftView, cmd::kRightView, cmd::kRotateLeft, cmd::kRotateRight,
+              cmd::kDataAnimation});
     return sets;
 }
 

@@ -369,9 +369,18 @@ void CView_GPS::AddGpsCommands() {
     AddCommand(cmd::kGps3DZoomOut, [this] { OnZoomCommand(false); });
     AddCommand(cmd::kGps3DShowAll, [this] { OnShowAll(); });
     AddCommand(cmd::kShowGrid, [this] { OnToggleGrid(); });
-    AddUpdate(cmd::kShowGrid, [this](platform::CCmdUI& ui) { ui.SetCheck(m_showGrid); });
     AddCommand(cmd::kGridSettings, [this] { OnGridSettings(); });
     AddCommand(cmd::kColourChannel, [this] { OnColourChannel(); });
+    // Answered here, so the main frame's greying of these commands applies to other windows
+    // only. "Color channel" is the document's; the others need the GL view.
+    for (const unsigned id : cmd::kGps3DViewCommands) {
+        AddUpdate(id, [this, id](platform::CCmdUI& ui) {
+            ui.Enable(id == cmd::kColourChannel || m_glView != nullptr);
+            if (id == cmd::kShowGrid) {
+                ui.SetCheck(m_showGrid);
+            }
+        });
+    }
 }
 
 void CView_GPS::OnViewPreset(int preset) {

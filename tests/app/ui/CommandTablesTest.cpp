@@ -4,10 +4,21 @@
 
 #include "AnalyzerAppFixture.h"
 
+#include "app/CAnalyzerDoc.h"
 #include "app/core/CommandIds.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/MainMenus.h"
+#include "app/ui/ProgramParts.h"
 #include "app/ui/ViewToolbars.h"
+#include "platform/gl/native/CGLOffscreenHost.h"
+#include "platform/ui/CCreateContext.h"
+#include "platform/ui/CommandRouting.h"
+#include "support/app/GpsTestFiles.h"
+#include "view3d/ui/CView_GPS.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include <algorithm>
 #include <array>
@@ -36,36 +47,6 @@ constexpr SLeftAlone kUnrouted[] = {
     {cmd::kPlayMovie, "the movie view is not built yet"},
     {cmd::kStepForwardMovie, "the movie view is not built yet"},
     {cmd::kStepBackwardMovie, "the movie view is not built yet"},
-    {cmd::kShowGrid,
-     "the 3D view answers it while active; no handler on the main frame's route does"},
-    {cmd::kGridSettings,
-     "the 3D view answers it while active; no handler on the main frame's route does"},
-    {cmd::kGps3DZoomIn,
-     "the 3D view answers it while active; no handler on the main frame's route does"},
-    {cmd::kGps3DZoomOut,
-     "the 3D view answers it while active; no handler on the main frame's route does"},
-    {cmd::kGps3DShowAll,
-     "the 3D view answers it while active; no handler on the main frame's route does"},
-    {cmd::kResetView,
-     "the 3D view answers it while active; no handler on the main frame's route does"},
-    {cmd::kTopView,
-     "the 3D view answers it while active; no handler on the main frame's route does"},
-    {cmd::kBottomView,
-     "the 3D view answers it while active; no handler on the main frame's route does"},
-    {cmd::kFrontView,
-     "the 3D view answers it while active; no handler on the main frame's route does"},
-    {cmd::kBackView,
-     "the 3D view answers it while active; no handler on the main frame's route does"},
-    {cmd::kLeftView,
-     "the 3D view answers it while active; no handler on the main frame's route does"},
-    {cmd::kRightView,
-     "the 3D view answers it while active; no handler on the main frame's route does"},
-    {cmd::kRotateLeft,
-     "the 3D view answers it while active; no handler on the main frame's route does"},
-    {cmd::kRotateRight,
-     "the 3D view answers it while active; no handler on the main frame's route does"},
-    {cmd::kColourChannel,
-     "the 3D view answers it while active; no handler on the main frame's route does"},
     {cmd::kAddReportObjects,
      "the report views answer it while active; no handler on the main frame's route does"},
     {cmd::kSplitTable, "the split-times view's display mode: only that view answers it"},
@@ -150,6 +131,67 @@ TEST_F(CommandTables, EveryCommandOfTheMenusAndToolbarsHasAHandlerOnTheRoute) {
     // An entry for a command the tables no longer offer is stale.
     for (const SLeftAlone& entry : kUnrouted) {
         EXPECT_EQ(ids.count(entry.id), 1U) << entry.id;
+    }
+    (void)application->ExitInstance();
+}
+
+// The 3D window's commands reach it through the main frame's route while it is active, grid
+// check mark included, and are greyed once it is gone.
+// The 3D window draws into an offscreen GL host: the offscreen platform makes no GL contexts.
+class GpsCommandRoute : public AnalyzerAppTest {
+protected:
+    GpsCommandRoute() { app::RegisterViewClasses(); }
+    ~GpsCommandRoute() override {
+        CView_GPS::SetHostFactory({});
+        platform::ClearRuntimeClassesForTests();
+    }
+    void SetUp() override {
+        AnalyzerAppTest::SetUp();
+        CGLOffscreenHost probe(8, 8);
+        if (!probe.IsAvailable()) {
+            GTEST_SKIP() << "offscreen GL unavailable: " << probe.Reason();
+        }
+        CView_GPS::SetHostFactory([](QWidget* /*view*/) {
+            CView_GPS::SHost parts;
+            parts.host = std::make_unique<CGLOffscreenHost>(320, 240);
+            return parts;
+        });
+    }
+};
+
+TEST_F(GpsCommandRoute, TheActive3DWindowAnswersTheGpsCommandsAndOtherWindowsLeaveThemGreyed) {
+    auto application = Start();
+    CMainFrame& frame = *application->GetMainFrame();
+    CAnalyzerDoc* doc = application->GetDocument();
+    ASSERT_NE(doc, nullptr);
+    platform::CCommandRouter& router = frame.GetRouter();
+    const std::string path = testsupport::WriteGpsSessionTestIn(folder.File("DATA"), "Run3.tlx");
+    testsupport::WriteSideFile(path, "gpk", testsupport::GpsSessionGpk());
+    ASSERT_GE(doc->LoadTest(path, Notify::Yes), 0);
+    ASSERT_TRUE(router.Execute(cmd::kGpsData));
+    QApplication::processEvents();
+    const QMdiSubWindow* active = frame.GetMdiArea()->activeSubWindow();
+    ASSERT_NE(active, nullptr);
+    ASSERT_NE(qobject_cast<CView_GPS*>(active->widget()), nullptr);
+    for (const unsigned id : cmd::kGps3DViewCommands) {
+        SCOPED_TRACE(Named(id, frame));
+        EXPECT_TRUE(router.Update(id).enabled);
+    }
+    EXPECT_FALSE(router.Update(cmd::kShowGrid).checked);
+    ASSERT_TRUE(router.Execute(cmd::kShowGrid));
+    EXPECT_TRUE(router.Update(cmd::kShowGrid).checked);
+
+    doc->CloseAllAnalysisWindows();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    // Another window (the tests browser) is active now.
+    active = frame.GetMdiArea()->activeSubWindow();
+    ASSERT_TRUE(active == nullptr || qobject_cast<CView_GPS*>(active->widget()) == nullptr);
+    for (const unsigned id : cmd::kGps3DViewCommands) {
+        SCOPED_TRACE(Named(id, frame));
+        EXPECT_FALSE(router.Update(id).enabled);
+        EXPECT_FALSE(router.Execute(id));
     }
     (void)application->ExitInstance();
 }

@@ -1,6 +1,8 @@
 // The 3D window over a document with a GPS test loaded and a lap shown, drawn into the offscreen
-// GL host: the lap on screen, the zoom keys and commands, the grid with its check mark, the
-// first activation, and the printed page.
+// GL host: the lap and its legend entry on screen in the lap's colour, the axis texts, the zoom
+// keys and commands with the zoom-out limit of "Show All", the view orientations, the grid with
+// its check mark, the colour channel recomputed by the hints, the first activation, and the
+// printed page.
 
 #include "support/vehicle/VehicleViewFixture.h"
 
@@ -8,10 +10,12 @@
 #include "app/core/CommandIds.h"
 #include "data/CTLX.h"
 #include "data/CTLXTratto.h"
+#include "gps/CGPSTrackData.h"
 #include "gps/CGPSTrackRange.h"
 #include "platform/geom3d/CPlane.h"
 #include "platform/geom3d/CPoint3D.h"
 #include "platform/gl/native/CGLOffscreenHost.h"
+#include "platform/lang/LanguageLibrary.h"
 #include "platform/ui/CommandRouting.h"
 #include "support/TempDir.h"
 #include "support/app/GpsTestFiles.h"
@@ -19,8 +23,12 @@
 #include "view3d/CGLGUIContext_Analysis.h"
 #include "view3d/CGLView_Analysis.h"
 #include "view3d/ui/CView_GPS.h"
-#include "profile/IProfile.h"
+#include "profile/ICanale3D.h"
+#include "profile/IFinestra.h"
 #include "profile/ILayout.h"
+#include "profile/IMisura.h"
+#include "profile/IProfile.h"
+#include "profile/ISalvaDati.h"
 
 #include <QImage>
 #include <QMouseEvent>
@@ -30,8 +38,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -71,7 +81,15 @@ protected:
             }
         };
         doc->AddView(&listener);
+        lang::ClearCallLog();
+        lang::EnableCallLog(true);
         view = &t.OpenView<CView_GPS>(kGpsWindowType, kWidth, kHeight, doc);
+        for (const lang::CallRecord& r : lang::CallLog()) {
+            if (r.call == "_LANG_String_Get") {
+                textsAsked.push_back(r.table + " " + r.key);
+            }
+        }
+        lang::EnableCallLog(false);
         ASSERT_NE(view->GetGLView(), nullptr);
     }
     void TearDown() override {
@@ -116,12 +134,214 @@ protected:
     std::vector<testsupport::SReceivedHint> hints;
     testsupport::RecordingView listener{"panel", hints};
     std::vector<bool> firstFlags;
+    std::vector<std::string> textsAsked; // "table key" of every text the opening asked for
 };
+
+// Lit and smoothed, a pixel keeps the pure colour's strong and weak channels apart.
+bool LooksLike(QRgb pixel, COLORREF colour) {
+    const int want[] = {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+    const int got[] = {qRed(pixel), qGreen(pixel), qBlue(pixel)};
+    for (int i = 0; i < 3; ++i) {
+        if (want[i] > 128 ? got[i] < 100 : got[i] > 60) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The colour anywhere in the 3 × 3 pixels around the point (lines fall between pixels).
+bool ColourAround(const QImage& image, QPoint at, COLORREF colour) {
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const QPoint p = at + QPoint(dx, dy);
+            if (image.rect().contains(p) && LooksLike(image.pixel(p), colour)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 TEST_F(GpsView, OpensOnTheSceneAndDrawsTheShownLap) {
     EXPECT_EQ(view->GetViewFamily(), ViewFamily::GpsView);
     EXPECT_FALSE(view->IsGridShown());
     EXPECT_GT(LitPixels(), 200);
+}
+
+TEST_F(GpsView, ShowsTheLapAndItsLegendEntryInTheColourPickedForTheLap) {
+    // One lap left on screen: the laps of one circuit cover each other.
+    std::vector<int> others;
+    for (const CGLAnalysisDataMng::SceneLapEntry& e : doc->GetScene3D().GetLapEntries()) {
+        others.push_back(e.segment->GetId());
+    }
+    others.erase(others.begin());
+    for (const int id : others) {
+        doc->HideLap(test, id, Notify::Yes);
+    }
+    ASSERT_EQ(doc->GetScene3D().GetLapEntries().size(), 1U);
+    const CGLAnalysisDataMng::SceneLapEntry& entry = doc->GetScene3D().GetLapEntries().front();
+    const CGPSTrackRange& range = *entry.range;
+    ASSERT_GT(range.count, 40);
+    doc->SetColorPerLap(true);
+    const SGLRect legend = CGLGUIContext_Analysis::GetLegendLineRect(0, kWidth, kHeight);
+    // The legend's line, y from the top.
+    const QRect legendRect(legend.x1, kHeight - legend.y2, legend.x2 - legend.x1,
+                           legend.y2 - legend.y1);
+    for (const COLORREF colour : {RGB(230, 0, 0), RGB(0, 220, 0)}) {
+        SCOPED_TRACE(colour);
+        t.h.host.colourAnswer = colour;
+        ASSERT_EQ(doc->PickSegmentColor(entry.segment), colour);
+        QApplication::processEvents();
+        const QImage image = Frame();
+        ASSERT_EQ(image.size(), QSize(kWidth, kHeight));
+        int x = 0;
+        int y = 0;
+        view->GetGLView()->ProjectPoint(
+            CPoint3D(range.currentPos.x, range.currentPos.y, range.currentPos.z), x, y);
+        const QPoint cursor(x, kHeight - 1 - y);
+        int shown = 0;
+        int coloured = 0;
+        // Samples along the lap, away from its ends (the lap line), from the cursor cross and
+        // from the overlays (the legend at the top right, the overview at the bottom left).
+        for (int k = 1; k < 12; ++k) {
+            const auto index = range.first + static_cast<std::uint32_t>(range.count * k / 12);
+            const QPoint at = WindowPointOf(range, index);
+            if (!QRect(2, 2, kWidth - 4, kHeight - 4).contains(at) ||
+                (at - cursor).manhattanLength() < 16 ||
+                legendRect.adjusted(-4, -4, 4, 4).contains(at) ||
+                QRect(0, kHeight - 70, 100, 70).contains(at)) {
+                continue;
+            }
+            ++shown;
+            coloured += ColourAround(image, at, colour) ? 1 : 0;
+        }
+        EXPECT_GE(shown, 6);
+        EXPECT_EQ(coloured, shown) << "the lap's colour at its samples";
+        // The entry's frame in the lap's colour, along the line's edges.
+        int frame = 0;
+        for (int fx = legendRect.left(); fx <= legendRect.right(); ++fx) {
+            for (const int fy : {legendRect.top(), legendRect.bottom()}) {
+                frame += ColourAround(image, QPoint(fx, fy), colour) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(frame, legendRect.width()) << "the legend's frame at the top right";
+    }
+}
+
+TEST_F(GpsView, OpeningAsksForTheAxisTextsByTheirKeys) {
+    const std::vector<std::string> axes{"MSG_TABLE MSGAPP_GPS_EAST", "MSG_TABLE MSGAPP_GPS_NORTH",
+                                        "MSG_TABLE MSGAPP_GPS_UP"};
+    const auto east = std::search(textsAsked.begin(), textsAsked.end(), axes.begin(), axes.end());
+    EXPECT_NE(east, textsAsked.end()) << "east, north and up, in that order";
+}
+
+TEST_F(GpsView, ShowAllFitsAndLimitsZoomingOutTo4Point8TimesTheFit) {
+    CGLView_Analysis& gl = *view->GetGLView();
+    ASSERT_TRUE(view->RunCommand(cmd::kGps3DShowAll));
+    const double fitted = gl.GetZoom();
+    struct SCase {
+        const char* name;
+        std::function<void()> zoomOut;
+        double reached; // the farthest zoom over the fit: the last step below 4.8
+    };
+    const SCase cases[] = {
+        {"Zoom Out", [&] { view->RunCommand(cmd::kGps3DZoomOut); }, 4.0},
+        {"Down", [&] { QTest::keyClick(view, Qt::Key_Down); }, std::pow(1.2, 8)},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Zoomed in first: the limit follows the new fit, not the zoom before it.
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(view->RunCommand(cmd::kGps3DZoomIn));
+        }
+        ASSERT_TRUE(view->RunCommand(cmd::kGps3DShowAll));
+        const double fit = gl.GetZoom();
+        EXPECT_NEAR(fit, fitted, 0.01 * fitted);
+        for (int i = 0; i < 12; ++i) {
+            c.zoomOut();
+        }
+        EXPECT_NEAR(gl.GetZoom() / fit, c.reached, 1e-6);
+    }
+}
+
+TEST_F(GpsView, TopAndFrontViewsTurnTheSceneAsTheTrackballsConventionSays) {
+    CGLView_Analysis& gl = *view->GetGLView();
+    const CGLAnalysisDataMng::SceneLapEntry& entry = doc->GetScene3D().GetLapEntries().front();
+    const SXYZ p = entry.range->GetPosition(entry.range->first);
+    // The window offset (x right, y up) of a step east, north and up from a sample.
+    const auto offset = [&](double east, double north, double up) {
+        int x0 = 0;
+        int y0 = 0;
+        int x1 = 0;
+        int y1 = 0;
+        gl.ProjectPoint(CPoint3D(p.x, p.y, p.z), x0, y0);
+        gl.ProjectPoint(CPoint3D(p.x + east, p.y + north, p.z + up), x1, y1);
+        return QPoint(x1 - x0, y1 - y0);
+    };
+    struct SCase {
+        unsigned command;
+        // Where a step north and a step up go on the screen: 1 up, 0 nowhere (along the view).
+        int northUp;
+        int upUp;
+    };
+    const SCase cases[] = {{cmd::kTopView, 1, 0}, {cmd::kFrontView, 0, 1}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.command);
+        // Turned away first, so the command itself sets the orientation.
+        QTest::keyClick(view, Qt::Key_Left);
+        QTest::keyClick(view, Qt::Key_PageUp);
+        ASSERT_TRUE(view->RunCommand(c.command));
+        const double d = gl.GetZoom() * 0.3;
+        const QPoint east = offset(d, 0, 0);
+        const QPoint north = offset(0, d, 0);
+        const QPoint up = offset(0, 0, d);
+        // East runs to the right in both.
+        EXPECT_GT(east.x(), 20);
+        EXPECT_LE(std::abs(east.y()), 1);
+        EXPECT_LE(std::abs(north.x()), 1);
+        EXPECT_LE(std::abs(up.x()), 1);
+        EXPECT_EQ(north.y() > 20, c.northUp == 1) << north.y();
+        EXPECT_EQ(std::abs(north.y()) <= 1, c.northUp == 0) << north.y();
+        EXPECT_EQ(up.y() > 20, c.upUp == 1) << up.y();
+        EXPECT_EQ(std::abs(up.y()) <= 1, c.upUp == 0) << up.y();
+    }
+}
+
+TEST_F(GpsView, LapShownSettingsAndScaleHintsRecomputeTheColourChannel) {
+    std::vector<IMisura*> measures;
+    t.h.app.GetProfile()->GetAllMeasures(measures);
+    ASSERT_FALSE(measures.empty());
+    IMisura* channel = measures.front();
+    t.window->GetSettings()->Set3DChannel(channel);
+    ICanale3D* record = channel->GetCanale3D(t.window);
+    ASSERT_NE(record, nullptr);
+    record->SetContinuous(true);
+    const CGPSTrackData& track = *doc->GetScene3D().GetLapEntries().front().track;
+    ASSERT_FALSE(track.samples.empty());
+    // Every value of the channel lies below a scale far above it (blue), or above a scale far
+    // below it (red).
+    constexpr std::uint32_t kBlue = GpsColour(0, 0, 255, 0);
+    constexpr std::uint32_t kRed = GpsColour(255, 0, 0, 0);
+    struct SCase {
+        ViewHint hint;
+        float min;
+        float max;
+        std::uint32_t rgb;
+    };
+    const SCase cases[] = {{ViewHint::LapShown, 1e9F, 2e9F, kBlue},
+                           {ViewHint::LapShown, -2e9F, -1e9F, kRed},
+                           {ViewHint::SettingsApplied, 1e9F, 2e9F, kBlue},
+                           {ViewHint::ChannelScaleChanged, -2e9F, -1e9F, kRed}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.hint));
+        record->SetMin(c.min);
+        record->SetMax(c.max);
+        doc->SendViewHint(nullptr, c.hint);
+        ASSERT_EQ(track.colours.size(), track.samples.size());
+        const auto wrong = std::count_if(track.colours.begin(), track.colours.end(),
+                                         [&](std::uint32_t v) { return (v & 0xFFFFFFU) != c.rgb; });
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST_F(GpsView, ZoomKeysAndCommandsScaleTheZoom) {
