@@ -42,6 +42,22 @@ CRect MapDialogUnits(const CRect& units, CSize baseUnits) {
                  MulDiv(units.right, baseUnits.cx, 4), MulDiv(units.bottom, baseUnits.cy, 8));
 }
 
+CSize ShellDlgBaseUnits() {
+    CFont font;
+    if (!font.CreatePointFont(80, "MS Shell Dlg")) {
+        return CSize(0, 0);
+    }
+    CDC measure;
+    measure.CreateCompatibleDC(nullptr);
+    measure.SelectObject(&font);
+    return DialogBaseUnits(measure);
+}
+
+QRect DialogUnitsToPixels(int x, int y, int cx, int cy) {
+    const CRect r = MapDialogUnits(CRect(x, y, x + cx, y + cy), ShellDlgBaseUnits());
+    return {r.left, r.top, r.Width(), r.Height()};
+}
+
 } // namespace platform
 
 namespace {

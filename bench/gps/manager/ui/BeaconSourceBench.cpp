@@ -8,12 +8,16 @@
 #include "support/BenchMain.h"
 #include "support/BenchReport.h"
 #include "support/BenchTiming.h"
+#include "support/TestsDb.h"
+#include "testdb/IDBFileTLX.h"
 
 #include <QApplication>
 #include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
@@ -56,11 +60,27 @@ int main(int argc, char** argv) {
     context.programFolder = programFolder.Path();
     SetGPSManagerContext(std::move(context));
     const std::map<std::int32_t, STestRow> rows = BeaconBenchRows();
-    CDlg_SelectTlxDbSourceForBeacon::NameMap drivers;
-    CDlg_SelectTlxDbSourceForBeacon::NameMap tracks;
-    for (int i = 0; i < 23; ++i) {
-        drivers[i] = "Driver " + std::to_string(i);
-        tracks[i] = "Track " + std::to_string(i);
+    // The driver and track names come from a tests database, as the dialog reads them.
+    std::string drivers = "INSERT INTO TAB_PILOTI (CODICE_PILOTA, NOME_PILOTA) VALUES ";
+    std::string tracks = "INSERT INTO TAB_PISTE (CODICE_PISTA, NOME_PISTA) VALUES ";
+    for (int i = 1; i < 23; ++i) {
+        const std::string separator = i > 1 ? ", " : "";
+        drivers += separator + "(" + std::to_string(i) + ", 'Driver " + std::to_string(i) + "')";
+        tracks += separator + "(" + std::to_string(i) + ", 'Track " + std::to_string(i) + "')";
+    }
+    const std::string databaseFolder = programFolder.Path() + "/BeaconBenchTests";
+    std::string error;
+    IDBFileTLX* database = nullptr;
+    try {
+        std::filesystem::create_directories(databaseFolder);
+        testsupport::BuildTestsDatabase(databaseFolder, {drivers, tracks});
+        database = CreateTestDatabase(databaseFolder, "TlxTest_DB_20000", error);
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    if (database == nullptr) {
+        std::fprintf(stderr, "no tests database: %s\n", error.c_str());
+        return 1;
     }
     QWidget owner;
     owner.resize(1000, 800);
@@ -70,7 +90,7 @@ int main(int argc, char** argv) {
             SGpsGridSort& sort = GetGPSManagerGlobal()->GetGridSort();
             sort.testColumn = sortColumn;
             sort.testDescending = false;
-            CDlg_SelectTlxDbSourceForBeacon dialog(&owner, rows, drivers, tracks, &owner);
+            CDlg_SelectTlxDbSourceForBeacon dialog(&owner, database, rows, &owner);
             (void)dialog.CreateChild(CDlg_SelectTlxDbSourceForBeacon::kTemplateId, &owner, nullptr,
                                      1);
             shownRows = static_cast<int>(dialog.GetDisplayOrder().size());
@@ -82,6 +102,7 @@ int main(int argc, char** argv) {
     const bool met = benchsupport::Report({"beacon choice by test, 10,000 rows sorted by name",
                                            figures[0] * 1000.0, "ms", kBeaconBenchLimitMs, true,
                                            "the same opening unsorted", figures[1] * 1000.0, 1.5});
+    DestroyTestDatabase(database);
     DestroyGPSManagerGlobal();
     return met && shownRows == kBeaconBenchRows ? 0 : 1;
 }

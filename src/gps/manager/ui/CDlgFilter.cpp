@@ -5,7 +5,6 @@
 #include "controls/XButtonNorm_RQB.h"
 #include "controls/XButtonOk_RQB.h"
 #include "gps/manager/ui/CGridStringa.h"
-#include "platform/gdi/CDC.h"
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/ResourceImages.h"
 #include "platform/gdi/WindowMessages.h"
@@ -29,17 +28,7 @@ constexpr int kProgramIcon = 128;
 
 // A rectangle of the dialog's template (dialog units, "MS Shell Dlg" 8) in pixels.
 QRect Pixels(int x, int y, int cx, int cy) {
-    static const CSize base = [] {
-        CFont font;
-        CDC measure;
-        measure.CreateCompatibleDC(nullptr);
-        if (font.CreatePointFont(80, "MS Shell Dlg")) {
-            measure.SelectObject(&font);
-        }
-        return platform::DialogBaseUnits(measure);
-    }();
-    const CRect r = platform::MapDialogUnits(CRect(x, y, x + cx, y + cy), base);
-    return {r.left, r.top, r.Width(), r.Height()};
+    return platform::DialogUnitsToPixels(x, y, cx, cy);
 }
 
 template <class T> T* Place(T* control, int id, const char* text, QRect at) {

@@ -5,12 +5,9 @@
 // the order the GPS manager remembers; "&Select criteria" runs the filter dialog. After OK,
 // GetFinishLinePoint gives the chosen track's lap line 0.
 
-#include "controls/CMyChildCtrlDialog.h"
-#include "controls/CVEKGridCtrl.h"
 #include "gps/SXYZ.h"
+#include "gps/manager/ui/CBeaconSourceDialog.h"
 #include "gps/manager/ui/CView_GPS_AsDialog.h"
-
-#include <QPointer>
 
 #include <cstdint>
 #include <map>
@@ -22,36 +19,26 @@ class CGPSManagerDoc;
 class CGPS_MpkData;
 class CGestione_MpkData_Base;
 class CView_GPS_AsDialog_Preview;
-class QGroupBox;
-class QLabel;
-class QPushButton;
 
-class CDlg_SelectGpsDbSourceForBeacon : public CMyChildCtrlDialog {
+class CDlg_SelectGpsDbSourceForBeacon : public CBeaconSourceDialog {
     Q_OBJECT
 public:
-    static constexpr int kTemplateId = 495;
-    static constexpr int kGrid = 1038;
-    static constexpr int kOk = 1;
-    static constexpr int kExit = 2;
-    static constexpr int kSelectCriteria = 1032;
-    static constexpr int kPreviewMessage = 2288;
-    static constexpr int kPreviewGroup = 2289;
-    static constexpr int kProgramIcon = 128;
-
     // How much taller the dialog is while the preview area is open.
     static constexpr int kPreviewGrowth = 300;
 
-    // hostFactory makes the preview's drawing surface (empty: the on-screen one).
-    explicit CDlg_SelectGpsDbSourceForBeacon(QWidget* parent, GpsMapHostFactory hostFactory = {});
+    // Where the dialog takes the track cache from; null when it cannot be had.
+    using TrackCacheSource = CGestione_MpkData_Base* (*)();
+
+    // hostFactory makes the preview's drawing surface (empty: the on-screen one); cacheSource
+    // gives the track cache (null: the program-wide one).
+    explicit CDlg_SelectGpsDbSourceForBeacon(QWidget* parent, GpsMapHostFactory hostFactory = {},
+                                             TrackCacheSource cacheSource = nullptr);
     ~CDlg_SelectGpsDbSourceForBeacon() override;
 
     // Fills the grid; false (after its message) when the track cache cannot be had, and the
     // dialog is cancelled.
     bool RefreshContents() override;
-    void OnOK() override;
 
-    void SortByColumn(int col);
-    void SelectRow(int row);
     // "&Select criteria": the filter dialog over the GPS manager's lists and switch; on OK
     // they are stored and the grid filled again.
     void OnSelectCriteria();
@@ -60,41 +47,34 @@ public:
     // track's name; false without a choice or such a line.
     bool GetFinishLinePoint(std::string& trackName, SXYZ& pointCm) const;
 
-    [[nodiscard]] CVEKGridCtrl* GetGrid() const { return m_grid.data(); }
-    [[nodiscard]] int GetSelectedKey() const;
     [[nodiscard]] CView_GPS_AsDialog_Preview* GetPreview() const { return m_preview.get(); }
     [[nodiscard]] bool IsPreviewOpen() const { return !m_previewCollapsed; }
 
 protected:
     void BuildControls() override;
-    void resizeEvent(QResizeEvent* event) override;
+    int& SortColumn() override;
+    bool& SortDescending() override;
+    void SortKeys(int col, bool descending) override;
+    void Fill() override;
+    void GetRowTexts(std::int32_t key, int languageId, RowTexts& texts) const override;
+    void OnRowChosen() override;
+    bool IsPreviewAreaOpen() const override { return !m_previewCollapsed; }
+    void PlacePreview(const QRect& inside) override;
 
 private:
-    void Fill();
-    void SortKeys(int col, bool descending);
-    void LayOut();
     // The chosen track's preview in a new window; the area opens (the dialog grows) first.
     void ShowPreview(CGPS_MpkData* record);
     // Closes the preview area and shrinks the dialog back.
     void CollapsePreview();
-    [[nodiscard]] CGPS_MpkData* Record(int key) const;
-    [[nodiscard]] bool Less(int col, int a, int b) const;
-    [[nodiscard]] std::string Text(int key, int col) const;
+    [[nodiscard]] CGPS_MpkData* Record(std::int32_t key) const;
+    [[nodiscard]] bool Listed(const CGPS_MpkData& record) const;
 
+    TrackCacheSource m_cacheSource;
     CGestione_MpkData_Base* m_cache = nullptr;
-    std::map<int, CGPS_MpkData*> m_records; // the cached tracks by key, not owned
-    std::vector<int> m_order;               // their keys in display order
-    std::vector<double> m_shares;
-    bool m_widthsShared = false;
+    std::map<std::int32_t, CGPS_MpkData*> m_records; // the cached tracks by key, not owned
+    std::vector<std::int32_t> m_order;               // their keys in display order
     GpsMapHostFactory m_hostFactory;
     std::unique_ptr<CGPSManagerDoc> m_previewDoc; // made on the first preview
     std::unique_ptr<CView_GPS_AsDialog_Preview> m_preview;
     bool m_previewCollapsed = true;
-    int m_selectedRow = -1;
-    QPointer<CVEKGridCtrl> m_grid;
-    QPointer<QPushButton> m_ok;
-    QPointer<QPushButton> m_exit;
-    QPointer<QPushButton> m_selectCriteria;
-    QPointer<QLabel> m_previewMessage;
-    QPointer<QGroupBox> m_previewGroup;
 };

@@ -7,7 +7,9 @@
 #include "gps/manager/CGestione_MpkData_Base.h"
 #include "gps/manager/ui/CDlgFilter.h"
 #include "gps/manager/ui/CGridStringa.h"
+#include "platform/ColorRef.h"
 #include "platform/IniFile.h"
+#include "platform/gdi/SystemLook.h"
 #include "platform/gl/native/CGLOffscreenHost.h"
 #include "platform/lang/LanguageLibrary.h"
 #include "support/FakeUiServices.h"
@@ -16,6 +18,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -100,12 +103,16 @@ public:
         CGestioneLingue::DeleteAllInstances();
         lang::ResetForTests();
     }
-    CDlg_SelectGpsDbSourceForBeacon& Open() {
-        // The preview draws offscreen: the offscreen platform has no on-screen GL windows.
-        m_dialog = std::make_unique<CDlg_SelectGpsDbSourceForBeacon>(
-            &m_owner, [](QWidget*) -> std::unique_ptr<IGLSurfaceHost> {
-                return std::make_unique<CGLOffscreenHost>(64, 64);
-            });
+    static std::unique_ptr<IGLSurfaceHost> OffscreenHost(QWidget*) {
+        return std::make_unique<CGLOffscreenHost>(64, 64);
+    }
+    // The preview draws offscreen by default: the offscreen platform has no on-screen GL
+    // windows.
+    CDlg_SelectGpsDbSourceForBeacon&
+    Open(GpsMapHostFactory hosts = &OffscreenHost,
+         CDlg_SelectGpsDbSourceForBeacon::TrackCacheSource cacheSource = nullptr) {
+        m_dialog = std::make_unique<CDlg_SelectGpsDbSourceForBeacon>(&m_owner, std::move(hosts),
+                                                                     cacheSource);
         EXPECT_TRUE(m_dialog->CreateChild(CDlg_SelectGpsDbSourceForBeacon::kTemplateId, &m_owner,
                                           nullptr, 1));
         m_dialog->show();
@@ -230,6 +237,87 @@ TEST_F(DlgGpsBeacon, SelectCriteriaRunsTheFilterDialogAndRefills) {
     });
     EXPECT_EQ(Keys(), (std::vector<int>{1, 2, 3, 4}));
     EXPECT_TRUE(GetGPSManagerGlobal()->GetFilterOn());
+}
+
+TEST_F(DlgGpsBeacon, WithoutTheTrackCacheItSaysSoAndCancels) {
+    Open(&OffscreenHost, []() -> CGestione_MpkData_Base* { return nullptr; });
+    ASSERT_EQ(m_ui.messages.size(), 1U);
+    EXPECT_EQ(m_ui.messages[0].text, "The map with MPK data has not been inizialized");
+    EXPECT_EQ(m_ui.messages[0].icon, platform::MessageIcon::Stop);
+    EXPECT_EQ(m_dialog->result(), QDialog::Rejected);
+    EXPECT_LE(m_dialog->GetGrid()->GetRowCount(), 1) << "no track listed";
+    EXPECT_FALSE(Button(CDlg_SelectGpsDbSourceForBeacon::kOk)->isEnabled());
+    std::string name;
+    SXYZ point;
+    EXPECT_FALSE(m_dialog->GetFinishLinePoint(name, point));
+}
+
+TEST_F(DlgGpsBeacon, APreviewThatCannotShowTheTrackSaysWhy) {
+    struct Case {
+        const char* what;
+        GpsMapHostFactory hosts;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no shape or track file", &OffscreenHost,
+         "No track file found\nImpossible to show the track preview"},
+        {"no drawing surface for the view",
+         [](QWidget*) -> std::unique_ptr<IGLSurfaceHost> { return nullptr; },
+         "ATTENTION:\nSystem Error!\nImpossible to show the track preview"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(c.hosts);
+        ClickCell(2, 1); // jerez: nothing stored beside it
+        auto* message = m_dialog->findChild<QLabel*>(
+            QString::number(CDlg_SelectGpsDbSourceForBeacon::kPreviewMessage));
+        ASSERT_NE(message, nullptr);
+        EXPECT_TRUE(message->isVisible());
+        EXPECT_EQ(message->text().toStdString(), c.message);
+        EXPECT_TRUE(m_ui.messages.empty());
+        EXPECT_TRUE(Button(CDlg_SelectGpsDbSourceForBeacon::kOk)->isEnabled());
+    }
+}
+
+TEST_F(DlgGpsBeacon, ArrowKeysMoveTheChoiceAndADoubleClickPressesOk) {
+    Open();
+    CVEKGridCtrl& grid = *m_dialog->GetGrid();
+    ClickCell(1, 1);
+    ASSERT_EQ(m_dialog->GetSelectedKey(), 1);
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int selectedKey;
+    };
+    const Step steps[] = {
+        {Qt::Key_Down, Qt::NoModifier, 2},    {Qt::Key_Down, Qt::NoModifier, 3},
+        {Qt::Key_Down, Qt::ShiftModifier, 3}, {Qt::Key_Up, Qt::NoModifier, 2},
+        {Qt::Key_Up, Qt::NoModifier, 1},      {Qt::Key_Up, Qt::NoModifier, 1},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(::testing::Message() << "key " << s.key << " to " << s.selectedKey);
+        QTest::keyClick(&grid, s.key, s.modifiers);
+        QApplication::processEvents();
+        EXPECT_EQ(m_dialog->GetSelectedKey(), s.selectedKey);
+        const int row = m_dialog->GetSelectedRow();
+        EXPECT_EQ(grid.GetItemBkColour(row, 1), GetSysColor(COLOR_HIGHLIGHT));
+        EXPECT_EQ(grid.GetItemFgColour(row, 1), RGB(255, 255, 255));
+        for (int other = 1; other < grid.GetRowCount(); ++other) {
+            if (other != row) {
+                EXPECT_NE(grid.GetItemBkColour(other, 1), GetSysColor(COLOR_HIGHLIGHT)) << other;
+            }
+        }
+        EXPECT_EQ(m_dialog->result(), 0) << "a key only chooses";
+    }
+    const CPoint at = CellCentre(grid, 4, 2);
+    auto [widget, local] = gridtest::Target(grid, at);
+    QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, local);
+    QApplication::processEvents();
+    EXPECT_EQ(m_dialog->GetSelectedKey(), 4);
+    EXPECT_EQ(m_dialog->result(), QDialog::Accepted);
+    std::string name;
+    SXYZ point;
+    EXPECT_FALSE(m_dialog->GetFinishLinePoint(name, point)) << "Magny 'Cours' has no lines";
 }
 
 } // namespace

@@ -9,9 +9,14 @@
 #include "platform/gdi/SystemLook.h"
 #include "platform/gdi/WindowMessages.h"
 #include "platform/lang/LanguageLibrary.h"
+#include "platform/odbc/OdbcError.h"
+#include "platform/ui/CRuntimeDlg.h"
 #include "support/FakeUiServices.h"
 #include "support/GridTestSupport.h"
 #include "support/TempDir.h"
+#include "support/TestsDb.h"
+#include "testdb/CDBFileTLX.h"
+#include "testdb/IDBFileTLX.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -19,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,19 +66,34 @@ public:
         m_rows[13] =
             TlxRow(13, "gamma \"x\" with a rather long name that goes on and on", 3, 2, 400);
         m_rows[14] = TlxRow(14, "ALPHA", 2, 2, 100);
+        // The names by code come from the tests database.
+        BuildDatabase(Names());
+    }
+    static std::vector<std::string> Names() {
+        return {"INSERT INTO TAB_PILOTI (CODICE_PILOTA, NOME_PILOTA) VALUES "
+                "(1, 'Rossi'), (2, 'bianchi'), (3, 'Verdi');",
+                "INSERT INTO TAB_PISTE (CODICE_PISTA, NOME_PISTA) VALUES "
+                "(1, 'Monza'), (2, 'Imola');"};
     }
     void TearDown() override {
         m_dialog.reset();
+        DestroyTestDatabase(m_database);
         DestroyGPSManagerGlobal();
         SetGPSManagerContext({});
         CGestioneLingue::DeleteAllInstances();
         lang::ResetForTests();
     }
+    void BuildDatabase(const std::vector<std::string>& sql) {
+        DestroyTestDatabase(m_database);
+        m_database = nullptr;
+        testsupport::BuildTestsDatabase(m_databaseFolder.Path(), sql);
+        std::string error;
+        m_database = CreateTestDatabase(m_databaseFolder.Path(), "TlxTest_DB_20000", error);
+        ASSERT_NE(m_database, nullptr) << error;
+    }
     CDlg_SelectTlxDbSourceForBeacon& Open() {
-        m_dialog = std::make_unique<CDlg_SelectTlxDbSourceForBeacon>(
-            &m_owner, m_rows,
-            CDlg_SelectTlxDbSourceForBeacon::NameMap{{1, "Rossi"}, {2, "bianchi"}, {3, "Verdi"}},
-            CDlg_SelectTlxDbSourceForBeacon::NameMap{{1, "Monza"}, {2, "Imola"}}, &m_owner);
+        m_dialog = std::make_unique<CDlg_SelectTlxDbSourceForBeacon>(&m_owner, m_database, m_rows,
+                                                                     &m_owner);
         EXPECT_TRUE(m_dialog->CreateChild(CDlg_SelectTlxDbSourceForBeacon::kTemplateId, &m_owner,
                                           nullptr, 1));
         m_dialog->show();
@@ -96,6 +117,8 @@ public:
     }
 
     testsupport::TempDir m_program;
+    testsupport::TempDir m_databaseFolder;
+    IDBFileTLX* m_database = nullptr;
     testsupport::FakeUiServices m_ui;
     QWidget m_owner;
     std::map<std::int32_t, STestRow> m_rows;
@@ -259,6 +282,79 @@ TEST_F(DlgTlxBeacon, AChosenTestThatCannotBeLoadedIsToldAndGivesNoBeacon) {
         << m_ui.messages[0].text;
     EXPECT_EQ(name, "unchanged");
     EXPECT_EQ(point.x, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DlgTlxBeacon, TheNamesByCodeAreReadFromTheTestsDatabase) {
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        const char* driver; // of test 11: driver 2, track 1
+        const char* track;
+    };
+    const Case cases[] = {
+        {"the names of the database", [] {}, "bianchi", "Monza"},
+        {"renamed in the database",
+         [this] {
+             BuildDatabase({"INSERT INTO TAB_PILOTI (CODICE_PILOTA, NOME_PILOTA) VALUES (2, "
+                            "'O''Neill \"Jr\"');",
+                            "INSERT INTO TAB_PISTE (CODICE_PISTA, NOME_PISTA) VALUES (1, 'Spa');"});
+         },
+         "O'Neill \"Jr\"", "Spa"},
+        {"codes the database does not hold", [this] { BuildDatabase({}); }, "", ""},
+        {"a drivers table that cannot be read",
+         [this] {
+             BuildDatabase(Names());
+             auto* database = dynamic_cast<CDBFileTLX*>(m_database);
+             ASSERT_NE(database, nullptr);
+             platform::odbc::OdbcError odbcError;
+             ASSERT_TRUE(database->Connection().ExecuteScript("DROP TABLE TAB_PILOTI;", &odbcError))
+                 << odbcError.message;
+         },
+         "", "Monza"},
+        {"no database",
+         [this] {
+             DestroyTestDatabase(m_database);
+             m_database = nullptr;
+         },
+         "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.prepare();
+        Open();
+        CVEKGridCtrl& grid = *m_dialog->GetGrid();
+        ASSERT_EQ(grid.GetItemData(2, 0), 11);
+        EXPECT_EQ(grid.GetItemText(2, 2).toStdString(), c.driver);
+        EXPECT_EQ(grid.GetItemText(2, 3).toStdString(), c.track);
+        EXPECT_TRUE(m_ui.messages.empty());
+    }
+}
+
+TEST_F(DlgTlxBeacon, IsLaidOutInDialogUnits) {
+    Open();
+    using D = CDlg_SelectTlxDbSourceForBeacon;
+    // The template's size, and the margin and button height of 7 and 14 units.
+    const QRect expected = platform::DialogUnitsToPixels(0, 0, D::kWidthUnits, D::kHeightUnits);
+    EXPECT_EQ(m_dialog->size(), expected.size());
+    const QRect margin = platform::DialogUnitsToPixels(0, 0, 7, 7);
+    const QRect button = platform::DialogUnitsToPixels(0, 0, 50, 14);
+    ASSERT_GT(margin.width(), 0);
+    const QRect grid = m_dialog->GetGrid()->geometry();
+    EXPECT_EQ(grid.topLeft(), QPoint(margin.width(), margin.height()));
+    EXPECT_EQ(grid.right() + 1, m_dialog->width() - margin.width());
+    for (const int id : {D::kOk, D::kExit}) {
+        SCOPED_TRACE(id);
+        const QRect at = Control<QPushButton>(id)->geometry();
+        EXPECT_EQ(at.size(), button.size());
+        EXPECT_EQ(at.bottom() + 1, m_dialog->height() - margin.height());
+        EXPECT_EQ(grid.bottom() + 1 + margin.height(), at.top());
+    }
+    EXPECT_LT(Control<QPushButton>(D::kOk)->geometry().right(),
+              Control<QPushButton>(D::kExit)->geometry().left());
 }
 
 } // namespace
