@@ -442,6 +442,10 @@ private:
                    int baseline);
     void DrawTextLine(const QString& text, int x, int baseline, int width,
                       const std::vector<int>& underlined);
+    // An opaque unrotated text copied from the thread's kept cells (gdi::CTextCells) into the
+    // pixels, cut by a rectangular clip; false when it is not kept, and nothing is drawn then.
+    [[nodiscard]] bool CopyTextCell(const QPainter& painter, const SFontCache& font,
+                                    const QString& text, int x, int baseline, int width);
     QSize DeviceTextSize(const QString& text) const;
 
     // Building blocks shared by several calls (none of them records)

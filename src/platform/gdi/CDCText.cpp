@@ -7,6 +7,7 @@
 #include "platform/gdi/CDCPrivate.h"
 #include "platform/gdi/FontMapping.h"
 #include "platform/gdi/PixelOps.h"
+#include "platform/gdi/TextCells.h"
 #include "platform/gdi/TextLayout.h"
 
 #include <QTextLayout>
@@ -226,6 +227,11 @@ void CDC::DrawTextLine(const QString& text, int x, int baseline, int width,
     if (painter == nullptr) {
         return;
     }
+    if (m_s.bkMode == OPAQUE && f.angleDegrees == 0.0 && underlined.empty() &&
+        CopyTextCell(*painter, f, text, x, baseline, width)) {
+        NoteDrawn(QRect(x, baseline - f.ascent, width, f.ascent + f.descent));
+        return;
+    }
     if (m_s.bkMode == OPAQUE && f.angleDegrees == 0.0) {
         FillDeviceRect(CRect(x, baseline - f.ascent, x + width, baseline + f.descent), m_s.bkColour,
                        R2_COPYPEN);
@@ -257,6 +263,45 @@ void CDC::DrawTextLine(const QString& text, int x, int baseline, int width,
             FillDeviceRect(CRect(left, y, left + w, y + 1), m_s.textColour, R2_COPYPEN);
         }
     }
+}
+
+bool CDC::CopyTextCell(const QPainter& painter, const SFontCache& f, const QString& text, int x,
+                       int baseline, int width) {
+    // Long texts are rarely drawn twice the same; a painter with a transform or a scaled image
+    // places glyphs off the pixel grid.
+    constexpr int kLongestCell = 1024;
+    const int height = f.ascent + f.descent;
+    if (m_bits == nullptr || m_image == nullptr || !m_clipIsRect || m_printing || width <= 0 ||
+        width > kLongestCell || height <= 0 || height > kLongestCell || text.size() > 128 ||
+        m_image->devicePixelRatio() != 1.0 || !painter.transform().isIdentity() ||
+        painter.opacity() != 1.0 || !KeepsGlyphs(f.qfont, text)) {
+        return false;
+    }
+    gdi::STextCellStyle style;
+    style.font = f.qfont;
+    style.format = m_image->format();
+    style.dotsPerMeterX = m_image->dotsPerMeterX();
+    style.dotsPerMeterY = m_image->dotsPerMeterY();
+    style.hints = painter.renderHints();
+    style.composition = painter.compositionMode();
+    style.textPixel = gdi::ToPixel(m_s.textColour);
+    style.backgroundPixel = gdi::ToPixel(m_s.bkColour);
+    const gdi::STextCell* cell =
+        gdi::CTextCells::ForThisThread().Find(style, text, width, height, f.ascent);
+    if (cell == nullptr) {
+        return false;
+    }
+    const int top = baseline - f.ascent;
+    const int left = std::max(x, m_clipBounds.left());
+    const int right = std::min(x + width - 1, m_clipBounds.right());
+    const int first = std::max(top, m_clipBounds.top());
+    const int last = std::min(top + height - 1, m_clipBounds.bottom());
+    for (int y = first; y <= last && left <= right; ++y) {
+        const std::uint32_t* from =
+            cell->pixels.data() + static_cast<std::size_t>(y - top) * cell->width + (left - x);
+        std::copy(from, from + (right - left + 1), m_bits + y * m_stride + left);
+    }
+    return true;
 }
 
 bool CDC::TextOut(int x, int y, const QString& text) {

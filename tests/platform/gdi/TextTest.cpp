@@ -339,6 +339,79 @@ TEST(CDCTextOut, TextsDrawnAgainLookAsTheFirstTime) {
     }
 }
 
+TEST(CDCTextOut, OpaqueTextsDrawnOftenGiveThePaintersPixels) {
+    // A label drawn again and again on its own background (a chart's lap markers) must give,
+    // each time and at every place, what filling its cell and drawing it with QPainter gives:
+    // cut by the clip, and with glyphs that reach out of the cell blended with the page.
+    struct SFont {
+        const char* face;
+        int height;
+        bool italic;
+        std::uint8_t quality;
+    };
+    const SFont fonts[] = {{"MS Shell Dlg 2", -11, false, DEFAULT_QUALITY},
+                           {"Arial", -16, false, DEFAULT_QUALITY},
+                           {"Times New Roman", -21, true, DEFAULT_QUALITY},
+                           {"Arial", 18, false, NONANTIALIASED_QUALITY}};
+    const char* const texts[] = {"17", "Lap 3", "fj/ff", "Wgy"};
+    // Inside the clip, across each of its edges, and wholly outside it.
+    const CPoint places[] = {{40, 30}, {40, 30}, {12, 50}, {150, 20}, {70, 4}, {90, 90}, {2, 2}};
+    const CRect clip(20, 10, 170, 100);
+    const auto page = [] {
+        QImage image = WhiteImage(200, 120);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                image.setPixel(x, y, qRgb((x * 37) % 256, (y * 53) % 256, ((x + y) * 11) % 256));
+            }
+        }
+        return image;
+    };
+    for (const SFont& f : fonts) {
+        LOGFONT lf;
+        lf.lfFaceName = f.face;
+        lf.lfHeight = f.height;
+        lf.lfItalic = f.italic ? 1 : 0;
+        lf.lfQuality = f.quality;
+        CFont font;
+        ASSERT_TRUE(font.CreateFontIndirect(&lf));
+        for (const char* text : texts) {
+            SCOPED_TRACE(testing::Message() << f.face << " " << f.height << " '" << text << "'");
+            QImage drawn = page();
+            QImage expected = page();
+            CSize extent;
+            TEXTMETRIC metrics{};
+            {
+                CImageDC dc(drawn);
+                dc.SelectObject(&font);
+                dc.SetBkColor(RGB(200, 220, 255));
+                dc.SetTextColor(RGB(120, 0, 40));
+                dc.IntersectClipRect(clip);
+                extent = dc.GetTextExtent(text);
+                ASSERT_TRUE(dc.GetTextMetrics(&metrics));
+                for (int round = 0; round < 3; ++round) {
+                    for (const CPoint& at : places) {
+                        dc.TextOut(at.x, at.y, text);
+                    }
+                }
+            }
+            QPainter painter(&expected);
+            painter.setClipRect(QRect(clip.left, clip.top, clip.Width(), clip.Height()));
+            // The font as the context resolves it under MM_TEXT.
+            painter.setFont(gdi::MakeQFont(lf, f.height));
+            painter.setPen(QColor(120, 0, 40));
+            for (int round = 0; round < 3; ++round) {
+                for (const CPoint& at : places) {
+                    painter.fillRect(QRect(at.x, at.y, extent.cx, extent.cy),
+                                     QColor(200, 220, 255));
+                    painter.drawText(QPoint(at.x, at.y + metrics.tmAscent), text);
+                }
+            }
+            painter.end();
+            EXPECT_TRUE(drawn == expected);
+        }
+    }
+}
+
 TEST(CDCFonts, HeightsFollowTheSignRuleAt96Dpi) {
     QImage image = WhiteImage(10, 10);
     CImageDC dc(image);
