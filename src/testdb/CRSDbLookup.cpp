@@ -73,11 +73,17 @@ int CRSDbLookupBase::DeleteRow(const int32_t* code) {
     return DeleteByCode(kLookupCode, code);
 }
 
-int CRSDbLookupBase::InsertRow(const SLookupRow* row) {
+int CRSDbLookupBase::InsertRow(const SLookupRow* row, int32_t* newCode) {
     if (!row || row->name.empty()) {
         return ToInt(XRSResult::Refused);
     }
-    return InsertWithNextCode(kLookupCode, [&] { m_set.SetText(kLookupName, row->name); });
+    int64_t code = 0;
+    const int result = InsertWithNextCode(
+        kLookupCode, [&] { m_set.SetText(kLookupName, row->name); }, &code);
+    if (newCode != nullptr && result == ToInt(XRSResult::Done)) {
+        *newCode = static_cast<int32_t>(code);
+    }
+    return result;
 }
 
 int CRSDbLookupBase::LoadAllRows(std::map<int32_t, std::string>* map) {

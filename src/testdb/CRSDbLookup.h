@@ -17,7 +17,8 @@ public:
                                const std::string& sort);
     [[nodiscard]] int UpdateRow(const SLookupRow* row, int reopen);
     [[nodiscard]] int DeleteRow(const int32_t* code);
-    [[nodiscard]] int InsertRow(const SLookupRow* row);
+    // newCode, when given, receives the code the table gave the row.
+    [[nodiscard]] int InsertRow(const SLookupRow* row, int32_t* newCode = nullptr);
     [[nodiscard]] int LoadAllRows(std::map<int32_t, std::string>* map);
 
 private:
@@ -35,6 +36,9 @@ public:
     int Update(Row* row, int reopen) override { return UpdateRow(row, reopen); }
     int Delete(const int32_t* code) override { return DeleteRow(code); }
     int Insert(Row* row) override { return InsertRow(row); }
+    int InsertGivingCode(const Row& row, int32_t& newCode) override {
+        return InsertRow(&row, &newCode);
+    }
     int LoadAll(std::map<int32_t, std::string>* map) override { return LoadAllRows(map); }
     const platform::odbc::OdbcError& GetLastDbError() const override { return LastError(); }
 };

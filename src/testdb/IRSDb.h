@@ -50,6 +50,8 @@ public:
     [[nodiscard]] virtual int Update(Row* row, int reopen) = 0;
     [[nodiscard]] virtual int Delete(const int32_t* code) = 0;
     [[nodiscard]] virtual int Insert(Row* row) = 0;
+    // As Insert; newCode receives the code the table gave the row when it was added.
+    [[nodiscard]] virtual int InsertGivingCode(const Row& row, int32_t& newCode) = 0;
     // Code -> name of every row.
     [[nodiscard]] virtual int LoadAll(std::map<int32_t, std::string>* map) = 0;
     [[nodiscard]] virtual const platform::odbc::OdbcError& GetLastDbError() const = 0;

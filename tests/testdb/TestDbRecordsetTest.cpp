@@ -369,6 +369,28 @@ TEST_F(TestDbFixture, InsertGivesOneMoreThanTheHighestCode) {
     EXPECT_EQ(m_db->GetRSDbPiloti()->Insert(nullptr), -1);
 }
 
+// The code an addition hands back is the one the table holds for the new row; nothing is
+// handed back when nothing was added.
+TEST_F(TestDbFixture, InsertGivingCodeHandsBackTheStoredCode) {
+    BuildAndOpen(Join(kLookupRows, {"INSERT INTO TAB_CAMPIONATI (CODICE_CAMPIONATO, "
+                                    "NOME_CAMPIONATO) VALUES (2147483647, 'Last')"}));
+    SVehicleRow vehicle;
+    vehicle.name = "Tony Kart";
+    std::int32_t code = -1;
+    EXPECT_EQ(m_db->GetRSDbVeicoli()->InsertGivingCode(vehicle, code), 1);
+    EXPECT_EQ(code, 8);
+    EXPECT_EQ(Rows("SELECT CODICE_VEICOLO FROM TAB_VEICOLI WHERE NOME_VEICOLO = 'Tony Kart'"),
+              (::Rows{{"8"}}));
+    SChampionshipRow overflow;
+    overflow.name = "One too many";
+    code = -1;
+    EXPECT_EQ(m_db->GetRSDbCampionati()->InsertGivingCode(overflow, code), 0);
+    EXPECT_EQ(code, -1);
+    SDriverRow unnamed;
+    EXPECT_EQ(m_db->GetRSDbPiloti()->InsertGivingCode(unnamed, code), -1);
+    EXPECT_EQ(code, -1);
+}
+
 TEST_F(TestDbFixture, UpdateAndDeleteWorkByCode) {
     BuildAndOpen(Join(kTestRows, {"INSERT INTO TAB_PILOTI (CODICE_PILOTA, NOME_PILOTA) VALUES "
                                   "(9, 'first'), (9, 'second')"}));

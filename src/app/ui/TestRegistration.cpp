@@ -200,10 +200,15 @@ std::int32_t CodeOf(IRSDbLookup<Row>* table, const std::string& name, SBatchMemo
     if (known != codes->end()) {
         return known->second;
     }
-    const std::int32_t code = AddedCode(table, name);
-    if (code != -1) {
-        codes->emplace(cut, code);
+    // No row of the name was there: the one added is the first of it, and its code is the one
+    // the addition gave.
+    Row added;
+    added.name = name;
+    std::int32_t code = -1;
+    if (table->InsertGivingCode(added, code) != ToInt(XRSResult::Done)) {
+        return -1;
     }
+    codes->emplace(cut, code);
     return code;
 }
 

@@ -344,52 +344,107 @@ StoreResult OdbcTableRecordset::StoreEdit(OdbcError* error) {
     return StoreResult::Stored;
 }
 
-StoreResult OdbcTableRecordset::StoreAdd(OdbcError* error) {
+std::string OdbcTableRecordset::AddStatement(bool withCode, bool guardByConflict) const {
     const auto key = static_cast<std::size_t>(m_description.keyColumn);
-    const bool withCode = m_mode == Mode::AddWithCode && m_codeColumn >= 0;
+    const std::string& keyName = m_description.columns[key].name;
+    const std::string* code =
+        withCode ? &m_description.columns[static_cast<std::size_t>(m_codeColumn)].name : nullptr;
     // A subquery of MAX alone, which SQLite answers from the code's index without a scan.
-    const auto HighestCode = [&](const std::string& code) {
-        return "(SELECT MAX(" + code + ") FROM " + m_description.table + ")";
+    const auto Highest = [&](const std::string& column) {
+        return "(SELECT MAX(" + column + ") FROM " + m_description.table + ")";
     };
     std::string names;
     std::string values;
-    std::vector<OdbcValue> params;
+    const auto Add = [&](const std::string& name, const std::string& value) {
+        if (!names.empty()) {
+            names += ", ";
+            values += ", ";
+        }
+        names += name;
+        values += value;
+    };
+    const bool conflict = withCode && guardByConflict && !m_description.keyWritten;
+    if (conflict) {
+        // With no code left the key of a row already there is given: the conflict inserts
+        // nothing, and the statement returns no row.
+        Add(keyName, "CASE WHEN IFNULL(" + Highest(*code) + ", 0) < 2147483647 THEN NULL ELSE " +
+                         Highest(keyName) + " END");
+    }
     if (withCode) {
-        const std::string& code =
-            m_description.columns[static_cast<std::size_t>(m_codeColumn)].name;
-        names = code;
-        values = "MAX(0, IFNULL(" + HighestCode(code) + ", 0)) + 1";
+        Add(*code, "MAX(0, IFNULL(" + Highest(*code) + ", 0)) + 1");
     }
     for (std::size_t c = 0; c < m_description.columns.size(); ++c) {
         if ((c == key && !m_description.keyWritten) ||
             (withCode && c == static_cast<std::size_t>(m_codeColumn))) {
             continue;
         }
-        if (!names.empty()) {
-            names += ", ";
-            values += ", ";
-        }
-        names += m_description.columns[c].name;
-        values += "?";
-        params.push_back(m_buffer[c]);
+        Add(m_description.columns[c].name, "?");
     }
-    const std::string& keyName = m_description.columns[key].name;
     std::string sql = "INSERT INTO " + m_description.table + " (" + names + ") ";
     std::string returned = " RETURNING " + keyName;
-    if (withCode) {
-        const std::string& code =
-            m_description.columns[static_cast<std::size_t>(m_codeColumn)].name;
+    if (conflict) {
         // One statement reads the highest code and adds the row, so that no other writer can
-        // come between; with no code left it inserts nothing.
-        sql += "SELECT " + values + " WHERE IFNULL(" + HighestCode(code) + ", 0) < 2147483647";
-        returned += ", " + code;
+        // come between. A VALUES row, unlike a SELECT over the table it adds to, needs no copy
+        // of its source first.
+        sql += "VALUES (" + values + ") ON CONFLICT (" + keyName + ") DO NOTHING";
+    } else if (withCode) {
+        sql += "SELECT " + values + " WHERE IFNULL(" + Highest(*code) + ", 0) < 2147483647";
     } else {
         sql += "VALUES (" + values + ")";
     }
+    if (withCode) {
+        returned += ", " + *code;
+    }
+    return sql + returned;
+}
+
+std::vector<OdbcValue> OdbcTableRecordset::AddParameters(bool withCode) const {
+    const auto key = static_cast<std::size_t>(m_description.keyColumn);
+    std::vector<OdbcValue> params;
+    params.reserve(m_description.columns.size());
+    for (std::size_t c = 0; c < m_description.columns.size(); ++c) {
+        if ((c == key && !m_description.keyWritten) ||
+            (withCode && c == static_cast<std::size_t>(m_codeColumn))) {
+            continue;
+        }
+        params.push_back(m_buffer[c]);
+    }
+    return params;
+}
+
+const std::string& OdbcTableRecordset::CachedAddStatement(bool withCode) {
+    const int codeColumn = withCode ? m_codeColumn : -1;
+    if (m_addStatement.empty() || m_addStatementCode != codeColumn ||
+        m_addStatementGuard != m_conflictGuard) {
+        m_addStatement = AddStatement(withCode, m_conflictGuard);
+        m_addStatementCode = codeColumn;
+        m_addStatementGuard = m_conflictGuard;
+    }
+    return m_addStatement;
+}
+
+StoreResult OdbcTableRecordset::StoreAdd(OdbcError* error) {
+    const auto key = static_cast<std::size_t>(m_description.keyColumn);
+    const bool withCode = m_mode == Mode::AddWithCode && m_codeColumn >= 0;
+    const std::vector<OdbcValue> params = AddParameters(withCode);
     // The key and the code the statement gave come back from the statement itself: nothing
     // is read again, and no other row can be taken for the new one.
     std::vector<Row> rows;
-    if (!m_connection->SelectCached(sql + returned, params, rows, error)) {
+    const bool byConflict = withCode && m_conflictGuard && !m_description.keyWritten;
+    OdbcError refused;
+    bool stored = m_connection->SelectCached(CachedAddStatement(withCode), params, rows,
+                                             byConflict ? &refused : error);
+    if (!stored && byConflict) {
+        if (refused.operation != "SQLPrepare") {
+            if (error != nullptr) {
+                *error = std::move(refused);
+            }
+            return StoreResult::Failed;
+        }
+        m_conflictGuard = false;
+        stored = m_connection->SelectCached(CachedAddStatement(withCode), params, rows, error);
+    }
+    if (!stored) {
         return StoreResult::Failed;
     }
     if (rows.empty() || rows.front().size() < (withCode ? 2U : 1U)) {

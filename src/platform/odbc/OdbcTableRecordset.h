@@ -148,6 +148,12 @@ private:
     [[nodiscard]] std::string SelectList() const;
     [[nodiscard]] StoreResult StoreEdit(OdbcError* error);
     [[nodiscard]] StoreResult StoreAdd(OdbcError* error);
+    // The addition's statement (its parameters: the buffer's columns in order, less the key when
+    // the table gives it and the code when the statement does) and those parameters.
+    [[nodiscard]] std::string AddStatement(bool withCode, bool guardByConflict) const;
+    [[nodiscard]] std::vector<OdbcValue> AddParameters(bool withCode) const;
+    // AddStatement, built again only when the code column or the guard changes.
+    [[nodiscard]] const std::string& CachedAddStatement(bool withCode);
     // Drops a row deleted in place before the position moves.
     void DropDeleted();
 
@@ -161,6 +167,13 @@ private:
     Row m_buffer;
     int64_t m_lastAddedKey = 0;
     int64_t m_lastAddedCode = 0;
+    // False once the database refused the addition whose "no code left" is told by a conflict
+    // on the key (a table whose key is no primary key): the row is then selected from the
+    // table it goes into, which SQLite first copies aside.
+    bool m_conflictGuard = true;
+    std::string m_addStatement;
+    int m_addStatementCode = -1;
+    bool m_addStatementGuard = true;
     // The connection and schema under which the table was last found with all its columns.
     const OdbcConnection* m_checkedConnection = nullptr;
     std::uint64_t m_checkedStamp = 0;

@@ -146,6 +146,34 @@ TEST_F(TableFixture, NextCodeStopsAtTheLargestCode) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"one", "two", "three"}));
 }
 
+// A table whose counter is no primary key: the next code is given there as well, and nothing
+// is added once the largest code is taken.
+TEST_F(TableFixture, NextCodeWithoutAPrimaryKey) {
+    ASSERT_TRUE(m_connection.Execute("CREATE TABLE P (K INTEGER, CODE INTEGER, NAME TEXT)"));
+    ASSERT_TRUE(m_connection.Execute("INSERT INTO P VALUES (1, 7, 'seven')"));
+    const odbc::TableDescription table = {"P",
+                                          {{"K", odbc::ColumnType::Int32},
+                                           {"CODE", odbc::ColumnType::Int32},
+                                           {"NAME", odbc::ColumnType::Text}},
+                                          0};
+    odbc::OdbcTableRecordset rs(table);
+    ASSERT_TRUE(rs.Open(m_connection, "0", {}, {}));
+    rs.AddNewWithNextCode(1);
+    rs.SetText(2, "eight");
+    ASSERT_EQ(rs.Update(), odbc::StoreResult::Stored);
+    EXPECT_EQ(rs.LastAddedCode(), 8);
+    ASSERT_TRUE(m_connection.Execute("UPDATE P SET CODE = 2147483647 WHERE CODE = 8"));
+    rs.AddNewWithNextCode(1);
+    rs.SetText(2, "overflow");
+    EXPECT_EQ(rs.Update(), odbc::StoreResult::NoRowStored);
+    ASSERT_TRUE(rs.Open(m_connection, {}, {}, "CODE"));
+    std::vector<std::string> names;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        names.push_back(rs.Text(2));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"seven", "eight"}));
+}
+
 TEST_F(TableFixture, LayerCallsOfTheWriteSide) {
     // A searched UPDATE that matches nothing answers SQL_NO_DATA: success with no row.
     int64_t touched = -1;
