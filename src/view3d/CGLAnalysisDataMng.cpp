@@ -39,6 +39,19 @@ std::int32_t VisibleLengthMs(const CTLXTratto& segment) {
     return static_cast<std::int32_t>(share * segment.GetDuration());
 }
 
+// write(GPS data, track code) for a test id that is a track code; nothing without GPS data.
+// Running out of memory is the result: no exception leaves the scene.
+template <typename Write> SGpsResult ExportTrack(CGPSTrackDataMng* gps, int testId, Write write) {
+    if (gps == nullptr || testId < 0 || testId > 0xFFFF) {
+        return {};
+    }
+    try {
+        return write(*gps, static_cast<std::uint16_t>(testId));
+    } catch (const std::bad_alloc&) {
+        return SGpsResult::OutOfMemory();
+    }
+}
+
 } // namespace
 
 CGLAnalysisDataMng::CGLAnalysisDataMng(IScene3DDocument* document, CGLGUIContext_Analysis* legend,
@@ -356,33 +369,21 @@ void CGLAnalysisDataMng::FormatChannelValue(std::string& text, int testId,
 }
 
 SGpsResult CGLAnalysisDataMng::ExportTestToKml(const std::string& path, int testId) {
-    CGPSTrackDataMng* gps = Gps();
-    if (gps == nullptr || testId < 0 || testId > 0xFFFF) {
-        return {};
-    }
-    try {
+    return ExportTrack(Gps(), testId, [&](CGPSTrackDataMng& gps, std::uint16_t code) {
         std::vector<KmlTrackPoint> points;
-        (void)gps->CollectKmlPoints(static_cast<std::uint16_t>(testId), points);
+        (void)gps.CollectKmlPoints(code, points);
         CKMLFileParser parser(path, &points);
         std::string error;
         bool written = false;
         return parser.WriteKml(error, written);
-    } catch (const std::bad_alloc&) {
-        return SGpsResult::OutOfMemory();
-    }
+    });
 }
 
 SGpsResult CGLAnalysisDataMng::ExportTestToGpx(const std::string& path, int testId,
                                                std::int64_t startSeconds, bool onePointPerSecond) {
-    CGPSTrackDataMng* gps = Gps();
-    if (gps == nullptr || testId < 0 || testId > 0xFFFF) {
-        return {};
-    }
-    try {
+    return ExportTrack(Gps(), testId, [&](CGPSTrackDataMng& gps, std::uint16_t code) {
         std::vector<GpxTrackPoint> points;
-        (void)gps->CollectGpxPoints(static_cast<std::uint16_t>(testId), points);
+        (void)gps.CollectGpxPoints(code, points);
         return WriteGpxFile(path, points, startSeconds, onePointPerSecond);
-    } catch (const std::bad_alloc&) {
-        return SGpsResult::OutOfMemory();
-    }
+    });
 }
