@@ -39,6 +39,19 @@ std::int32_t VisibleLengthMs(const CTLXTratto& segment) {
     return static_cast<std::int32_t>(share * segment.GetDuration());
 }
 
+// write(GPS data, track code) for a test id that is a track code; nothing without GPS data.
+// Running out of memory is the result: no exception leaves the scene.
+template <typename Write> SGpsResult ExportTrack(CGPSTrackDataMng* gps, int testId, Write write) {
+    if (gps == nullptr || testId < 0 || testId > 0xFFFF) {
+        return {};
+    }
+    try {
+        return write(*gps, static_cast<std::uint16_t>(testId));
+    } catch (const std::bad_alloc&) {
+        return SGpsResult::OutOfMemory();
+    }
+}
+
 } // namespace
 
 CGLAnalysisDataMng::CGLAnalysisDataMng(IScene3DDocument* document, CGLGUIContext_Analysis* legend,
@@ -95,7 +108,7 @@ void CGLAnalysisDataMng::CreateLapObjects(CGPSTrackRange* range, CTLXTratto* seg
     }
 }
 
-void CGLAnalysisDataMng::BuildTestTrajectories() {
+void CGLAnalysisDataMng::BuildTestTrajectories(int leavingTestId) {
     if (m_displayContext == nullptr) {
         return;
     }
@@ -107,7 +120,7 @@ void CGLAnalysisDataMng::BuildTestTrajectories() {
     for (const auto& [code, track] : gps->trackMap->tracks) {
         // An unloaded test's track stays in the GPS data until it is replaced: never drawn.
         if (track == nullptr || track->fullRange == nullptr || m_document == nullptr ||
-            m_document->FindTestById(code) == nullptr) {
+            code == leavingTestId || m_document->FindTestById(code) == nullptr) {
             continue;
         }
         CGLTrajectory trajectory(CData3DCurve(track->fullRange.get()), GroundLevel(), m_heightScale,
@@ -179,7 +192,6 @@ bool CGLAnalysisDataMng::RemoveLap(int testId, int segmentId) {
         it->track->RemoveRange(it->range);
         m_laps.erase(it);
     }
-    Record("RebuildLapObjects");
     RecreateLapObjects();
     return found;
 }
@@ -198,14 +210,13 @@ void CGLAnalysisDataMng::RemoveTest(int testId) {
             ++it;
         }
     }
-    // The track stays in the GPS data until a test with the same id replaces it.
-    Record("RebuildAll");
-    BuildTestTrajectories();
+    // The track stays in the GPS data until a test with the same id replaces it. The document
+    // still lists the test while it unloads it: its track is left out by id.
+    BuildTestTrajectories(testId);
     RecreateLapObjects();
 }
 
 void CGLAnalysisDataMng::RebuildScene() {
-    Record("RebuildScene");
     BuildTestTrajectories();
 }
 
@@ -226,7 +237,6 @@ void CGLAnalysisDataMng::ReRange(const SceneLapEntry& e) {
 }
 
 void CGLAnalysisDataMng::UpdateLapRanges(bool refreshLegend) {
-    Record(refreshLegend ? "UpdateLapRanges 1" : "UpdateLapRanges 0");
     if (m_laps.empty()) {
         return;
     }
@@ -240,7 +250,6 @@ void CGLAnalysisDataMng::UpdateLapRanges(bool refreshLegend) {
 }
 
 void CGLAnalysisDataMng::UpdateCursors() {
-    Record("UpdateCursors");
     for (const SceneLapEntry& e : m_laps) {
         CGPSTrackRange& range = *e.range;
         e.track->GetSampleAtTime(e.segment->GetCursorTime(), range.currentSample);
@@ -254,7 +263,6 @@ void CGLAnalysisDataMng::UpdateCursors() {
 }
 
 void CGLAnalysisDataMng::ApplyLapColours() {
-    Record("ApplyLapColours");
     if (m_displayContext == nullptr) {
         return;
     }
@@ -271,7 +279,6 @@ void CGLAnalysisDataMng::ApplyLapColours() {
 }
 
 void CGLAnalysisDataMng::RefreshLegendColour(CTLXTratto* segment) {
-    Record("RefreshLegendColour");
     if (m_legend != nullptr) {
         m_legend->SetLegendColour(segment, nullptr);
     }
@@ -362,47 +369,21 @@ void CGLAnalysisDataMng::FormatChannelValue(std::string& text, int testId,
 }
 
 SGpsResult CGLAnalysisDataMng::ExportTestToKml(const std::string& path, int testId) {
-    CGPSTrackDataMng* gps = Gps();
-    if (gps == nullptr || testId < 0 || testId > 0xFFFF) {
-        return {};
-    }
-    try {
+    return ExportTrack(Gps(), testId, [&](CGPSTrackDataMng& gps, std::uint16_t code) {
         std::vector<KmlTrackPoint> points;
-        (void)gps->CollectKmlPoints(static_cast<std::uint16_t>(testId), points);
+        (void)gps.CollectKmlPoints(code, points);
         CKMLFileParser parser(path, &points);
         std::string error;
         bool written = false;
         return parser.WriteKml(error, written);
-    } catch (const std::bad_alloc&) {
-        return SGpsResult::OutOfMemory();
-    }
+    });
 }
 
 SGpsResult CGLAnalysisDataMng::ExportTestToGpx(const std::string& path, int testId,
                                                std::int64_t startSeconds, bool onePointPerSecond) {
-    CGPSTrackDataMng* gps = Gps();
-    if (gps == nullptr || testId < 0 || testId > 0xFFFF) {
-        return {};
-    }
-    try {
+    return ExportTrack(Gps(), testId, [&](CGPSTrackDataMng& gps, std::uint16_t code) {
         std::vector<GpxTrackPoint> points;
-        (void)gps->CollectGpxPoints(static_cast<std::uint16_t>(testId), points);
+        (void)gps.CollectGpxPoints(code, points);
         return WriteGpxFile(path, points, startSeconds, onePointPerSecond);
-    } catch (const std::bad_alloc&) {
-        return SGpsResult::OutOfMemory();
-    }
-}
-
-void CGLAnalysisDataMng::SetCallLogRecording(bool on) {
-    m_recording = on;
-    if (!on) {
-        m_calls.clear();
-        m_calls.shrink_to_fit();
-    }
-}
-
-void CGLAnalysisDataMng::Record(const char* call) {
-    if (m_recording) {
-        m_calls.emplace_back(call);
-    }
+    });
 }

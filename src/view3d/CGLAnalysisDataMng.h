@@ -52,8 +52,9 @@ public:
     // Releases the entry's range and rebuilds every lap object and the legend (also when no
     // entry matched); true when an entry was removed.
     bool RemoveLap(int testId, int segmentId);
-    // Removes the test's entries and rebuilds everything; its track stays in the GPS data
-    // until a test with the same id replaces it.
+    // Removes the test's entries and rebuilds everything without its track, also while the
+    // document still lists the test; the track stays in the GPS data until a test with the same
+    // id replaces it.
     void RemoveTest(int testId);
     // The whole-track trajectories of the tests the document holds.
     void RebuildScene();
@@ -90,25 +91,18 @@ public:
 
     [[nodiscard]] const std::vector<SceneLapEntry>& GetLapEntries() const { return m_laps; }
     [[nodiscard]] double GetHeightScale() const { return m_heightScale; }
-    // The operations that would redraw, in call order ("RebuildScene", "UpdateLapRanges 0", ...),
-    // since recording was turned on. Off by default: the cursor updates every move, and a log kept
-    // for the whole run would only grow.
-    [[nodiscard]] const std::vector<std::string>& GetCallLog() const { return m_calls; }
-    // Turning recording off also empties the log.
-    void SetCallLogRecording(bool on);
-    [[nodiscard]] bool IsCallLogRecording() const { return m_recording; }
 
 private:
     [[nodiscard]] CGPSTrackDataMng* Gps() const;
     [[nodiscard]] double GroundLevel() const;
     [[nodiscard]] std::uint32_t LapColour(const CTLXTratto* segment) const;
     void CreateLapObjects(CGPSTrackRange* range, CTLXTratto* segment);
-    void BuildTestTrajectories();
+    // Of the tests the document holds, but the one leaving (none by default).
+    void BuildTestTrajectories(int leavingTestId = -1);
     void RecreateLapObjects();
     void ClearLapObjects();
     void ReRange(const SceneLapEntry& entry);
     void ComputeSampleColours(const ICanale3D& record, CGPSTrackData& track, int testId);
-    void Record(const char* call);
 
     std::uint8_t m_runsAligned = 1;
     IScene3DDocument* m_document;
@@ -120,6 +114,4 @@ private:
     bool m_curtain = false;
     std::vector<std::uint32_t> m_scratchTimes;
     std::vector<float> m_scratchValues;
-    bool m_recording = false;
-    std::vector<std::string> m_calls;
 };

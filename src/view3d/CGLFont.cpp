@@ -39,6 +39,11 @@ void CGLFont::SetFrame(int width, COLORREF colour, float frameLineWidth) {
     SetWidth(width, frameLineWidth);
 }
 
+COLORREF CGLFont::GetFrameColour() const {
+    const auto& c = SecondColour();
+    return RGB(c[0], c[1], c[2]);
+}
+
 std::unique_ptr<CGLObject> CGLFont::Clone() const {
     auto copy = std::make_unique<CGLFont>(m_text, m_position, m_height, m_alignment, m_faceName,
                                           m_value1, m_value2);

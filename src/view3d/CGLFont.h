@@ -22,6 +22,7 @@ public:
     void SetWidth(int width, float frameLineWidth);
     // The frame colour from a COLORREF (0x00BBGGRR), then SetWidth.
     void SetFrame(int width, COLORREF colour, float frameLineWidth);
+    [[nodiscard]] COLORREF GetFrameColour() const;
     // The frame's line width alone (a button's selection).
     void SetFrameLineWidth(float width) { m_frameLineWidth = width; }
     void SetText(std::string text) { m_text = std::move(text); }

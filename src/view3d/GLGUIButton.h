@@ -21,6 +21,7 @@ public:
     void Draw() override;
     // Frame colour and line width 2.3.
     void SetFrameColour(COLORREF colour);
+    [[nodiscard]] COLORREF GetFrameColour() const { return m_text->GetFrameColour(); }
     void SetSelected(bool selected);
     void SetText(std::string text) { m_text->SetText(std::move(text)); }
     [[nodiscard]] std::string GetText() const { return m_text->GetText(); }

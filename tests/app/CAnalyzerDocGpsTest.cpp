@@ -17,7 +17,9 @@
 #include "support/TempDir.h"
 #include "support/app/DocumentHarness.h"
 #include "support/app/GpsTestFiles.h"
-#include "view3d/CGLAnalysisDataMng.h"
+#include "gps/CGPSTrackData.h"
+#include "view3d/CGLDisplayContext.h"
+#include "view3d/CGLTrajectory.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +65,6 @@ class DocGps : public ::testing::Test {
 protected:
     void SetUp() override {
         doc = &h.MakeDocument();
-        doc->GetScene3D().SetCallLogRecording(true);
         path = testsupport::WriteGpsSessionTest(h, "kart.tlx");
         gpk = testsupport::SidePath(path, "gpk");
         rrk = testsupport::SidePath(path, "rrk");
@@ -79,9 +80,19 @@ protected:
         return dynamic_cast<CDocumentGpsData&>(doc->GetGpsData()).GetManager();
     }
     bool HasTrack(const CTLX* test) { return Gps().HasSamples(test->GetSlotNumber()); }
-    int SceneRebuilds() {
-        const std::vector<std::string>& log = doc->GetScene3D().GetCallLog();
-        return static_cast<int>(std::count(log.begin(), log.end(), "RebuildScene"));
+    // The ranges of the whole tracks in the scene's overview, in list order.
+    std::vector<const CGPSTrackRange*> OverviewRanges() {
+        std::vector<const CGPSTrackRange*> ranges;
+        for (CListIteratorOfListOfCGLObject it(doc->GetDisplayContext().GetTrackList());
+             it.HasCurrent(); it.Advance()) {
+            const auto* trajectory = dynamic_cast<const CGLTrajectory*>(it.Current());
+            ranges.push_back(trajectory != nullptr ? trajectory->GetRange() : nullptr);
+        }
+        return ranges;
+    }
+    const CGPSTrackRange* FullRangeOf(int id) {
+        const CGPSTrackData* track = Gps().FindTrack(id);
+        return track != nullptr ? track->fullRange.get() : nullptr;
     }
     std::vector<std::string> MessageKeys() const {
         std::vector<std::string> keys;
@@ -116,14 +127,17 @@ TEST_F(DocGps, ACacheGivesTheTrackWithoutProcessingOrNewChannels) {
             refusedPaths.push_back(p);
             return true;
         });
-        const int rebuildsBefore = SceneRebuilds();
+        EXPECT_TRUE(OverviewRanges().empty());
         CTLX* test = Load();
         ASSERT_NE(test, nullptr);
 
         EXPECT_EQ(test->GetGpsValid(), 1);
         EXPECT_TRUE(HasTrack(test));
         EXPECT_EQ(GpsChannelCount(*test), 0) << "only the raw recording adds GPS channels";
-        EXPECT_EQ(SceneRebuilds(), rebuildsBefore + 1);
+        ASSERT_NE(FullRangeOf(test->GetSlotNumber()), nullptr);
+        EXPECT_EQ(OverviewRanges(),
+                  std::vector<const CGPSTrackRange*>{FullRangeOf(test->GetSlotNumber())})
+            << "the scene draws the new track";
         EXPECT_TRUE(h.host.progressCalls.empty());
         EXPECT_TRUE(h.host.messages.empty());
         EXPECT_EQ(testsupport::ReadBytes(gpk), testsupport::GpsSessionGpk());
@@ -582,6 +596,8 @@ TEST_F(DocGps, ATrackReplacedUnderAReusedIdIsReleasedAfterTheSceneIsRebuilt) {
     ASSERT_EQ(second->GetSlotNumber(), id);
     EXPECT_TRUE(HasTrack(second));
     EXPECT_EQ(Gps().trackMap->RetiredTrackCount(), 0U);
+    EXPECT_EQ(OverviewRanges(), std::vector<const CGPSTrackRange*>{FullRangeOf(id)})
+        << "the overview draws the replacing track only";
 }
 
 } // namespace

@@ -10,11 +10,16 @@
 #include "data/CTLXTratto.h"
 #include "data/CTLXTrattoList.h"
 #include "data/PlotState.h"
+#include "gps/CGPSTrackRange.h"
+#include "platform/ColorRef.h"
 #include "platform/FileIo.h"
 #include "profile/ILayout.h"
 #include "support/app/DocumentHarness.h"
+#include "support/app/GpsTestFiles.h"
 #include "support/app/LapsTest.h"
 #include "view3d/CGLAnalysisDataMng.h"
+#include "view3d/CGLDisplayContext.h"
+#include "view3d/CGLObject.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +47,12 @@ public:
     }
     std::vector<int> hints;
 };
+
+std::uint32_t CursorColour(CGLObject& cursor) {
+    unsigned char c[3] = {};
+    cursor.GetColor(c);
+    return RGB(c[0], c[1], c[2]);
+}
 
 const std::vector<std::uint32_t> kFourLaps = {90000, 60000, 62000, 61500};
 
@@ -178,7 +189,14 @@ TEST_F(DocLaps, ShowAndHideEdgeCases) {
 
 TEST_F(DocLaps, EnablingAndColourPerLapSendTheirHints) {
     CTLX* test = Load("enable.tlx");
-    doc->GetScene3D().SetCallLogRecording(true);
+    ASSERT_TRUE(testsupport::LoadStraightTrack(h, *test, 273.5));
+    CTLXTratto* shownLap = doc->ShowLap(test, 0, Notify::No);
+    ASSERT_NE(shownLap, nullptr);
+    ASSERT_EQ(doc->GetScene3D().GetLapEntries().size(), 1U);
+    const std::uint32_t rangeId = doc->GetScene3D().GetLapEntries()[0].range->id;
+    CGLObject* cursor = doc->GetDisplayContext().FindCursor(rangeId);
+    ASSERT_NE(cursor, nullptr);
+    log.hints.clear();
     doc->SetLapEnabled(test, 1, false, Notify::Yes);
     EXPECT_EQ(test->GetLapRecords()[1].GetEnabled(), 0);
     doc->SetLapEnabled(test, 7, false, Notify::Yes); // no such lap: no change, no hint
@@ -191,7 +209,10 @@ TEST_F(DocLaps, EnablingAndColourPerLapSendTheirHints) {
         doc->SetColorPerLap(flag);
         EXPECT_EQ(doc->IsColorPerLap(), flag);
         EXPECT_EQ(doc->GetLayout()->GetUseColorPerTratto(), flag);
-        EXPECT_EQ(doc->GetScene3D().GetCallLog().back(), "ApplyLapColours");
+        // The 3D cursor stands out from its trajectory while the colours are by lap.
+        const std::uint32_t colour =
+            h.app.GetProfile()->GetMeasureColour(shownLap->GetId(), nullptr);
+        EXPECT_EQ(CursorColour(*cursor), flag ? (~colour & 0x00FFFFFF) : colour);
         EXPECT_EQ(log.hints.back(), static_cast<int>(ViewHint::SegmentColoursChanged));
     }
 }

@@ -12,6 +12,7 @@
 #include "data/CTLXTratto.h"
 #include "data/CTLXTrattoList.h"
 #include "data/PlotState.h"
+#include "gps/CGPSTrackRange.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CImageDC.h"
 #include "profile/ILayout.h"
@@ -19,7 +20,10 @@
 #include "support/HandBuiltTest.h"
 #include "support/app/LapsTest.h"
 #include "support/app/DocumentHarness.h"
+#include "support/app/GpsTestFiles.h"
 #include "view3d/CGLAnalysisDataMng.h"
+#include "view3d/CGLGUIContext_Analysis.h"
+#include "view3d/GLGUIButton.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +31,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,7 +124,9 @@ protected:
         }
     }
     void TearDown() override {
-        // The segments go while the document, whose segment ids they hold, still lives.
+        // The segments go while the document, whose segment ids they hold, still lives; the
+        // scene lets go of them first.
+        doc->GetScene3D().RemoveTest(m_test->GetSlotNumber());
         doc->GetPlotState().ShownSegments.clear();
         m_secondList.reset();
         m_second.reset();
@@ -138,6 +145,18 @@ protected:
         log.Clear();
     }
     CTLXTratto& Seg(int i) { return *doc->GetSegment(i); }
+    // The test gets a GPS track over its whole length and the scene every shown segment.
+    [[nodiscard]] bool ShowInScene() {
+        if (!testsupport::LoadStraightTrack(h, *m_test, 273.5)) {
+            return false;
+        }
+        for (int i = 0; i < doc->GetSegmentCount(); ++i) {
+            if (!doc->GetScene3D().AddLap(m_test->GetSlotNumber(), &Seg(i))) {
+                return false;
+            }
+        }
+        return true;
+    }
     // The row of segment i in the first strip.
     static CPoint Bar(int i, int x) { return {x, 220 + 20 * i}; }
 
@@ -350,49 +369,63 @@ TEST_F(DocMouse, TheAnimationCommandEndsDeltaModeInstead) {
     EXPECT_TRUE(browser.calls.empty());
 }
 
-TEST_F(DocMouse, CursorMovesLeaveTheScenesCallLogEmptyUnlessRecordingIsOn) {
+TEST_F(DocMouse, CursorMovesMoveTheScenesCursors) {
     Show({0, 1});
+    ASSERT_TRUE(ShowInScene());
     CGLAnalysisDataMng& scene = doc->GetScene3D();
     doc->OnChartMouseDown(kLeft, CPoint(At(0.25F), 100), dc, area);
-    log.Clear();
-    constexpr int kMoves = 10000;
-    for (int i = 0; i < kMoves; ++i) {
-        doc->OnChartMouseMove(kLeft, CPoint(At(i % 2 == 0 ? 0.5F : 0.75F), 100), dc, area);
+    std::uint32_t previous = Seg(0).GetCursorTime();
+    for (const float fraction : {0.5F, 0.75F}) {
+        SCOPED_TRACE(fraction);
+        doc->OnChartMouseMove(kLeft, CPoint(At(fraction), 100), dc, area);
+        ASSERT_NE(Seg(0).GetCursorTime(), previous) << "the move moved the cursor";
+        previous = Seg(0).GetCursorTime();
+        for (const CGLAnalysisDataMng::SceneLapEntry& e : scene.GetLapEntries()) {
+            // The track's sample at the cursor: interpolated between fixes 100 ms apart.
+            EXPECT_NEAR(e.range->currentTimeMs, e.segment->GetCursorTime(), 1.0);
+            EXPECT_EQ(e.range->currentTimeMs, e.range->currentSample.timeMs);
+        }
     }
-    ASSERT_EQ(log.Count(ViewHint::CursorMoved), kMoves) << "every move moved the cursor";
-    EXPECT_TRUE(scene.GetCallLog().empty());
-    EXPECT_EQ(scene.GetCallLog().capacity(), 0U) << "nothing kept aside either";
-
-    scene.SetCallLogRecording(true);
-    doc->OnChartMouseMove(kLeft, CPoint(At(0.5F), 100), dc, area);
-    doc->OnChartMouseMove(kLeft, CPoint(At(0.75F), 100), dc, area);
-    EXPECT_EQ(scene.GetCallLog(), (std::vector<std::string>{"UpdateCursors", "UpdateCursors"}));
     doc->OnChartMouseUp(dc, kOutside, area);
 }
 
 TEST_F(DocMouse, ALegendSwatchOpensTheSegmentsColourAndNothingElse) {
     Show({0, 1});
-    doc->GetScene3D().SetCallLogRecording(true);
+    ASSERT_TRUE(ShowInScene());
+    m_test->SetGpsValid(0);
+    CGLAnalysisDataMng& scene = doc->GetScene3D();
+    // The frame colour of the segment's line in the 3D legend.
+    const auto legendColour = [&](int i) -> std::optional<std::uint32_t> {
+        for (const CGLGUIContext_Analysis::SEntry& e : doc->GetGuiContext().GetEntries()) {
+            if (scene.FindSegmentOfRange(e.range) == &Seg(i)) {
+                return e.button->GetFrameColour();
+            }
+        }
+        return std::nullopt;
+    };
+    const std::optional<std::uint32_t> first = legendColour(0);
+    const std::optional<std::uint32_t> second = legendColour(1);
+    ASSERT_TRUE(first.has_value() && second.has_value());
+    ASSERT_NE(*first, 0x00654321U);
+    ASSERT_NE(*second, 0x00123456U);
+
     h.host.colourAnswer = 0x00123456;
     doc->OnChartMouseDown(kLeft, CPoint(530, 345), dc, area); // second swatch, second plot
     EXPECT_EQ(h.app.GetProfile()->GetCurrentLayout()->GetTrattoColour(Seg(1).GetId()), 0x00123456U);
     EXPECT_EQ(log.Count(ViewHint::CursorMoved), 0);
     EXPECT_EQ(log.Count(ViewHint::ChannelAttributesChanged), 1);
     EXPECT_TRUE(h.host.barToggleEnabled);
-    const auto refreshes = [this] {
-        const std::vector<std::string>& calls = doc->GetScene3D().GetCallLog();
-        return std::count(calls.begin(), calls.end(), "RefreshLegendColour");
-    };
     // The 3D legend follows only for a test with GPS data; a cancelled dialog changes nothing.
-    EXPECT_EQ(refreshes(), 0);
+    EXPECT_EQ(legendColour(1), second);
     m_test->SetGpsValid(1);
     h.host.colourAnswer = 0x00654321;
     doc->OnChartMouseDown(kLeft, CPoint(530, 25), dc, area); // first swatch, first plot
-    EXPECT_EQ(refreshes(), 1);
+    EXPECT_EQ(legendColour(0), 0x00654321U);
+    EXPECT_EQ(legendColour(1), second) << "only the chosen segment's line";
     EXPECT_EQ(h.app.GetProfile()->GetCurrentLayout()->GetTrattoColour(Seg(0).GetId()), 0x00654321U);
     h.host.colourAnswer.reset();
     EXPECT_EQ(doc->PickSegmentColor(&Seg(1)), 0x00123456U);
-    EXPECT_EQ(refreshes(), 1);
+    EXPECT_EQ(legendColour(1), second);
 }
 
 // Two tests shown and the second test's tab selected: the chart's x-scale rows and swatches stand

@@ -313,14 +313,21 @@ TEST_F(Scene3D, UnloadingATestKeepsTheOthersAndItsTrackUntilReplaced) {
     m_document.gps.ReleaseRetiredTracks();
     EXPECT_EQ(Count(m_display.GetTrackList()), 2);
     EXPECT_EQ(m_document.gps.trackMap->Find(4)->samples.front().timeMs, 5000U);
+
+    // The document still lists a test while it unloads it: its track leaves the overview all
+    // the same.
+    scene.RemoveTest(7);
+    ASSERT_EQ(Count(m_display.GetTrackList()), 1);
+    const auto* left = dynamic_cast<const CGLTrajectory*>(
+        CListIteratorOfListOfCGLObject(m_display.GetTrackList()).Current());
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->GetRange(), m_document.gps.trackMap->Find(4)->fullRange.get());
 }
 
 TEST_F(Scene3D, ReRangesToTheVisiblePartAndMovesTheCursors) {
     CGLAnalysisDataMng scene(&m_document, &m_legend, &m_display, &m_profile);
-    scene.SetCallLogRecording(true);
     scene.UpdateLapRanges(true);
     EXPECT_EQ(m_legend.GetLayoutCount(), 0) << "no entries: nothing else happens";
-    EXPECT_EQ(scene.GetCallLog(), (std::vector<std::string>{"UpdateLapRanges 1"}));
 
     m_document.valueAt = [](std::uint32_t t) { return t / 1000.0; };
     ASSERT_TRUE(scene.AddLap(4, m_lap));
@@ -485,39 +492,6 @@ TEST_F(Scene3D, IsTheLegendsDataManagerWhileItLives) {
     CGLAnalysisDataMng newer(&m_document, &legend, &m_display, nullptr);
     older.reset();
     EXPECT_EQ(legend.GetDataManager(), &newer);
-}
-
-TEST_F(Scene3D, LogsItsCallsOnlyWhileRecordingIsOn) {
-    CGLAnalysisDataMng scene(&m_document, nullptr, &m_display, nullptr);
-    const auto runAll = [&] {
-        ASSERT_TRUE(scene.AddLap(4, m_lap));
-        scene.RebuildScene();
-        scene.UpdateLapRanges(true);
-        scene.UpdateCursors();
-        scene.ApplyLapColours();
-        scene.RefreshLegendColour(m_lap);
-        scene.SetRunsAligned(false);
-        (void)scene.RemoveLap(4, m_lap->GetId());
-        scene.RemoveTest(4);
-    };
-    const std::vector<std::string> all{
-        "RebuildScene",      "UpdateLapRanges 1",   "UpdateCursors",     "UpdateCursors",
-        "ApplyLapColours",   "RefreshLegendColour", "UpdateLapRanges 0", "UpdateCursors",
-        "RebuildLapObjects", "RebuildAll"};
-
-    EXPECT_FALSE(scene.IsCallLogRecording());
-    runAll();
-    EXPECT_TRUE(scene.GetCallLog().empty()) << "off by default";
-
-    scene.SetCallLogRecording(true);
-    EXPECT_TRUE(scene.IsCallLogRecording());
-    runAll();
-    EXPECT_EQ(scene.GetCallLog(), all);
-
-    scene.SetCallLogRecording(false);
-    EXPECT_TRUE(scene.GetCallLog().empty()) << "turning it off lets the log go";
-    runAll();
-    EXPECT_TRUE(scene.GetCallLog().empty());
 }
 
 } // namespace

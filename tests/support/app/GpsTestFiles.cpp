@@ -1,5 +1,9 @@
 #include "support/app/GpsTestFiles.h"
 
+#include "app/DocumentGpsData.h"
+#include "data/CTLX.h"
+#include "gps/CGPSTrackDataMng.h"
+
 #include "support/GpsFixture.h"
 #include "support/GpsTrajectory.h"
 #include "support/SessionGenerator.h"
@@ -133,6 +137,27 @@ std::string TrajectoryGpk(const GpsTrajectory& gps) {
 const std::string& GpsSessionGpk() {
     static const std::string bytes = TrajectoryGpk(Trajectory());
     return bytes;
+}
+
+bool LoadStraightTrack(DocumentHarness& h, CTLX& test, double durationS) {
+    GpsPathOptions path;
+    path.kind = GpsPathKind::Straight;
+    path.hz = 10;
+    path.startClockMs = 0;
+    path.durationS = durationS;
+    const std::string file =
+        h.folder.Path() + "/straight-" + std::to_string(test.GetSlotNumber()) + ".gpk";
+    WriteBytes(file, TrajectoryGpk(SynthesiseGps(path)));
+    auto* gps = dynamic_cast<CDocumentGpsData*>(&h.Doc().GetGpsData());
+    if (gps == nullptr || test.GetSlotNumber() < 0 || test.GetSlotNumber() > 0xFFFF ||
+        !gps->GetManager()
+             .LoadGpkFile(file, static_cast<std::uint16_t>(test.GetSlotNumber()))
+             .Succeeded() ||
+        !gps->HasSamples(test.GetSlotNumber())) {
+        return false;
+    }
+    test.SetGpsValid(1);
+    return true;
 }
 
 std::string SidePath(const std::string& testPath, const std::string& extension) {

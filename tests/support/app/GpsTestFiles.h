@@ -6,6 +6,8 @@
 
 #include <string>
 
+class CTLX;
+
 namespace testsupport {
 
 class DocumentHarness;
@@ -22,6 +24,12 @@ std::string WriteGpsSessionTestIn(const std::string& dataFolder, const std::stri
 [[nodiscard]] const std::string& GpsSessionGpk();
 // The bytes of a cache of the track the receiver drove, its samples from the trajectory's truth.
 [[nodiscard]] std::string TrajectoryGpk(const GpsTrajectory& gps);
+
+// A straight drive at 25 m/s, 10 fixes a second from clock 0 over durationS, cached by the .gpk
+// writer in the program folder and read into the document's GPS data as the track of the test's
+// id; the test is then marked as having GPS, so that the scene draws its shown laps. False when
+// the document's GPS data refuses the cache.
+[[nodiscard]] bool LoadStraightTrack(DocumentHarness& h, CTLX& test, double durationS);
 
 // <test path> with its extension replaced ("gpk", "rrk").
 [[nodiscard]] std::string SidePath(const std::string& testPath, const std::string& extension);
