@@ -98,7 +98,8 @@ protected:
     virtual void GetRowTexts(std::int32_t key, int languageId, RowTexts& texts) const = 0;
     // After a row became the chosen one.
     virtual void OnRowChosen() {}
-    // The preview area, when open: the pixels below the grid. None by default.
+    // Whether the preview area below the grid is open (never, by default); PlacePreview is
+    // given the pixels inside its group box at each layout while it is.
     [[nodiscard]] virtual bool IsPreviewAreaOpen() const { return false; }
     virtual void PlacePreview(const QRect& /*inside*/) {}
 

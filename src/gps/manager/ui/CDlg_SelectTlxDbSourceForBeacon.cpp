@@ -35,10 +35,14 @@ CDlg_SelectTlxDbSourceForBeacon::CDlg_SelectTlxDbSourceForBeacon(
     QWidget* owner, IDBFileTLX* database, const std::map<std::int32_t, STestRow>& rows,
     QWidget* parent)
     : CBeaconSourceDialog(parent != nullptr ? parent : owner, kTestColumns) {
+    // In code order, the codes apart: a lookup searches them without touching the rows.
+    m_codes.reserve(rows.size());
+    m_tests.resize(rows.size());
     for (const auto& [code, row] : rows) {
-        m_rows[code].Assign(row);
-        m_order.push_back(code);
+        m_tests[m_codes.size()].Assign(row);
+        m_codes.push_back(code);
     }
+    m_order = m_codes;
     if (database != nullptr) {
         m_driverNames = LoadNames(database->GetRSDbPiloti());
         m_trackNames = LoadNames(database->GetRSDbPiste());
@@ -76,32 +80,42 @@ const std::string& CDlg_SelectTlxDbSourceForBeacon::Name(const STestRow& test, i
 
 void CDlg_SelectTlxDbSourceForBeacon::GetRowTexts(std::int32_t code, int languageId,
                                                   RowTexts& texts) const {
-    const auto row = m_rows.find(code);
-    if (row == m_rows.end()) {
+    const STestRow* row = Find(code);
+    if (row == nullptr) {
         return;
     }
     for (int col = 1; col <= 3; ++col) {
-        texts[static_cast<std::size_t>(col - 1)] = Name(row->second, col);
+        texts[static_cast<std::size_t>(col - 1)] = Name(*row, col);
     }
-    texts[3] = app::FormatTestDate(static_cast<std::time_t>(row->second.fileTime), languageId);
+    texts[3] = app::FormatTestDate(static_cast<std::time_t>(row->fileTime), languageId);
+}
+
+const STestRow* CDlg_SelectTlxDbSourceForBeacon::Find(std::int32_t code) const {
+    const auto at = std::lower_bound(m_codes.begin(), m_codes.end(), code);
+    return at != m_codes.end() && *at == code
+               ? &m_tests[static_cast<std::size_t>(at - m_codes.begin())]
+               : nullptr;
 }
 
 void CDlg_SelectTlxDbSourceForBeacon::SortKeys(int col, bool descending) {
     // From the source order, so that equal keys keep it whichever way the list was sorted.
-    m_order.clear();
-    m_order.reserve(m_rows.size());
-    for (const auto& entry : m_rows) {
-        m_order.push_back(entry.first);
-    }
+    m_order = m_codes;
     if (col == 4) {
-        std::stable_sort(m_order.begin(), m_order.end(), [this](std::int32_t a, std::int32_t b) {
-            return m_rows.at(a).fileTime < m_rows.at(b).fileTime;
+        std::vector<std::uint32_t> at(m_tests.size());
+        for (std::uint32_t i = 0; i < at.size(); ++i) {
+            at[i] = i;
+        }
+        std::stable_sort(at.begin(), at.end(), [this](std::uint32_t a, std::uint32_t b) {
+            return m_tests[a].fileTime < m_tests[b].fileTime;
         });
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            m_order[i] = m_codes[at[i]];
+        }
     } else if (col >= 1 && col <= 3) {
         std::vector<std::string_view> texts;
-        texts.reserve(m_rows.size());
-        for (const auto& [code, row] : m_rows) {
-            texts.push_back(Name(row, col));
+        texts.reserve(m_tests.size());
+        for (const STestRow& test : m_tests) {
+            texts.push_back(Name(test, col));
         }
         SortByFoldedText(m_order, texts);
     }
@@ -115,11 +129,11 @@ void CDlg_SelectTlxDbSourceForBeacon::Fill() {
 }
 
 bool CDlg_SelectTlxDbSourceForBeacon::GetBeaconFromTest(std::string& testName, SXYZ& pointM) {
-    const auto row = m_rows.find(GetSelectedCode());
-    if (row == m_rows.end()) {
+    const STestRow* row = Find(GetSelectedCode());
+    if (row == nullptr) {
         return false;
     }
-    const SGpsBeaconResult result = FindBeaconOfTest(row->second.folder, row->second.fileName);
+    const SGpsBeaconResult result = FindBeaconOfTest(row->folder, row->fileName);
     if (!result.message.text.empty() || !result.message.key.empty()) {
         (void)platform::ShowUserMessage(this, result.message);
     }
@@ -127,6 +141,6 @@ bool CDlg_SelectTlxDbSourceForBeacon::GetBeaconFromTest(std::string& testName, S
         return false;
     }
     pointM = result.pointM;
-    testName = row->second.testName;
+    testName = row->testName;
     return true;
 }

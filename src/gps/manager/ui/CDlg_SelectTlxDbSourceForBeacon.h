@@ -47,8 +47,11 @@ protected:
 private:
     // The test name (1), driver name (2) or track name (3) of a row; empty for none.
     [[nodiscard]] const std::string& Name(const STestRow& test, int col) const;
+    // The test of a code; null for none.
+    [[nodiscard]] const STestRow* Find(std::int32_t code) const;
 
-    std::map<std::int32_t, STestRow> m_rows;
+    std::vector<std::int32_t> m_codes; // ascending
+    std::vector<STestRow> m_tests;     // m_tests[i] is m_codes[i]'s
     NameMap m_driverNames;
     NameMap m_trackNames;
     std::vector<std::int32_t> m_order;
