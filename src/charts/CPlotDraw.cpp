@@ -76,6 +76,17 @@ void CPlot::Draw(CDC& dc, const CRect& area, CPlotLayout& layout) {
     Render(dc, area, layout, SPass{});
 }
 
+CRect CPlot::FilledGraph(CDC& dc, const CRect& area, CPlotLayout& layout) const {
+    charts::CScopedDCState state(dc);
+    (void)dc.SelectStockObject(DEFAULT_GUI_FONT);
+    LayOut(dc, area, layout, SPass{});
+    const CRect& plot = layout.m_rcPlot;
+    if (plot.Width() == 0 || plot.Height() == 0) {
+        return {};
+    }
+    return layout.m_rcGraph;
+}
+
 void CPlot::Print(CDC& dc, const CRect& page, CPlotLayout& layout, PrintDirection direction) {
     const bool yUp = direction == PrintDirection::YUp;
     CFont font;
