@@ -109,6 +109,9 @@ public:
     // Lays the plot out in the chart area (logical units of dc) into layout and draws it; a
     // plot of no width or height is laid out and not drawn. The context is left as it was.
     void Draw(CDC& dc, const CRect& area, CPlotLayout& layout);
+    // Lays the plot out as Draw does and gives the graph that Draw of the same area fills before
+    // it draws anything else there; empty for a plot that Draw leaves undrawn.
+    [[nodiscard]] CRect FilledGraph(CDC& dc, const CRect& area, CPlotLayout& layout) const;
     // The same on paper: the print font, white background, 0xF2F2F2 shading, the title whenever
     // it is not empty; with YUp every vertical offset is turned for a y-up mapping.
     void Print(CDC& dc, const CRect& page, CPlotLayout& layout, PrintDirection direction);

@@ -27,6 +27,10 @@ CPlotArea::~CPlotArea() {
 }
 
 bool CPlotArea::CreateBuffer(CDC& target, const CRect& rect) {
+    return CreateBuffer(target, rect, CRect());
+}
+
+bool CPlotArea::CreateBuffer(CDC& target, const CRect& rect, const CRect& painted) {
     if (m_pMemDC != nullptr) {
         return false;
     }
@@ -38,7 +42,7 @@ bool CPlotArea::CreateBuffer(CDC& target, const CRect& rect) {
     auto memory = std::make_unique<CDC>();
     auto bitmap = std::make_unique<CBitmap>();
     if (!memory->CreateCompatibleDC(&target) ||
-        !bitmap->CreateCompatibleBitmap(&target, width, height) ||
+        !bitmap->CreateCompatibleBitmap(&target, width, height, painted) ||
         memory->SelectObject(bitmap.get()) == nullptr) {
         return false;
     }

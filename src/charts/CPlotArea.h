@@ -35,6 +35,9 @@ public:
     // made, when a buffer exists, when the rectangle has no width or no height (a minimised
     // window) or when the bitmap cannot be made.
     [[nodiscard]] bool CreateBuffer(CDC& target, const CRect& rect);
+    // The same, with the pixels inside painted (buffer pixels) left unset: the caller paints
+    // every one of them before the buffer is read.
+    [[nodiscard]] bool CreateBuffer(CDC& target, const CRect& rect, const CRect& painted);
     // Deletes the context and the bitmap; the layouts stay.
     void ReleaseBuffer();
     // The memory context while the buffer exists, else null.

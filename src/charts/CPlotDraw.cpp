@@ -76,6 +76,17 @@ void CPlot::Draw(CDC& dc, const CRect& area, CPlotLayout& layout) {
     Render(dc, area, layout, SPass{});
 }
 
+CRect CPlot::FilledGraph(CDC& dc, const CRect& area, CPlotLayout& layout) const {
+    charts::CScopedDCState state(dc);
+    (void)dc.SelectStockObject(DEFAULT_GUI_FONT);
+    LayOut(dc, area, layout, SPass{});
+    const CRect& plot = layout.m_rcPlot;
+    if (plot.Width() == 0 || plot.Height() == 0) {
+        return {};
+    }
+    return layout.m_rcGraph;
+}
+
 void CPlot::Print(CDC& dc, const CRect& page, CPlotLayout& layout, PrintDirection direction) {
     const bool yUp = direction == PrintDirection::YUp;
     CFont font;
@@ -298,10 +309,12 @@ int RoundNumberPosition(double value) {
 }
 
 // The points of a trace in the graph (y growing by D), drawn as moves and lines: a missing
-// sample or a pen flag other than 1 moves, every other point is reached by a line. run holds
-// the points reached since the last move, drawn in one call.
+// sample or a pen flag other than 1 moves, every other point is reached by a line. The points
+// are placed first, without a branch per point; run holds them, and then the points reached
+// since the last move, drawn in one call. breaks notes per point a gap (2) or a move (1).
 template <int D>
-void DrawTracePoints(CDC& dc, const CChan& t, const CRect& graph, std::vector<CPoint>& run) {
+void DrawTracePoints(CDC& dc, const CChan& t, const CRect& graph, std::vector<CPoint>& run,
+                     std::vector<unsigned char>& breaks) {
     const int top = graph.top;
     const int bottom = graph.bottom;
     const int left = graph.left;
@@ -318,7 +331,40 @@ void DrawTracePoints(CDC& dc, const CChan& t, const CRect& graph, std::vector<CP
     if (run.size() < static_cast<std::size_t>(count)) {
         run.resize(static_cast<std::size_t>(count));
     }
+    if (breaks.size() < static_cast<std::size_t>(count)) {
+        breaks.resize(static_cast<std::size_t>(count));
+    }
     CPoint* const points = run.data();
+    unsigned char* const marks = breaks.data();
+    unsigned char anyBreak = 0;
+    for (int k = 0; k < count; ++k) {
+        const double dy = (ys[k] - lo) * sy;
+        const double dx = (xs[k] - x0) * sx;
+        const bool gap = std::isnan(dy) || std::isnan(dx);
+        // Within +-2^29 each: the sums below stay in the int range.
+        const int v = RoundNumberPosition(gap ? 0.0 : dy);
+        // Values under the scale sit on the bottom edge, values over it on the top edge.
+        int y = D * v <= 0 ? bottom + v : bottom;
+        y = D * (y - top) < 0 ? top : y;
+        points[k] =
+            CPoint(ClampPosition(left + RoundNumberPosition(gap ? 0.0 : dx)), ClampPosition(y));
+        const unsigned char mark = gap ? 2 : (flags[k] != 1 ? 1 : 0);
+        marks[k] = mark;
+        anyBreak |= mark;
+    }
+    if (count <= 0) {
+        return;
+    }
+    if (anyBreak == 0) {
+        // One move and one line through the rest, as the walk below gives for such a trace.
+        dc.MoveTo(points[0].x, points[0].y);
+        if (count > 1) {
+            (void)dc.PolylineTo(points + 1, count - 1);
+        }
+        return;
+    }
+    // The points reached since the last move are gathered at the front of run: never past the
+    // point looked at.
     int reached = 0;
     const auto drawRun = [&] {
         if (reached > 0) {
@@ -328,26 +374,16 @@ void DrawTracePoints(CDC& dc, const CChan& t, const CRect& graph, std::vector<CP
     };
     bool move = true; // the first point, and the one after a gap, is reached by a move
     for (int k = 0; k < count; ++k) {
-        const double dy = (ys[k] - lo) * sy;
-        const double dx = (xs[k] - x0) * sx;
-        if (std::isnan(dy) || std::isnan(dx)) {
+        if (marks[k] == 2) {
             move = true; // a missing sample is a gap
             continue;
         }
-        // Within +-2^29 each: the sums below stay in the int range.
-        const int v = RoundNumberPosition(dy);
-        // Values under the scale sit on the bottom edge, values over it on the top edge.
-        int y = D * v <= 0 ? bottom + v : bottom;
-        if (D * (y - top) < 0) {
-            y = top;
-        }
-        const int px = ClampPosition(left + RoundNumberPosition(dx));
-        const int py = ClampPosition(y);
-        if (move || flags[k] != 1) {
+        const CPoint p = points[k];
+        if (move || marks[k] == 1) {
             drawRun();
-            dc.MoveTo(px, py);
+            dc.MoveTo(p.x, p.y);
         } else {
-            points[reached++] = CPoint(px, py);
+            points[reached++] = p;
         }
         move = false;
     }
@@ -359,6 +395,7 @@ void DrawTracePoints(CDC& dc, const CChan& t, const CRect& graph, std::vector<CP
 void CPlot::DrawTraces(CDC& dc, const CRect& graph, int d) const {
     charts::CScopedDCState state(dc);
     std::vector<CPoint> run;
+    std::vector<unsigned char> breaks;
     for (const auto& trace : m_aChannels) {
         const CChan& t = *trace;
         if (t.m_nCount <= 0 || t.m_pX == nullptr || t.m_pY == nullptr || t.m_pPenFlags == nullptr ||
@@ -370,9 +407,9 @@ void CPlot::DrawTraces(CDC& dc, const CRect& graph, int d) const {
             (void)dc.SelectObject(t.m_pPen.get());
         }
         if (d < 0) {
-            DrawTracePoints<-1>(dc, t, graph, run);
+            DrawTracePoints<-1>(dc, t, graph, run, breaks);
         } else {
-            DrawTracePoints<1>(dc, t, graph, run);
+            DrawTracePoints<1>(dc, t, graph, run, breaks);
         }
     }
 }

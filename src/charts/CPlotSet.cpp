@@ -6,6 +6,8 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/SystemLook.h"
 
+#include <QRegion>
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -52,7 +54,11 @@ void CPlotSet::Draw(CDC& target, const CRect& chart, CPlotArea& area, const CRec
     if (m_bRedraw) {
         area.ReleaseBuffer();
     }
-    if (area.CreateBuffer(target, bufferRect)) {
+    // Render paints every pixel of the chart (round the graphs, then each graph): only the
+    // rest of a new buffer starts black.
+    CRect painted = chart;
+    painted.NormalizeRect();
+    if (area.CreateBuffer(target, bufferRect, painted)) {
         Render(*area.GetBufferDC(), chart, area);
     }
     CDC* buffer = area.GetBufferDC();
@@ -66,11 +72,34 @@ void CPlotSet::Draw(CDC& target, const CRect& chart, CPlotArea& area, const CRec
 
 void CPlotSet::Render(CDC& buffer, const CRect& chart, CPlotArea& area) {
     ++m_nRenders;
-    buffer.FillSolidRect(chart, m_crBack);
     area.AllocLayouts(GetPlotCount());
+    FillOutsideGraphs(buffer, chart, area);
     for (std::size_t i = 0; i < m_aPlots.size(); ++i) {
         m_aPlots[i]->Draw(buffer, chart, *area.GetLayout(static_cast<int>(i)));
     }
+}
+
+void CPlotSet::FillOutsideGraphs(CDC& buffer, const CRect& chart, CPlotArea& area) const {
+    // Each plot fills its graph before it draws anything there, so the chart's back colour
+    // would only be painted over: the chart is filled round the graphs, one image's worth of
+    // pixels fewer.
+    QRegion back(chart.left, chart.top, chart.Width(), chart.Height());
+    if (back.isEmpty()) {
+        buffer.FillSolidRect(chart, m_crBack); // a turned rectangle: filled as it stands
+        return;
+    }
+    for (std::size_t i = 0; i < m_aPlots.size(); ++i) {
+        const CRect graph =
+            m_aPlots[i]->FilledGraph(buffer, chart, *area.GetLayout(static_cast<int>(i)));
+        if (graph.left < graph.right && graph.top < graph.bottom) {
+            back -= QRegion(graph.left, graph.top, graph.Width(), graph.Height());
+        }
+    }
+    for (const QRect& r : back) {
+        buffer.FillSolidRect(CRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1), m_crBack);
+    }
+    // The background colour a fill of the whole chart leaves behind.
+    (void)buffer.SetBkColor(m_crBack & 0xFFFFFF);
 }
 
 void CPlotSet::DrawCursor(CDC& target, const CPlotArea& area) {

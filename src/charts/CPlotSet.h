@@ -63,6 +63,8 @@ public:
 
 private:
     void Render(CDC& buffer, const CRect& chart, CPlotArea& area);
+    // The chart's back colour wherever no plot fills its graph; lays the plots out in area.
+    void FillOutsideGraphs(CDC& buffer, const CRect& chart, CPlotArea& area) const;
 
     std::vector<std::unique_ptr<CPlot>> m_aPlots; // top to bottom
     int m_nRenders = 0;

@@ -5,7 +5,9 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/ResourceImages.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -17,6 +19,10 @@ int DotsPerMeter(int dpi) {
 } // namespace
 
 bool CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
+    return CreateCompatibleBitmap(dc, width, height, CRect());
+}
+
+bool CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height, const CRect& painted) {
     if (m_data || width < 0 || height < 0) {
         return false;
     }
@@ -25,7 +31,22 @@ bool CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
     if (data->image.isNull()) {
         return false; // too large to allocate
     }
-    data->image.fill(0xFF000000u);
+    QImage& image = data->image;
+    CRect open;
+    if (!open.IntersectRect(painted, CRect(0, 0, image.width(), image.height()))) {
+        image.fill(0xFF000000u);
+    } else {
+        // Black round the rectangle the caller paints.
+        for (int y = 0; y < image.height(); ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+            if (y < open.top || y >= open.bottom) {
+                std::fill(row, row + image.width(), 0xFF000000u);
+            } else {
+                std::fill(row, row + open.left, 0xFF000000u);
+                std::fill(row + open.right, row + image.width(), 0xFF000000u);
+            }
+        }
+    }
     if (dc != nullptr && dc->GetSafeHdc() != nullptr) {
         data->image.setDotsPerMeterX(DotsPerMeter(dc->GetDeviceCaps(LOGPIXELSX)));
         data->image.setDotsPerMeterY(DotsPerMeter(dc->GetDeviceCaps(LOGPIXELSY)));

@@ -24,6 +24,10 @@ public:
 
     // A bitmap of the context's resolution; its pixels start black, as the framework's do.
     bool CreateCompatibleBitmap(CDC* dc, int width, int height);
+    // The same, leaving the pixels inside painted (bitmap pixels, right and bottom excluded) as
+    // the memory holds them: for a caller that paints every one of them before anything reads
+    // them, as a back buffer's owner does, and so saves a pass over its whole image.
+    bool CreateCompatibleBitmap(CDC* dc, int width, int height, const CRect& painted);
     // bitsPerPixel 1 (monochrome, one bit per pixel, rows padded to 16 bits) or 32 (0x00RRGGBB
     // words); bits may be null (black).
     bool CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);

@@ -699,22 +699,27 @@ bool CWideLinePen::FillMonotonePolyline(std::uint32_t* bits, long long stride, c
     if (m_stamps.empty() || count < kFewPoints || !IsNear(from)) {
         return false;
     }
+    // One pass without a branch per point: the extremes of both coordinates and the turns.
     int left = from.x();
     int right = from.x();
+    int lowest = from.y();
+    int highest = from.y();
     int rising = 0;
     int falling = 0;
+    int before = from.x();
     for (int i = 0; i < count; ++i) {
-        const QPoint p = points[i];
-        if (!IsNear(p)) {
-            return false;
-        }
-        const int before = i == 0 ? from.x() : points[i - 1].x();
-        rising |= p.x() > before ? 1 : 0;
-        falling |= p.x() < before ? 1 : 0;
-        left = std::min(left, p.x());
-        right = std::max(right, p.x());
+        const int x = points[i].x();
+        const int y = points[i].y();
+        rising |= x > before ? 1 : 0;
+        falling |= x < before ? 1 : 0;
+        before = x;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        lowest = std::min(lowest, y);
+        highest = std::max(highest, y);
     }
-    if ((rising & falling) != 0) {
+    if ((rising & falling) != 0 || !IsNear(QPoint(left, lowest)) ||
+        !IsNear(QPoint(right, highest))) {
         return false;
     }
     // No pixel lies further than the pen's width from a point.
@@ -734,12 +739,22 @@ bool CWideLinePen::FillMonotonePolyline(std::uint32_t* bits, long long stride, c
     for (int i = 0; i < count; ++i) {
         const QPoint b = points[i];
         if (b.x() == a.x()) {
-            const int upper = std::min(a.y(), b.y());
-            const int lower = std::max(a.y(), b.y());
+            // The segments up and down one column (a trace's column of many samples) join end
+            // to end: their pixels in each of the dot's columns are one run, from the highest
+            // point to the lowest.
+            int upper = std::min(a.y(), b.y());
+            int lower = std::max(a.y(), b.y());
+            for (; i + 1 < count && points[i + 1].x() == a.x(); ++i) {
+                upper = std::min(upper, points[i + 1].y());
+                lower = std::max(lower, points[i + 1].y());
+            }
             for (const SDotColumn& c : m_dotColumns) {
                 GatherColumn(a.x() + c.column, upper + c.top, lower + c.bottom);
             }
-        } else if (const SStamp* stamp = StampFor(a, b)) {
+            a = points[i];
+            continue;
+        }
+        if (const SStamp* stamp = StampFor(a, b)) {
             const SDotColumn* c = m_stampColumns.data() + stamp->firstColumn;
             for (const SDotColumn* end = c + stamp->columnCount; c != end; ++c) {
                 GatherColumn(a.x() + c->column, a.y() + c->top, a.y() + c->bottom);

@@ -712,6 +712,27 @@ TEST(CDCMemory, MemoryContextBlitsItsBitmap) {
     EXPECT_NE(other.SelectObject(&bitmap), nullptr);
 }
 
+TEST(CDCMemory, ABitmapPaintedByItsOwnerStartsBlackRoundThePaintedPart) {
+    // The painted rectangles of a back buffer: inside, across an edge, wholly outside, empty.
+    const CRect painted[] = {CRect(2, 1, 7, 5), CRect(-3, 4, 4, 20), CRect(20, 0, 30, 8),
+                             CRect(3, 3, 3, 6)};
+    for (const CRect& p : painted) {
+        SCOPED_TRACE(testing::Message()
+                     << p.left << "," << p.top << " " << p.right << "," << p.bottom);
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.CreateCompatibleBitmap(nullptr, 10, 8, p));
+        const QImage& image = bitmap.Image();
+        ASSERT_EQ(image.size(), QSize(10, 8));
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 10; ++x) {
+                if (!p.PtInRect(CPoint(x, y))) {
+                    ASSERT_EQ(image.pixel(x, y), 0xFF000000u) << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 // Every raster operation of a block transfer, pixel for pixel against the operation worked on
 // the two pictures, with the source and the destination partly outside their images, a clip
 // rectangle, a source whose pixels carry no opaque alpha, and a copy within one context.
