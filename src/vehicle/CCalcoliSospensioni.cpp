@@ -9,6 +9,7 @@
 #include "data/CTLXTratto.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <new>
@@ -120,6 +121,9 @@ bool CCalcoliSospensioni::IsFrontWheel() const {
 void CCalcoliSospensioni::FreeAll() {
     vehicle::FreeSeries({&m_position, &m_velocity, &m_damperForce, &m_springForce, &m_totalForce});
     m_count = 0;
+    // Every series is made after a FreeAll, so this marks the new ones too.
+    static std::atomic<std::uint64_t> s_generations{0};
+    m_seriesGeneration = ++s_generations;
 }
 
 bool CCalcoliSospensioni::Allocate(std::uint32_t count) {
@@ -452,6 +456,16 @@ vehicle::SValueRange CCalcoliSospensioni::RangeOf(TraceSeries which) const {
     return m_totalForceRange;
 }
 
+bool CCalcoliSospensioni::KeepTraceMapping(TraceSeries which, int pixelBottom, int pixelTop) {
+    const vehicle::SValueRange range = RangeOf(which);
+    // The setter's refusals, and its mapping kept for the mappers as the setter keeps it.
+    if (m_count == 0 || range.minimum == range.maximum || SeriesOf(which).empty()) {
+        return false;
+    }
+    KeepMapping(range, pixelBottom, pixelTop);
+    return true;
+}
+
 void CCalcoliSospensioni::LocateTimes(std::span<const std::uint32_t> times,
                                       std::vector<SSampleSpot>& spots) const {
     spots.resize(times.size());
@@ -470,11 +484,9 @@ std::size_t CCalcoliSospensioni::MapTrace(TraceSeries which, std::span<const SSa
     const std::span<const float> series = SeriesOf(which);
     const vehicle::SValueRange range = RangeOf(which);
     const std::size_t n = std::min(spots.size(), pixels.size());
-    // The setter's refusals, and its mapping kept for the mappers as the setter keeps it.
-    if (n == 0 || m_count == 0 || range.minimum == range.maximum || series.empty()) {
+    if (n == 0 || !KeepTraceMapping(which, pixelBottom, pixelTop)) {
         return 0;
     }
-    KeepMapping(range, pixelBottom, pixelTop);
     const std::size_t count = std::min<std::size_t>(series.size(), m_count);
     if (m_period == 0) {
         return 0; // every time lies past the end

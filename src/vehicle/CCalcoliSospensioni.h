@@ -101,6 +101,14 @@ public:
     // stored. Gives how many pixels were stored in pixels (sized as spots, or larger).
     [[nodiscard]] std::size_t MapTrace(TraceSeries which, std::span<const SSampleSpot> spots,
                                        int pixelBottom, int pixelTop, std::span<int> pixels);
+    // The mapping MapTrace keeps for the series, set alone: false (nothing kept) where its
+    // setter refuses.
+    [[nodiscard]] bool KeepTraceMapping(TraceSeries which, int pixelBottom, int pixelTop);
+    [[nodiscard]] std::span<const float> SeriesOf(TraceSeries which) const;
+    [[nodiscard]] vehicle::SValueRange RangeOf(TraceSeries which) const;
+    // Changes whenever the series are made again or freed; unique across calculators, so a
+    // drawing kept for one set of series is never taken for another.
+    [[nodiscard]] std::uint64_t GetSeriesGeneration() const { return m_seriesGeneration; }
 
     // The curve's y at x, linear on the pair around x and extrapolated on the first and last
     // pair. 0 for a curve whose abscissas are neither rising nor falling, or all equal.
@@ -172,9 +180,8 @@ private:
     [[nodiscard]] bool MapSeries(std::span<const float> series, vehicle::SValueRange range,
                                  std::uint32_t time, int& pixel, bool& pastEnd) const;
     void KeepMapping(vehicle::SValueRange range, int pixelBottom, int pixelTop);
-    [[nodiscard]] std::span<const float> SeriesOf(TraceSeries which) const;
-    [[nodiscard]] vehicle::SValueRange RangeOf(TraceSeries which) const;
 
+    std::uint64_t m_seriesGeneration = 0;
     std::unique_ptr<CFFT> m_spectrum;
     std::unique_ptr<CIstogramma> m_histogram;
 };

@@ -160,6 +160,8 @@ public:
     // How many times the back buffer was made, and its size.
     [[nodiscard]] int GetBufferBuildCount() const { return m_bufferBuilds; }
     [[nodiscard]] CSize GetBufferSize() const { return m_bufferSize; }
+    // How many time traces were worked out rather than kept from an earlier drawing.
+    [[nodiscard]] int GetTracesMade() const { return m_tracePoints.GetTracesMade(); }
     // Draws the charts of the current kind into dc over rect as the back buffer gets them.
     void DrawCharts(CDC& dc, const CRect& rect);
     // The cursor over finished charts.

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <set>
@@ -485,6 +486,57 @@ TEST(CWnd_Sospensioni, ChartTracesFollowEachCalculatorsSegmentAndItsZoom) {
     const auto zoomed = chart(Kind::Position);
     EXPECT_NE(zoomed[0], unzoomed[0]);
     expectAlone(zoomed, Kind::Position);
+}
+
+TEST(CWnd_Sospensioni, ChartsKeepTheTracesWhoseInputsStayAndRemakeTheRest) {
+    Wheels w;
+    CWnd_Sospensioni kept(false, true, true, true, true, true);
+    const auto draw = [&](CWnd_Sospensioni& window) {
+        EXPECT_EQ(w.Give(window, Kind::Position, false, 2, 2), 1);
+        CRecordingDC dc(CSize(500, 400));
+        window.DrawPositionChart(dc, CRect(0, 0, 440, 300));
+        std::vector<CPoint> out;
+        for (int i = 0; i < 2; ++i) {
+            for (const SDrawRecord& r : Lines(dc, static_cast<COLORREF>(w.C(i).m_traceColour))) {
+                out.push_back(r.points[1]);
+            }
+        }
+        return out;
+    };
+    (void)draw(kept);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int remade;
+    };
+    const Case cases[] = {
+        {"nothing changed, as on a cursor move", [] {}, 0},
+        {"a range",
+         [&] {
+             w.C(0).m_positionRange = {10.0F, 90.0F};
+         },
+         1},
+        // Twice: the allocator may well hand the same buffers back.
+        {"series made again from other channels",
+         [&] {
+             for (const char* name : {kNames[2], kNames[3]}) {
+                 w.C(1).Compute(CLoadedTest::Channel(*w.segment, name), w.segment, 1, 3,
+                                kDurationMs, 0);
+             }
+         },
+         1},
+        {"fewer samples", [&] { w.C(0).m_position.resize(w.C(0).m_position.size() / 2); }, 1},
+        {"the segment zoomed", [&] { w.segment->ZoomToFractions(0.25F, 0.75F, true); }, 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        k.change();
+        const int before = kept.GetTracesMade();
+        const std::vector<CPoint> points = draw(kept);
+        EXPECT_EQ(kept.GetTracesMade() - before, k.remade);
+        CWnd_Sospensioni fresh(false, true, true, true, true, true);
+        EXPECT_EQ(points, draw(fresh));
+    }
 }
 
 TEST(CWnd_Sospensioni, SpectrumTraceColumnsAreTheSpectrumAtTheirArgument) {
