@@ -9,6 +9,7 @@
 #include "data/CTLXTratto.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <new>
@@ -46,6 +47,49 @@ struct SRunSums {
     std::uint64_t fallingSteps = 0;
 };
 
+// The series at a spot, linear between its samples (count of them, at least one); pastEnd when
+// the spot lies past the last one, which then gives the value between the last two.
+inline float ReadAt(const float* series, std::size_t count, CCalcoliSospensioni::SSampleSpot spot,
+                    std::uint16_t period, bool& pastEnd) {
+    const std::size_t k = spot.sample;
+    pastEnd = k >= count;
+    const std::size_t i0 = std::min<std::size_t>(k, count >= 2 ? count - 2 : 0);
+    const std::size_t i1 = std::min<std::size_t>(k + 1, count - 1);
+    const float a = series[i0];
+    // On a sample its value as it stands: an infinite sample would otherwise give NaN.
+    if (spot.remainder == 0 || i0 == i1) {
+        return a;
+    }
+    return a + (series[i1] - a) * static_cast<float>(spot.remainder) / static_cast<float>(period);
+}
+
+// A kept pixel mapping, in the types the arithmetic uses.
+struct SPixelMapping {
+    double minimum = 0.0;
+    double scale = 0.0;
+    double origin = 0.0;
+    int originPixel = 0;
+    int lowest = 0;
+    int highest = 0;
+};
+
+// The mapping the calculator keeps, for a series of the range.
+SPixelMapping KeptMapping(const CCalcoliSospensioni& c, vehicle::SValueRange range) {
+    return {range.minimum,   c.m_pixelScale,  static_cast<double>(c.m_originPixel),
+            c.m_originPixel, c.m_lowestPixel, c.m_highestPixel};
+}
+
+inline int MapValue(float value, const SPixelMapping& m) {
+    const double scaled = (static_cast<double>(value) - m.minimum) * m.scale;
+    if (std::isnan(scaled)) {
+        return std::clamp(m.originPixel, m.lowest, m.highest);
+    }
+    // Clamped in floating point before converting, so no infinite or huge value is converted.
+    return static_cast<int>(std::clamp(std::trunc(scaled + 0.5) + m.origin,
+                                       static_cast<double>(m.lowest),
+                                       static_cast<double>(m.highest)));
+}
+
 } // namespace
 
 CCalcoliSospensioni::CCalcoliSospensioni()
@@ -77,6 +121,9 @@ bool CCalcoliSospensioni::IsFrontWheel() const {
 void CCalcoliSospensioni::FreeAll() {
     vehicle::FreeSeries({&m_position, &m_velocity, &m_damperForce, &m_springForce, &m_totalForce});
     m_count = 0;
+    // Every series is made after a FreeAll, so this marks the new ones too.
+    static std::atomic<std::uint64_t> s_generations{0};
+    m_seriesGeneration = ++s_generations;
 }
 
 bool CCalcoliSospensioni::Allocate(std::uint32_t count) {
@@ -328,17 +375,7 @@ float CCalcoliSospensioni::ValueAtTime(std::span<const float> series, std::uint3
         return 0.0F;
     }
     const std::uint32_t rel = time > m_windowStart ? time - m_windowStart : 0;
-    const std::size_t k = rel / m_period;
-    pastEnd = k >= count;
-    const std::size_t i0 = std::min<std::size_t>(k, count >= 2 ? count - 2 : 0);
-    const std::size_t i1 = std::min<std::size_t>(k + 1, count - 1);
-    const std::uint32_t remainder = rel - static_cast<std::uint32_t>(k) * m_period;
-    const float a = series[i0];
-    // On a sample its value as it stands: an infinite sample would otherwise give NaN.
-    if (remainder == 0 || i0 == i1) {
-        return a;
-    }
-    return a + (series[i1] - a) * static_cast<float>(remainder) / static_cast<float>(m_period);
+    return ReadAt(series.data(), count, {rel / m_period, rel % m_period}, m_period, pastEnd);
 }
 
 float CCalcoliSospensioni::VelocityAtTime(std::int64_t time) const {
@@ -357,6 +394,13 @@ void CCalcoliSospensioni::UpdateCursorTexts() {
     m_cursorVelocityText = base::FormatTypedDouble(VelocityAtTime(-1), 2);
 }
 
+void CCalcoliSospensioni::KeepMapping(vehicle::SValueRange range, int pixelBottom, int pixelTop) {
+    m_highestPixel = std::max(pixelBottom, pixelTop);
+    m_lowestPixel = std::min(pixelBottom, pixelTop);
+    m_originPixel = pixelBottom;
+    m_pixelScale = static_cast<float>(pixelTop - pixelBottom) / (range.maximum - range.minimum);
+}
+
 bool CCalcoliSospensioni::SetMapping(std::span<const float> series, vehicle::SValueRange range,
                                      std::uint32_t time, int& pixel, int pixelBottom, int pixelTop,
                                      bool& pastEnd) {
@@ -367,10 +411,7 @@ bool CCalcoliSospensioni::SetMapping(std::span<const float> series, vehicle::SVa
     if (series.empty()) {
         return false;
     }
-    m_highestPixel = std::max(pixelBottom, pixelTop);
-    m_lowestPixel = std::min(pixelBottom, pixelTop);
-    m_originPixel = pixelBottom;
-    m_pixelScale = static_cast<float>(pixelTop - pixelBottom) / (range.maximum - range.minimum);
+    KeepMapping(range, pixelBottom, pixelTop);
     return MapSeries(series, range, time, pixel, pastEnd);
 }
 
@@ -379,18 +420,93 @@ bool CCalcoliSospensioni::MapSeries(std::span<const float> series, vehicle::SVal
     if (m_count == 0 || series.empty()) {
         return false;
     }
-    const double scaled =
-        (static_cast<double>(ValueAtTime(series, time, pastEnd)) - range.minimum) * m_pixelScale;
-    if (std::isnan(scaled)) {
-        pixel = std::clamp(m_originPixel, m_lowestPixel, m_highestPixel);
-        return true;
-    }
-    // Clamped in floating point before converting, so no infinite or huge value is converted.
-    const double p =
-        std::clamp(std::trunc(scaled + 0.5) + m_originPixel, static_cast<double>(m_lowestPixel),
-                   static_cast<double>(m_highestPixel));
-    pixel = static_cast<int>(p);
+    pixel = MapValue(ValueAtTime(series, time, pastEnd), KeptMapping(*this, range));
     return true;
+}
+
+std::span<const float> CCalcoliSospensioni::SeriesOf(TraceSeries which) const {
+    switch (which) {
+    case TraceSeries::Position:
+        return m_position;
+    case TraceSeries::Velocity:
+        return m_velocity;
+    case TraceSeries::DamperForce:
+        return m_damperForce;
+    case TraceSeries::SpringForce:
+        return m_springForce;
+    case TraceSeries::TotalForce:
+        break;
+    }
+    return m_totalForce;
+}
+
+vehicle::SValueRange CCalcoliSospensioni::RangeOf(TraceSeries which) const {
+    switch (which) {
+    case TraceSeries::Position:
+        return m_positionRange;
+    case TraceSeries::Velocity:
+        return m_velocityRange;
+    case TraceSeries::DamperForce:
+        return m_damperForceRange;
+    case TraceSeries::SpringForce:
+        return m_springForceRange;
+    case TraceSeries::TotalForce:
+        break;
+    }
+    return m_totalForceRange;
+}
+
+bool CCalcoliSospensioni::KeepTraceMapping(TraceSeries which, int pixelBottom, int pixelTop) {
+    const vehicle::SValueRange range = RangeOf(which);
+    // The setter's refusals, and its mapping kept for the mappers as the setter keeps it.
+    if (m_count == 0 || range.minimum == range.maximum || SeriesOf(which).empty()) {
+        return false;
+    }
+    KeepMapping(range, pixelBottom, pixelTop);
+    return true;
+}
+
+void CCalcoliSospensioni::LocateTimes(std::span<const std::uint32_t> times,
+                                      std::vector<SSampleSpot>& spots) const {
+    spots.resize(times.size());
+    if (m_period == 0) {
+        std::fill(spots.begin(), spots.end(), SSampleSpot{});
+        return;
+    }
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        const std::uint32_t rel = times[i] > m_windowStart ? times[i] - m_windowStart : 0;
+        spots[i] = {rel / m_period, rel % m_period};
+    }
+}
+
+std::size_t CCalcoliSospensioni::MapTrace(TraceSeries which, std::span<const SSampleSpot> spots,
+                                          int pixelBottom, int pixelTop, std::span<int> pixels) {
+    const std::span<const float> series = SeriesOf(which);
+    const vehicle::SValueRange range = RangeOf(which);
+    const std::size_t n = std::min(spots.size(), pixels.size());
+    if (n == 0 || !KeepTraceMapping(which, pixelBottom, pixelTop)) {
+        return 0;
+    }
+    const std::size_t count = std::min<std::size_t>(series.size(), m_count);
+    if (m_period == 0) {
+        return 0; // every time lies past the end
+    }
+    const SPixelMapping mapping = KeptMapping(*this, range);
+    const float* samples = series.data();
+    // A column's samples lie a cache line or more past the last column's: fetched ahead.
+    constexpr std::size_t kAhead = 24;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n && spots[i + kAhead].sample < count) {
+            __builtin_prefetch(samples + spots[i + kAhead].sample);
+        }
+        bool pastEnd = false;
+        const float value = ReadAt(samples, count, spots[i], m_period, pastEnd);
+        if (pastEnd) {
+            return i;
+        }
+        pixels[i] = MapValue(value, mapping);
+    }
+    return n;
 }
 
 bool CCalcoliSospensioni::SetPositionPixelMapping(std::uint32_t time, int& pixel, int pixelBottom,

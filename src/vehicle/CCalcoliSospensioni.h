@@ -13,6 +13,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 class CFFT;
 class CIstogramma;
@@ -85,6 +86,30 @@ public:
                                                  int pixelTop, bool& pastEnd);
     [[nodiscard]] bool TotalForceToPixel(std::uint32_t time, int& pixel, bool& pastEnd) const;
 
+    // The series a trace draws.
+    enum class TraceSeries { Position, Velocity, DamperForce, SpringForce, TotalForce };
+    // Where a time falls on the samples: the sample at or before it and the ms past that one.
+    struct SSampleSpot {
+        std::uint32_t sample = 0;
+        std::uint32_t remainder = 0;
+    };
+    // The spots of times (ms), worked out once for every series drawn at them.
+    void LocateTimes(std::span<const std::uint32_t> times, std::vector<SSampleSpot>& spots) const;
+    // A whole trace at once: the pixel of the series at each spot, the first as the series'
+    // setter gives it (which sets the mapping onto pixelBottom .. pixelTop), the others as its
+    // mapper does, up to the first that fails or lies past the last sample, which is not
+    // stored. Gives how many pixels were stored in pixels (sized as spots, or larger).
+    [[nodiscard]] std::size_t MapTrace(TraceSeries which, std::span<const SSampleSpot> spots,
+                                       int pixelBottom, int pixelTop, std::span<int> pixels);
+    // The mapping MapTrace keeps for the series, set alone: false (nothing kept) where its
+    // setter refuses.
+    [[nodiscard]] bool KeepTraceMapping(TraceSeries which, int pixelBottom, int pixelTop);
+    [[nodiscard]] std::span<const float> SeriesOf(TraceSeries which) const;
+    [[nodiscard]] vehicle::SValueRange RangeOf(TraceSeries which) const;
+    // Changes whenever the series are made again or freed; unique across calculators, so a
+    // drawing kept for one set of series is never taken for another.
+    [[nodiscard]] std::uint64_t GetSeriesGeneration() const { return m_seriesGeneration; }
+
     // The curve's y at x, linear on the pair around x and extrapolated on the first and last
     // pair. 0 for a curve whose abscissas are neither rising nor falling, or all equal.
     [[nodiscard]] static float InterpolateCurve13(float x, const Curve& curve);
@@ -154,7 +179,9 @@ private:
                                   bool& pastEnd);
     [[nodiscard]] bool MapSeries(std::span<const float> series, vehicle::SValueRange range,
                                  std::uint32_t time, int& pixel, bool& pastEnd) const;
+    void KeepMapping(vehicle::SValueRange range, int pixelBottom, int pixelTop);
 
+    std::uint64_t m_seriesGeneration = 0;
     std::unique_ptr<CFFT> m_spectrum;
     std::unique_ptr<CIstogramma> m_histogram;
 };

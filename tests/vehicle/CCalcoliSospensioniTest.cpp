@@ -372,6 +372,95 @@ TEST(CCalcoliSospensioni, ReadsSeriesAtTimes) {
     EXPECT_EQ(pixel, 200);
 }
 
+TEST(CCalcoliSospensioni, MapTraceGivesTheSettersAndMappersPixels) {
+    Travel t({0, 10, 20, 30, 40, 50, 60, 70, 80, 90}, kRate100Hz, 100, {}, kRate10Hz, 20);
+    CCalcoliSospensioni c;
+    Identity(c);
+    c.Compute(t.channel, t.segment, kAdvanced, 0, 0, kRedraw);
+    ASSERT_EQ(c.m_windowStart, 20U);
+    ASSERT_GE(c.m_count, 6U);
+    c.m_position[2] = std::numeric_limits<float>::quiet_NaN();
+    c.m_position[4] = std::numeric_limits<float>::infinity();
+    c.m_velocityRange = {5.0F, 5.0F};
+    vehicle::Series().swap(c.m_springForce);
+    using Series = CCalcoliSospensioni::TraceSeries;
+    const std::uint32_t end = 20 + 10 * c.m_count;
+    const std::vector<std::uint32_t> inside = {0, 20, 25, 33, 47, 61, 38, 95};
+    std::vector<std::uint32_t> pastEnd = inside;
+    pastEnd.insert(pastEnd.begin() + 4, {end, 30});
+    struct Case {
+        const char* what;
+        Series series;
+        const std::vector<std::uint32_t>* times;
+        std::size_t expected;
+    };
+    const Case cases[] = {
+        {"before, on and between samples, NaN and infinity", Series::Position, &inside, 8},
+        {"stops at the first time past the end", Series::Position, &pastEnd, 4},
+        {"the damper force", Series::DamperForce, &inside, 8},
+        {"an empty range", Series::Velocity, &inside, 0},
+        {"a missing series", Series::SpringForce, &inside, 0},
+        {"no times", Series::TotalForce, nullptr, 0},
+    };
+    const auto setter = [&](Series s, std::uint32_t time, int& pixel, bool& past) {
+        switch (s) {
+        case Series::Position:
+            return c.SetPositionPixelMapping(time, pixel, 300, 40, past);
+        case Series::Velocity:
+            return c.SetVelocityPixelMapping(time, pixel, 300, 40, past);
+        case Series::DamperForce:
+            return c.SetDamperForcePixelMapping(time, pixel, 300, 40, past);
+        case Series::SpringForce:
+            return c.SetSpringForcePixelMapping(time, pixel, 300, 40, past);
+        case Series::TotalForce:
+            break;
+        }
+        return c.SetTotalForcePixelMapping(time, pixel, 300, 40, past);
+    };
+    const auto mapper = [&](Series s, std::uint32_t time, int& pixel, bool& past) {
+        switch (s) {
+        case Series::Position:
+            return c.PositionToPixel(time, pixel, past);
+        case Series::Velocity:
+            return c.VelocityToPixel(time, pixel, past);
+        case Series::DamperForce:
+            return c.DamperForceToPixel(time, pixel, past);
+        case Series::SpringForce:
+            return c.SpringForceToPixel(time, pixel, past);
+        case Series::TotalForce:
+            break;
+        }
+        return c.TotalForceToPixel(time, pixel, past);
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::vector<std::uint32_t> times =
+            k.times != nullptr ? *k.times : std::vector<std::uint32_t>{};
+        // One time at a time: the setter for the first, the mapper after it.
+        std::vector<int> expected;
+        for (std::uint32_t time : times) {
+            int pixel = 0;
+            bool past = false;
+            if (!(expected.empty() ? setter(k.series, time, pixel, past)
+                                   : mapper(k.series, time, pixel, past)) ||
+                past) {
+                break;
+            }
+            expected.push_back(pixel);
+        }
+        ASSERT_EQ(expected.size(), k.expected);
+        const float scale = c.m_pixelScale;
+        c.m_pixelScale = 7.0F;
+        std::vector<CCalcoliSospensioni::SSampleSpot> spots;
+        c.LocateTimes(times, spots);
+        std::vector<int> pixels(times.size(), -1);
+        const std::size_t count = c.MapTrace(k.series, spots, 300, 40, pixels);
+        pixels.resize(count);
+        EXPECT_EQ(pixels, expected);
+        EXPECT_EQ(c.m_pixelScale, k.expected > 0 ? scale : 7.0F) << "the mapping kept";
+    }
+}
+
 TEST(CCalcoliSospensioni, FormatsTheCursorVelocity) {
     Travel t({0, 10, 20, 30, 40, 50, 60, 70, 80, 90}, kRate100Hz, 100);
     CCalcoliSospensioni c;

@@ -17,6 +17,8 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPen.h"
 #include "platform/ui/CToolTipCtrl.h"
+#include "vehicle/CCalcoliSospensioni.h"
+#include "vehicle/ui/CTimeTracePoints.h"
 
 #include <QWidget>
 
@@ -26,7 +28,6 @@
 #include <string>
 #include <vector>
 
-class CCalcoliSospensioni;
 class CChan;
 class CDlg_SetSospensioni_GenHistogram;
 class CDlg_SetSospensioni_GenMethod;
@@ -159,6 +160,8 @@ public:
     // How many times the back buffer was made, and its size.
     [[nodiscard]] int GetBufferBuildCount() const { return m_bufferBuilds; }
     [[nodiscard]] CSize GetBufferSize() const { return m_bufferSize; }
+    // How many time traces were worked out rather than kept from an earlier drawing.
+    [[nodiscard]] int GetTracesMade() const { return m_tracePoints.GetTracesMade(); }
     // Draws the charts of the current kind into dc over rect as the back buffer gets them.
     void DrawCharts(CDC& dc, const CRect& rect);
     // The cursor over finished charts.
@@ -228,8 +231,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    // Which series a time trace draws.
-    enum class TraceSeries { Position, Velocity, DamperForce, SpringForce, TotalForce };
+    using TraceSeries = CCalcoliSospensioni::TraceSeries;
     // The colours of the drawing, read from the current layout.
     struct SColours {
         COLORREF background = RGB(255, 255, 255); // ColoreSfondoV
@@ -260,8 +262,10 @@ private:
                           bool left, bool grid);
     void DrawAxisColumn(CDC& dc, int x, int direction, const CRect& plot, const ScalaAsse& scale,
                         const CChan* trace, bool grid);
+    // A trace of the calculator in its colour (the forces in background XOR trace colour), its
+    // columns taken from m_tracePoints as they stand.
     void DrawTimeTrace(CDC& dc, const CRect& plot, CCalcoliSospensioni& calculator,
-                       TraceSeries series, COLORREF colour);
+                       TraceSeries series);
     void DrawHistogramForm(CDC& dc, const CRect& plot, const CCalcoliSospensioni& calculator,
                            int index, bool coloured);
     void DrawZonesAndLabels(CDC& dc, const CRect& plot, const CCalcoliSospensioni& calculator);
@@ -312,6 +316,7 @@ private:
     bool m_dragging = false;
     std::unique_ptr<CPlotSet> m_plotSet;
     std::vector<CCalcoliSospensioni*> m_traceCalculators; // parallel to the plot's shown list
+    CTimeTracePoints m_tracePoints;
     COLORREF m_buttonFace;
     CPen m_blackPen;
     CBrush m_whiteBrush;

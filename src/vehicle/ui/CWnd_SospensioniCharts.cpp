@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace {
 
@@ -45,14 +46,16 @@ void CWnd_Sospensioni::DrawPositionChart(CDC& dc, const CRect& rect) {
     CRect plot;
     DrawChartFrame(plot, scale.minimum, scale.maximum, dc, rect, "Position", "IDC_RADIO_POSITION",
                    0.0F, 0.0F, ChartKind::Position);
+    // The segments' columns and the calculators' sample spots serve every trace of the chart.
+    m_tracePoints.Reset();
     for (int i = 0; i < m_count; ++i) {
         CCalcoliSospensioni& c = m_calculators[i];
-        DrawPositionTrace(dc, plot, c);
+        DrawTimeTrace(dc, plot, c, TraceSeries::Position);
         if (c.m_showSpringForces != 0) {
-            DrawSpringForceTrace(dc, plot, c);
+            DrawTimeTrace(dc, plot, c, TraceSeries::SpringForce);
         }
         if (c.m_showTotalForces != 0) {
-            DrawTotalForceTrace(dc, plot, c);
+            DrawTimeTrace(dc, plot, c, TraceSeries::TotalForce);
         }
     }
 }
@@ -63,14 +66,15 @@ void CWnd_Sospensioni::DrawVelocityChart(CDC& dc, const CRect& rect) {
     CRect plot;
     DrawChartFrame(plot, scale.minimum, scale.maximum, dc, rect, "Velocity", "IDC_RADIO_VELOCITY",
                    0.0F, 0.0F, ChartKind::Velocity);
+    m_tracePoints.Reset();
     for (int i = 0; i < m_count; ++i) {
         CCalcoliSospensioni& c = m_calculators[i];
-        DrawVelocityTrace(dc, plot, c);
+        DrawTimeTrace(dc, plot, c, TraceSeries::Velocity);
         if (c.m_showDamperForces != 0) {
-            DrawDamperForceTrace(dc, plot, c);
+            DrawTimeTrace(dc, plot, c, TraceSeries::DamperForce);
         }
         if (c.m_showTotalForces != 0) {
-            DrawTotalForceTrace(dc, plot, c);
+            DrawTimeTrace(dc, plot, c, TraceSeries::TotalForce);
         }
     }
 }
@@ -120,59 +124,17 @@ void CWnd_Sospensioni::DrawHistogramChart(CDC& dc, const CRect& rect) {
 // --- Time traces ------------------------------------------------------------------------------
 
 void CWnd_Sospensioni::DrawTimeTrace(CDC& dc, const CRect& plot, CCalcoliSospensioni& c,
-                                     TraceSeries series, COLORREF colour) {
+                                     TraceSeries series) {
     if (!c.HasSeries() || c.m_segment == nullptr) {
         return;
     }
+    const auto trace = static_cast<COLORREF>(c.m_traceColour);
+    const bool force = series != TraceSeries::Position && series != TraceSeries::Velocity;
     const int saved = dc.SaveDC();
-    CPen pen(PS_INSIDEFRAME, std::max(m_penWidth, 1), colour);
+    CPen pen(PS_INSIDEFRAME, std::max(m_penWidth, 1), force ? m_colours.background ^ trace : trace);
     (void)dc.SelectObject(&pen);
-    const auto set = [&](std::uint32_t time, int& pixel, bool& pastEnd) {
-        switch (series) {
-        case TraceSeries::Position:
-            return c.SetPositionPixelMapping(time, pixel, plot.bottom, plot.top, pastEnd);
-        case TraceSeries::Velocity:
-            return c.SetVelocityPixelMapping(time, pixel, plot.bottom, plot.top, pastEnd);
-        case TraceSeries::DamperForce:
-            return c.SetDamperForcePixelMapping(time, pixel, plot.bottom, plot.top, pastEnd);
-        case TraceSeries::SpringForce:
-            return c.SetSpringForcePixelMapping(time, pixel, plot.bottom, plot.top, pastEnd);
-        case TraceSeries::TotalForce:
-            break;
-        }
-        return c.SetTotalForcePixelMapping(time, pixel, plot.bottom, plot.top, pastEnd);
-    };
-    const auto map = [&](std::uint32_t time, int& pixel, bool& pastEnd) {
-        switch (series) {
-        case TraceSeries::Position:
-            return c.PositionToPixel(time, pixel, pastEnd);
-        case TraceSeries::Velocity:
-            return c.VelocityToPixel(time, pixel, pastEnd);
-        case TraceSeries::DamperForce:
-            return c.DamperForceToPixel(time, pixel, pastEnd);
-        case TraceSeries::SpringForce:
-            return c.SpringForceToPixel(time, pixel, pastEnd);
-        case TraceSeries::TotalForce:
-            break;
-        }
-        return c.TotalForceToPixel(time, pixel, pastEnd);
-    };
     // One polyline per trace: the same pixels as a move and a line per column, in one call.
-    std::vector<CPoint> points;
-    points.reserve(static_cast<std::size_t>(std::max(plot.Width(), 0)) + 1);
-    for (int x = plot.left + 1; x <= plot.right; ++x) {
-        std::uint32_t time = 0;
-        if (!c.m_segment->PositionToTime(time, plot.left, plot.right, x)) {
-            continue;
-        }
-        int pixel = plot.bottom;
-        bool pastEnd = false;
-        const bool mapped = points.empty() ? set(time, pixel, pastEnd) : map(time, pixel, pastEnd);
-        if (!mapped || pastEnd) {
-            break;
-        }
-        points.emplace_back(x, pixel);
-    }
+    const std::span<const CPoint> points = m_tracePoints.Trace(c, series, plot);
     if (points.size() >= 2) {
         dc.Polyline(points.data(), static_cast<int>(points.size()));
     }
@@ -180,26 +142,28 @@ void CWnd_Sospensioni::DrawTimeTrace(CDC& dc, const CRect& plot, CCalcoliSospens
 }
 
 void CWnd_Sospensioni::DrawPositionTrace(CDC& dc, const CRect& plot, CCalcoliSospensioni& c) {
-    DrawTimeTrace(dc, plot, c, TraceSeries::Position, static_cast<COLORREF>(c.m_traceColour));
+    m_tracePoints.Reset();
+    DrawTimeTrace(dc, plot, c, TraceSeries::Position);
 }
 
 void CWnd_Sospensioni::DrawVelocityTrace(CDC& dc, const CRect& plot, CCalcoliSospensioni& c) {
-    DrawTimeTrace(dc, plot, c, TraceSeries::Velocity, static_cast<COLORREF>(c.m_traceColour));
+    m_tracePoints.Reset();
+    DrawTimeTrace(dc, plot, c, TraceSeries::Velocity);
 }
 
 void CWnd_Sospensioni::DrawDamperForceTrace(CDC& dc, const CRect& plot, CCalcoliSospensioni& c) {
-    DrawTimeTrace(dc, plot, c, TraceSeries::DamperForce,
-                  m_colours.background ^ static_cast<COLORREF>(c.m_traceColour));
+    m_tracePoints.Reset();
+    DrawTimeTrace(dc, plot, c, TraceSeries::DamperForce);
 }
 
 void CWnd_Sospensioni::DrawSpringForceTrace(CDC& dc, const CRect& plot, CCalcoliSospensioni& c) {
-    DrawTimeTrace(dc, plot, c, TraceSeries::SpringForce,
-                  m_colours.background ^ static_cast<COLORREF>(c.m_traceColour));
+    m_tracePoints.Reset();
+    DrawTimeTrace(dc, plot, c, TraceSeries::SpringForce);
 }
 
 void CWnd_Sospensioni::DrawTotalForceTrace(CDC& dc, const CRect& plot, CCalcoliSospensioni& c) {
-    DrawTimeTrace(dc, plot, c, TraceSeries::TotalForce,
-                  m_colours.background ^ static_cast<COLORREF>(c.m_traceColour));
+    m_tracePoints.Reset();
+    DrawTimeTrace(dc, plot, c, TraceSeries::TotalForce);
 }
 
 void CWnd_Sospensioni::DrawSpectrumTrace(CDC& dc, const CRect& plot, const CCalcoliSospensioni& c,

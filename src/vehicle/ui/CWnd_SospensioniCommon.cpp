@@ -332,6 +332,7 @@ void CWnd_Sospensioni::DrawCursorMarks(CDC& dc) {
     struct SRow {
         const CChan* trace;
         std::string value;
+        int valueWidth = 0; // measured once, for the box and the right-aligned text
     };
     std::vector<SRow> rows;
     for (int i = 0; i < plot.GetChannelCount(); ++i) {
@@ -359,7 +360,7 @@ void CWnd_Sospensioni::DrawCursorMarks(CDC& dc) {
             value = base::FormatValue(trace.m_strFormat, v);
         }
         if (trace.m_fScaleA != trace.m_fScaleB) {
-            rows.push_back({&trace, value});
+            rows.push_back({&trace, value, 0});
         }
     }
     if (rows.empty()) {
@@ -369,10 +370,11 @@ void CWnd_Sospensioni::DrawCursorMarks(CDC& dc) {
     const int h = dc.GetTextExtent("8").cy + 5;
     int nameWidth = 0;
     int valueWidth = 0;
-    for (const SRow& row : rows) {
+    for (SRow& row : rows) {
         nameWidth =
             std::max(nameWidth, static_cast<int>(dc.GetTextExtent(row.trace->m_strName).cx));
-        valueWidth = std::max(valueWidth, static_cast<int>(dc.GetTextExtent(row.value).cx));
+        row.valueWidth = static_cast<int>(dc.GetTextExtent(row.value).cx);
+        valueWidth = std::max(valueWidth, row.valueWidth);
     }
     const int width = h + nameWidth + 10 + valueWidth + 6;
     const bool right = !timeChart || m_cursorInfo.position < 0.5F;
@@ -391,8 +393,7 @@ void CWnd_Sospensioni::DrawCursorMarks(CDC& dc) {
         dc.Ellipse(box.left + 3, top + 3, box.left + h - 2, top + h - 2);
         (void)dc.SelectObject(&m_whiteBrush);
         dc.TextOut(box.left + h + 2, top + 2, rows[r].trace->m_strName);
-        const int vw = dc.GetTextExtent(rows[r].value).cx;
-        dc.TextOut(box.right - 3 - vw, top + 2, rows[r].value);
+        dc.TextOut(box.right - 3 - rows[r].valueWidth, top + 2, rows[r].value);
     }
     dc.RestoreDC(saved);
 }

@@ -27,7 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <set>
@@ -428,6 +430,113 @@ TEST(CWnd_Sospensioni, ForceTracesOnlyWithTheirSwitchInBackgroundXorColour) {
     }
     EXPECT_GT(last, plot.left + plot.Width() * 4 / 10);
     EXPECT_LT(last, plot.left + plot.Width() * 6 / 10);
+}
+
+TEST(CWnd_Sospensioni, ChartTracesFollowEachCalculatorsSegmentAndItsZoom) {
+    Wheels w;
+    // The second wheel over the first half only: its columns show other times.
+    CTLXTratto& half = w.test.AddSegment(0, kDurationMs / 2);
+    w.C(1).Compute(CLoadedTest::Channel(half, kNames[1]), &half, 1, 3, kDurationMs, 0);
+    ASSERT_TRUE(w.C(1).HasSeries());
+    CWnd_Sospensioni window(false, true, true, true, true, true);
+    const auto points = [](const CRecordingDC& dc, const CCalcoliSospensioni& c) {
+        std::vector<CPoint> out;
+        for (const SDrawRecord& r : Lines(dc, static_cast<COLORREF>(c.m_traceColour))) {
+            out.push_back(r.points[1]);
+        }
+        return out;
+    };
+    // The points of both calculators' traces in a chart.
+    const auto chart = [&](Kind kind) {
+        EXPECT_EQ(w.Give(window, kind, false, 2, 2), 1);
+        CRecordingDC dc(CSize(500, 400));
+        if (kind == Kind::Position) {
+            window.DrawPositionChart(dc, CRect(0, 0, 440, 300));
+        } else {
+            window.DrawVelocityChart(dc, CRect(0, 0, 440, 300));
+        }
+        return std::array{points(dc, w.C(0)), points(dc, w.C(1))};
+    };
+    // Each calculator's trace in a chart is the trace drawn alone.
+    const auto expectAlone = [&](const std::array<std::vector<CPoint>, 2>& drawn, Kind kind) {
+        const CRect plot = window.GetChartRect(kind);
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            CCalcoliSospensioni& c = w.C(i);
+            CRecordingDC dc(CSize(500, 400));
+            if (kind == Kind::Position) {
+                window.DrawPositionTrace(dc, plot, c);
+            } else {
+                window.DrawVelocityTrace(dc, plot, c);
+            }
+            const std::vector<CPoint>& inChart = drawn[static_cast<std::size_t>(i)];
+            EXPECT_GT(inChart.size(), 100U);
+            EXPECT_EQ(inChart, points(dc, c));
+        }
+    };
+    {
+        SCOPED_TRACE("velocity");
+        expectAlone(chart(Kind::Velocity), Kind::Velocity);
+    }
+    const auto unzoomed = chart(Kind::Position);
+    expectAlone(unzoomed, Kind::Position);
+    (void)chart(Kind::Position);
+    // The next chart shows the zoom, though its plot and calculators are those of the last.
+    w.segment->ZoomToFractions(0.25F, 0.75F, true);
+    const auto zoomed = chart(Kind::Position);
+    EXPECT_NE(zoomed[0], unzoomed[0]);
+    expectAlone(zoomed, Kind::Position);
+}
+
+TEST(CWnd_Sospensioni, ChartsKeepTheTracesWhoseInputsStayAndRemakeTheRest) {
+    Wheels w;
+    CWnd_Sospensioni kept(false, true, true, true, true, true);
+    const auto draw = [&](CWnd_Sospensioni& window) {
+        EXPECT_EQ(w.Give(window, Kind::Position, false, 2, 2), 1);
+        CRecordingDC dc(CSize(500, 400));
+        window.DrawPositionChart(dc, CRect(0, 0, 440, 300));
+        std::vector<CPoint> out;
+        for (int i = 0; i < 2; ++i) {
+            for (const SDrawRecord& r : Lines(dc, static_cast<COLORREF>(w.C(i).m_traceColour))) {
+                out.push_back(r.points[1]);
+            }
+        }
+        return out;
+    };
+    (void)draw(kept);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int remade;
+    };
+    const Case cases[] = {
+        {"nothing changed, as on a cursor move", [] {}, 0},
+        {"a range",
+         [&] {
+             w.C(0).m_positionRange = {10.0F, 90.0F};
+         },
+         1},
+        // Twice: the allocator may well hand the same buffers back.
+        {"series made again from other channels",
+         [&] {
+             for (const char* name : {kNames[2], kNames[3]}) {
+                 w.C(1).Compute(CLoadedTest::Channel(*w.segment, name), w.segment, 1, 3,
+                                kDurationMs, 0);
+             }
+         },
+         1},
+        {"fewer samples", [&] { w.C(0).m_position.resize(w.C(0).m_position.size() / 2); }, 1},
+        {"the segment zoomed", [&] { w.segment->ZoomToFractions(0.25F, 0.75F, true); }, 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        k.change();
+        const int before = kept.GetTracesMade();
+        const std::vector<CPoint> points = draw(kept);
+        EXPECT_EQ(kept.GetTracesMade() - before, k.remade);
+        CWnd_Sospensioni fresh(false, true, true, true, true, true);
+        EXPECT_EQ(points, draw(fresh));
+    }
 }
 
 TEST(CWnd_Sospensioni, SpectrumTraceColumnsAreTheSpectrumAtTheirArgument) {
