@@ -282,7 +282,10 @@ void CDlg_SelectGpsDbSourceForBeacon::SortByColumn(int col) {
 }
 
 int CDlg_SelectGpsDbSourceForBeacon::GetSelectedKey() const {
-    if (m_grid == nullptr || m_selectedRow < 1 || m_selectedRow >= m_grid->GetRowCount()) {
+    if (m_grid == nullptr) {
+        return m_chosenKey;
+    }
+    if (m_selectedRow < 1 || m_selectedRow >= m_grid->GetRowCount()) {
         return -1;
     }
     return static_cast<int>(m_grid->GetItemData(m_selectedRow, 0));
@@ -372,10 +375,16 @@ void CDlg_SelectGpsDbSourceForBeacon::OnSelectCriteria() {
 }
 
 void CDlg_SelectGpsDbSourceForBeacon::OnOK() {
-    if (GetSelectedKey() < 0) {
+    m_chosenKey = GetSelectedKey();
+    if (m_chosenKey < 0) {
         return;
     }
     CMyChildCtrlDialog::OnOK();
+}
+
+bool CDlg_SelectGpsDbSourceForBeacon::DestroyWindow() {
+    m_preview.reset();
+    return CMyChildCtrlDialog::DestroyWindow();
 }
 
 bool CDlg_SelectGpsDbSourceForBeacon::GetFinishLinePoint(std::string& trackName,

@@ -49,6 +49,8 @@ public:
     // dialog is cancelled.
     bool RefreshContents() override;
     void OnOK() override;
+    // The preview, a child window, goes with the other controls.
+    bool DestroyWindow() override;
 
     void SortByColumn(int col);
     void SelectRow(int row);
@@ -91,6 +93,7 @@ private:
     std::unique_ptr<CView_GPS_AsDialog_Preview> m_preview;
     bool m_previewCollapsed = true;
     int m_selectedRow = -1;
+    int m_chosenKey = -1; // kept at OK: a modal run destroys the grid as it ends
     QPointer<CVEKGridCtrl> m_grid;
     QPointer<QPushButton> m_ok;
     QPointer<QPushButton> m_exit;

@@ -260,7 +260,10 @@ void CDlg_SelectTlxDbSourceForBeacon::SortByColumn(int col) {
 }
 
 std::int32_t CDlg_SelectTlxDbSourceForBeacon::GetSelectedCode() const {
-    if (m_grid == nullptr || m_selectedRow < 1 || m_selectedRow >= m_grid->GetRowCount()) {
+    if (m_grid == nullptr) {
+        return m_chosenCode;
+    }
+    if (m_selectedRow < 1 || m_selectedRow >= m_grid->GetRowCount()) {
         return -1;
     }
     return static_cast<std::int32_t>(m_grid->GetItemData(m_selectedRow, 0));
@@ -287,7 +290,8 @@ void CDlg_SelectTlxDbSourceForBeacon::SelectRow(int row) {
 }
 
 void CDlg_SelectTlxDbSourceForBeacon::OnOK() {
-    if (GetSelectedCode() < 0) {
+    m_chosenCode = GetSelectedCode();
+    if (m_chosenCode < 0) {
         return;
     }
     CMyChildCtrlDialog::OnOK();

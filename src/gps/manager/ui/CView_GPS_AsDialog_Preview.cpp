@@ -1,6 +1,7 @@
 #include "gps/manager/ui/CView_GPS_AsDialog_Preview.h"
 
 #include "gps/manager/CGPSLapSplitter.h"
+#include "gps/manager/CGPSManagerDoc.h"
 #include "gps/manager/CGPSManagerGlobal.h"
 #include "gps/manager/CGPSShowDataMng.h"
 #include "gps/manager/CGPS_LapSplitLinesData.h"
