@@ -19,6 +19,7 @@
 #include "gps/manager/LapSplitBackup.h"
 #include "gps/manager/ui/CDlg_ConfirmLapSplitTimes.h"
 #include "gps/manager/ui/CDlg_SelectGpsDbSourceForBeacon.h"
+#include "gps/manager/ui/CDlg_SelectTlxDbSourceForBeacon.h"
 #include "platform/FileIo.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
@@ -27,12 +28,15 @@
 #include "support/GpsFixture.h"
 #include "support/SessionGenerator.h"
 #include "support/TempDir.h"
+#include "support/TestsDb.h"
+#include "testdb/CDBFileTLX.h"
 #include "support/app/DocumentHarness.h"
 #include "support/app/GpsTestFiles.h"
 
 #include <GeographicLib/Geocentric.hpp>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -337,6 +341,11 @@ TEST_F(SplitLapsDialog, TheLapsFoundAreCheckedBeforeAnythingChanges) {
              EXPECT_TRUE(t.Told("Error when loading TLXs database"));
              t.Control<QRadioButton>(CDlgGPSManagerSplitLapsTrack::kRadioManual)->click();
              EXPECT_TRUE(t.ContinueButton()->isEnabled());
+             // Nothing typed: the manager's cursor point, on the track, is taken.
+             EXPECT_FALSE(t.Control<CXEditCoord>(CDlgGPSManagerSplitLapsTrack::kLatitudeEdit)
+                              ->text()
+                              .isEmpty());
+             EXPECT_GT(t.ContinueAnswering(IDCANCEL), 0);
          }},
         {"no lap record",
          [](SplitLapsDialog& t) {
@@ -547,6 +556,135 @@ TEST_F(SplitLapsDialog, ATrackOfTheDatabaseGivesTheSameLapsAfterAFarPointIsRefus
     ASSERT_NE(reopened, nullptr);
     ExpectLapsAtPassages(*reopened);
     CGestione_MpkData_Base::DeleteMpkDataCache();
+}
+
+TEST_F(SplitLapsDialog, AnotherTestOfTheCircuitGivesItsLapStartAsTheLine) {
+    // Another test of the circuit with its raw GPS file, one without, and the dialog's own.
+    const std::string other = testsupport::WriteGpsSessionTest(h, "other.tlx");
+    testsupport::WriteSideFile(other, "rrk", testsupport::GpsSessionRrk());
+    (void)testsupport::WriteGpsSessionTest(h, "nogps.tlx");
+    const std::string data = fs::path(path).parent_path().string() + "/";
+    const std::string insert =
+        "INSERT INTO TAB_PROVE (CODICE_PROVA, NOME_PROVA, NOME_FILE, PATH_FILE) VALUES ";
+    testsupport::BuildTestsDatabase(h.folder.File("DATABASE"),
+                                    {insert + "(1, 'Own', 'kart.tlx', '" + data + "')",
+                                     insert + "(2, 'Other', 'other.tlx', '" + data + "')",
+                                     insert + "(3, 'No GPS', 'nogps.tlx', '" + data + "')"});
+    CDBFileTLX database(h.folder.File("DATABASE"), "TlxTest_DB_20000");
+    std::string error;
+    ASSERT_EQ(database.OpenTestDatabase(error), 1) << error;
+    h.app.testsDatabase = &database;
+
+    Open();
+    std::vector<std::int32_t> offered;
+    DriveModal<CDlg_SelectTlxDbSourceForBeacon>(
+        [this] { Control<QRadioButton>(CDlgGPSManagerSplitLapsTrack::kRadioTest)->click(); },
+        [&offered](CDlg_SelectTlxDbSourceForBeacon& chooser, int count) {
+            if (count > 1) {
+                chooser.OnCancel();
+                return;
+            }
+            offered = chooser.GetDisplayOrder();
+            chooser.SelectRow(1);
+            chooser.OnOK();
+        });
+    EXPECT_EQ(offered, std::vector<std::int32_t>{2});
+    EXPECT_TRUE(ui.messages.empty()) << (Texts().empty() ? "" : Texts().front());
+    EXPECT_EQ(Control<QLineEdit>(CDlgGPSManagerSplitLapsTrack::kTestName)->text(), "Other");
+    ASSERT_TRUE(ContinueButton()->isEnabled());
+    EXPECT_GT(ContinueAnswering(IDOK), 10);
+    CTLX* reopened = ReopenFromQueue();
+    ASSERT_NE(reopened, nullptr);
+    ExpectLapsAtPassages(*reopened);
+    h.app.testsDatabase = nullptr;
+}
+
+TEST_F(SplitLapsDialog, TheMapFillsTheRightAndTheButtonsSitBelowTheLastGroup) {
+    // With a backup the restore button shows.
+    testsupport::WriteBytes(gps::manager::BackupPath(path), "backup");
+    Open();
+    EXPECT_EQ(dialog->windowTitle().toStdString(),
+              "Set Lap Beacon for Test :  '" + test->GetTestNameMax39() + "'");
+    for (const QSize size : {QSize(900, 520), QSize(1300, 760)}) {
+        SCOPED_TRACE(size.width());
+        dialog->resize(size);
+        QApplication::processEvents();
+        const auto place = [this](int id) {
+            QWidget* w = dialog->findChild<QWidget*>(QString::number(id));
+            return QRect(w->mapTo(dialog.get(), QPoint(0, 0)), w->size());
+        };
+        const QRect group = place(CDlgGPSManagerSplitLapsTrack::kGroupTest);
+        const QRect ok = place(CDlgGPSManagerSplitLapsTrack::kContinue);
+        const QRect exit = place(CDlgGPSManagerSplitLapsTrack::kExit);
+        const QRect restore = place(CDlgGPSManagerSplitLapsTrack::kRestore);
+        const QRect map = dialog->GetMap()->geometry();
+        EXPECT_EQ(map.top(), 4);
+        EXPECT_EQ(map.bottom(), size.height() - 1 - 4);
+        EXPECT_EQ(map.right(), size.width() - 1 - 4);
+        EXPECT_EQ(map.left(), group.right() + 1 + 4);
+        EXPECT_GT(restore.top(), group.bottom());
+        EXPECT_GT(ok.top(), restore.bottom());
+        EXPECT_EQ(ok.left(), group.left());
+        EXPECT_EQ(exit.right(), group.right());
+        EXPECT_EQ(ok.top(), exit.top());
+        EXPECT_NEAR(restore.center().x(), (ok.left() + exit.right()) / 2.0, 1.0);
+    }
+}
+
+TEST_F(SplitLapsDialog, AnUnreadableCoordinateIsToldAndReadAsZero) {
+    Open();
+    Control<QRadioButton>(CDlgGPSManagerSplitLapsTrack::kRadioManual)->click();
+    const CGPSLapSplitter& splitter = *GetGPSManagerGlobal()->GetLapSplitter();
+    struct SCase {
+        int edit;
+        int which;
+        const char* typed;
+        const char* told;
+    };
+    const SCase cases[] = {
+        {CDlgGPSManagerSplitLapsTrack::kLatitudeEdit, 0, "4530", "Wrong format for latitude"},
+        {CDlgGPSManagerSplitLapsTrack::kLongitudeEdit, 1, "9.25.3E", "Wrong format for longitude"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ui.messages.clear();
+        const std::string otherBefore = splitter.GetLineSlot(0).texts[1 - c.which];
+        Control<CXEditCoord>(c.edit)->setText(c.typed);
+        EXPECT_EQ(Texts(), std::vector<std::string>{c.told});
+        EXPECT_EQ(splitter.GetLineSlot(0).texts[c.which], "0");
+        EXPECT_EQ(splitter.GetLineSlot(0).texts[1 - c.which], otherBefore);
+        EXPECT_EQ(Control<CXEditCoord>(c.edit)->text(), c.typed);
+    }
+}
+
+TEST_F(SplitLapsDialog, OnlyTheMapFlagOfTheGpsManagerReloadsTheMap) {
+    Open();
+    EXPECT_EQ(GetGPSManagerGlobal()->GetSplitDialog(), dialog.get());
+    TypeFinishLine(false);
+    CGPSLapSplitter& splitter = *GetGPSManagerGlobal()->GetLapSplitter();
+    ASSERT_TRUE(splitter.GetFirstLineChanged());
+    // The map's reload runs the lap detection, which takes the changed line.
+    GetGPSManagerGlobal()->SetMeasureSystem(GpsCoordinateMode::Dms, true);
+    EXPECT_TRUE(splitter.GetFirstLineChanged());
+    GetGPSManagerGlobal()->RefreshSplitMap();
+    EXPECT_FALSE(splitter.GetFirstLineChanged());
+    EXPECT_GT(splitter.GetRecordCount(), 10);
+}
+
+TEST_F(SplitLapsDialog, TheCursorSourceTakesTheMapsCursorPointAtContinue) {
+    Open();
+    Control<QRadioButton>(CDlgGPSManagerSplitLapsTrack::kRadioCursor)->click();
+    // The cursor point lies on the track after the map's reload: every lap passes it.
+    EXPECT_GT(ContinueAnswering(IDCANCEL), 10);
+    EXPECT_TRUE(ui.messages.empty()) << (Texts().empty() ? "" : Texts().front());
+
+    // A cursor point that was never set is told with the manager's reason.
+    GetGPSManagerGlobal()->SetCurrentPoint(0.0, 0.0, 0.0);
+    GetGPSManagerGlobal()->SetCursorPoint(0.0, 0.0, 0.0);
+    (void)ContinueAnswering(IDCANCEL);
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(Texts().front().rfind("Impossible to set cursor from map:\n", 0), 0U);
+    EXPECT_GT(Texts().front().size(), std::string("Impossible to set cursor from map:\n").size());
 }
 
 } // namespace
