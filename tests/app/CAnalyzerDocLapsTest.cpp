@@ -5,6 +5,7 @@
 #include "app/CAnalyzerDoc.h"
 
 #include "app/core/CommandIds.h"
+#include "app/core/ITestsBrowserDocument.h"
 #include "data/CTLX.h"
 #include "data/CTLXTratto.h"
 #include "data/CTLXTrattoList.h"
@@ -266,6 +267,21 @@ TEST_F(DocLaps, ResplitMergesThenSplitsAndLabelsTheLaps) {
     ASSERT_EQ(reread.GetHeader().GetLapCount(), 3);
     EXPECT_EQ(reread.GetLapRecords()[2].GetLapNumber(), 1);
     EXPECT_EQ(reread.GetLapRecords()[1].GetDurationMs(), 120000U);
+}
+
+TEST_F(DocLaps, TheBrowsersSplitDialogResplitsThroughItsInterface) {
+    CTLX* test = Load("browser.tlx", {60000, 60000, 60000});
+    ITestsBrowserDocument& browser = *doc;
+    std::string error;
+    // Refused with the document's own text, and nothing changes.
+    EXPECT_FALSE(browser.ResplitLaps(error, test, {{60000, 1, 1, 12}, {0, 1, 2, 12}}));
+    EXPECT_EQ(error, "Error in Insert lap n\xC2\xB0 1\nError modifying laps.");
+    EXPECT_EQ(test->GetHeader().GetLapCount(), 3);
+    ASSERT_TRUE(browser.ResplitLaps(error, test, {{90000, 1, 1, 8}, {90000, 1, 2, 12}}));
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(test->GetHeader().GetLapCount(), 2);
+    EXPECT_EQ(test->GetLapRecords()[0].GetKind(), 8);
+    EXPECT_EQ(test->GetLapRecords()[1].GetDurationMs(), 90000U);
 }
 
 TEST_F(DocLaps, ResplitRefusesWhatItCannotApplyAndLeavesTheFile) {

@@ -55,7 +55,7 @@ private:
     bool m_hasTest = false;
 };
 
-platform::UserMessage Failure(std::string text) {
+platform::UserMessage RebuildFailure(std::string text) {
     platform::UserMessage message;
     message.text = std::move(text);
     message.icon = platform::MessageIcon::Warning;
@@ -74,9 +74,10 @@ bool BuildLapRebuildParams(const SGpsLapCrossings& records, const CTLX* test,
         if (record.timeMs < previousMs) {
             items.clear();
             // Translated here, so that the index goes into the user's text.
-            message = Failure(lang::Text("Sorry, irrecuperable GPS data. Impossible to execute "
-                                         "operation. Error in Master Clock for lap n\xC2\xB0%d",
-                                         kRebuildTable, "MSG_ERROR_MASTERCLOCK_TIME_LAP"));
+            message =
+                RebuildFailure(lang::Text("Sorry, irrecuperable GPS data. Impossible to execute "
+                                          "operation. Error in Master Clock for lap n\xC2\xB0%d",
+                                          kRebuildTable, "MSG_ERROR_MASTERCLOCK_TIME_LAP"));
             if (const std::size_t at = message.text.find("%d"); at != std::string::npos) {
                 message.text.replace(at, 2, std::to_string(i));
             }
@@ -94,7 +95,7 @@ bool BuildLapRebuildParams(const SGpsLapCrossings& records, const CTLX* test,
         previousMs = record.timeMs;
     }
     if (items.empty()) {
-        message = Failure({});
+        message = RebuildFailure({});
         message.key = "MSG_ERROR_NO_LAP_MANAGED";
         message.table = kRebuildTable;
         message.text = "NO Laps managed. Pleaase, make a different choice";

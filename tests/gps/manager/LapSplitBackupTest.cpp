@@ -1,6 +1,9 @@
 #include "gps/manager/LapSplitBackup.h"
 
 #include "platform/FileIo.h"
+#include "platform/IniFile.h"
+#include "platform/lang/LanguageLibrary.h"
+#include "support/LanguageFiles.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +153,44 @@ TEST(LapSplitBackup, AFailedRestoreLeavesTheTestAndTheBackup) {
             EXPECT_EQ(ReadBytes(BackupPath(test)), "original");
         }
     }
+}
+
+TEST(LapSplitBackup, MessagesComeFromTheLanguageWithTheirPaths) {
+    testsupport::TempDir languages;
+    lang::ResetForTests();
+    platform::IniFlushCache();
+    testsupport::WriteLanguageFile(languages.Path(), "it.lng", 1, "Italiano", "ITA",
+                                   {{"IDD_DLG_GPSMANAGER_SPLIT_LAPS_TRACK",
+                                     {{"MSG_BACKUP_FAILED", "Copia '%s' non scritta"},
+                                      {"MSG_ORIGINAL_TLX_NOT_EXISTS", "Manca '%s'"},
+                                      {"MSG_SYS_ERROR_IN_COPY_FILE", "Errore da '%s' a '%s'"}}}});
+    lang::SetLanguageFolder(languages.Path());
+    lang::SetCurrentLanguage(1);
+    ASSERT_NE(__LANG_Init_ALL(2), 0);
+    testsupport::TempDir dir;
+    const std::string test = dir.File("t.tlx");
+    WriteBytes(test, "laps");
+    platform::UserMessage message;
+    EXPECT_FALSE(RestoreBackup(test, message));
+    EXPECT_EQ(message.text, "Manca '" + BackupPath(test) + "'");
+    {
+        platform::ScopedWriteStageFault fault(
+            [&](const std::string& path, WriteStage) { return path == BackupPath(test); });
+        EXPECT_FALSE(MakeBackup(test, message));
+        EXPECT_TRUE(StartsWith(message.text, "Copia '" + BackupPath(test) + "' non scritta\n"))
+            << message.text;
+    }
+    ASSERT_TRUE(MakeBackup(test, message));
+    {
+        platform::ScopedWriteStageFault fault(
+            [&](const std::string& path, WriteStage) { return path == test; });
+        EXPECT_FALSE(RestoreBackup(test, message));
+        EXPECT_TRUE(
+            StartsWith(message.text, "Errore da '" + BackupPath(test) + "' a '" + test + "'\n"))
+            << message.text;
+    }
+    __LANG_Quit_ALL();
+    lang::ResetForTests();
 }
 
 } // namespace
