@@ -351,7 +351,7 @@ public:
     // -1 without a tests browser.
     [[nodiscard]] int GetBrowserTab() const;
     // Empty without a tests browser.
-    [[nodiscard]] bool GetBrowserSelectionFilter(std::string& filter) const;
+    [[nodiscard]] bool GetBrowserSelectionFilter(std::string& filter) const override;
 
     // --- Manual and documentation check (cmd::kManual, F1, cmd::kCheckDocumentation) -----------
     // Both commands exist only when the host gives their windows' side.

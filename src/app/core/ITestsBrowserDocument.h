@@ -75,4 +75,7 @@ public:
     [[nodiscard]] virtual IDBFileTLX* GetTestsDatabase() const = 0;
     // What opening a test file needs, as the application holds it now.
     [[nodiscard]] virtual testdb::STestFileServices GetTestFileServices() const = 0;
+    // The tests browser's current selection criteria as a code restriction text; false, with an
+    // empty filter, without a browser.
+    [[nodiscard]] virtual bool GetBrowserSelectionFilter(std::string& filter) const = 0;
 };

@@ -45,6 +45,7 @@
 #include "gps/manager/CGPSManagerDoc.h"
 #include "gps/manager/CGPSManagerGlobal.h"
 #include "gps/manager/GpsManagerStartup.h"
+#include "gps/manager/ui/CDlgGPSManagerSplitLapsTrack.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ui/UiServices.h"
 #include "platform/ui/UserMessageBox.h"
@@ -230,6 +231,12 @@ void RegisterTestsBrowserDialogs() {
         CDlg_TLXInfo dialog(test, preferences != nullptr ? preferences->m_lengthUnit : "m", owner);
         (void)document.RunDialogWithBarToggleBlocked([&dialog] { return dialog.DoModal(); });
     });
+    // "Manage Lap-Split": the GPS re-split of the test, IDOK when its laps were computed again.
+    CView_DB::SetLapSplitDialogRunner(
+        [](ITestsBrowserDocument& document, CTLX& test, QWidget* owner) {
+            CDlgGPSManagerSplitLapsTrack dialog(document, test, owner);
+            return document.RunDialogWithBarToggleBlocked([&dialog] { return dialog.DoModal(); });
+        });
 }
 
 void RegisterGpsManagerDocument() {

@@ -1,6 +1,6 @@
 // The report windows' dialogs and the tests browser's test information in the running program:
 // the document's report contents through the main frame with the real dialogs driven offscreen,
-// and "Advanced info" opening the test information on the selected tab's test.
+// and "Advanced info" and "Manage Lap-Split" opening their dialogs on the selected tab's test.
 
 #include "AnalyzerAppFixture.h"
 #include "app/CAnalyzerDoc.h"
@@ -10,12 +10,14 @@
 #include "data/CTLX.h"
 #include "dialogs/ui/CDlg_AddInfoToReport.h"
 #include "dialogs/ui/CDlg_TLXInfo.h"
+#include "gps/manager/ui/CDlgGPSManagerSplitLapsTrack.h"
 #include "platform/gdi/WindowTimers.h"
 #include "platform/ui/CCreateContext.h"
 #include "profile/IFinestra.h"
 #include "profile/IMisura.h"
 #include "profile/IProfile.h"
 #include "settings/ui/CDlgSetTrackReport.h"
+#include "support/ModalDialogDriver.h"
 #include "testdb/ui/CView_DB.h"
 
 #include <QAbstractButton>
@@ -159,7 +161,7 @@ TEST_F(ReportDialogs, ATrackReportsContentsAreItsSettingsDialog) {
 }
 
 // The program's view classes (the tests browser among them) and the browser's "Advanced info"
-// runner of start-up, forgotten afterwards.
+// and "Manage Lap-Split" runners of start-up, forgotten afterwards.
 class TestInfoFromTheBrowser : public testsupport::AnalyzerAppTest {
 protected:
     TestInfoFromTheBrowser() {
@@ -168,6 +170,7 @@ protected:
     }
     ~TestInfoFromTheBrowser() override {
         CView_DB::SetTestInfoDialogRunner({});
+        CView_DB::SetLapSplitDialogRunner({});
         platform::ClearRuntimeClassesForTests();
     }
 };
@@ -216,6 +219,40 @@ TEST_F(TestInfoFromTheBrowser, AdvancedInfoShowsTheTestOfTheSelectedTab) {
     ASSERT_GE(seen.caption.size(), name.size() + 2);
     EXPECT_EQ(seen.caption.substr(seen.caption.size() - name.size() - 2), ": " + name);
     EXPECT_EQ(seen.parent, browser);
+    (void)application->ExitInstance();
+}
+
+TEST_F(TestInfoFromTheBrowser, ManageLapSplitOpensTheSplitLapsDialogOnTheSelectedTest) {
+    auto application = Start();
+    CAnalyzerDoc& doc = *application->GetDocument();
+    CView_DB* browser = application->GetTestsBrowser();
+    ASSERT_NE(browser, nullptr);
+    const std::string data = folder.File("DATA");
+    ASSERT_EQ(doc.LoadTest(testsupport::WriteSpeedTest(data, "a.tlx", "Morning"), Notify::Yes), 1);
+    ASSERT_EQ(doc.LoadTest(testsupport::WriteSpeedTest(data, "b.tlx", "Afternoon"), Notify::Yes),
+              1);
+    // The command is offered for a test with GPS data.
+    doc.GetTest(1)->SetGpsValid(1);
+    browser->SelectTab(2);
+    ASSERT_TRUE(platform::FireTimerForTests(browser, 12));
+    auto* manage = browser->findChild<QAbstractButton*>(
+        QString::number(static_cast<int>(BrowserControl::ManageLapSplit)));
+    ASSERT_NE(manage, nullptr);
+    ASSERT_TRUE(manage->isEnabled());
+
+    std::string caption;
+    testsupport::WhenModal<CDlgGPSManagerSplitLapsTrack>(
+        [&caption](CDlgGPSManagerSplitLapsTrack& dialog) {
+            caption = dialog.windowTitle().toStdString();
+            // Nothing chosen: Exit closes at once.
+            qobject_cast<QAbstractButton*>(dialog.GetDlgItem(CDlgGPSManagerSplitLapsTrack::kExit))
+                ->click();
+        });
+    manage->click();
+    EXPECT_EQ(caption, "Set Lap Beacon for Test :  'Afternoon'");
+    EXPECT_TRUE(std::none_of(ui.messages.begin(), ui.messages.end(), [](const auto& m) {
+        return m.text == "Lap Times succesfully calculated";
+    }));
     (void)application->ExitInstance();
 }
 

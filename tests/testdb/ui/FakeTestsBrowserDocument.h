@@ -57,11 +57,17 @@ public:
     [[nodiscard]] testdb::STestFileServices GetTestFileServices() const override {
         return m_services;
     }
+    // Answers selectionFilter.
+    [[nodiscard]] bool GetBrowserSelectionFilter(std::string& filter) const override {
+        filter = selectionFilter;
+        return true;
+    }
 
     std::vector<IDocumentView*> views;
     std::vector<std::string> calls;
     std::vector<CTLX*> loaded;
     IDBFileTLX* database = nullptr;
+    std::string selectionFilter;
     int loadAnswer = 0;
     bool resplitAnswer = true;
     std::string resplitError;

@@ -227,7 +227,10 @@ void CBeaconSourceDialog::SortByColumn(int col) {
 }
 
 std::int32_t CBeaconSourceDialog::GetSelectedKey() const {
-    if (m_grid == nullptr || m_selectedRow < 1 || m_selectedRow >= m_grid->GetRowCount()) {
+    if (m_grid == nullptr) {
+        return m_chosenKey;
+    }
+    if (m_selectedRow < 1 || m_selectedRow >= m_grid->GetRowCount()) {
         return -1;
     }
     return static_cast<std::int32_t>(m_grid->GetItemData(m_selectedRow, 0));
@@ -255,7 +258,8 @@ void CBeaconSourceDialog::SelectRow(int row) {
 }
 
 void CBeaconSourceDialog::OnOK() {
-    if (GetSelectedKey() < 0) {
+    m_chosenKey = GetSelectedKey();
+    if (m_chosenKey < 0) {
         return;
     }
     CMyChildCtrlDialog::OnOK();

@@ -120,4 +120,5 @@ private:
     std::vector<double> m_shares;
     bool m_widthsShared = false; // the columns have their kept shares of the width
     int m_selectedRow = -1;
+    std::int32_t m_chosenKey = -1; // kept at OK: a modal run destroys the grid as it ends
 };

@@ -218,6 +218,11 @@ void CDlg_SelectGpsDbSourceForBeacon::OnSelectCriteria() {
     Fill();
 }
 
+bool CDlg_SelectGpsDbSourceForBeacon::DestroyWindow() {
+    m_preview.reset();
+    return CBeaconSourceDialog::DestroyWindow();
+}
+
 bool CDlg_SelectGpsDbSourceForBeacon::GetFinishLinePoint(std::string& trackName,
                                                          SXYZ& pointCm) const {
     CGPS_MpkData* record = Record(GetSelectedKey());

@@ -38,6 +38,8 @@ public:
     // Fills the grid; false (after its message) when the track cache cannot be had, and the
     // dialog is cancelled.
     bool RefreshContents() override;
+    // The preview, a child window, goes with the other controls.
+    bool DestroyWindow() override;
 
     // "&Select criteria": the filter dialog over the GPS manager's lists and switch; on OK
     // they are stored and the grid filled again.
