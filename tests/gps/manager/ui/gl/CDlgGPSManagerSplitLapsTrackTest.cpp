@@ -372,6 +372,19 @@ TEST_F(SplitLapsDialog, TheLapsFoundAreCheckedBeforeAnythingChanges) {
              ASSERT_TRUE(t.Told("Error in Master Clock for lap n"));
              EXPECT_EQ(t.Texts().back().back(), '1');
          }},
+        {"a re-split the document refuses",
+         [](SplitLapsDialog& t) {
+             t.TypeFinishLine();
+             t.Records() = SGpsLapCrossings{};
+             t.Records()[0] = Record(50000, 0);
+             // Past the end of the test: the document cannot cut there.
+             t.Records()[1] = Record(99000000, 1);
+             t.Records()[2] = Record(99000500, 2);
+             EXPECT_EQ(t.ContinueAnswering(IDOK), 3);
+             ASSERT_EQ(t.ui.messages.size(), 1U);
+             EXPECT_NE(t.Texts().front().find("Error modifying laps."), std::string::npos);
+             EXPECT_EQ(t.ui.messages.front().icon, platform::MessageIcon::Warning);
+         }},
         {"Continue twice keeps the first backup",
          [](SplitLapsDialog& t) {
              t.TypeFinishLine();
