@@ -6,6 +6,7 @@
 #include "gps/manager/ui/CDlgGPSManagerSplitLapsTrack.h"
 
 #include "app/CAnalyzerDoc.h"
+#include "app/ITestsBrowserLink.h"
 #include "app/core/HandOverFiles.h"
 #include "controls/CVEKGridCtrl.h"
 #include "controls/CXEditCoord.h"
@@ -571,22 +572,41 @@ TEST_F(SplitLapsDialog, ATrackOfTheDatabaseGivesTheSameLapsAfterAFarPointIsRefus
     CGestione_MpkData_Base::DeleteMpkDataCache();
 }
 
+// The tests browser as the document asks it for its criteria.
+class CriteriaBrowser : public ITestsBrowserLink {
+public:
+    void SelectTab(int /*index*/) override {}
+    [[nodiscard]] int GetSelectedTab() const override { return 0; }
+    [[nodiscard]] std::string GetSelectionFilter() const override { return filter; }
+    std::string filter;
+};
+
 TEST_F(SplitLapsDialog, AnotherTestOfTheCircuitGivesItsLapStartAsTheLine) {
-    // Another test of the circuit with its raw GPS file, one without, and the dialog's own.
+    // Under the browser's criteria (track 7): another test of the circuit with its raw GPS
+    // file, one without, the dialog's own, and one of another track.
     const std::string other = testsupport::WriteGpsSessionTest(h, "other.tlx");
     testsupport::WriteSideFile(other, "rrk", testsupport::GpsSessionRrk());
     (void)testsupport::WriteGpsSessionTest(h, "nogps.tlx");
+    const std::string elsewhere = testsupport::WriteGpsSessionTest(h, "elsewhere.tlx");
+    testsupport::WriteSideFile(elsewhere, "rrk", testsupport::GpsSessionRrk());
     const std::string data = fs::path(path).parent_path().string() + "/";
-    const std::string insert =
-        "INSERT INTO TAB_PROVE (CODICE_PROVA, NOME_PROVA, NOME_FILE, PATH_FILE) VALUES ";
-    testsupport::BuildTestsDatabase(h.folder.File("DATABASE"),
-                                    {insert + "(1, 'Own', 'kart.tlx', '" + data + "')",
-                                     insert + "(2, 'Other', 'other.tlx', '" + data + "')",
-                                     insert + "(3, 'No GPS', 'nogps.tlx', '" + data + "')"});
+    const std::string insert = "INSERT INTO TAB_PROVE (CODICE_PROVA, NOME_PROVA, NOME_FILE, "
+                               "PATH_FILE, CODICE_PISTA) VALUES ";
+    testsupport::BuildTestsDatabase(
+        h.folder.File("DATABASE"),
+        {"INSERT INTO TAB_PISTE (CODICE_PISTA, NOME_PISTA) VALUES (7, 'Seven')",
+         "INSERT INTO TAB_PISTE (CODICE_PISTA, NOME_PISTA) VALUES (8, 'Eight')",
+         insert + "(1, 'Own', 'kart.tlx', '" + data + "', 7)",
+         insert + "(2, 'Other', 'other.tlx', '" + data + "', 7)",
+         insert + "(3, 'No GPS', 'nogps.tlx', '" + data + "', 7)",
+         insert + "(4, 'Elsewhere', 'elsewhere.tlx', '" + data + "', 8)"});
     CDBFileTLX database(h.folder.File("DATABASE"), "TlxTest_DB_20000");
     std::string error;
     ASSERT_EQ(database.OpenTestDatabase(error), 1) << error;
     h.app.testsDatabase = &database;
+    CriteriaBrowser browser;
+    browser.filter = "(CODICE_PISTA = 7)";
+    h.app.testsBrowser = &browser;
 
     Open();
     std::vector<std::int32_t> offered;
@@ -609,6 +629,19 @@ TEST_F(SplitLapsDialog, AnotherTestOfTheCircuitGivesItsLapStartAsTheLine) {
     CTLX* reopened = ReopenFromQueue();
     ASSERT_NE(reopened, nullptr);
     ExpectLapsAtPassages(*reopened);
+
+    // Criteria the tests database refuses: the list is not offered.
+    test = reopened;
+    Open();
+    browser.filter = "CODICE_PISTA = 'x'";
+    ui.messages.clear();
+    DriveModal<CDlg_SelectTlxDbSourceForBeacon>(
+        [this] { Control<QRadioButton>(CDlgGPSManagerSplitLapsTrack::kRadioTest)->click(); },
+        [](CDlg_SelectTlxDbSourceForBeacon& chooser, int) { chooser.OnCancel(); });
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Error when loading TLXs database. Please try "
+                                                "again or contact VEK assistance"});
+    dialog.reset();
+    h.app.testsBrowser = nullptr;
     h.app.testsDatabase = nullptr;
 }
 
