@@ -733,4 +733,19 @@ TEST_F(SplitLapsDialog, TheCursorSourceTakesTheMapsCursorPointAtContinue) {
     EXPECT_GT(Texts().front().size(), std::string("Impossible to set cursor from map:\n").size());
 }
 
+TEST_F(SplitLapsDialog, ATestWithoutGpsDataIsToldAndKept) {
+    const std::string bare = testsupport::WriteGpsSessionTest(h, "bare.tlx");
+    ASSERT_EQ(doc->LoadTest(bare, Notify::Yes), 1);
+    test = doc->GetTest(doc->GetTestCount() - 1);
+    const std::string original = testsupport::ReadBytes(bare);
+    Open();
+    Control<QRadioButton>(CDlgGPSManagerSplitLapsTrack::kRadioManual)->click();
+    ui.messages.clear();
+    EXPECT_EQ(ContinueAnswering(IDOK), -1);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"RAM Error in GPS Solutions data"});
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(testsupport::ReadBytes(bare) == original);
+    EXPECT_FALSE(fs::exists(gps::manager::BackupPath(bare)));
+}
+
 } // namespace
