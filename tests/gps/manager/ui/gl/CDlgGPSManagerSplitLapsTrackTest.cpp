@@ -748,4 +748,44 @@ TEST_F(SplitLapsDialog, ATestWithoutGpsDataIsToldAndKept) {
     EXPECT_FALSE(fs::exists(gps::manager::BackupPath(bare)));
 }
 
+TEST_F(SplitLapsDialog, ATestWithoutABeaconIsToldAndTheListOpensAgain) {
+    const std::string broken = testsupport::WriteGpsSessionTest(h, "broken.tlx");
+    testsupport::WriteSideFile(broken, "rrk", "not a GPS recording");
+    const std::string other = testsupport::WriteGpsSessionTest(h, "other.tlx");
+    testsupport::WriteSideFile(other, "rrk", testsupport::GpsSessionRrk());
+    const std::string data = fs::path(path).parent_path().string() + "/";
+    const std::string insert =
+        "INSERT INTO TAB_PROVE (CODICE_PROVA, NOME_PROVA, NOME_FILE, PATH_FILE) VALUES ";
+    testsupport::BuildTestsDatabase(h.folder.File("DATABASE"),
+                                    {insert + "(1, 'Broken', 'broken.tlx', '" + data + "')",
+                                     insert + "(2, 'Other', 'other.tlx', '" + data + "')"});
+    CDBFileTLX database(h.folder.File("DATABASE"), "TlxTest_DB_20000");
+    std::string error;
+    ASSERT_EQ(database.OpenTestDatabase(error), 1) << error;
+    h.app.testsDatabase = &database;
+
+    Open();
+    int lists = 0;
+    DriveModal<CDlg_SelectTlxDbSourceForBeacon>(
+        [this] { Control<QRadioButton>(CDlgGPSManagerSplitLapsTrack::kRadioTest)->click(); },
+        [&lists](CDlg_SelectTlxDbSourceForBeacon& chooser, int count) {
+            lists = count;
+            if (count > 2) {
+                chooser.OnCancel();
+                return;
+            }
+            const std::vector<std::int32_t>& order = chooser.GetDisplayOrder();
+            const std::int32_t wanted = count == 1 ? 1 : 2;
+            const auto at = std::find(order.begin(), order.end(), wanted);
+            chooser.SelectRow(static_cast<int>(at - order.begin()) + 1);
+            chooser.OnOK();
+        });
+    EXPECT_EQ(lists, 2);
+    EXPECT_FALSE(ui.messages.empty() && managerMessages.empty());
+    EXPECT_EQ(Control<QLineEdit>(CDlgGPSManagerSplitLapsTrack::kTestName)->text(), "Other");
+    EXPECT_TRUE(ContinueButton()->isEnabled());
+    dialog.reset();
+    h.app.testsDatabase = nullptr;
+}
+
 } // namespace
