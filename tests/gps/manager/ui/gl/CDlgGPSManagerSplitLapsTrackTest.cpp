@@ -30,6 +30,7 @@
 #include "support/SessionGenerator.h"
 #include "support/TempDir.h"
 #include "support/TestsDb.h"
+#include "view3d/CGLView.h"
 #include "testdb/CDBFileTLX.h"
 #include "support/app/DocumentHarness.h"
 #include "support/app/GpsTestFiles.h"
@@ -786,6 +787,23 @@ TEST_F(SplitLapsDialog, ATestWithoutABeaconIsToldAndTheListOpensAgain) {
     EXPECT_TRUE(ContinueButton()->isEnabled());
     dialog.reset();
     h.app.testsDatabase = nullptr;
+}
+
+TEST_F(SplitLapsDialog, KeysGoToTheMapAndEscapeToExit) {
+    Open();
+    CGLView& view = *dialog->GetMap()->GetView();
+    int x0 = 0;
+    int y0 = 0;
+    view.ProjectPoint({100.0, 100.0, 0.0}, x0, y0);
+    QTest::keyClick(dialog.get(), Qt::Key_Up);
+    int x1 = 0;
+    int y1 = 0;
+    view.ProjectPoint({100.0, 100.0, 0.0}, x1, y1);
+    EXPECT_NE(std::pair(x0, y0), std::pair(x1, y1)) << "zoomed in";
+    EXPECT_TRUE(dialog->isVisible());
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), IDCANCEL);
 }
 
 } // namespace
