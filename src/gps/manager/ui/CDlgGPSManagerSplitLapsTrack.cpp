@@ -32,7 +32,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
@@ -164,6 +163,17 @@ void CDlgGPSManagerSplitLapsTrack::BuildControls() {
     testRow->addWidget(m_testName, 1);
     testLayout->addLayout(testRow);
 
+    BuildButtons(column);
+    column->addStretch(1);
+
+    auto* main = new QHBoxLayout(this);
+    main->setContentsMargins(kMapMargin, kMapMargin, kMapMargin, kMapMargin);
+    main->addWidget(m_left, 0);
+    main->addStretch(1);
+    m_left->setFixedWidth(m_left->sizeHint().width());
+}
+
+void CDlgGPSManagerSplitLapsTrack::BuildButtons(QVBoxLayout* column) {
     // The restore button centred above Continue (at the left) and Exit (at the right edge).
     m_restore = MakeButton(m_left, "Restore Original Beacon Data", kRestore);
     auto* restoreRow = new QHBoxLayout;
@@ -179,13 +189,6 @@ void CDlgGPSManagerSplitLapsTrack::BuildControls() {
     buttonRow->addStretch(1);
     buttonRow->addWidget(m_exit);
     column->addLayout(buttonRow);
-    column->addStretch(1);
-
-    auto* main = new QHBoxLayout(this);
-    main->setContentsMargins(kMapMargin, kMapMargin, kMapMargin, kMapMargin);
-    main->addWidget(m_left, 0);
-    main->addStretch(1);
-    m_left->setFixedWidth(m_left->sizeHint().width());
 }
 
 void CDlgGPSManagerSplitLapsTrack::ConnectControls() {

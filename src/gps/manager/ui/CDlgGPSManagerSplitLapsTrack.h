@@ -27,6 +27,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 class QWidget;
 
 // Where the lap line comes from; the numbers are the radios' order.
@@ -109,6 +110,8 @@ protected:
 
 private:
     void BuildControls();
+    // The restore button centred above Continue and Exit, below the group boxes.
+    void BuildButtons(QVBoxLayout* column);
     void CreateMap();
     void LayOut();
     void ApplyTexts();

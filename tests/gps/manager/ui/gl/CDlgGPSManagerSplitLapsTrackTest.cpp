@@ -6,6 +6,7 @@
 #include "gps/manager/ui/CDlgGPSManagerSplitLapsTrack.h"
 
 #include "app/CAnalyzerDoc.h"
+#include "app/ITestsBrowserLink.h"
 #include "app/core/HandOverFiles.h"
 #include "controls/CVEKGridCtrl.h"
 #include "controls/CXEditCoord.h"
@@ -29,6 +30,7 @@
 #include "support/SessionGenerator.h"
 #include "support/TempDir.h"
 #include "support/TestsDb.h"
+#include "view3d/CGLView.h"
 #include "testdb/CDBFileTLX.h"
 #include "support/app/DocumentHarness.h"
 #include "support/app/GpsTestFiles.h"
@@ -372,6 +374,19 @@ TEST_F(SplitLapsDialog, TheLapsFoundAreCheckedBeforeAnythingChanges) {
              ASSERT_TRUE(t.Told("Error in Master Clock for lap n"));
              EXPECT_EQ(t.Texts().back().back(), '1');
          }},
+        {"a re-split the document refuses",
+         [](SplitLapsDialog& t) {
+             t.TypeFinishLine();
+             t.Records() = SGpsLapCrossings{};
+             t.Records()[0] = Record(50000, 0);
+             // Past the end of the test: the document cannot cut there.
+             t.Records()[1] = Record(99000000, 1);
+             t.Records()[2] = Record(99000500, 2);
+             EXPECT_EQ(t.ContinueAnswering(IDOK), 3);
+             ASSERT_EQ(t.ui.messages.size(), 1U);
+             EXPECT_NE(t.Texts().front().find("Error modifying laps."), std::string::npos);
+             EXPECT_EQ(t.ui.messages.front().icon, platform::MessageIcon::Warning);
+         }},
         {"Continue twice keeps the first backup",
          [](SplitLapsDialog& t) {
              t.TypeFinishLine();
@@ -558,22 +573,41 @@ TEST_F(SplitLapsDialog, ATrackOfTheDatabaseGivesTheSameLapsAfterAFarPointIsRefus
     CGestione_MpkData_Base::DeleteMpkDataCache();
 }
 
+// The tests browser as the document asks it for its criteria.
+class CriteriaBrowser : public ITestsBrowserLink {
+public:
+    void SelectTab(int /*index*/) override {}
+    [[nodiscard]] int GetSelectedTab() const override { return 0; }
+    [[nodiscard]] std::string GetSelectionFilter() const override { return filter; }
+    std::string filter;
+};
+
 TEST_F(SplitLapsDialog, AnotherTestOfTheCircuitGivesItsLapStartAsTheLine) {
-    // Another test of the circuit with its raw GPS file, one without, and the dialog's own.
+    // Under the browser's criteria (track 7): another test of the circuit with its raw GPS
+    // file, one without, the dialog's own, and one of another track.
     const std::string other = testsupport::WriteGpsSessionTest(h, "other.tlx");
     testsupport::WriteSideFile(other, "rrk", testsupport::GpsSessionRrk());
     (void)testsupport::WriteGpsSessionTest(h, "nogps.tlx");
+    const std::string elsewhere = testsupport::WriteGpsSessionTest(h, "elsewhere.tlx");
+    testsupport::WriteSideFile(elsewhere, "rrk", testsupport::GpsSessionRrk());
     const std::string data = fs::path(path).parent_path().string() + "/";
-    const std::string insert =
-        "INSERT INTO TAB_PROVE (CODICE_PROVA, NOME_PROVA, NOME_FILE, PATH_FILE) VALUES ";
-    testsupport::BuildTestsDatabase(h.folder.File("DATABASE"),
-                                    {insert + "(1, 'Own', 'kart.tlx', '" + data + "')",
-                                     insert + "(2, 'Other', 'other.tlx', '" + data + "')",
-                                     insert + "(3, 'No GPS', 'nogps.tlx', '" + data + "')"});
+    const std::string insert = "INSERT INTO TAB_PROVE (CODICE_PROVA, NOME_PROVA, NOME_FILE, "
+                               "PATH_FILE, CODICE_PISTA) VALUES ";
+    testsupport::BuildTestsDatabase(
+        h.folder.File("DATABASE"),
+        {"INSERT INTO TAB_PISTE (CODICE_PISTA, NOME_PISTA) VALUES (7, 'Seven')",
+         "INSERT INTO TAB_PISTE (CODICE_PISTA, NOME_PISTA) VALUES (8, 'Eight')",
+         insert + "(1, 'Own', 'kart.tlx', '" + data + "', 7)",
+         insert + "(2, 'Other', 'other.tlx', '" + data + "', 7)",
+         insert + "(3, 'No GPS', 'nogps.tlx', '" + data + "', 7)",
+         insert + "(4, 'Elsewhere', 'elsewhere.tlx', '" + data + "', 8)"});
     CDBFileTLX database(h.folder.File("DATABASE"), "TlxTest_DB_20000");
     std::string error;
     ASSERT_EQ(database.OpenTestDatabase(error), 1) << error;
     h.app.testsDatabase = &database;
+    CriteriaBrowser browser;
+    browser.filter = "(CODICE_PISTA = 7)";
+    h.app.testsBrowser = &browser;
 
     Open();
     std::vector<std::int32_t> offered;
@@ -596,6 +630,19 @@ TEST_F(SplitLapsDialog, AnotherTestOfTheCircuitGivesItsLapStartAsTheLine) {
     CTLX* reopened = ReopenFromQueue();
     ASSERT_NE(reopened, nullptr);
     ExpectLapsAtPassages(*reopened);
+
+    // Criteria the tests database refuses: the list is not offered.
+    test = reopened;
+    Open();
+    browser.filter = "CODICE_PISTA = 'x'";
+    ui.messages.clear();
+    DriveModal<CDlg_SelectTlxDbSourceForBeacon>(
+        [this] { Control<QRadioButton>(CDlgGPSManagerSplitLapsTrack::kRadioTest)->click(); },
+        [](CDlg_SelectTlxDbSourceForBeacon& chooser, int) { chooser.OnCancel(); });
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Error when loading TLXs database. Please try "
+                                                "again or contact VEK assistance"});
+    dialog.reset();
+    h.app.testsBrowser = nullptr;
     h.app.testsDatabase = nullptr;
 }
 
@@ -685,6 +732,78 @@ TEST_F(SplitLapsDialog, TheCursorSourceTakesTheMapsCursorPointAtContinue) {
     ASSERT_FALSE(ui.messages.empty());
     EXPECT_EQ(Texts().front().rfind("Impossible to set cursor from map:\n", 0), 0U);
     EXPECT_GT(Texts().front().size(), std::string("Impossible to set cursor from map:\n").size());
+}
+
+TEST_F(SplitLapsDialog, ATestWithoutGpsDataIsToldAndKept) {
+    const std::string bare = testsupport::WriteGpsSessionTest(h, "bare.tlx");
+    ASSERT_EQ(doc->LoadTest(bare, Notify::Yes), 1);
+    test = doc->GetTest(doc->GetTestCount() - 1);
+    const std::string original = testsupport::ReadBytes(bare);
+    Open();
+    Control<QRadioButton>(CDlgGPSManagerSplitLapsTrack::kRadioManual)->click();
+    ui.messages.clear();
+    EXPECT_EQ(ContinueAnswering(IDOK), -1);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"RAM Error in GPS Solutions data"});
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(testsupport::ReadBytes(bare) == original);
+    EXPECT_FALSE(fs::exists(gps::manager::BackupPath(bare)));
+}
+
+TEST_F(SplitLapsDialog, ATestWithoutABeaconIsToldAndTheListOpensAgain) {
+    const std::string broken = testsupport::WriteGpsSessionTest(h, "broken.tlx");
+    testsupport::WriteSideFile(broken, "rrk", "not a GPS recording");
+    const std::string other = testsupport::WriteGpsSessionTest(h, "other.tlx");
+    testsupport::WriteSideFile(other, "rrk", testsupport::GpsSessionRrk());
+    const std::string data = fs::path(path).parent_path().string() + "/";
+    const std::string insert =
+        "INSERT INTO TAB_PROVE (CODICE_PROVA, NOME_PROVA, NOME_FILE, PATH_FILE) VALUES ";
+    testsupport::BuildTestsDatabase(h.folder.File("DATABASE"),
+                                    {insert + "(1, 'Broken', 'broken.tlx', '" + data + "')",
+                                     insert + "(2, 'Other', 'other.tlx', '" + data + "')"});
+    CDBFileTLX database(h.folder.File("DATABASE"), "TlxTest_DB_20000");
+    std::string error;
+    ASSERT_EQ(database.OpenTestDatabase(error), 1) << error;
+    h.app.testsDatabase = &database;
+
+    Open();
+    int lists = 0;
+    DriveModal<CDlg_SelectTlxDbSourceForBeacon>(
+        [this] { Control<QRadioButton>(CDlgGPSManagerSplitLapsTrack::kRadioTest)->click(); },
+        [&lists](CDlg_SelectTlxDbSourceForBeacon& chooser, int count) {
+            lists = count;
+            if (count > 2) {
+                chooser.OnCancel();
+                return;
+            }
+            const std::vector<std::int32_t>& order = chooser.GetDisplayOrder();
+            const std::int32_t wanted = count == 1 ? 1 : 2;
+            const auto at = std::find(order.begin(), order.end(), wanted);
+            chooser.SelectRow(static_cast<int>(at - order.begin()) + 1);
+            chooser.OnOK();
+        });
+    EXPECT_EQ(lists, 2);
+    EXPECT_FALSE(ui.messages.empty() && managerMessages.empty());
+    EXPECT_EQ(Control<QLineEdit>(CDlgGPSManagerSplitLapsTrack::kTestName)->text(), "Other");
+    EXPECT_TRUE(ContinueButton()->isEnabled());
+    dialog.reset();
+    h.app.testsDatabase = nullptr;
+}
+
+TEST_F(SplitLapsDialog, KeysGoToTheMapAndEscapeToExit) {
+    Open();
+    CGLView& view = *dialog->GetMap()->GetView();
+    int x0 = 0;
+    int y0 = 0;
+    view.ProjectPoint({100.0, 100.0, 0.0}, x0, y0);
+    QTest::keyClick(dialog.get(), Qt::Key_Up);
+    int x1 = 0;
+    int y1 = 0;
+    view.ProjectPoint({100.0, 100.0, 0.0}, x1, y1);
+    EXPECT_NE(std::pair(x0, y0), std::pair(x1, y1)) << "zoomed in";
+    EXPECT_TRUE(dialog->isVisible());
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), IDCANCEL);
 }
 
 } // namespace
