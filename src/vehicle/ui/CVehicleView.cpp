@@ -1,9 +1,12 @@
 #include "vehicle/ui/CVehicleView.h"
 
 #include "app/core/IAnalysisViewDocument.h"
+#include "app/docui/CXFileDialog.h"
 #include "app/core/IDocumentView.h"
 #include "charts/ui/IViewMainFrame.h"
 #include "controls/CXTabCtrl.h"
+#include "data/CTLX.h"
+#include "platform/lang/LanguageLibrary.h"
 #include "platform/ui/WindowEnvironment.h"
 #include "profile/IFinestra.h"
 #include "profile/IProfile.h"
@@ -32,6 +35,20 @@ void CVehicleView::RefreshLayoutWindow() {
     if (const IAnalysisFrame* frame = GetAnalysisFrame()) {
         m_window = frame->GetLayoutWindow();
     }
+}
+
+std::string CVehicleView::AskWorksheetPath() {
+    const CTLX* test = GetSelectedTabTest();
+    if (test == nullptr) {
+        return {};
+    }
+    CXFileDialog dialog(false, {"VEK - Excel file"}, {"xls"}, std::nullopt, test->GetFolderPath(),
+                        lang::Text("Export Power Curve", "MSG_MOTORE", "MSG_EXPORT_POWERCURVE"),
+                        window());
+    if (dialog.DoModal() != IDOK) {
+        return {};
+    }
+    return dialog.GetPathName();
 }
 
 void CVehicleView::OnSize(UINT type, int cx, int cy) {

@@ -8,6 +8,8 @@
 
 #include "charts/ui/CViewBase.h"
 
+#include <string>
+
 class CVehiclePlotWindow;
 class ILayout;
 class IMisura;
@@ -38,6 +40,9 @@ protected:
     void PlaceChild(QWidget* child, int id);
     // The profile's current layout and the frame's layout window taken again.
     void RefreshLayoutWindow();
+    // The worksheet path the user chooses in the selected tab's test folder ("Export Power
+    // Curve"); empty without a selected test, when cancelled or when none was given.
+    [[nodiscard]] std::string AskWorksheetPath();
     // RefreshLayoutWindow, then the view's own settings of the layout window.
     virtual void RefreshSettingsObjects() = 0;
     void OnSize(UINT type, int cx, int cy) override;

@@ -383,17 +383,7 @@ bool CViewCarburazione::WriteData(const std::string& path) const {
 }
 
 void CViewCarburazione::OnExportData() {
-    const CTLX* test = GetSelectedTabTest();
-    if (test == nullptr) {
-        return;
-    }
-    CXFileDialog dialog(false, {"VEK - Excel file"}, {"xls"}, std::nullopt, test->GetFolderPath(),
-                        lang::Text("Export Power Curve", "MSG_MOTORE", "MSG_EXPORT_POWERCURVE"),
-                        window());
-    if (dialog.DoModal() != IDOK) {
-        return;
-    }
-    const std::string path = dialog.GetPathName();
+    const std::string path = AskWorksheetPath();
     if (path.empty() || WriteData(path)) {
         return;
     }
