@@ -66,9 +66,8 @@ std::string CarbRpmHeading() {
 CViewCarburazione::CProve::~CProve() = default;
 
 CViewCarburazione::CViewCarburazione(IProfile* profile, QWidget* parent)
-    : CViewBase(true, true, profile, parent), m_plot(new CWnd_Carburazione(this)),
+    : CVehicleView(true, profile, parent), m_plot(new CWnd_Carburazione(this)),
       m_table(new CXListCtrl_RClick(false, this)) {
-    m_currentLayout = profile != nullptr ? profile->GetCurrentLayout() : nullptr;
     AddCommand(cmd::kExportToExcel, [this] { OnExportData(); });
     AddUpdate(cmd::kExportToExcel, [this](platform::CCmdUI& ui) { ui.Enable(CanExport()); });
 }
@@ -82,51 +81,30 @@ const CRuntimeClass* CViewCarburazione::RuntimeClass() {
     return &kCarburationRuntimeClass;
 }
 
+CVehiclePlotWindow* CViewCarburazione::PlotWindow() const {
+    return m_plot;
+}
+
 // --- Creation and layout -------------------------------------------------------------------------
 
 int CViewCarburazione::OnCreate(CCreateContext* context) {
     if (CViewBase::OnCreate(context) == -1) {
         return -1;
     }
-    m_plot->setGeometry(100, 100, 100, 100);
-    SetDlgCtrlID(m_plot, kPlotId);
-    m_plot->show();
-    m_table->setGeometry(100, 100, 100, 100);
-    SetDlgCtrlID(m_table, kTableId);
-    m_table->show();
+    PlaceChild(m_plot, kPlotId);
+    PlaceChild(m_table, kTableId);
     RefreshSettingsObjects();
     return 0;
 }
 
 void CViewCarburazione::RefreshSettingsObjects() {
-    if (m_profile != nullptr) {
-        m_currentLayout = m_profile->GetCurrentLayout();
-    }
-    const IAnalysisFrame* frame = GetAnalysisFrame();
-    if (frame != nullptr) {
-        m_window = frame->GetLayoutWindow();
-    }
+    RefreshLayoutWindow();
     m_settings = m_window != nullptr ? m_window->GetSettingsCarburazione() : nullptr;
-}
-
-void CViewCarburazione::OnSize(UINT type, int cx, int cy) {
-    CViewBase::OnSize(type, cx, cy);
-    RefreshSettingsObjects();
 }
 
 void CViewCarburazione::LayoutChildren() {
     m_plot->SetDocument(GetViewDocument());
-    CRect client(0, 0, width(), height());
-    const int b = m_tabHeight;
-    const int buttonWidth = GetSettingsButtonWidth();
-    if (m_tabs != nullptr) {
-        m_tabs->setGeometry(client.left, client.top, std::max(0, client.Width() - buttonWidth), b);
-        m_tabs->show();
-    }
-    if (QPushButton* button = GetSettingsButton()) {
-        button->setGeometry(std::max(0, client.right - buttonWidth), client.top, buttonWidth, b);
-    }
-    client.top += b;
+    CRect client = LayoutTabStrip();
     const auto on = [this](CarbBox box) {
         return m_general == nullptr || m_general->IsChecked(box);
     };
@@ -405,17 +383,7 @@ bool CViewCarburazione::WriteData(const std::string& path) const {
 }
 
 void CViewCarburazione::OnExportData() {
-    const CTLX* test = GetSelectedTabTest();
-    if (test == nullptr) {
-        return;
-    }
-    CXFileDialog dialog(false, {"VEK - Excel file"}, {"xls"}, std::nullopt, test->GetFolderPath(),
-                        lang::Text("Export Power Curve", "MSG_MOTORE", "MSG_EXPORT_POWERCURVE"),
-                        window());
-    if (dialog.DoModal() != IDOK) {
-        return;
-    }
-    const std::string path = dialog.GetPathName();
+    const std::string path = AskWorksheetPath();
     if (path.empty() || WriteData(path)) {
         return;
     }
@@ -440,79 +408,4 @@ void CViewCarburazione::ReopenWindow() {
 void CViewCarburazione::OnInitialUpdate() {
     CViewBase::OnInitialUpdate();
     Recompute(kRecomputeAll);
-}
-
-void CViewCarburazione::InvalidatePlot() {
-    ++m_invalidations;
-    InvalidateWindow(m_plot);
-}
-
-void CViewCarburazione::OnUpdate(IDocumentView* sender, ViewHint hint, const HintPayload& payload) {
-    CViewBase::OnUpdate(sender, hint, payload);
-    constexpr ViewHint kRecomputed[] = {ViewHint::ReferenceSpeedChanged,
-                                        ViewHint::VisibleRangeChanged,
-                                        ViewHint::TestLapsChanged,
-                                        ViewHint::LapShown,
-                                        ViewHint::LapHidden,
-                                        ViewHint::SegmentsPanned,
-                                        ViewHint::SegmentMoved,
-                                        ViewHint::PlotBaseChanged,
-                                        ViewHint::SegmentColoursChanged,
-                                        ViewHint::Unused22,
-                                        ViewHint::MathChannelsChanged};
-    if (IsHintIn(hint, kRecomputed)) {
-        Recompute(kRecomputeAll);
-        return;
-    }
-    switch (hint) {
-    case ViewHint::CursorMoved:
-        InvalidatePlot();
-        return;
-    case ViewHint::PlotCursorShape: {
-        const int* id = PayloadOf<int>(payload);
-        const std::optional<QCursor> cursor = platform::WindowEnvironment().LoadCursor(
-            static_cast<unsigned>(id != nullptr ? (*id & 0xFFFF) : 0));
-        m_plot->SetCursorShape(cursor.has_value() ? *cursor : QCursor(Qt::ArrowCursor));
-        return;
-    }
-    case ViewHint::TestLoaded:
-        UpdateTestTabs();
-        Recompute(kRecomputeAll);
-        return;
-    case ViewHint::TestUnloaded: {
-        UpdateTestTabs();
-        // The unloaded test's segments are gone: nothing may keep them.
-        Recompute(kRecomputeAll);
-        const int* left = PayloadOf<int>(payload);
-        if (left != nullptr && *left == 0) {
-            if (IAnalysisViewDocument* document = GetViewDocument()) {
-                document->AddViewToClose(this);
-            }
-        }
-        return;
-    }
-    case ViewHint::SettingsApplied:
-        LayoutChildren();
-        Recompute(kRecomputeAll);
-        repaint();
-        return;
-    case ViewHint::ChannelIdReplaced:
-        if (const SChannelIdChange* change = PayloadOf<SChannelIdChange>(payload)) {
-            RemapChannel(change->oldMeasure, change->newMeasure);
-        }
-        return;
-    default:
-        return;
-    }
-}
-
-void CViewCarburazione::OnActivateView(bool activate, CView* activateView, CView* deactiveView) {
-    if (charts::IViewMainFrame* frame = charts::FindViewMainFrame(this)) {
-        frame->SetViewToolbar(charts::ViewToolbar::VehicleAnalysis, activate);
-    }
-    CViewBase::OnActivateView(activate, activateView, deactiveView);
-}
-
-bool CViewCarburazione::OnMouseWheel(UINT flags, short delta, CPoint point) {
-    return ZoomByWheel(flags, delta, point);
 }

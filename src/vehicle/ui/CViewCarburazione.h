@@ -8,7 +8,7 @@
 //
 // Thread: the user-interface thread.
 
-#include "charts/ui/CViewBase.h"
+#include "vehicle/ui/CVehicleView.h"
 
 #include <memory>
 #include <string>
@@ -23,7 +23,7 @@ class CXListCtrl_RClick;
 class ISalvaDatiCarburazione;
 struct CRuntimeClass;
 
-class CViewCarburazione : public CViewBase {
+class CViewCarburazione : public CVehicleView {
     Q_OBJECT
 public:
     static constexpr const char* kClassName = "CViewCarburazione";
@@ -59,7 +59,7 @@ public:
     // or when the writer fails.
     [[nodiscard]] bool WriteData(const std::string& path) const;
     // Each page whose measure is old and whose test has a channel named like new takes new.
-    void RemapChannel(IMisura* oldMeasure, IMisura* newMeasure);
+    void RemapChannel(IMisura* oldMeasure, IMisura* newMeasure) override;
 
     // --- CViewBase -------------------------------------------------------------------------------
     void AddTestPages(const std::vector<ITestPagesHost*>& hosts) override;
@@ -74,10 +74,6 @@ public:
 
     // --- Framework and document --------------------------------------------------------------
     void OnInitialUpdate() override;
-    using CViewBase::OnUpdate;
-    void OnUpdate(IDocumentView* sender, ViewHint hint, const HintPayload& payload) override;
-    void OnActivateView(bool activate, CView* activateView, CView* deactiveView) override;
-    bool OnMouseWheel(UINT flags, short delta, CPoint point) override;
 
     // --- What tests read -------------------------------------------------------------------------
     [[nodiscard]] CWnd_Carburazione* GetPlotWindow() const { return m_plot; }
@@ -88,23 +84,19 @@ public:
         return m_records;
     }
     [[nodiscard]] int GetRecomputeCount() const { return m_recomputes; }
-    [[nodiscard]] int GetInvalidationCount() const { return m_invalidations; }
 
 protected:
+    [[nodiscard]] CVehiclePlotWindow* PlotWindow() const override;
     int OnCreate(CCreateContext* context) override;
-    void OnSize(UINT type, int cx, int cy) override;
 
 private:
-    void RefreshSettingsObjects();
-    void InvalidatePlot();
+    void RefreshSettingsObjects() override;
     [[nodiscard]] std::vector<CCalcoliCarburazione*> RecordPointers() const;
 
     ISalvaDatiCarburazione* m_settings = nullptr;
-    ILayout* m_currentLayout = nullptr;
     std::vector<std::unique_ptr<CCalcoliCarburazione>> m_records;
     std::unique_ptr<CDlg_SetCarburazione_Gen> m_general;
     CWnd_Carburazione* m_plot = nullptr;  // a child of the view
     CXListCtrl_RClick* m_table = nullptr; // a child of the view
     int m_recomputes = 0;
-    int m_invalidations = 0;
 };

@@ -95,6 +95,15 @@ std::string CView_AssettoAuto::Text(const char* defaultText, const char* table, 
 // --- Controls ---------------------------------------------------------------------------------------
 
 void CView_AssettoAuto::BuildControls() {
+    BuildPlaces();
+    AddLabel(0, "Front roll:", 40, 338, 105);
+    AddLabel(0, "Rear roll:", 40, 366, 105);
+    AddLabel(0, "Pitch:", 40, 394, 105);
+    BuildAxlePanel();
+    BuildStepButtons();
+}
+
+void CView_AssettoAuto::BuildPlaces() {
     for (const SPlace& p : kPlaces) {
         auto* place = new QWidget(this);
         SetDlgCtrlID(place, p.id);
@@ -102,16 +111,53 @@ void CView_AssettoAuto::BuildControls() {
         place->setAttribute(Qt::WA_TransparentForMouseEvents);
         place->setVisible(p.visible);
     }
-    const auto label = [this](int id, const char* text, int x, int y, int w) {
-        auto* l = new QLabel(QString::fromStdString(Text(text, kFormTable, "")), this);
-        SetDlgCtrlID(l, id);
-        l->setGeometry(x, y, w, 20);
-        return l;
-    };
-    (void)label(0, "Front roll:", 40, 338, 105);
-    (void)label(0, "Rear roll:", 40, 366, 105);
-    (void)label(0, "Pitch:", 40, 394, 105);
+}
 
+void CView_AssettoAuto::AddLabel(int id, const char* text, int x, int y, int width) {
+    auto* l = new QLabel(QString::fromStdString(Text(text, kFormTable, "")), this);
+    SetDlgCtrlID(l, id);
+    l->setGeometry(x, y, width, 20);
+}
+
+void CView_AssettoAuto::AddGroup(int id, const char* text, int y, int height) {
+    auto* g = new QGroupBox(QString::fromStdString(Text(text, kFormTable, "")), this);
+    SetDlgCtrlID(g, id);
+    g->setGeometry(kPanelLeft, y, kPanelWidth, height);
+}
+
+void CView_AssettoAuto::AddCombo(int id, int y) {
+    auto* c = new QComboBox(this);
+    SetDlgCtrlID(c, id);
+    c->setGeometry(kPanelLeft + 10, y, kPanelWidth - 20, 24);
+    connect(c, &QComboBox::currentIndexChanged, this, [this, id](int) {
+        if (m_filling) {
+            return;
+        }
+        if (id == kTypeCombo) {
+            OnSelchangeSuspensionType();
+        } else {
+            OnSelchangeChannel(id);
+        }
+    });
+}
+
+void CView_AssettoAuto::AddEdit(int id, int x, int y) {
+    auto* e = new CXEdit(CXEdit::kDecimal, kEditLength, false, this);
+    SetDlgCtrlID(e, id);
+    e->setGeometry(x, y, 80, 22);
+    connect(e, &QLineEdit::editingFinished, this, [this, id] {
+        if (!m_filling) {
+            OnEditKillFocus(id);
+        }
+    });
+    connect(e, &QLineEdit::textChanged, this, [this, id](const QString&) {
+        if (!m_filling) {
+            OnEditChange(id);
+        }
+    });
+}
+
+void CView_AssettoAuto::BuildAxlePanel() {
     const int x = kPanelLeft;
     m_axleTabs = new QTabBar(this);
     SetDlgCtrlID(m_axleTabs, kAxleTab);
@@ -121,64 +167,29 @@ void CView_AssettoAuto::BuildControls() {
             OnSelchangeAxleTab();
         }
     });
-    const auto group = [this](int id, const char* text, int y, int h) {
-        auto* g = new QGroupBox(QString::fromStdString(Text(text, kFormTable, "")), this);
-        SetDlgCtrlID(g, id);
-        g->setGeometry(kPanelLeft, y, kPanelWidth, h);
-        return g;
-    };
-    const auto combo = [this](int id, int y) {
-        auto* c = new QComboBox(this);
-        SetDlgCtrlID(c, id);
-        c->setGeometry(kPanelLeft + 10, y, kPanelWidth - 20, 24);
-        connect(c, &QComboBox::currentIndexChanged, this, [this, id](int) {
-            if (m_filling) {
-                return;
-            }
-            if (id == kTypeCombo) {
-                OnSelchangeSuspensionType();
-            } else {
-                OnSelchangeChannel(id);
-            }
-        });
-        return c;
-    };
-    const auto edit = [this](int id, int ex, int y) {
-        auto* e = new CXEdit(CXEdit::kDecimal, kEditLength, false, this);
-        SetDlgCtrlID(e, id);
-        e->setGeometry(ex, y, 80, 22);
-        connect(e, &QLineEdit::editingFinished, this, [this, id] {
-            if (!m_filling) {
-                OnEditKillFocus(id);
-            }
-        });
-        connect(e, &QLineEdit::textChanged, this, [this, id](const QString&) {
-            if (!m_filling) {
-                OnEditChange(id);
-            }
-        });
-        return e;
-    };
-    (void)group(kTypeGroup, "Suspension type", 40, 50);
-    (void)combo(kTypeCombo, 60);
-    (void)group(kRollGroup, "Roll", 94, 74);
-    (void)combo(kRollCombo, 114);
-    (void)label(kRollFactorLabel, "Multiply factor:", x + 10, 142, 110);
-    (void)edit(kRollFactorEdit, x + 130, 141);
-    (void)group(kLeftGroup, "Left suspension", 172, 74);
-    (void)combo(kLeftCombo, 192);
-    (void)label(kLeftFactorLabel, "Multiply factor:", x + 10, 220, 110);
-    (void)edit(kLeftFactorEdit, x + 130, 219);
-    (void)group(kRightGroup, "Right suspension", 250, 74);
-    (void)combo(kRightCombo, 270);
-    (void)label(kRightFactorLabel, "Multiply factor:", x + 10, 298, 110);
-    (void)edit(kRightFactorEdit, x + 130, 297);
-    (void)label(0, "Track width:", x, 332, 120);
-    (void)edit(kTrackEdit, x + 130, 331);
-    (void)label(0, "Ride height:", x, 360, 120);
-    (void)edit(kHeightEdit, x + 130, 359);
-    (void)label(0, "Wheel base:", x, 388, 120);
-    (void)edit(kWheelBaseEdit, x + 130, 387);
+    AddGroup(kTypeGroup, "Suspension type", 40, 50);
+    AddCombo(kTypeCombo, 60);
+    AddGroup(kRollGroup, "Roll", 94, 74);
+    AddCombo(kRollCombo, 114);
+    AddLabel(kRollFactorLabel, "Multiply factor:", x + 10, 142, 110);
+    AddEdit(kRollFactorEdit, x + 130, 141);
+    AddGroup(kLeftGroup, "Left suspension", 172, 74);
+    AddCombo(kLeftCombo, 192);
+    AddLabel(kLeftFactorLabel, "Multiply factor:", x + 10, 220, 110);
+    AddEdit(kLeftFactorEdit, x + 130, 219);
+    AddGroup(kRightGroup, "Right suspension", 250, 74);
+    AddCombo(kRightCombo, 270);
+    AddLabel(kRightFactorLabel, "Multiply factor:", x + 10, 298, 110);
+    AddEdit(kRightFactorEdit, x + 130, 297);
+    AddLabel(0, "Track width:", x, 332, 120);
+    AddEdit(kTrackEdit, x + 130, 331);
+    AddLabel(0, "Ride height:", x, 360, 120);
+    AddEdit(kHeightEdit, x + 130, 359);
+    AddLabel(0, "Wheel base:", x, 388, 120);
+    AddEdit(kWheelBaseEdit, x + 130, 387);
+}
+
+void CView_AssettoAuto::BuildStepButtons() {
     const struct {
         int id;
         const char* text;
@@ -186,7 +197,7 @@ void CView_AssettoAuto::BuildControls() {
                  {kBackButton, "<<"},
                  {kForwardButton, ">>"},
                  {kForwardFastButton, ">>>>"}};
-    int bx = x;
+    int bx = kPanelLeft;
     for (const auto& s : steps) {
         auto* b = new QPushButton(QString::fromLatin1(s.text), this);
         SetDlgCtrlID(b, s.id);

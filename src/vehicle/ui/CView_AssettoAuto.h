@@ -196,7 +196,19 @@ private:
         std::unique_ptr<CVEKBarGraph> bar;
     };
 
+    // The controls in their order: the bar places, the attitude labels, the axle panel (tabs,
+    // suspension type, roll, left and right inputs, the car's lengths), the step buttons.
     void BuildControls();
+    void BuildPlaces();
+    void BuildAxlePanel();
+    void BuildStepButtons();
+    // One control of the form with its id; texts from the form's language table.
+    void AddLabel(int id, const char* text, int x, int y, int width);
+    void AddGroup(int id, const char* text, int y, int height);
+    // A combo across the axle panel; a change of selection reaches the view unless filling.
+    void AddCombo(int id, int y);
+    // A decimal edit; its changes and its leaving reach the view unless filling.
+    void AddEdit(int id, int x, int y);
     void FillControls();
     void ShowAxle(const SAxle& axle);
     void ReadSettings();

@@ -49,9 +49,7 @@ using GGChannel = CDlg_SetGG_TLX::Channel;
 CView_GG::CProve::~CProve() = default;
 
 CView_GG::CView_GG(IProfile* profile, QWidget* parent)
-    : CViewBase(false, true, profile, parent), m_ggWindow(new CWnd_GG(this)) {
-    m_currentLayout = profile != nullptr ? profile->GetCurrentLayout() : nullptr;
-}
+    : CVehicleView(false, profile, parent), m_ggWindow(new CWnd_GG(this)) {}
 
 CView_GG::~CView_GG() {
     // The window drops its borrowed calculations before they go.
@@ -62,48 +60,29 @@ const CRuntimeClass* CView_GG::RuntimeClass() {
     return &kGGRuntimeClass;
 }
 
+CVehiclePlotWindow* CView_GG::PlotWindow() const {
+    return m_ggWindow;
+}
+
 // --- Creation and layout -------------------------------------------------------------------------
 
 int CView_GG::OnCreate(CCreateContext* context) {
     if (CViewBase::OnCreate(context) == -1) {
         return -1;
     }
-    m_ggWindow->setGeometry(100, 100, 100, 100);
-    SetDlgCtrlID(m_ggWindow, kWindowId);
-    m_ggWindow->show();
+    PlaceChild(m_ggWindow, kWindowId);
     RefreshSettingsObjects();
     return 0;
 }
 
 void CView_GG::RefreshSettingsObjects() {
-    if (m_profile != nullptr) {
-        m_currentLayout = m_profile->GetCurrentLayout();
-    }
-    const IAnalysisFrame* frame = GetAnalysisFrame();
-    if (frame != nullptr) {
-        m_window = frame->GetLayoutWindow();
-    }
+    RefreshLayoutWindow();
     m_settings = m_window != nullptr ? m_window->GetSettingsGG() : nullptr;
-}
-
-void CView_GG::OnSize(UINT type, int cx, int cy) {
-    CViewBase::OnSize(type, cx, cy);
-    RefreshSettingsObjects();
 }
 
 void CView_GG::LayoutChildren() {
     m_ggWindow->SetDocument(GetViewDocument());
-    CRect client(0, 0, width(), height());
-    const int b = m_tabHeight;
-    const int buttonWidth = GetSettingsButtonWidth();
-    if (m_tabs != nullptr) {
-        m_tabs->setGeometry(client.left, client.top, std::max(0, client.Width() - buttonWidth), b);
-        m_tabs->show();
-    }
-    if (QPushButton* button = GetSettingsButton()) {
-        button->setGeometry(std::max(0, client.right - buttonWidth), client.top, buttonWidth, b);
-    }
-    client.top += b;
+    CRect client = LayoutTabStrip();
     m_ggWindow->setGeometry(client.left, client.top, std::max(0, client.Width()),
                             std::max(0, client.Height()));
     m_ggWindow->show();
@@ -275,74 +254,4 @@ void CView_GG::ReopenWindow() {
 void CView_GG::OnInitialUpdate() {
     CViewBase::OnInitialUpdate();
     Recompute(kRecomputeAll);
-}
-
-void CView_GG::OnUpdate(IDocumentView* sender, ViewHint hint, const HintPayload& payload) {
-    CViewBase::OnUpdate(sender, hint, payload);
-    constexpr ViewHint kRecomputed[] = {ViewHint::ReferenceSpeedChanged,
-                                        ViewHint::VisibleRangeChanged,
-                                        ViewHint::TestLapsChanged,
-                                        ViewHint::LapShown,
-                                        ViewHint::LapHidden,
-                                        ViewHint::SegmentsPanned,
-                                        ViewHint::SegmentMoved,
-                                        ViewHint::PlotBaseChanged,
-                                        ViewHint::SegmentColoursChanged,
-                                        ViewHint::Unused22,
-                                        ViewHint::MathChannelsChanged};
-    if (IsHintIn(hint, kRecomputed)) {
-        Recompute(kRecomputeAll);
-        return;
-    }
-    switch (hint) {
-    case ViewHint::CursorMoved:
-        ++m_invalidations;
-        InvalidateWindow(m_ggWindow);
-        return;
-    case ViewHint::PlotCursorShape: {
-        const int* id = PayloadOf<int>(payload);
-        const std::optional<QCursor> cursor = platform::WindowEnvironment().LoadCursor(
-            static_cast<unsigned>(id != nullptr ? (*id & 0xFFFF) : 0));
-        m_ggWindow->SetCursorShape(cursor.has_value() ? *cursor : QCursor(Qt::ArrowCursor));
-        return;
-    }
-    case ViewHint::TestLoaded:
-        UpdateTestTabs();
-        Recompute(kRecomputeAll);
-        return;
-    case ViewHint::TestUnloaded: {
-        UpdateTestTabs();
-        Recompute(kRecomputeAll);
-        const int* left = PayloadOf<int>(payload);
-        if (left != nullptr && *left == 0) {
-            if (IAnalysisViewDocument* document = GetViewDocument()) {
-                document->AddViewToClose(this);
-            }
-        }
-        return;
-    }
-    case ViewHint::SettingsApplied:
-        LayoutChildren();
-        Recompute(kRecomputeAll);
-        repaint();
-        return;
-    case ViewHint::ChannelIdReplaced:
-        if (const SChannelIdChange* change = PayloadOf<SChannelIdChange>(payload)) {
-            RemapChannel(change->oldMeasure, change->newMeasure);
-        }
-        return;
-    default:
-        return;
-    }
-}
-
-void CView_GG::OnActivateView(bool activate, CView* activateView, CView* deactiveView) {
-    if (charts::IViewMainFrame* frame = charts::FindViewMainFrame(this)) {
-        frame->SetViewToolbar(charts::ViewToolbar::VehicleAnalysis, activate);
-    }
-    CViewBase::OnActivateView(activate, activateView, deactiveView);
-}
-
-bool CView_GG::OnMouseWheel(UINT flags, short delta, CPoint point) {
-    return ZoomByWheel(flags, delta, point);
 }

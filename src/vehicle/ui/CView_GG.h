@@ -5,7 +5,7 @@
 //
 // Thread: the user-interface thread.
 
-#include "charts/ui/CViewBase.h"
+#include "vehicle/ui/CVehicleView.h"
 
 #include <memory>
 #include <vector>
@@ -18,7 +18,7 @@ class CWnd_GG;
 class ISalvaDatiGG;
 struct CRuntimeClass;
 
-class CView_GG : public CViewBase {
+class CView_GG : public CVehicleView {
     Q_OBJECT
 public:
     static constexpr const char* kClassName = "CView_GG";
@@ -41,7 +41,7 @@ public:
     // has) and computed over the segment.
     void PrepareRecord(CCalcoliGG& calculation, CDlg_SetGG_TLX& page, CTLXTratto& segment);
     // Each page whose measure is old and whose test has a channel named like new takes new.
-    void RemapChannel(IMisura* oldMeasure, IMisura* newMeasure);
+    void RemapChannel(IMisura* oldMeasure, IMisura* newMeasure) override;
 
     // --- CViewBase -------------------------------------------------------------------------------
     void AddTestPages(const std::vector<ITestPagesHost*>& hosts) override;
@@ -56,10 +56,6 @@ public:
 
     // --- Framework and document --------------------------------------------------------------
     void OnInitialUpdate() override;
-    using CViewBase::OnUpdate;
-    void OnUpdate(IDocumentView* sender, ViewHint hint, const HintPayload& payload) override;
-    void OnActivateView(bool activate, CView* activateView, CView* deactiveView) override;
-    bool OnMouseWheel(UINT flags, short delta, CPoint point) override;
 
     // --- What tests read -------------------------------------------------------------------------
     [[nodiscard]] CWnd_GG* GetWindow() const { return m_ggWindow; }
@@ -69,20 +65,17 @@ public:
         return m_calculations;
     }
     [[nodiscard]] int GetRecomputeCount() const { return m_recomputes; }
-    [[nodiscard]] int GetInvalidationCount() const { return m_invalidations; }
 
 protected:
+    [[nodiscard]] CVehiclePlotWindow* PlotWindow() const override;
     int OnCreate(CCreateContext* context) override;
-    void OnSize(UINT type, int cx, int cy) override;
 
 private:
-    void RefreshSettingsObjects();
+    void RefreshSettingsObjects() override;
 
     ISalvaDatiGG* m_settings = nullptr;
-    ILayout* m_currentLayout = nullptr;
     std::vector<std::unique_ptr<CCalcoliGG>> m_calculations;
     std::unique_ptr<CDlg_SetGG_Gen> m_general;
     CWnd_GG* m_ggWindow = nullptr; // a child of the view
     int m_recomputes = 0;
-    int m_invalidations = 0;
 };

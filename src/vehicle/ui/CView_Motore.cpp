@@ -60,9 +60,8 @@ using EngineShown = CDlg_SetMotore_Gen::Shown;
 CView_Motore::CProve::~CProve() = default;
 
 CView_Motore::CView_Motore(IProfile* profile, QWidget* parent)
-    : CViewBase(true, true, profile, parent), m_plot(new CWnd_Motore(this)),
+    : CVehicleView(true, profile, parent), m_plot(new CWnd_Motore(this)),
       m_table(new CXListCtrl_RClick(false, this)) {
-    m_currentLayout = profile != nullptr ? profile->GetCurrentLayout() : nullptr;
     AddCommand(cmd::kExportToExcel, [this] { OnExportPowerCurve(); });
     AddUpdate(cmd::kExportToExcel, [this](platform::CCmdUI& ui) { ui.Enable(CanExport()); });
 }
@@ -76,52 +75,31 @@ const CRuntimeClass* CView_Motore::RuntimeClass() {
     return &kEngineRuntimeClass;
 }
 
+CVehiclePlotWindow* CView_Motore::PlotWindow() const {
+    return m_plot;
+}
+
 // --- Creation and layout -------------------------------------------------------------------------
 
 int CView_Motore::OnCreate(CCreateContext* context) {
     if (CViewBase::OnCreate(context) == -1) {
         return -1;
     }
-    m_plot->setGeometry(100, 100, 100, 100);
-    SetDlgCtrlID(m_plot, kPlotId);
-    m_plot->show();
-    m_table->setGeometry(100, 100, 100, 100);
-    SetDlgCtrlID(m_table, kTableId);
-    m_table->show();
+    PlaceChild(m_plot, kPlotId);
+    PlaceChild(m_table, kTableId);
     RefreshSettingsObjects();
     return 0;
 }
 
 void CView_Motore::RefreshSettingsObjects() {
-    if (m_profile != nullptr) {
-        m_currentLayout = m_profile->GetCurrentLayout();
-    }
-    const IAnalysisFrame* frame = GetAnalysisFrame();
-    if (frame != nullptr) {
-        m_window = frame->GetLayoutWindow();
-    }
+    RefreshLayoutWindow();
     m_settings = m_window != nullptr ? m_window->GetSettingsMotore() : nullptr;
-}
-
-void CView_Motore::OnSize(UINT type, int cx, int cy) {
-    CViewBase::OnSize(type, cx, cy);
-    RefreshSettingsObjects();
 }
 
 void CView_Motore::LayoutChildren() {
     ++m_layouts;
     m_plot->SetDocument(GetViewDocument());
-    CRect client(0, 0, width(), height());
-    const int b = m_tabHeight;
-    const int buttonWidth = GetSettingsButtonWidth();
-    if (m_tabs != nullptr) {
-        m_tabs->setGeometry(client.left, client.top, std::max(0, client.Width() - buttonWidth), b);
-        m_tabs->show();
-    }
-    if (QPushButton* button = GetSettingsButton()) {
-        button->setGeometry(std::max(0, client.right - buttonWidth), client.top, buttonWidth, b);
-    }
-    client.top += b;
+    CRect client = LayoutTabStrip();
     const bool table = m_general == nullptr || m_general->IsShown(EngineShown::Table);
     const bool plot = m_general == nullptr || m_general->IsShown(EngineShown::TimeBased) ||
                       m_general->IsShown(EngineShown::Power) ||
@@ -368,86 +346,7 @@ void CView_Motore::OnInitialUpdate() {
     Recompute(kRecomputeAll);
 }
 
-void CView_Motore::InvalidatePlot() {
-    ++m_invalidations;
-    InvalidateWindow(m_plot);
-}
-
-void CView_Motore::SetCursorShapeFromHint(const HintPayload& payload) {
-    const int* id = PayloadOf<int>(payload);
-    const std::optional<QCursor> cursor = platform::WindowEnvironment().LoadCursor(
-        static_cast<unsigned>(id != nullptr ? (*id & 0xFFFF) : 0));
-    m_plot->SetCursorShape(cursor.has_value() ? *cursor : QCursor(Qt::ArrowCursor));
-}
-
-void CView_Motore::OnUpdate(IDocumentView* sender, ViewHint hint, const HintPayload& payload) {
-    CViewBase::OnUpdate(sender, hint, payload);
-    constexpr ViewHint kRecomputed[] = {ViewHint::ReferenceSpeedChanged,
-                                        ViewHint::VisibleRangeChanged,
-                                        ViewHint::TestLapsChanged,
-                                        ViewHint::LapShown,
-                                        ViewHint::LapHidden,
-                                        ViewHint::SegmentsPanned,
-                                        ViewHint::SegmentMoved,
-                                        ViewHint::PlotBaseChanged,
-                                        ViewHint::SegmentColoursChanged,
-                                        ViewHint::Unused22,
-                                        ViewHint::MathChannelsChanged};
-    if (IsHintIn(hint, kRecomputed)) {
-        Recompute(kRecomputeAll);
-        return;
-    }
-    switch (hint) {
-    case ViewHint::CursorMoved:
-        InvalidatePlot();
-        return;
-    case ViewHint::PlotCursorShape:
-        SetCursorShapeFromHint(payload);
-        return;
-    case ViewHint::TestLoaded:
-        UpdateTestTabs();
-        // The new test's segments are shown at once.
-        Recompute(kRecomputeAll);
-        return;
-    case ViewHint::TestUnloaded: {
-        UpdateTestTabs();
-        // The unloaded test's segments are gone: nothing may keep them.
-        Recompute(kRecomputeAll);
-        const int* left = PayloadOf<int>(payload);
-        if (left != nullptr && *left == 0) {
-            if (IAnalysisViewDocument* document = GetViewDocument()) {
-                document->AddViewToClose(this);
-            }
-        }
-        return;
-    }
-    case ViewHint::SettingsApplied:
-        LayoutChildren();
-        Recompute(kRecomputeAll);
-        repaint();
-        return;
-    case ViewHint::ChannelIdReplaced:
-        if (const SChannelIdChange* change = PayloadOf<SChannelIdChange>(payload)) {
-            RemapChannel(change->oldMeasure, change->newMeasure);
-        }
-        return;
-    default:
-        return;
-    }
-}
-
-void CView_Motore::OnActivateView(bool activate, CView* activateView, CView* deactiveView) {
-    if (charts::IViewMainFrame* frame = charts::FindViewMainFrame(this)) {
-        frame->SetViewToolbar(charts::ViewToolbar::VehicleAnalysis, activate);
-    }
-    CViewBase::OnActivateView(activate, activateView, deactiveView);
-}
-
 // --- Mouse ---------------------------------------------------------------------------------------
-
-bool CView_Motore::OnMouseWheel(UINT flags, short delta, CPoint point) {
-    return ZoomByWheel(flags, delta, point);
-}
 
 void CView_Motore::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton && m_table->isVisible() &&

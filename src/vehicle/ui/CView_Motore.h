@@ -7,7 +7,7 @@
 //
 // Thread: the user-interface thread.
 
-#include "charts/ui/CViewBase.h"
+#include "vehicle/ui/CVehicleView.h"
 
 #include <memory>
 #include <string>
@@ -22,7 +22,7 @@ class CXListCtrl_RClick;
 class ISalvaDatiMotore;
 struct CRuntimeClass;
 
-class CView_Motore : public CViewBase {
+class CView_Motore : public CVehicleView {
     Q_OBJECT
 public:
     static constexpr const char* kClassName = "CView_Motore";
@@ -55,7 +55,7 @@ public:
     // Enabled with a test on the selected tab and a computed first record.
     [[nodiscard]] bool CanExport() const;
     // Each page whose measure is old and whose test has a channel named like new takes new.
-    void RemapChannel(IMisura* oldMeasure, IMisura* newMeasure);
+    void RemapChannel(IMisura* oldMeasure, IMisura* newMeasure) override;
     // The worksheet of the first record written to path; false (nothing written) without a
     // computed record or when the writer fails.
     [[nodiscard]] bool WritePowerCurve(const std::string& path) const;
@@ -73,10 +73,6 @@ public:
 
     // --- Framework and document --------------------------------------------------------------
     void OnInitialUpdate() override;
-    using CViewBase::OnUpdate;
-    void OnUpdate(IDocumentView* sender, ViewHint hint, const HintPayload& payload) override;
-    void OnActivateView(bool activate, CView* activateView, CView* deactiveView) override;
-    bool OnMouseWheel(UINT flags, short delta, CPoint point) override;
 
     // --- What tests read -------------------------------------------------------------------------
     [[nodiscard]] CWnd_Motore* GetPlotWindow() const { return m_plot; }
@@ -88,26 +84,21 @@ public:
     }
     [[nodiscard]] int GetRecomputeCount() const { return m_recomputes; }
     [[nodiscard]] int GetLayoutCount() const { return m_layouts; }
-    [[nodiscard]] int GetInvalidationCount() const { return m_invalidations; }
 
 protected:
+    [[nodiscard]] CVehiclePlotWindow* PlotWindow() const override;
     int OnCreate(CCreateContext* context) override;
-    void OnSize(UINT type, int cx, int cy) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void RefreshSettingsObjects();
-    void InvalidatePlot();
-    void SetCursorShapeFromHint(const HintPayload& payload);
+    void RefreshSettingsObjects() override;
     [[nodiscard]] std::vector<CCalcoliMotore*> RecordPointers() const;
 
     ISalvaDatiMotore* m_settings = nullptr;
-    ILayout* m_currentLayout = nullptr;
     std::vector<std::unique_ptr<CCalcoliMotore>> m_records;
     std::unique_ptr<CDlg_SetMotore_Gen> m_general;
     CWnd_Motore* m_plot = nullptr;        // a child of the view
     CXListCtrl_RClick* m_table = nullptr; // a child of the view
     int m_recomputes = 0;
     int m_layouts = 0;
-    int m_invalidations = 0;
 };

@@ -94,17 +94,10 @@ bool CView_Motore::WritePowerCurve(const std::string& path) const {
 }
 
 void CView_Motore::OnExportPowerCurve() {
-    const CTLX* test = GetSelectedTabTest();
-    if (test == nullptr || !CanExport()) {
+    if (!CanExport()) {
         return;
     }
-    CXFileDialog dialog(false, {"VEK - Excel file"}, {"xls"}, std::nullopt, test->GetFolderPath(),
-                        lang::Text("Export Power Curve", "MSG_MOTORE", "MSG_EXPORT_POWERCURVE"),
-                        window());
-    if (dialog.DoModal() != IDOK) {
-        return;
-    }
-    const std::string path = dialog.GetPathName();
+    const std::string path = AskWorksheetPath();
     if (path.empty() || WritePowerCurve(path)) {
         return;
     }

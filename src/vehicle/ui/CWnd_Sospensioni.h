@@ -18,7 +18,7 @@
 #include "platform/gdi/CPen.h"
 #include "platform/ui/CToolTipCtrl.h"
 #include "vehicle/CCalcoliSospensioni.h"
-#include "vehicle/ui/CTimeTracePoints.h"
+#include "vehicle/ui/CTracePoints.h"
 
 #include <QWidget>
 
@@ -160,7 +160,8 @@ public:
     // How many times the back buffer was made, and its size.
     [[nodiscard]] int GetBufferBuildCount() const { return m_bufferBuilds; }
     [[nodiscard]] CSize GetBufferSize() const { return m_bufferSize; }
-    // How many time traces were worked out rather than kept from an earlier drawing.
+    // How many time and spectrum traces were worked out rather than kept from an earlier
+    // drawing.
     [[nodiscard]] int GetTracesMade() const { return m_tracePoints.GetTracesMade(); }
     // Draws the charts of the current kind into dc over rect as the back buffer gets them.
     void DrawCharts(CDC& dc, const CRect& rect);
@@ -316,7 +317,7 @@ private:
     bool m_dragging = false;
     std::unique_ptr<CPlotSet> m_plotSet;
     std::vector<CCalcoliSospensioni*> m_traceCalculators; // parallel to the plot's shown list
-    CTimeTracePoints m_tracePoints;
+    CTracePoints m_tracePoints;
     COLORREF m_buttonFace;
     CPen m_blackPen;
     CBrush m_whiteBrush;

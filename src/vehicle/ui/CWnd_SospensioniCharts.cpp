@@ -92,6 +92,7 @@ void CWnd_Sospensioni::DrawSpectrumChart(CDC& dc, const CRect& rect) {
     CRect plot;
     DrawChartFrame(plot, m_spectrumMinimum, m_spectrumMaximum, dc, rect, "Pos. Frequency",
                    "IDC_RADIO_PSD", 0.0F, rate, ChartKind::Spectrum);
+    m_tracePoints.Reset();
     for (int i = 0; i < m_count; ++i) {
         DrawSpectrumTrace(dc, plot, m_calculators[i], rate);
     }
@@ -174,16 +175,8 @@ void CWnd_Sospensioni::DrawSpectrumTrace(CDC& dc, const CRect& plot, const CCalc
     const int saved = dc.SaveDC();
     CPen pen(PS_INSIDEFRAME, std::max(m_penWidth, 1), static_cast<COLORREF>(c.m_traceColour));
     (void)dc.SelectObject(&pen);
-    const float width = static_cast<float>(plot.Width() + 1);
-    std::vector<CPoint> points;
-    points.reserve(static_cast<std::size_t>(std::max(plot.Width(), 0)));
-    for (int x = plot.left; x < plot.right; ++x) {
-        const float f = static_cast<float>(x - plot.left) * rate / width;
-        int pixel = plot.bottom;
-        (void)c.GetSpectrum().GetAmplitudeAtFrequency(f, pixel, plot.bottom, plot.top,
-                                                      m_spectrumMinimum, m_spectrumMaximum);
-        points.emplace_back(x, pixel);
-    }
+    const std::span<const CPoint> points =
+        m_tracePoints.Spectrum(c, plot, rate, m_spectrumMinimum, m_spectrumMaximum);
     if (points.size() >= 2) {
         dc.Polyline(points.data(), static_cast<int>(points.size()));
     }

@@ -537,6 +537,29 @@ TEST(CWnd_Sospensioni, ChartsKeepTheTracesWhoseInputsStayAndRemakeTheRest) {
         CWnd_Sospensioni fresh(false, true, true, true, true, true);
         EXPECT_EQ(points, draw(fresh));
     }
+    // The spectrum traces likewise, on their scale.
+    const auto spectrum = [&](CWnd_Sospensioni& window) {
+        EXPECT_EQ(w.Give(window, Kind::Spectrum, false, 2, 2), 1);
+        CRecordingDC dc(CSize(500, 400));
+        window.DrawSpectrumChart(dc, CRect(0, 0, 440, 300));
+        std::vector<CPoint> out;
+        for (const SDrawRecord& r : Lines(dc, static_cast<COLORREF>(w.C(0).m_traceColour))) {
+            out.push_back(r.points[1]);
+        }
+        return out;
+    };
+    (void)spectrum(kept);
+    for (const float lower : {w.spectrumMinimum, w.spectrumMinimum - 20.0F}) {
+        SCOPED_TRACE(lower);
+        const bool changed = lower != w.spectrumMinimum;
+        w.spectrumMinimum = lower;
+        const int before = kept.GetTracesMade();
+        const std::vector<CPoint> points = spectrum(kept);
+        EXPECT_EQ(kept.GetTracesMade() - before, changed ? 2 : 0);
+        CWnd_Sospensioni fresh(false, true, true, true, true, true);
+        EXPECT_GT(points.size(), 100U);
+        EXPECT_EQ(points, spectrum(fresh));
+    }
 }
 
 TEST(CWnd_Sospensioni, SpectrumTraceColumnsAreTheSpectrumAtTheirArgument) {

@@ -1,5 +1,6 @@
-#include "vehicle/ui/CTimeTracePoints.h"
+#include "vehicle/ui/CTracePoints.h"
 
+#include "channels/CFFT.h"
 #include "data/CTLXTratto.h"
 
 #include <algorithm>
@@ -11,15 +12,16 @@ constexpr std::uint64_t kKeptCharts = 8;
 
 } // namespace
 
-void CTimeTracePoints::Reset() {
+void CTracePoints::Reset() {
     ++m_chart;
     m_spotsOf = nullptr;
     std::erase_if(m_columns, [&](const auto& e) { return e.second.chart + kKeptCharts < m_chart; });
     std::erase_if(m_traces, [&](const auto& e) { return e.second.chart + kKeptCharts < m_chart; });
+    std::erase_if(m_spectra, [&](const auto& e) { return e.second.chart + kKeptCharts < m_chart; });
 }
 
-const CTimeTracePoints::SColumns& CTimeTracePoints::ColumnsOf(const CTLXTratto& segment,
-                                                              const CRect& plot) {
+const CTracePoints::SColumns& CTracePoints::ColumnsOf(const CTLXTratto& segment,
+                                                      const CRect& plot) {
     SColumns& columns =
         m_columns[ColumnsKey{&segment, plot.left, plot.top, plot.right, plot.bottom}];
     if (columns.chart == m_chart) {
@@ -43,9 +45,9 @@ const CTimeTracePoints::SColumns& CTimeTracePoints::ColumnsOf(const CTLXTratto& 
     return columns;
 }
 
-void CTimeTracePoints::MakePoints(CCalcoliSospensioni& calculator,
-                                  CCalcoliSospensioni::TraceSeries series, const CRect& plot,
-                                  const SColumns& columns, STrace& trace) {
+void CTracePoints::MakePoints(CCalcoliSospensioni& calculator,
+                              CCalcoliSospensioni::TraceSeries series, const CRect& plot,
+                              const SColumns& columns, STrace& trace) {
     ++m_tracesMade;
     if (m_spotsOf != &calculator || m_spotsOn != columns.version) {
         calculator.LocateTimes(columns.times, m_spots);
@@ -61,9 +63,9 @@ void CTimeTracePoints::MakePoints(CCalcoliSospensioni& calculator,
     }
 }
 
-std::span<const CPoint> CTimeTracePoints::Trace(CCalcoliSospensioni& calculator,
-                                                CCalcoliSospensioni::TraceSeries series,
-                                                const CRect& plot) {
+std::span<const CPoint> CTracePoints::Trace(CCalcoliSospensioni& calculator,
+                                            CCalcoliSospensioni::TraceSeries series,
+                                            const CRect& plot) {
     if (calculator.m_segment == nullptr) {
         return {};
     }
@@ -89,6 +91,32 @@ std::span<const CPoint> CTimeTracePoints::Trace(CCalcoliSospensioni& calculator,
     } else {
         MakePoints(calculator, series, plot, columns, trace);
         trace.inputs = inputs;
+    }
+    trace.chart = m_chart;
+    return trace.points;
+}
+
+std::span<const CPoint> CTracePoints::Spectrum(const CCalcoliSospensioni& calculator,
+                                               const CRect& plot, float rate, float minimum,
+                                               float maximum) {
+    const CFFT& spectrum = calculator.GetSpectrum();
+    const SSpectrumInputs inputs{calculator.GetSeriesGeneration(), spectrum.GetBinCount(), rate,
+                                 minimum, maximum};
+    SSpectrum& trace =
+        m_spectra[SpectrumKey{&calculator, plot.left, plot.top, plot.right, plot.bottom}];
+    if (trace.chart == 0 || !(trace.inputs == inputs)) {
+        ++m_tracesMade;
+        trace.inputs = inputs;
+        trace.points.clear();
+        trace.points.reserve(static_cast<std::size_t>(std::max(plot.Width(), 0)));
+        const float width = static_cast<float>(plot.Width() + 1);
+        for (int x = plot.left; x < plot.right; ++x) {
+            const float f = static_cast<float>(x - plot.left) * rate / width;
+            int pixel = plot.bottom;
+            (void)spectrum.GetAmplitudeAtFrequency(f, pixel, plot.bottom, plot.top, minimum,
+                                                   maximum);
+            trace.points.emplace_back(x, pixel);
+        }
     }
     trace.chart = m_chart;
     return trace.points;

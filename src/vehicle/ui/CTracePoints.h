@@ -1,9 +1,9 @@
 #pragma once
-// The points of the suspension window's time traces, one per plot column. A chart draws up to
-// three traces of each calculator and the calculators of one segment show the same times, so
-// each column's time is worked out once per segment and chart, and where it falls on the
-// samples once per calculator. A trace whose columns and calculator are unchanged since an
-// earlier chart (the charts are drawn again on every cursor move) keeps its points.
+// The points of the suspension window's time and spectrum traces, one per plot column. A chart
+// draws up to three time traces of each calculator and the calculators of one segment show the
+// same times, so each column's time is worked out once per segment and chart, and where it falls
+// on the samples once per calculator. A trace whose columns and calculator are unchanged since
+// an earlier chart (the charts are drawn again on every cursor move) keeps its points.
 
 #include "platform/Rect.h"
 #include "vehicle/CCalcoliSospensioni.h"
@@ -16,7 +16,7 @@
 
 class CTLXTratto;
 
-class CTimeTracePoints {
+class CTracePoints {
 public:
     // Starts a chart: the segments' columns are worked out again when next asked for, as the
     // plot or a segment's zoom may have changed since the last one.
@@ -28,6 +28,12 @@ public:
     [[nodiscard]] std::span<const CPoint> Trace(CCalcoliSospensioni& calculator,
                                                 CCalcoliSospensioni::TraceSeries series,
                                                 const CRect& plot);
+    // The spectrum of the calculator across plot, from its left edge to the column before its
+    // right edge: column x shows the frequency (x - left) x rate / (width + 1) on the scale
+    // minimum .. maximum (dB). Valid until the next call.
+    [[nodiscard]] std::span<const CPoint> Spectrum(const CCalcoliSospensioni& calculator,
+                                                   const CRect& plot, float rate, float minimum,
+                                                   float maximum);
     // How many traces were made rather than kept, since construction.
     [[nodiscard]] int GetTracesMade() const { return m_tracesMade; }
 
@@ -60,6 +66,20 @@ private:
         std::uint64_t chart = 0; // the chart that last drew it
     };
     using TraceKey = std::tuple<const CCalcoliSospensioni*, int, int, int, int, int>;
+    struct SSpectrumInputs {
+        std::uint64_t generation = 0;
+        std::uint32_t bins = 0;
+        float rate = 0.0F;
+        float minimum = 0.0F;
+        float maximum = 0.0F;
+        bool operator==(const SSpectrumInputs&) const = default;
+    };
+    struct SSpectrum {
+        SSpectrumInputs inputs;
+        std::vector<CPoint> points;
+        std::uint64_t chart = 0;
+    };
+    using SpectrumKey = std::tuple<const CCalcoliSospensioni*, int, int, int, int>;
 
     [[nodiscard]] const SColumns& ColumnsOf(const CTLXTratto& segment, const CRect& plot);
     void MakePoints(CCalcoliSospensioni& calculator, CCalcoliSospensioni::TraceSeries series,
@@ -69,6 +89,7 @@ private:
     std::uint64_t m_versions = 0;
     std::map<ColumnsKey, SColumns> m_columns;
     std::map<TraceKey, STrace> m_traces;
+    std::map<SpectrumKey, SSpectrum> m_spectra;
     std::vector<int> m_x;
     std::vector<std::uint32_t> m_times;
     const CCalcoliSospensioni* m_spotsOf = nullptr;
