@@ -1,6 +1,7 @@
 #include "platform/FileIo.h"
 
 #include "platform/BackgroundCopy.h"
+#include "platform/BackgroundRelease.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -504,6 +505,30 @@ bool AtomicFileWriter::WriteFromFile(int sourceFd, std::uint64_t count) {
     return true;
 }
 
+namespace {
+
+// Below this size a replaced file's pages and blocks are freed in less time than a thread's
+// start is worth.
+constexpr off_t kReleaseInBackgroundFrom = off_t{16} << 20;
+
+// A reference to the file that a rename is about to replace, when it is large and the name is
+// its only one: kept past the rename, the file is freed at its close, off the writer's path.
+int HoldLargeReplacedFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
+        st.st_size < kReleaseInBackgroundFrom) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
 bool AtomicFileWriter::Commit(bool sync) {
     return Finish(sync, true);
 }
@@ -535,8 +560,14 @@ bool AtomicFileWriter::Finish(bool sync, bool replace) {
     if (ok && StageFails(m_target, WriteStage::Rename)) {
         ok = Fail(EIO);
     }
+    const int replaced = ok && replace ? HoldLargeReplacedFile(m_written) : -1;
     if (ok && replace && ::rename(m_temp.c_str(), m_written.c_str()) != 0) {
         ok = Fail(errno);
+    }
+    if (replaced >= 0 && ok) {
+        ReleaseInBackground(replaced);
+    } else if (replaced >= 0) {
+        ::close(replaced);
     }
     // A hard link fails with EEXIST instead of replacing a file that appeared meanwhile; the
     // temporary name then goes.

@@ -1,5 +1,7 @@
 #include "platform/FileIo.h"
 
+#include "platform/BackgroundRelease.h"
+
 #include "support/TempDir.h"
 #include "support/WriterChild.h"
 
@@ -185,6 +187,50 @@ TEST(FileIo, ARenameMovesTheFileOverTheTargetOrLeavesBothAsTheyWere) {
     WriteFailure failure;
     EXPECT_FALSE(RenameFile(dir.File("missing"), to, false, &failure));
     EXPECT_EQ(failure.errorNumber, ENOENT);
+}
+
+// The descriptors of this process that name path, the file there now or one removed from it.
+std::vector<std::string> DescriptorsNaming(const std::string& path) {
+    std::vector<std::string> named;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (!error && target.rfind(path, 0) == 0) {
+            named.push_back(target);
+        }
+    }
+    return named;
+}
+
+// A large file that a write replaces is let go on the release thread, and nothing of it is
+// held once the releases are finished; a replacement that fails holds nothing either.
+TEST(FileIo, AReplacedLargeFileIsLetGoWhateverTheWritesOutcome) {
+    const TempDir dir;
+    const std::string path = dir.File("large.tlx");
+    const std::string first(std::size_t{17} << 20, 'a');
+    const std::string second(std::size_t{17} << 20, 'b');
+    ASSERT_TRUE(WriteFileAtomic(path, first, true));
+    ASSERT_TRUE(WriteFileAtomic(path, second, true));
+    FinishBackgroundReleases();
+    EXPECT_EQ(testsupport::ReadBytes(path), second);
+    EXPECT_TRUE(DescriptorsNaming(path).empty());
+    {
+        // The temporary file vanishes just before its rename, which then fails.
+        ScopedWriteStageFault fault([&](const std::string& p, WriteStage s) {
+            if (p == path && s == WriteStage::Rename) {
+                for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+                    if (entry.path().filename().string().rfind(".large.tlx", 0) == 0) {
+                        std::filesystem::remove(entry.path());
+                    }
+                }
+            }
+            return false;
+        });
+        EXPECT_FALSE(WriteFileAtomic(path, first, true));
+    }
+    EXPECT_EQ(testsupport::ReadBytes(path), second);
+    EXPECT_TRUE(DescriptorsNaming(path).empty());
+    EXPECT_EQ(CountEntries(dir.Path()), 1);
 }
 
 TEST(FileIo, ReadingAFolderOrMissingFileFails) {

@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <vector>
 #include <filesystem>
 #include <system_error>
@@ -129,6 +130,9 @@ struct SBatchMemo {
     // when the table is first asked; unread when the table could not be walked.
     std::array<std::optional<std::map<std::string, std::int32_t, SNameLess>>, 4> codes;
     std::array<bool, 4> unreadable{};
+    // The code each name asked for so far was answered with, by the name exactly as asked:
+    // the same text is cut and compared to the table's names only once.
+    std::array<std::unordered_map<std::string, std::int32_t>, 4> answered;
     // Folder -> the file names registered in it (as the tests table stores them), read once per
     // folder; the folders the database could not list are looked up test by test.
     std::map<std::string, std::set<std::string>> registered;
@@ -195,9 +199,14 @@ std::int32_t CodeOf(IRSDbLookup<Row>* table, const std::string& name, SBatchMemo
     if (!codes) {
         return CodeOfName(table, name);
     }
+    auto& answered = memo->answered[kind];
+    if (const auto again = answered.find(name); again != answered.end()) {
+        return again->second;
+    }
     const std::string cut = platform::odbc::CutText(name, platform::odbc::ColumnType::Text);
     const auto known = codes->find(cut);
     if (known != codes->end()) {
+        answered.emplace(name, known->second);
         return known->second;
     }
     // No row of the name was there: the one added is the first of it, and its code is the one
@@ -209,6 +218,7 @@ std::int32_t CodeOf(IRSDbLookup<Row>* table, const std::string& name, SBatchMemo
         return -1;
     }
     codes->emplace(cut, code);
+    answered.emplace(name, code);
     return code;
 }
 

@@ -335,6 +335,50 @@ TEST_F(TestRegistrationTest, BatchOfFiftyRegistersEachNewFileOnceWithItsNames) {
     EXPECT_EQ(Rows("SELECT COUNT(DISTINCT CODICE_PROVA) FROM TAB_PROVE")[0][0], Count("TAB_PROVE"));
 }
 
+// In one batch, names asked again as they were, in other letter case, or differing only past
+// the characters a name keeps, all find the one row the first of them added.
+TEST_F(TestRegistrationTest, BatchFindsEachNameItAddedHoweverItIsAskedAgain) {
+    auto application = Start();
+    const std::string tail1 = k39 + "one";
+    const std::string tail2 = k39 + "two";
+    struct SCase {
+        const char* file;
+        const char* driver;
+        std::string vehicle;
+    };
+    const SCase cases[] = {{"DATA/g/a.tlx", "Zoe", tail1},  {"DATA/g/b.tlx", "ZOE", tail2},
+                           {"DATA/g/c.tlx", "zoe", tail1},  {"DATA/g/d.tlx", "Zoe", k39},
+                           {"DATA/g/e.tlx", "Yann", tail2}, {"DATA/g/f.tlx", "yANN", tail1}};
+    std::vector<std::string> paths;
+    for (const SCase& c : cases) {
+        paths.push_back(WriteTest(c.file, {.vehicle = c.vehicle, .driver = c.driver}));
+    }
+    app::SRegistrationServices services;
+    services.database = application->GetTestDatabase();
+    EXPECT_EQ(app::RegisterTests(services, paths), 6);
+    const struct {
+        const char* table;
+        const char* name;
+        const char* code;
+        std::string value;
+        const char* expected;
+    } names[] = {
+        {"TAB_PILOTI", "NOME_PILOTA", "CODICE_PILOTA", "Zoe", "4"},
+        {"TAB_PILOTI", "NOME_PILOTA", "CODICE_PILOTA", "Yann", "2"},
+        {"TAB_VEICOLI", "NOME_VEICOLO", "CODICE_VEICOLO", k39, "6"},
+    };
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.value);
+        const auto rows =
+            Rows(std::string("SELECT ") + n.code + " FROM " + n.table + " WHERE " + n.name + " = ?",
+                 {n.value});
+        ASSERT_EQ(rows.size(), 1U);
+        EXPECT_EQ(Rows(std::string("SELECT COUNT(*) FROM TAB_PROVE WHERE ") + n.code + " = ?",
+                       {rows[0][0]})[0][0],
+                  n.expected);
+    }
+}
+
 TEST_F(TestRegistrationTest, TestsThatCannotBeOpenedShowTheirErrorAndWriteNothing) {
     auto application = Start();
     testsupport::TlxImage truncated = MakeTest({.vehicle = "Fresh", .track = "Fresh"});
