@@ -25,6 +25,8 @@
 #include "profile/IMisura.h"
 #include "profile/IProfile.h"
 #include "support/BenchMain.h"
+#include "support/ui/BenchFrame.h"
+#include "support/ui/WidgetBenchMain.h"
 #include "support/TlxFixture.h"
 #include "support/app/DocumentHarness.h"
 
@@ -56,20 +58,7 @@ constexpr int kManyShownMeasures = 20;
 constexpr int kWidth = 1600;
 constexpr int kHeight = 1000;
 
-// The frame of the view, knowing its layout window as the program's analysis frames do.
-class CBenchFrame : public QMdiSubWindow, public IAnalysisFrame {
-public:
-    explicit CBenchFrame(IFinestra* window) : m_window(window) {}
-    void Close() override { close(); }
-    void Activate() override {}
-    void Restore() override {}
-    [[nodiscard]] bool IsActive() const override { return true; }
-    [[nodiscard]] bool IsTrackMapFrame() const override { return false; }
-    [[nodiscard]] IFinestra* GetLayoutWindow() const override { return m_window; }
-
-private:
-    IFinestra* m_window;
-};
+using benchsupport::CBenchFrame;
 
 // The hour at 1 kHz: each channel a few slow waves with a fast ripple, in raw counts.
 std::string WriteHour(const std::string& folder) {
@@ -410,20 +399,12 @@ BENCHMARK(HourManyHint7)->Unit(benchmark::kMillisecond);
 BENCHMARK(HourManyPolylines)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchsupport::CRecordingReporter reporter;
-    const bool ran = benchsupport::RunBenchmarks(argc, argv, reporter);
-    HourSlot().reset();
-    if (!ran) {
-        return 1;
-    }
-    std::printf("\n");
-    benchsupport::ReportTimes(reporter, {{"LapsHint7", "LapsPolylines", 1.0 / 50.0, 10.0},
-                                         {"LapsHint1", "", 0.0, 1.0},
-                                         {"HourHint7", "HourPolylines", 0.0, 8.0},
-                                         // The hour's 20 wide traces: an eighth of the
-                                         // QPainter polylines of one vertex per column.
-                                         {"HourManyHint7", "HourManyPolylines", 0.12, 4.0}});
-    return benchsupport::ExitStatus();
+    return benchsupport::RunWidgetBenchmarks(argc, argv,
+                                             {{"LapsHint7", "LapsPolylines", 1.0 / 50.0, 10.0},
+                                              {"LapsHint1", "", 0.0, 1.0},
+                                              {"HourHint7", "HourPolylines", 0.0, 8.0},
+                                              // The hour's 20 wide traces: an eighth of the
+                                              // QPainter polylines of one vertex per column.
+                                              {"HourManyHint7", "HourManyPolylines", 0.12, 4.0}},
+                                             [] { HourSlot().reset(); });
 }

@@ -17,6 +17,8 @@
 #include "profile/IProfile.h"
 #include "profile/ISalvaDatiMisXY.h"
 #include "support/BenchMain.h"
+#include "support/ui/BenchFrame.h"
+#include "support/ui/WidgetBenchMain.h"
 #include "support/TlxFixture.h"
 #include "support/app/DocumentHarness.h"
 
@@ -57,19 +59,7 @@ constexpr int kWidth = 1600;
 constexpr int kHeight = 1000;
 constexpr int kSteps = 2000;
 
-class CBenchFrame : public QMdiSubWindow, public IAnalysisFrame {
-public:
-    explicit CBenchFrame(IFinestra* window) : m_window(window) {}
-    void Close() override { close(); }
-    void Activate() override {}
-    void Restore() override {}
-    [[nodiscard]] bool IsActive() const override { return true; }
-    [[nodiscard]] bool IsTrackMapFrame() const override { return false; }
-    [[nodiscard]] IFinestra* GetLayoutWindow() const override { return m_window; }
-
-private:
-    IFinestra* m_window;
-};
+using benchsupport::CBenchFrame;
 
 // X a slow wave over the lap (a speed-like trace), the Y channels faster waves, in raw counts.
 std::string WriteLaps(const std::string& folder) {
@@ -298,18 +288,10 @@ BENCHMARK(CirclesReference)->Unit(benchmark::kMillisecond);
 BENCHMARK(XYHint1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchsupport::CRecordingReporter reporter;
-    const bool ran = benchsupport::RunBenchmarks(argc, argv, reporter);
-    Slot().reset();
-    if (!ran) {
-        return 1;
-    }
-    std::printf("\n");
-    benchsupport::ReportTimes(reporter, {{"XYLine", "LineReference", 0.0, 4.0},
-                                         {"XYDots", "DotsReference", 1.0 / 5.0, 4.0},
-                                         {"XYCircles", "CirclesReference", 1.0 / 5.0, 6.0},
-                                         {"XYHint1", "", 0.0, 0.3}});
-    return benchsupport::ExitStatus();
+    return benchsupport::RunWidgetBenchmarks(argc, argv,
+                                             {{"XYLine", "LineReference", 0.0, 4.0},
+                                              {"XYDots", "DotsReference", 1.0 / 5.0, 4.0},
+                                              {"XYCircles", "CirclesReference", 1.0 / 5.0, 6.0},
+                                              {"XYHint1", "", 0.0, 0.3}},
+                                             [] { Slot().reset(); });
 }

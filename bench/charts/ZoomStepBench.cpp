@@ -23,6 +23,8 @@
 #include "profile/IProfile.h"
 #include "profile/ISalvaDatiMisIstogramma.h"
 #include "support/BenchMain.h"
+#include "support/ui/BenchFrame.h"
+#include "support/ui/WidgetBenchMain.h"
 #include "support/TlxFixture.h"
 #include "support/app/DocumentHarness.h"
 
@@ -58,19 +60,7 @@ std::string ChannelName(int c) {
     return name;
 }
 
-class CBenchFrame : public QMdiSubWindow, public IAnalysisFrame {
-public:
-    explicit CBenchFrame(IFinestra* window) : m_window(window) {}
-    void Close() override { close(); }
-    void Activate() override {}
-    void Restore() override {}
-    [[nodiscard]] bool IsActive() const override { return true; }
-    [[nodiscard]] bool IsTrackMapFrame() const override { return false; }
-    [[nodiscard]] IFinestra* GetLayoutWindow() const override { return m_window; }
-
-private:
-    IFinestra* m_window;
-};
+using benchsupport::CBenchFrame;
 
 // Every channel a sum of two sines of its own frequencies over a slow wave, in raw counts.
 std::string WriteLaps(const std::string& folder) {
@@ -308,20 +298,12 @@ BENCHMARK(FrequencyZoomStepAllChannels)->Unit(benchmark::kMillisecond);
 BENCHMARK(FrequencyCursorMove)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchsupport::CRecordingReporter reporter;
-    const bool ran = benchsupport::RunBenchmarks(argc, argv, reporter);
-    Slot().reset();
-    if (!ran) {
-        return 1;
-    }
-    std::printf("\n");
-    benchsupport::ReportTimes(
-        reporter, {{"HistogramZoomStep", "HistogramZoomStepAllChannels", 0.4, 0.0},
-                   {"HistogramZoomStep24Shown", "HistogramZoomStep24ShownAllChannels", 1.05, 0.0},
-                   {"HistogramPaint", "", 0.0, 3.0},
-                   {"FrequencyZoomStep", "FrequencyZoomStepAllChannels", 0.25, 0.0},
-                   {"FrequencyCursorMove", "", 0.0, 3.0}});
-    return benchsupport::ExitStatus();
+    return benchsupport::RunWidgetBenchmarks(
+        argc, argv,
+        {{"HistogramZoomStep", "HistogramZoomStepAllChannels", 0.4, 0.0},
+         {"HistogramZoomStep24Shown", "HistogramZoomStep24ShownAllChannels", 1.05, 0.0},
+         {"HistogramPaint", "", 0.0, 3.0},
+         {"FrequencyZoomStep", "FrequencyZoomStepAllChannels", 0.25, 0.0},
+         {"FrequencyCursorMove", "", 0.0, 3.0}},
+        [] { Slot().reset(); });
 }

@@ -15,6 +15,8 @@
 #include "profile/IProfile.h"
 #include "profile/ISalvaDatiCruscotto.h"
 #include "support/BenchMain.h"
+#include "support/ui/BenchFrame.h"
+#include "support/ui/WidgetBenchMain.h"
 #include "support/HandBuiltTest.h"
 #include "support/app/DocumentHarness.h"
 #include "vehicle/ui/CView_Cruscotto.h"
@@ -38,19 +40,7 @@ constexpr int kSamples = 1001;
 constexpr int kWidth = 520;
 constexpr int kHeight = 440;
 
-class CBenchFrame : public QMdiSubWindow, public IAnalysisFrame {
-public:
-    explicit CBenchFrame(IFinestra* window) : m_window(window) {}
-    void Close() override { close(); }
-    void Activate() override {}
-    void Restore() override {}
-    [[nodiscard]] bool IsActive() const override { return true; }
-    [[nodiscard]] bool IsTrackMapFrame() const override { return false; }
-    [[nodiscard]] IFinestra* GetLayoutWindow() const override { return m_window; }
-
-private:
-    IFinestra* m_window;
-};
+using benchsupport::CBenchFrame;
 
 struct SDashboard {
     testsupport::DocumentHarness h;
@@ -178,16 +168,7 @@ BENCHMARK(DashboardCursorMove)->Unit(benchmark::kMillisecond);
 BENCHMARK(DashboardFullDraw)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchsupport::CRecordingReporter reporter;
-    const bool ran = benchsupport::RunBenchmarks(argc, argv, reporter);
-    Slot().reset();
-    if (!ran) {
-        return 1;
-    }
-    std::printf("\n");
-    benchsupport::ReportTimes(
-        reporter, {{"DashboardCursorMove", "", 0.0, 2.0}, {"DashboardFullDraw", "", 0.0, 0.0}});
-    return benchsupport::ExitStatus();
+    return benchsupport::RunWidgetBenchmarks(
+        argc, argv, {{"DashboardCursorMove", "", 0.0, 2.0}, {"DashboardFullDraw", "", 0.0, 0.0}},
+        [] { Slot().reset(); });
 }

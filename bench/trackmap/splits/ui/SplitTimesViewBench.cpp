@@ -13,6 +13,8 @@
 #include "profile/IFinestra.h"
 #include "profile/IProfile.h"
 #include "support/BenchMain.h"
+#include "support/ui/BenchFrame.h"
+#include "support/ui/WidgetBenchMain.h"
 #include "support/TempDir.h"
 #include "support/TlxFixture.h"
 #include "support/TrackMapFile.h"
@@ -41,20 +43,7 @@ constexpr int kLaps = 60;
 constexpr int kSegments = 40;
 constexpr std::uint32_t kMapPoints = 4000; // one point a metre
 
-// The frame of the view, knowing its layout window as the program's analysis frames do.
-class CBenchFrame : public QMdiSubWindow, public IAnalysisFrame {
-public:
-    explicit CBenchFrame(IFinestra* window) : m_window(window) {}
-    void Close() override { close(); }
-    void Activate() override {}
-    void Restore() override {}
-    [[nodiscard]] bool IsActive() const override { return true; }
-    [[nodiscard]] bool IsTrackMapFrame() const override { return false; }
-    [[nodiscard]] IFinestra* GetLayoutWindow() const override { return m_window; }
-
-private:
-    IFinestra* m_window;
-};
+using benchsupport::CBenchFrame;
 
 // A test of laps of about 70 s whose speed varies within each lap and from lap to lap, so that
 // every lap has its own split times.
@@ -220,15 +209,7 @@ BENCHMARK(BM_SectorsAndListWrites)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchsupport::PinToOneCore();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchsupport::CRecordingReporter reporter;
-    const bool ran = benchsupport::RunBenchmarks(argc, argv, reporter);
-    WorkspaceSlot().reset();
-    if (!ran) {
-        return 1;
-    }
-    std::printf("\n");
-    benchsupport::ReportTimes(reporter, {{"BM_RefreshAll", "BM_SectorsAndListWrites", 2.0, 60.0}});
-    return benchsupport::ExitStatus();
+    return benchsupport::RunWidgetBenchmarks(
+        argc, argv, {{"BM_RefreshAll", "BM_SectorsAndListWrites", 2.0, 60.0}},
+        [] { WorkspaceSlot().reset(); });
 }
