@@ -25,6 +25,7 @@
 #include "profile/IMisura.h"
 #include "profile/IProfile.h"
 #include "support/BenchMain.h"
+#include "support/LapsTestFile.h"
 #include "support/ui/BenchFrame.h"
 #include "support/ui/WidgetBenchMain.h"
 #include "support/TlxFixture.h"
@@ -62,37 +63,15 @@ using benchsupport::CBenchFrame;
 
 // The hour at 1 kHz: each channel a few slow waves with a fast ripple, in raw counts.
 std::string WriteHour(const std::string& folder) {
-    testsupport::TlxFixture f;
-    f.header.version = 600;
-    f.header.fileName = "hour.tlx";
-    f.info.testName = "Hour";
-    for (int l = 0; l < kLaps; ++l) {
-        testsupport::FixtureLap lap;
-        lap.run = 1;
-        lap.number = static_cast<std::int16_t>(l + 1);
-        lap.duration = kLapMs;
-        f.laps.push_back(lap);
-    }
+    benchsupport::SLapsTestFile shape{"hour.tlx", "Hour", kLaps, kLapMs, {}};
     for (int c = 0; c < kChannels; ++c) {
-        testsupport::FixtureChannel channel;
-        channel.name = "Channel " + std::to_string(c + 1);
-        channel.sensorCode = 1;
-        channel.category = 3;
-        channel.rateCode = 8;
-        channel.raw.resize(kHourMs);
-        for (std::uint32_t i = 0; i < kHourMs; ++i) {
-            const double t = i / 1000.0;
-            const double v = 2000.0 + 1500.0 * std::sin(t * (0.07 + 0.01 * c)) +
-                             200.0 * std::sin(t * 9.0 + c) + static_cast<double>((i * 7919U) % 97);
-            channel.raw[i] = static_cast<std::uint16_t>(v);
-        }
-        f.channels.push_back(std::move(channel));
+        shape.channelNames.push_back("Channel " + std::to_string(c + 1));
     }
-    f.runs.resize(1);
-    testsupport::FillDerivedFields(f);
-    const std::string path = folder + "/hour.tlx";
-    testsupport::SaveTlx(testsupport::WriteTlx(f), path);
-    return path;
+    return benchsupport::WriteLapsTestFile(folder, shape, [](int c, std::uint32_t i) {
+        const double t = i / 1000.0;
+        return 2000.0 + 1500.0 * std::sin(t * (0.07 + 0.01 * c)) + 200.0 * std::sin(t * 9.0 + c) +
+               static_cast<double>((i * 7919U) % 97);
+    });
 }
 
 class CHourView {

@@ -17,6 +17,7 @@
 #include "profile/IProfile.h"
 #include "profile/ISalvaDatiMisXY.h"
 #include "support/BenchMain.h"
+#include "support/LapsTestFile.h"
 #include "support/ui/BenchFrame.h"
 #include "support/ui/WidgetBenchMain.h"
 #include "support/TlxFixture.h"
@@ -54,7 +55,6 @@ std::string ChannelName(int c) {
 constexpr int kYChannels = 4;
 constexpr int kLaps = 4;
 constexpr std::uint32_t kLapMs = 90000;
-constexpr std::uint32_t kTotalMs = kLaps * kLapMs;
 constexpr int kWidth = 1600;
 constexpr int kHeight = 1000;
 constexpr int kSteps = 2000;
@@ -63,37 +63,15 @@ using benchsupport::CBenchFrame;
 
 // X a slow wave over the lap (a speed-like trace), the Y channels faster waves, in raw counts.
 std::string WriteLaps(const std::string& folder) {
-    testsupport::TlxFixture f;
-    f.header.version = 600;
-    f.header.fileName = "xylaps.tlx";
-    f.info.testName = "X-Y laps";
-    for (int l = 0; l < kLaps; ++l) {
-        testsupport::FixtureLap lap;
-        lap.run = 1;
-        lap.number = static_cast<std::int16_t>(l + 1);
-        lap.duration = kLapMs;
-        f.laps.push_back(lap);
-    }
+    benchsupport::SLapsTestFile shape{"xylaps.tlx", "X-Y laps", kLaps, kLapMs, {}};
     for (int c = 0; c <= kYChannels; ++c) {
-        testsupport::FixtureChannel channel;
-        channel.name = ChannelName(c);
-        channel.sensorCode = 1;
-        channel.category = 3;
-        channel.rateCode = 8;
-        channel.raw.resize(kTotalMs);
-        for (std::uint32_t i = 0; i < kTotalMs; ++i) {
-            const double t = i / 1000.0;
-            const double v = c == 0 ? 2500.0 + 2000.0 * std::sin(t * 0.21)
-                                    : 2500.0 + 1800.0 * std::sin(t * (0.9 + 0.3 * c) + c);
-            channel.raw[i] = static_cast<std::uint16_t>(v);
-        }
-        f.channels.push_back(std::move(channel));
+        shape.channelNames.push_back(ChannelName(c));
     }
-    f.runs.resize(1);
-    testsupport::FillDerivedFields(f);
-    const std::string path = folder + "/xylaps.tlx";
-    testsupport::SaveTlx(testsupport::WriteTlx(f), path);
-    return path;
+    return benchsupport::WriteLapsTestFile(folder, shape, [](int c, std::uint32_t i) {
+        const double t = i / 1000.0;
+        return c == 0 ? 2500.0 + 2000.0 * std::sin(t * 0.21)
+                      : 2500.0 + 1800.0 * std::sin(t * (0.9 + 0.3 * c) + c);
+    });
 }
 
 class CXYBench {

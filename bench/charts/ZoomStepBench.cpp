@@ -23,6 +23,7 @@
 #include "profile/IProfile.h"
 #include "profile/ISalvaDatiMisIstogramma.h"
 #include "support/BenchMain.h"
+#include "support/LapsTestFile.h"
 #include "support/ui/BenchFrame.h"
 #include "support/ui/WidgetBenchMain.h"
 #include "support/TlxFixture.h"
@@ -50,7 +51,6 @@ constexpr int kHistogramMeasures = 6;
 constexpr int kFrequencyMeasures = 4;
 constexpr int kLaps = 4;
 constexpr std::uint32_t kLapMs = 90000;
-constexpr std::uint32_t kTotalMs = kLaps * kLapMs;
 constexpr int kWidth = 1600;
 constexpr int kHeight = 1000;
 
@@ -64,39 +64,16 @@ using benchsupport::CBenchFrame;
 
 // Every channel a sum of two sines of its own frequencies over a slow wave, in raw counts.
 std::string WriteLaps(const std::string& folder) {
-    testsupport::TlxFixture f;
-    f.header.version = 600;
-    f.header.fileName = "zoomlaps.tlx";
-    f.info.testName = "Zoom laps";
-    for (int l = 0; l < kLaps; ++l) {
-        testsupport::FixtureLap lap;
-        lap.run = 1;
-        lap.number = static_cast<std::int16_t>(l + 1);
-        lap.duration = kLapMs;
-        f.laps.push_back(lap);
-    }
+    benchsupport::SLapsTestFile shape{"zoomlaps.tlx", "Zoom laps", kLaps, kLapMs, {}};
     for (int c = 0; c < kChannels; ++c) {
-        testsupport::FixtureChannel channel;
-        channel.name = ChannelName(c);
-        channel.sensorCode = 1;
-        channel.category = 3;
-        channel.rateCode = 8; // 1 kHz
-        channel.raw.resize(kTotalMs);
-        for (std::uint32_t i = 0; i < kTotalMs; ++i) {
-            const double t = i / 1000.0;
-            const double w = 2.0 * std::numbers::pi;
-            const double v = 2500.0 + 1200.0 * std::sin(w * 0.05 * t + c) +
-                             500.0 * std::sin(w * (3.0 + c) * t) +
-                             200.0 * std::sin(w * (40.0 + 7.0 * c) * t);
-            channel.raw[i] = static_cast<std::uint16_t>(v);
-        }
-        f.channels.push_back(std::move(channel));
+        shape.channelNames.push_back(ChannelName(c));
     }
-    f.runs.resize(1);
-    testsupport::FillDerivedFields(f);
-    const std::string path = folder + "/zoomlaps.tlx";
-    testsupport::SaveTlx(testsupport::WriteTlx(f), path);
-    return path;
+    return benchsupport::WriteLapsTestFile(folder, shape, [](int c, std::uint32_t i) {
+        const double t = i / 1000.0;
+        const double w = 2.0 * std::numbers::pi;
+        return 2500.0 + 1200.0 * std::sin(w * 0.05 * t + c) + 500.0 * std::sin(w * (3.0 + c) * t) +
+               200.0 * std::sin(w * (40.0 + 7.0 * c) * t);
+    });
 }
 
 enum class ViewKind { Histogram, Frequency };
