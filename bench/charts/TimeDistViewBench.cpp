@@ -27,6 +27,7 @@
 #include "support/BenchMain.h"
 #include "support/LapsTestFile.h"
 #include "support/ui/BenchFrame.h"
+#include "support/ui/BenchTest.h"
 #include "support/ui/WidgetBenchMain.h"
 #include "support/TlxFixture.h"
 #include "support/app/DocumentHarness.h"
@@ -78,15 +79,7 @@ class CHourView {
 public:
     CHourView() {
         doc = &h.MakeDocument();
-        const std::string folder = h.folder.Path() + "/DATA";
-        std::filesystem::create_directories(folder);
-        auto made = std::make_unique<CTLX>(h.app.GetVehicleTypeSetting(), h.app.GetProfile(),
-                                           h.app.GetUnitsManager(), h.app.GetMathEngine(), 0);
-        int error = 0;
-        if (made->Open(WriteHour(folder), 1, 0, 0, error, h.app.GetVehicleTypeSetting()) == 0) {
-            std::fprintf(stderr, "the hour did not open: %d\n", error);
-            std::exit(2);
-        }
+        auto made = benchsupport::OpenBenchTest(h, WriteHour(benchsupport::BenchDataFolder(h)));
         // 100 m/s: laps of 9000 m.
         std::vector<float>& table = made->EditDistanceTable();
         table.resize(kHourMs / 100 + 2);

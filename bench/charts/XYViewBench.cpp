@@ -19,6 +19,7 @@
 #include "support/BenchMain.h"
 #include "support/LapsTestFile.h"
 #include "support/ui/BenchFrame.h"
+#include "support/ui/BenchTest.h"
 #include "support/ui/WidgetBenchMain.h"
 #include "support/TlxFixture.h"
 #include "support/app/DocumentHarness.h"
@@ -78,15 +79,7 @@ class CXYBench {
 public:
     CXYBench() {
         doc = &h.MakeDocument();
-        const std::string folder = h.folder.Path() + "/DATA";
-        std::filesystem::create_directories(folder);
-        auto made = std::make_unique<CTLX>(h.app.GetVehicleTypeSetting(), h.app.GetProfile(),
-                                           h.app.GetUnitsManager(), h.app.GetMathEngine(), 0);
-        int error = 0;
-        if (made->Open(WriteLaps(folder), 1, 0, 0, error, h.app.GetVehicleTypeSetting()) == 0) {
-            std::fprintf(stderr, "the test did not open: %d\n", error);
-            std::exit(2);
-        }
+        auto made = benchsupport::OpenBenchTest(h, WriteLaps(benchsupport::BenchDataFolder(h)));
         test = doc->AppendLoadedTest(std::move(made));
         IProfile* profile = h.app.GetProfile();
         window = profile->OpenWindow(3);
