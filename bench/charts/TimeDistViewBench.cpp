@@ -60,8 +60,6 @@ constexpr int kManyShownMeasures = 20;
 constexpr int kWidth = 1600;
 constexpr int kHeight = 1000;
 
-using benchsupport::CBenchFrame;
-
 // The hour at 1 kHz: each channel a few slow waves with a fast ripple, in raw counts.
 std::string WriteHour(const std::string& folder) {
     benchsupport::SLapsTestFile shape{"hour.tlx", "Hour", kLaps, kLapMs, {}};
@@ -107,15 +105,7 @@ public:
         main.resize(kWidth + 40, kHeight + 80);
         auto* mdi = new QMdiArea(&main);
         main.setCentralWidget(mdi);
-        auto* frame = new CBenchFrame(window);
-        CCreateContext context;
-        context.m_pCurrentDoc = doc;
-        view = dynamic_cast<CView_MisTimeDist*>(
-            CView_MisTimeDist::RuntimeClass()->CreateView(frame, &context));
-        frame->setWidget(view);
-        mdi->addSubWindow(frame);
-        main.show();
-        frame->show();
+        view = benchsupport::OpenInBenchFrame<CView_MisTimeDist>(*mdi, window, doc);
         view->resize(kWidth, kHeight);
         view->OnInitialUpdate();
         QApplication::processEvents();

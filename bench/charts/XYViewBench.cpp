@@ -60,8 +60,6 @@ constexpr int kWidth = 1600;
 constexpr int kHeight = 1000;
 constexpr int kSteps = 2000;
 
-using benchsupport::CBenchFrame;
-
 // X a slow wave over the lap (a speed-like trace), the Y channels faster waves, in raw counts.
 std::string WriteLaps(const std::string& folder) {
     benchsupport::SLapsTestFile shape{"xylaps.tlx", "X-Y laps", kLaps, kLapMs, {}};
@@ -108,14 +106,7 @@ public:
         main.resize(kWidth + 40, kHeight + 80);
         auto* mdi = new QMdiArea(&main);
         main.setCentralWidget(mdi);
-        auto* frame = new CBenchFrame(window);
-        CCreateContext context;
-        context.m_pCurrentDoc = doc;
-        view = dynamic_cast<CView_MisXY*>(CView_MisXY::RuntimeClass()->CreateView(frame, &context));
-        frame->setWidget(view);
-        mdi->addSubWindow(frame);
-        main.show();
-        frame->show();
+        view = benchsupport::OpenInBenchFrame<CView_MisXY>(*mdi, window, doc);
         view->resize(kWidth, kHeight);
         view->OnInitialUpdate();
         QApplication::processEvents();

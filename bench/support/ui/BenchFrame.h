@@ -6,7 +6,10 @@
 
 #include <QMdiSubWindow>
 
+class CDocument;
 class IFinestra;
+class QMdiArea;
+struct CRuntimeClass;
 
 namespace benchsupport {
 
@@ -23,5 +26,16 @@ public:
 private:
     IFinestra* m_window;
 };
+
+// A view of the run-time class made for the document in a new frame of the layout window, the
+// frame added to the MDI area and shown with the area's main window. Ends the program (status 2)
+// when the view refuses its creation, since nothing could be measured then.
+[[nodiscard]] QWidget* OpenInBenchFrame(QMdiArea& mdi, IFinestra* window, CDocument* doc,
+                                        const CRuntimeClass& runtime);
+
+template <class View>
+[[nodiscard]] View* OpenInBenchFrame(QMdiArea& mdi, IFinestra* window, CDocument* doc) {
+    return dynamic_cast<View*>(OpenInBenchFrame(mdi, window, doc, *View::RuntimeClass()));
+}
 
 } // namespace benchsupport

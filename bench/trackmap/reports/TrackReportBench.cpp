@@ -50,8 +50,6 @@ constexpr float kSpeed = 50.0F;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
 
-using benchsupport::CBenchFrame;
-
 // A rectangle of 1500 x 1000 m, one point a metre, in four segments.
 void WriteMap(const std::string& folder) {
     testsupport::MapFile map;
@@ -141,15 +139,7 @@ public:
         main.resize(kWidth + 80, kHeight + 120);
         auto* mdi = new QMdiArea(&main);
         main.setCentralWidget(mdi);
-        auto* frame = new CBenchFrame(window);
-        CCreateContext context;
-        context.m_pCurrentDoc = doc;
-        view = dynamic_cast<CView_TrackReport*>(
-            CView_TrackReport::RuntimeClass()->CreateView(frame, &context));
-        frame->setWidget(view);
-        mdi->addSubWindow(frame);
-        main.show();
-        frame->show();
+        view = benchsupport::OpenInBenchFrame<CView_TrackReport>(*mdi, window, doc);
         view->resize(kWidth, kHeight + view->GetTabHeight());
         QApplication::processEvents();
         view->OnInitialUpdate();

@@ -40,8 +40,6 @@ constexpr int kSamples = 1001;
 constexpr int kWidth = 520;
 constexpr int kHeight = 440;
 
-using benchsupport::CBenchFrame;
-
 struct SDashboard {
     testsupport::DocumentHarness h;
     CAnalyzerDoc* doc = nullptr;
@@ -105,15 +103,7 @@ struct SDashboard {
         main.resize(kWidth + 40, kHeight + 80);
         auto* mdi = new QMdiArea(&main);
         main.setCentralWidget(mdi);
-        auto* frame = new CBenchFrame(window);
-        CCreateContext context;
-        context.m_pCurrentDoc = doc;
-        view = dynamic_cast<CView_Cruscotto*>(
-            CView_Cruscotto::RuntimeClass()->CreateView(frame, &context));
-        frame->setWidget(view);
-        mdi->addSubWindow(frame);
-        main.show();
-        frame->show();
+        view = benchsupport::OpenInBenchFrame<CView_Cruscotto>(*mdi, window, doc);
         view->resize(kWidth, kHeight);
         QApplication::processEvents();
         view->OnInitialUpdate();

@@ -43,8 +43,6 @@ constexpr int kLaps = 60;
 constexpr int kSegments = 40;
 constexpr std::uint32_t kMapPoints = 4000; // one point a metre
 
-using benchsupport::CBenchFrame;
-
 // A test of laps of about 70 s whose speed varies within each lap and from lap to lap, so that
 // every lap has its own split times.
 std::string WriteTest(const std::string& folder, int index) {
@@ -112,19 +110,8 @@ public:
         main.resize(1300, 900);
         auto* mdi = new QMdiArea(&main);
         main.setCentralWidget(mdi);
-        auto* frame = new CBenchFrame(h.app.GetProfile()->OpenWindow(7));
-        CCreateContext context;
-        context.m_pCurrentDoc = doc;
-        view = dynamic_cast<CView_SplitMappa*>(
-            CView_SplitMappa::RuntimeClass()->CreateView(frame, &context));
-        if (view == nullptr) {
-            std::fprintf(stderr, "the view refused its creation\n");
-            std::exit(2);
-        }
-        frame->setWidget(view);
-        mdi->addSubWindow(frame);
-        main.show();
-        frame->show();
+        view = benchsupport::OpenInBenchFrame<CView_SplitMappa>(
+            *mdi, h.app.GetProfile()->OpenWindow(7), doc);
         view->resize(1200, 800);
         view->OnInitialUpdate();
         QApplication::processEvents();
