@@ -25,6 +25,10 @@
 #include "profile/IMisura.h"
 #include "profile/IProfile.h"
 #include "support/BenchMain.h"
+#include "support/LapsTestFile.h"
+#include "support/ui/BenchFrame.h"
+#include "support/ui/BenchTest.h"
+#include "support/ui/WidgetBenchMain.h"
 #include "support/TlxFixture.h"
 #include "support/app/DocumentHarness.h"
 
@@ -56,69 +60,24 @@ constexpr int kManyShownMeasures = 20;
 constexpr int kWidth = 1600;
 constexpr int kHeight = 1000;
 
-// The frame of the view, knowing its layout window as the program's analysis frames do.
-class CBenchFrame : public QMdiSubWindow, public IAnalysisFrame {
-public:
-    explicit CBenchFrame(IFinestra* window) : m_window(window) {}
-    void Close() override { close(); }
-    void Activate() override {}
-    void Restore() override {}
-    [[nodiscard]] bool IsActive() const override { return true; }
-    [[nodiscard]] bool IsTrackMapFrame() const override { return false; }
-    [[nodiscard]] IFinestra* GetLayoutWindow() const override { return m_window; }
-
-private:
-    IFinestra* m_window;
-};
-
 // The hour at 1 kHz: each channel a few slow waves with a fast ripple, in raw counts.
 std::string WriteHour(const std::string& folder) {
-    testsupport::TlxFixture f;
-    f.header.version = 600;
-    f.header.fileName = "hour.tlx";
-    f.info.testName = "Hour";
-    for (int l = 0; l < kLaps; ++l) {
-        testsupport::FixtureLap lap;
-        lap.run = 1;
-        lap.number = static_cast<std::int16_t>(l + 1);
-        lap.duration = kLapMs;
-        f.laps.push_back(lap);
-    }
+    benchsupport::SLapsTestFile shape{"hour.tlx", "Hour", kLaps, kLapMs, {}};
     for (int c = 0; c < kChannels; ++c) {
-        testsupport::FixtureChannel channel;
-        channel.name = "Channel " + std::to_string(c + 1);
-        channel.sensorCode = 1;
-        channel.category = 3;
-        channel.rateCode = 8;
-        channel.raw.resize(kHourMs);
-        for (std::uint32_t i = 0; i < kHourMs; ++i) {
-            const double t = i / 1000.0;
-            const double v = 2000.0 + 1500.0 * std::sin(t * (0.07 + 0.01 * c)) +
-                             200.0 * std::sin(t * 9.0 + c) + static_cast<double>((i * 7919U) % 97);
-            channel.raw[i] = static_cast<std::uint16_t>(v);
-        }
-        f.channels.push_back(std::move(channel));
+        shape.channelNames.push_back("Channel " + std::to_string(c + 1));
     }
-    f.runs.resize(1);
-    testsupport::FillDerivedFields(f);
-    const std::string path = folder + "/hour.tlx";
-    testsupport::SaveTlx(testsupport::WriteTlx(f), path);
-    return path;
+    return benchsupport::WriteLapsTestFile(folder, shape, [](int c, std::uint32_t i) {
+        const double t = i / 1000.0;
+        return 2000.0 + 1500.0 * std::sin(t * (0.07 + 0.01 * c)) + 200.0 * std::sin(t * 9.0 + c) +
+               static_cast<double>((i * 7919U) % 97);
+    });
 }
 
 class CHourView {
 public:
     CHourView() {
         doc = &h.MakeDocument();
-        const std::string folder = h.folder.Path() + "/DATA";
-        std::filesystem::create_directories(folder);
-        auto made = std::make_unique<CTLX>(h.app.GetVehicleTypeSetting(), h.app.GetProfile(),
-                                           h.app.GetUnitsManager(), h.app.GetMathEngine(), 0);
-        int error = 0;
-        if (made->Open(WriteHour(folder), 1, 0, 0, error, h.app.GetVehicleTypeSetting()) == 0) {
-            std::fprintf(stderr, "the hour did not open: %d\n", error);
-            std::exit(2);
-        }
+        auto made = benchsupport::OpenBenchTest(h, WriteHour(benchsupport::BenchDataFolder(h)));
         // 100 m/s: laps of 9000 m.
         std::vector<float>& table = made->EditDistanceTable();
         table.resize(kHourMs / 100 + 2);
@@ -146,15 +105,7 @@ public:
         main.resize(kWidth + 40, kHeight + 80);
         auto* mdi = new QMdiArea(&main);
         main.setCentralWidget(mdi);
-        auto* frame = new CBenchFrame(window);
-        CCreateContext context;
-        context.m_pCurrentDoc = doc;
-        view = dynamic_cast<CView_MisTimeDist*>(
-            CView_MisTimeDist::RuntimeClass()->CreateView(frame, &context));
-        frame->setWidget(view);
-        mdi->addSubWindow(frame);
-        main.show();
-        frame->show();
+        view = benchsupport::OpenInBenchFrame<CView_MisTimeDist>(*mdi, window, doc);
         view->resize(kWidth, kHeight);
         view->OnInitialUpdate();
         QApplication::processEvents();
@@ -410,20 +361,12 @@ BENCHMARK(HourManyHint7)->Unit(benchmark::kMillisecond);
 BENCHMARK(HourManyPolylines)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchsupport::CRecordingReporter reporter;
-    const bool ran = benchsupport::RunBenchmarks(argc, argv, reporter);
-    HourSlot().reset();
-    if (!ran) {
-        return 1;
-    }
-    std::printf("\n");
-    benchsupport::ReportTimes(reporter, {{"LapsHint7", "LapsPolylines", 1.0 / 50.0, 10.0},
-                                         {"LapsHint1", "", 0.0, 1.0},
-                                         {"HourHint7", "HourPolylines", 0.0, 8.0},
-                                         // The hour's 20 wide traces: an eighth of the
-                                         // QPainter polylines of one vertex per column.
-                                         {"HourManyHint7", "HourManyPolylines", 0.12, 4.0}});
-    return benchsupport::ExitStatus();
+    return benchsupport::RunWidgetBenchmarks(argc, argv,
+                                             {{"LapsHint7", "LapsPolylines", 1.0 / 50.0, 10.0},
+                                              {"LapsHint1", "", 0.0, 1.0},
+                                              {"HourHint7", "HourPolylines", 0.0, 8.0},
+                                              // The hour's 20 wide traces: an eighth of the
+                                              // QPainter polylines of one vertex per column.
+                                              {"HourManyHint7", "HourManyPolylines", 0.12, 4.0}},
+                                             [] { HourSlot().reset(); });
 }

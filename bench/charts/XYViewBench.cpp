@@ -17,6 +17,10 @@
 #include "profile/IProfile.h"
 #include "profile/ISalvaDatiMisXY.h"
 #include "support/BenchMain.h"
+#include "support/LapsTestFile.h"
+#include "support/ui/BenchFrame.h"
+#include "support/ui/BenchTest.h"
+#include "support/ui/WidgetBenchMain.h"
 #include "support/TlxFixture.h"
 #include "support/app/DocumentHarness.h"
 
@@ -52,73 +56,28 @@ std::string ChannelName(int c) {
 constexpr int kYChannels = 4;
 constexpr int kLaps = 4;
 constexpr std::uint32_t kLapMs = 90000;
-constexpr std::uint32_t kTotalMs = kLaps * kLapMs;
 constexpr int kWidth = 1600;
 constexpr int kHeight = 1000;
 constexpr int kSteps = 2000;
 
-class CBenchFrame : public QMdiSubWindow, public IAnalysisFrame {
-public:
-    explicit CBenchFrame(IFinestra* window) : m_window(window) {}
-    void Close() override { close(); }
-    void Activate() override {}
-    void Restore() override {}
-    [[nodiscard]] bool IsActive() const override { return true; }
-    [[nodiscard]] bool IsTrackMapFrame() const override { return false; }
-    [[nodiscard]] IFinestra* GetLayoutWindow() const override { return m_window; }
-
-private:
-    IFinestra* m_window;
-};
-
 // X a slow wave over the lap (a speed-like trace), the Y channels faster waves, in raw counts.
 std::string WriteLaps(const std::string& folder) {
-    testsupport::TlxFixture f;
-    f.header.version = 600;
-    f.header.fileName = "xylaps.tlx";
-    f.info.testName = "X-Y laps";
-    for (int l = 0; l < kLaps; ++l) {
-        testsupport::FixtureLap lap;
-        lap.run = 1;
-        lap.number = static_cast<std::int16_t>(l + 1);
-        lap.duration = kLapMs;
-        f.laps.push_back(lap);
-    }
+    benchsupport::SLapsTestFile shape{"xylaps.tlx", "X-Y laps", kLaps, kLapMs, {}};
     for (int c = 0; c <= kYChannels; ++c) {
-        testsupport::FixtureChannel channel;
-        channel.name = ChannelName(c);
-        channel.sensorCode = 1;
-        channel.category = 3;
-        channel.rateCode = 8;
-        channel.raw.resize(kTotalMs);
-        for (std::uint32_t i = 0; i < kTotalMs; ++i) {
-            const double t = i / 1000.0;
-            const double v = c == 0 ? 2500.0 + 2000.0 * std::sin(t * 0.21)
-                                    : 2500.0 + 1800.0 * std::sin(t * (0.9 + 0.3 * c) + c);
-            channel.raw[i] = static_cast<std::uint16_t>(v);
-        }
-        f.channels.push_back(std::move(channel));
+        shape.channelNames.push_back(ChannelName(c));
     }
-    f.runs.resize(1);
-    testsupport::FillDerivedFields(f);
-    const std::string path = folder + "/xylaps.tlx";
-    testsupport::SaveTlx(testsupport::WriteTlx(f), path);
-    return path;
+    return benchsupport::WriteLapsTestFile(folder, shape, [](int c, std::uint32_t i) {
+        const double t = i / 1000.0;
+        return c == 0 ? 2500.0 + 2000.0 * std::sin(t * 0.21)
+                      : 2500.0 + 1800.0 * std::sin(t * (0.9 + 0.3 * c) + c);
+    });
 }
 
 class CXYBench {
 public:
     CXYBench() {
         doc = &h.MakeDocument();
-        const std::string folder = h.folder.Path() + "/DATA";
-        std::filesystem::create_directories(folder);
-        auto made = std::make_unique<CTLX>(h.app.GetVehicleTypeSetting(), h.app.GetProfile(),
-                                           h.app.GetUnitsManager(), h.app.GetMathEngine(), 0);
-        int error = 0;
-        if (made->Open(WriteLaps(folder), 1, 0, 0, error, h.app.GetVehicleTypeSetting()) == 0) {
-            std::fprintf(stderr, "the test did not open: %d\n", error);
-            std::exit(2);
-        }
+        auto made = benchsupport::OpenBenchTest(h, WriteLaps(benchsupport::BenchDataFolder(h)));
         test = doc->AppendLoadedTest(std::move(made));
         IProfile* profile = h.app.GetProfile();
         window = profile->OpenWindow(3);
@@ -147,14 +106,7 @@ public:
         main.resize(kWidth + 40, kHeight + 80);
         auto* mdi = new QMdiArea(&main);
         main.setCentralWidget(mdi);
-        auto* frame = new CBenchFrame(window);
-        CCreateContext context;
-        context.m_pCurrentDoc = doc;
-        view = dynamic_cast<CView_MisXY*>(CView_MisXY::RuntimeClass()->CreateView(frame, &context));
-        frame->setWidget(view);
-        mdi->addSubWindow(frame);
-        main.show();
-        frame->show();
+        view = benchsupport::OpenInBenchFrame<CView_MisXY>(*mdi, window, doc);
         view->resize(kWidth, kHeight);
         view->OnInitialUpdate();
         QApplication::processEvents();
@@ -298,18 +250,10 @@ BENCHMARK(CirclesReference)->Unit(benchmark::kMillisecond);
 BENCHMARK(XYHint1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchsupport::CRecordingReporter reporter;
-    const bool ran = benchsupport::RunBenchmarks(argc, argv, reporter);
-    Slot().reset();
-    if (!ran) {
-        return 1;
-    }
-    std::printf("\n");
-    benchsupport::ReportTimes(reporter, {{"XYLine", "LineReference", 0.0, 4.0},
-                                         {"XYDots", "DotsReference", 1.0 / 5.0, 4.0},
-                                         {"XYCircles", "CirclesReference", 1.0 / 5.0, 6.0},
-                                         {"XYHint1", "", 0.0, 0.3}});
-    return benchsupport::ExitStatus();
+    return benchsupport::RunWidgetBenchmarks(argc, argv,
+                                             {{"XYLine", "LineReference", 0.0, 4.0},
+                                              {"XYDots", "DotsReference", 1.0 / 5.0, 4.0},
+                                              {"XYCircles", "CirclesReference", 1.0 / 5.0, 6.0},
+                                              {"XYHint1", "", 0.0, 0.3}},
+                                             [] { Slot().reset(); });
 }

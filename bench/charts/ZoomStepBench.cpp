@@ -23,6 +23,10 @@
 #include "profile/IProfile.h"
 #include "profile/ISalvaDatiMisIstogramma.h"
 #include "support/BenchMain.h"
+#include "support/LapsTestFile.h"
+#include "support/ui/BenchFrame.h"
+#include "support/ui/BenchTest.h"
+#include "support/ui/WidgetBenchMain.h"
 #include "support/TlxFixture.h"
 #include "support/app/DocumentHarness.h"
 
@@ -48,7 +52,6 @@ constexpr int kHistogramMeasures = 6;
 constexpr int kFrequencyMeasures = 4;
 constexpr int kLaps = 4;
 constexpr std::uint32_t kLapMs = 90000;
-constexpr std::uint32_t kTotalMs = kLaps * kLapMs;
 constexpr int kWidth = 1600;
 constexpr int kHeight = 1000;
 
@@ -58,55 +61,20 @@ std::string ChannelName(int c) {
     return name;
 }
 
-class CBenchFrame : public QMdiSubWindow, public IAnalysisFrame {
-public:
-    explicit CBenchFrame(IFinestra* window) : m_window(window) {}
-    void Close() override { close(); }
-    void Activate() override {}
-    void Restore() override {}
-    [[nodiscard]] bool IsActive() const override { return true; }
-    [[nodiscard]] bool IsTrackMapFrame() const override { return false; }
-    [[nodiscard]] IFinestra* GetLayoutWindow() const override { return m_window; }
-
-private:
-    IFinestra* m_window;
-};
+using benchsupport::CBenchFrame;
 
 // Every channel a sum of two sines of its own frequencies over a slow wave, in raw counts.
 std::string WriteLaps(const std::string& folder) {
-    testsupport::TlxFixture f;
-    f.header.version = 600;
-    f.header.fileName = "zoomlaps.tlx";
-    f.info.testName = "Zoom laps";
-    for (int l = 0; l < kLaps; ++l) {
-        testsupport::FixtureLap lap;
-        lap.run = 1;
-        lap.number = static_cast<std::int16_t>(l + 1);
-        lap.duration = kLapMs;
-        f.laps.push_back(lap);
-    }
+    benchsupport::SLapsTestFile shape{"zoomlaps.tlx", "Zoom laps", kLaps, kLapMs, {}};
     for (int c = 0; c < kChannels; ++c) {
-        testsupport::FixtureChannel channel;
-        channel.name = ChannelName(c);
-        channel.sensorCode = 1;
-        channel.category = 3;
-        channel.rateCode = 8; // 1 kHz
-        channel.raw.resize(kTotalMs);
-        for (std::uint32_t i = 0; i < kTotalMs; ++i) {
-            const double t = i / 1000.0;
-            const double w = 2.0 * std::numbers::pi;
-            const double v = 2500.0 + 1200.0 * std::sin(w * 0.05 * t + c) +
-                             500.0 * std::sin(w * (3.0 + c) * t) +
-                             200.0 * std::sin(w * (40.0 + 7.0 * c) * t);
-            channel.raw[i] = static_cast<std::uint16_t>(v);
-        }
-        f.channels.push_back(std::move(channel));
+        shape.channelNames.push_back(ChannelName(c));
     }
-    f.runs.resize(1);
-    testsupport::FillDerivedFields(f);
-    const std::string path = folder + "/zoomlaps.tlx";
-    testsupport::SaveTlx(testsupport::WriteTlx(f), path);
-    return path;
+    return benchsupport::WriteLapsTestFile(folder, shape, [](int c, std::uint32_t i) {
+        const double t = i / 1000.0;
+        const double w = 2.0 * std::numbers::pi;
+        return 2500.0 + 1200.0 * std::sin(w * 0.05 * t + c) + 500.0 * std::sin(w * (3.0 + c) * t) +
+               200.0 * std::sin(w * (40.0 + 7.0 * c) * t);
+    });
 }
 
 enum class ViewKind { Histogram, Frequency };
@@ -115,15 +83,7 @@ class CZoomBench {
 public:
     CZoomBench() {
         doc = &h.MakeDocument();
-        const std::string folder = h.folder.Path() + "/DATA";
-        std::filesystem::create_directories(folder);
-        auto made = std::make_unique<CTLX>(h.app.GetVehicleTypeSetting(), h.app.GetProfile(),
-                                           h.app.GetUnitsManager(), h.app.GetMathEngine(), 0);
-        int error = 0;
-        if (made->Open(WriteLaps(folder), 1, 0, 0, error, h.app.GetVehicleTypeSetting()) == 0) {
-            std::fprintf(stderr, "the test did not open: %d\n", error);
-            std::exit(2);
-        }
+        auto made = benchsupport::OpenBenchTest(h, WriteLaps(benchsupport::BenchDataFolder(h)));
         test = doc->AppendLoadedTest(std::move(made));
         profile = h.app.GetProfile();
         histogramWindow = profile->OpenWindow(4);
@@ -308,20 +268,12 @@ BENCHMARK(FrequencyZoomStepAllChannels)->Unit(benchmark::kMillisecond);
 BENCHMARK(FrequencyCursorMove)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchsupport::CRecordingReporter reporter;
-    const bool ran = benchsupport::RunBenchmarks(argc, argv, reporter);
-    Slot().reset();
-    if (!ran) {
-        return 1;
-    }
-    std::printf("\n");
-    benchsupport::ReportTimes(
-        reporter, {{"HistogramZoomStep", "HistogramZoomStepAllChannels", 0.4, 0.0},
-                   {"HistogramZoomStep24Shown", "HistogramZoomStep24ShownAllChannels", 1.05, 0.0},
-                   {"HistogramPaint", "", 0.0, 3.0},
-                   {"FrequencyZoomStep", "FrequencyZoomStepAllChannels", 0.25, 0.0},
-                   {"FrequencyCursorMove", "", 0.0, 3.0}});
-    return benchsupport::ExitStatus();
+    return benchsupport::RunWidgetBenchmarks(
+        argc, argv,
+        {{"HistogramZoomStep", "HistogramZoomStepAllChannels", 0.4, 0.0},
+         {"HistogramZoomStep24Shown", "HistogramZoomStep24ShownAllChannels", 1.05, 0.0},
+         {"HistogramPaint", "", 0.0, 3.0},
+         {"FrequencyZoomStep", "FrequencyZoomStepAllChannels", 0.25, 0.0},
+         {"FrequencyCursorMove", "", 0.0, 3.0}},
+        [] { Slot().reset(); });
 }

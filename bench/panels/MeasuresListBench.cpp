@@ -4,6 +4,8 @@
 //  reference (it runs on every cursor move).
 //  Rebuild: at most 20 ms. Repaint: one full repaint of a 260 x 800 list, at most 10 ms.
 
+#include "EvenLapsSpec.h"
+
 #include "data/CTLX.h"
 #include "data/CTLXMisura.h"
 #include "data/CTLXTratto.h"
@@ -38,17 +40,7 @@ constexpr int kHeight = 800;
 
 // Ten laps of 60 s with the measures' channels.
 [[gnu::noinline]] testsupport::SPanelTestSpec Spec() {
-    testsupport::SPanelTestSpec spec;
-    spec.testName = "Bench";
-    for (int lap = 0; lap < kSegments; ++lap)
-        spec.lapsMs.push_back(60000);
-    for (int m = 0; m < kMeasures; ++m) {
-        char name[32];
-        std::snprintf(name, sizeof name, "Channel %d", m);
-        spec.channels.push_back(
-            testsupport::SPanelChannel{name, "V", 0, static_cast<std::uint16_t>(m)});
-    }
-    return spec;
+    return panelbench::EvenLapsSpec(kSegments, 60000, kMeasures);
 }
 
 struct SFixture {

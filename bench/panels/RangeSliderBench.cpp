@@ -5,6 +5,8 @@
 //  into a memory context. Target: at most 10 ms and 1.5 times the reference.
 //  Repaint: a repaint from the cache (bands, labels and close boxes over it), at most 1 ms.
 
+#include "EvenLapsSpec.h"
+
 #include "data/CTLX.h"
 #include "panels/CXTLXRangeSlider.h"
 #include "platform/gdi/CBitmap.h"
@@ -39,17 +41,7 @@ constexpr int kWidth = kPlotWidth + 20;
 constexpr int kHeight = 100;
 
 [[gnu::noinline]] testsupport::SPanelTestSpec Spec() {
-    testsupport::SPanelTestSpec spec;
-    spec.testName = "Bench";
-    for (int lap = 0; lap < kLaps; ++lap)
-        spec.lapsMs.push_back(120000);
-    for (int m = 0; m < kMeasures; ++m) {
-        char name[32];
-        std::snprintf(name, sizeof name, "Channel %d", m);
-        spec.channels.push_back(
-            testsupport::SPanelChannel{name, "V", 0, static_cast<std::uint16_t>(m)});
-    }
-    return spec;
+    return panelbench::EvenLapsSpec(kLaps, 120000, kMeasures);
 }
 
 struct SFixture {

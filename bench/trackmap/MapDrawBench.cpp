@@ -20,8 +20,6 @@
 #include <QGuiApplication>
 #include <QImage>
 
-#include <sched.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -121,28 +119,10 @@ BENCHMARK(BM_FillAndPolyline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FitSegmentsToRect)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScaleMapToRect)->Unit(benchmark::kMillisecond);
 
-// One core for the whole run: the first the process may use.
-void PinToOneCore() {
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) {
-        return;
-    }
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-        if (CPU_ISSET(cpu, &allowed)) {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(cpu, &one);
-            (void)sched_setaffinity(0, sizeof one, &one);
-            return;
-        }
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    PinToOneCore();
+    benchsupport::PinToOneCore();
     QGuiApplication app(argc, argv);
     benchsupport::CBenchProgramFolder programFolder;
     if (!Maps().ok) {

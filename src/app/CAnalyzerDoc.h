@@ -776,6 +776,9 @@ private:
     RunProfilesDialog(ProfilesDialogMode mode, const std::string& name, ILayout* preselected);
     // The layout chosen in the profiles list, else the dialog's choice.
     [[nodiscard]] ILayout* ChooseLayoutFor(ProfilesDialogMode mode);
+    // The commands on the loaded test, its files and GPS track, and the manuals; then the
+    // profile and animation ones.
+    bool RunTestOrFileCommand(unsigned commandId);
     bool RunProfileOrAnimationCommand(unsigned commandId);
     // Clears the profiles list's choice when it is that layout; false when the layout stays
     // (the profile's last one).

@@ -110,6 +110,13 @@ bool CAnalyzerDoc::RunDocumentCommand(unsigned commandId) {
     case cmd::kLoadTest:
         SendViewHint(nullptr, ViewHint::ShowTestLoader);
         return true;
+    default:
+        return RunTestOrFileCommand(commandId);
+    }
+}
+
+bool CAnalyzerDoc::RunTestOrFileCommand(unsigned commandId) {
+    switch (commandId) {
     case cmd::kNewMap:
         OnNewMap();
         return true;

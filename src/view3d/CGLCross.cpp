@@ -44,11 +44,7 @@ void CGLCross::Draw() {
     CCursor& frame = Frame();
     frame.UpdateFromRange();
     IGLApi& api = gl::Api();
-    api.PushAttrib(gl::kDepthBufferBit | gl::kLightingBit);
-    api.Disable(gl::kLighting);
-    api.Disable(gl::kColorMaterial);
-    api.Disable(gl::kDepthTest);
-    ApplyColour();
+    PushUnlitStateInColour();
     api.PushMatrix();
     const SXYZ& offset = frame.GetDisplayOffset();
     api.Translated(offset.x, offset.y, offset.z);

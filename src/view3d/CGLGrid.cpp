@@ -48,11 +48,7 @@ void CGLGrid::Draw() {
         return;
     }
     IGLApi& api = gl::Api();
-    api.PushAttrib(gl::kDepthBufferBit | gl::kLightingBit);
-    api.Disable(gl::kLighting);
-    api.Disable(gl::kColorMaterial);
-    api.Disable(gl::kDepthTest);
-    ApplyColour();
+    PushUnlitStateInColour();
     const double h = m_extentM / 2.0;
     const auto segment = [&](const CPoint3D& a, const CPoint3D& b) {
         api.Vertex3d(a.x, a.y, a.z);

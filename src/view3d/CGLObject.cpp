@@ -178,6 +178,19 @@ void CGLObject::ApplyColour() const {
     gl::Api().Color3ub(m_colour[0], m_colour[1], m_colour[2]);
 }
 
+void CGLObject::PushUnlitState() {
+    IGLApi& api = gl::Api();
+    api.PushAttrib(gl::kDepthBufferBit | gl::kLightingBit);
+    api.Disable(gl::kLighting);
+    api.Disable(gl::kColorMaterial);
+    api.Disable(gl::kDepthTest);
+}
+
+void CGLObject::PushUnlitStateInColour() const {
+    PushUnlitState();
+    ApplyColour();
+}
+
 void CListOfCGLObject::Append(std::unique_ptr<CGLObject> object) {
     if (object == nullptr) {
         return;

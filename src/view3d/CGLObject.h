@@ -102,6 +102,11 @@ protected:
     void InvertColour();
     // glColor3ub of the colour.
     void ApplyColour() const;
+    // Saves the depth and lighting attributes (PopAttrib gives them back), then draws flat and
+    // over everything: no lighting, colour material or depth test.
+    static void PushUnlitState();
+    // PushUnlitState, then the colour.
+    void PushUnlitStateInColour() const;
 
 private:
     int m_type = 0;

@@ -157,10 +157,7 @@ void CGLRuler::Display(const int* mode) {
 
 void CGLRuler::Draw() {
     IGLApi& api = gl::Api();
-    api.PushAttrib(gl::kDepthBufferBit | gl::kLightingBit);
-    api.Disable(gl::kLighting);
-    api.Disable(gl::kColorMaterial);
-    api.Disable(gl::kDepthTest);
+    PushUnlitState();
     api.Color3f(1.0F, 1.0F, 0.0F);
     const CPoint3D& o = m_origin;
     const double l = m_stepPixels;

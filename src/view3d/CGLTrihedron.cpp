@@ -31,10 +31,7 @@ void CGLTrihedron::Display(const int* mode) {
 void CGLTrihedron::Draw() {
     IGLApi& api = gl::Api();
     const float s = m_size;
-    api.PushAttrib(gl::kDepthBufferBit | gl::kLightingBit);
-    api.Disable(gl::kLighting);
-    api.Disable(gl::kColorMaterial);
-    api.Disable(gl::kDepthTest);
+    PushUnlitState();
     api.Color3f(1.0F, 1.0F, 0.0F);
     api.RasterPos3f(0.5F * s, 0.0F, 0.0F);
     api.BitmapString(gl::kBitmapHelvetica12, m_xLabel);

@@ -575,6 +575,8 @@ TEST_F(TestDbFixture, HeldLockFailsTheStoreAfterTheTimeoutThenWorks) {
     EXPECT_EQ(m_db->GetRSDbPiste()->Insert(&track), 0);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // Waited the DSN's whole Timeout=2000 for the lock before giving up, not failed at once.
+    EXPECT_GE(seconds, 1.9);
     EXPECT_LT(seconds, 2 * 2.0 + 1.0);
     EXPECT_EQ(m_db->GetRSDbPiste()->GetLastDbError().nativeCode, 5);
     EXPECT_NE(m_db->GetRSDbPiste()->GetLastDbError().message.find("database is locked"),

@@ -66,6 +66,7 @@ TEST(CGLCursor, DrawsThreeArmsOfHalfLengthAlongItsFrameAtTheOffset) {
     EXPECT_EQ(bound.GetSecondValue(), 10.0);
     scenetest::SRecording rec;
     rec.gl.Enable(gl::kLighting);
+    rec.gl.Enable(gl::kColorMaterial);
     const int one = 1;
     bound.Display(&one);
     const auto& prims = rec.gl.Primitives();
@@ -84,10 +85,12 @@ TEST(CGLCursor, DrawsThreeArmsOfHalfLengthAlongItsFrameAtTheOffset) {
         EXPECT_NEAR(to.eye[0], 101 + 40 * dirs[a].x, 1e-9);
         EXPECT_EQ(from.colour, scenetest::Rgb(125, 125, 220));
         EXPECT_FALSE(from.IsEnabled(gl::kLighting));
+        EXPECT_FALSE(from.IsEnabled(gl::kColorMaterial));
         EXPECT_FALSE(from.IsEnabled(gl::kDepthTest));
     }
     EXPECT_TRUE(rec.gl.StacksBalanced());
     EXPECT_TRUE(rec.gl.IsEnabled(gl::kLighting));
+    EXPECT_TRUE(rec.gl.IsEnabled(gl::kColorMaterial));
 
     // Highlight: (0, 255, 255) until the colour is set again.
     rec.gl.ClearLog();

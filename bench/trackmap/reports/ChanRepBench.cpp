@@ -8,6 +8,8 @@
 
 #include "trackmap/reports/CChanRepModel.h"
 
+#include "ChanRepStatistics.h"
+
 #include "data/CTLX.h"
 #include "data/CTLXGiro.h"
 #include "data/CTLXGiroList.h"
@@ -53,7 +55,9 @@ struct SHourTest {
         }
         for (int c = 0; c < kChannels; ++c) {
             testsupport::FixtureChannel ch;
-            ch.name = "C" + std::to_string(c);
+            // Appended rather than "C" + ...: GCC 12 warns falsely (-Wrestrict) on that form here.
+            ch.name = "C";
+            ch.name += std::to_string(c);
             ch.sensorCode = 1;
             ch.rateCode = 8; // 1 kHz
             ch.raw.assign(kSamples, 0);
@@ -90,16 +94,7 @@ struct SHourTest {
             profile.AddMeasure(name, {0, 0}, 0.0F, 100.0F, 2, false, 0.0F, false, 0.0F, "", false);
             auto* m = static_cast<CMisura*>(profile.FindMeasure(name));
             (void)m->SetOrder(window, c);
-            m->SetWantMin(window, true);
-            m->SetWantTimeMin(window, true);
-            m->SetWantDistMin(window, true);
-            m->SetWantMed(window, true);
-            m->SetWantMax(window, true);
-            m->SetWantTimeMax(window, true);
-            m->SetWantDistMax(window, true);
-            m->SetWantIntegral(window, true);
-            m->SetWantModuleIntegral(window, true);
-            m->SetWantRange(window, true);
+            chanrepbench::WantEveryStatistic(*m, window);
         }
         ISalvaDatiRapportoMisure& s = *window->GetSettingsRapportoMisure();
         s.SetViewTLXSplitGroupByTheSameLap(true);

@@ -5,6 +5,8 @@
 // title rows that the table does not). Target: the repaint within 20 ms of CPU time. Run it
 // pinned to one core (taskset -c N).
 
+#include "ChanRepStatistics.h"
+
 #include "data/CTLX.h"
 #include "profile/CMisura.h"
 #include "profile/CProfile.h"
@@ -84,16 +86,7 @@ struct SChanRepGridBench {
             profile.AddMeasure(name, {0, 0}, 0.0F, 4000.0F, 0, false, 0.0F, false, 0.0F, "", false);
             auto* m = static_cast<CMisura*>(profile.FindMeasure(name));
             (void)m->SetOrder(window, c);
-            m->SetWantMin(window, true);
-            m->SetWantTimeMin(window, true);
-            m->SetWantDistMin(window, true);
-            m->SetWantMed(window, true);
-            m->SetWantMax(window, true);
-            m->SetWantTimeMax(window, true);
-            m->SetWantDistMax(window, true);
-            m->SetWantIntegral(window, true);
-            m->SetWantModuleIntegral(window, true);
-            m->SetWantRange(window, true);
+            chanrepbench::WantEveryStatistic(*m, window);
             // Every other channel's maximum as bars.
             m->SetWantMaxHeader(window, c % 2 == 0);
         }

@@ -16,6 +16,8 @@
 #include "profile/IProfile.h"
 #include "profile/ISalvaDatiTrackReport.h"
 #include "support/BenchMain.h"
+#include "support/ui/BenchFrame.h"
+#include "support/ui/WidgetBenchMain.h"
 #include "support/TempDir.h"
 #include "support/TlxFixture.h"
 #include "support/TrackMapFile.h"
@@ -47,20 +49,6 @@ constexpr std::uint32_t kTotalMs = kLaps * kLapMs;
 constexpr float kSpeed = 50.0F;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
-
-class CBenchFrame : public QMdiSubWindow, public IAnalysisFrame {
-public:
-    explicit CBenchFrame(IFinestra* window) : m_window(window) {}
-    void Close() override { close(); }
-    void Activate() override {}
-    void Restore() override {}
-    [[nodiscard]] bool IsActive() const override { return true; }
-    [[nodiscard]] bool IsTrackMapFrame() const override { return false; }
-    [[nodiscard]] IFinestra* GetLayoutWindow() const override { return m_window; }
-
-private:
-    IFinestra* m_window;
-};
 
 // A rectangle of 1500 x 1000 m, one point a metre, in four segments.
 void WriteMap(const std::string& folder) {
@@ -151,15 +139,7 @@ public:
         main.resize(kWidth + 80, kHeight + 120);
         auto* mdi = new QMdiArea(&main);
         main.setCentralWidget(mdi);
-        auto* frame = new CBenchFrame(window);
-        CCreateContext context;
-        context.m_pCurrentDoc = doc;
-        view = dynamic_cast<CView_TrackReport*>(
-            CView_TrackReport::RuntimeClass()->CreateView(frame, &context));
-        frame->setWidget(view);
-        mdi->addSubWindow(frame);
-        main.show();
-        frame->show();
+        view = benchsupport::OpenInBenchFrame<CView_TrackReport>(*mdi, window, doc);
         view->resize(kWidth, kHeight + view->GetTabHeight());
         QApplication::processEvents();
         view->OnInitialUpdate();
@@ -260,16 +240,9 @@ BENCHMARK(TrackReportRepaintCursors)->Unit(benchmark::kMillisecond);
 BENCHMARK(BlitReference)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchsupport::CRecordingReporter reporter;
-    const bool ran = benchsupport::RunBenchmarks(argc, argv, reporter);
-    Slot().reset();
-    if (!ran) {
-        return 1;
-    }
-    std::printf("\n");
-    benchsupport::ReportTimes(reporter, {{"TrackReportRecompute", "LookupsReference", 1.5, 20.0},
-                                         {"TrackReportRepaintCursors", "BlitReference", 0.0, 3.0}});
-    return benchsupport::ExitStatus();
+    return benchsupport::RunWidgetBenchmarks(
+        argc, argv,
+        {{"TrackReportRecompute", "LookupsReference", 1.5, 20.0},
+         {"TrackReportRepaintCursors", "BlitReference", 0.0, 3.0}},
+        [] { Slot().reset(); });
 }

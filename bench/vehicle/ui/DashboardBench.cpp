@@ -15,6 +15,8 @@
 #include "profile/IProfile.h"
 #include "profile/ISalvaDatiCruscotto.h"
 #include "support/BenchMain.h"
+#include "support/ui/BenchFrame.h"
+#include "support/ui/WidgetBenchMain.h"
 #include "support/HandBuiltTest.h"
 #include "support/app/DocumentHarness.h"
 #include "vehicle/ui/CView_Cruscotto.h"
@@ -37,20 +39,6 @@ namespace {
 constexpr int kSamples = 1001;
 constexpr int kWidth = 520;
 constexpr int kHeight = 440;
-
-class CBenchFrame : public QMdiSubWindow, public IAnalysisFrame {
-public:
-    explicit CBenchFrame(IFinestra* window) : m_window(window) {}
-    void Close() override { close(); }
-    void Activate() override {}
-    void Restore() override {}
-    [[nodiscard]] bool IsActive() const override { return true; }
-    [[nodiscard]] bool IsTrackMapFrame() const override { return false; }
-    [[nodiscard]] IFinestra* GetLayoutWindow() const override { return m_window; }
-
-private:
-    IFinestra* m_window;
-};
 
 struct SDashboard {
     testsupport::DocumentHarness h;
@@ -115,15 +103,7 @@ struct SDashboard {
         main.resize(kWidth + 40, kHeight + 80);
         auto* mdi = new QMdiArea(&main);
         main.setCentralWidget(mdi);
-        auto* frame = new CBenchFrame(window);
-        CCreateContext context;
-        context.m_pCurrentDoc = doc;
-        view = dynamic_cast<CView_Cruscotto*>(
-            CView_Cruscotto::RuntimeClass()->CreateView(frame, &context));
-        frame->setWidget(view);
-        mdi->addSubWindow(frame);
-        main.show();
-        frame->show();
+        view = benchsupport::OpenInBenchFrame<CView_Cruscotto>(*mdi, window, doc);
         view->resize(kWidth, kHeight);
         QApplication::processEvents();
         view->OnInitialUpdate();
@@ -178,16 +158,7 @@ BENCHMARK(DashboardCursorMove)->Unit(benchmark::kMillisecond);
 BENCHMARK(DashboardFullDraw)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchsupport::CRecordingReporter reporter;
-    const bool ran = benchsupport::RunBenchmarks(argc, argv, reporter);
-    Slot().reset();
-    if (!ran) {
-        return 1;
-    }
-    std::printf("\n");
-    benchsupport::ReportTimes(
-        reporter, {{"DashboardCursorMove", "", 0.0, 2.0}, {"DashboardFullDraw", "", 0.0, 0.0}});
-    return benchsupport::ExitStatus();
+    return benchsupport::RunWidgetBenchmarks(
+        argc, argv, {{"DashboardCursorMove", "", 0.0, 2.0}, {"DashboardFullDraw", "", 0.0, 0.0}},
+        [] { Slot().reset(); });
 }

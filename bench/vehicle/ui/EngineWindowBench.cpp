@@ -12,6 +12,7 @@
 #include "settings/ui/CDlg_SetMotore_Gen.h"
 #include "settings/ui/CDlg_SetMotore_TLX.h"
 #include "support/BenchMain.h"
+#include "support/ui/WidgetBenchMain.h"
 #include "vehicle/CCalcoliMotore.h"
 #include "vehicle/ui/CView_Motore.h"
 #include "vehicle/ui/CWnd_Motore.h"
@@ -214,16 +215,8 @@ BENCHMARK(EngineFullRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(EllipseReference)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchsupport::CRecordingReporter reporter;
-    const bool ran = benchsupport::RunBenchmarks(argc, argv, reporter);
-    Slot().reset();
-    if (!ran) {
-        return 1;
-    }
-    std::printf("\n");
-    benchsupport::ReportTimes(reporter, {{"EngineCursorMove", "PlainBlit", 3.0, 5.0},
-                                         {"EngineFullRedraw", "EllipseReference", 0.0, 300.0}});
-    return benchsupport::ExitStatus();
+    return benchsupport::RunWidgetBenchmarks(argc, argv,
+                                             {{"EngineCursorMove", "PlainBlit", 3.0, 5.0},
+                                              {"EngineFullRedraw", "EllipseReference", 0.0, 300.0}},
+                                             [] { Slot().reset(); });
 }

@@ -19,6 +19,7 @@
 #include "settings/ui/CDlg_SetSospensioni_GenHistogram.h"
 #include "settings/ui/CDlg_SetSospensioni_GenMethod.h"
 #include "support/HandBuiltTest.h"
+#include "support/WheelTravelTest.h"
 #include "support/charts/RecordingViewDocument.h"
 #include "vehicle/CCalcoliSospensioni.h"
 #include "vehicle/ui/CWnd_Sospensioni.h"
@@ -39,41 +40,12 @@
 
 namespace {
 
-constexpr std::uint32_t kLapMs = 90'000;
-constexpr int kLaps = 5;
-constexpr int kWheels = 4;
+constexpr std::uint32_t kLapMs = benchsupport::kWheelTravelLapMs;
+constexpr int kLaps = benchsupport::kWheelTravelLaps;
+constexpr int kWheels = benchsupport::kWheelTravelWheels;
 constexpr int kCalculators = kLaps * kWheels;
-constexpr std::uint16_t kRate500Hz = 7;
-constexpr std::size_t kSamples = kLaps * kLapMs / 2;
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-
-testsupport::HandTest FiveLaps() {
-    testsupport::HandTest t;
-    t.testName = "Bench";
-    for (int w = 0; w < kWheels; ++w) {
-        std::vector<float> travel(kSamples);
-        for (std::size_t i = 0; i < kSamples; ++i) {
-            const double s = static_cast<double>(i) / 500.0;
-            travel[i] = static_cast<float>(40.0 + 20.0 * std::sin(s * (2.1 + w)) +
-                                           3.0 * std::sin(s * 37.0));
-        }
-        testsupport::HandChannel c;
-        c.name = "Susp" + std::to_string(w);
-        c.rateCode = kRate500Hz;
-        c.samples = std::move(travel);
-        t.channels.push_back(std::move(c));
-    }
-    for (int lap = 0; lap < kLaps; ++lap) {
-        t.laps.push_back({kLapMs, static_cast<std::int16_t>(lap + 1), 1});
-    }
-    t.runs = {{1}};
-    t.distanceTable.resize(kLaps * kLapMs / 100 + 2);
-    for (std::size_t k = 0; k < t.distanceTable.size(); ++k) {
-        t.distanceTable[k] = 2.0F * static_cast<float>(k);
-    }
-    return t;
-}
 
 // The window's document: the bench's test and its five laps shown.
 class BenchDocument : public testsupport::RecordingViewDocument {
@@ -115,7 +87,7 @@ struct SBench {
         plotState.State().PlotBase = data::PlotBase::Time;
         plotState.State().LoadedRunCount = 1;
         test = std::make_unique<CTLX>(nullptr, nullptr, nullptr, nullptr, 0);
-        if (!testsupport::FillTest(*test, FiveLaps())) {
+        if (!testsupport::FillTest(*test, benchsupport::WheelTravelTest())) {
             std::abort();
         }
         for (int w = 0; w < kWheels; ++w) {

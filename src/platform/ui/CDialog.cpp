@@ -1,6 +1,5 @@
 #include "platform/ui/CDialog.h"
 
-#include "platform/gdi/CDC.h"
 #include "platform/lang/LanguageLibrary.h"
 #include "platform/ui/CRuntimeDlg.h"
 #include "platform/ui/DialogPlacement.h"
@@ -60,16 +59,7 @@ void CDialog::SetResourceSize(int cxUnits, int cyUnits) {
 }
 
 QSize CDialog::ResourceSizeInPixels() const {
-    CFont font;
-    if (!font.CreatePointFont(80, "MS Shell Dlg")) {
-        return {};
-    }
-    CDC measure;
-    measure.CreateCompatibleDC(nullptr);
-    measure.SelectObject(&font);
-    const CRect pixels = platform::MapDialogUnits(CRect(0, 0, m_cxUnits, m_cyUnits),
-                                                  platform::DialogBaseUnits(measure));
-    return {pixels.Width(), pixels.Height()};
+    return platform::DialogUnitsToPixels(0, 0, m_cxUnits, m_cyUnits).size();
 }
 
 void CDialog::SetJapaneseFontApplier(JapaneseFontApplier applier) {

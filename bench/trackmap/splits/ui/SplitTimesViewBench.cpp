@@ -13,6 +13,8 @@
 #include "profile/IFinestra.h"
 #include "profile/IProfile.h"
 #include "support/BenchMain.h"
+#include "support/ui/BenchFrame.h"
+#include "support/ui/WidgetBenchMain.h"
 #include "support/TempDir.h"
 #include "support/TlxFixture.h"
 #include "support/TrackMapFile.h"
@@ -40,21 +42,6 @@ constexpr int kTests = 5;
 constexpr int kLaps = 60;
 constexpr int kSegments = 40;
 constexpr std::uint32_t kMapPoints = 4000; // one point a metre
-
-// The frame of the view, knowing its layout window as the program's analysis frames do.
-class CBenchFrame : public QMdiSubWindow, public IAnalysisFrame {
-public:
-    explicit CBenchFrame(IFinestra* window) : m_window(window) {}
-    void Close() override { close(); }
-    void Activate() override {}
-    void Restore() override {}
-    [[nodiscard]] bool IsActive() const override { return true; }
-    [[nodiscard]] bool IsTrackMapFrame() const override { return false; }
-    [[nodiscard]] IFinestra* GetLayoutWindow() const override { return m_window; }
-
-private:
-    IFinestra* m_window;
-};
 
 // A test of laps of about 70 s whose speed varies within each lap and from lap to lap, so that
 // every lap has its own split times.
@@ -123,19 +110,8 @@ public:
         main.resize(1300, 900);
         auto* mdi = new QMdiArea(&main);
         main.setCentralWidget(mdi);
-        auto* frame = new CBenchFrame(h.app.GetProfile()->OpenWindow(7));
-        CCreateContext context;
-        context.m_pCurrentDoc = doc;
-        view = dynamic_cast<CView_SplitMappa*>(
-            CView_SplitMappa::RuntimeClass()->CreateView(frame, &context));
-        if (view == nullptr) {
-            std::fprintf(stderr, "the view refused its creation\n");
-            std::exit(2);
-        }
-        frame->setWidget(view);
-        mdi->addSubWindow(frame);
-        main.show();
-        frame->show();
+        view = benchsupport::OpenInBenchFrame<CView_SplitMappa>(
+            *mdi, h.app.GetProfile()->OpenWindow(7), doc);
         view->resize(1200, 800);
         view->OnInitialUpdate();
         QApplication::processEvents();
@@ -220,15 +196,7 @@ BENCHMARK(BM_SectorsAndListWrites)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchsupport::PinToOneCore();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchsupport::CRecordingReporter reporter;
-    const bool ran = benchsupport::RunBenchmarks(argc, argv, reporter);
-    WorkspaceSlot().reset();
-    if (!ran) {
-        return 1;
-    }
-    std::printf("\n");
-    benchsupport::ReportTimes(reporter, {{"BM_RefreshAll", "BM_SectorsAndListWrites", 2.0, 60.0}});
-    return benchsupport::ExitStatus();
+    return benchsupport::RunWidgetBenchmarks(
+        argc, argv, {{"BM_RefreshAll", "BM_SectorsAndListWrites", 2.0, 60.0}},
+        [] { WorkspaceSlot().reset(); });
 }
