@@ -302,10 +302,11 @@ void CPlot::DrawTriggers(CDC& dc, const CRect& graph, CPlotLayout& layout) const
 
 namespace {
 
-// RoundPosition of a value that is not NaN, without a branch: the clamp gives the same ends.
+// RoundPosition of a value that is not NaN, without a branch: the minimum and maximum give the
+// clamp's ends (and a NaN the lower one, whatever it is used for).
 int RoundNumberPosition(double value) {
     constexpr double kLimit = charts::kPositionLimit;
-    return static_cast<int>(std::clamp(value + 0.5, -kLimit, kLimit));
+    return static_cast<int>(std::min(kLimit, std::max(-kLimit, value + 0.5)));
 }
 
 // The points of a trace in the graph (y growing by D), drawn as moves and lines: a missing
@@ -340,14 +341,19 @@ void DrawTracePoints(CDC& dc, const CChan& t, const CRect& graph, std::vector<CP
     for (int k = 0; k < count; ++k) {
         const double dy = (ys[k] - lo) * sy;
         const double dx = (xs[k] - x0) * sx;
-        const bool gap = std::isnan(dy) || std::isnan(dx);
-        // Within +-2^29 each: the sums below stay in the int range.
-        const int v = RoundNumberPosition(gap ? 0.0 : dy);
+        const bool gap = std::isnan(dy) | std::isnan(dx);
+        // RoundNumberPosition, a NaN (left out below) giving an end: within +-2^29 each, so
+        // the sums below stay in the int range.
+        const int v = RoundNumberPosition(dy);
+        const int u = RoundNumberPosition(dx);
         // Values under the scale sit on the bottom edge, values over it on the top edge.
-        int y = D * v <= 0 ? bottom + v : bottom;
-        y = D * (y - top) < 0 ? top : y;
-        points[k] =
-            CPoint(ClampPosition(left + RoundNumberPosition(gap ? 0.0 : dx)), ClampPosition(y));
+        int y = 0;
+        if constexpr (D > 0) {
+            y = std::max(bottom + std::min(v, 0), top);
+        } else {
+            y = std::min(bottom + std::max(v, 0), top);
+        }
+        points[k] = CPoint(ClampPosition(left + u), ClampPosition(y));
         const unsigned char mark = gap ? 2 : (flags[k] != 1 ? 1 : 0);
         marks[k] = mark;
         anyBreak |= mark;

@@ -280,6 +280,18 @@ void CDC::FillDeviceRect(const CRect& rect, COLORREF colour, int rop2) {
         const std::uint32_t p = ToPixel(c);
         const bool copy =
             rop2 == R2_COPYPEN || rop2 == R2_BLACK || rop2 == R2_WHITE || rop2 == R2_NOTCOPYPEN;
+        // A wide fill writes its first row and copies it to the others: the library's copy
+        // stores whole cache lines at a time, where the pixel loop stores a few pixels.
+        constexpr int kCopiedRowWidth = 64;
+        if (copy && r.Width() >= kCopiedRowWidth) {
+            const std::uint32_t* first = m_bits + r.top * m_stride + r.left;
+            std::fill(m_bits + r.top * m_stride + r.left, m_bits + r.top * m_stride + r.right, p);
+            const auto bytes = static_cast<std::size_t>(r.Width()) * sizeof(std::uint32_t);
+            for (int y = r.top + 1; y < r.bottom; ++y) {
+                std::memcpy(m_bits + y * m_stride + r.left, first, bytes);
+            }
+            return;
+        }
         for (int y = r.top; y < r.bottom; ++y) {
             std::uint32_t* row = m_bits + y * m_stride;
             if (copy) {

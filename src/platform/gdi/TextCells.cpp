@@ -11,6 +11,8 @@ namespace {
 // the labels of a chart.
 constexpr std::size_t kKeptStyles = 16;
 constexpr qsizetype kKeptTexts = 512;
+// Pixels kept in all cells of a thread (16 MB) before they are all let go.
+constexpr std::size_t kKeptPixels = std::size_t{4} << 20;
 
 // A painter set up as the device context sets up its own for a text.
 void SetUp(QPainter& painter, const STextCellStyle& style, QColor pen) {
@@ -49,6 +51,7 @@ const STextCell* CTextCells::Find(const STextCellStyle& style, const QString& te
             std::rotate(found, found + 1, m_styles.end());
         } else {
             if (m_styles.size() >= kKeptStyles) {
+                Forget(m_styles.front().cells);
                 m_styles.erase(m_styles.begin());
             }
             m_styles.push_back({style, {}});
@@ -58,7 +61,7 @@ const STextCell* CTextCells::Find(const STextCellStyle& style, const QString& te
     const auto found = cells.find(text);
     if (found == cells.end()) {
         if (cells.size() >= kKeptTexts) {
-            cells.clear();
+            Forget(cells);
         }
         STextCell& noted = cells[text];
         noted.width = width;
@@ -69,19 +72,39 @@ const STextCell* CTextCells::Find(const STextCellStyle& style, const QString& te
     STextCell& cell = *found;
     if (cell.width != width || cell.height != height || cell.ascent != ascent) {
         // Measured another way (a context's own measurer): noted again.
+        if (cell.usable) {
+            m_pixels -= cell.pixels.size();
+        }
         cell = STextCell{width, height, ascent, false, {}};
         return nullptr;
     }
     if (cell.pixels.empty()) {
+        if (m_pixels + static_cast<std::size_t>(width) * height > kKeptPixels) {
+            // Few texts this large are drawn again and again: the memory starts again.
+            for (SStyleCells& s : m_styles) {
+                Forget(s.cells);
+            }
+            return nullptr;
+        }
         cell.usable = GlyphsStayInside(style, text, cell);
         if (cell.usable) {
             MakeCell(style, text, cell);
+            m_pixels += cell.pixels.size();
         } else {
             // Marked as looked at: one pixel that is never copied.
             cell.pixels.assign(1, 0);
         }
     }
     return cell.usable ? &cell : nullptr;
+}
+
+void CTextCells::Forget(QHash<QString, STextCell>& cells) {
+    for (const STextCell& cell : cells) {
+        if (cell.usable) {
+            m_pixels -= cell.pixels.size();
+        }
+    }
+    cells.clear();
 }
 
 bool CTextCells::GlyphsStayInside(const STextCellStyle& style, const QString& text,

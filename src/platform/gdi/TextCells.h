@@ -53,11 +53,14 @@ private:
         STextCellStyle style;
         QHash<QString, STextCell> cells;
     };
+    // Lets the cells go, and their pixels out of the count.
+    void Forget(QHash<QString, STextCell>& cells);
     static void MakeCell(const STextCellStyle& style, const QString& text, STextCell& cell);
     [[nodiscard]] static bool GlyphsStayInside(const STextCellStyle& style, const QString& text,
                                                const STextCell& cell);
 
     std::vector<SStyleCells> m_styles; // the one used last at the back
+    std::size_t m_pixels = 0;          // in the cells that are kept
 };
 
 } // namespace gdi
