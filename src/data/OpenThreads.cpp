@@ -2,6 +2,8 @@
 
 #include "platform/WorkerTeam.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
@@ -22,10 +24,20 @@ unsigned OpenThreadCount() {
             return platform::kMaxWorkerThreads;
         }
     }
-    // Asking the system costs a read of /sys at every open; the core count does not change
-    // during a run. 0 when the system cannot tell: one thread then.
-    static const unsigned s_cores =
-        std::clamp(std::thread::hardware_concurrency(), 1U, platform::kMaxWorkerThreads);
+    // The cores this process may run on (a pinned process gets no helper it cannot run), asked
+    // once: the count does not change during a run. The machine's count when the mask cannot
+    // be read; 0 from both: one thread.
+    static const unsigned s_cores = [] {
+        unsigned cores = 0;
+        cpu_set_t mask;
+        CPU_ZERO(&mask);
+        if (::sched_getaffinity(0, sizeof(mask), &mask) == 0) {
+            cores = static_cast<unsigned>(CPU_COUNT(&mask));
+        } else {
+            cores = std::thread::hardware_concurrency();
+        }
+        return std::clamp(cores, 1U, platform::kMaxWorkerThreads);
+    }();
     return s_cores;
 }
 

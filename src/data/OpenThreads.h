@@ -1,6 +1,6 @@
 #pragma once
-// How many threads build the channels of a test being opened: as many as the machine has cores
-// (at most platform::kMaxWorkerThreads), or the number in the environment variable
+// How many threads build the channels of a test being opened: as many as the cores the process
+// may run on (at most platform::kMaxWorkerThreads), or the number in the environment variable
 // QZ2_OPEN_THREADS (tests and benchmarks; 1 builds every channel on the opening thread).
 
 namespace data {
