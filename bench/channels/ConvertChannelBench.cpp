@@ -32,8 +32,9 @@ struct Fixture {
     Fixture() : raw(kSamples), out(kSamples) {
         testsupport::BuildSensorsDatabase(dir.Path());
         std::string error;
-        if (!db.Open(dir.Path(), error))
+        if (!db.Open(dir.Path(), error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
+        }
         units.Init(&db, &prefs);
         // A slowly varying signal with noise, all in the valid range.
         uint32_t seed = 12345;
@@ -63,8 +64,9 @@ void Run(benchmark::State& state, int16_t code, const std::string& unit,
 void BM_RawWideningCopy(benchmark::State& state) {
     Fixture& f = Data();
     for (auto _ : state) {
-        for (int i = 0; i < kSamples; ++i)
+        for (int i = 0; i < kSamples; ++i) {
             f.out[i] = static_cast<float>(f.raw[i]);
+        }
         benchmark::DoNotOptimize(f.out.data());
         benchmark::ClobberMemory();
     }

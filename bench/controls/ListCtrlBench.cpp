@@ -29,8 +29,9 @@ const std::vector<QString>& Texts() {
         std::vector<QString> t;
         t.reserve(kRows * kColumns);
         for (int r = 0; r < kRows; ++r) {
-            for (int c = 0; c < kColumns; ++c)
+            for (int c = 0; c < kColumns; ++c) {
                 t.push_back(QStringLiteral("%1.%2 s").arg(r).arg(c));
+            }
         }
         return t;
     }();
@@ -112,8 +113,9 @@ void XListRepaint(benchmark::State& state) {
     FillList(*list);
     QApplication::processEvents();
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    for (auto _ : state)
+    for (auto _ : state) {
         list->render(&image);
+    }
 }
 
 void TableWidgetRepaint(benchmark::State& state) {
@@ -121,8 +123,9 @@ void TableWidgetRepaint(benchmark::State& state) {
     FillTable(*table);
     QApplication::processEvents();
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    for (auto _ : state)
+    for (auto _ : state) {
         table->render(&image);
+    }
 }
 
 } // namespace
@@ -134,8 +137,9 @@ BENCHMARK(TableWidgetRepaint)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchsupport::CBenchProgramFolder programFolder;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication app(argc, argv);
     benchsupport::CRecordingReporter reporter;
     if (!benchsupport::RunBenchmarks(argc, argv, reporter)) {

@@ -58,8 +58,9 @@ struct SFixture {
             profile.FindMeasure(c.name)->SetShown(graph, true);
         }
         doc.carryOut = true;
-        for (int lap = 0; lap < kSegments; ++lap)
+        for (int lap = 0; lap < kSegments; ++lap) {
             (void)doc.ShowLap(test, lap, Notify::No);
+        }
         doc.carryOut = false;
         list.resize(kWidth, kHeight);
         list.SetContext(&doc, &profile, profile.GetCurrentLayout());
@@ -67,15 +68,17 @@ struct SFixture {
         list.show();
         QApplication::processEvents();
         for (int row = 0; row < list.GetItemCount(); ++row) {
-            if (const CXListCtrlMisure::DATIRIGA* d = list.GetRowData(row))
+            if (const CXListCtrlMisure::DATIRIGA* d = list.GetRowData(row)) {
                 channels.push_back(d->channel);
+            }
         }
     }
     // Moves every shown segment's cursor, to a new place each time.
     void MoveCursor() {
         cursor = cursor > 0.9F ? 0.05F : cursor + 0.01F;
-        for (int s = 0; s < doc.GetSegmentCount(); ++s)
+        for (int s = 0; s < doc.GetSegmentCount(); ++s) {
             doc.GetSegment(s)->SetCursorFraction(cursor);
+        }
     }
 
     testsupport::HarnessApp app;
@@ -112,14 +115,16 @@ void BM_CopyValues(benchmark::State& state) {
 }
 
 void BM_Rebuild(benchmark::State& state) {
-    for (auto _ : state)
+    for (auto _ : state) {
         g_fixture->list.Rebuild();
+    }
 }
 
 void BM_Repaint(benchmark::State& state) {
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    for (auto _ : state)
+    for (auto _ : state) {
         g_fixture->list.render(&image);
+    }
 }
 
 } // namespace
@@ -131,15 +136,17 @@ BENCHMARK(BM_Repaint)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchsupport::CBenchProgramFolder programFolder;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication app(argc, argv);
     SFixture fixture(programFolder.Path());
     g_fixture = &fixture;
     std::printf("%zu channel rows\n", fixture.channels.size());
     benchsupport::CRecordingReporter reporter;
-    if (!benchsupport::RunBenchmarks(argc, argv, reporter))
+    if (!benchsupport::RunBenchmarks(argc, argv, reporter)) {
         return 1;
+    }
     std::printf("\n");
     const bool met =
         benchsupport::ReportTimes(reporter, {{"BM_RefreshValues", "BM_CopyValues", 3.0, 1.0},

@@ -112,8 +112,9 @@ void BM_LookupsAndLines(benchmark::State& state) {
 
 void BM_RepaintFromCache(benchmark::State& state) {
     g_fixture->slider.OnPaint(g_fixture->dc);
-    for (auto _ : state)
+    for (auto _ : state) {
         g_fixture->slider.OnPaint(g_fixture->dc);
+    }
 }
 
 } // namespace
@@ -124,15 +125,17 @@ BENCHMARK(BM_RepaintFromCache)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchsupport::CBenchProgramFolder programFolder;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication app(argc, argv);
     SFixture fixture(programFolder.Path());
     g_fixture = &fixture;
     std::printf("%zu lap cells, %d measures\n", fixture.slider.GetLapCells().size(), kMeasures);
     benchsupport::CRecordingReporter reporter;
-    if (!benchsupport::RunBenchmarks(argc, argv, reporter))
+    if (!benchsupport::RunBenchmarks(argc, argv, reporter)) {
         return 1;
+    }
     std::printf("\n");
     const bool met =
         benchsupport::ReportTimes(reporter, {{"BM_RebuildCache", "BM_LookupsAndLines", 1.5, 10.0},

@@ -23,12 +23,15 @@ constexpr const char* kName = "TlxTest_DB_20000";
 
 std::string Restriction() {
     std::string vehicles, tracks, types;
-    for (int i = 0; i < 100; ++i)
+    for (int i = 0; i < 100; ++i) {
         vehicles += (i ? " OR " : "") + std::string("CODICE_VEICOLO = ") + std::to_string(i);
-    for (int i = 0; i < 200; ++i)
+    }
+    for (int i = 0; i < 200; ++i) {
         tracks += (i ? " OR " : "") + std::string("CODICE_PISTA = ") + std::to_string(i);
-    for (int i = 0; i < 4; ++i)
+    }
+    for (int i = 0; i < 4; ++i) {
         types += (i ? " OR " : "") + std::string("CODICE_TIPOPROVA = ") + std::to_string(i);
+    }
     return "(" + vehicles + ") AND (" + tracks + ") AND (" + types + ")";
 }
 
@@ -80,8 +83,9 @@ void BM_TestDbQueryAndLookups(benchmark::State& state) {
         STestRow row;
         rows = 0;
         for (int r = f.db->GetRSDbProve()->Query(&row, 0, restriction.c_str()); r == 1;
-             r = f.db->GetRSDbProve()->Query(&row, -4, nullptr))
+             r = f.db->GetRSDbProve()->Query(&row, -4, nullptr)) {
             ++rows;
+        }
         std::map<int32_t, std::string> vehicles, drivers, championships, tracks;
         benchmark::DoNotOptimize(f.db->GetRSDbVeicoli()->LoadAll(&vehicles));
         benchmark::DoNotOptimize(f.db->GetRSDbPiloti()->LoadAll(&drivers));

@@ -73,8 +73,9 @@ TEST(FormatValue, OneCheckedConversionElseTwoDecimals) {
 }
 
 TEST(FormatValue, WritesADotUnderAGermanLocale) {
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
         GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    }
     EXPECT_EQ(FormatValue("%.2f", 8.25), "8.25");
     EXPECT_EQ(FormatValue("%s", 8.125), "8.12");
     std::setlocale(LC_NUMERIC, "C");

@@ -45,8 +45,9 @@ std::map<std::string, std::size_t> SeedRowCounts() {
     const std::string seed = testsupport::SensorsSeedSql();
     const std::regex insert(R"(INSERT INTO (\w+) VALUES)");
     for (auto it = std::sregex_iterator(seed.begin(), seed.end(), insert);
-         it != std::sregex_iterator(); ++it)
+         it != std::sregex_iterator(); ++it) {
         ++counts[(*it)[1].str()];
+    }
     return counts;
 }
 
@@ -138,9 +139,10 @@ TEST_F(SensorsDbTest, OpenFailuresGiveTheirTexts) {
     };
     const std::string unable = Head(folder) + "\nUnable to allocate recordsets";
     std::vector<Case> cases;
-    for (const char* table : kTables)
+    for (const char* table : kTables) {
         cases.push_back(
             {table, {std::string("DROP TABLE ") + table + ";"}, nullptr, folder, unable});
+    }
     cases.push_back({"a column missing",
                      {"DROP TABLE FW_SENSORI; CREATE TABLE FW_SENSORI (CODICE_SENSORE INTEGER, "
                       "CODICE_UNITMIS_BASE INTEGER, FUNZIONE_O_SPEZZATA INTEGER);"},
@@ -179,11 +181,13 @@ TEST_F(SensorsDbTest, OpenFailuresGiveTheirTexts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(folder + "/none");
-        for (const auto& entry : std::filesystem::directory_iterator(folder))
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             std::filesystem::remove_all(entry.path());
+        }
         Build(c.extraSql);
-        if (c.breakIt)
+        if (c.breakIt) {
             c.breakIt();
+        }
         const auto before = std::distance(std::filesystem::directory_iterator(folder),
                                           std::filesystem::directory_iterator());
         CDBSensori db;

@@ -15,8 +15,9 @@ namespace {
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
+    for (std::string line; std::getline(in, line);) {
         lines.push_back(line);
+    }
     return lines;
 }
 } // namespace
@@ -36,8 +37,9 @@ TEST(CETPrediction, WritesTheBuiltInTableWhenMissing) {
         {110, "110\t329.472\t41.284\t0.703"}, {164, "164\t498.747\t45.805\t0.882"},
         {211, "211\t658.475\t48.669\t0.996"}, {212, "212\t661.963\t48.768\t1.000"},
     };
-    for (const auto& [line, expected] : telling)
+    for (const auto& [line, expected] : telling) {
         EXPECT_EQ(lines[line], expected);
+    }
 
     // Every column rises from line to line; the last is the speed normalised.
     double previous[4] = {-1, -1, -1, -1};
@@ -51,8 +53,9 @@ TEST(CETPrediction, WritesTheBuiltInTableWhenMissing) {
             ASSERT_TRUE(platform::ParseDouble(field, x));
         }
         EXPECT_EQ(v[0], static_cast<double>(i));
-        for (int c = 0; c < 4; ++c)
+        for (int c = 0; c < 4; ++c) {
             EXPECT_GT(v[c], previous[c]) << "column " << c;
+        }
         EXPECT_NEAR(v[3], (v[2] - 23.604) / (48.768 - 23.604), 0.0005 + 1e-9);
         std::copy(v, v + 4, previous);
     }

@@ -18,8 +18,9 @@ namespace {
 
 std::string Field(std::initializer_list<int> bytes) {
     std::string s;
-    for (int b : bytes)
+    for (int b : bytes) {
         s.push_back(static_cast<char>(b));
+    }
     return s;
 }
 
@@ -51,8 +52,9 @@ void ExpectSamples(int16_t code, const std::vector<Sample>& samples, std::vector
                    int imperial = 0, int fahrenheit = 0, int psi = 0, float gain = 1,
                    float offset = 0) {
     std::vector<uint16_t> raw;
-    for (const Sample& s : samples)
+    for (const Sample& s : samples) {
         raw.push_back(s.raw);
+    }
     const auto out = BySensorCode(code, raw, params, imperial, fahrenheit, psi, gain, offset);
     for (std::size_t i = 0; i < samples.size(); ++i) {
         SCOPED_TRACE("code " + std::to_string(code) + " raw " + std::to_string(samples[i].raw));
@@ -323,8 +325,9 @@ TEST(CUnitsManager, PolynomialThresholdsAndInversion) {
     // Inversion with a gain not above 0, or a flag other than 1: every sample 0.
     for (auto [gain, flag] : {std::pair{0.0f, 1}, std::pair{-1.0f, 1}, std::pair{1.0f, 2}}) {
         run(0.01f, gain, 5, flag, 0, 0, 0);
-        for (float v : out)
+        for (float v : out) {
             EXPECT_EQ(v, 0.0f);
+        }
     }
     // Without a threshold a zero denominator gives 0, not infinity.
     run(0.01f, 1, 0, 1, 0, 0, 0);
@@ -509,8 +512,9 @@ TEST_F(UnitsWithSeed, ValuesBackToRaw) {
         m_units.ConvertValuesToRaw(code, category, values.data(), back.data(), params.data(),
                                    static_cast<int>(back.size()));
         EXPECT_EQ(code, c.code);
-        for (std::size_t i = 0; i < back.size(); ++i) // truncation may lose one count
+        for (std::size_t i = 0; i < back.size(); ++i) { // truncation may lose one count
             EXPECT_LE(std::abs(int(back[i]) - int(c.raws[i])), 1) << i;
+        }
     }
 
     // Rewritten channels: code 70 with c0 the scale, so that the forward conversion agrees.

@@ -84,10 +84,11 @@ TEST_F(LabelTest, LinksOpenOnlyWebAndMailAddresses) {
         SCOPED_TRACE(std::string(c.text) + " / " + c.target);
         shell.opened.clear();
         label->SetLabelText(c.text).SetLinkTarget(c.target);
-        if (c.mail)
+        if (c.mail) {
             label->SetMailLink(true, false);
-        else
+        } else {
             label->SetWebLink(true, false);
+        }
         Click();
         EXPECT_EQ(shell.opened, c.opened);
     }
@@ -406,10 +407,11 @@ TEST(OpenableLink, WebAndMailOnly) {
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.in);
         const auto link = controls::OpenableLink(c.in);
-        if (c.out == nullptr)
+        if (c.out == nullptr) {
             EXPECT_FALSE(link.has_value());
-        else
+        } else {
             EXPECT_EQ(link.value_or("<refused>"), c.out);
+        }
     }
 }
 

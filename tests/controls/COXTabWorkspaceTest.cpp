@@ -50,8 +50,9 @@ public:
     int GetLoadedTestCount() override { return loadedTests; }
     void OnWorkspaceTabChanged(int tabIndex) override {
         tabChanges.push_back(tabIndex);
-        if (tabIndex == 0 || tabIndex == 1)
+        if (tabIndex == 0 || tabIndex == 1) {
             browserPage = tabIndex;
+        }
     }
     std::string GetBrowserTabCaption(int tabIndex) override {
         return tabIndex == 0 || tabIndex == 1 ? browserCaptions[static_cast<std::size_t>(tabIndex)]
@@ -59,8 +60,9 @@ public:
     }
     void CloseSelectedTabWindow() override {
         ++closeRequests;
-        if (QMdiSubWindow* child = client.GetActiveChildFrame())
+        if (QMdiSubWindow* child = client.GetActiveChildFrame()) {
             child->close();
+        }
     }
 
     QMdiSubWindow* Open(const QString& title) {

@@ -45,8 +45,9 @@ std::pair<int, int> ColourRun(const Shown& shown, int y, COLORREF colour) {
     int end = -1;
     for (int x = 0; x < 300; ++x) {
         if (shown.At(x, y) == colour) {
-            if (first < 0)
+            if (first < 0) {
                 first = x;
+            }
             end = x + 1;
         }
     }
@@ -97,8 +98,9 @@ TEST(BarGraph, VerticalFromTheMinimum) {
     const Shown shown(owner);
     // 25 pixels up from the bottom edge at 10 + 52 - 1.
     int blueRows = 0;
-    for (int y = 10; y < 62; ++y)
+    for (int y = 10; y < 62; ++y) {
         blueRows += shown.At(16, y) == kBlue ? 1 : 0;
+    }
     EXPECT_EQ(blueRows, 25);
     EXPECT_EQ(shown.At(16, 61 - 25), kBlue);
     EXPECT_EQ(shown.At(16, 61 - 26), kGrey);
@@ -135,14 +137,16 @@ TEST(BarGraph, TextPositionsAndTheNoTextPosition) {
     const Shown shown(owner);
     int dark = 0;
     for (int y = 12; y < 28; ++y) {
-        for (int x = 27; x < 70; ++x)
+        for (int x = 27; x < 70; ++x) {
             dark += GetRValue(shown.At(x, y)) < 100 ? 1 : 0;
+        }
     }
     EXPECT_GT(dark, 10); // "100.00" in black
     int left = 0;
     for (int y = 12; y < 28; ++y) {
-        for (int x = 11; x < 27; ++x)
+        for (int x = 11; x < 27; ++x) {
             left += GetRValue(shown.At(x, y)) < 100 ? 1 : 0;
+        }
     }
     EXPECT_EQ(left, 0);
 }

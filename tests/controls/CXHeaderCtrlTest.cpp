@@ -35,8 +35,9 @@ bool IsTitle(COLORREF c) {
 bool Shows(const QImage& image, const CRect& r, COLORREF colour) {
     for (int y = r.top; y < r.bottom; ++y) {
         for (int x = r.left; x < r.right; ++x) {
-            if (PixelAt(image, x, y) == colour)
+            if (PixelAt(image, x, y) == colour) {
                 return true;
+            }
         }
     }
     return false;
@@ -100,8 +101,9 @@ TEST_F(CXHeaderCtrlTest, LongTitleEndsInAnEllipsis) {
     int left = item.right, right = item.left - 1, top = item.bottom, bottom = item.top - 1;
     for (int y = item.top; y < item.bottom; ++y) {
         for (int x = item.left; x < item.right; ++x) {
-            if (!IsTitle(PixelAt(image, x, y)))
+            if (!IsTitle(PixelAt(image, x, y))) {
                 continue;
+            }
             left = std::min(left, x);
             right = std::max(right, x);
             top = std::min(top, y);
@@ -115,8 +117,9 @@ TEST_F(CXHeaderCtrlTest, LongTitleEndsInAnEllipsis) {
     int dotTop = item.bottom;
     for (int x = right - 2; x <= right; ++x) {
         for (int y = top; y <= bottom; ++y) {
-            if (IsTitle(PixelAt(image, x, y)))
+            if (IsTitle(PixelAt(image, x, y))) {
                 dotTop = std::min(dotTop, y);
+            }
         }
     }
     EXPECT_GT(dotTop, top + (bottom - top) / 2);
@@ -126,8 +129,9 @@ TEST_F(CXHeaderCtrlTest, LongTitleEndsInAnEllipsis) {
     const int centre = firstItem.CenterPoint().x;
     bool leftOfCentre = false;
     for (int y = firstItem.top; y < firstItem.bottom; ++y) {
-        for (int x = centre - 12; x < centre - 4; ++x)
+        for (int x = centre - 12; x < centre - 4; ++x) {
             leftOfCentre |= IsTitle(PixelAt(image, x, y));
+        }
     }
     EXPECT_TRUE(leftOfCentre);
 }
@@ -142,8 +146,9 @@ TEST_F(CXHeaderCtrlTest, AColumnSizedToItsHeadingShowsTheWholeTitle) {
         header()->GetItemRect(column, &item);
         int ink = 0;
         for (int y = item.top; y < item.bottom; ++y) {
-            for (int x = item.left; x < item.right; ++x)
+            for (int x = item.left; x < item.right; ++x) {
                 ink += IsTitle(PixelAt(image, x, y)) ? 1 : 0;
+            }
         }
         return ink;
     };
@@ -198,8 +203,9 @@ TEST_F(CXHeaderCtrlTest, VerticalTitlesReadUpwardsWithoutImages) {
     int left = second.right, right = second.left - 1, top = second.bottom, bottom = second.top - 1;
     for (int y = second.top; y < second.bottom; ++y) {
         for (int x = second.left; x < second.right; ++x) {
-            if (!IsTitle(PixelAt(image, x, y)))
+            if (!IsTitle(PixelAt(image, x, y))) {
                 continue;
+            }
             left = std::min(left, x);
             right = std::max(right, x);
             top = std::min(top, y);

@@ -28,8 +28,9 @@ protected:
         parent.resize(400, 300);
         list = new CXListCtrlSimple(0, &parent);
         list->setGeometry(0, 0, 360, 240);
-        for (int c = 0; c < 4; ++c)
+        for (int c = 0; c < 4; ++c) {
             list->InsertColumn(c, QStringLiteral("%1").arg(c), LVCFMT_LEFT, 60);
+        }
         list->SetClickNotify(kClickMessage, &parent);
         parent.show();
         listtest::Settle();
@@ -54,8 +55,9 @@ protected:
         std::vector<std::string> rows;
         for (int i = 0; i < list->GetItemCount(); ++i) {
             std::string states;
-            for (const SSimpleListCell& cell : list->GetRowRecord(i)->cells)
+            for (const SSimpleListCell& cell : list->GetRowRecord(i)->cells) {
                 states += cell.state;
+            }
             rows.push_back(states);
         }
         return rows;
@@ -208,8 +210,9 @@ TEST_F(CXListCtrlSimpleTest, RowHandedOverAsUserValueIsReportedOnce) {
         platform::ScopedSoftAssertHandler record(
             [&](const char*, const char* file, int) { reports.push_back(file); });
         MessageLog log(&parent, {kClickMessage});
-        if (c.paintFirst)
+        if (c.paintFirst) {
             listtest::Render(*list);
+        }
         listtest::Click(*list, listtest::CellCentre(*list, item, 0));
         listtest::Render(*list);
         listtest::Click(*list, listtest::CellCentre(*list, plain, 0));

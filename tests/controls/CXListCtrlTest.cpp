@@ -69,8 +69,9 @@ protected:
     bool Shows(const QImage& image, const CRect& rect, COLORREF colour) {
         for (int y = rect.top; y < rect.bottom; ++y) {
             for (int x = rect.left; x < rect.right; ++x) {
-                if (Pixel(image, CPoint(x, y)) == colour)
+                if (Pixel(image, CPoint(x, y)) == colour) {
                     return true;
+                }
             }
         }
         return false;
@@ -231,8 +232,9 @@ TEST_F(CXListCtrlTest, ValueBarSpansFromZero) {
         CRecordingDC dc(CSize(400, 260));
         list->DrawItems(&dc, list->GetClientRect());
         std::vector<std::string> found;
-        for (const SDrawRecord& r : dc.RecordsOf(SDrawRecord::Op::DrawText))
+        for (const SDrawRecord& r : dc.RecordsOf(SDrawRecord::Op::DrawText)) {
             found.push_back(r.text);
+        }
         return found;
     };
     auto has = [](const std::vector<std::string>& v, const char* s) {
@@ -374,8 +376,9 @@ TEST_F(CXListCtrlTest, CheckboxClicksSendBothMessages) {
 
 TEST_F(CXListCtrlTest, HeaderCheckboxFollowsTheColumn) {
     list->DeleteItem(3);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         list->SetCheckbox(i, 2, 1);
+    }
     ASSERT_TRUE(list->SetHeaderCheckState(2, 1));
     list->SetCheckbox(0, 2, 1); // every cell checked: the header follows
     EXPECT_EQ(list->GetHeaderCheckState(2), 2);
@@ -491,8 +494,9 @@ std::vector<std::string> PrintedTexts(CXListCtrl& list, int page, int perPage, i
     std::vector<std::string> texts;
     for (const SDrawRecord& record : dc.RecordsOf(SDrawRecord::Op::DrawText)) {
         texts.push_back(record.text);
-        if (font != nullptr)
+        if (font != nullptr) {
             *font = record.font;
+        }
     }
     return texts;
 }
@@ -501,12 +505,14 @@ std::vector<std::string> PrintedTexts(CXListCtrl& list, int page, int perPage, i
 
 TEST(CXListCtrlPrint, PagesRunOverColumnGroupsThenRowGroups) {
     CXListCtrl list(0);
-    for (int c = 0; c < 7; ++c)
+    for (int c = 0; c < 7; ++c) {
         list.InsertColumn(c, QStringLiteral("C%1").arg(c));
+    }
     for (int i = 0; i < 6; ++i) {
         list.InsertItem(i, QStringLiteral("r%1c0").arg(i));
-        for (int c = 1; c < 7; ++c)
+        for (int c = 1; c < 7; ++c) {
             list.SetCellText(i, c, QStringLiteral("r%1c%2").arg(i).arg(c));
+        }
     }
     // 7 columns at 3 per page: 3 column groups; page 4 is column group 0 of row group 1.
     const std::vector<std::string> page4 = PrintedTexts(list, 4, 3, 2);
@@ -549,19 +555,23 @@ TEST(CXListCtrlPrint, LastColumnOfEveryPageEndsAtTheRightEdge) {
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
         CXListCtrl list(0);
-        for (int column = 0; column < c.columns; ++column)
+        for (int column = 0; column < c.columns; ++column) {
             list.InsertColumn(column, QStringLiteral("C%1").arg(column));
+        }
         list.InsertItem(0, QStringLiteral("c0"));
-        for (int column = 1; column < c.columns; ++column)
+        for (int column = 1; column < c.columns; ++column) {
             list.SetCellText(0, column, QStringLiteral("c%1").arg(column));
+        }
         CRecordingDC dc(CSize(800, 600));
         list.PrintList(&dc, CRect(0, 0, 700, 200), c.page, 10, 3, 1);
         std::vector<std::pair<int, int>> texts;
-        for (const SDrawRecord& record : dc.RecordsOf(SDrawRecord::Op::DrawText))
+        for (const SDrawRecord& record : dc.RecordsOf(SDrawRecord::Op::DrawText)) {
             texts.emplace_back(record.rect.left, record.rect.right);
+        }
         std::vector<std::pair<int, int>> frames;
-        for (const SDrawRecord& record : dc.RecordsOf(SDrawRecord::Op::Rectangle))
+        for (const SDrawRecord& record : dc.RecordsOf(SDrawRecord::Op::Rectangle)) {
             frames.emplace_back(record.rect.left, record.rect.right);
+        }
         EXPECT_EQ(texts, c.spans);
         EXPECT_EQ(frames, c.spans);
     }
@@ -573,8 +583,9 @@ namespace {
 std::map<std::pair<int, int>, std::string> ReadSheet(const QString& path) {
     QFile file(path);
     std::map<std::pair<int, int>, std::string> cells;
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
         return cells;
+    }
     const QByteArray bytes = file.readAll();
     auto u16 = [&](int at) {
         return static_cast<int>(static_cast<unsigned char>(bytes[at]) |
@@ -599,8 +610,9 @@ std::map<std::pair<int, int>, std::string> ReadSheet(const QString& path) {
 
 TEST(CXListCtrlExport, ItemsFollowTheExtraCells) {
     CXListCtrl list(0);
-    for (int c = 0; c < 3; ++c)
+    for (int c = 0; c < 3; ++c) {
         list.InsertColumn(c, QStringLiteral("C%1").arg(c));
+    }
     list.InsertItem(0, QStringLiteral("item 0"));
     list.SetCellText(0, 1, QStringLiteral("a0"));
     list.SetValueBar(0, 2, -1.0f, 1.0f, 1, QString());
@@ -646,8 +658,9 @@ TEST(CXListCtrlExport, EmptyNameAndFailedSave) {
 
 TEST(CXListCtrlExport, TheTextFormHoldsTheWorksheetsCellsAsWindows1252Lines) {
     CXListCtrl list(0);
-    for (int c = 0; c < 3; ++c)
+    for (int c = 0; c < 3; ++c) {
         list.InsertColumn(c, QStringLiteral("C%1").arg(c));
+    }
     list.InsertItem(0, QString::fromUtf8("25 \xC2\xB0"
                                          "C"));
     list.SetValueBar(0, 2, -1.0f, 1.0f, 1, QString());

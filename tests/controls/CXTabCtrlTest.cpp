@@ -157,10 +157,11 @@ TEST_F(XTabCtrlTest, OnlyClosableTabsWithGlyphsGetPaddingAndGlyph) {
             // The grey outline of a cold glyph lies inside the tab's right edge.
             const Shown shown(control);
             const int greys = GlyphArea(shown, r, kGrey);
-            if (withGlyph)
+            if (withGlyph) {
                 EXPECT_GT(greys, 10);
-            else
+            } else {
                 EXPECT_EQ(greys, 0);
+            }
         }
     }
 }

@@ -36,8 +36,9 @@ TEST(FormatCellNumber, OneConversionOrTheFallback) {
 
 TEST(FormatCellNumber, IgnoresTheUsersLocale) {
     const char* previous = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-    if (previous == nullptr)
+    if (previous == nullptr) {
         GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    }
     EXPECT_EQ(controls::FormatCellNumber(QStringLiteral("%.3f"), "%.3f", 8.25), "8.250");
     std::setlocale(LC_NUMERIC, "C");
 }

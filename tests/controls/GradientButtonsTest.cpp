@@ -52,8 +52,9 @@ QImage Render(XButton_RQB& button, UINT state) {
 }
 
 void Settle() {
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         QApplication::processEvents();
+    }
 }
 
 } // namespace
@@ -273,8 +274,9 @@ TEST(GradientButton, PresetsRenderTheirColours) {
 QPoint RedCorner(const QImage& image) {
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            if (PixelAt(image, x, y) == RGB(255, 0, 0))
+            if (PixelAt(image, x, y) == RGB(255, 0, 0)) {
                 return QPoint(x, y);
+            }
         }
     }
     return QPoint(-1, -1);

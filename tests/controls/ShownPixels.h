@@ -38,8 +38,9 @@ public:
     int Count(int left, int top, int right, int bottom, COLORREF colour) const {
         int n = 0;
         for (int y = top; y < bottom; ++y) {
-            for (int x = left; x < right; ++x)
+            for (int x = left; x < right; ++x) {
                 n += At(x, y) == colour ? 1 : 0;
+            }
         }
         return n;
     }

@@ -141,14 +141,18 @@ TEST_F(ImportTest, LapChannelChangesCutTheLaps) {
 TEST_F(ImportTest, BestLapIsTheStrictlyShortest) {
     // 10 Hz: laps of 500, 300, 300 and the last to P x (count - 2).
     std::vector<float> lap;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         lap.push_back(1);
-    for (int i = 0; i < 3; ++i)
+    }
+    for (int i = 0; i < 3; ++i) {
         lap.push_back(2);
-    for (int i = 0; i < 3; ++i)
+    }
+    for (int i = 0; i < 3; ++i) {
         lap.push_back(3);
-    for (int i = 0; i < 6; ++i)
+    }
+    for (int i = 0; i < 6; ++i) {
         lap.push_back(4);
+    }
     NktFile f = LapsOnly(lap);
     f.channels.push_back(Channel("SPEED", 4, 10, {1, 2, 3}));
     const Imported r = Import(f);

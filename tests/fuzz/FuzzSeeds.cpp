@@ -440,8 +440,9 @@ void KmlSeeds(const std::filesystem::path& folder) {
         CKMLFileParser writer(scratch.File("shape.kml"), &lists[i]);
         std::string error;
         bool written = false;
-        if (!writer.WriteKml(error, written).Succeeded() || !written)
+        if (!writer.WriteKml(error, written).Succeeded() || !written) {
             std::abort();
+        }
         std::ifstream in(writer.WrittenPath(), std::ios::binary);
         Save(folder, "shape" + std::to_string(i) + ".kml",
              std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));

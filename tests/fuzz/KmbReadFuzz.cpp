@@ -18,8 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (KmbReadPoints(path, error, latitudes, longitudes, count)) {
         const std::size_t points = (size - 256) / 8;
         if (size < 264 || size % 4 != 0 || count != static_cast<int>(points) ||
-            latitudes.size() != points || longitudes.size() != points || !error.empty())
+            latitudes.size() != points || longitudes.size() != points || !error.empty()) {
             __builtin_trap();
+        }
     } else if (error.empty() || !latitudes.empty()) {
         __builtin_trap();
     }

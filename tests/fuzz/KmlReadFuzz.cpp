@@ -18,8 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     double meanLongitude = 0;
     if (CKMLFileParser::ReadKml(path, latitudes, longitudes, count, meanLatitude, meanLongitude)) {
         if (count < 0 || latitudes.size() != static_cast<std::size_t>(count) ||
-            longitudes.size() != latitudes.size())
+            longitudes.size() != latitudes.size()) {
             __builtin_trap();
+        }
     } else if (count != -1) {
         __builtin_trap();
     }

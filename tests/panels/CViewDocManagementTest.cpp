@@ -93,8 +93,9 @@ protected:
     // unit of the tests' channels.
     ICanale3D& Colouring(IFinestra* window, const std::string& name = "Rpm", int bands = 4) {
         IMisura* measure = Profile().FindMeasure(name);
-        if (measure == nullptr)
+        if (measure == nullptr) {
             measure = Measure(name);
+        }
         (void)measure->SetMinValue(paneltest::kUnit, 0.0F);
         (void)measure->SetMaxValue(paneltest::kUnit, 200.0F);
         window->GetSettings()->Set3DChannel(measure);
@@ -192,10 +193,12 @@ TEST_F(ManagementTest, ButtonsFollowTheLayoutsAndTheLoadedTests) {
             other = Profile().CreateLayout(nullptr);
             Profile().SetCurrentLayout(layout);
         }
-        if (c.oneTest && doc.GetTestCount() == 0)
+        if (c.oneTest && doc.GetTestCount() == 0) {
             Shown("A", {"Rpm"}, {0});
-        if (!c.oneTest && doc.GetTestCount() > 0)
+        }
+        if (!c.oneTest && doc.GetTestCount() > 0) {
             (void)doc.TakeTest(doc.GetTest(0));
+        }
         Attached();
         ASSERT_TRUE(platform::FireTimerForTests(panel.get(), Panel::kButtonsTimer));
         EXPECT_TRUE(platform::IsTimerSet(panel.get(), Panel::kButtonsTimer));
@@ -273,8 +276,9 @@ TEST_F(ManagementTest, GeometryFollowsTheDisplayResolution) {
         Colouring(gps, "Rpm", 4);
         if (doc.GetTestCount() == 0) {
             // Twenty rows of segments: ten tests showing one lap each.
-            for (int t = 0; t < 10; ++t)
+            for (int t = 0; t < 10; ++t) {
                 Shown("T" + std::to_string(t), {"Rpm"}, {0});
+            }
         }
         Attached(300, 700);
         Hint(ViewHint::TestLoaded);
@@ -426,8 +430,9 @@ TEST_F(ManagementTest, LapCommandsActOnTheRememberedLapOfTheSelectedTest) {
 
     doc.calls.clear();
     for (const unsigned id : {cmd::kEnableLap, cmd::kDisableLap, cmd::kShowLap, cmd::kHideLap,
-                              cmd::kShowAllLaps, cmd::kShowBestLap})
+                              cmd::kShowAllLaps, cmd::kShowBestLap}) {
         (void)SendCommand(panel.get(), static_cast<int>(id), 0, nullptr);
+    }
     EXPECT_EQ(doc.calls, (std::vector<std::string>{
                              "SetLapEnabled B 2 1 1", "SetLapEnabled B 2 0 1", "ShowLap B 2 1",
                              "HideLap B " + std::to_string(secondSegment) + " 1",
@@ -449,8 +454,9 @@ TEST_F(ManagementTest, ButtonsAndPopupCommandsReachTheDocument) {
     Child<QPushButton>(Panel::kLoadId)->click();
     Child<QPushButton>(Panel::kSaveId)->click();
     Child<QPushButton>(Panel::kSortId)->click();
-    for (const unsigned id : {cmd::kLoadProfile, cmd::kRemoveProfile, cmd::kRenameProfile})
+    for (const unsigned id : {cmd::kLoadProfile, cmd::kRemoveProfile, cmd::kRenameProfile}) {
         (void)SendCommand(panel.get(), static_cast<int>(id), 0, nullptr);
+    }
     EXPECT_EQ(doc.calls,
               (std::vector<std::string>{"OnLoadProfile", "OnSaveProfile", "OnChannelsOrder",
                                         "OnLoadProfile", "OnRemoveProfile", "OnRenameProfile"}));
@@ -472,8 +478,9 @@ TEST_F(ManagementTest, TheColourMeasureSkipsSpeedAndSpeedSensors) {
     IMisura* lambda = Measure("Lambda", "V");
     lambda->AddKey(SChiaveBase{74, -1});
     Measure("Water", "V");
-    for (const char* name : {"Speed", "Gear", "Wheel", "Lambda", "Water"})
+    for (const char* name : {"Speed", "Gear", "Wheel", "Lambda", "Water"}) {
         (void)Profile().FindMeasure(name)->GetCanale3D(gps);
+    }
     CTLX* walk = Shown("Walk", {"Speed", "Unknown", "Wheel", "Lambda", "Water"}, {0});
     CTLX* none = Shown("None", {"Speed", "Wheel", "Lambda"}, {0});
     struct Case {

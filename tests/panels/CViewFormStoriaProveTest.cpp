@@ -63,8 +63,9 @@ protected:
     CTLX* Laps(const std::string& name, int count) {
         testsupport::SPanelTestSpec spec;
         spec.testName = name;
-        for (int lap = 0; lap < count; ++lap)
+        for (int lap = 0; lap < count; ++lap) {
             spec.lapsMs.push_back(60000 + 10000 * static_cast<std::uint32_t>(lap));
+        }
         CTLX* test = AddTest(spec);
         doc.carryOut = true;
         EXPECT_NE(doc.ShowLap(test, 0, Notify::No), nullptr);
@@ -298,8 +299,9 @@ TEST_F(TestLapsPanelTest, LapCommandsActOnTheRememberedLapOfTheSelectedTest) {
     (void)panel->GetTabs()->DeleteAllItems();
     EXPECT_EQ(SendMessage(panel.get(), rightClick, 0, -1), 0);
     doc.calls.clear();
-    for (const unsigned command : {cmd::kShowLap, cmd::kHideLap, cmd::kShowAllLaps})
+    for (const unsigned command : {cmd::kShowLap, cmd::kHideLap, cmd::kShowAllLaps}) {
         (void)SendCommand(panel.get(), static_cast<int>(command), 0, nullptr);
+    }
     EXPECT_TRUE(doc.calls.empty());
 }
 

@@ -34,12 +34,13 @@ private:
 // The hue scale between low (blue) and high (red), by the HSV rule, as the legend must show it.
 COLORREF Hue(float value, float low, float high) {
     double hue = 0.0;
-    if (value < low)
+    if (value < low) {
         hue = 240.0;
-    else if (value >= high)
+    } else if (value >= high) {
         hue = 0.0;
-    else
+    } else {
         hue = 240.0 - (value - low) * 240.0 / (high - low);
+    }
     const int sector = static_cast<int>(std::floor(hue / 60.0));
     const double f = hue / 60.0 - sector;
     double r = 0.0;
@@ -89,15 +90,17 @@ protected:
     // The measure colouring the window's track, with its bands.
     ICanale3D& Colouring(IFinestra* window, bool continuous, int bands = 5) {
         IMisura* measure = Profile().FindMeasure("Rpm");
-        if (measure == nullptr)
+        if (measure == nullptr) {
             measure = Measure("Rpm");
+        }
         window->GetSettings()->Set3DChannel(measure);
         ICanale3D& channel = *measure->GetCanale3D(window);
         (void)channel.SetMin(0.0F);
         (void)channel.SetMax(100.0F);
         channel.SetContinuous(continuous);
-        if (!continuous)
+        if (!continuous) {
             (void)channel.SetBandCount(bands);
+        }
         return channel;
     }
     int RefillAndDraw() {
@@ -158,8 +161,9 @@ TEST_F(LegendTest, AHeaderAndTheBandsOfTheCurrentWindowsColourChannelHighestFirs
     EXPECT_EQ(legend->Refill(), 4);
     EXPECT_EQ(legend->GetItemCount(), 5);
     // The track report hides columns 1 to 3; 5 to 8 keep their widths.
-    for (int c = 1; c <= 3; ++c)
+    for (int c = 1; c <= 3; ++c) {
         EXPECT_EQ(legend->GetColumnWidth(c), 0);
+    }
     EXPECT_EQ(legend->GetColumnWidth(5), 15);
     EXPECT_EQ(legend->GetColumnWidth(8), 20);
 }
@@ -210,8 +214,9 @@ TEST_F(LegendTest, AContinuousChannelIsOneGradientAlsoAfterScrolling) {
         const float step = (hi - lo) / static_cast<float>(bottom - top.top);
         int checked = 0;
         for (int y = top.top + 2; y < bottom - 2; ++y) {
-            if (y < 0 || y >= legend->GetClientRect().bottom)
+            if (y < 0 || y >= legend->GetClientRect().bottom) {
                 continue;
+            }
             const int j = bottom - 1 - y;
             const COLORREF want =
                 Hue(lo + static_cast<float>(j) * step, channel.GetMin(), channel.GetMax());
@@ -289,8 +294,9 @@ TEST_F(LegendTest, JapanesePaintsInItsOwnFont) {
         own.OnPaint(&dc);
         const std::vector<SDrawRecord> texts = dc.RecordsOf(SDrawRecord::Op::DrawText);
         ASSERT_FALSE(texts.empty());
-        for (const SDrawRecord& text : texts)
+        for (const SDrawRecord& text : texts) {
             EXPECT_EQ(text.font.lfCharSet == 128, characterSet == 128) << text.text;
+        }
     }
 }
 
@@ -395,8 +401,9 @@ TEST_F(BandListTest, AnUnusedBandsTextIsRed) {
     CRecordingDC dc(CSize(200, 200));
     list->DrawItems(&dc, list->GetClientRect());
     std::vector<std::pair<std::string, COLORREF>> texts;
-    for (const SDrawRecord& r : dc.RecordsOf(SDrawRecord::Op::DrawText))
+    for (const SDrawRecord& r : dc.RecordsOf(SDrawRecord::Op::DrawText)) {
         texts.emplace_back(r.text, r.textColour);
+    }
     EXPECT_EQ(texts, (std::vector<std::pair<std::string, COLORREF>>{{"band 2", RGB(0, 0, 0)},
                                                                     {"band 1", COLORREF{0x0000FF}},
                                                                     {"band 0", RGB(0, 0, 0)}}));

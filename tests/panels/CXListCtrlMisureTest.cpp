@@ -71,8 +71,9 @@ protected:
     }
     std::vector<int> Spans() const {
         std::vector<int> spans;
-        for (int row = 0; row < list->GetItemCount(); ++row)
+        for (int row = 0; row < list->GetItemCount(); ++row) {
             spans.push_back(list->GetSpan(row));
+        }
         return spans;
     }
     static std::string At(const std::string& measure, const CTLXTratto* segment) {
@@ -80,8 +81,9 @@ protected:
     }
     // Every column wide enough to be clicked and seen.
     void OpenAllColumns(int width = 20) {
-        for (int c = 1; c < CXListCtrlMisure::kColumnCount; ++c)
+        for (int c = 1; c < CXListCtrlMisure::kColumnCount; ++c) {
             (void)list->SetColumnWidth(c, c == CXListCtrlMisure::kNameColumn ? 60 : width);
+        }
     }
     CPoint Cell(int row, int column) const { return listtest::CellCentre(*list, row, column); }
     void ClickAt(CPoint client, Qt::MouseButton button = Qt::LeftButton) {
@@ -147,8 +149,9 @@ TEST_F(MeasuresListTest, RowsForEveryMeasureAndShownSegmentWithTheChannel) {
 }
 
 TEST_F(MeasuresListTest, ALogger41TestKeepsItsSpeedAndFunctions95And97Out) {
-    for (const char* name : {"Speed", "Gps95", "Gps97", "Rpm"})
+    for (const char* name : {"Speed", "Gps95", "Gps97", "Rpm"}) {
         Measure(name);
+    }
     CTLX* test = Shown("L41", {"Speed", "Gps95", "Gps97", "Rpm"}, {0}, 0x41, {19, 95, 97, 5});
     CTLX* plain = Shown("Plain", {"Speed", "Gps95", "Gps97", "Rpm"}, {1}, 0x22, {19, 95, 97, 5});
     RebuildAndDraw();
@@ -181,9 +184,10 @@ TEST_F(MeasuresListTest, OwnScaleStatesFollowTheMeasureAndTheWindowsRoom) {
         rpm->SetOwnScaleOverlapped(graph, c.ownScale);
         rpm->SetOwnScaleMixed(graph, c.ownScale);
         OwnGraph().SetCanAddOwnScaleOverlapped(c.room);
-        for (int position = 0; position < 6; ++position)
+        for (int position = 0; position < 6; ++position) {
             OwnGraph().SetCanAddOwnScaleMixed(position != rpm->GetMixedPosition(graph) || c.room,
                                               position);
+        }
         list->Rebuild();
         ASSERT_NE(list->GetRowData(1), nullptr);
         EXPECT_EQ(list->GetRowData(1)->ownScaleOverlapped, c.state);
@@ -200,8 +204,9 @@ TEST_F(MeasuresListTest, ColumnWidthsFollowTheWindowTypeArrangementAndSelection)
     using W = std::vector<int>; // columns 1 to 20
     const auto flags = [](std::initializer_list<int> at15) {
         W w(12, 0);
-        for (const int c : at15)
+        for (const int c : at15) {
             w[static_cast<std::size_t>(c - 9)] = 15;
+        }
         return w;
     };
     const auto join = [](W head, const W& tail) {
@@ -216,8 +221,9 @@ TEST_F(MeasuresListTest, ColumnWidthsFollowTheWindowTypeArrangementAndSelection)
         W widths;
     };
     std::vector<SCase> cases;
-    for (const int type : {0, 8, 11})
+    for (const int type : {0, 8, 11}) {
         cases.push_back({type, -1, -1, join({0, 0, 0, A, 15, 0, 42, 20}, none)});
+    }
     for (const int type : {1, 3}) {
         cases.push_back({type, 0, -1, join({0, 0, 0, A, 15, 60, 42, 20}, none)});
         cases.push_back({type, 1, -1, join({15, 0, 0, A, 15, 60, 42, 20}, none)});
@@ -230,8 +236,9 @@ TEST_F(MeasuresListTest, ColumnWidthsFollowTheWindowTypeArrangementAndSelection)
     cases.push_back({2, 1, -1, join({0, 0, 0, A, 15, 60, 42, 20}, none)});
     cases.push_back({2, 2, -1, join({0, 0, 15, A, 15, 60, 42, 20}, none)});
     cases.push_back({5, -1, -1, join({0, 0, 0, A, 0, 60, 42, 20}, none)});
-    for (const int type : {6, 7, 13, 14, 15})
+    for (const int type : {6, 7, 13, 14, 15}) {
         cases.push_back({type, -1, -1, join({0, 0, 0, A, 0, 0, 42, 20}, none)});
+    }
     cases.push_back({9, -1, 0, join({0, 0, 0, A, 15, 60, 42, 20}, none)});
     cases.push_back({9, -1, 1, join({0, 0, 0, A, 15, 60, 42, 20}, flags({9, 13, 19, 20}))});
     cases.push_back({9, -1, 2, join({0, 0, 0, A, 15, 60, 42, 20}, none)});
@@ -241,8 +248,9 @@ TEST_F(MeasuresListTest, ColumnWidthsFollowTheWindowTypeArrangementAndSelection)
          join({0, 0, 0, A, 0, 0, 42, 20}, flags({9, 10, 11, 12, 13, 14, 15, 16, 17, 18}))});
     cases.push_back({10, -1, 2, join({0, 0, 0, A, 0, 0, 42, 20}, none)});
     cases.push_back({12, -1, -1, join({0, 0, 0, A, 15, 60, 42, 0}, none)});
-    for (const int type : {17, 18})
+    for (const int type : {17, 18}) {
         cases.push_back({type, -1, -1, join({0, 0, 0, A, 15, 60, 42, 20}, none)});
+    }
     cases.push_back({16, -1, -1, join({0, 0, 0, U, 0, 0, U, U}, none)});
 
     for (const SCase& c : cases) {
@@ -255,15 +263,18 @@ TEST_F(MeasuresListTest, ColumnWidthsFollowTheWindowTypeArrangementAndSelection)
             int value = c.arrangement;
             (void)window->SetArrangement(value);
         }
-        if (c.selection >= 0)
+        if (c.selection >= 0) {
             window->GetSettings()->SetCmdCheckBoxSelection(c.selection);
+        }
         list->Rebuild(); // the columns exist from here on
-        for (int col = 1; col < CXListCtrlMisure::kColumnCount; ++col)
+        for (int col = 1; col < CXListCtrlMisure::kColumnCount; ++col) {
             (void)list->SetColumnWidth(col, 7);
+        }
         list->Rebuild();
         W widths;
-        for (int col = 1; col < CXListCtrlMisure::kColumnCount; ++col)
+        for (int col = 1; col < CXListCtrlMisure::kColumnCount; ++col) {
             widths.push_back(list->GetColumnWidth(col));
+        }
         W expected = c.widths;
         if (expected[3] == A) {
             // Fitted to the name: fitting again changes nothing, and it is not the old width.
@@ -301,8 +312,9 @@ TEST_F(MeasuresListTest, ClicksOnTheCellsBecomeDocumentCalls) {
     IMisura* rpm = Measure("Rpm", kUnit, 0, 0.0F, 10.0F); // a state channel
     Measure("Tps", kUnit, 1);
     OwnGraph().SetCanAddOwnScaleOverlapped(true);
-    for (int position = 0; position < 6; ++position)
+    for (int position = 0; position < 6; ++position) {
         OwnGraph().SetCanAddOwnScaleMixed(true, position);
+    }
     CTLX* a = Shown("A", {"Rpm", "Tps"}, {0, 1});
     RebuildAndDraw();
     OpenAllColumns();
@@ -333,8 +345,9 @@ TEST_F(MeasuresListTest, ClicksOnTheCellsBecomeDocumentCalls) {
         "SetShowAvg",       "SetShowMax",       "SetShowTimeOfMax",
         "SetShowDistOfMax", "SetShowIntegral",  "SetShowModuleIntegral",
         "SetShowRange"};
-    for (int c = 9; c <= 18; ++c)
+    for (int c = 9; c <= 18; ++c) {
         cases.push_back({"flag", Cell(3, c), {setters[c - 9] + " win1 1 Tps"}});
+    }
     cases.push_back({"reference flag, on", Cell(3, 20), {"SetShowReference win1 0 Tps"}});
     Profile().FindMeasure("Tps")->SetMostraRif(graph, true);
     for (const SCase& c : cases) {
@@ -385,8 +398,9 @@ TEST_F(MeasuresListTest, ShowingAMeasureGivesAnOwnScaleWhileFewerThanFourRowsHol
         SCOPED_TRACE(c.what);
         SetArrangement(c.arrangement);
         std::vector<std::string> names;
-        for (int m = 0; m <= c.withOwnScale; ++m)
+        for (int m = 0; m <= c.withOwnScale; ++m) {
             names.push_back("M" + std::to_string(run) + "_" + std::to_string(m));
+        }
         for (const std::string& name : names) {
             IMisura* measure = Measure(name);
             measure->SetOwnScaleOverlapped(graph, c.arrangement == 1);
@@ -397,8 +411,9 @@ TEST_F(MeasuresListTest, ShowingAMeasureGivesAnOwnScaleWhileFewerThanFourRowsHol
         last->SetOwnScaleOverlapped(graph, false);
         last->SetOwnScaleMixed(graph, false);
         // Only this run's test is loaded.
-        while (doc.GetTestCount() > 0)
+        while (doc.GetTestCount() > 0) {
             (void)doc.TakeTest(doc.GetTest(0));
+        }
         Shown("T" + std::to_string(run), names, c.laps);
         list->Rebuild();
         OpenAllColumns();
@@ -413,8 +428,9 @@ TEST_F(MeasuresListTest, ShowingAMeasureGivesAnOwnScaleWhileFewerThanFourRowsHol
         doc.calls.clear();
         ClickAt(Cell(lastRow, CXListCtrlMisure::kNameColumn));
         std::vector<std::string> expected{"SetMeasureShown " + names.back() + " win1 1"};
-        if (c.given)
+        if (c.given) {
             expected.push_back("ToggleMeasureScale " + names.back() + " win1 1");
+        }
         EXPECT_EQ(doc.calls, expected);
         const CXListCtrlMisure::DATIRIGA& d = *list->GetRowData(lastRow);
         const OwnScale state = c.arrangement == 2 ? d.ownScaleMixed : d.ownScaleOverlapped;
@@ -431,12 +447,14 @@ TEST_F(MeasuresListTest, AMeasureShownAgainThroughTheProfileKeepsItsOwnScale) {
         explicit RebuildAtHints(CXListCtrlMisure& l) : list(l) {}
         void OnUpdate(IDocumentView*, ViewHint hint, const HintPayload&) override {
             if (hint != ViewHint::ChannelAttributesChanged &&
-                hint != ViewHint::ChannelOwnScaleChanged)
+                hint != ViewHint::ChannelOwnScaleChanged) {
                 return;
+            }
             list.Rebuild();
             // The bar's other work at the hint takes the memory the old rows had.
-            for (int i = 0; i < 64; ++i)
+            for (int i = 0; i < 64; ++i) {
                 churn.push_back(std::make_unique<CXListCtrlMisure::DATIRIGA>());
+            }
         }
         CXListCtrlMisure& list;
         std::vector<std::unique_ptr<CXListCtrlMisure::DATIRIGA>> churn;
@@ -449,8 +467,9 @@ TEST_F(MeasuresListTest, AMeasureShownAgainThroughTheProfileKeepsItsOwnScale) {
         scaled->SetOwnScaleOverlapped(graph, arrangement == 1);
         scaled->SetOwnScaleMixed(graph, arrangement == 2);
         IMisura* again = Measure(prefix + "Again");
-        while (doc.GetTestCount() > 0)
+        while (doc.GetTestCount() > 0) {
             (void)doc.TakeTest(doc.GetTest(0));
+        }
         Shown("T" + prefix, {scaled->GetName(), again->GetName()}, {0});
         doc.attributeProfile = &Profile();
         RebuildAtHints rebuilder(*list);
@@ -459,8 +478,9 @@ TEST_F(MeasuresListTest, AMeasureShownAgainThroughTheProfileKeepsItsOwnScale) {
         OpenAllColumns();
         const auto rowOf = [this](const std::string& name) {
             for (int row = 0; row < list->GetItemCount(); ++row) {
-                if (list->GetRowData(row) != nullptr && list->GetRowData(row)->name == name)
+                if (list->GetRowData(row) != nullptr && list->GetRowData(row)->name == name) {
                     return row;
+                }
             }
             return -1;
         };
@@ -515,16 +535,18 @@ TEST_F(MeasuresListTest, MergedCellsAreDrawnOnceOverTheGroupAndTheOthersPerRow) 
     const auto textRects = [](const CRecordingDC& dc, const std::string& text) {
         std::vector<CRect> rects;
         for (const SDrawRecord& r : dc.RecordsOf(SDrawRecord::Op::DrawText)) {
-            if (r.text == text)
+            if (r.text == text) {
                 rects.push_back(r.rect);
+            }
         }
         return rects;
     };
     const auto fills = [](const CRecordingDC& dc, COLORREF colour) {
         std::vector<CRect> rects;
         for (const SDrawRecord& r : dc.RecordsOf(SDrawRecord::Op::FillRect)) {
-            if (r.brush.lbColor == colour)
+            if (r.brush.lbColor == colour) {
                 rects.push_back(r.rect);
+            }
         }
         return rects;
     };
@@ -601,8 +623,9 @@ TEST_F(MeasuresListTest, FlagSymbolsValueAlarmsAndTheStateChangesCell) {
         CRecordingDC dc(CSize(900, 400));
         list->DrawItems(&dc, list->GetClientRect());
         std::vector<CRect> discs;
-        for (const SDrawRecord& r : dc.RecordsOf(SDrawRecord::Op::Ellipse))
+        for (const SDrawRecord& r : dc.RecordsOf(SDrawRecord::Op::Ellipse)) {
             discs.push_back(r.rect);
+        }
         const auto drawn = [&](const CRect& rect) {
             return std::find(discs.begin(), discs.end(), rect) != discs.end();
         };

@@ -29,15 +29,17 @@ protected:
             (void)Profile().CreateLayout(nullptr);
             Profile().GetLayouts(layouts);
         }
-        for (int k = 0; k < count; ++k)
+        for (int k = 0; k < count; ++k) {
             layouts[static_cast<std::size_t>(k)]->SetName("L" + std::to_string(k + 1));
+        }
         Profile().SetCurrentLayout(layouts[static_cast<std::size_t>(current - 1)]);
         return layouts;
     }
     std::vector<std::string> Texts() const {
         std::vector<std::string> texts;
-        for (int row = 0; row < list->GetItemCount(); ++row)
+        for (int row = 0; row < list->GetItemCount(); ++row) {
             texts.push_back(list->GetItemText(row, 0).toStdString());
+        }
         return texts;
     }
     CPoint RowPoint(int row) const { return listtest::CellCentre(*list, row, 0); }

@@ -21,8 +21,9 @@ using testsupport::SPanelTestSpec;
 SPanelTestSpec Laps(const std::string& name, int count = 4) {
     SPanelTestSpec spec;
     spec.testName = name;
-    for (int lap = 0; lap < count; ++lap)
+    for (int lap = 0; lap < count; ++lap) {
         spec.lapsMs.push_back(60000 + 1000 * lap);
+    }
     return spec;
 }
 
@@ -51,8 +52,9 @@ protected:
     CTLX* Shown(const std::string& name, const std::vector<int>& laps) {
         CTLX* test = AddTest(Laps(name));
         doc.carryOut = true;
-        for (const int lap : laps)
+        for (const int lap : laps) {
             EXPECT_NE(doc.ShowLap(test, lap, Notify::No), nullptr);
+        }
         doc.carryOut = false;
         doc.calls.clear();
         return test;
@@ -65,14 +67,16 @@ protected:
     }
     std::vector<Kind> Kinds() const {
         std::vector<Kind> kinds;
-        for (int row = 0; row < list->GetItemCount(); ++row)
+        for (int row = 0; row < list->GetItemCount(); ++row) {
             kinds.push_back(list->GetRowKind(row));
+        }
         return kinds;
     }
     std::vector<bool> Hides() const {
         std::vector<bool> hides;
-        for (int row = 0; row < list->GetItemCount(); ++row)
+        for (int row = 0; row < list->GetItemCount(); ++row) {
             hides.push_back(list->OffersHide(row));
+        }
         return hides;
     }
     void ClickAt(CPoint client) {
@@ -199,8 +203,9 @@ TEST_F(SegmentsListTest, RowHeightFollowsTheDisplayResolution) {
         own->setGeometry(0, 0, 200, 200);
         own->SetContext(&doc, &Profile(), nullptr);
         EXPECT_EQ(own->GetRowHeight(), c.height);
-        if (doc.GetTestCount() == 0)
+        if (doc.GetTestCount() == 0) {
             Shown("Height", {0});
+        }
         (void)own->Rebuild();
         own->show();
         own->viewport()->repaint();

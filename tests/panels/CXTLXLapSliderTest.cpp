@@ -41,8 +41,9 @@ CPoint OnText(int row, int first = 0) {
 SPanelTestSpec PlainLaps(int count, const std::string& name) {
     SPanelTestSpec spec;
     spec.testName = name;
-    for (int lap = 0; lap < count; ++lap)
+    for (int lap = 0; lap < count; ++lap) {
         spec.lapsMs.push_back(60000 + 100 * lap);
+    }
     return spec;
 }
 
@@ -62,8 +63,9 @@ protected:
     CTLX* Attach(const SPanelTestSpec& spec, const std::vector<int>& shownLaps) {
         CTLX* test = AddTest(spec);
         doc.carryOut = true;
-        for (const int lap : shownLaps)
+        for (const int lap : shownLaps) {
             EXPECT_NE(doc.ShowLap(test, lap, Notify::No), nullptr);
+        }
         doc.carryOut = false;
         doc.calls.clear();
         slider->SetTest(&doc, test);
@@ -73,15 +75,17 @@ protected:
     static int SegmentIdOfLap(const CTLX& test, int lap) {
         const CTLXTrattoList& list = *test.GetSegmentList();
         for (int i = 0; i < list.GetCount(); ++i) {
-            if (list.GetAt(i)->GetFirstLap() == lap)
+            if (list.GetAt(i)->GetFirstLap() == lap) {
                 return list.GetAt(i)->GetId();
+            }
         }
         return -1;
     }
     std::vector<int> ListedLaps() const {
         std::vector<int> laps;
-        for (int row = 0; row < slider->GetRowCount(); ++row)
+        for (int row = 0; row < slider->GetRowCount(); ++row) {
             laps.push_back(slider->GetLapOfRow(row));
+        }
         return laps;
     }
 
@@ -160,8 +164,9 @@ TEST_F(LapSliderTest, HeaderNamesTheRunOnlyWhenTheTestHasSeveral) {
         CRecordingDC dc(CSize(200, 134));
         slider->OnPaint(dc);
         std::vector<std::string> texts;
-        for (const SDrawRecord& r : dc.RecordsOf(SDrawRecord::Op::DrawText))
+        for (const SDrawRecord& r : dc.RecordsOf(SDrawRecord::Op::DrawText)) {
             texts.push_back(r.text);
+        }
         ASSERT_FALSE(texts.empty());
         EXPECT_EQ(texts.back(), c.header);
         EXPECT_EQ(dc.RecordsOf(SDrawRecord::Op::DrawText).back().rect, CRect(18, 2, 188, 19));
@@ -177,8 +182,9 @@ TEST_F(LapSliderTest, CheckBoxesShowWhetherTheLapIsShownAndWhetherItCanBeHidden)
         slider->OnPaint(dc);
         std::vector<UINT> boxes;
         for (const SDrawRecord& r : dc.RecordsOf(SDrawRecord::Op::DrawFrameControl)) {
-            if (r.flags == DFC_BUTTON && (r.extra & 0xFF) != DFCS_BUTTONPUSH)
+            if (r.flags == DFC_BUTTON && (r.extra & 0xFF) != DFCS_BUTTONPUSH) {
                 boxes.push_back(r.extra);
+            }
         }
         const UINT on =
             (shown.size() == 1 ? DFCS_BUTTON3STATE : DFCS_BUTTONCHECK) | DFCS_FLAT | DFCS_CHECKED;
@@ -410,8 +416,9 @@ TEST_F(LapSliderTest, RowsOfLapsThatWentAwayAreNeitherDrawnNorHit) {
     CRecordingDC dc(CSize(200, 134));
     slider->OnPaint(dc);
     int boxes = 0;
-    for (const SDrawRecord& r : dc.RecordsOf(SDrawRecord::Op::DrawFrameControl))
+    for (const SDrawRecord& r : dc.RecordsOf(SDrawRecord::Op::DrawFrameControl)) {
         boxes += r.flags == DFC_BUTTON && (r.extra & 0xFF) != DFCS_BUTTONPUSH ? 1 : 0;
+    }
     EXPECT_EQ(boxes, 3);
 }
 

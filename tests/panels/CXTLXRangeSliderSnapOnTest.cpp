@@ -15,10 +15,11 @@ protected:
         slider->OnPaint(dc);
         std::vector<UINT> states;
         for (const SDrawRecord& r : dc.RecordsOf(SDrawRecord::Op::DrawFrameControl)) {
-            if (r.flags == DFC_CAPTION)
+            if (r.flags == DFC_CAPTION) {
                 states.push_back(0xFFFF);
-            else if (r.flags == DFC_BUTTON && (r.extra & DFCS_BUTTONPUSH) == 0)
+            } else if (r.flags == DFC_BUTTON && (r.extra & DFCS_BUTTONPUSH) == 0) {
                 states.push_back(r.extra);
+            }
         }
         return states;
     }
@@ -154,8 +155,9 @@ TEST_F(SnapSliderTest, ABandIsDraggedOntoAnotherLapButNotOntoAShownOne) {
 
 TEST_F(SnapSliderTest, NoCloseBoxesAndTheArrowOverABandsCheckBox) {
     Attach(ThreeLaps(true), {0, 2});
-    for (const UINT state : CheckBoxStates())
+    for (const UINT state : CheckBoxStates()) {
         EXPECT_NE(state, 0xFFFFU);
+    }
     // Where the plain slider puts band 0's close box.
     Click(CPoint(180, 20));
     EXPECT_TRUE(doc.CallsOf("HideLap").empty());

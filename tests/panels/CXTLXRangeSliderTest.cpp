@@ -30,8 +30,9 @@ class RefreshingView : public IDocumentView {
 public:
     explicit RefreshingView(CXTLXRangeSlider& slider) : m_slider(slider) {}
     void OnUpdate(IDocumentView*, ViewHint hint, const HintPayload&) override {
-        if (hint == ViewHint::SegmentMoved)
+        if (hint == ViewHint::SegmentMoved) {
             m_slider.RefreshSegments();
+        }
     }
 
 private:
@@ -144,8 +145,9 @@ TEST_F(RangeSliderTest, LapCellsOfTheChosenWindowByHand) {
     EXPECT_EQ(cells[1].cell, CRect(115, 30, 360, 100));
     EXPECT_EQ(cells[2].cell, CRect(360, 30, 430, 100));
     // The plain slider has no check buttons.
-    for (const SLapCell& cell : cells)
+    for (const SLapCell& cell : cells) {
         EXPECT_TRUE(cell.checkButton.IsRectEmpty());
+    }
 }
 
 TEST_F(RangeSliderTest, TracesOfTheShownMeasuresFollowTheirDisplayLimits) {
@@ -205,15 +207,18 @@ TEST_F(RangeSliderTest, PaintShowsCellsBandsLabelsAndCloseBoxesOverTheCache) {
     EXPECT_EQ(dc.Image().pixel(50, 20) & 0xFFFFFF,
               QColor(GetRValue(band), GetGValue(band), GetBValue(band)).rgb() & 0xFFFFFF);
     std::vector<std::string> labels;
-    for (const SDrawRecord& r : dc.RecordsOf(SDrawRecord::Op::DrawText))
+    for (const SDrawRecord& r : dc.RecordsOf(SDrawRecord::Op::DrawText)) {
         labels.push_back(r.text);
+    }
     std::vector<std::string> expected;
-    for (int lap = 0; lap < 3; ++lap)
+    for (int lap = 0; lap < 3; ++lap) {
         expected.push_back(test->GetLapList()->GetAt(lap)->GetShortLabel());
+    }
     EXPECT_EQ(labels, expected);
     int closeBoxes = 0;
-    for (const SDrawRecord& r : dc.RecordsOf(SDrawRecord::Op::DrawFrameControl))
+    for (const SDrawRecord& r : dc.RecordsOf(SDrawRecord::Op::DrawFrameControl)) {
         closeBoxes += r.flags == DFC_CAPTION ? 1 : 0;
+    }
     EXPECT_EQ(closeBoxes, 2);
 }
 
@@ -411,8 +416,9 @@ TEST_F(RangeSliderTest, DoubleClicksSelectWindowEndsAndHideOrShowLaps) {
         EXPECT_DOUBLE_EQ(range.right, c.right);
         std::vector<std::string> expected;
         for (std::string line : c.calls) {
-            if (const auto at = line.find("%0"); at != std::string::npos)
+            if (const auto at = line.find("%0"); at != std::string::npos) {
                 line.replace(at, 2, std::to_string(SegmentIdOfLap(*test, 0)));
+            }
             expected.push_back(line);
         }
         EXPECT_EQ(doc.calls, expected);

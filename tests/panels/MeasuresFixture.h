@@ -54,8 +54,9 @@ protected:
         testsupport::SPanelTestSpec spec;
         spec.testName = name;
         spec.loggerIdFirst = loggerIdFirst;
-        for (int lap = 0; lap < 4; ++lap)
+        for (int lap = 0; lap < 4; ++lap) {
             spec.lapsMs.push_back(60000 + 1000 * lap);
+        }
         for (std::size_t c = 0; c < channels.size(); ++c) {
             testsupport::SPanelChannel channel;
             channel.name = channels[c];
@@ -66,8 +67,9 @@ protected:
         }
         CTLX* test = AddTest(spec);
         doc.carryOut = true;
-        for (const int lap : laps)
+        for (const int lap : laps) {
             EXPECT_NE(doc.ShowLap(test, lap, Notify::No), nullptr);
+        }
         doc.carryOut = false;
         doc.calls.clear();
         return test;

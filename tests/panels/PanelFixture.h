@@ -25,8 +25,9 @@ namespace paneltest {
 
 // Runs what is queued.
 inline void Settle() {
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         QApplication::processEvents();
+    }
 }
 
 // Shows the window and waits until it can take input.

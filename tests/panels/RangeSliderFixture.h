@@ -26,10 +26,12 @@ public:
     int GetDisplayDpi() const override { return 96; }
     bool IsCtrlKeyDown() const override { return false; }
     std::optional<QCursor> LoadCursor(unsigned id) const override {
-        if (id == CXTLXRangeSlider::kOpenHandCursor)
+        if (id == CXTLXRangeSlider::kOpenHandCursor) {
             return QCursor(Qt::OpenHandCursor);
-        if (id == CXTLXRangeSlider::kClosedHandCursor)
+        }
+        if (id == CXTLXRangeSlider::kClosedHandCursor) {
             return QCursor(Qt::ClosedHandCursor);
+        }
         return std::nullopt;
     }
 };
@@ -65,8 +67,9 @@ protected:
         testsupport::SPanelTestSpec spec;
         spec.testName = name;
         spec.lapsMs = {60000, 70000, 80000};
-        if (secondDisabled)
+        if (secondDisabled) {
             spec.disabledLaps = {1};
+        }
         return spec;
     }
 
@@ -74,8 +77,9 @@ protected:
     CTLX* Attach(const testsupport::SPanelTestSpec& spec, const std::vector<int>& shownLaps) {
         CTLX* test = AddTest(spec);
         doc.carryOut = true;
-        for (const int lap : shownLaps)
+        for (const int lap : shownLaps) {
             EXPECT_NE(doc.ShowLap(test, lap, Notify::No), nullptr);
+        }
         doc.carryOut = false;
         doc.calls.clear();
         slider->SetTest(&doc, test, &range);
@@ -93,8 +97,9 @@ protected:
     static int SegmentIdOfLap(const CTLX& test, int lap) {
         const CTLXTrattoList& list = *test.GetSegmentList();
         for (int i = 0; i < list.GetCount(); ++i) {
-            if (list.GetAt(i)->GetFirstLap() == lap)
+            if (list.GetAt(i)->GetFirstLap() == lap) {
                 return list.GetAt(i)->GetId();
+            }
         }
         return -1;
     }

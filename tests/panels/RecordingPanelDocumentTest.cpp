@@ -24,8 +24,9 @@ public:
     void OnUpdate(IDocumentView* /*sender*/, ViewHint hint,
                   const HintPayload& /*payload*/) override {
         m_log.push_back({m_name, hint});
-        if (onUpdate)
+        if (onUpdate) {
             onUpdate(hint);
+        }
     }
     std::function<void(ViewHint)> onUpdate;
 

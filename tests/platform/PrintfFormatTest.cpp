@@ -85,8 +85,9 @@ TEST(PrintfFormat, ABrokenDefaultIsReportedAndGivesNoText) {
 }
 
 TEST(PrintfFormat, WritesADotUnderAGermanLocale) {
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
         GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    }
     EXPECT_EQ(FormatDouble("%.2f", 8.25, "%.1f"), "8.25");
     EXPECT_EQ(FormatDouble("%s", 8.25, "%.1f"), "8.2");
     std::setlocale(LC_NUMERIC, "C");

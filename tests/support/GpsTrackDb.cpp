@@ -59,27 +59,32 @@ template <std::size_t N> void Append(std::vector<Column>& out, const Column (&co
 std::vector<Column> TrackColumns(GpsDbLevel level) {
     std::vector<Column> columns;
     Append(columns, kBaseTrack);
-    if (level >= GpsDbLevel::TimeColumns)
+    if (level >= GpsDbLevel::TimeColumns) {
         Append(columns, kTimeTrack);
-    if (level >= GpsDbLevel::Upgrade2)
+    }
+    if (level >= GpsDbLevel::Upgrade2) {
         Append(columns, kUpgrade2Track);
-    if (level >= GpsDbLevel::Complete)
+    }
+    if (level >= GpsDbLevel::Complete) {
         Append(columns, kUpgrade3Track);
+    }
     return columns;
 }
 
 std::vector<Column> LineColumns(GpsDbLevel level) {
     std::vector<Column> columns;
     Append(columns, kBaseLine);
-    if (level >= GpsDbLevel::Complete)
+    if (level >= GpsDbLevel::Complete) {
         Append(columns, kUpgradeLine);
+    }
     return columns;
 }
 
 std::string Spelled(const GpsTrackDbSpec& spec, const std::string& name) {
     for (const auto& [from, to] : spec.spelledAs) {
-        if (from == name)
+        if (from == name) {
             return to;
+        }
     }
     return name;
 }
@@ -89,13 +94,15 @@ std::string CreateTable(const GpsTrackDbSpec& spec, const char* table,
     std::string sql = std::string("CREATE TABLE ") + table + " (";
     bool first = true;
     for (const Column& column : columns) {
-        if (!first)
+        if (!first) {
             sql += ", ";
+        }
         first = false;
         sql += Spelled(spec, column.name) + " " + column.type;
     }
-    for (const std::string& column : extra)
+    for (const std::string& column : extra) {
         sql += ", " + column;
+    }
     return sql + ")";
 }
 
@@ -115,8 +122,9 @@ std::string Insert(const char* table, const GpsDbRow& row) {
 
 std::vector<std::string> Names(const std::vector<Column>& columns) {
     std::vector<std::string> names;
-    for (const Column& column : columns)
+    for (const Column& column : columns) {
         names.emplace_back(column.name);
+    }
     return names;
 }
 
@@ -132,39 +140,48 @@ std::vector<std::string> GpsLineColumnsAt(GpsDbLevel level) {
 
 std::vector<std::string> GpsTrackDbSql(const GpsTrackDbSpec& spec) {
     std::vector<std::string> sql;
-    if (spec.withTracksTable)
+    if (spec.withTracksTable) {
         sql.push_back(
             CreateTable(spec, "GPS_MPK", TrackColumns(spec.level), spec.extraTrackColumns));
-    if (spec.withLinesTable)
+    }
+    if (spec.withLinesTable) {
         sql.push_back(CreateTable(spec, "GPS_LAP_SPLIT_LINES", LineColumns(spec.level), {}));
-    for (const GpsDbRow& row : spec.tracks)
+    }
+    for (const GpsDbRow& row : spec.tracks) {
         sql.push_back(Insert("GPS_MPK", row));
-    for (const GpsDbRow& row : spec.lines)
+    }
+    for (const GpsDbRow& row : spec.lines) {
         sql.push_back(Insert("GPS_LAP_SPLIT_LINES", row));
+    }
     return sql;
 }
 
 void BuildGpsTrackDatabase(const std::string& folder, const GpsTrackDbSpec& spec) {
     UseProjectOdbcDrivers();
     std::string script;
-    for (const std::string& statement : GpsTrackDbSql(spec))
+    for (const std::string& statement : GpsTrackDbSql(spec)) {
         script += statement + ";\n";
+    }
     const std::string_view scripts[] = {script};
     std::string error;
-    if (!sensorsdb::BuildGpsTrackDatabase(folder, scripts, error))
+    if (!sensorsdb::BuildGpsTrackDatabase(folder, scripts, error)) {
         throw std::runtime_error(error);
-    if (spec.extraSql.empty())
+    }
+    if (spec.extraSql.empty()) {
         return;
+    }
     // One by one: a trigger's body holds semicolons that a script would split at.
     platform::odbc::OdbcConnection connection;
     platform::odbc::OdbcError odbcError;
     if (!connection.Open("DRIVER={SQLite3};DATABASE=" + folder + "/" +
                              sensorsdb::kGpsTrackDatabaseFileName + ";NoCreat=1",
-                         platform::odbc::OpenMode::ReadWrite, &odbcError))
+                         platform::odbc::OpenMode::ReadWrite, &odbcError)) {
         throw std::runtime_error("cannot open the fixture: " + odbcError.message);
+    }
     for (const std::string& statement : spec.extraSql) {
-        if (!connection.Execute(statement, {}, &odbcError))
+        if (!connection.Execute(statement, {}, &odbcError)) {
             throw std::runtime_error(statement + ": " + odbcError.message);
+        }
     }
 }
 
@@ -173,8 +190,9 @@ std::string RefusingTrigger(const std::string& table, const std::string& operati
     static int counter = 0;
     std::string sql = "CREATE TRIGGER refuse_" + std::to_string(++counter) + " BEFORE " +
                       operation + " ON " + table;
-    if (!condition.empty())
+    if (!condition.empty()) {
         sql += " WHEN " + condition;
+    }
     return sql + " BEGIN SELECT RAISE(ABORT, 'refused by the test'); END";
 }
 

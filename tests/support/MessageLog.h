@@ -42,8 +42,9 @@ public:
         }
     }
     ~MessageLog() {
-        for (UINT message : m_messages)
+        for (UINT message : m_messages) {
             RemoveMessageHandler(m_target, message);
+        }
     }
     MessageLog(const MessageLog&) = delete;
     MessageLog& operator=(const MessageLog&) = delete;
@@ -52,8 +53,9 @@ public:
     std::vector<SEntry> Of(UINT message) const {
         std::vector<SEntry> found;
         for (const SEntry& entry : m_entries) {
-            if (entry.message == message)
+            if (entry.message == message) {
                 found.push_back(entry);
+            }
         }
         return found;
     }
@@ -72,8 +74,9 @@ public:
     std::vector<unsigned> Commands() const {
         std::vector<unsigned> ids;
         for (const SEntry& entry : m_entries) {
-            if (entry.message == WM_COMMAND)
+            if (entry.message == WM_COMMAND) {
                 ids.push_back(LOWORD(entry.wParam));
+            }
         }
         return ids;
     }

@@ -13,8 +13,9 @@ std::string ReadDatabaseResource(const char* name) {
     const std::string path =
         std::string(ANALYSIS_TEST_SOURCE_DIR) + "/src/resources/database/" + name;
     std::string text;
-    if (!platform::ReadWholeFile(path, text))
+    if (!platform::ReadWholeFile(path, text)) {
         throw std::runtime_error("cannot read " + path);
+    }
     return text;
 }
 
@@ -42,13 +43,15 @@ void BuildSensorsDatabase(const std::string& folder, const std::vector<std::stri
                           bool withSeed) {
     UseProjectOdbcDrivers();
     std::vector<std::string> texts{SensorsSchemaSql()};
-    if (withSeed)
+    if (withSeed) {
         texts.push_back(SensorsSeedSql());
+    }
     texts.insert(texts.end(), extraSql.begin(), extraSql.end());
     std::vector<std::string_view> scripts(texts.begin(), texts.end());
     std::string error;
-    if (!sensorsdb::BuildSensorsDatabase(folder, scripts, error))
+    if (!sensorsdb::BuildSensorsDatabase(folder, scripts, error)) {
         throw std::runtime_error(error);
+    }
 }
 
 } // namespace testsupport

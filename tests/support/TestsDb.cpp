@@ -21,15 +21,18 @@ void BuildTestsDatabase(const std::string& folder, const std::vector<std::string
                         bool withSeed, bool withSchema) {
     UseProjectOdbcDrivers();
     std::vector<std::string> texts;
-    if (withSchema)
+    if (withSchema) {
         texts.push_back(TestsSchemaSql());
-    if (withSeed)
+    }
+    if (withSeed) {
         texts.push_back(TestsSeedSql());
+    }
     texts.insert(texts.end(), extraSql.begin(), extraSql.end());
     std::vector<std::string_view> scripts(texts.begin(), texts.end());
     std::string error;
-    if (!sensorsdb::BuildTestsDatabase(folder, scripts, error))
+    if (!sensorsdb::BuildTestsDatabase(folder, scripts, error)) {
         throw std::runtime_error(error);
+    }
 }
 
 } // namespace testsupport

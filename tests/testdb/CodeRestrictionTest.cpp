@@ -90,8 +90,9 @@ TEST_F(TestDbFixture, RestrictionsReachTheTestsTableAsBoundCodes) {
         std::vector<int32_t> codes;
         int result = m_db->GetRSDbProve()->Query(&row, 0, c.filter);
         EXPECT_EQ(result, c.result);
-        for (; result == 1; result = m_db->GetRSDbProve()->Query(&row, -4, nullptr))
+        for (; result == 1; result = m_db->GetRSDbProve()->Query(&row, -4, nullptr)) {
             codes.push_back(row.code);
+        }
         EXPECT_EQ(codes, c.codes);
     }
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM TAB_PROVE"),

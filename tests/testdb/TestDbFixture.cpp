@@ -37,8 +37,9 @@ odbc::OdbcConnection Connect(const std::string& folder) {
     odbc::OdbcError error;
     const std::string db = folder + "/" + kName + ".mdb";
     if (!connection.Open("DRIVER={SQLite3};DATABASE=" + db + ";NoCreat=1",
-                         odbc::OpenMode::ReadWrite, &error))
+                         odbc::OpenMode::ReadWrite, &error)) {
         throw std::runtime_error("cannot connect: " + error.message);
+    }
     return connection;
 }
 } // namespace
@@ -47,13 +48,15 @@ std::vector<std::vector<std::string>> TestDbFixture::Rows(const std::string& sql
     odbc::OdbcConnection connection = Connect(m_folder);
     odbc::OdbcRecordset rs;
     odbc::OdbcError error;
-    if (!rs.Open(connection, sql, {}, &error))
+    if (!rs.Open(connection, sql, {}, &error)) {
         throw std::runtime_error(sql + ": " + error.message);
+    }
     std::vector<std::vector<std::string>> rows;
     for (; !rs.IsEOF(); rs.MoveNext()) {
         std::vector<std::string> row;
-        for (int c = 0; c < rs.ColumnCount(); ++c)
+        for (int c = 0; c < rs.ColumnCount(); ++c) {
             row.push_back(odbc::AsText(rs.Value(c), 1 << 20));
+        }
         rows.push_back(std::move(row));
     }
     return rows;
@@ -62,8 +65,9 @@ std::vector<std::vector<std::string>> TestDbFixture::Rows(const std::string& sql
 void TestDbFixture::Exec(const std::string& sql) const {
     odbc::OdbcConnection connection = Connect(m_folder);
     odbc::OdbcError error;
-    if (!connection.ExecuteScript(sql, &error))
+    if (!connection.ExecuteScript(sql, &error)) {
         throw std::runtime_error(sql + ": " + error.message);
+    }
 }
 
 } // namespace testdbtest

@@ -129,8 +129,9 @@ TEST_F(TestDbFixture, LookupsSortByNameIgnoringCaseThenCounter) {
         std::vector<int32_t> codes;
         SVehicleRow row;
         for (int r = vehicles->Query(&row, -2, nullptr, c.sort); r == 1;
-             r = vehicles->Query(&row, -4, nullptr, c.sort))
+             r = vehicles->Query(&row, -4, nullptr, c.sort)) {
             codes.push_back(row.code);
+        }
         EXPECT_EQ(codes, c.codes);
     }
     std::map<int32_t, std::string> all;
@@ -500,13 +501,15 @@ TEST_F(TestDbFixture, NamesAndPathsAreStoredAndFoundAsTyped) {
 
     // Paths and file names whole up to 4,096 bytes; other texts up to 255 characters.
     std::string folder = "/";
-    while (folder.size() < 4095)
+    while (folder.size() < 4095) {
         folder += "d/";
+    }
     folder.resize(4096, '/');
     std::string longName(300, 'n');
     std::string accented;
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 300; ++i) {
         accented += "é";
+    }
     STestRow test;
     test.testName = accented;
     test.fileName = std::string(4000, 'f') + ".tlx";

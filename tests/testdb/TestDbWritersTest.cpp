@@ -165,17 +165,20 @@ TEST_F(TestDbFixture, KilledWriterLeavesTheCommittedRowsOnly) {
                              platform::odbc::OpenMode::ReadWrite) ||
             // A small cache spills the transaction into the file early: the crash then
             // leaves a changed file and a journal that the next open must roll back.
-            !connection.Execute("PRAGMA cache_size=8") || !connection.BeginTransaction())
+            !connection.Execute("PRAGMA cache_size=8") || !connection.BeginTransaction()) {
             ::_exit(1);
+        }
         for (int i = 0;; ++i) {
             const std::vector<platform::odbc::OdbcValue> values = {
                 int64_t{100 + i}, std::string("killed ") + std::string(200, 'k')};
             if (!connection.Execute("INSERT INTO TAB_PILOTI (CODICE_PILOTA, NOME_PILOTA) "
                                     "VALUES (?, ?)",
-                                    values))
+                                    values)) {
                 ::_exit(2);
-            if (i == 2000 && ::write(ready[1], "x", 1) != 1)
+            }
+            if (i == 2000 && ::write(ready[1], "x", 1) != 1) {
                 ::_exit(3);
+            }
         }
     }
     ::close(ready[1]);

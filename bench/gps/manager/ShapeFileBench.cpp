@@ -32,8 +32,9 @@ struct SFixture {
 
     SFixture() {
         points.reserve(kPoints);
-        for (int i = 0; i < kPoints; ++i)
+        for (int i = 0; i < kPoints; ++i) {
             points.push_back({45.0 + i * 1e-6, 9.0 - i * 1.3e-6, 100.0});
+        }
         std::string error;
         bool written = false;
         CKMLFileParser writer(kml, &points);

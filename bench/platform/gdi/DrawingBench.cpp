@@ -127,15 +127,17 @@ void LayerWideLines(benchmark::State& state) {
     memory.SelectObject(&bitmap);
     std::vector<CPen> pens;
     pens.reserve(kTraces);
-    for (int k = 0; k < kTraces; ++k)
+    for (int k = 0; k < kTraces; ++k) {
         pens.emplace_back(PS_SOLID, 2, RGB(5 * k, 255 - 5 * k, 128));
+    }
     for (auto _ : state) {
         for (int k = 0; k < kTraces; ++k) {
             const auto& p = traces[static_cast<std::size_t>(k)];
             memory.SelectObject(&pens[static_cast<std::size_t>(k)]);
             memory.MoveTo(p[0]);
-            for (std::size_t i = 1; i < p.size(); ++i)
+            for (std::size_t i = 1; i < p.size(); ++i) {
                 memory.LineTo(p[i]);
+            }
         }
         benchmark::DoNotOptimize(memory.GetPixel(5, 5));
     }
@@ -158,8 +160,9 @@ void QPainterWideLines(benchmark::State& state) {
         for (int k = 0; k < kTraces; ++k) {
             const auto& p = traces[static_cast<std::size_t>(k)];
             painter.setPen(pens[static_cast<std::size_t>(k)]);
-            for (std::size_t i = 1; i < p.size(); ++i)
+            for (std::size_t i = 1; i < p.size(); ++i) {
                 painter.drawLine(p[i - 1].x, p[i - 1].y, p[i].x, p[i].y);
+            }
         }
         benchmark::DoNotOptimize(image.constBits());
     }

@@ -64,8 +64,9 @@ TEST_F(TestLapsPanelWiring, TheBarsPanelAttachesShowsTheTestAndMovesASegmentByIt
 
     // Snap on in the time base: the plain slider, whose band moves the segment's start.
     doc->SetTimeDistanceMode(data::PlotBase::Time);
-    if (!doc->GetPlotState().SnapMode)
+    if (!doc->GetPlotState().SnapMode) {
         doc->ToggleSnap();
+    }
     panel->resize(600, 100);
     CXTLXRangeSlider* slider = panel->GetPlainSlider();
     ASSERT_TRUE(slider->isVisibleTo(panel));

@@ -33,8 +33,9 @@ std::unique_ptr<CGPS_LapSplitLinesData> Line(int key) {
 std::vector<int> VisitedLines(CGPS_MpkData& record) {
     std::vector<int> keys;
     for (CGPS_LapSplitLinesData* line = record.FirstLine(); line != nullptr;
-         line = record.NextLine())
+         line = record.NextLine()) {
         keys.push_back(line->GetKey());
+    }
     return keys;
 }
 
@@ -70,8 +71,9 @@ TEST(CGPS_MpkData, AnswersItsSlotsAndComparesOnlyWithTracks) {
 TEST(CGPS_MpkData, LinesAreKeptByKeyAndTheVisitSurvivesRemovals) {
     auto track = Record(1);
     track->AddLine(nullptr);
-    for (int key : {30, 10, 20, 40})
+    for (int key : {30, 10, 20, 40}) {
         track->AddLine(Line(key));
+    }
     EXPECT_EQ(VisitedLines(*track), (std::vector<int>{10, 20, 30, 40}));
     // The same key replaces the line.
     auto replacement = Line(20);

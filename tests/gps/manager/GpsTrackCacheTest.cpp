@@ -49,8 +49,9 @@ protected:
             order.push_back(track->GetKey());
             std::vector<int>& lines = contents[track->GetKey()];
             for (CGPS_LapSplitLinesData* line = track->FirstLine(); line != nullptr;
-                 line = track->NextLine())
+                 line = track->NextLine()) {
                 lines.push_back(line->GetKey());
+            }
         }
         EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
         return contents;
@@ -143,8 +144,9 @@ TEST_F(GpsTrackCache, SaveWritesWhatTheFlagsSayAndClearsThem) {
         for (record = cache.GetFirst(); record->GetKey() != track; record = cache.GetNext()) {
         }
         CGPS_LapSplitLinesData* found = record->FirstLine();
-        while (found->GetKey() != line)
+        while (found->GetKey() != line) {
             found = record->NextLine();
+        }
         return std::make_pair(record, found);
     };
     const Rows untouched{{"L", "10", "1"},  {"L", "11", "6"},    {"L", "12", "4"},
@@ -298,9 +300,10 @@ TEST_F(GpsTrackCache, ReplacingANationOrConfigurationIgnoresLetterCaseAndWritesN
     cache.ReplaceNationInTracks("italy");
     cache.ReplaceConfigInTracks("kart");
     std::vector<std::string> seen;
-    for (CGPS_MpkData* track = cache.GetFirst(); track != nullptr; track = cache.GetNext())
+    for (CGPS_MpkData* track = cache.GetFirst(); track != nullptr; track = cache.GetNext()) {
         seen.push_back(track->GetRow().nation + "/" + track->GetRow().config + "/" +
                        std::to_string(track->IsChanged()));
+    }
     EXPECT_EQ(seen, (std::vector<std::string>{"_Unknown/_Unknown/1", "_Unknown/Auto/1",
                                               "Germany/_Unknown/1"}));
     EXPECT_EQ(Query("SELECT SZ_MPK_NATION FROM GPS_MPK ORDER BY UL_MPK_Key"),

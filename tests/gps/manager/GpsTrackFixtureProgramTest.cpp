@@ -52,8 +52,9 @@ TEST(GpsTrackFixtureProgram, WritesTracksLinesAndShapesThatTheManagerReads) {
     for (CGPS_MpkData* track = cache->GetFirst(); track != nullptr; track = cache->GetNext()) {
         std::string lines;
         for (CGPS_LapSplitLinesData* line = track->FirstLine(); line != nullptr;
-             line = track->NextLine())
+             line = track->NextLine()) {
             lines += " " + std::to_string(line->GetKey());
+        }
         seen.push_back(track->GetTrackName() + " " + track->GetShapeFileName() + lines);
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"Adria Adria.kmb 10 11", "Fuji Fuji.kml 20",

@@ -21,8 +21,9 @@ using Point = std::pair<std::int32_t, std::int32_t>;
 // checksum summed here over signed words with 64-bit arithmetic, then cut to 32 bits.
 std::string KmbBytes(const std::vector<Point>& points) {
     std::string bytes(256 + 8 * points.size(), '\0');
-    for (std::size_t i = 4; i < 256; ++i)
+    for (std::size_t i = 4; i < 256; ++i) {
         bytes[i] = static_cast<char>(i * 7);
+    }
     for (std::size_t i = 0; i < points.size(); ++i) {
         std::memcpy(&bytes[256 + 8 * i], &points[i].first, 4);
         std::memcpy(&bytes[260 + 8 * i], &points[i].second, 4);
@@ -64,8 +65,9 @@ TEST(KmbTrackFile, EachBadFileGivesItsMessageAndAGoodOneItsPoints) {
     std::string changedPoint = good;
     changedPoint[270] = static_cast<char>(changedPoint[270] ^ 0x40);
     std::string changedUnread = good;
-    for (int i = 4; i < 16; ++i)
+    for (int i = 4; i < 16; ++i) {
         changedUnread[static_cast<std::size_t>(i)] = 'x';
+    }
     const std::vector<Case> cases{
         {"good", "a.kmb", good, ""},
         {"upper-case suffix", "A.KMB", good, ""},
@@ -87,8 +89,9 @@ TEST(KmbTrackFile, EachBadFileGivesItsMessageAndAGoodOneItsPoints) {
         SCOPED_TRACE(c.what);
         const std::string path = Write(dir, c.name, c.bytes);
         std::string expected = c.error;
-        if (const auto at = expected.find("%s"); at != std::string::npos)
+        if (const auto at = expected.find("%s"); at != std::string::npos) {
             expected.replace(at, 2, path);
+        }
         std::vector<std::int32_t> latitudes;
         std::vector<std::int32_t> longitudes;
         int count = -1;
@@ -108,8 +111,9 @@ TEST(KmbTrackFile, EachBadFileGivesItsMessageAndAGoodOneItsPoints) {
                                                                trackError, meanLat, meanLon),
                   expected.empty());
         EXPECT_EQ(trackError, expected);
-        if (!expected.empty())
+        if (!expected.empty()) {
             continue;
+        }
         EXPECT_EQ(count, 3);
         EXPECT_EQ(latitudes, (std::vector<std::int32_t>{451234567, 2000000000, 2000000000}));
         EXPECT_EQ(longitudes, (std::vector<std::int32_t>{81234567, -2000000000, 1999999999}));

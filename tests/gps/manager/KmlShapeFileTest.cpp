@@ -199,8 +199,9 @@ TEST(CKMLFileParser, FailuresGiveTheirCodeAndLeaveTheOldFile) {
         EXPECT_EQ(error, "Error writing file kml!");
         EXPECT_EQ(ReadAll(target), "the old file");
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
             names.push_back(entry.path().filename().string());
+        }
         std::sort(names.begin(), names.end());
         EXPECT_EQ(names, (std::vector<std::string>{"folder", "old.kml"}));
     }
@@ -213,8 +214,9 @@ TEST(CKMLFileParser, WrittenPointsReadBackTo13DecimalsWithTheirMeans) {
     std::uniform_real_distribution<double> longitude(-180.0, 180.0);
     std::vector<KmlTrackPoint> randomPoints;
     randomPoints.reserve(200);
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 200; ++i) {
         randomPoints.push_back({latitude(random), longitude(random), 0.0});
+    }
     // Whole multiples of 10 hold the altitude's text "0.0000000000000" themselves.
     const std::vector<KmlTrackPoint> awkward{
         {10.0, 40.0, 0.0}, {0.0000004, -179.9999999, 0.0}, {40.0, 10.0, 0.0}, {-80.0, 0.0, 0.0}};
@@ -240,8 +242,9 @@ TEST(CKMLFileParser, WrittenPointsReadBackTo13DecimalsWithTheirMeans) {
 TEST(CKMLFileParser, DocumentsOutOfShapeAreRefusedOrReadAsFarAsTheyGo) {
     testsupport::TempDir dir;
     std::string large = "\r\n";
-    for (int i = 0; i < 60000; ++i)
+    for (int i = 0; i < 60000; ++i) {
         large += "\t8.1234567890123,45.1234567890123,0.0000000000000\n";
+    }
     struct Case {
         const char* what;
         std::string text;

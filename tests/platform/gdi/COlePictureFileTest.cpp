@@ -20,8 +20,9 @@ std::string WritePicture(const TempDir& dir, const char* name, const char* forma
     QImage image(200, 100, QImage::Format_RGB32);
     image.fill(qRgb(255, 0, 0));
     for (int y = 0; y < 100; ++y) {
-        for (int x = 100; x < 200; ++x)
+        for (int x = 100; x < 200; ++x) {
             image.setPixel(x, y, qRgb(0, 0, 255));
+        }
     }
     const std::string path = dir.File(name);
     EXPECT_TRUE(image.save(QString::fromStdString(path), format));

@@ -54,8 +54,9 @@ TEST(CPrinterDC, PrintsPagesAtThePrintersResolution) {
     std::size_t pages = 0;
     for (std::size_t pos = pdf.find("/Type /Page"); pos != std::string::npos;
          pos = pdf.find("/Type /Page", pos + 1)) {
-        if (pdf.compare(pos, 12, "/Type /Pages") != 0)
+        if (pdf.compare(pos, 12, "/Type /Pages") != 0) {
             ++pages;
+        }
     }
     EXPECT_EQ(pages, 2u);
 }

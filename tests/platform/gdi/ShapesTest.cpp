@@ -28,8 +28,9 @@ constexpr COLORREF kBlue = RGB(0, 0, 255);
 int CountNot(const QImage& image, COLORREF colour) {
     int n = 0;
     for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
+        for (int x = 0; x < image.width(); ++x) {
             n += PixelAt(image, x, y) != colour ? 1 : 0;
+        }
     }
     return n;
 }
@@ -111,8 +112,9 @@ TEST(CDCLines, ZeroLengthLineAndPolylineFollowTheEndRule) {
 TEST(CDCLines, NotXorLineDrawnTwiceRestoresTheBackground) {
     QImage image = WhiteImage(40, 20);
     for (int x = 0; x < 40; ++x) {
-        for (int y = 0; y < 20; ++y)
+        for (int y = 0; y < 20; ++y) {
             image.setPixel(x, y, qRgb(x * 6, y * 12, 100));
+        }
     }
     const QImage before = image.copy();
     {
@@ -246,8 +248,9 @@ TEST(CDCShapes, RoundRectAndEllipseKeepTheirCornersAndEdges) {
     EXPECT_EQ(PixelAt(image, 15, 12), kRed);
     // Walking in from the cut corner, the outline comes before the brush.
     int i = 0;
-    while (i < 10 && PixelAt(image, 2 + i, 2 + i) == kWhite)
+    while (i < 10 && PixelAt(image, 2 + i, 2 + i) == kWhite) {
         ++i;
+    }
     EXPECT_EQ(PixelAt(image, 2 + i, 2 + i), kBlack);
     EXPECT_EQ(PixelAt(image, 4 + i, 4 + i), kRed);
     // Ellipse: the outline touches the box's middle columns and rows.
@@ -411,8 +414,9 @@ TEST(CDCGradient, HorizontalFillAndBadMeshes) {
 
 TEST(CDCRasterOps, InvertAndFocusRectangleUndoThemselves) {
     QImage image = WhiteImage(30, 30);
-    for (int y = 0; y < 30; ++y)
+    for (int y = 0; y < 30; ++y) {
         image.setPixel(y, y, qRgb(10, 200, 30));
+    }
     const QImage before = image.copy();
     {
         CImageDC dc(image);
@@ -470,8 +474,9 @@ TEST(CDCFrameControl, CheckBoxShowsItsMarkOnlyWhenChecked) {
         }
         int black = 0;
         for (int y = 3; y < 12; ++y) {
-            for (int x = 3; x < 12; ++x)
+            for (int x = 3; x < 12; ++x) {
                 black += PixelAt(image, x, y) == kBlack ? 1 : 0;
+            }
         }
         EXPECT_EQ(black, checked ? 21 : 0);
         EXPECT_EQ(PixelAt(image, 1, 1), GetSysColor(COLOR_BTNSHADOW));
@@ -515,8 +520,9 @@ TEST(CDCFrameControl, FlatCheckBoxHasAOnePixelShadowFrameAroundTheWindowColour) 
                                   : GetSysColor(COLOR_WINDOWTEXT);
         int marked = 0;
         for (int y = 3; y < 14; ++y) {
-            for (int x = 3; x < 14; ++x)
+            for (int x = 3; x < 14; ++x) {
                 marked += PixelAt(image, x, y) == mark ? 1 : 0;
+            }
         }
         EXPECT_EQ(marked, c.markPixels);
     }
@@ -534,10 +540,11 @@ TEST(CDCPen, InsideFrameKeepsWideStrokesInsideRectanglesAndEllipsesAndIsSolidOnL
             CBrush brush(kRed);
             dc.SelectObject(&pen);
             dc.SelectObject(&brush);
-            if (ellipse)
+            if (ellipse) {
                 dc.Ellipse(2, 2, 18, 18);
-            else
+            } else {
                 dc.Rectangle(2, 2, 18, 18);
+            }
         }
         return image;
     };
@@ -675,8 +682,9 @@ TEST(CDCBrushes, HatchedBrushDrawsEveryEighthRow) {
         dc.FillRect(CRect(0, 0, 16, 16), &hatch);
     }
     int rows = 0;
-    for (int y = 0; y < 16; ++y)
+    for (int y = 0; y < 16; ++y) {
         rows += PixelAt(image, 3, y) == kBlue ? 1 : 0;
+    }
     EXPECT_EQ(rows, 2);
     EXPECT_EQ(CountNot(image, kWhite), 32);
 }

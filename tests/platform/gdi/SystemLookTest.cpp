@@ -59,8 +59,9 @@ TEST(CImageList, CutsBitmapsAndDrawsWithMaskAndBackground) {
     QImage strip(8, 4, QImage::Format_RGB32);
     strip.fill(qRgb(255, 0, 0));
     for (int y = 0; y < 4; ++y) {
-        for (int x = 4; x < 8; ++x)
+        for (int x = 4; x < 8; ++x) {
             strip.setPixel(x, y, qRgb(0, 0, 255));
+        }
     }
     strip.setPixel(0, 0, qRgb(255, 255, 255));
     strip.setPixel(4, 0, qRgb(255, 255, 255));

@@ -40,8 +40,9 @@ std::vector<std::string> LineTexts(const gdi::STextLayout& layout) {
     for (const gdi::STextLayoutLine& line : layout.lines) {
         QString text;
         for (const gdi::STextRun& run : line.runs) {
-            if (!text.isEmpty())
+            if (!text.isEmpty()) {
                 text += QLatin1Char('|');
+            }
             text += run.text;
         }
         texts.push_back(text.toStdString());
@@ -51,8 +52,9 @@ std::vector<std::string> LineTexts(const gdi::STextLayout& layout) {
 
 std::vector<int> LineTops(const gdi::STextLayout& layout) {
     std::vector<int> tops;
-    for (const gdi::STextLayoutLine& line : layout.lines)
+    for (const gdi::STextLayoutLine& line : layout.lines) {
         tops.push_back(line.top);
+    }
     return tops;
 }
 
@@ -60,8 +62,9 @@ std::vector<int> LineTops(const gdi::STextLayout& layout) {
 std::string FirstDifference(const QImage& a, const QImage& b) {
     for (int y = 0; y < a.height(); ++y) {
         for (int x = 0; x < a.width(); ++x) {
-            if (PixelAt(a, x, y) != PixelAt(b, x, y))
+            if (PixelAt(a, x, y) != PixelAt(b, x, y)) {
                 return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            }
         }
     }
     return "none";
@@ -360,18 +363,21 @@ TEST(TextLayout, AgreesWithWhatTheDeviceContextDraws) {
             CImageDC dc(placed);
             dc.SelectObject(&font);
             dc.SetBkMode(TRANSPARENT);
-            if (layout.clip)
+            if (layout.clip) {
                 dc.IntersectClipRect(c.rect);
+            }
             for (const gdi::STextLayoutLine& line : layout.lines) {
-                for (const gdi::STextRun& run : line.runs)
+                for (const gdi::STextRun& run : line.runs) {
                     dc.TextOut(run.x, line.top, run.text);
+                }
             }
         }
         EXPECT_EQ(FirstDifference(drawn, placed), "none");
         bool inked = false;
         for (int y = 0; y < drawn.height() && !inked; ++y) {
-            for (int x = 0; x < drawn.width() && !inked; ++x)
+            for (int x = 0; x < drawn.width() && !inked; ++x) {
                 inked = PixelAt(drawn, x, y) != 0xFFFFFF;
+            }
         }
         EXPECT_TRUE(inked);
 

@@ -21,8 +21,9 @@ CRect Ink(const QImage& image) {
     CRect box(image.width(), image.height(), -1, -1);
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            if (PixelAt(image, x, y) == 0xFFFFFF)
+            if (PixelAt(image, x, y) == 0xFFFFFF) {
                 continue;
+            }
             box.left = std::min(box.left, x);
             box.top = std::min(box.top, y);
             box.right = std::max(box.right, x + 1);
@@ -111,8 +112,9 @@ TEST(CDCDrawText, EndEllipsisKeepsTheLineInsideTheRectangle) {
         const CRect ink = Ink(image);
         const int baseline = ink.bottom - 1;
         int dots = 0;
-        for (int x = ink.right - 12; x < ink.right; ++x)
+        for (int x = ink.right - 12; x < ink.right; ++x) {
             dots += PixelAt(image, x, baseline) != 0xFFFFFF;
+        }
         EXPECT_GT(dots, 2);
     }
 }
@@ -326,8 +328,9 @@ TEST(CDCTextOut, TextsDrawnAgainLookAsTheFirstTime) {
                 QImage first = WhiteImage(260, 100);
                 {
                     CImageDC dc(again);
-                    for (int k = 0; k < 3; ++k)
+                    for (int k = 0; k < 3; ++k) {
                         draw(dc, places[k], k);
+                    }
                 }
                 for (int k = 0; k < 3; ++k) {
                     CImageDC dc(first);

@@ -59,8 +59,9 @@ bool ThinCovers(const CPoint& a, const CPoint& b, int px, int py) {
     const long long minor = xMajor ? ady : adx;
     const long long i = xMajor ? (px - a.x) * sx : (py - a.y) * sy;
     const long long j = xMajor ? (py - a.y) * sy : (px - a.x) * sx;
-    if (major == 0 || i < 0 || i >= major)
+    if (major == 0 || i < 0 || i >= major) {
         return false;
+    }
     const long long off = 2 * (minor * i - major * j);
     return -major < off && off <= major;
 }
@@ -69,8 +70,9 @@ bool Covers(const SPolyline& line, int px, int py) {
     for (std::size_t k = 1; k < line.points.size(); ++k) {
         const CPoint& a = line.points[k - 1];
         const CPoint& b = line.points[k];
-        if (line.width >= 2 ? WideCovers(a, b, line.width, px, py) : ThinCovers(a, b, px, py))
+        if (line.width >= 2 ? WideCovers(a, b, line.width, px, py) : ThinCovers(a, b, px, py)) {
             return true;
+        }
     }
     return false;
 }
@@ -86,15 +88,17 @@ void Draw(CDC& dc, const SPolyline& line) {
     CPen pen(PS_SOLID, line.width, kInk);
     CPen* old = dc.SelectObject(&pen);
     dc.MoveTo(line.points[0]);
-    for (std::size_t k = 1; k < line.points.size(); ++k)
+    for (std::size_t k = 1; k < line.points.size(); ++k) {
         dc.LineTo(line.points[k]);
+    }
     dc.SelectObject(old);
 }
 
 std::string Describe(const SPolyline& line) {
     std::string s = "width " + std::to_string(line.width) + ":";
-    for (const CPoint& p : line.points)
+    for (const CPoint& p : line.points) {
         s += " (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+    }
     return s;
 }
 
@@ -116,8 +120,9 @@ QRect ChangedBounds(const QImage& image) {
     QRect r;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            if (PixelAt(image, x, y) != 0xFFFFFF)
+            if (PixelAt(image, x, y) != 0xFFFFFF) {
                 r |= QRect(x, y, 1, 1);
+            }
         }
     }
     return r;
@@ -144,14 +149,15 @@ TEST(CDCLines, PolylinesOfEveryWidthFollowTheRule) {
                 // Every third polyline takes short steps, as traces of many points do; every
                 // seventh runs up and down one column past the image's edges, as a trace's
                 // column of many samples does.
-                if (n % 7 == 3)
+                if (n % 7 == 3) {
                     line.points.emplace_back(k == 0 ? xs(random) : line.points.back().x,
                                              tall(random));
-                else if (n % 3 == 0 && k > 0)
+                } else if (n % 3 == 0 && k > 0) {
                     line.points.emplace_back(line.points.back().x + step(random),
                                              line.points.back().y + step(random));
-                else
+                } else {
                     line.points.emplace_back(xs(random), ys(random));
+                }
             }
             SCOPED_TRACE(Describe(line));
             QImage image = WhiteImage(kWidth, kHeight);
@@ -173,10 +179,11 @@ TEST(CDCLines, PolylinesOfEveryWidthFollowTheRule) {
                 drawn = dc.TakeDrawnBounds();
             }
             ASSERT_EQ(FirstMismatch(image, line, visible), "none");
-            if (width >= 2)
+            if (width >= 2) {
                 EXPECT_EQ(drawn, ChangedBounds(image)); // exactly what was written
-            else
+            } else {
                 EXPECT_TRUE(drawn.contains(ChangedBounds(image)) || ChangedBounds(image).isNull());
+            }
         }
     }
 }
@@ -238,8 +245,9 @@ TEST(CDCLines, NothingIsWrittenOutsideTheImage) {
     {
         CImageDC dc(image);
         for (int width = 1; width <= 5; ++width) {
-            for (const auto& points : lines)
+            for (const auto& points : lines) {
                 Draw(dc, {points, width});
+            }
         }
     }
     for (int y = 0; y < kHeight + 2 * kMargin; ++y) {
@@ -345,15 +353,16 @@ TEST(CDCLines, PolylineToDrawsWhatItsLineToCallsDraw) {
             const int points = count(random);
             line.points.emplace_back(xs(random), ys(random));
             for (int k = 1; k < points; ++k) {
-                if (n % 5 == 4 && k < 9)
+                if (n % 5 == 4 && k < 9) {
                     line.points.emplace_back(line.points.back().x,
                                              k % 3 == 0 ? line.points.back().y + step(random)
                                                         : ys(random));
-                else if (jump(random) == 0)
+                } else if (jump(random) == 0) {
                     line.points.emplace_back(xs(random), ys(random));
-                else
+                } else {
                     line.points.emplace_back(line.points.back().x + step(random),
                                              line.points.back().y + step(random));
+                }
             }
             SCOPED_TRACE(Describe(line) + " style " + std::to_string(p.style) + " case " +
                          std::to_string(n));
@@ -381,8 +390,9 @@ TEST(CDCLines, PolylineToDrawsWhatItsLineToCallsDraw) {
                 CPen pen(p.style, p.width, kInk);
                 dc.SelectObject(&pen);
                 dc.MoveTo(line.points[0]);
-                for (std::size_t k = 1; k < line.points.size(); ++k)
+                for (std::size_t k = 1; k < line.points.size(); ++k) {
                     dc.LineTo(line.points[k]);
+                }
                 linesDrawn = dc.TakeDrawnBounds();
                 linesEnd = dc.GetCurrentPosition();
             }

@@ -131,21 +131,25 @@ TEST(WindowTimers, ARunningTimerTicksUntilKilled) {
     QObject window;
     int ticks = 0;
     SetMessageHandler(&window, WM_TIMER, [&](const CWindowMessageEvent& e) -> LRESULT {
-        if (e.wParam == 3)
+        if (e.wParam == 3) {
             ++ticks;
-        if (ticks == 2)
+        }
+        if (ticks == 2) {
             KillTimer(&window, 3); // from inside its own tick
+        }
         return 0;
     });
     SetTimer(&window, 3, 10);
     QElapsedTimer clock;
     clock.start();
-    while (ticks < 2 && clock.elapsed() < 2000)
+    while (ticks < 2 && clock.elapsed() < 2000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
     EXPECT_EQ(ticks, 2);
     const qint64 stoppedAt = clock.elapsed();
-    while (clock.elapsed() < stoppedAt + 60)
+    while (clock.elapsed() < stoppedAt + 60) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
     EXPECT_EQ(ticks, 2);
     EXPECT_FALSE(platform::IsTimerSet(&window, 3));
 }

@@ -229,8 +229,9 @@ TEST_F(CListCtrlTest, GeometryAndHitTests) {
 }
 
 TEST_F(CListCtrlTest, ScrollingMovesTheItems) {
-    for (int i = 5; i < 60; ++i)
+    for (int i = 5; i < 60; ++i) {
         list->InsertItem(i, QStringLiteral("item %1").arg(i));
+    }
     listtest::Settle();
     EXPECT_EQ(list->GetTopIndex(), 0);
     EXPECT_TRUE(list->EnsureVisible(40, false));
@@ -276,8 +277,9 @@ TEST_F(CListCtrlTest, SortingKeepsSelectionAndFocusWithTheItems) {
         return a > b ? -1 : (a < b ? 1 : 0);
     };
     ASSERT_TRUE(list->SortItems(descending, 0));
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(list->GetItemText(i, 0), QStringLiteral("item %1").arg(4 - i));
+    }
     EXPECT_EQ(Selected(), std::set<int>{3});
     EXPECT_EQ(list->GetNextItem(-1, LVNI_FOCUSED), 3);
 }
@@ -324,10 +326,12 @@ public:
 protected:
     LRESULT OnCustomDraw(NMLVCUSTOMDRAW* draw) override {
         stages.push_back(draw->nmcd.dwDrawStage);
-        if (draw->nmcd.dwDrawStage == CDDS_PREPAINT)
+        if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) {
             return CDRF_NOTIFYITEMDRAW;
-        if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT)
+        }
+        if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
             return CDRF_NOTIFYSUBITEMDRAW;
+        }
         if (draw->iSubItem == 1) {
             draw->nmcd.hdc->FillSolidRect(draw->nmcd.rc, RGB(255, 0, 0));
             return CDRF_SKIPDEFAULT;
@@ -338,8 +342,9 @@ protected:
         auto* request = reinterpret_cast<TOOLTIPTEXT*>(header);
         LVHITTESTINFO hit;
         hit.pt = request->pt;
-        if (SubItemHitTest(&hit) < 0)
+        if (SubItemHitTest(&hit) < 0) {
             return false;
+        }
         request->text = QStringLiteral("cell %1,%2").arg(hit.iItem).arg(hit.iSubItem);
         return true;
     }
@@ -497,8 +502,9 @@ int HeadingInk(CHeaderCtrl& header, int column) {
     header.GetItemRect(column, &item);
     int ink = 0;
     for (int y = item.top + 3; y < item.bottom - 3; ++y) {
-        for (int x = item.left + 2; x < item.right - 2; ++x)
+        for (int x = item.left + 2; x < item.right - 2; ++x) {
             ink += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+        }
     }
     return ink;
 }
@@ -537,8 +543,9 @@ TEST(CListCtrlColumns, ColumnsSizedToTheirContentFollowNewTextsUntilGivenAWidth)
     list->InsertColumn(2, QStringLiteral("Lap time"), LVCFMT_RIGHT, 150);
     list->InsertItem(0, QStringLiteral("(Lap marker)"));
     list->SetItemText(0, 1, QStringLiteral("1"));
-    for (const int column : {0, 1})
+    for (const int column : {0, 1}) {
         ASSERT_TRUE(list->SetColumnWidth(column, LVSCW_AUTOSIZE_USEHEADER));
+    }
     const int markerWidth = list->GetColumnWidth(0);
     const int idxWidth = list->GetColumnWidth(1);
     // The user narrows column 1; column 2 never was sized to its content.

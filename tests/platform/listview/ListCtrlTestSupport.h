@@ -10,8 +10,9 @@
 namespace listtest {
 
 inline void Settle() {
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         QApplication::processEvents();
+    }
 }
 
 // A client point as the viewport's own coordinates (where mouse events arrive).

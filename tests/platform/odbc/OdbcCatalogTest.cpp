@@ -52,8 +52,9 @@ protected:
         std::vector<std::vector<std::string>> texts;
         for (const auto& row : rows) {
             texts.emplace_back();
-            for (const auto& value : row)
+            for (const auto& value : row) {
                 texts.back().push_back(odbc::IsNull(value) ? "NULL" : odbc::AsText(value));
+            }
         }
         return texts;
     }

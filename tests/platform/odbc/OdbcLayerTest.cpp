@@ -242,8 +242,9 @@ TEST_F(OdbcFixture, ScopedOdbcFaultPutsThePreviousHookBack) {
 
 TEST_F(OdbcFixture, RealsReadTheSameUnderAGermanLocale) {
     const std::string saved = std::setlocale(LC_ALL, nullptr);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
         GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    }
     odbc::OdbcConnection connection;
     ASSERT_TRUE(connection.Open(ConnectString(m_db), odbc::OpenMode::ReadWrite));
     const std::vector<odbc::OdbcValue> value = {0.0625};
@@ -251,8 +252,9 @@ TEST_F(OdbcFixture, RealsReadTheSameUnderAGermanLocale) {
     odbc::OdbcRecordset rs;
     ASSERT_TRUE(rs.Open(connection, "SELECT VALUE FROM T ORDER BY ID"));
     std::vector<double> read;
-    for (; !rs.IsEOF(); rs.MoveNext())
+    for (; !rs.IsEOF(); rs.MoveNext()) {
         read.push_back(odbc::AsDouble(rs.Value(0)));
+    }
     std::setlocale(LC_ALL, saved.c_str());
     EXPECT_EQ(read, (std::vector<double>{1.5, -2.25, 0.0625}));
 }
@@ -302,8 +304,9 @@ TEST(OdbcText, ScriptsSplitOutsideQuotesAndComments) {
 
 TEST(OdbcText, ConnectionValuesAndQuotedLiterals) {
     EXPECT_TRUE(odbc::IsSafeConnectionValue("/home/user/My Data/DATABASE"));
-    for (const char* bad : {"a;b", "a{b", "a}b"})
+    for (const char* bad : {"a;b", "a{b", "a}b"}) {
         EXPECT_FALSE(odbc::IsSafeConnectionValue(bad)) << bad;
+    }
     EXPECT_EQ(odbc::QuoteSqlText("it's"), "'it''s'");
     EXPECT_EQ(odbc::QuoteSqlText(""), "''");
 }

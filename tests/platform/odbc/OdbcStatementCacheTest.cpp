@@ -44,15 +44,17 @@ protected:
         std::vector<std::string> names;
         EXPECT_TRUE(statement.ExecuteDirect("SELECT NAME FROM U ORDER BY K"));
         bool hasRow = false;
-        while (statement.Fetch(hasRow) && hasRow)
+        while (statement.Fetch(hasRow) && hasRow) {
             names.push_back(odbc::AsText(statement.Value(0)));
+        }
         return names;
     }
 
     static std::vector<std::string> Texts(const Rows& rows) {
         std::vector<std::string> texts;
-        for (const auto& row : rows)
+        for (const auto& row : rows) {
             texts.push_back(odbc::AsText(row.at(0)));
+        }
         return texts;
     }
 

@@ -50,8 +50,9 @@ protected:
         odbc::OdbcTableRecordset rs(Table());
         EXPECT_TRUE(rs.Open(m_connection, {}, {}, "K"));
         std::vector<std::string> names;
-        for (; !rs.IsEOF(); rs.MoveNext())
+        for (; !rs.IsEOF(); rs.MoveNext()) {
             names.push_back(rs.Text(2));
+        }
         return names;
     }
 

@@ -43,8 +43,9 @@ TEST(SensorLibrary, GenericFunctionsLeaveTheChoiceToTheConfiguration) {
     EXPECT_NE(std::find(allowed.begin(), allowed.end(), 6), allowed.end());
     EXPECT_EQ(std::find(allowed.begin(), allowed.end(), 5), allowed.end());
 
-    for (int32_t specific : {1, 2, 5, 17, 19, 22, 47, 72, 73, 74, 95, 97, 98, 0})
+    for (int32_t specific : {1, 2, 5, 17, 19, 22, 47, 72, 73, 74, 95, 97, 98, 0}) {
         EXPECT_EQ(sensors::IsFunctionGenericType(specific), 0) << specific;
+    }
 
     // Without a list to fill the answer is the same.
     int32_t f2 = 0, p2 = 0;

@@ -28,8 +28,9 @@ constexpr int kHide = 32854;
 constexpr int kBest = 33515;
 
 void SettleMenus() {
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         QApplication::processEvents();
+    }
 }
 
 // A window whose WM_COMMAND messages travel its command route.

@@ -15,8 +15,9 @@
 namespace {
 
 void Settle() {
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         QApplication::processEvents();
+    }
 }
 
 // A parent that records the notifications and may refuse selection changes.
@@ -147,8 +148,9 @@ TEST(TabStrip, MultiLineRowsFillTheWidthWithTheSelectedRowNextToTheDisplay) {
         CTabCtrl tabs;
         const UINT style = WS_CHILD | WS_VISIBLE | TCS_MULTILINE | (bottom ? TCS_BOTTOM : 0);
         ASSERT_TRUE(tabs.Create(style, CRect(0, 0, 200, 160), &parent, 1));
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < 8; ++i) {
             tabs.InsertItem(i, "Tab number " + std::to_string(i));
+        }
         ASSERT_GT(tabs.GetRowCount(), 1);
 
         CRect display(0, 0, 200, 160);
@@ -158,10 +160,11 @@ TEST(TabStrip, MultiLineRowsFillTheWidthWithTheSelectedRowNextToTheDisplay) {
             CRect chosen;
             ASSERT_TRUE(tabs.GetItemRect(selected, &chosen));
             // The selected row touches the display area's frame.
-            if (bottom)
+            if (bottom) {
                 EXPECT_EQ(chosen.top, display.bottom + 2);
-            else
+            } else {
                 EXPECT_EQ(chosen.bottom, display.top - 2);
+            }
         }
         // Every row is stretched to the same right edge.
         int rowsAtRight = 0;
@@ -192,8 +195,9 @@ TEST(TabStrip, MultiLineRowsFillTheWidthWithTheSelectedRowNextToTheDisplay) {
 TEST(TabStrip, SingleLineKeepsOneRow) {
     CTabCtrl tabs;
     tabs.resize(100, 60);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         tabs.InsertItem(i, "Long tab " + std::to_string(i));
+    }
     EXPECT_EQ(tabs.GetRowCount(), 1);
 }
 

@@ -16,16 +16,18 @@
 namespace {
 
 void SettleTips() {
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         QApplication::processEvents();
+    }
 }
 
 // What Qt shows after a tooltip event at the point of the window: the tip's text, empty for none.
 std::string TipAt(QWidget* window, QPoint at) {
     // Qt hides a tip only after a delay: the one shown last goes now.
     for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top->objectName() == QLatin1String("qtooltip_label"))
+        if (top->objectName() == QLatin1String("qtooltip_label")) {
             top->hide();
+        }
     }
     SettleTips();
     QHelpEvent help(QEvent::ToolTip, at, window->mapToGlobal(at));

@@ -64,8 +64,9 @@ TEST(CTreeCtrl, DrawsImagesAndTellsTheParentOfClicks) {
 
     std::vector<NMHDR> heard;
     SetMessageHandler(&parent, WM_NOTIFY, [&](const CWindowMessageEvent& message) {
-        if (const NMHDR* header = message.Payload<NMHDR>())
+        if (const NMHDR* header = message.Payload<NMHDR>()) {
             heard.push_back(*header);
+        }
         return LRESULT{0};
     });
     QTest::mouseClick(tree, Qt::RightButton, {}, QPoint(20, 5));

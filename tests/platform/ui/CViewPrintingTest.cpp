@@ -53,8 +53,9 @@ public:
     void OnDraw(CDC* /*dc*/) override {}
     bool OnPreparePrinting(PrintInfo* info) override {
         calls.push_back(info->preview ? "prepare preview" : "prepare");
-        if (info->preview && refusePreview)
+        if (info->preview && refusePreview) {
             return false;
+        }
         info->SetMaxPage(pages);
         return DoPreparePrinting(info);
     }
@@ -86,8 +87,9 @@ public:
 
 std::vector<UINT> PagesOf(const std::vector<CPrintingView::SPage>& printed) {
     std::vector<UINT> pages;
-    for (const CPrintingView::SPage& p : printed)
+    for (const CPrintingView::SPage& p : printed) {
         pages.push_back(p.page);
+    }
     return pages;
 }
 
@@ -259,8 +261,9 @@ TEST_F(ViewPrinting, APdfThatCannotBeWrittenNamesTheFileAndTheReasonAndLeavesNoP
                 EXPECT_EQ(bytes, "the earlier printout");
                 // Nothing else in the folder: no new file, no temporary file left.
                 std::vector<std::string> names;
-                for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+                for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
                     names.push_back(entry.path().filename().string());
+                }
                 EXPECT_EQ(names, std::vector<std::string>{"kept.pdf"});
             }
         }

@@ -24,8 +24,9 @@
 namespace {
 
 void SettleViews() {
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         QApplication::processEvents();
+    }
 }
 
 COLORREF PixelOf(const QImage& image, int x, int y) {
@@ -49,14 +50,16 @@ public:
         CView::OnUpdate(sender, hint, hintObject);
     }
     void OnActivateView(bool activate, CView* activateView, CView* deactiveView) override {
-        if (m_log != nullptr)
+        if (m_log != nullptr) {
             m_log->push_back(m_name + (activate ? " activated" : " deactivated"));
+        }
         EXPECT_EQ(activate ? activateView : deactiveView, this);
         CView::OnActivateView(activate, activateView, deactiveView);
         // As a view whose activation handler ends with taking the focus, whichever way it is
         // told; bounded, so that a recursion fails the test instead of overflowing the stack.
-        if (takesFocusWhenTold && (m_log == nullptr || m_log->size() < kMostHeard))
+        if (takesFocusWhenTold && (m_log == nullptr || m_log->size() < kMostHeard)) {
             setFocus();
+        }
     }
     static constexpr std::size_t kMostHeard = 64;
     bool takesFocusWhenTold = false;
@@ -126,8 +129,9 @@ TEST(CView, DrawsThroughTheContextItsMappingModePrepares) {
     const CSize device = view->GetDeviceTotalSize();
     EXPECT_NEAR(device.cx, 200, 1);
     EXPECT_NEAR(device.cy, 150, 1);
-    for (const QScrollBar* bar : view->findChildren<QScrollBar*>())
+    for (const QScrollBar* bar : view->findChildren<QScrollBar*>()) {
         EXPECT_FALSE(bar->isVisible());
+    }
 
     const QImage shot = view->grab().toImage();
     // One inch is 96 pixels on this display: the square ends before pixel 96.

@@ -29,8 +29,9 @@ TEST(CWheelNotches, HandsOnWholeNotchesOfTheVerticalDeltaOnly) {
         SCOPED_TRACE(c.name);
         platform::CWheelNotches notches;
         std::vector<int> handedOn;
-        for (const QPoint delta : c.deltas)
+        for (const QPoint delta : c.deltas) {
             handedOn.push_back(notches.Add(delta));
+        }
         EXPECT_EQ(handedOn, c.handedOn);
     }
 }

@@ -215,8 +215,9 @@ TEST(QtUiServices, PrintDialogListsTheSystemsPrintersAndPrintingToPdf) {
     std::vector<std::string> listed;
     WhenShown<QPrintDialog>([&listed](QPrintDialog* dialog) {
         if (const auto* printers = dialog->findChild<QComboBox*>("printers")) {
-            for (int i = 0; i < printers->count(); ++i)
+            for (int i = 0; i < printers->count(); ++i) {
                 listed.push_back(printers->itemText(i).toStdString());
+            }
         }
         dialog->reject();
     });

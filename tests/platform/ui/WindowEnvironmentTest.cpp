@@ -30,8 +30,9 @@ TEST(WindowEnvironment, TheDefaultAnswersTheScreensResolutionNoCtrlAndNoCursor) 
     // The offscreen platform's one screen has 96 dots per inch in both directions.
     EXPECT_EQ(environment.GetDisplayDpi(), 96);
     EXPECT_FALSE(environment.IsCtrlKeyDown());
-    for (const unsigned id : {0U, 251U, 299U})
+    for (const unsigned id : {0U, 251U, 299U}) {
         EXPECT_FALSE(environment.LoadCursor(id)) << id;
+    }
 }
 
 TEST(WindowEnvironment, ScopedEnvironmentsNestAndGiveBackTheOneBefore) {

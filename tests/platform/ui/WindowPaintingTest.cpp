@@ -41,8 +41,9 @@ protected:
 };
 
 void Settle() {
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         QApplication::processEvents();
+    }
 }
 
 // What the window shows on its screen.

@@ -46,8 +46,9 @@ std::string Quoted(const std::string& text) {
     std::string out = "'";
     for (const char c : text) {
         out += c;
-        if (c == '\'')
+        if (c == '\'') {
             out += '\'';
+        }
     }
     return out + "'";
 }
@@ -85,27 +86,31 @@ std::string KmbBytes(const std::vector<KmlTrackPoint>& points, bool rightChecksu
         std::memcpy(&word, &bytes[offset], 4);
         sum += word;
     }
-    if (!rightChecksum)
+    if (!rightChecksum) {
         sum += 1;
+    }
     std::memcpy(&bytes[0], &sum, 4);
     return bytes;
 }
 
 void WriteShape(const std::string& folder, const STrack& track) {
-    if (track.shape == "none")
+    if (track.shape == "none") {
         return;
+    }
     if (track.shape == "kml") {
         CKMLFileParser writer(folder + "/" + track.name + ".kml", &track.points);
         std::string error;
         bool written = false;
-        if (!writer.WriteKml(error, written).Succeeded() || !written)
+        if (!writer.WriteKml(error, written).Succeeded() || !written) {
             throw std::runtime_error("cannot write the KML of " + track.name + ": " + error);
+        }
         return;
     }
     std::ofstream out(folder + "/" + track.name + ".kmb", std::ios::binary);
     out << KmbBytes(track.points, track.shape == "kmb");
-    if (!out)
+    if (!out) {
         throw std::runtime_error("cannot write the KMB of " + track.name);
+    }
 }
 
 // The kart circuit as a description: one lap of the centreline, from the finish line round to
@@ -141,8 +146,9 @@ std::string CircuitDescription() {
             lapStartM = at.distance;
             continue;
         }
-        if (at.distance - lapStartM > 100.0 && atFinish)
+        if (at.distance - lapStartM > 100.0 && atFinish) {
             break;
+        }
         double lat = 0;
         double lon = 0;
         double h = 0;
@@ -159,8 +165,9 @@ void Run(const std::string& program, const std::string& descriptionPath) {
         circuit.str(CircuitDescription());
     } else {
         file.open(descriptionPath);
-        if (!file)
+        if (!file) {
             throw std::runtime_error("cannot read " + descriptionPath);
+        }
     }
     std::istream& description =
         descriptionPath == "--circuit" ? static_cast<std::istream&>(circuit) : file;
@@ -170,12 +177,14 @@ void Run(const std::string& program, const std::string& descriptionPath) {
     while (std::getline(description, text)) {
         std::istringstream line(text);
         std::string kind;
-        if (!(line >> kind) || kind[0] == '#')
+        if (!(line >> kind) || kind[0] == '#') {
             continue;
+        }
         if (kind == "track") {
             STrack track;
-            if (!(line >> track.key >> track.name >> track.shape))
+            if (!(line >> track.key >> track.name >> track.shape)) {
                 throw std::runtime_error("bad track: " + text);
+            }
             const std::string file =
                 track.shape == "none" ? "" : track.name + (track.shape == "kml" ? ".kml" : ".kmb");
             spec.tracks.push_back({{"UL_MPK_Key", std::to_string(track.key)},
@@ -189,8 +198,9 @@ void Run(const std::string& program, const std::string& descriptionPath) {
             double lat = 0;
             double lon = 0;
             double height = 0;
-            if (!(line >> key >> trackKey >> index >> lat >> lon >> height))
+            if (!(line >> key >> trackKey >> index >> lat >> lon >> height)) {
                 throw std::runtime_error("bad line: " + text);
+            }
             double x = 0;
             double y = 0;
             double z = 0;
@@ -206,8 +216,9 @@ void Run(const std::string& program, const std::string& descriptionPath) {
                                   {"L_POS_Z_LLH", Number(height)}});
         } else if (kind == "point") {
             KmlTrackPoint point;
-            if (tracks.empty() || !(line >> point.latitude >> point.longitude))
+            if (tracks.empty() || !(line >> point.latitude >> point.longitude)) {
                 throw std::runtime_error("bad point: " + text);
+            }
             tracks.back().points.push_back(point);
         } else {
             throw std::runtime_error("unknown record: " + text);
@@ -218,8 +229,9 @@ void Run(const std::string& program, const std::string& descriptionPath) {
     std::filesystem::create_directories(databases);
     std::filesystem::create_directories(shapes);
     testsupport::BuildGpsTrackDatabase(databases, spec);
-    for (const STrack& track : tracks)
+    for (const STrack& track : tracks) {
         WriteShape(shapes, track);
+    }
 }
 
 } // namespace

@@ -49,8 +49,9 @@ std::unique_ptr<CTLX> MakePanelTest(HarnessApp& app, const std::string& folder, 
     speed.rateCode = 2;
     speed.raw.assign(total / 100 + 1, 36);
     f.channels = {speed};
-    if (!spec.channels.empty())
+    if (!spec.channels.empty()) {
         f.channels.clear();
+    }
     for (const SPanelChannel& c : spec.channels) {
         FixtureChannel channel;
         channel.name = c.name;
@@ -58,16 +59,19 @@ std::unique_ptr<CTLX> MakePanelTest(HarnessApp& app, const std::string& folder, 
         channel.function = c.function;
         channel.rateCode = 2;
         channel.raw.resize(total / 100 + 1);
-        for (std::size_t k = 0; k < channel.raw.size(); ++k)
+        for (std::size_t k = 0; k < channel.raw.size(); ++k) {
             channel.raw[k] = static_cast<std::uint16_t>(c.firstRaw + k);
-        if (c.function != 0)
+        }
+        if (c.function != 0) {
             f.extension.functionsAssigned = 1;
+        }
         f.channels.push_back(channel);
     }
     f.header.loggerIdFirst = spec.loggerIdFirst;
     f.runs.resize(static_cast<std::size_t>(runs));
-    for (std::size_t r = 0; r < f.runs.size(); ++r)
+    for (std::size_t r = 0; r < f.runs.size(); ++r) {
         f.runs[r].number = static_cast<std::uint16_t>(r + 1);
+    }
     FillDerivedFields(f);
     std::filesystem::create_directories(folder);
     const std::string path = folder + "/" + fileName;
@@ -75,12 +79,14 @@ std::unique_ptr<CTLX> MakePanelTest(HarnessApp& app, const std::string& folder, 
     auto test = std::make_unique<CTLX>(app.GetVehicleTypeSetting(), app.GetProfile(),
                                        app.GetUnitsManager(), app.GetMathEngine(), id);
     int error = -1;
-    if (test->Open(path, 1, 0, 0, error, app.GetVehicleTypeSetting()) == 0)
+    if (test->Open(path, 1, 0, 0, error, app.GetVehicleTypeSetting()) == 0) {
         throw std::runtime_error("test file " + path + " did not open: " + std::to_string(error));
+    }
     std::vector<float>& table = test->EditDistanceTable();
     table.resize(total / 100 + 2);
-    for (std::size_t k = 0; k < table.size(); ++k)
+    for (std::size_t k = 0; k < table.size(); ++k) {
         table[k] = 10.0F * static_cast<float>(k);
+    }
     test->RebuildLapDistances(true);
     return test;
 }

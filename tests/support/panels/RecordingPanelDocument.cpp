@@ -64,8 +64,9 @@ CTLX* RecordingPanelDocument::AddTest(std::unique_ptr<CTLX> test) {
 std::unique_ptr<CTLX> RecordingPanelDocument::TakeTest(CTLX* test) {
     const auto it = std::find_if(m_tests.begin(), m_tests.end(),
                                  [&](const std::unique_ptr<CTLX>& t) { return t.get() == test; });
-    if (it == m_tests.end())
+    if (it == m_tests.end()) {
         return nullptr;
+    }
     std::unique_ptr<CTLX> taken = std::move(*it);
     m_tests.erase(it);
     return taken;
@@ -74,8 +75,9 @@ std::unique_ptr<CTLX> RecordingPanelDocument::TakeTest(CTLX* test) {
 std::vector<std::string> RecordingPanelDocument::CallsOf(const std::string& operation) const {
     std::vector<std::string> found;
     for (const std::string& line : calls) {
-        if (line == operation || line.rfind(operation + " ", 0) == 0)
+        if (line == operation || line.rfind(operation + " ", 0) == 0) {
             found.push_back(line);
+        }
     }
     return found;
 }
@@ -100,35 +102,40 @@ void RecordingPanelDocument::SendViewHint(IDocumentView* sender, ViewHint hint,
 }
 
 void RecordingPanelDocument::Notified(Notify notify, ViewHint hint) {
-    if (notify == Notify::Yes)
+    if (notify == Notify::Yes) {
         SendViewHint(nullptr, hint, {});
+    }
 }
 
 // --- Tests and segments ---------------------------------------------------------------------------
 
 CTLX* RecordingPanelDocument::GetTest(int index) const {
-    if (index < 0 || index >= GetTestCount())
+    if (index < 0 || index >= GetTestCount()) {
         return nullptr;
+    }
     return m_tests[static_cast<std::size_t>(index)].get();
 }
 
 int RecordingPanelDocument::GetSegmentCount() const {
     int count = 0;
     for (const std::unique_ptr<CTLX>& test : m_tests) {
-        if (const CTLXTrattoList* list = test->GetSegmentList())
+        if (const CTLXTrattoList* list = test->GetSegmentList()) {
             count += list->GetCount();
+        }
     }
     return count;
 }
 
 CTLXTratto* RecordingPanelDocument::GetSegment(int index) const {
-    if (index < 0)
+    if (index < 0) {
         return nullptr;
+    }
     for (const std::unique_ptr<CTLX>& test : m_tests) {
         const CTLXTrattoList* list = test->GetSegmentList();
         const int count = list != nullptr ? list->GetCount() : 0;
-        if (index < count)
+        if (index < count) {
             return list->GetAt(index);
+        }
         index -= count;
     }
     return nullptr;
@@ -141,10 +148,12 @@ CTLX* RecordingPanelDocument::GetTestOfSelectedTab(const ITestTabStrip& strip,
 }
 
 int RecordingPanelDocument::FillTestTabs(ITestTabStrip& strip, int firstIndex) const {
-    if (strip.GetItemCount() < firstIndex)
+    if (strip.GetItemCount() < firstIndex) {
         return -1;
-    while (strip.GetItemCount() > firstIndex)
+    }
+    while (strip.GetItemCount() > firstIndex) {
         (void)strip.DeleteItem(strip.GetItemCount() - 1);
+    }
     for (int t = 0; t < GetTestCount(); ++t) {
         (void)strip.InsertItem(firstIndex + t, std::to_string(t + 1) + " - " + NameOf(GetTest(t)),
                                false);
@@ -154,8 +163,9 @@ int RecordingPanelDocument::FillTestTabs(ITestTabStrip& strip, int firstIndex) c
 
 void RecordingPanelDocument::ListTestsFrom(std::vector<CTLX*>& list, int index) const {
     list.clear();
-    for (int t = std::max(0, index); t < GetTestCount(); ++t)
+    for (int t = std::max(0, index); t < GetTestCount(); ++t) {
         list.push_back(GetTest(t));
+    }
 }
 
 // --- Laps -------------------------------------------------------------------------------------------
@@ -163,8 +173,9 @@ void RecordingPanelDocument::ListTestsFrom(std::vector<CTLX*>& list, int index) 
 bool RecordingPanelDocument::Shows(const CTLX& test, int lapIndex) const {
     const CTLXTrattoList* list = test.GetSegmentList();
     for (int i = 0; list != nullptr && i < list->GetCount(); ++i) {
-        if (list->GetAt(i)->GetFirstLap() == lapIndex)
+        if (list->GetAt(i)->GetFirstLap() == lapIndex) {
             return true;
+        }
     }
     return false;
 }
@@ -172,8 +183,9 @@ bool RecordingPanelDocument::Shows(const CTLX& test, int lapIndex) const {
 void RecordingPanelDocument::SetLapEnabled(CTLX* test, int lapIndex, bool enable, Notify notify) {
     Log("SetLapEnabled " + NameOf(test) + " " + std::to_string(lapIndex) + " " + Flag(enable) +
         " " + Flag(notify));
-    if (carryOut && test != nullptr && test->EnableLap(lapIndex, enable))
+    if (carryOut && test != nullptr && test->EnableLap(lapIndex, enable)) {
         Notified(notify, ViewHint::TestLapsChanged);
+    }
 }
 
 CTLXTratto* RecordingPanelDocument::AddLapSegment(CTLX& test, int lapIndex) {
@@ -188,11 +200,13 @@ CTLXTratto* RecordingPanelDocument::AddLapSegment(CTLX& test, int lapIndex) {
 
 CTLXTratto* RecordingPanelDocument::ShowLap(CTLX* test, int lapIndex, Notify notify) {
     Log("ShowLap " + NameOf(test) + " " + std::to_string(lapIndex) + " " + Flag(notify));
-    if (!carryOut || test == nullptr)
+    if (!carryOut || test == nullptr) {
         return nullptr;
+    }
     CTLXTratto* segment = AddLapSegment(*test, lapIndex);
-    if (segment != nullptr)
+    if (segment != nullptr) {
         Notified(notify, ViewHint::LapShown);
+    }
     return segment;
 }
 
@@ -207,17 +221,20 @@ void RecordingPanelDocument::HideLap(CTLX* test, int segmentId, Notify notify) {
 
 void RecordingPanelDocument::ShowAllLaps(CTLX* test) {
     Log("ShowAllLaps " + NameOf(test));
-    if (!carryOut || test == nullptr || test->GetLapList() == nullptr)
+    if (!carryOut || test == nullptr || test->GetLapList() == nullptr) {
         return;
+    }
     bool shownAny = false;
     const CTLXGiroList& laps = *test->GetLapList();
     for (int lap = 0; lap < laps.GetCount(); ++lap) {
         const bool enabled = laps.GetAt(lap) != nullptr && laps.GetAt(lap)->IsEnabled();
-        if (enabled && !Shows(*test, lap))
+        if (enabled && !Shows(*test, lap)) {
             shownAny = AddLapSegment(*test, lap) != nullptr || shownAny;
+        }
     }
-    if (shownAny)
+    if (shownAny) {
         SendViewHint(nullptr, ViewHint::LapShown, {});
+    }
 }
 
 CTLXTratto* RecordingPanelDocument::ShowBestLapOnly(CTLX* test) {
@@ -239,10 +256,12 @@ bool RecordingPanelDocument::RunLapsPanelCommand(unsigned commandId, CTLX* test)
 
 void RecordingPanelDocument::PanSegments(int direction) {
     Log("PanSegments " + std::to_string(direction));
-    if (!carryOut)
+    if (!carryOut) {
         return;
-    for (int s = 0; s < GetSegmentCount(); ++s)
+    }
+    for (int s = 0; s < GetSegmentCount(); ++s) {
         GetSegment(s)->PanStep(direction);
+    }
     SendViewHint(nullptr, ViewHint::SegmentsPanned, {});
 }
 
@@ -266,19 +285,23 @@ void RecordingPanelDocument::SetSegmentLap(CTLXTratto* segment, int lapIndex,
                                            std::uint8_t allowDuplicate) {
     Log("SetSegmentLap " + NameOf(segment) + " " + std::to_string(lapIndex) + " " +
         std::to_string(allowDuplicate));
-    if (!carryOut || segment == nullptr)
+    if (!carryOut || segment == nullptr) {
         return;
+    }
     // A lap the test shows already is refused unless forced.
-    if (allowDuplicate == 0 && Shows(segment->GetTest(), lapIndex))
+    if (allowDuplicate == 0 && Shows(segment->GetTest(), lapIndex)) {
         return;
-    if (segment->SetLap(lapIndex, true))
+    }
+    if (segment->SetLap(lapIndex, true)) {
         SendViewHint(nullptr, ViewHint::SegmentMoved, {});
+    }
 }
 
 bool RecordingPanelDocument::UnloadTest(CTLX* test) {
     Log("UnloadTest " + NameOf(test));
-    if (carryOut && unloadAnswer && TakeTest(test) != nullptr)
+    if (carryOut && unloadAnswer && TakeTest(test) != nullptr) {
         SendViewHint(nullptr, ViewHint::TestUnloaded, {});
+    }
     return unloadAnswer;
 }
 
@@ -286,8 +309,9 @@ bool RecordingPanelDocument::UnloadTest(CTLX* test) {
 
 bool RecordingPanelDocument::SetMeasureShown(IMisura* measure, IFinestra* window, bool flag) {
     Log("SetMeasureShown " + NameOf(measure) + " " + NameOf(window) + " " + Flag(flag));
-    if (attributeProfile == nullptr)
+    if (attributeProfile == nullptr) {
         return flag;
+    }
     const bool answer = attributeProfile->SetMeasureShown(measure, window, flag);
     SendViewHint(nullptr, ViewHint::ChannelAttributesChanged, {});
     return answer;
@@ -295,8 +319,9 @@ bool RecordingPanelDocument::SetMeasureShown(IMisura* measure, IFinestra* window
 
 bool RecordingPanelDocument::ToggleMeasureScale(IMisura* measure, IFinestra* window, bool flag) {
     Log("ToggleMeasureScale " + NameOf(measure) + " " + NameOf(window) + " " + Flag(flag));
-    if (attributeProfile == nullptr)
+    if (attributeProfile == nullptr) {
         return flag;
+    }
     const bool answer = attributeProfile->SetMeasureOwnScale(measure, window, flag);
     SendViewHint(nullptr, ViewHint::ChannelOwnScaleChanged, {});
     return answer;

@@ -26,8 +26,9 @@ public:
 private:
     static std::vector<UINT> Messages(std::initializer_list<std::string_view> names) {
         std::vector<UINT> ids{WM_COMMAND};
-        for (std::string_view name : names)
+        for (std::string_view name : names) {
             ids.push_back(RegisterWindowMessage(name));
+        }
         return ids;
     }
 

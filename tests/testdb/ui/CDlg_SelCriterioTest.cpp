@@ -146,8 +146,9 @@ int ImagePixels(CTreeCtrl& tree, int line, QRgb colour) {
     const int h = tree.GetItemHeight();
     int n = 0;
     for (int y = line * h; y < (line + 1) * h; ++y) {
-        for (int x = 0; x < 19; ++x)
+        for (int x = 0; x < 19; ++x) {
             n += shot.pixel(x, y) == colour ? 1 : 0;
+        }
     }
     return n;
 }

@@ -376,8 +376,9 @@ TEST_F(CView_DBTest, TheFirstCellShowsTheLoadedMarkOfItsTest) {
         list.GetSubItemRect(row, 0, LVIR_BOUNDS, cell);
         int n = 0;
         for (int y = cell.top; y < cell.bottom; ++y) {
-            for (int x = cell.left; x < cell.left + 24; ++x)
+            for (int x = cell.left; x < cell.left + 24; ++x) {
                 n += listtest::PixelAt(list, image, CPoint(x, y)) == colour ? 1 : 0;
+            }
         }
         return n;
     };

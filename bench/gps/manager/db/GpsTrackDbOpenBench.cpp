@@ -64,8 +64,9 @@ SFixture& Fixture() {
 std::string SelectOf(const auto& columns, std::string_view table) {
     std::string sql = "select ";
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        if (c > 0)
+        if (c > 0) {
             sql += ", ";
+        }
         sql.append(columns[c]);
     }
     sql += " from [";

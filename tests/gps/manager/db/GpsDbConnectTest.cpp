@@ -25,8 +25,9 @@ const char* const kOwnDsn = "[ODBC]\r\nDRIVER=SQLite3\r\n; kept as it is\r\nTime
 std::string RandomBytes(std::size_t size) {
     std::mt19937 random(12345);
     std::string bytes(size, '\0');
-    for (char& c : bytes)
+    for (char& c : bytes) {
         c = static_cast<char>(random() & 0xFF);
+    }
     return bytes;
 }
 

@@ -56,8 +56,9 @@ Rows GpsDbFixture::Query(const std::string& sql) const {
     }
     for (const auto& row : rows) {
         texts.emplace_back();
-        for (const auto& value : row)
+        for (const auto& value : row) {
             texts.back().push_back(odbc::IsNull(value) ? "NULL" : odbc::AsText(value, 4096));
+        }
     }
     return texts;
 }
@@ -72,16 +73,18 @@ std::vector<std::string> GpsDbFixture::Columns(const std::string& table) const {
     }
     std::vector<odbc::CatalogColumn> columns;
     EXPECT_TRUE(odbc::ListColumns(connection, "", "", table, columns));
-    for (const auto& column : columns)
+    for (const auto& column : columns) {
         names.push_back(column.columnName + " " + column.typeName);
+    }
     return names;
 }
 
 std::vector<std::string> GpsDbFixture::Files() const {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(DbFolder(), ec))
+    for (const auto& entry : fs::directory_iterator(DbFolder(), ec)) {
         names.push_back(entry.path().filename().string());
+    }
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -94,8 +94,9 @@ TEST_F(GpsDbFixture, LoadKeepsTheFirstRowOfAKeyAndReadsNullAndTextAsZero) {
     testsupport::GpsTrackDbSpec spec;
     const std::string longName(300, 'x');
     std::string longUtf8;
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 300; ++i) {
         longUtf8 += "ü";
+    }
     spec.tracks = {
         TrackRow(1, "First"),
         TrackRow(1, "Second"),
@@ -123,8 +124,9 @@ TEST_F(GpsDbFixture, LoadKeepsTheFirstRowOfAKeyAndReadsNullAndTextAsZero) {
     EXPECT_EQ(empty->refXLlh, 0.0);
     const db::CStructRecGPS_MPKTab* three = tracks->FindTrack(3);
     std::string cut;
-    for (int i = 0; i < 255; ++i)
+    for (int i = 0; i < 255; ++i) {
         cut += "ü";
+    }
     EXPECT_EQ(three->name, cut);
     EXPECT_EQ(three->gpsWeekNr, -3);
     EXPECT_EQ(three->refYLlh, 11.5);
@@ -496,8 +498,9 @@ TEST_F(GpsDbFixture, OutOfMemoryWhileOpeningARecordsetGivesItsOwnForm) {
             // Outside the open (reading the row): the caller's to handle.
             continue;
         }
-        if (!fired)
+        if (!fired) {
             break;
+        }
         for (const std::string& message : m_messages) {
             if (message.substr(0, start.size()) == start) {
                 seen = true;

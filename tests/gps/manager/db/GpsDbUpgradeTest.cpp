@@ -17,8 +17,9 @@ namespace {
 
 std::vector<std::string> Names(const std::vector<std::string>& columns) {
     std::vector<std::string> names;
-    for (const std::string& column : columns)
+    for (const std::string& column : columns) {
         names.push_back(column.substr(0, column.find(' ')));
+    }
     return names;
 }
 
@@ -189,8 +190,9 @@ TEST_F(GpsDbFixture, TheFixedTableSetsNationsIgnoringLetterCase) {
     testsupport::GpsTrackDbSpec spec;
     spec.level = GpsDbLevel::Upgrade2;
     int key = 1;
-    for (const auto& track : tracks)
+    for (const auto& track : tracks) {
         spec.tracks.push_back(TrackRow(key++, track.name));
+    }
     Build(spec);
     bool opened = false;
     auto db = Open(opened);
