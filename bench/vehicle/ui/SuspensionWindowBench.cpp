@@ -7,6 +7,7 @@
 
 #include "support/BenchMain.h"
 #include "support/BenchReport.h"
+#include "support/ui/WidgetBenchMain.h"
 
 #include "channels/CFFT.h"
 #include "channels/CIstogramma.h"
@@ -24,7 +25,6 @@
 #include "vehicle/CCalcoliSospensioni.h"
 #include "vehicle/ui/CWnd_Sospensioni.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
@@ -221,15 +221,6 @@ BENCHMARK(BM_SuspensionAllMethodsPaint)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchsupport::CBenchProgramFolder programFolder;
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    QApplication app(argc, argv);
-    benchsupport::CRecordingReporter reporter;
-    if (!benchsupport::RunBenchmarks(argc, argv, reporter)) {
-        return 1;
-    }
-    benchsupport::ReportTimes(
-        reporter, {{"BM_SuspensionAllMethodsPaint", "BM_QPainterPolylines", 3.0, 16.0}});
-    return benchsupport::ExitStatus();
+    return benchsupport::RunWidgetBenchmarks(
+        argc, argv, {{"BM_SuspensionAllMethodsPaint", "BM_QPainterPolylines", 3.0, 16.0}}, [] {});
 }

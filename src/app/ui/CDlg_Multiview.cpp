@@ -39,11 +39,7 @@ void CDlg_Multiview::BuildControls() {
         WithId(new QRadioButton(text("Close (one of)", "IDC_RADIO_CLOSE"), this), kCloseRadio);
     m_activateList = WithId(new QListWidget(this), kActivateList);
     m_closeList = WithId(new QListWidget(this), kCloseList);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    WithId(buttons->button(QDialogButtonBox::Ok), IDOK);
-    WithId(buttons->button(QDialogButtonBox::Cancel), IDCANCEL);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
+    QDialogButtonBox* buttons = MakeOkCancelButtons();
 
     auto* grid = new QGridLayout;
     grid->addWidget(m_newRadio, 0, 0, 1, 2);

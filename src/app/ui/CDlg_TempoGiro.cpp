@@ -54,11 +54,8 @@ void CDlg_TempoGiro::BuildControls() {
     m_millisecondsEdit =
         WithId(new CXEdit(CXEdit::kUnsignedInteger, 3, false, this), kMillisecondsEdit);
     m_secondsValueEdit = WithId(new CXEdit(CXEdit::kDecimal, 12, false, this), kSecondsValueEdit);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    m_okButton = WithId(buttons->button(QDialogButtonBox::Ok), IDOK);
-    WithId(buttons->button(QDialogButtonBox::Cancel), IDCANCEL);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
+    QDialogButtonBox* buttons = MakeOkCancelButtons();
+    m_okButton = buttons->button(QDialogButtonBox::Ok);
 
     auto* grid = new QGridLayout;
     grid->addWidget(m_onlySeconds, 0, 0, 1, 5);

@@ -60,12 +60,8 @@ void CDlg_GPSGrid::BuildControls() {
     grid->addWidget(m_sizeEdit, 1, 1);
     grid->addWidget(m_sizeSpin, 1, 2);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    QPushButton* ok = WithId(buttons->button(QDialogButtonBox::Ok), IDOK);
-    ok->setDefault(true);
-    WithId(buttons->button(QDialogButtonBox::Cancel), IDCANCEL);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
+    QDialogButtonBox* buttons = MakeOkCancelButtons();
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);

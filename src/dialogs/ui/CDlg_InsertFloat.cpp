@@ -71,12 +71,8 @@ void CDlg_InsertFloat::BuildControls() {
     suggested->addWidget(label("Maximum suggested value", 0), 2, 0);
     suggested->addWidget(label(m_maximumText, kMaximumText), 2, 1);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    QPushButton* ok = WithId(buttons->button(QDialogButtonBox::Ok), IDOK);
-    ok->setDefault(true);
-    WithId(buttons->button(QDialogButtonBox::Cancel), IDCANCEL);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
+    QDialogButtonBox* buttons = MakeOkCancelButtons();
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label(m_title, kTitleStatic));

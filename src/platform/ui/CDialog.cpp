@@ -5,6 +5,7 @@
 #include "platform/ui/DialogPlacement.h"
 #include "platform/ui/WidgetHandle.h"
 
+#include <QDialogButtonBox>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -86,6 +87,15 @@ bool CDialog::OnInitDialog() {
     }
     (void)ApplyJapaneseFont(this);
     return true;
+}
+
+QDialogButtonBox* CDialog::MakeOkCancelButtons() {
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    WithId(buttons->button(QDialogButtonBox::Ok), IDOK);
+    WithId(buttons->button(QDialogButtonBox::Cancel), IDCANCEL);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
+    return buttons;
 }
 
 void CDialog::OnOK() {

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+class QDialogButtonBox;
 class QPushButton;
 
 #include <string>
@@ -36,6 +37,9 @@ public:
     }
     // A push button with the id (text in UTF-8) that leaves Enter to the dialog's default button.
     [[nodiscard]] static QPushButton* MakeButton(QWidget* parent, const char* text, int id);
+    // OK (IDOK) and Cancel (IDCANCEL) in a button box of this dialog, answered by OnOK and
+    // OnCancel; the caller lays the box out.
+    [[nodiscard]] QDialogButtonBox* MakeOkCancelButtons();
 
     // The size of the dialog's resource in dialog units; the dialog opens at least that large.
     void SetResourceSize(int cxUnits, int cyUnits);

@@ -29,7 +29,7 @@ CRect MapDialogUnits(const CRect& units, CSize baseUnits);
 // The base units of the dialogs' font ("MS Shell Dlg" 8 points); (0, 0) when it cannot be made.
 CSize ShellDlgBaseUnits();
 // The rectangle at (x, y) of cx by cy dialog units of that font, in pixels.
-QRect DialogUnitsToPixels(int x, int y, int cx, int cy);
+[[nodiscard]] QRect DialogUnitsToPixels(int x, int y, int cx, int cy);
 
 } // namespace platform
 

@@ -121,12 +121,10 @@ CDlg_CreazioneMappa::~CDlg_CreazioneMappa() {
 void CDlg_CreazioneMappa::BuildControls() {
     QGridLayout* sliders = BuildMapAndSliders();
     QVBoxLayout* right = BuildSideControls();
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    m_ok = WithId(buttons->button(QDialogButtonBox::Ok), IDOK);
+    QDialogButtonBox* buttons = MakeOkCancelButtons();
+    m_ok = buttons->button(QDialogButtonBox::Ok);
     m_ok->setText(QStringLiteral("&OK"));
-    WithId(buttons->button(QDialogButtonBox::Cancel), IDCANCEL)->setText(QStringLiteral("&Cancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Cancel"));
     right->addWidget(buttons);
 
     auto* left = new QVBoxLayout;

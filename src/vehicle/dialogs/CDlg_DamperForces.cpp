@@ -98,11 +98,7 @@ void CDlg_DamperForces::BuildControls() {
         Coefficient::LowNegativeConstant);
     row(4, kHighNegativeLabel, "High negative speed", Coefficient::HighNegativeSlope,
         Coefficient::HighNegativeConstant);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    WithId(buttons->button(QDialogButtonBox::Ok), IDOK);
-    WithId(buttons->button(QDialogButtonBox::Cancel), IDCANCEL);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
+    QDialogButtonBox* buttons = MakeOkCancelButtons();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(buttons);

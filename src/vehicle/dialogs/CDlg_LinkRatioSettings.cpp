@@ -102,11 +102,7 @@ void CDlg_LinkRatioSettings::BuildControls() {
     tools->addStretch();
     tools->addWidget(compute);
     graph->addLayout(tools, 3, 0, 1, 3);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    WithId(buttons->button(QDialogButtonBox::Ok), IDOK);
-    WithId(buttons->button(QDialogButtonBox::Cancel), IDCANCEL);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
+    QDialogButtonBox* buttons = MakeOkCancelButtons();
     connect(m_check, &QCheckBox::clicked, this, [this] { OnSetMinMax(); });
     connect(compute, &QPushButton::clicked, this, [this] { OnCompute(); });
     auto* top = new QHBoxLayout;
