@@ -27,6 +27,7 @@
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <malloc.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/vfs.h>
@@ -614,10 +615,26 @@ SOpenTargets RealisticTargets(unsigned threads) {
     return t;
 }
 
+// The cores this program may run on.
+unsigned CoresToRunOn() {
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    if (::sched_getaffinity(0, sizeof(mask), &mask) != 0) {
+        return std::max(1U, std::thread::hardware_concurrency());
+    }
+    return static_cast<unsigned>(CPU_COUNT(&mask));
+}
+
 // Opens the file in a child process with the channels built on that many threads, beside a
-// plain read of the same file in the same child, cold (first touch) and warm.
-void OpenFigures(const char* self, const std::string& path, unsigned threads,
-                 const SOpenTargets& targets, const char* what) {
+// plain read of the same file in the same child, cold (first touch) and warm. Threads beyond
+// the cores the program may run on share them, so such a count's figures are shown unjudged.
+void OpenFigures(const char* self, const std::string& path, unsigned threads, SOpenTargets targets,
+                 const char* what) {
+    if (const unsigned cores = CoresToRunOn(); threads > cores) {
+        std::printf("  %u threads on %u core%s to run on: shown, not judged\n", threads, cores,
+                    cores == 1 ? "" : "s");
+        targets = SOpenTargets{};
+    }
     ::setenv(data::kOpenThreadsVariable, std::to_string(threads).c_str(), 1);
     SFigure v[4] = {};
     double peak = 0;
