@@ -344,7 +344,8 @@ StoreResult OdbcTableRecordset::StoreEdit(OdbcError* error) {
     return StoreResult::Stored;
 }
 
-std::string OdbcTableRecordset::AddStatement(bool withCode, bool guardByConflict) const {
+std::string OdbcTableRecordset::AddStatement(bool withCode, bool guardByConflict,
+                                             bool returning) const {
     const auto key = static_cast<std::size_t>(m_description.keyColumn);
     const std::string& keyName = m_description.columns[key].name;
     const std::string* code =
@@ -392,10 +393,29 @@ std::string OdbcTableRecordset::AddStatement(bool withCode, bool guardByConflict
     } else {
         sql += "VALUES (" + values + ")";
     }
+    if (!returning) {
+        return sql;
+    }
     if (withCode) {
         returned += ", " + *code;
     }
     return sql + returned;
+}
+
+const std::string& OdbcTableRecordset::AddedRowStatement(bool withCode) {
+    if (m_addedRowStatement.empty() || m_addedRowWithCode != withCode) {
+        const auto key = static_cast<std::size_t>(m_description.keyColumn);
+        std::string columns = m_description.columns[key].name;
+        if (withCode) {
+            columns += ", " + m_description.columns[static_cast<std::size_t>(m_codeColumn)].name;
+        }
+        // changes() tells an addition that stored nothing (no code left) from one that did:
+        // last_insert_rowid() would still name the row of the one before.
+        m_addedRowStatement = "SELECT " + columns + " FROM " + m_description.table +
+                              " WHERE _ROWID_ = last_insert_rowid() AND changes() > 0";
+        m_addedRowWithCode = withCode;
+    }
+    return m_addedRowStatement;
 }
 
 std::vector<OdbcValue> OdbcTableRecordset::AddParameters(bool withCode) const {
@@ -412,28 +432,39 @@ std::vector<OdbcValue> OdbcTableRecordset::AddParameters(bool withCode) const {
     return params;
 }
 
-const std::string& OdbcTableRecordset::CachedAddStatement(bool withCode) {
+const std::string& OdbcTableRecordset::CachedAddStatement(bool withCode, bool returning) {
     const int codeColumn = withCode ? m_codeColumn : -1;
     if (m_addStatement.empty() || m_addStatementCode != codeColumn ||
-        m_addStatementGuard != m_conflictGuard) {
-        m_addStatement = AddStatement(withCode, m_conflictGuard);
+        m_addStatementGuard != m_conflictGuard || m_addStatementReturning != returning) {
+        m_addStatement = AddStatement(withCode, m_conflictGuard, returning);
         m_addStatementCode = codeColumn;
         m_addStatementGuard = m_conflictGuard;
+        m_addStatementReturning = returning;
     }
     return m_addStatement;
+}
+
+bool OdbcTableRecordset::RunAdd(bool withCode, bool returning, std::span<const OdbcValue> params,
+                                std::vector<Row>& rows, OdbcError* error) {
+    if (returning) {
+        return m_connection->SelectCached(CachedAddStatement(withCode, true), params, rows, error);
+    }
+    return m_connection->ExecuteCached(CachedAddStatement(withCode, false), params, error) &&
+           m_connection->SelectCached(AddedRowStatement(withCode), {}, rows, error);
 }
 
 StoreResult OdbcTableRecordset::StoreAdd(OdbcError* error) {
     const auto key = static_cast<std::size_t>(m_description.keyColumn);
     const bool withCode = m_mode == Mode::AddWithCode && m_codeColumn >= 0;
     const std::vector<OdbcValue> params = AddParameters(withCode);
-    // The key and the code the statement gave come back from the statement itself: nothing
-    // is read again, and no other row can be taken for the new one.
+    // The key and the code the statement gave come back from the statement itself, or inside
+    // a transaction from the row it added, found by its row id: no other row can be taken for
+    // the new one.
     std::vector<Row> rows;
     const bool byConflict = withCode && m_conflictGuard && !m_description.keyWritten;
+    const bool returning = !m_connection->InTransaction();
     OdbcError refused;
-    bool stored = m_connection->SelectCached(CachedAddStatement(withCode), params, rows,
-                                             byConflict ? &refused : error);
+    bool stored = RunAdd(withCode, returning, params, rows, byConflict ? &refused : error);
     if (!stored && byConflict) {
         if (refused.operation != "SQLPrepare") {
             if (error != nullptr) {
@@ -442,7 +473,7 @@ StoreResult OdbcTableRecordset::StoreAdd(OdbcError* error) {
             return StoreResult::Failed;
         }
         m_conflictGuard = false;
-        stored = m_connection->SelectCached(CachedAddStatement(withCode), params, rows, error);
+        stored = RunAdd(withCode, returning, params, rows, error);
     }
     if (!stored) {
         return StoreResult::Failed;

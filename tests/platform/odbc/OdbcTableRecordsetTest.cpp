@@ -265,3 +265,94 @@ TEST_F(TableFixture, AdditionsAnswerTheirOwnRowAndTheTableIsAskedAgainAfterASche
     EXPECT_NE(error.message.find("T"), std::string::npos) << error.message;
     EXPECT_FALSE(rs.IsOpen());
 }
+
+// Inside a transaction the added row is read back by its row id: every addition answers the
+// key and code it stored, an addition that stored nothing answers no row (not the one before
+// it), and the table ends as the same additions outside a transaction leave it.
+TEST_F(TableFixture, AdditionsInsideATransactionAnswerAsOutside) {
+    struct SStep {
+        bool withCode;
+        const char* before; // run first on the same connection, or null
+        odbc::StoreResult result;
+        int64_t key;
+        int64_t code;
+    };
+    const SStep steps[] = {
+        {true, nullptr, odbc::StoreResult::Stored, 1, 1},
+        {false, nullptr, odbc::StoreResult::Stored, 2, 0},
+        {true, nullptr, odbc::StoreResult::Stored, 3, 51},
+        // A change counted just before must not pass for the addition's.
+        {true, "UPDATE % SET CODE = 2147483647 WHERE CODE = 51", odbc::StoreResult::NoRowStored, 0,
+         0},
+        {false, nullptr, odbc::StoreResult::Stored, 4, 0},
+    };
+    const auto Replace = [](std::string text, const std::string& table) {
+        return text.replace(text.find('%'), 1, table);
+    };
+    std::vector<std::vector<std::string>> ends;
+    for (const bool primaryKey : {true, false}) {
+        for (const bool inTransaction : {false, true}) {
+            SCOPED_TRACE(std::string(primaryKey ? "counter" : "no primary key") +
+                         (inTransaction ? ", in a transaction" : ""));
+            const std::string name =
+                std::string(primaryKey ? "C" : "P") + (inTransaction ? "1" : "0");
+            ASSERT_TRUE(m_connection.Execute(
+                "CREATE TABLE " + name +
+                (primaryKey ? " (K INTEGER PRIMARY KEY AUTOINCREMENT, " : " (K INTEGER, ") +
+                "CODE INTEGER, NAME TEXT)"));
+            const odbc::TableDescription table = {name,
+                                                  {{"K", odbc::ColumnType::Int32},
+                                                   {"CODE", odbc::ColumnType::Int32},
+                                                   {"NAME", odbc::ColumnType::Text}},
+                                                  0};
+            odbc::OdbcTableRecordset rs(table);
+            if (inTransaction) {
+                ASSERT_TRUE(m_connection.BeginTransaction());
+            }
+            EXPECT_EQ(m_connection.InTransaction(), inTransaction);
+            for (std::size_t i = 0; i < std::size(steps); ++i) {
+                const SStep& step = steps[i];
+                SCOPED_TRACE(i);
+                if (step.before != nullptr) {
+                    ASSERT_TRUE(m_connection.Execute(Replace(step.before, name)));
+                }
+                odbc::OdbcError error;
+                ASSERT_TRUE(rs.OpenEmpty(m_connection, &error)) << error.message;
+                if (step.withCode) {
+                    rs.AddNewWithNextCode(1);
+                } else {
+                    rs.AddNew();
+                    rs.SetInt32(1, 50);
+                }
+                rs.SetText(2, "row " + std::to_string(i));
+                ASSERT_EQ(rs.Update(&error), step.result) << error.message;
+                if (step.result == odbc::StoreResult::Stored) {
+                    EXPECT_EQ(rs.LastAddedKey(), primaryKey ? step.key : 0);
+                    EXPECT_EQ(rs.LastAddedCode(), step.code);
+                } else {
+                    EXPECT_EQ(error.sqlState, "22003");
+                }
+            }
+            if (inTransaction) {
+                ASSERT_TRUE(m_connection.Commit());
+                EXPECT_FALSE(m_connection.InTransaction());
+            }
+            odbc::OdbcTableRecordset all(table);
+            ASSERT_TRUE(all.Open(m_connection, {}, {}, "rowid"));
+            std::vector<std::string> rows;
+            for (; !all.IsEOF(); all.MoveNext()) {
+                rows.push_back(std::to_string(all.Int32(0)) + " " + std::to_string(all.Int32(1)) +
+                               " " + all.Text(2));
+            }
+            ends.push_back(rows);
+        }
+    }
+    ASSERT_EQ(ends.size(), 4U);
+    EXPECT_EQ(ends[0], (std::vector<std::string>{"1 1 row 0", "2 50 row 1", "3 2147483647 row 2",
+                                                 "4 50 row 4"}));
+    EXPECT_EQ(ends[1], ends[0]);
+    // Without a counter nothing gives K.
+    EXPECT_EQ(ends[2], (std::vector<std::string>{"0 1 row 0", "0 50 row 1", "0 2147483647 row 2",
+                                                 "0 50 row 4"}));
+    EXPECT_EQ(ends[3], ends[2]);
+}
