@@ -4,7 +4,11 @@
 #include "platform/odbc/OdbcDiagnostics.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <ctime>
+#include <mutex>
+#include <optional>
 #include <utility>
 
 namespace platform::odbc {
@@ -50,9 +54,89 @@ OdbcTimestamp TimestampFromLocalTime(int64_t time) {
                          local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
+namespace {
+
+bool SameFields(const std::tm& local, const OdbcTimestamp& timestamp) {
+    return local.tm_year + 1900 == timestamp.year && local.tm_mon + 1 == timestamp.month &&
+           local.tm_mday == timestamp.day && local.tm_hour == timestamp.hour &&
+           local.tm_min == timestamp.minute && local.tm_sec == timestamp.second;
+}
+
+// The one moment whose local time shows exactly these fields, found with localtime_r alone:
+// mktime asks the C library to read the zone again on every call (a stat of /etc/localtime
+// each time TZ is unset), which costs more than the whole conversion. Empty when the fields
+// are out of their ranges, or name no moment or two (a clock change), which mktime decides.
+std::optional<int64_t> UniqueLocalTime(const OdbcTimestamp& timestamp) {
+    using namespace std::chrono;
+    if (timestamp.hour < 0 || timestamp.hour > 23 || timestamp.minute < 0 ||
+        timestamp.minute > 59 || timestamp.second < 0 || timestamp.second > 59) {
+        return std::nullopt;
+    }
+    const year_month_day date{year{timestamp.year}, month{static_cast<unsigned>(timestamp.month)},
+                              day{static_cast<unsigned>(timestamp.day)}};
+    if (timestamp.month < 1 || timestamp.day < 1 || !date.ok()) {
+        return std::nullopt;
+    }
+    // The fields read as UTC; the moment is that less the zone's offset at it, and a zone's
+    // offset changes at most once within a day on either side.
+    const int64_t asUtc = int64_t{sys_days{date}.time_since_epoch().count()} * 86400 +
+                          timestamp.hour * 3600 + timestamp.minute * 60 + timestamp.second;
+    std::optional<int64_t> found;
+    int64_t candidates[3] = {};
+    std::size_t count = 0;
+    for (const int64_t probe : {asUtc - 86400, asUtc, asUtc + 86400}) {
+        const auto t = static_cast<std::time_t>(probe);
+        std::tm local{};
+        if (!::localtime_r(&t, &local)) {
+            return std::nullopt;
+        }
+        const int64_t candidate = asUtc - local.tm_gmtoff;
+        if (std::find(candidates, candidates + count, candidate) == candidates + count) {
+            candidates[count++] = candidate;
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto t = static_cast<std::time_t>(candidates[i]);
+        std::tm local{};
+        if (!::localtime_r(&t, &local)) {
+            return std::nullopt;
+        }
+        if (SameFields(local, timestamp)) {
+            if (found) {
+                return std::nullopt; // shown twice: the hour repeated when the clock went back
+            }
+            found = candidates[i];
+        }
+    }
+    return found;
+}
+
+// TZ as last seen: localtime_r takes the zone as the C library last read it, so a changed TZ
+// is read again first, as mktime would.
+void FollowZoneChanges() {
+    static std::mutex guard;
+    static std::optional<std::string> seen;
+    static bool read = false;
+    const std::lock_guard lock(guard);
+    const char* tz = std::getenv("TZ");
+    const std::optional<std::string> now =
+        tz != nullptr ? std::optional<std::string>(tz) : std::nullopt;
+    if (!read || now != seen) {
+        ::tzset();
+        seen = now;
+        read = true;
+    }
+}
+
+} // namespace
+
 int64_t LocalTimeFromTimestamp(const OdbcTimestamp& timestamp) {
     if (timestamp == OdbcTimestamp{}) {
         return 0;
+    }
+    FollowZoneChanges();
+    if (const std::optional<int64_t> unique = UniqueLocalTime(timestamp)) {
+        return *unique;
     }
     std::tm local{};
     local.tm_year = timestamp.year - 1900;

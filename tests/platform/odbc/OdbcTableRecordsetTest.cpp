@@ -2,12 +2,14 @@
 #include "platform/odbc/OdbcDatabaseFile.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "platform/odbc/OdbcTableRecordset.h"
+#include "support/ScopedEnvironment.h"
 #include "support/SensorsDb.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -355,4 +357,62 @@ TEST_F(TableFixture, AdditionsInsideATransactionAnswerAsOutside) {
     EXPECT_EQ(ends[2], (std::vector<std::string>{"0 1 row 0", "0 50 row 1", "0 2147483647 row 2",
                                                  "0 50 row 4"}));
     EXPECT_EQ(ends[3], ends[2]);
+}
+
+// The database's zone-less times read as the C library's mktime reads them (the oracle), in
+// zones with and without clock changes, half-hour changes and a day left out, every quarter of
+// an hour of the days the clocks change, and fields out of their ranges. Each zone is set
+// without telling the C library: the conversion must notice the change itself.
+TEST(LocalTime, TimestampsReadAsTheCLibraryReadsThem) {
+    struct SDay {
+        int year;
+        int month;
+        int day;
+    };
+    const SDay days[] = {{2024, 3, 31},  {2024, 10, 27}, {2024, 3, 10},  {2024, 11, 3},
+                         {2024, 4, 7},   {2024, 10, 6},  {2011, 12, 29}, {2011, 12, 30},
+                         {2011, 12, 31}, {1970, 1, 1},   {2000, 2, 29},  {2038, 1, 19},
+                         {2100, 6, 15}};
+    const odbc::OdbcTimestamp outOfRange[] = {{2024, 2, 30, 10, 0, 0}, {2024, 13, 1, 0, 0, 0},
+                                              {2024, 1, 1, 24, 0, 0},  {2024, 1, 1, 0, 0, 60},
+                                              {2024, 0, 0, 0, 0, 0},   {2023, 2, 29, 12, 0, 0}};
+    const auto Oracle = [](const odbc::OdbcTimestamp& t) {
+        std::tm local{};
+        local.tm_year = t.year - 1900;
+        local.tm_mon = t.month - 1;
+        local.tm_mday = t.day;
+        local.tm_hour = t.hour;
+        local.tm_min = t.minute;
+        local.tm_sec = t.second;
+        local.tm_isdst = -1;
+        return static_cast<int64_t>(std::mktime(&local));
+    };
+    testsupport::ScopedEnvironment environment;
+    const std::optional<std::string> zones[] = {
+        "UTC",          "Europe/Rome", "America/New_York", "Australia/Lord_Howe",
+        "Pacific/Apia", std::nullopt,  "Europe/Rome"};
+    for (const std::optional<std::string>& zone : zones) {
+        SCOPED_TRACE(zone.value_or("(unset)"));
+        if (zone) {
+            environment.Set("TZ", *zone);
+        } else {
+            environment.Unset("TZ");
+        }
+        std::vector<odbc::OdbcTimestamp> times;
+        for (const SDay& d : days) {
+            for (int minutes = 0; minutes < 24 * 60; minutes += 15) {
+                times.push_back({d.year, d.month, d.day, minutes / 60, minutes % 60, 59});
+            }
+        }
+        times.insert(times.end(), std::begin(outOfRange), std::end(outOfRange));
+        for (const odbc::OdbcTimestamp& t : times) {
+            SCOPED_TRACE(std::to_string(t.year) + "-" + std::to_string(t.month) + "-" +
+                         std::to_string(t.day) + " " + std::to_string(t.hour) + ":" +
+                         std::to_string(t.minute) + ":" + std::to_string(t.second));
+            const int64_t read = odbc::LocalTimeFromTimestamp(t); // before mktime reads the zone
+            ASSERT_EQ(read, Oracle(t));
+        }
+    }
+    environment.Unset("TZ");
+    ::tzset();
 }
