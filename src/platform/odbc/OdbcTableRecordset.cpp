@@ -575,6 +575,95 @@ StoreResult OdbcTableRecordset::StoreAdd(OdbcError* error) {
     return StoreResult::Stored;
 }
 
+OdbcTableRecordset::Row OdbcTableRecordset::TakeAddition() {
+    m_mode = Mode::None;
+    return std::exchange(m_buffer, {});
+}
+
+std::string OdbcTableRecordset::AddRowsStatement(int codeColumn, std::size_t count) const {
+    const auto key = static_cast<std::size_t>(m_description.keyColumn);
+    const std::string& code = m_description.columns[static_cast<std::size_t>(codeColumn)].name;
+    // VALUES rows are named column1, column2 ...: the first is the row's place, 1 up.
+    std::string names = code;
+    std::string selected;
+    std::string row = "(?";
+    int valueColumn = 2;
+    for (std::size_t c = 0; c < m_description.columns.size(); ++c) {
+        if (c == key || c == static_cast<std::size_t>(codeColumn)) {
+            continue;
+        }
+        names += ", " + m_description.columns[c].name;
+        selected += ", column" + std::to_string(valueColumn++);
+        row += ", ?";
+    }
+    row += ')';
+    std::string values;
+    for (std::size_t r = 0; r < count; ++r) {
+        values += (r == 0 ? "" : ", ") + row;
+    }
+    // The highest code is read once, before any row goes in (a statement that reads the
+    // table it adds to takes its rows aside first): row n gets that plus n, as the n-th of
+    // single additions would, and stops where single additions would find no code left.
+    const std::string base =
+        "MAX(0, IFNULL((SELECT MAX(" + code + ") FROM " + m_description.table + "), 0))";
+    return "INSERT INTO " + m_description.table + " (" + names + ") SELECT " + base + " + column1" +
+           selected + " FROM (VALUES " + values + ") WHERE " + base +
+           " + column1 <= 2147483647 ORDER BY column1";
+}
+
+bool OdbcTableRecordset::StoreRows(int codeColumn, std::span<const Row> rows, std::size_t& stored,
+                                   OdbcError* error) {
+    stored = 0;
+    const auto key = static_cast<std::size_t>(m_description.keyColumn);
+    std::vector<OdbcValue> params;
+    params.reserve(rows.size() * m_description.columns.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        params.emplace_back(static_cast<int64_t>(r + 1));
+        for (std::size_t c = 0; c < m_description.columns.size(); ++c) {
+            if (c == key || c == static_cast<std::size_t>(codeColumn)) {
+                continue;
+            }
+            params.push_back(c < rows[r].size() ? rows[r][c] : OdbcValue{});
+        }
+    }
+    int64_t touched = 0;
+    if (!m_connection->ExecuteCached(AddRowsStatement(codeColumn, rows.size()), params, error,
+                                     &touched)) {
+        return false;
+    }
+    stored = static_cast<std::size_t>(std::clamp<int64_t>(touched, 0, int64_t(rows.size())));
+    return true;
+}
+
+StoreResult OdbcTableRecordset::StoreAdditions(int codeColumn, std::span<const Row> rows,
+                                               std::size_t& stored, OdbcError* error) {
+    stored = 0;
+    if (!IsOpen() || m_description.keyWritten || codeColumn < 0 ||
+        static_cast<std::size_t>(codeColumn) >= m_description.columns.size() ||
+        codeColumn == m_description.keyColumn) {
+        detail::FillOwnError(error, "SQLExecute", "HY010", "Recordset not open for additions");
+        return StoreResult::Failed;
+    }
+    // Statements of 32, 16, 8 ... rows: few texts to keep prepared, none too long.
+    constexpr std::size_t kMostRows = 32;
+    while (stored < rows.size()) {
+        std::size_t count = kMostRows;
+        while (count > rows.size() - stored) {
+            count /= 2;
+        }
+        std::size_t took = 0;
+        if (!StoreRows(codeColumn, rows.subspan(stored, count), took, error)) {
+            return StoreResult::Failed;
+        }
+        stored += took;
+        if (took < count) {
+            detail::FillOwnError(error, "SQLExecute", "22003", "No code is left in the table");
+            return StoreResult::NoRowStored;
+        }
+    }
+    return StoreResult::Stored;
+}
+
 bool OdbcTableRecordset::Delete(OdbcError* error) {
     if (!IsOpen() || IsBOF() || IsEOF() || m_deletedCurrent) {
         detail::FillOwnError(error, "SQLExecute", "HY109", "No current row");

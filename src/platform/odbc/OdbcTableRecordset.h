@@ -142,6 +142,18 @@ public:
     [[nodiscard]] int64_t LastAddedKey() const { return m_lastAddedKey; }
     [[nodiscard]] int64_t LastAddedCode() const { return m_lastAddedCode; }
 
+    // Ends the addition being edited without storing it and gives its buffer, for
+    // StoreAdditions.
+    [[nodiscard]] Row TakeAddition();
+    // Stores additions taken after AddNewWithNextCode(codeColumn), in their order, as that many
+    // Updates one after the other store them: each gets the next key and one more than the
+    // highest code, and none from the first that finds no code left. A few statements of many
+    // rows each do it, which costs SQLite and the driver far less than a statement a row.
+    // stored counts the rows the table took (those before a failed statement stay). Needs an
+    // open set of a table whose key the database gives.
+    [[nodiscard]] StoreResult StoreAdditions(int codeColumn, std::span<const Row> rows,
+                                             std::size_t& stored, OdbcError* error = nullptr);
+
     // Removes the current row by key; it counts as deleted until the next move.
     [[nodiscard]] bool Delete(OdbcError* error = nullptr);
 
@@ -163,6 +175,11 @@ private:
     [[nodiscard]] const std::string& CachedAddStatement(bool withCode, bool returning);
     [[nodiscard]] bool RunAdd(bool withCode, bool returning, std::span<const OdbcValue> params,
                               std::vector<Row>& rows, OdbcError* error);
+    // The statement adding count rows (StoreAdditions), its parameters the rows' in order.
+    [[nodiscard]] std::string AddRowsStatement(int codeColumn, std::size_t count) const;
+    // One statement of StoreAdditions: the rows it stored in stored.
+    [[nodiscard]] bool StoreRows(int codeColumn, std::span<const Row> rows, std::size_t& stored,
+                                 OdbcError* error);
     // Drops a row deleted in place before the position moves.
     void DropDeleted();
 
