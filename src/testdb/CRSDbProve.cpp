@@ -135,11 +135,38 @@ int CRSDbProve::Delete(const int32_t* code) {
     return DeleteByCode(kProveCode, code);
 }
 
+namespace {
+bool Insertable(const STestRow& row) {
+    return !row.testName.empty() && !row.fileName.empty() && !row.folder.empty();
+}
+} // namespace
+
 int CRSDbProve::Insert(STestRow* row) {
-    if (!row || row->testName.empty() || row->fileName.empty() || row->folder.empty()) {
+    if (!row || !Insertable(*row)) {
         return ToInt(XRSResult::Refused);
     }
     return InsertWithNextCode(kProveCode, [&] { WriteFields(*row); });
+}
+
+void CRSDbProve::InsertMany(std::span<STestRow> rows, std::vector<int>& results) {
+    results.assign(rows.size(), ToInt(XRSResult::Refused));
+    std::vector<std::size_t> insertable;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (Insertable(rows[i])) {
+            insertable.push_back(i);
+        }
+    }
+    std::size_t stored = 0;
+    if (insertable.size() > 1) {
+        (void)InsertManyWithNextCode(
+            kProveCode, insertable.size(), [&](std::size_t k) { WriteFields(rows[insertable[k]]); },
+            stored); // the rows it took are counted in stored
+    }
+    for (std::size_t k = 0; k < insertable.size(); ++k) {
+        // The rows the statements did not take are added one by one, which answers each
+        // as Insert does (no code left, or the database's refusal of that row).
+        results[insertable[k]] = k < stored ? ToInt(XRSResult::Done) : Insert(&rows[insertable[k]]);
+    }
 }
 
 int CRSDbProve::FindTestWithMapOnTrack(STestRow* row) {

@@ -13,6 +13,7 @@ public:
     int Update(STestRow* row, int reopen) override;
     int Delete(const int32_t* code) override;
     int Insert(STestRow* row) override;
+    void InsertMany(std::span<STestRow> rows, std::vector<int>& results) override;
     int FindTestWithMapOnTrack(STestRow* row) override;
     const platform::odbc::OdbcError& GetLastDbError() const override { return LastError(); }
 

@@ -190,6 +190,33 @@ int CXRS::InsertWithNextCode(int codeColumn, const std::function<void()>& copyFi
     return stored == odbc::StoreResult::Stored ? ToInt(XRSResult::Done) : ToInt(XRSResult::NoRow);
 }
 
+int CXRS::InsertManyWithNextCode(int codeColumn, std::size_t count,
+                                 const std::function<void(std::size_t)>& copyFields,
+                                 std::size_t& stored) {
+    stored = 0;
+    CloseIfOpen();
+    m_filter.clear();
+    m_filterValues.clear();
+    m_keep = nullptr;
+    if (!m_connection || !m_connection->IsOpen()) {
+        (void)OpenQuery(); // fills the error
+        return ToInt(XRSResult::OpenFailed);
+    }
+    if (!m_set.OpenEmpty(*m_connection, &m_lastError)) {
+        return ToInt(XRSResult::OpenFailed);
+    }
+    std::vector<odbc::OdbcTableRecordset::Row> rows;
+    rows.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        m_set.AddNewWithNextCode(codeColumn);
+        copyFields(i);
+        rows.push_back(m_set.TakeAddition());
+    }
+    const odbc::StoreResult result = m_set.StoreAdditions(codeColumn, rows, stored, &m_lastError);
+    CloseIfOpen();
+    return result == odbc::StoreResult::Stored ? ToInt(XRSResult::Done) : ToInt(XRSResult::NoRow);
+}
+
 bool CXRS::WalkRequest(XRSRequest request, SSelection& selection, odbc::RecordMove& move) {
     switch (request) {
     case XRSRequest::Current:

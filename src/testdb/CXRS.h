@@ -72,6 +72,12 @@ protected:
     // the database refused), -2 the set could not be opened.
     [[nodiscard]] int InsertWithNextCode(int codeColumn, const std::function<void()>& copyFields,
                                          int64_t* newCode = nullptr);
+    // Adds count rows in order, as InsertWithNextCode one after the other would, in a few
+    // statements; copyFields(i) writes row i. stored: the rows the table took, the first ones.
+    // 1 all stored, 0 not all (no code left, or the database refused), -2 not opened.
+    [[nodiscard]] int InsertManyWithNextCode(int codeColumn, std::size_t count,
+                                             const std::function<void(std::size_t)>& copyFields,
+                                             std::size_t& stored);
 
     platform::odbc::OdbcTableRecordset m_set;
     platform::odbc::OdbcError m_lastError;

@@ -9,7 +9,9 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
+#include <vector>
 
 class IXRS {
 public:
@@ -71,6 +73,14 @@ public:
     [[nodiscard]] virtual int Update(STestRow* row, int reopen) = 0;
     [[nodiscard]] virtual int Delete(const int32_t* code) = 0;
     [[nodiscard]] virtual int Insert(STestRow* row) = 0;
+    // Adds the rows in order as Insert one after the other would; results[i] is what Insert
+    // would have answered for row i. For a batch of many rows.
+    virtual void InsertMany(std::span<STestRow> rows, std::vector<int>& results) {
+        results.clear();
+        for (STestRow& row : rows) {
+            results.push_back(Insert(&row));
+        }
+    }
     // A registered test on the row's track, in another folder and under another file name,
     // whose map name can be lent; the last row read lands in row. 1 found, 0 none.
     [[nodiscard]] virtual int FindTestWithMapOnTrack(STestRow* row) = 0;

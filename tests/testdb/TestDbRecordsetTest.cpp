@@ -620,3 +620,96 @@ TEST_F(TestDbFixture, BatchKeepsOrUndoesEveryWriteOfEveryRecordset) {
     }
     EXPECT_EQ(std::stoi(Rows("SELECT COUNT(*) FROM TAB_PILOTI")[0][0]), std::stoi(before) + 1);
 }
+
+// Many tests rows added together inside a batch store exactly what the same rows added one by
+// one store: every column of every row (its type too), the counter, the codes and what each row
+// is answered; a row the table refuses is skipped, and no row goes in once the codes run out.
+TEST_F(TestDbFixture, InsertManyStoresWhatInsertsOneByOneStore) {
+    const auto Row = [](int i) {
+        STestRow row;
+        row.testName = i == 9 ? "" : "Test " + std::to_string(i); // the tenth is refused
+        row.fileName = "t" + std::to_string(i) + (i % 3 == 0 ? ".TLX" : ".tlx");
+        row.folder = i % 2 == 0 ? "/data/Müller/" : "/data/" + std::string(300, 'p') + "/";
+        row.fileTime = LocalTime(2024, 1 + i % 12, 1 + i % 28, i % 24, i % 60, 7);
+        row.testTime = i % 5 == 0 ? 0 : row.fileTime + 3600;
+        row.imported = i % 2;
+        row.testTypeCode = i % 4;
+        row.vehicleCode = 1 + i % 3;
+        row.driverCode = 1 + i % 7;
+        row.championshipCode = -1;
+        row.trackCode = 1 + i % 2;
+        row.comment = i % 4 == 0 ? "" : "note 'quoted' " + std::to_string(i);
+        row.lapCount = i;
+        row.bestLap = 2000000 + i;
+        row.bestTime = 60000 + i * 17;
+        row.mapName = i % 3 == 0 ? "" : "map" + std::to_string(i % 2);
+        return row;
+    };
+    struct SCase {
+        const char* what;
+        std::vector<std::string> before; // SQL on the built database
+        int rows;
+    };
+    const SCase cases[] = {
+        {"an empty table, in statements of 32, 4 and 1 rows", {}, 38},
+        {"after rows of codes up to 5 and below 0",
+         Join(kTestRows, {"INSERT INTO TAB_PROVE (CODICE_PROVA, NOME_PROVA, NOME_FILE, PATH_FILE) "
+                          "VALUES (5, 'E', 'e.tlx', '/d/')",
+                          "INSERT INTO TAB_PROVE (CODICE_PROVA, NOME_PROVA, NOME_FILE, PATH_FILE) "
+                          "VALUES (-2, 'N', 'n.tlx', '/d/')"}),
+         3},
+        {"only negative codes",
+         {"INSERT INTO TAB_PROVE (CODICE_PROVA, NOME_PROVA, NOME_FILE, PATH_FILE) "
+          "VALUES (-7, 'N', 'n.tlx', '/d/')"},
+         2},
+        {"two codes left",
+         {"INSERT INTO TAB_PROVE (CODICE_PROVA, NOME_PROVA, NOME_FILE, PATH_FILE) "
+          "VALUES (2147483645, 'L', 'l.tlx', '/d/')"},
+         5},
+    };
+    const std::string dump = "SELECT " + [] {
+        std::string columns;
+        for (const char* c :
+             {"COUNTER_TAB_PROVE", "CODICE_PROVA", "NOME_PROVA", "NOME_FILE", "PATH_FILE",
+              "DATAORA_FILE", "IS_IMPORTATO", "CODICE_TIPOPROVA", "CODICE_VEICOLO", "CODICE_PILOTA",
+              "CODICE_CAMPIONATO", "CODICE_PISTA", "COMMENTO", "DATAORA_PROVA", "NUMERO_GIRI_PROVA",
+              "NUMERO_GIRO_BEST", "TEMPO_GIRO_BEST", "NOME_MAPPA"}) {
+            columns += std::string(columns.empty() ? "" : ", ") + "typeof(" + c +
+                       ") || ':' || quote(" + c + ")";
+        }
+        return columns;
+    }() + " FROM TAB_PROVE ORDER BY COUNTER_TAB_PROVE";
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<STestRow> rows;
+        for (int i = 0; i < c.rows; ++i) {
+            rows.push_back(Row(i));
+        }
+        std::vector<int> oneByOne;
+        std::vector<int> together;
+        ::Rows stored[2];
+        for (const bool many : {false, true}) {
+            DestroyTestDatabase(m_db);
+            m_db = nullptr;
+            BuildAndOpen(c.before);
+            ASSERT_NE(m_db, nullptr);
+            std::vector<STestRow> given = rows;
+            if (many) {
+                ASSERT_TRUE(m_db->BeginBatch());
+                m_db->GetRSDbProve()->InsertMany(given, together);
+                ASSERT_TRUE(m_db->EndBatch(true));
+            } else {
+                for (STestRow& row : given) {
+                    oneByOne.push_back(m_db->GetRSDbProve()->Insert(&row));
+                }
+            }
+            stored[many ? 1 : 0] = Rows(dump);
+            stored[many ? 1 : 0].push_back(
+                Rows("SELECT seq FROM sqlite_sequence WHERE name = 'TAB_PROVE'").at(0));
+        }
+        EXPECT_EQ(together, oneByOne);
+        EXPECT_EQ(stored[1], stored[0]);
+        EXPECT_EQ(std::count(oneByOne.begin(), oneByOne.end(), 1),
+                  c.rows == 5 ? 2 : c.rows - (c.rows > 9 ? 1 : 0));
+    }
+}

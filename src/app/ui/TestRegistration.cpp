@@ -137,7 +137,34 @@ struct SBatchMemo {
     // folder; the folders the database could not list are looked up test by test.
     std::map<std::string, std::set<std::string>> registered;
     std::set<std::string> unlisted;
+    // Tests rows not yet in the table: added together, before anything reads the tests table
+    // and at the end, in a few statements instead of one a row; the notes above already count
+    // them. lost: those the table then refused.
+    std::vector<STestRow> pending;
+    int lost = 0;
 };
+
+// Takes back what the memo noted of a row the table refused.
+void Forget(SBatchMemo& memo, const STestRow& row);
+
+// Adds the waiting rows of the batch to the tests table, in their order.
+void StorePending(IDBFileTLX* database, SBatchMemo& memo) {
+    if (memo.pending.empty()) {
+        return;
+    }
+    IRSDbProve* tests = database != nullptr ? database->GetRSDbProve() : nullptr;
+    std::vector<int> results;
+    if (tests != nullptr) {
+        tests->InsertMany(memo.pending, results);
+    }
+    for (std::size_t i = 0; i < memo.pending.size(); ++i) {
+        if (i >= results.size() || results[i] != ToInt(XRSResult::Done)) {
+            ++memo.lost;
+            Forget(memo, memo.pending[i]);
+        }
+    }
+    memo.pending.clear();
+}
 
 std::string StoredName(const std::string& text) {
     return platform::odbc::CutText(text, platform::odbc::ColumnType::LongText);
@@ -153,6 +180,7 @@ bool IsRegisteredInBatch(IDBFileTLX* database, const std::string& path, SBatchMe
     app::SplitTestPath(path, folder, fileName);
     auto listed = memo->registered.find(folder);
     if (listed == memo->registered.end()) {
+        StorePending(database, *memo); // the table is read: it holds the batch's rows first
         std::set<std::string> names;
         if (memo->unlisted.contains(folder) || !database->GetRegisteredFileNames(folder, names)) {
             memo->unlisted.insert(folder);
@@ -171,6 +199,20 @@ void NoteRegistered(SBatchMemo* memo, const STestRow& row) {
     const auto listed = memo->registered.find(row.folder);
     if (listed != memo->registered.end()) {
         listed->second.insert(StoredName(row.fileName));
+    }
+}
+
+void Forget(SBatchMemo& memo, const STestRow& row) {
+    const auto listed = memo.registered.find(row.folder);
+    if (listed != memo.registered.end()) {
+        listed->second.erase(StoredName(row.fileName));
+    }
+    const auto track = memo.lenders.find(row.trackCode);
+    if (track != memo.lenders.end() && !row.mapName.empty()) {
+        std::erase_if(track->second, [&](const SLender& lender) {
+            return lender.fileName == row.fileName && lender.folder == row.folder &&
+                   lender.mapName == row.mapName;
+        });
     }
 }
 
@@ -270,7 +312,9 @@ std::vector<SLender> ReadLenders(IRSDbProve& tests, std::int32_t trackCode) {
 
 // The map name of the first test of the row's track in another folder and under another file
 // name, as the tests table's own search picks it; the lenders are kept up to date when given.
-std::string BorrowedMapName(IRSDbProve& tests, const STestRow& row, LenderMap* lenders) {
+std::string BorrowedMapName(IDBFileTLX& database, IRSDbProve& tests, const STestRow& row,
+                            SBatchMemo* memo) {
+    LenderMap* lenders = memo != nullptr ? &memo->lenders : nullptr;
     if (lenders == nullptr) {
         STestRow lender;
         lender.Assign(row);
@@ -279,6 +323,7 @@ std::string BorrowedMapName(IRSDbProve& tests, const STestRow& row, LenderMap* l
     }
     auto track = lenders->find(row.trackCode);
     if (track == lenders->end()) {
+        StorePending(&database, *memo); // the table is read: it holds the batch's rows first
         track = lenders->emplace(row.trackCode, ReadLenders(tests, row.trackCode)).first;
     }
     for (const SLender& lender : track->second) {
@@ -311,8 +356,10 @@ bool RegisterOne(const app::SRegistrationServices& services, const std::string& 
     if (tests == nullptr) {
         return false;
     }
-    row.mapName = BorrowedMapName(*tests, row, memo != nullptr ? &memo->lenders : nullptr);
-    if (tests->Insert(&row) != ToInt(XRSResult::Done)) {
+    row.mapName = BorrowedMapName(*services.database, *tests, row, memo);
+    if (memo != nullptr) {
+        memo->pending.push_back(row);
+    } else if (tests->Insert(&row) != ToInt(XRSResult::Done)) {
         return false;
     }
     if (memo != nullptr && !row.mapName.empty()) {
@@ -359,6 +406,8 @@ int RegisterTests(const SRegistrationServices& services, const std::vector<std::
         registered += RegisterOne(services, path, nullptr, batch ? &memo : nullptr) ? 1 : 0;
     }
     if (batch) {
+        StorePending(services.database, memo);
+        registered -= memo.lost;
         (void)services.database->EndBatch(true); // a failed commit shows in the rows missing
     }
     return registered;

@@ -41,7 +41,11 @@ void SplitTestPath(const std::string& path, std::string& folder, std::string& fi
 [[nodiscard]] bool RegisterTest(const SRegistrationServices& services, const std::string& path,
                                 std::int64_t* date);
 // Registers each path as RegisterTest does, the rows of all of them written in one batch of the
-// database; the number of new rows.
+// database; the number of new rows. What the database does for n tests: each lookup table read
+// whole once, each new name one addition; each folder's registered files and each track's map
+// lenders read once; the tests rows added together, up to 32 a statement, whenever the tests
+// table is about to be read and at the end; one commit. Beyond that a test costs only look-ups
+// in memory.
 [[nodiscard]] int RegisterTests(const SRegistrationServices& services,
                                 const std::vector<std::string>& paths);
 // 1 with the date (as above) when the file is registered and the test opens, else 0.

@@ -84,7 +84,9 @@ OdbcConnection::~OdbcConnection() {
 
 OdbcConnection::OdbcConnection(OdbcConnection&& other) noexcept
     : m_env(std::exchange(other.m_env, nullptr)), m_dbc(std::exchange(other.m_dbc, nullptr)),
-      m_readOnly(std::exchange(other.m_readOnly, false)), m_schemaStamp(NextSchemaStamp()) {
+      m_readOnly(std::exchange(other.m_readOnly, false)),
+      m_inTransaction(std::exchange(other.m_inTransaction, false)),
+      m_schemaStamp(NextSchemaStamp()) {
     // Kept statements point at the connection object they were made for.
     other.ReleaseCachedStatements();
 }
@@ -96,6 +98,7 @@ OdbcConnection& OdbcConnection::operator=(OdbcConnection&& other) noexcept {
         m_env = std::exchange(other.m_env, nullptr);
         m_dbc = std::exchange(other.m_dbc, nullptr);
         m_readOnly = std::exchange(other.m_readOnly, false);
+        m_inTransaction = std::exchange(other.m_inTransaction, false);
         m_schemaStamp = NextSchemaStamp();
     }
     return *this;
@@ -180,6 +183,7 @@ void OdbcConnection::Close() {
         m_env = nullptr;
     }
     m_readOnly = false;
+    m_inTransaction = false;
 }
 
 bool OdbcConnection::Execute(std::string_view sql, std::span<const OdbcValue> params,
@@ -328,6 +332,7 @@ bool OdbcConnection::BeginTransaction(OdbcError* error) {
         detail::FillError(error, rc, SQL_HANDLE_DBC, m_dbc, "SQLSetConnectAttr");
         return false;
     }
+    m_inTransaction = true;
     return true;
 }
 
@@ -343,6 +348,7 @@ bool OdbcConnection::EndTransaction(bool commit, OdbcError* error) {
     }
     SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
                       0);
+    m_inTransaction = false;
     return ok;
 }
 

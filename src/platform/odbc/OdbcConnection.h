@@ -76,6 +76,10 @@ public:
     [[nodiscard]] bool BeginTransaction(OdbcError* error = nullptr);
     [[nodiscard]] bool Commit(OdbcError* error = nullptr);
     [[nodiscard]] bool Rollback(OdbcError* error = nullptr);
+    // Between a BeginTransaction that succeeded and its Commit or Rollback: what this
+    // connection writes is then held by it alone until that end, so a row it added can be read
+    // back by its key without another program coming between.
+    [[nodiscard]] bool InTransaction() const { return m_inTransaction; }
 
     // The catalogue's tables of type 'TABLE' (names up to 256 bytes), without SQLite's own
     // sqlite_sequence. A fetch that fails ends the list.
@@ -100,6 +104,7 @@ private:
     void* m_env = nullptr;
     void* m_dbc = nullptr;
     bool m_readOnly = false;
+    bool m_inTransaction = false;
     std::uint64_t m_schemaStamp = 0;
     std::unique_ptr<StatementCache> m_cache;
 };

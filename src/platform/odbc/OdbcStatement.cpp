@@ -6,11 +6,14 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <type_traits>
 
 namespace platform::odbc {
 
 static_assert(std::is_same_v<SQLLEN, long>, "parameter indicators are kept as long");
+static_assert(std::is_same_v<SQLULEN, unsigned long> && std::is_same_v<SQLSMALLINT, short>,
+              "parameter bindings are kept in plain types");
 static_assert(sizeof(SQL_TIMESTAMP_STRUCT) <= 16 && alignof(SQL_TIMESTAMP_STRUCT) <= 8,
               "timestamp parameters fit their buffers");
 
@@ -89,6 +92,9 @@ bool OdbcStatement::AllocateHandle(const char* step, OdbcError* error) {
     }
     m_columns.clear();
     m_row.clear();
+    m_params.clear();
+    m_bound.clear();
+    m_closed = true;
     if (detail::InjectedFailure("SQLAllocHandle", error)) {
         return false;
     }
@@ -123,61 +129,88 @@ bool OdbcStatement::Prepare(std::string_view sql, OdbcError* error) {
     return true;
 }
 
+OdbcStatement::BoundParameter OdbcStatement::BindingOf(std::size_t i) {
+    OdbcValue& p = m_params[i];
+    m_indicators[i] = 0;
+    if (auto* t = std::get_if<OdbcTimestamp>(&p)) {
+        auto* ts = static_cast<SQL_TIMESTAMP_STRUCT*>(m_timestamps[i].Data());
+        ts->year = static_cast<SQLSMALLINT>(t->year);
+        ts->month = static_cast<SQLUSMALLINT>(t->month);
+        ts->day = static_cast<SQLUSMALLINT>(t->day);
+        ts->hour = static_cast<SQLUSMALLINT>(t->hour);
+        ts->minute = static_cast<SQLUSMALLINT>(t->minute);
+        ts->second = static_cast<SQLUSMALLINT>(t->second);
+        ts->fraction = 0;
+        return {SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 19, ts, 0};
+    }
+    if (auto* f = std::get_if<float>(&p)) {
+        return {SQL_C_FLOAT, SQL_REAL, 0, f, 0};
+    }
+    if (auto* v = std::get_if<int64_t>(&p)) {
+        return {SQL_C_SBIGINT, SQL_BIGINT, 0, v, 0};
+    }
+    if (auto* d = std::get_if<double>(&p)) {
+        return {SQL_C_DOUBLE, SQL_DOUBLE, 0, d, 0};
+    }
+    if (auto* s = std::get_if<std::string>(&p)) {
+        m_indicators[i] = static_cast<SQLLEN>(s->size());
+        return {SQL_C_CHAR, SQL_VARCHAR, s->empty() ? 1 : s->size(), s->data(),
+                static_cast<SQLLEN>(s->size())};
+    }
+    m_indicators[i] = SQL_NULL_DATA;
+    return {SQL_C_CHAR, SQL_VARCHAR, 1, nullptr, 0};
+}
+
+bool OdbcStatement::BindParameters(std::span<const OdbcValue> params, OdbcError* error) {
+    const std::size_t count = params.size();
+    if (count != m_params.size() || count != m_bound.size()) {
+        SQLFreeStmt(m_stmt, SQL_RESET_PARAMS);
+        // Copied first, bound after: the buffers must not move while bound.
+        m_params.assign(params.begin(), params.end());
+        m_indicators.assign(count, 0);
+        m_timestamps.assign(count, {});
+        m_bound.assign(count, {});
+    } else {
+        // In place: a value of the same kind keeps its buffer, a text its storage while it fits.
+        std::copy(params.begin(), params.end(), m_params.begin());
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const BoundParameter binding = BindingOf(i);
+        if (binding == m_bound[i]) {
+            continue;
+        }
+        m_bound[i] = {};
+        const SQLRETURN rc = SQLBindParameter(
+            m_stmt, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, binding.cType,
+            binding.sqlType, binding.columnSize, 0, const_cast<void*>(binding.buffer),
+            binding.bufferLength, &m_indicators[i]);
+        if (!SQL_SUCCEEDED(rc)) {
+            detail::FillError(error, rc, SQL_HANDLE_STMT, m_stmt, "SQLBindParameter");
+            return false;
+        }
+        m_bound[i] = binding;
+    }
+    return true;
+}
+
 bool OdbcStatement::Execute(std::span<const OdbcValue> params, OdbcError* error) {
     if (!m_stmt) {
         detail::FillOwnError(error, "SQLExecute", "HY010", "Statement not prepared");
         return false;
     }
-    SQLFreeStmt(m_stmt, SQL_CLOSE);
-    SQLFreeStmt(m_stmt, SQL_RESET_PARAMS);
+    if (!m_closed) {
+        SQLFreeStmt(m_stmt, SQL_CLOSE);
+        m_closed = true;
+    }
     m_columns.clear();
     m_row.clear();
-    // Copied first, bound after: the buffers must not move while bound.
-    m_params.assign(params.begin(), params.end());
-    m_indicators.assign(m_params.size(), 0);
-    m_timestamps.assign(m_params.size(), {});
-    for (std::size_t i = 0; i < m_params.size(); ++i) {
-        const auto number = static_cast<SQLUSMALLINT>(i + 1);
-        OdbcValue& p = m_params[i];
-        SQLRETURN rc;
-        if (auto* t = std::get_if<OdbcTimestamp>(&p)) {
-            auto* ts = static_cast<SQL_TIMESTAMP_STRUCT*>(m_timestamps[i].Data());
-            ts->year = static_cast<SQLSMALLINT>(t->year);
-            ts->month = static_cast<SQLUSMALLINT>(t->month);
-            ts->day = static_cast<SQLUSMALLINT>(t->day);
-            ts->hour = static_cast<SQLUSMALLINT>(t->hour);
-            ts->minute = static_cast<SQLUSMALLINT>(t->minute);
-            ts->second = static_cast<SQLUSMALLINT>(t->second);
-            ts->fraction = 0;
-            rc = SQLBindParameter(m_stmt, number, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP,
-                                  SQL_TYPE_TIMESTAMP, 19, 0, ts, 0, &m_indicators[i]);
-        } else if (auto* f = std::get_if<float>(&p)) {
-            rc = SQLBindParameter(m_stmt, number, SQL_PARAM_INPUT, SQL_C_FLOAT, SQL_REAL, 0, 0, f,
-                                  0, &m_indicators[i]);
-        } else if (auto* v = std::get_if<int64_t>(&p)) {
-            rc = SQLBindParameter(m_stmt, number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
-                                  v, 0, &m_indicators[i]);
-        } else if (auto* d = std::get_if<double>(&p)) {
-            rc = SQLBindParameter(m_stmt, number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0,
-                                  d, 0, &m_indicators[i]);
-        } else if (auto* s = std::get_if<std::string>(&p)) {
-            m_indicators[i] = static_cast<SQLLEN>(s->size());
-            rc = SQLBindParameter(m_stmt, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
-                                  s->empty() ? 1 : s->size(), 0, s->data(),
-                                  static_cast<SQLLEN>(s->size()), &m_indicators[i]);
-        } else {
-            m_indicators[i] = SQL_NULL_DATA;
-            rc = SQLBindParameter(m_stmt, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0,
-                                  nullptr, 0, &m_indicators[i]);
-        }
-        if (!SQL_SUCCEEDED(rc)) {
-            detail::FillError(error, rc, SQL_HANDLE_STMT, m_stmt, "SQLBindParameter");
-            return false;
-        }
+    if (!BindParameters(params, error)) {
+        return false;
     }
     if (detail::InjectedFailure("SQLExecute", error)) {
         return false;
     }
+    m_closed = false;
     SQLRETURN rc = SQLExecute(m_stmt);
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
         detail::FillError(error, rc, SQL_HANDLE_STMT, m_stmt, "SQLExecute");
@@ -200,6 +233,7 @@ bool OdbcStatement::ExecuteDirect(std::string_view sql, OdbcError* error) {
         return false;
     }
     std::string text(sql);
+    m_closed = false;
     const SQLRETURN rc = SQLExecDirect(m_stmt, reinterpret_cast<SQLCHAR*>(text.data()),
                                        static_cast<SQLINTEGER>(text.size()));
     // Read at once: any further call on the handle replaces the driver's diagnostic.
@@ -337,6 +371,7 @@ void OdbcStatement::CloseCursor() {
     if (m_stmt) {
         SQLFreeStmt(m_stmt, SQL_CLOSE);
     }
+    m_closed = true;
     m_row.clear();
 }
 

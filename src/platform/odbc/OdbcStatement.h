@@ -61,14 +61,33 @@ private:
     [[nodiscard]] bool DescribeColumns(OdbcError* error);
     [[nodiscard]] bool ReadColumn(int column, OdbcValue& out, OdbcError* error);
 
+    // How one parameter is bound to the driver (the C and SQL types, column size, buffer and
+    // its length, as SQLBindParameter takes them), so that a run whose parameter is bound alike
+    // only writes its buffer: the driver reads bound buffers at every execution.
+    struct BoundParameter {
+        short cType = 0;
+        short sqlType = 0;
+        unsigned long columnSize = 0;
+        const void* buffer = nullptr;
+        long bufferLength = 0;
+        friend bool operator==(const BoundParameter&, const BoundParameter&) = default;
+    };
+    [[nodiscard]] bool BindParameters(std::span<const OdbcValue> params, OdbcError* error);
+    // The binding of parameter i for the value now in its buffer.
+    [[nodiscard]] BoundParameter BindingOf(std::size_t i);
+
     OdbcConnection* m_connection;
     void* m_stmt = nullptr;
     std::vector<Column> m_columns;
     std::vector<OdbcValue> m_row;
-    // Parameter buffers, alive until the next Execute.
+    // Parameter buffers, alive while bound: each keeps its place from run to run (a text its
+    // storage while it fits), and is bound again only when its binding changes.
     std::vector<OdbcValue> m_params;
     std::vector<long> m_indicators;
     std::vector<TimestampBuffer> m_timestamps;
+    std::vector<BoundParameter> m_bound;
+    // The cursor was closed since the last run (SQL_CLOSE would do nothing).
+    bool m_closed = true;
     bool m_noData = false;
 };
 

@@ -4,7 +4,11 @@
 #include "platform/odbc/OdbcDiagnostics.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <ctime>
+#include <mutex>
+#include <optional>
 #include <utility>
 
 namespace platform::odbc {
@@ -50,9 +54,89 @@ OdbcTimestamp TimestampFromLocalTime(int64_t time) {
                          local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
+namespace {
+
+bool SameFields(const std::tm& local, const OdbcTimestamp& timestamp) {
+    return local.tm_year + 1900 == timestamp.year && local.tm_mon + 1 == timestamp.month &&
+           local.tm_mday == timestamp.day && local.tm_hour == timestamp.hour &&
+           local.tm_min == timestamp.minute && local.tm_sec == timestamp.second;
+}
+
+// The one moment whose local time shows exactly these fields, found with localtime_r alone:
+// mktime asks the C library to read the zone again on every call (a stat of /etc/localtime
+// each time TZ is unset), which costs more than the whole conversion. Empty when the fields
+// are out of their ranges, or name no moment or two (a clock change), which mktime decides.
+std::optional<int64_t> UniqueLocalTime(const OdbcTimestamp& timestamp) {
+    using namespace std::chrono;
+    if (timestamp.hour < 0 || timestamp.hour > 23 || timestamp.minute < 0 ||
+        timestamp.minute > 59 || timestamp.second < 0 || timestamp.second > 59) {
+        return std::nullopt;
+    }
+    const year_month_day date{year{timestamp.year}, month{static_cast<unsigned>(timestamp.month)},
+                              day{static_cast<unsigned>(timestamp.day)}};
+    if (timestamp.month < 1 || timestamp.day < 1 || !date.ok()) {
+        return std::nullopt;
+    }
+    // The fields read as UTC; the moment is that less the zone's offset at it, and a zone's
+    // offset changes at most once within a day on either side.
+    const int64_t asUtc = int64_t{sys_days{date}.time_since_epoch().count()} * 86400 +
+                          timestamp.hour * 3600 + timestamp.minute * 60 + timestamp.second;
+    std::optional<int64_t> found;
+    int64_t candidates[3] = {};
+    std::size_t count = 0;
+    for (const int64_t probe : {asUtc - 86400, asUtc, asUtc + 86400}) {
+        const auto t = static_cast<std::time_t>(probe);
+        std::tm local{};
+        if (!::localtime_r(&t, &local)) {
+            return std::nullopt;
+        }
+        const int64_t candidate = asUtc - local.tm_gmtoff;
+        if (std::find(candidates, candidates + count, candidate) == candidates + count) {
+            candidates[count++] = candidate;
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto t = static_cast<std::time_t>(candidates[i]);
+        std::tm local{};
+        if (!::localtime_r(&t, &local)) {
+            return std::nullopt;
+        }
+        if (SameFields(local, timestamp)) {
+            if (found) {
+                return std::nullopt; // shown twice: the hour repeated when the clock went back
+            }
+            found = candidates[i];
+        }
+    }
+    return found;
+}
+
+// TZ as last seen: localtime_r takes the zone as the C library last read it, so a changed TZ
+// is read again first, as mktime would.
+void FollowZoneChanges() {
+    static std::mutex guard;
+    static std::optional<std::string> seen;
+    static bool read = false;
+    const std::lock_guard lock(guard);
+    const char* tz = std::getenv("TZ");
+    const std::optional<std::string> now =
+        tz != nullptr ? std::optional<std::string>(tz) : std::nullopt;
+    if (!read || now != seen) {
+        ::tzset();
+        seen = now;
+        read = true;
+    }
+}
+
+} // namespace
+
 int64_t LocalTimeFromTimestamp(const OdbcTimestamp& timestamp) {
     if (timestamp == OdbcTimestamp{}) {
         return 0;
+    }
+    FollowZoneChanges();
+    if (const std::optional<int64_t> unique = UniqueLocalTime(timestamp)) {
+        return *unique;
     }
     std::tm local{};
     local.tm_year = timestamp.year - 1900;
@@ -344,7 +428,8 @@ StoreResult OdbcTableRecordset::StoreEdit(OdbcError* error) {
     return StoreResult::Stored;
 }
 
-std::string OdbcTableRecordset::AddStatement(bool withCode, bool guardByConflict) const {
+std::string OdbcTableRecordset::AddStatement(bool withCode, bool guardByConflict,
+                                             bool returning) const {
     const auto key = static_cast<std::size_t>(m_description.keyColumn);
     const std::string& keyName = m_description.columns[key].name;
     const std::string* code =
@@ -392,10 +477,29 @@ std::string OdbcTableRecordset::AddStatement(bool withCode, bool guardByConflict
     } else {
         sql += "VALUES (" + values + ")";
     }
+    if (!returning) {
+        return sql;
+    }
     if (withCode) {
         returned += ", " + *code;
     }
     return sql + returned;
+}
+
+const std::string& OdbcTableRecordset::AddedRowStatement(bool withCode) {
+    if (m_addedRowStatement.empty() || m_addedRowWithCode != withCode) {
+        const auto key = static_cast<std::size_t>(m_description.keyColumn);
+        std::string columns = m_description.columns[key].name;
+        if (withCode) {
+            columns += ", " + m_description.columns[static_cast<std::size_t>(m_codeColumn)].name;
+        }
+        // changes() tells an addition that stored nothing (no code left) from one that did:
+        // last_insert_rowid() would still name the row of the one before.
+        m_addedRowStatement = "SELECT " + columns + " FROM " + m_description.table +
+                              " WHERE _ROWID_ = last_insert_rowid() AND changes() > 0";
+        m_addedRowWithCode = withCode;
+    }
+    return m_addedRowStatement;
 }
 
 std::vector<OdbcValue> OdbcTableRecordset::AddParameters(bool withCode) const {
@@ -412,28 +516,39 @@ std::vector<OdbcValue> OdbcTableRecordset::AddParameters(bool withCode) const {
     return params;
 }
 
-const std::string& OdbcTableRecordset::CachedAddStatement(bool withCode) {
+const std::string& OdbcTableRecordset::CachedAddStatement(bool withCode, bool returning) {
     const int codeColumn = withCode ? m_codeColumn : -1;
     if (m_addStatement.empty() || m_addStatementCode != codeColumn ||
-        m_addStatementGuard != m_conflictGuard) {
-        m_addStatement = AddStatement(withCode, m_conflictGuard);
+        m_addStatementGuard != m_conflictGuard || m_addStatementReturning != returning) {
+        m_addStatement = AddStatement(withCode, m_conflictGuard, returning);
         m_addStatementCode = codeColumn;
         m_addStatementGuard = m_conflictGuard;
+        m_addStatementReturning = returning;
     }
     return m_addStatement;
+}
+
+bool OdbcTableRecordset::RunAdd(bool withCode, bool returning, std::span<const OdbcValue> params,
+                                std::vector<Row>& rows, OdbcError* error) {
+    if (returning) {
+        return m_connection->SelectCached(CachedAddStatement(withCode, true), params, rows, error);
+    }
+    return m_connection->ExecuteCached(CachedAddStatement(withCode, false), params, error) &&
+           m_connection->SelectCached(AddedRowStatement(withCode), {}, rows, error);
 }
 
 StoreResult OdbcTableRecordset::StoreAdd(OdbcError* error) {
     const auto key = static_cast<std::size_t>(m_description.keyColumn);
     const bool withCode = m_mode == Mode::AddWithCode && m_codeColumn >= 0;
     const std::vector<OdbcValue> params = AddParameters(withCode);
-    // The key and the code the statement gave come back from the statement itself: nothing
-    // is read again, and no other row can be taken for the new one.
+    // The key and the code the statement gave come back from the statement itself, or inside
+    // a transaction from the row it added, found by its row id: no other row can be taken for
+    // the new one.
     std::vector<Row> rows;
     const bool byConflict = withCode && m_conflictGuard && !m_description.keyWritten;
+    const bool returning = !m_connection->InTransaction();
     OdbcError refused;
-    bool stored = m_connection->SelectCached(CachedAddStatement(withCode), params, rows,
-                                             byConflict ? &refused : error);
+    bool stored = RunAdd(withCode, returning, params, rows, byConflict ? &refused : error);
     if (!stored && byConflict) {
         if (refused.operation != "SQLPrepare") {
             if (error != nullptr) {
@@ -442,7 +557,7 @@ StoreResult OdbcTableRecordset::StoreAdd(OdbcError* error) {
             return StoreResult::Failed;
         }
         m_conflictGuard = false;
-        stored = m_connection->SelectCached(CachedAddStatement(withCode), params, rows, error);
+        stored = RunAdd(withCode, returning, params, rows, error);
     }
     if (!stored) {
         return StoreResult::Failed;
@@ -456,6 +571,95 @@ StoreResult OdbcTableRecordset::StoreAdd(OdbcError* error) {
     m_buffer[key] = m_lastAddedKey;
     if (withCode) {
         m_buffer[static_cast<std::size_t>(m_codeColumn)] = m_lastAddedCode;
+    }
+    return StoreResult::Stored;
+}
+
+OdbcTableRecordset::Row OdbcTableRecordset::TakeAddition() {
+    m_mode = Mode::None;
+    return std::exchange(m_buffer, {});
+}
+
+std::string OdbcTableRecordset::AddRowsStatement(int codeColumn, std::size_t count) const {
+    const auto key = static_cast<std::size_t>(m_description.keyColumn);
+    const std::string& code = m_description.columns[static_cast<std::size_t>(codeColumn)].name;
+    // VALUES rows are named column1, column2 ...: the first is the row's place, 1 up.
+    std::string names = code;
+    std::string selected;
+    std::string row = "(?";
+    int valueColumn = 2;
+    for (std::size_t c = 0; c < m_description.columns.size(); ++c) {
+        if (c == key || c == static_cast<std::size_t>(codeColumn)) {
+            continue;
+        }
+        names += ", " + m_description.columns[c].name;
+        selected += ", column" + std::to_string(valueColumn++);
+        row += ", ?";
+    }
+    row += ')';
+    std::string values;
+    for (std::size_t r = 0; r < count; ++r) {
+        values += (r == 0 ? "" : ", ") + row;
+    }
+    // The highest code is read once, before any row goes in (a statement that reads the
+    // table it adds to takes its rows aside first): row n gets that plus n, as the n-th of
+    // single additions would, and stops where single additions would find no code left.
+    const std::string base =
+        "MAX(0, IFNULL((SELECT MAX(" + code + ") FROM " + m_description.table + "), 0))";
+    return "INSERT INTO " + m_description.table + " (" + names + ") SELECT " + base + " + column1" +
+           selected + " FROM (VALUES " + values + ") WHERE " + base +
+           " + column1 <= 2147483647 ORDER BY column1";
+}
+
+bool OdbcTableRecordset::StoreRows(int codeColumn, std::span<const Row> rows, std::size_t& stored,
+                                   OdbcError* error) {
+    stored = 0;
+    const auto key = static_cast<std::size_t>(m_description.keyColumn);
+    std::vector<OdbcValue> params;
+    params.reserve(rows.size() * m_description.columns.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        params.emplace_back(static_cast<int64_t>(r + 1));
+        for (std::size_t c = 0; c < m_description.columns.size(); ++c) {
+            if (c == key || c == static_cast<std::size_t>(codeColumn)) {
+                continue;
+            }
+            params.push_back(c < rows[r].size() ? rows[r][c] : OdbcValue{});
+        }
+    }
+    int64_t touched = 0;
+    if (!m_connection->ExecuteCached(AddRowsStatement(codeColumn, rows.size()), params, error,
+                                     &touched)) {
+        return false;
+    }
+    stored = static_cast<std::size_t>(std::clamp<int64_t>(touched, 0, int64_t(rows.size())));
+    return true;
+}
+
+StoreResult OdbcTableRecordset::StoreAdditions(int codeColumn, std::span<const Row> rows,
+                                               std::size_t& stored, OdbcError* error) {
+    stored = 0;
+    if (!IsOpen() || m_description.keyWritten || codeColumn < 0 ||
+        static_cast<std::size_t>(codeColumn) >= m_description.columns.size() ||
+        codeColumn == m_description.keyColumn) {
+        detail::FillOwnError(error, "SQLExecute", "HY010", "Recordset not open for additions");
+        return StoreResult::Failed;
+    }
+    // Statements of 32, 16, 8 ... rows: few texts to keep prepared, none too long.
+    constexpr std::size_t kMostRows = 32;
+    while (stored < rows.size()) {
+        std::size_t count = kMostRows;
+        while (count > rows.size() - stored) {
+            count /= 2;
+        }
+        std::size_t took = 0;
+        if (!StoreRows(codeColumn, rows.subspan(stored, count), took, error)) {
+            return StoreResult::Failed;
+        }
+        stored += took;
+        if (took < count) {
+            detail::FillOwnError(error, "SQLExecute", "22003", "No code is left in the table");
+            return StoreResult::NoRowStored;
+        }
     }
     return StoreResult::Stored;
 }

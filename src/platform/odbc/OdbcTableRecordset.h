@@ -133,11 +133,26 @@ public:
 
     // Stores the edit buffer: UPDATE ... WHERE key = ? for an edit (touching no row, because
     // another program deleted it, is NoRowStored), an INSERT for an addition, which returns the
-    // key and code it gave in the same statement. The edit mode ends either way. An added row is seen by the next open, not by the set already open.
+    // key and code it gave in the same statement; inside the connection's transaction, where
+    // nobody else can come between, the added row is read back by its row id instead, which
+    // spares SQLite the result table a RETURNING clause builds on every run. The edit mode ends
+    // either way. An added row is seen by the next open, not by the set already open.
     [[nodiscard]] StoreResult Update(OdbcError* error = nullptr);
     // After a stored addition: its key, and the code the statement assigned.
     [[nodiscard]] int64_t LastAddedKey() const { return m_lastAddedKey; }
     [[nodiscard]] int64_t LastAddedCode() const { return m_lastAddedCode; }
+
+    // Ends the addition being edited without storing it and gives its buffer, for
+    // StoreAdditions.
+    [[nodiscard]] Row TakeAddition();
+    // Stores additions taken after AddNewWithNextCode(codeColumn), in their order, as that many
+    // Updates one after the other store them: each gets the next key and one more than the
+    // highest code, and none from the first that finds no code left. A few statements of many
+    // rows each do it, which costs SQLite and the driver far less than a statement a row.
+    // stored counts the rows the table took (those before a failed statement stay). Needs an
+    // open set of a table whose key the database gives.
+    [[nodiscard]] StoreResult StoreAdditions(int codeColumn, std::span<const Row> rows,
+                                             std::size_t& stored, OdbcError* error = nullptr);
 
     // Removes the current row by key; it counts as deleted until the next move.
     [[nodiscard]] bool Delete(OdbcError* error = nullptr);
@@ -150,10 +165,21 @@ private:
     [[nodiscard]] StoreResult StoreAdd(OdbcError* error);
     // The addition's statement (its parameters: the buffer's columns in order, less the key when
     // the table gives it and the code when the statement does) and those parameters.
-    [[nodiscard]] std::string AddStatement(bool withCode, bool guardByConflict) const;
+    [[nodiscard]] std::string AddStatement(bool withCode, bool guardByConflict,
+                                           bool returning) const;
+    // The key and code of the row the last addition on the connection stored; no row when it
+    // stored none.
+    [[nodiscard]] const std::string& AddedRowStatement(bool withCode);
     [[nodiscard]] std::vector<OdbcValue> AddParameters(bool withCode) const;
     // AddStatement, built again only when the code column or the guard changes.
-    [[nodiscard]] const std::string& CachedAddStatement(bool withCode);
+    [[nodiscard]] const std::string& CachedAddStatement(bool withCode, bool returning);
+    [[nodiscard]] bool RunAdd(bool withCode, bool returning, std::span<const OdbcValue> params,
+                              std::vector<Row>& rows, OdbcError* error);
+    // The statement adding count rows (StoreAdditions), its parameters the rows' in order.
+    [[nodiscard]] std::string AddRowsStatement(int codeColumn, std::size_t count) const;
+    // One statement of StoreAdditions: the rows it stored in stored.
+    [[nodiscard]] bool StoreRows(int codeColumn, std::span<const Row> rows, std::size_t& stored,
+                                 OdbcError* error);
     // Drops a row deleted in place before the position moves.
     void DropDeleted();
 
@@ -174,6 +200,9 @@ private:
     std::string m_addStatement;
     int m_addStatementCode = -1;
     bool m_addStatementGuard = true;
+    bool m_addStatementReturning = true;
+    std::string m_addedRowStatement;
+    bool m_addedRowWithCode = false;
     // The connection and schema under which the table was last found with all its columns.
     const OdbcConnection* m_checkedConnection = nullptr;
     std::uint64_t m_checkedStamp = 0;

@@ -235,3 +235,40 @@ TEST_F(StatementCacheFixture, ReadOnlyConnectionsRefuseKeptWrites) {
     EXPECT_FALSE(error.message.empty());
     EXPECT_EQ(Names(), (std::vector<std::string>{"one", "two", "two"}));
 }
+
+// One kept statement run again and again with values whose kinds and lengths change from run
+// to run (a text growing past its first storage and shrinking again, NULLs, numbers in place of
+// texts): each run stores its own values, never a value or a length left from the run before.
+TEST_F(StatementCacheFixture, EachRunOfAKeptStatementBindsItsOwnValues) {
+    ASSERT_TRUE(m_connection.Execute("CREATE TABLE V (K INTEGER PRIMARY KEY, A, B)"));
+    const std::string longText(200, 'L');
+    struct Run {
+        odbc::OdbcValue a;
+        odbc::OdbcValue b;
+        std::string stored; // typeof and value of A and B, as SQLite gives them back
+    };
+    const Run runs[] = {
+        {int64_t{7}, std::string("ab"), "integer 7 | text ab"},
+        {int64_t{-8}, longText, "integer -8 | text " + longText},
+        {int64_t{9}, std::string("c"), "integer 9 | text c"},
+        {odbc::OdbcValue{}, std::string(), "null  | text "},
+        {std::string("x y"), odbc::OdbcValue{}, "text x y | null "},
+        {2.5, int64_t{3}, "real 2.5 | integer 3"},
+        {odbc::OdbcTimestamp{2024, 5, 6, 7, 8, 9}, 0.25f,
+         "text 2024-05-06 07:08:09.000 | real 0.25"},
+        {odbc::OdbcTimestamp{1999, 12, 31, 23, 59, 58}, std::string("de"),
+         "text 1999-12-31 23:59:58.000 | text de"},
+        {int64_t{10}, std::string("abc"), "integer 10 | text abc"},
+    };
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < std::size(runs); ++i) {
+        const std::vector<odbc::OdbcValue> params = {int64_t(i), runs[i].a, runs[i].b};
+        ASSERT_TRUE(m_connection.ExecuteCached("INSERT INTO V (K, A, B) VALUES (?, ?, ?)", params));
+        expected.push_back(runs[i].stored);
+    }
+    Rows rows;
+    ASSERT_TRUE(m_connection.SelectCached("SELECT typeof(A) || ' ' || IFNULL(A, '') || ' | ' || "
+                                          "typeof(B) || ' ' || IFNULL(B, '') FROM V ORDER BY K",
+                                          {}, rows));
+    EXPECT_EQ(Texts(rows), expected);
+}

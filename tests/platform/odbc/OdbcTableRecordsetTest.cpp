@@ -2,12 +2,14 @@
 #include "platform/odbc/OdbcDatabaseFile.h"
 #include "platform/odbc/OdbcStatement.h"
 #include "platform/odbc/OdbcTableRecordset.h"
+#include "support/ScopedEnvironment.h"
 #include "support/SensorsDb.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -264,4 +266,153 @@ TEST_F(TableFixture, AdditionsAnswerTheirOwnRowAndTheTableIsAskedAgainAfterASche
     EXPECT_FALSE(rs.OpenEmpty(m_connection, &error));
     EXPECT_NE(error.message.find("T"), std::string::npos) << error.message;
     EXPECT_FALSE(rs.IsOpen());
+}
+
+// Inside a transaction the added row is read back by its row id: every addition answers the
+// key and code it stored, an addition that stored nothing answers no row (not the one before
+// it), and the table ends as the same additions outside a transaction leave it.
+TEST_F(TableFixture, AdditionsInsideATransactionAnswerAsOutside) {
+    struct SStep {
+        bool withCode;
+        const char* before; // run first on the same connection, or null
+        odbc::StoreResult result;
+        int64_t key;
+        int64_t code;
+    };
+    const SStep steps[] = {
+        {true, nullptr, odbc::StoreResult::Stored, 1, 1},
+        {false, nullptr, odbc::StoreResult::Stored, 2, 0},
+        {true, nullptr, odbc::StoreResult::Stored, 3, 51},
+        // A change counted just before must not pass for the addition's.
+        {true, "UPDATE % SET CODE = 2147483647 WHERE CODE = 51", odbc::StoreResult::NoRowStored, 0,
+         0},
+        {false, nullptr, odbc::StoreResult::Stored, 4, 0},
+    };
+    const auto Replace = [](std::string text, const std::string& table) {
+        return text.replace(text.find('%'), 1, table);
+    };
+    std::vector<std::vector<std::string>> ends;
+    for (const bool primaryKey : {true, false}) {
+        for (const bool inTransaction : {false, true}) {
+            SCOPED_TRACE(std::string(primaryKey ? "counter" : "no primary key") +
+                         (inTransaction ? ", in a transaction" : ""));
+            const std::string name =
+                std::string(primaryKey ? "C" : "P") + (inTransaction ? "1" : "0");
+            ASSERT_TRUE(m_connection.Execute(
+                "CREATE TABLE " + name +
+                (primaryKey ? " (K INTEGER PRIMARY KEY AUTOINCREMENT, " : " (K INTEGER, ") +
+                "CODE INTEGER, NAME TEXT)"));
+            const odbc::TableDescription table = {name,
+                                                  {{"K", odbc::ColumnType::Int32},
+                                                   {"CODE", odbc::ColumnType::Int32},
+                                                   {"NAME", odbc::ColumnType::Text}},
+                                                  0};
+            odbc::OdbcTableRecordset rs(table);
+            if (inTransaction) {
+                ASSERT_TRUE(m_connection.BeginTransaction());
+            }
+            EXPECT_EQ(m_connection.InTransaction(), inTransaction);
+            for (std::size_t i = 0; i < std::size(steps); ++i) {
+                const SStep& step = steps[i];
+                SCOPED_TRACE(i);
+                if (step.before != nullptr) {
+                    ASSERT_TRUE(m_connection.Execute(Replace(step.before, name)));
+                }
+                odbc::OdbcError error;
+                ASSERT_TRUE(rs.OpenEmpty(m_connection, &error)) << error.message;
+                if (step.withCode) {
+                    rs.AddNewWithNextCode(1);
+                } else {
+                    rs.AddNew();
+                    rs.SetInt32(1, 50);
+                }
+                rs.SetText(2, "row " + std::to_string(i));
+                ASSERT_EQ(rs.Update(&error), step.result) << error.message;
+                if (step.result == odbc::StoreResult::Stored) {
+                    EXPECT_EQ(rs.LastAddedKey(), primaryKey ? step.key : 0);
+                    EXPECT_EQ(rs.LastAddedCode(), step.code);
+                } else {
+                    EXPECT_EQ(error.sqlState, "22003");
+                }
+            }
+            if (inTransaction) {
+                ASSERT_TRUE(m_connection.Commit());
+                EXPECT_FALSE(m_connection.InTransaction());
+            }
+            odbc::OdbcTableRecordset all(table);
+            ASSERT_TRUE(all.Open(m_connection, {}, {}, "rowid"));
+            std::vector<std::string> rows;
+            for (; !all.IsEOF(); all.MoveNext()) {
+                rows.push_back(std::to_string(all.Int32(0)) + " " + std::to_string(all.Int32(1)) +
+                               " " + all.Text(2));
+            }
+            ends.push_back(rows);
+        }
+    }
+    ASSERT_EQ(ends.size(), 4U);
+    EXPECT_EQ(ends[0], (std::vector<std::string>{"1 1 row 0", "2 50 row 1", "3 2147483647 row 2",
+                                                 "4 50 row 4"}));
+    EXPECT_EQ(ends[1], ends[0]);
+    // Without a counter nothing gives K.
+    EXPECT_EQ(ends[2], (std::vector<std::string>{"0 1 row 0", "0 50 row 1", "0 2147483647 row 2",
+                                                 "0 50 row 4"}));
+    EXPECT_EQ(ends[3], ends[2]);
+}
+
+// The database's zone-less times read as the C library's mktime reads them (the oracle), in
+// zones with and without clock changes, half-hour changes and a day left out, every quarter of
+// an hour of the days the clocks change, and fields out of their ranges. Each zone is set
+// without telling the C library: the conversion must notice the change itself.
+TEST(LocalTime, TimestampsReadAsTheCLibraryReadsThem) {
+    struct SDay {
+        int year;
+        int month;
+        int day;
+    };
+    const SDay days[] = {{2024, 3, 31},  {2024, 10, 27}, {2024, 3, 10},  {2024, 11, 3},
+                         {2024, 4, 7},   {2024, 10, 6},  {2011, 12, 29}, {2011, 12, 30},
+                         {2011, 12, 31}, {1970, 1, 1},   {2000, 2, 29},  {2038, 1, 19},
+                         {2100, 6, 15}};
+    const odbc::OdbcTimestamp outOfRange[] = {{2024, 2, 30, 10, 0, 0}, {2024, 13, 1, 0, 0, 0},
+                                              {2024, 1, 1, 24, 0, 0},  {2024, 1, 1, 0, 0, 60},
+                                              {2024, 0, 0, 0, 0, 0},   {2023, 2, 29, 12, 0, 0}};
+    const auto Oracle = [](const odbc::OdbcTimestamp& t) {
+        std::tm local{};
+        local.tm_year = t.year - 1900;
+        local.tm_mon = t.month - 1;
+        local.tm_mday = t.day;
+        local.tm_hour = t.hour;
+        local.tm_min = t.minute;
+        local.tm_sec = t.second;
+        local.tm_isdst = -1;
+        return static_cast<int64_t>(std::mktime(&local));
+    };
+    testsupport::ScopedEnvironment environment;
+    const std::optional<std::string> zones[] = {
+        "UTC",          "Europe/Rome", "America/New_York", "Australia/Lord_Howe",
+        "Pacific/Apia", std::nullopt,  "Europe/Rome"};
+    for (const std::optional<std::string>& zone : zones) {
+        SCOPED_TRACE(zone.value_or("(unset)"));
+        if (zone) {
+            environment.Set("TZ", *zone);
+        } else {
+            environment.Unset("TZ");
+        }
+        std::vector<odbc::OdbcTimestamp> times;
+        for (const SDay& d : days) {
+            for (int minutes = 0; minutes < 24 * 60; minutes += 15) {
+                times.push_back({d.year, d.month, d.day, minutes / 60, minutes % 60, 59});
+            }
+        }
+        times.insert(times.end(), std::begin(outOfRange), std::end(outOfRange));
+        for (const odbc::OdbcTimestamp& t : times) {
+            SCOPED_TRACE(std::to_string(t.year) + "-" + std::to_string(t.month) + "-" +
+                         std::to_string(t.day) + " " + std::to_string(t.hour) + ":" +
+                         std::to_string(t.minute) + ":" + std::to_string(t.second));
+            const int64_t read = odbc::LocalTimeFromTimestamp(t); // before mktime reads the zone
+            ASSERT_EQ(read, Oracle(t));
+        }
+    }
+    environment.Unset("TZ");
+    ::tzset();
 }
