@@ -5,6 +5,7 @@
 #include "platform/AllocationFailure.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -57,7 +58,15 @@ double* ScratchPoints(std::size_t count) {
 
 CFFT::~CFFT() = default;
 
+void CFFT::TakeNewRevision() {
+    // Spectra are computed on worker threads too.
+    static std::atomic<uint64_t> s_lastRevision{0};
+    m_revision = s_lastRevision.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 bool CFFT::AllocateSpectrum(uint32_t binCount) {
+    // Every change of the spectrum passes here or through FreeSpectrum.
+    TakeNewRevision();
     if (binCount < 2) {
         FreeSpectrum();
         return false;
@@ -79,6 +88,7 @@ bool CFFT::AllocateSpectrum(uint32_t binCount) {
 }
 
 void CFFT::FreeSpectrum() {
+    TakeNewRevision();
     m_real = {};
     m_imaginary = {};
     m_power = {};

@@ -45,6 +45,10 @@ public:
     const float* GetMinPower() const { return &m_minPower; }
     const float* GetSampleRate() const { return &m_sampleRate; }
 
+    // Changes whenever the spectrum does, and no two spectra of the process share one: a view
+    // that keeps what it drew from a spectrum knows by it whether it still holds.
+    [[nodiscard]] uint64_t GetRevision() const { return m_revision; }
+
     uint32_t GetBinCount() const { return m_binCount; }
     std::span<const float> GetReal() const { return m_real; }
     std::span<const float> GetImaginary() const { return m_imaginary; }
@@ -54,6 +58,10 @@ private:
     // The interpolated, clamped power; the caller has checked the spectrum, x and the bounds.
     [[nodiscard]] float InterpolatedPower(float x, float lower, float upper) const;
 
+    // Gives the object a revision no spectrum has had yet.
+    void TakeNewRevision();
+
+    uint64_t m_revision = 0;
     uint32_t m_binCount = 0;
     std::vector<float> m_real;
     std::vector<float> m_imaginary;

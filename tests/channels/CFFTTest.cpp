@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <limits>
 #include <random>
+#include <set>
 #include <vector>
 
 namespace {
@@ -303,6 +304,37 @@ TEST(CFFT, AllocateAndFree) {
     fft.FreeSpectrum();
     EXPECT_EQ(fft.GetBinCount(), 0u);
     EXPECT_TRUE(fft.GetReal().empty());
+}
+
+TEST(CFFT, RevisionChangesWithTheSpectrumAndNoTwoSpectraShareOne) {
+    // What a view keeps from a spectrum holds while the revision does: every change gives one
+    // not seen before in the process, in this object or any other; input refused keeps it.
+    const std::vector<float> s = RandomSeries(200, 4);
+    CFFT a;
+    CFFT b;
+    std::set<uint64_t> seen{a.GetRevision()};
+    const auto expectNew = [&seen](const CFFT& fft, const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_TRUE(seen.insert(fft.GetRevision()).second);
+    };
+    a.ComputeSpectrum(s.data(), 200, 10);
+    expectNew(a, "computed");
+    const uint64_t computed = a.GetRevision();
+    a.ComputeSpectrum(s.data(), 3, 10);
+    a.ComputeSpectrum(nullptr, 200, 10);
+    EXPECT_EQ(a.GetRevision(), computed);
+    b.ComputeSpectrum(s.data(), 200, 10);
+    expectNew(b, "the same samples in another object");
+    a.ComputeSpectrum(s.data(), 100, 10);
+    expectNew(a, "computed again");
+    EXPECT_TRUE(a.AllocateSpectrum(8));
+    expectNew(a, "allocated");
+    EXPECT_FALSE(a.AllocateSpectrum(1));
+    expectNew(a, "emptied by a refused allocation");
+    a.FreeSpectrum();
+    expectNew(a, "freed");
+    const CFFT copy = b;
+    EXPECT_EQ(copy.GetRevision(), b.GetRevision()); // the same spectrum
 }
 
 TEST(CFFT, ReadingAtAFrequency) {

@@ -21,6 +21,7 @@
 
 class CBitmap;
 class CChan;
+class CFFT;
 class CScrollBar;
 class CTLXMisura;
 class CTLXTratto;
@@ -143,6 +144,16 @@ protected:
 private:
     struct SBand;
     struct SPaint;
+    // The points of one drawn spectrum line and what they were worked out from: the spectrum
+    // (by its revision), the plot area and the zoom window, span and level bounds (by their
+    // bits). A cursor move draws the same lines again without reading the spectra.
+    struct SSpectrumLine {
+        const CFFT* fft = nullptr;
+        std::uint64_t revision = 0;
+        CRect plot;
+        std::array<std::uint32_t, 5> bounds{};
+        std::vector<CPoint> points;
+    };
 
     // Strip.
     void OnStripButton(int id) override;
@@ -162,6 +173,10 @@ private:
     void DrawBandScale(SPaint& paint, SBand& band);
     void DrawSpectrum(SPaint& paint, const CTLXTratto& segment, IMisura* measure,
                       CTLXMisura* channel, float lower, float upper);
+    // The points of the spectrum line drawn as the index-th of this paint, kept from the paint
+    // before when they still hold.
+    [[nodiscard]] const std::vector<CPoint>& SpectrumPoints(std::size_t index, const CFFT& fft,
+                                                            float lower, float upper);
     void AttachLegendValues(SPaint& paint, SBand& band, bool readoutOnFirst);
     void DrawFrequencyCursor(CDC& dc);
     void DrawXAxisLine(CDC& dc);
@@ -208,6 +223,7 @@ private:
     std::uint8_t m_zoomed = 0;
     float m_maxFrequency = 0.0f;
     std::vector<PRO_CURSOR> m_cursors;
+    std::vector<SSpectrumLine> m_spectrumLines; // by drawing order
     std::vector<IMisura*> m_windowMeasures;
     std::string m_axisTitle = kAxisTitle;
 

@@ -19,6 +19,7 @@
 #include "profile/ISalvaDatiMisFrequenza.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 struct CView_Frequency::SBand {
@@ -415,28 +416,53 @@ void CView_Frequency::DrawTiled(SPaint& paint) {
 
 void CView_Frequency::DrawSpectrum(SPaint& paint, const CTLXTratto& segment, IMisura* measure,
                                    CTLXMisura* channel, float lower, float upper) {
-    const int w = PlotWidth(m_plotArea);
-    if (w == 0) {
+    if (PlotWidth(m_plotArea) == 0) {
         return;
     }
     m_cursors.push_back(
         {m_plotArea.left, m_plotArea.top, m_plotArea.right, m_plotArea.bottom, channel, measure});
     CPen pen(PS_INSIDEFRAME, m_pSettings->GetLineWidth() / 3, measure->GetColour(segment.GetId()));
     CPen* old = paint.dc.SelectObject(&pen);
-    const CFFT& fft = channel->GetFFT();
+    const std::vector<CPoint>& points =
+        SpectrumPoints(m_cursors.size() - 1, channel->GetFFT(), lower, upper);
+    if (!points.empty()) {
+        (void)paint.dc.MoveTo(points.front());
+        if (points.size() > 1) {
+            (void)paint.dc.PolylineTo(points.data() + 1, static_cast<int>(points.size() - 1));
+        }
+    }
+    (void)paint.dc.SelectObject(old);
+}
+
+const std::vector<CPoint>& CView_Frequency::SpectrumPoints(std::size_t index, const CFFT& fft,
+                                                           float lower, float upper) {
+    if (m_spectrumLines.size() <= index) {
+        m_spectrumLines.resize(index + 1);
+    }
+    SSpectrumLine& line = m_spectrumLines[index];
+    const std::array<std::uint32_t, 5> bounds = {
+        std::bit_cast<std::uint32_t>(m_zoomStart), std::bit_cast<std::uint32_t>(m_zoomEnd),
+        std::bit_cast<std::uint32_t>(m_maxFrequency), std::bit_cast<std::uint32_t>(lower),
+        std::bit_cast<std::uint32_t>(upper)};
+    if (line.fft == &fft && line.revision == fft.GetRevision() && line.plot == m_plotArea &&
+        line.bounds == bounds) {
+        return line.points;
+    }
+    line.fft = &fft;
+    line.revision = fft.GetRevision();
+    line.plot = m_plotArea;
+    line.bounds = bounds;
+    line.points.clear();
+    const int w = PlotWidth(m_plotArea);
     const float step = (m_zoomEnd - m_zoomStart) / static_cast<float>(w + 1);
     for (int x = m_plotArea.left; x < m_plotArea.right; ++x) {
         const float u = m_zoomStart + static_cast<float>(x - m_plotArea.left) * step;
         int y = 0;
         (void)fft.GetAmplitudeAtFrequency(2.0f * u * m_maxFrequency, y, m_plotArea.bottom,
                                           m_plotArea.top, lower, upper);
-        if (x == m_plotArea.left) {
-            (void)paint.dc.MoveTo(x, y);
-        } else {
-            (void)paint.dc.LineTo(x, y);
-        }
+        line.points.emplace_back(x, y);
     }
-    (void)paint.dc.SelectObject(old);
+    return line.points;
 }
 
 void CView_Frequency::AttachLegendValues(SPaint& paint, SBand& band, bool readoutOnFirst) {

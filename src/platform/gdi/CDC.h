@@ -384,6 +384,9 @@ private:
     void DeviceLine(QPoint from, QPoint to);
     // Lines from from through the points (logical units), as DeviceLine of each in turn.
     void DevicePolyline(CPoint from, const CPoint* points, int count);
+    // DevicePolyline of a solid one-pixel pen that writes its own colour, in a rectangular clip;
+    // from in device pixels, the points logical.
+    void ThinSolidPolyline(QPoint from, const CPoint* points, int count);
     // Whether a pen of the width (device pixels) is written straight into the pixels.
     [[nodiscard]] bool WritesWideLines(int width) const;
     void WideRasterLine(QPoint from, QPoint to, int width);

@@ -24,6 +24,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 using gdi::ApplyRop2;
 using gdi::FromPixel;
@@ -204,25 +205,41 @@ bool StartRasterWalk(QPoint from, QPoint to, const QRect& bounds, SRasterWalk& w
     return true;
 }
 
-// A solid line wholly inside: the same walk, writing through a pointer (the plot views draw many
-// short lines of this kind).
-void WalkSolidLineInside(const SRasterWalk& w, std::uint32_t* bits, long long stride,
-                         std::uint32_t pen) {
-    std::uint32_t* p = bits + w.y * stride + w.x;
-    const long long stepMajor = w.xMajor ? w.sx : w.sy * stride;
-    const long long stepMinor = w.xMajor ? w.sy * stride : w.sx;
-    const long long twiceMinor = 2 * w.minor;
-    const long long majorDelta = w.xMajor ? w.adx : w.ady;
-    long long err = w.err;
-    for (long long i = w.first; i <= w.last; ++i) {
+// The same pixels for a solid line from a to b (b not drawn) whose two ends lie inside the clip:
+// the walk then starts at a with no error, so none of StartRasterWalk's divisions is needed (a
+// spectrum or a trace is tens of thousands of such lines a pixel or two long).
+inline void WalkSolidSegmentInside(QPoint a, QPoint b, std::uint32_t* bits, long long stride,
+                                   std::uint32_t pen) {
+    const int dx = b.x() - a.x();
+    const int dy = b.y() - a.y();
+    const int adx = dx < 0 ? -dx : dx;
+    const int ady = dy < 0 ? -dy : dy;
+    std::uint32_t* p = bits + a.y() * stride + a.x();
+    if (ady == 0) {
+        std::fill(dx > 0 ? p : p - (adx - 1), dx > 0 ? p + adx : p + 1, pen);
+        return;
+    }
+    const long long stepX = dx < 0 ? -1 : 1;
+    const long long stepY = dy < 0 ? -stride : stride;
+    const bool xMajor = adx >= ady;
+    const long long stepMajor = xMajor ? stepX : stepY;
+    const long long stepMinor = xMajor ? stepY : stepX;
+    const int major = xMajor ? adx : ady;
+    const int twiceMinor = 2 * (xMajor ? ady : adx);
+    int err = 0;
+    for (int i = 0; i < major; ++i) {
         *p = pen;
         p += stepMajor;
         err += twiceMinor;
-        if (err > majorDelta) {
+        if (err > major) {
             p += stepMinor;
-            err -= 2 * majorDelta;
+            err -= 2 * major;
         }
     }
+}
+
+bool WritesOwnColour(int rop2) {
+    return rop2 == R2_COPYPEN || rop2 == R2_BLACK || rop2 == R2_WHITE || rop2 == R2_NOTCOPYPEN;
 }
 
 } // namespace
@@ -395,8 +412,11 @@ void CDC::WalkRasterLine(QPoint from, QPoint to, int counter, bool inside) {
     const std::uint32_t back = ToPixel(ColourForRop(rop, m_s.bkColour));
     const SDashPattern* dash = DashPatternFor(m_s.pen->lopnStyle);
     const bool opaqueGaps = m_s.bkMode == OPAQUE;
-    const bool copy =
-        rop == R2_COPYPEN || rop == R2_BLACK || rop == R2_WHITE || rop == R2_NOTCOPYPEN;
+    const bool copy = WritesOwnColour(rop);
+    if (dash == nullptr && copy && inside) {
+        WalkSolidSegmentInside(from, to, m_bits, m_stride, pen);
+        return;
+    }
     SRasterWalk w;
     if (!StartRasterWalk(from, to, m_clipBounds, w)) {
         return;
@@ -405,10 +425,6 @@ void CDC::WalkRasterLine(QPoint from, QPoint to, int counter, bool inside) {
 
     if (w.minor == 0 && dash == nullptr && copy && (inside || m_clipIsRect)) {
         FillAxisRun(w.x, w.y, w.last - w.first + 1, w.xMajor, w.xMajor ? w.sx : w.sy, pen, inside);
-        return;
-    }
-    if (dash == nullptr && copy && inside) {
-        WalkSolidLineInside(w, m_bits, m_stride, pen);
         return;
     }
     long long x = w.x;
@@ -541,6 +557,11 @@ void CDC::DevicePolyline(CPoint from, const CPoint* points, int count) {
         return;
     }
     const int width = WidthToDevice(pen.lopnWidth.x);
+    if (width <= 1 && m_bits != nullptr && m_clipIsRect && WritesOwnColour(m_s.rop2) &&
+        DashPatternFor(pen.lopnStyle) == nullptr) {
+        ThinSolidPolyline(ToDevice(from), points, count);
+        return;
+    }
     if (!WritesWideLines(width)) {
         QPoint a = ToDevice(from);
         for (int i = 0; i < count; ++i) {
@@ -579,6 +600,50 @@ void CDC::DevicePolyline(CPoint from, const CPoint* points, int count) {
     // The clip's rectangles do not overlap: each pixel is still written once.
     for (const QRect& r : m_clip) {
         NoteDrawn(wide.FillPolyline(m_bits, m_stride, r, start, device, count, pixel));
+    }
+}
+
+void CDC::ThinSolidPolyline(QPoint from, const CPoint* points, int count) {
+    // The segments with both ends inside the clip are walked here, their drawn box and their
+    // steps of the style counter summed over the chain; the others go through RasterLine, with
+    // the counter brought up to date first.
+    const std::uint32_t pen = ToPixel(ColourForRop(m_s.rop2, m_s.pen->lopnColor));
+    const QRect clip = m_clipBounds;
+    const auto within = [&clip](QPoint p) {
+        return clip.left() <= p.x() && p.x() <= clip.right() && clip.top() <= p.y() &&
+               p.y() <= clip.bottom();
+    };
+    long long pendingSteps = 0;
+    int left = std::numeric_limits<int>::max();
+    int top = std::numeric_limits<int>::max();
+    int right = std::numeric_limits<int>::min();
+    int bottom = std::numeric_limits<int>::min();
+    QPoint a = from;
+    bool aWithin = within(a);
+    for (int i = 0; i < count; ++i) {
+        const QPoint b = ToDevice(points[i]);
+        if (b == a) {
+            continue;
+        }
+        const bool bWithin = within(b);
+        if (aWithin && bWithin) {
+            WalkSolidSegmentInside(a, b, m_bits, m_stride, pen);
+            pendingSteps += std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
+            left = std::min({left, a.x(), b.x()});
+            right = std::max({right, a.x(), b.x()});
+            top = std::min({top, a.y(), b.y()});
+            bottom = std::max({bottom, a.y(), b.y()});
+        } else {
+            m_styleCounter = static_cast<int>((m_styleCounter + pendingSteps) % kStyleCycle);
+            pendingSteps = 0;
+            RasterLine(a, b, true);
+        }
+        a = b;
+        aWithin = bWithin;
+    }
+    m_styleCounter = static_cast<int>((m_styleCounter + pendingSteps) % kStyleCycle);
+    if (left <= right) {
+        NoteDrawn(QRect(QPoint(left, top), QPoint(right, bottom)));
     }
 }
 

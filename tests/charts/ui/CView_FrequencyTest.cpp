@@ -225,6 +225,68 @@ TEST_F(FrequencyView, SinePeaksAtItsColumnAndTheLegendReadsItsLevel) {
     EXPECT_EQ(view->GetLastLegendExtras()[0].rfind("  [f=", 0), 0u);
 }
 
+TEST_F(FrequencyView, EveryPaintDrawsTheSpectraAsTheyAreNow) {
+    // The lines are kept from paint to paint: after cursor moves, a new stretch of the segment,
+    // a zoom and another arrangement, each still reads the spectrum's pixels of that moment.
+    CTLX* test = AddTest("A", {k100Hz, {"B", 5, 10, 12.0}});
+    CTLXTratto* segment = Show(test, 0);
+    Settings().SetTipoGrafico(0);
+    OpenView();
+    const auto expectCurrentLines = [this](bool sharedLevels) -> std::vector<std::vector<CPoint>> {
+        const std::vector<SDrawRecord> records = Record();
+        const std::vector<CView_Frequency::PRO_CURSOR>& drawn = view->GetCursorRecords();
+        EXPECT_EQ(drawn.size(), 2u);
+        float sharedLower = 100.0f;
+        float sharedUpper = -100.0f;
+        for (const CView_Frequency::PRO_CURSOR& r : drawn) {
+            sharedLower = std::min(sharedLower, *r.channel->GetFFT().GetMinPower());
+            sharedUpper = std::max(sharedUpper, *r.channel->GetFFT().GetMaxPower());
+        }
+        std::vector<std::vector<CPoint>> lines;
+        for (std::size_t n = 0; n < drawn.size(); ++n) {
+            SCOPED_TRACE(n);
+            const CView_Frequency::PRO_CURSOR& r = drawn[n];
+            const CFFT& fft = r.channel->GetFFT();
+            const float lower = sharedLevels ? sharedLower : *fft.GetMinPower();
+            const float upper = sharedLevels ? sharedUpper : *fft.GetMaxPower();
+            const int w = r.right - r.left;
+            std::vector<CPoint> points = SpectrumPoints(records, n, w);
+            EXPECT_EQ(points.size(), static_cast<std::size_t>(w));
+            points.resize(static_cast<std::size_t>(w));
+            const float zoom = view->GetZoomEnd() - view->GetZoomStart();
+            const float step = zoom / static_cast<float>(w + 1);
+            for (int x = 0; x < w; ++x) {
+                const float u = view->GetZoomStart() + static_cast<float>(x) * step;
+                int y = 0;
+                (void)fft.GetAmplitudeAtFrequency(2.0f * u * view->GetMaxFrequency(), y, r.bottom,
+                                                  r.top, lower, upper);
+                if (points[static_cast<std::size_t>(x)] != CPoint(r.left + x, y)) {
+                    ADD_FAILURE() << "column " << x << " drawn at " << points[x].y << ", not " << y;
+                    break;
+                }
+            }
+            lines.push_back(points);
+        }
+        return lines;
+    };
+    (void)Render();
+    view->SetCursorFraction(0.3f);
+    view->SetCursorFraction(0.6f);
+    const std::vector<std::vector<CPoint>> first = expectCurrentLines(false);
+    segment->ZoomIn();
+    (void)Render();
+    const std::vector<std::vector<CPoint>> zoomedIn = expectCurrentLines(false);
+    EXPECT_NE(zoomedIn, first); // the segment's new stretch has spectra of its own
+    view->OnZoomEnable();
+    Drag(0.05f, 0.5f);
+    ASSERT_TRUE(view->IsZoomed());
+    view->SetCursorFraction(0.2f);
+    (void)expectCurrentLines(false);
+    Settings().SetTipoGrafico(1);
+    (void)Render();
+    (void)expectCurrentLines(true);
+}
+
 TEST_F(FrequencyView, DragZoomsIntoTheBandAndShortDragsOnlyDisarm) {
     CTLX* test = AddTest("A", {k100Hz});
     (void)Show(test, 0);
