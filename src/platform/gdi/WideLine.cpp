@@ -21,6 +21,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #if defined(__SSE2__)
@@ -275,6 +276,37 @@ void WriteColumn(std::uint32_t* bits, long long stride, Int column, Int first, I
     }
 }
 
+// Columns column and column + 1, rows first[k] .. last[k] of column + k (none where first[k] >
+// last[k]). Neighbouring columns of a trace share most of their rows (each column's run spans
+// its samples, which the next one's mostly overlap): those are written as pairs of pixels, one
+// store a row, and only the rest of each column pixel by pixel.
+void WriteColumnPair(std::uint32_t* bits, long long stride, Int column, const int* first,
+                     const int* last, std::uint32_t pixel) {
+    const int shared = std::max(first[0], first[1]);
+    const int sharedLast = std::min(last[0], last[1]);
+    if (shared > sharedLast) {
+        for (std::size_t k = 0; k < 2; ++k) {
+            if (first[k] <= last[k]) {
+                WriteColumn(bits, stride, column + static_cast<Int>(k), first[k], last[k], pixel);
+            }
+        }
+        return;
+    }
+    for (std::size_t k = 0; k < 2; ++k) {
+        if (first[k] < shared) {
+            WriteColumn(bits, stride, column + static_cast<Int>(k), first[k], shared - 1, pixel);
+        }
+        if (last[k] > sharedLast) {
+            WriteColumn(bits, stride, column + static_cast<Int>(k), sharedLast + 1, last[k], pixel);
+        }
+    }
+    const std::uint64_t two = std::uint64_t{pixel} << 32 | pixel;
+    std::uint32_t* p = bits + Int{shared} * stride + column;
+    for (Int n = sharedLast - shared; n >= 0; --n, p += stride) {
+        std::memcpy(p, &two, sizeof two);
+    }
+}
+
 // Columns written together by WriteColumnBlock.
 constexpr std::size_t kWriteBlock = 16;
 // WriteColumnBlock tests at most this many pixels for each one it writes.
@@ -333,10 +365,9 @@ void WriteColumnBlock(std::uint32_t* bits, long long stride, Int column, const i
     // A steep stretch of a trace: its columns' runs lie mostly apart, and the rows between the
     // block's highest and lowest pixel hold few of its pixels each.
     if (Int{bottom - top + 1} * static_cast<Int>(kWriteBlock) > kWasteLimit * pixels) {
-        for (std::size_t k = 0; k < kWriteBlock; ++k) {
-            if (first[k] <= last[k]) {
-                WriteColumn(bits, stride, column + static_cast<Int>(k), first[k], last[k], pixel);
-            }
+        static_assert(kWriteBlock % 2 == 0, "pairs of columns");
+        for (std::size_t k = 0; k < kWriteBlock; k += 2) {
+            WriteColumnPair(bits, stride, column + static_cast<Int>(k), first + k, last + k, pixel);
         }
         return;
     }
