@@ -274,8 +274,9 @@ BENCHMARK(ColumnsByEverySample)->Unit(benchmark::kMillisecond);
 BENCHMARK(ColumnsByEverySampleVectorised)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildSummary)->Unit(benchmark::kMillisecond);
 BENCHMARK(TraceOfSegment)->Unit(benchmark::kMillisecond);
-BENCHMARK(DrawDecimatedTrace)->Unit(benchmark::kMillisecond);
-BENCHMARK(DrawPlotWithoutTrace)->Unit(benchmark::kMillisecond);
+// More runs of the two whose difference is judged: the fastest of each is what is subtracted.
+BENCHMARK(DrawDecimatedTrace)->Unit(benchmark::kMillisecond)->Repetitions(4);
+BENCHMARK(DrawPlotWithoutTrace)->Unit(benchmark::kMillisecond)->Repetitions(4);
 BENCHMARK(DrawEverySampleWithQPainter)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
