@@ -337,10 +337,10 @@ __m128i MinLanes(__m128i a, __m128i b) {
     return _mm_or_si128(_mm_and_si128(greater, b), _mm_andnot_si128(greater, a));
 }
 
-// The first count points (an even count) placed two at a time, with the scalar loop's operations
-// in its order, so each point gets the same bits: the clamps of RoundNumberPosition are maxpd
-// and minpd with the value first (a NaN gives the lower end, as std::max(-limit, NaN) does), the
-// integer ones emulated. Gives the marks' OR.
+// The first count points (an even count) placed four or two at a time, with the scalar loop's
+// operations in its order, so each point gets the same bits: the clamps of RoundNumberPosition
+// are maxpd and minpd with the value first (a NaN gives the lower end, as std::max(-limit, NaN)
+// does), the integer ones emulated. Gives the marks' OR.
 template <int D>
 unsigned char PlacePairs(const SPlacement& p, const float* xs, const float* ys, const int* flags,
                          int count, CPoint* points, unsigned char* marks) {
@@ -363,34 +363,59 @@ unsigned char PlacePairs(const SPlacement& p, const float* xs, const float* ys, 
         return _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(_mm_add_pd(value, half), lower), upper));
     };
     unsigned char anyBreak = 0;
-    for (int k = 0; k + 1 < count; k += 2) {
+    // Four points a step: two pairs of doubles, their integers in one register.
+    const auto pair = [&](int k, __m128i& v, __m128i& u) {
         const __m128d y =
             _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(ys + k))));
         const __m128d x =
             _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(xs + k))));
         const __m128d dy = _mm_mul_pd(_mm_sub_pd(y, lo), sy);
         const __m128d dx = _mm_mul_pd(_mm_sub_pd(x, x0), sx);
-        const int gaps =
-            _mm_movemask_pd(_mm_or_pd(_mm_cmpunord_pd(dy, dy), _mm_cmpunord_pd(dx, dx)));
-        const __m128i v = round(dy);
-        const __m128i u = round(dx);
-        __m128i row;
+        v = round(dy);
+        u = round(dx);
+        return _mm_movemask_pd(_mm_or_pd(_mm_cmpunord_pd(dy, dy), _mm_cmpunord_pd(dx, dx)));
+    };
+    // The rows and columns of the points of v and u (RoundNumberPosition's), as the scalar
+    // loop's clamps give them.
+    const auto place = [&](__m128i v, __m128i u, __m128i& row, __m128i& column) {
         if constexpr (D > 0) {
             row = MaxLanes(_mm_add_epi32(bottom, MinLanes(v, zero)), top);
         } else {
             row = MinLanes(_mm_add_epi32(bottom, MaxLanes(v, zero)), top);
         }
-        const __m128i column =
-            MinLanes(MaxLanes(_mm_add_epi32(left, u), positionLow), positionHigh);
         row = MinLanes(MaxLanes(row, positionLow), positionHigh);
+        column = MinLanes(MaxLanes(_mm_add_epi32(left, u), positionLow), positionHigh);
+    };
+    const auto mark = [&](int k, int gap) {
+        const auto m = static_cast<unsigned char>(gap != 0 ? 2 : (flags[k] != 1 ? 1 : 0));
+        marks[k] = m;
+        return m;
+    };
+    int k = 0;
+    for (; k + 3 < count; k += 4) {
+        __m128i v01;
+        __m128i u01;
+        __m128i v23;
+        __m128i u23;
+        const int gaps = pair(k, v01, u01) | pair(k + 2, v23, u23) << 2;
+        __m128i row;
+        __m128i column;
+        place(_mm_unpacklo_epi64(v01, v23), _mm_unpacklo_epi64(u01, u23), row, column);
+        auto* out = reinterpret_cast<__m128i*>(points + k);
+        _mm_storeu_si128(out, _mm_unpacklo_epi32(column, row));
+        _mm_storeu_si128(out + 1, _mm_unpackhi_epi32(column, row));
+        anyBreak |= mark(k, gaps & 1) | mark(k + 1, gaps & 2) | mark(k + 2, gaps & 4) |
+                    mark(k + 3, gaps & 8);
+    }
+    for (; k + 1 < count; k += 2) {
+        __m128i v;
+        __m128i u;
+        const int gaps = pair(k, v, u);
+        __m128i row;
+        __m128i column;
+        place(v, u, row, column);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(points + k), _mm_unpacklo_epi32(column, row));
-        const auto first =
-            static_cast<unsigned char>((gaps & 1) != 0 ? 2 : (flags[k] != 1 ? 1 : 0));
-        const auto second =
-            static_cast<unsigned char>((gaps & 2) != 0 ? 2 : (flags[k + 1] != 1 ? 1 : 0));
-        marks[k] = first;
-        marks[k + 1] = second;
-        anyBreak |= first | second;
+        anyBreak |= mark(k, gaps & 1) | mark(k + 1, gaps & 2);
     }
     return anyBreak;
 }
@@ -494,8 +519,9 @@ void DrawTracePoints(CDC& dc, const CChan& t, const CRect& graph, std::vector<CP
 
 void CPlot::DrawTraces(CDC& dc, const CRect& graph, int d) const {
     charts::CScopedDCState state(dc);
-    std::vector<CPoint> run;
-    std::vector<unsigned char> breaks;
+    // Kept for the thread's next plot: a chart of many plots would make and clear them for each.
+    thread_local std::vector<CPoint> run;
+    thread_local std::vector<unsigned char> breaks;
     for (const auto& trace : m_aChannels) {
         const CChan& t = *trace;
         if (t.m_nCount <= 0 || t.m_pX == nullptr || t.m_pY == nullptr || t.m_pPenFlags == nullptr ||
@@ -511,6 +537,12 @@ void CPlot::DrawTraces(CDC& dc, const CRect& graph, int d) const {
         } else {
             DrawTracePoints<1>(dc, t, graph, run, breaks);
         }
+    }
+    // A trace of the points of every sample is not kept for.
+    constexpr std::size_t kKeptPoints = std::size_t{1} << 16;
+    if (run.capacity() > kKeptPoints) {
+        run = {};
+        breaks = {};
     }
 }
 
