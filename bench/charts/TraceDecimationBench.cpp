@@ -9,8 +9,8 @@
 //
 // The whole plot's drawing is held to its ratio against QPainter; the 0.15 ms limit is held by
 // the trace's own drawing: the plot with the trace less the same plot (scales, x range, pen)
-// with none, in the same run. About half of the whole plot's time is its background, a fill of
-// every pixel of the 1601 x 1002 image, which no way of drawing a trace can take away.
+// with none, in the same run. A third to a half of the whole plot's time is its background, a
+// fill of every pixel of the 1601 x 1002 image, which no way of drawing a trace can take away.
 
 #include "charts/CChan.h"
 #include "charts/CPlot.h"
