@@ -12,7 +12,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using charts::ClampPosition;
 using charts::RoundAddHalf;
@@ -309,6 +314,113 @@ int RoundNumberPosition(double value) {
     return static_cast<int>(std::min(kLimit, std::max(-kLimit, value + 0.5)));
 }
 
+#if defined(__SSE2__)
+// What the placement of a trace's points works with, for two points a step.
+struct SPlacement {
+    double lo = 0;
+    double sy = 0;
+    double x0 = 0;
+    double sx = 0;
+    int top = 0;
+    int bottom = 0;
+    int left = 0;
+};
+
+// The larger and smaller of each lane (SSE2 has no such instruction for 32-bit lanes).
+__m128i MaxLanes(__m128i a, __m128i b) {
+    const __m128i greater = _mm_cmpgt_epi32(a, b);
+    return _mm_or_si128(_mm_and_si128(greater, a), _mm_andnot_si128(greater, b));
+}
+
+__m128i MinLanes(__m128i a, __m128i b) {
+    const __m128i greater = _mm_cmpgt_epi32(a, b);
+    return _mm_or_si128(_mm_and_si128(greater, b), _mm_andnot_si128(greater, a));
+}
+
+// The first count points (an even count) placed four or two at a time, with the scalar loop's
+// operations in its order, so each point gets the same bits: the clamps of RoundNumberPosition
+// are maxpd and minpd with the value first (a NaN gives the lower end, as std::max(-limit, NaN)
+// does), the integer ones emulated. Gives the marks' OR.
+template <int D>
+unsigned char PlacePairs(const SPlacement& p, const float* xs, const float* ys, const int* flags,
+                         int count, CPoint* points, unsigned char* marks) {
+    static_assert(sizeof(CPoint) == 2 * sizeof(int) && std::is_standard_layout_v<CPoint>);
+    constexpr double kLimit = charts::kPositionLimit;
+    const __m128d lo = _mm_set1_pd(p.lo);
+    const __m128d sy = _mm_set1_pd(p.sy);
+    const __m128d x0 = _mm_set1_pd(p.x0);
+    const __m128d sx = _mm_set1_pd(p.sx);
+    const __m128d half = _mm_set1_pd(0.5);
+    const __m128d upper = _mm_set1_pd(kLimit);
+    const __m128d lower = _mm_set1_pd(-kLimit);
+    const __m128i top = _mm_set1_epi32(p.top);
+    const __m128i bottom = _mm_set1_epi32(p.bottom);
+    const __m128i left = _mm_set1_epi32(p.left);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i positionHigh = _mm_set1_epi32(charts::kPositionLimit);
+    const __m128i positionLow = _mm_set1_epi32(-charts::kPositionLimit);
+    const auto round = [&](__m128d value) {
+        return _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(_mm_add_pd(value, half), lower), upper));
+    };
+    unsigned char anyBreak = 0;
+    // Four points a step: two pairs of doubles, their integers in one register.
+    const auto pair = [&](int k, __m128i& v, __m128i& u) {
+        const __m128d y =
+            _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(ys + k))));
+        const __m128d x =
+            _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(xs + k))));
+        const __m128d dy = _mm_mul_pd(_mm_sub_pd(y, lo), sy);
+        const __m128d dx = _mm_mul_pd(_mm_sub_pd(x, x0), sx);
+        v = round(dy);
+        u = round(dx);
+        return _mm_movemask_pd(_mm_or_pd(_mm_cmpunord_pd(dy, dy), _mm_cmpunord_pd(dx, dx)));
+    };
+    // The rows and columns of the points of v and u (RoundNumberPosition's), as the scalar
+    // loop's clamps give them.
+    const auto place = [&](__m128i v, __m128i u, __m128i& row, __m128i& column) {
+        if constexpr (D > 0) {
+            row = MaxLanes(_mm_add_epi32(bottom, MinLanes(v, zero)), top);
+        } else {
+            row = MinLanes(_mm_add_epi32(bottom, MaxLanes(v, zero)), top);
+        }
+        row = MinLanes(MaxLanes(row, positionLow), positionHigh);
+        column = MinLanes(MaxLanes(_mm_add_epi32(left, u), positionLow), positionHigh);
+    };
+    const auto mark = [&](int k, int gap) {
+        const auto m = static_cast<unsigned char>(gap != 0 ? 2 : (flags[k] != 1 ? 1 : 0));
+        marks[k] = m;
+        return m;
+    };
+    int k = 0;
+    for (; k + 3 < count; k += 4) {
+        __m128i v01;
+        __m128i u01;
+        __m128i v23;
+        __m128i u23;
+        const int gaps = pair(k, v01, u01) | pair(k + 2, v23, u23) << 2;
+        __m128i row;
+        __m128i column;
+        place(_mm_unpacklo_epi64(v01, v23), _mm_unpacklo_epi64(u01, u23), row, column);
+        auto* out = reinterpret_cast<__m128i*>(points + k);
+        _mm_storeu_si128(out, _mm_unpacklo_epi32(column, row));
+        _mm_storeu_si128(out + 1, _mm_unpackhi_epi32(column, row));
+        anyBreak |= mark(k, gaps & 1) | mark(k + 1, gaps & 2) | mark(k + 2, gaps & 4) |
+                    mark(k + 3, gaps & 8);
+    }
+    for (; k + 1 < count; k += 2) {
+        __m128i v;
+        __m128i u;
+        const int gaps = pair(k, v, u);
+        __m128i row;
+        __m128i column;
+        place(v, u, row, column);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(points + k), _mm_unpacklo_epi32(column, row));
+        anyBreak |= mark(k, gaps & 1) | mark(k + 1, gaps & 2);
+    }
+    return anyBreak;
+}
+#endif
+
 // The points of a trace in the graph (y growing by D), drawn as moves and lines: a missing
 // sample or a pen flag other than 1 moves, every other point is reached by a line. The points
 // are placed first, without a branch per point; run holds them, and then the points reached
@@ -338,7 +450,14 @@ void DrawTracePoints(CDC& dc, const CChan& t, const CRect& graph, std::vector<CP
     CPoint* const points = run.data();
     unsigned char* const marks = breaks.data();
     unsigned char anyBreak = 0;
-    for (int k = 0; k < count; ++k) {
+    int k = 0;
+#if defined(__SSE2__)
+    const int pairs = count > 0 ? count & ~1 : 0;
+    anyBreak = PlacePairs<D>(SPlacement{lo, sy, x0, sx, top, bottom, left}, xs, ys, flags, pairs,
+                             points, marks);
+    k = pairs;
+#endif
+    for (; k < count; ++k) {
         const double dy = (ys[k] - lo) * sy;
         const double dx = (xs[k] - x0) * sx;
         const bool gap = std::isnan(dy) | std::isnan(dx);
@@ -400,8 +519,9 @@ void DrawTracePoints(CDC& dc, const CChan& t, const CRect& graph, std::vector<CP
 
 void CPlot::DrawTraces(CDC& dc, const CRect& graph, int d) const {
     charts::CScopedDCState state(dc);
-    std::vector<CPoint> run;
-    std::vector<unsigned char> breaks;
+    // Kept for the thread's next plot: a chart of many plots would make and clear them for each.
+    thread_local std::vector<CPoint> run;
+    thread_local std::vector<unsigned char> breaks;
     for (const auto& trace : m_aChannels) {
         const CChan& t = *trace;
         if (t.m_nCount <= 0 || t.m_pX == nullptr || t.m_pY == nullptr || t.m_pPenFlags == nullptr ||
@@ -417,6 +537,12 @@ void CPlot::DrawTraces(CDC& dc, const CRect& graph, int d) const {
         } else {
             DrawTracePoints<1>(dc, t, graph, run, breaks);
         }
+    }
+    // A trace of the points of every sample is not kept for.
+    constexpr std::size_t kKeptPoints = std::size_t{1} << 16;
+    if (run.capacity() > kKeptPoints) {
+        run = {};
+        breaks = {};
     }
 }
 

@@ -297,6 +297,64 @@ TEST(CPlotTraces, PointsFollowTheScaleEdgesAndPenFlags) {
     EXPECT_EQ(lines.back().points, (std::vector<CPoint>{{450, 1}, {470, 201}}));
 }
 
+TEST(CPlotTraces, EveryPointLandsWhereTheScalePutsItWhateverItsPlaceInTheTrace) {
+    // Graph (0, 1, 400, 201); scale 0..100 (sy = -2), x 0..400 (sx = 1); a 1-unit pen. Each
+    // value is taken through float to double, then value + 0.5 is truncated toward zero:
+    // 25.3f is 25.2999992..., -50.5999984 + 0.5 gives -50 and the row 151.
+    struct SPoint {
+        float x;
+        float y;
+        CPoint at;
+    };
+    const SPoint points[] = {
+        {10, 50, {10, 102}},       {20, 0, {20, 201}},      {30, 100, {30, 2}},
+        {40.4F, 25.3F, {40, 151}}, {50, 150, {50, 1}},      {60, -20, {60, 201}},
+        {70, 12.75F, {70, 176}},   {80.5F, 99.9F, {81, 2}}, {90, 0.3F, {90, 201}},
+    };
+    // Led by none or one point, and cut short: each value takes every place of the placement's
+    // pairs and its last odd point.
+    for (const int lead : {0, 1}) {
+        for (std::size_t n = 1; n <= std::size(points); ++n) {
+            SCOPED_TRACE(testing::Message() << "lead " << lead << ", " << n << " points");
+            std::vector<float> x;
+            std::vector<float> y;
+            std::vector<CPoint> want;
+            if (lead == 1) {
+                x.push_back(5);
+                y.push_back(50);
+                want.emplace_back(5, 102);
+            }
+            for (std::size_t k = 0; k < n; ++k) {
+                x.push_back(points[k].x);
+                y.push_back(points[k].y);
+                want.push_back(points[k].at);
+            }
+            if (want.size() < 2) {
+                continue;
+            }
+            const std::vector<int> flags(x.size(), 1);
+            CFixedTextDC dc(CSize(500, 202), 7, 13);
+            CPlot plot;
+            auto trace = ScaleTrace(0, 100, "%.0f", false);
+            trace->SetColorAndWidth(kTrace, 1);
+            trace->SetData(STraceArrays::Copy(x, y, flags), 0, 400);
+            plot.AddChannel(std::move(trace));
+            CPlotLayout layout;
+            plot.Draw(dc, CRect(0, 0, 401, 202), layout);
+            std::vector<CPoint> got;
+            for (const SDrawRecord& r : dc.RecordsOf(SDrawRecord::Op::Line)) {
+                if (r.pen.lopnColor == kTrace) {
+                    if (got.empty()) {
+                        got.push_back(r.points[0]);
+                    }
+                    got.push_back(r.points[1]);
+                }
+            }
+            EXPECT_EQ(got, want);
+        }
+    }
+}
+
 TEST(CPlotTraces, TracesWithoutUsableDataAreSkipped) {
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
     std::vector<float> x{0, 100, 200};

@@ -330,6 +330,15 @@ void CDC::FillDeviceRegion(const QRegion& region, const SBrushData* brush, int r
     if (brush == nullptr || brush->logBrush.lbStyle == BS_NULL || !Drawable()) {
         return;
     }
+    if (brush->logBrush.lbStyle == BS_SOLID && m_clipIsRect) {
+        // Each rectangle cut by the clip's own: no region made for the cut (the boxes and
+        // markers of a chart are filled by the hundred).
+        for (const QRect& q : region) {
+            FillDeviceRect(CRect(q.left(), q.top(), q.right() + 1, q.bottom() + 1),
+                           brush->logBrush.lbColor, rop2);
+        }
+        return;
+    }
     const QRegion r = region.intersected(m_clip);
     if (r.isEmpty()) {
         return;
@@ -762,6 +771,41 @@ void CDC::ClosedOutline(const std::vector<QPoint>& corners) {
     }
 }
 
+namespace {
+
+// The region inside a polygon, as QRegion makes it. Small polygons drawn again and again at
+// other places (a chart's lap markers) are made once per shape, at the origin, and moved: the
+// region of integer corners moves with them.
+QRegion PolygonRegion(const QPolygon& polygon, bool winding) {
+    const Qt::FillRule rule = winding ? Qt::WindingFill : Qt::OddEvenFill;
+    constexpr qsizetype kSmallPolygon = 8;
+    if (polygon.size() > kSmallPolygon) {
+        return QRegion(polygon, rule);
+    }
+    struct SShape {
+        QPolygon corners; // moved to start at the origin
+        bool winding = false;
+        QRegion region;
+    };
+    constexpr std::size_t kKeptShapes = 16;
+    thread_local std::vector<SShape> s_shapes;
+    const QPoint start = polygon.front();
+    const QPolygon corners = polygon.translated(-start);
+    for (auto it = s_shapes.begin(); it != s_shapes.end(); ++it) {
+        if (it->winding == winding && it->corners == corners) {
+            std::rotate(it, it + 1, s_shapes.end());
+            return s_shapes.back().region.translated(start);
+        }
+    }
+    if (s_shapes.size() >= kKeptShapes) {
+        s_shapes.erase(s_shapes.begin());
+    }
+    s_shapes.push_back({corners, winding, QRegion(corners, rule)});
+    return s_shapes.back().region.translated(start);
+}
+
+} // namespace
+
 bool CDC::Polygon(const CPoint* points, int count) {
     if (points == nullptr || count < 2) {
         return false;
@@ -782,9 +826,8 @@ bool CDC::Polygon(const CPoint* points, int count) {
         corners.push_back(p);
     }
     if (count >= 3) {
-        const QRegion inside(polygon,
-                             m_s.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
-        FillDeviceRegion(inside, m_s.brush.get(), m_s.rop2);
+        FillDeviceRegion(PolygonRegion(polygon, m_s.polyFillMode == WINDING), m_s.brush.get(),
+                         m_s.rop2);
     }
     ClosedOutline(corners);
     return true;

@@ -75,6 +75,32 @@ QList<QGlyphRun> ShapeText(QPainter& painter, const QString& text, qreal& baseli
     return line.glyphRuns();
 }
 
+// The thread's text memos of fonts on raster images, by the font's key and the image's
+// resolution; the least recently used goes first.
+std::shared_ptr<gdi::STextMemo> SharedTextMemo(const QFont& font, int dpiX, int dpiY) {
+    struct SEntry {
+        QString key;
+        int dpiX = 0;
+        int dpiY = 0;
+        std::shared_ptr<gdi::STextMemo> memo;
+    };
+    // A few fonts at a time are all a window's drawing uses.
+    constexpr std::size_t kKeptFonts = 16;
+    thread_local std::vector<SEntry> s_memos;
+    const QString key = font.key();
+    for (auto it = s_memos.begin(); it != s_memos.end(); ++it) {
+        if (it->dpiX == dpiX && it->dpiY == dpiY && it->key == key) {
+            std::rotate(it, it + 1, s_memos.end());
+            return s_memos.back().memo;
+        }
+    }
+    if (s_memos.size() >= kKeptFonts) {
+        s_memos.erase(s_memos.begin());
+    }
+    s_memos.push_back({key, dpiX, dpiY, std::make_shared<gdi::STextMemo>()});
+    return s_memos.back().memo;
+}
+
 } // namespace
 
 const CDC::SFontCache& CDC::Font() const {
@@ -107,7 +133,18 @@ const CDC::SFontCache& CDC::Font() const {
         cache->externalLeading = std::max(0, m_textMeasurer->ExternalLeading());
         cache->internalLeading = 0;
     } else {
-        cache->qtMeasurer.emplace(cache->metrics);
+        // Raster images of one resolution measure and shape a font alike.
+        if (m_image != nullptr && m_device == m_image && !m_printing) {
+            cache->memoDpiX = m_image->logicalDpiX();
+            cache->memoDpiY = m_image->logicalDpiY();
+            cache->memo = SharedTextMemo(cache->qfont, cache->memoDpiX, cache->memoDpiY);
+            cache->sharedMemo = true;
+        }
+        if (cache->memo == nullptr) {
+            cache->memo = std::make_shared<gdi::STextMemo>();
+        }
+        cache->measureMemo = cache->memo;
+        cache->qtMeasurer.emplace(cache->metrics, &cache->measureMemo->advances);
         cache->measurer = &*cache->qtMeasurer;
         cache->ascent = cache->metrics.ascent();
         cache->descent = cache->metrics.descent();
@@ -177,8 +214,19 @@ void CDC::SetTextPainterState(QPainter& painter, const SFontCache& f) {
     if (m_painterFontGeneration != f.generation) {
         painter.setFont(f.qfont);
         m_painterFontGeneration = f.generation;
-        // The font is resolved for the painter's device, which may be a new one.
-        f.shaped.clear();
+        // The font is resolved for the painter's device, which may be a new one: glyphs shaped
+        // for another are forgotten, unless the memo is the one of this device's resolution.
+        const QPaintDevice* device = painter.device();
+        const bool sameResolution = f.sharedMemo && device == m_image && m_image != nullptr &&
+                                    device->logicalDpiX() == f.memoDpiX &&
+                                    device->logicalDpiY() == f.memoDpiY;
+        if (!sameResolution) {
+            if (f.sharedMemo || f.memo == nullptr) {
+                f.memo = std::make_shared<gdi::STextMemo>();
+                f.sharedMemo = false;
+            }
+            f.memo->shaped.clear();
+        }
     }
     if (m_painterTextPen != m_s.textColour) {
         QPen pen(ToQColor(m_s.textColour));
@@ -195,17 +243,18 @@ void CDC::PaintText(QPainter& painter, const SFontCache& f, const QString& text,
         painter.drawText(QPoint(x, baseline), text);
         return;
     }
-    const auto found = f.shaped.find(text);
-    if (found == f.shaped.end()) {
+    QHash<QString, gdi::SShapedText>& shapedTexts = f.memo->shaped;
+    const auto found = shapedTexts.find(text);
+    if (found == shapedTexts.end()) {
         // Drawn once so far: a text that is never drawn again costs no layout of its own. When
         // the memory is full, such texts (the live values of a cursor) go first.
-        if (f.shaped.size() >= kShapedTexts) {
-            f.shaped.removeIf([](const auto& text) { return !text.value().shaped; });
-            if (f.shaped.size() >= kShapedTexts / 2) {
-                f.shaped.clear();
+        if (shapedTexts.size() >= kShapedTexts) {
+            shapedTexts.removeIf([](const auto& text) { return !text.value().shaped; });
+            if (shapedTexts.size() >= kShapedTexts / 2) {
+                shapedTexts.clear();
             }
         }
-        f.shaped.insert(text, {});
+        shapedTexts.insert(text, {});
         painter.drawText(QPoint(x, baseline), text);
         return;
     }

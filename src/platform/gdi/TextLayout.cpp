@@ -226,14 +226,15 @@ std::vector<STextRun> LineRuns(SPrefixedText line, int x, int width, const SText
 } // namespace
 
 int CFontMetricsMeasurer::Advance(const QString& text) const {
-    if (const auto found = m_advances.constFind(text); found != m_advances.constEnd()) {
+    QHash<QString, int>& advances = *m_advances;
+    if (const auto found = advances.constFind(text); found != advances.constEnd()) {
         return *found;
     }
-    if (m_advances.size() >= kRemembered) {
-        m_advances.clear();
+    if (advances.size() >= kRemembered) {
+        advances.clear();
     }
     const int advance = m_metrics.horizontalAdvance(text);
-    m_advances.insert(text, advance);
+    advances.insert(text, advance);
     return advance;
 }
 

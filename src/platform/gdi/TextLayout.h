@@ -32,7 +32,14 @@ public:
 // much as drawing it, and a context measures the same labels and names over and over.
 class CFontMetricsMeasurer final : public ITextMeasurer {
 public:
-    explicit CFontMetricsMeasurer(const QFontMetrics& metrics) : m_metrics(metrics) {}
+    explicit CFontMetricsMeasurer(const QFontMetrics& metrics)
+        : m_metrics(metrics), m_advances(&m_ownAdvances) {}
+    // Remembers the advances in advances (not owned, outliving the measurer), which measurers of
+    // the same font on the same kind of device share.
+    CFontMetricsMeasurer(const QFontMetrics& metrics, QHash<QString, int>* advances)
+        : m_metrics(metrics), m_advances(advances != nullptr ? advances : &m_ownAdvances) {}
+    CFontMetricsMeasurer(const CFontMetricsMeasurer&) = delete;
+    CFontMetricsMeasurer& operator=(const CFontMetricsMeasurer&) = delete;
     [[nodiscard]] int Advance(const QString& text) const override;
     [[nodiscard]] int Height() const override { return m_metrics.ascent() + m_metrics.descent(); }
     [[nodiscard]] int Ascent() const override { return m_metrics.ascent(); }
@@ -44,7 +51,8 @@ private:
     static constexpr qsizetype kRemembered = 512;
 
     QFontMetrics m_metrics;
-    mutable QHash<QString, int> m_advances;
+    mutable QHash<QString, int> m_ownAdvances;
+    QHash<QString, int>* m_advances;
 };
 
 // A piece of a line drawn in one go: the whole line, or with DT_EXPANDTABS the text between two

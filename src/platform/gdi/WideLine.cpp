@@ -21,6 +21,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #if defined(__SSE2__)
@@ -275,6 +276,37 @@ void WriteColumn(std::uint32_t* bits, long long stride, Int column, Int first, I
     }
 }
 
+// Columns column and column + 1, rows first[k] .. last[k] of column + k (none where first[k] >
+// last[k]). Neighbouring columns of a trace share most of their rows (each column's run spans
+// its samples, which the next one's mostly overlap): those are written as pairs of pixels, one
+// store a row, and only the rest of each column pixel by pixel.
+void WriteColumnPair(std::uint32_t* bits, long long stride, Int column, const int* first,
+                     const int* last, std::uint32_t pixel) {
+    const int shared = std::max(first[0], first[1]);
+    const int sharedLast = std::min(last[0], last[1]);
+    if (shared > sharedLast) {
+        for (std::size_t k = 0; k < 2; ++k) {
+            if (first[k] <= last[k]) {
+                WriteColumn(bits, stride, column + static_cast<Int>(k), first[k], last[k], pixel);
+            }
+        }
+        return;
+    }
+    for (std::size_t k = 0; k < 2; ++k) {
+        if (first[k] < shared) {
+            WriteColumn(bits, stride, column + static_cast<Int>(k), first[k], shared - 1, pixel);
+        }
+        if (last[k] > sharedLast) {
+            WriteColumn(bits, stride, column + static_cast<Int>(k), sharedLast + 1, last[k], pixel);
+        }
+    }
+    const std::uint64_t two = std::uint64_t{pixel} << 32 | pixel;
+    std::uint32_t* p = bits + Int{shared} * stride + column;
+    for (Int n = sharedLast - shared; n >= 0; --n, p += stride) {
+        std::memcpy(p, &two, sizeof two);
+    }
+}
+
 // Columns written together by WriteColumnBlock.
 constexpr std::size_t kWriteBlock = 16;
 // WriteColumnBlock tests at most this many pixels for each one it writes.
@@ -333,10 +365,9 @@ void WriteColumnBlock(std::uint32_t* bits, long long stride, Int column, const i
     // A steep stretch of a trace: its columns' runs lie mostly apart, and the rows between the
     // block's highest and lowest pixel hold few of its pixels each.
     if (Int{bottom - top + 1} * static_cast<Int>(kWriteBlock) > kWasteLimit * pixels) {
-        for (std::size_t k = 0; k < kWriteBlock; ++k) {
-            if (first[k] <= last[k]) {
-                WriteColumn(bits, stride, column + static_cast<Int>(k), first[k], last[k], pixel);
-            }
+        static_assert(kWriteBlock % 2 == 0, "pairs of columns");
+        for (std::size_t k = 0; k < kWriteBlock; k += 2) {
+            WriteColumnPair(bits, stride, column + static_cast<Int>(k), first + k, last + k, pixel);
         }
         return;
     }
@@ -696,90 +727,27 @@ bool CWideLinePen::FillMonotonePolyline(std::uint32_t* bits, long long stride, c
                                         std::uint32_t pixel, QRect& drawn) {
     // Below this many points gathering costs more than it saves.
     constexpr int kFewPoints = 16;
-    if (m_stamps.empty() || count < kFewPoints || !IsNear(from)) {
+    if (m_stamps.empty() || count < kFewPoints || !IsNear(from) || !IsNear(points[count - 1])) {
         return false;
     }
-    // One pass without a branch per point: the extremes of both coordinates and the turns.
-    int left = from.x();
-    int right = from.x();
-    int lowest = from.y();
-    int highest = from.y();
-    int rising = 0;
-    int falling = 0;
-    int before = from.x();
-    for (int i = 0; i < count; ++i) {
-        const int x = points[i].x();
-        const int y = points[i].y();
-        rising |= x > before ? 1 : 0;
-        falling |= x < before ? 1 : 0;
-        before = x;
-        left = std::min(left, x);
-        right = std::max(right, x);
-        lowest = std::min(lowest, y);
-        highest = std::max(highest, y);
-    }
-    if ((rising & falling) != 0 || !IsNear(QPoint(left, lowest)) ||
-        !IsNear(QPoint(right, highest))) {
-        return false;
-    }
+    // The columns of the polyline, should its x never turn back: the gathering finds out, and
+    // nothing is written before it has.
+    const int last = points[count - 1].x();
+    const int left = std::min(from.x(), last);
+    const int right = std::max(from.x(), last);
     // No pixel lies further than the pen's width from a point.
     m_gatherLeft = std::max(left - m_width, clip.left());
     const int gatherRight = std::min(right + m_width, clip.right());
     drawn = QRect();
     if (m_gatherLeft > gatherRight || clip.top() > clip.bottom()) {
-        return true;
+        return IsMonotoneAndNear(from, points, count);
     }
     const auto columns = static_cast<std::size_t>(gatherRight - m_gatherLeft + 1);
     m_gatherTop.assign(columns, std::numeric_limits<int>::max());
     m_gatherBottom.assign(columns, std::numeric_limits<int>::min());
     MakeDotColumns();
-    const Int rowLo = clip.top();
-    const Int rowHi = clip.bottom();
-    QPoint a = from;
-    for (int i = 0; i < count; ++i) {
-        const QPoint b = points[i];
-        if (b.x() == a.x()) {
-            // The segments up and down one column (a trace's column of many samples) join end
-            // to end: their pixels in each of the dot's columns are one run, from the highest
-            // point to the lowest.
-            int upper = std::min(a.y(), b.y());
-            int lower = std::max(a.y(), b.y());
-            for (; i + 1 < count && points[i + 1].x() == a.x(); ++i) {
-                upper = std::min(upper, points[i + 1].y());
-                lower = std::max(lower, points[i + 1].y());
-            }
-            for (const SDotColumn& c : m_dotColumns) {
-                GatherColumn(a.x() + c.column, upper + c.top, lower + c.bottom);
-            }
-            a = points[i];
-            continue;
-        }
-        if (const SStamp* stamp = StampFor(a, b)) {
-            const SDotColumn* c = m_stampColumns.data() + stamp->firstColumn;
-            for (const SDotColumn* end = c + stamp->columnCount; c != end; ++c) {
-                GatherColumn(a.x() + c->column, a.y() + c->top, a.y() + c->bottom);
-            }
-        } else {
-            SSegment s;
-            if (MakeSegment(clip, a, b, m_width, s)) {
-                if (WalkAcrossColumns(s)) {
-                    WalkLines(s, m_discReach, m_gatherLeft, gatherRight, rowLo, rowHi,
-                              [&](Int line, Int first, Int last) {
-                                  GatherColumn(static_cast<int>(line), static_cast<int>(first),
-                                               static_cast<int>(last));
-                              });
-                } else {
-                    WalkLines(s, m_discReach, rowLo, rowHi, m_gatherLeft, gatherRight,
-                              [&](Int line, Int first, Int last) {
-                                  for (Int x = first; x <= last; ++x) {
-                                      GatherColumn(static_cast<int>(x), static_cast<int>(line),
-                                                   static_cast<int>(line));
-                                  }
-                              });
-                }
-            }
-        }
-        a = b;
+    if (!GatherPolyline(clip, from, points, count, gatherRight)) {
+        return false;
     }
     CRunBounds bounds;
     // The runs cut to the clip's rows; an empty one becomes first > last.
@@ -812,6 +780,91 @@ bool CWideLinePen::FillMonotonePolyline(std::uint32_t* bits, long long stride, c
     }
     drawn = bounds.Rect(true);
     return true;
+}
+
+bool CWideLinePen::IsMonotoneAndNear(QPoint from, const QPoint* points, int count) {
+    int rising = 0;
+    int falling = 0;
+    int far = IsNear(from) ? 0 : 1;
+    int before = from.x();
+    for (int i = 0; i < count; ++i) {
+        rising |= points[i].x() > before ? 1 : 0;
+        falling |= points[i].x() < before ? 1 : 0;
+        far |= IsNear(points[i]) ? 0 : 1;
+        before = points[i].x();
+    }
+    return (rising & falling) == 0 && far == 0;
+}
+
+bool CWideLinePen::GatherPolyline(const QRect& clip, QPoint from, const QPoint* points, int count,
+                                  int gatherRight) {
+    const Int rowLo = clip.top();
+    const Int rowHi = clip.bottom();
+    // Which ways x has gone so far; a turn, or a point too far for the stamps' arithmetic, ends
+    // the gathering (from was found near by the caller).
+    bool rising = false;
+    bool falling = false;
+    QPoint a = from;
+    for (int i = 0; i < count; ++i) {
+        const QPoint b = points[i];
+        if (!IsNear(b)) {
+            return false;
+        }
+        rising = rising || b.x() > a.x();
+        falling = falling || b.x() < a.x();
+        if (b.x() == a.x()) {
+            // The segments up and down one column (a trace's column of many samples) join end
+            // to end: their pixels in each of the dot's columns are one run, from the highest
+            // point to the lowest.
+            int upper = std::min(a.y(), b.y());
+            int lower = std::max(a.y(), b.y());
+            for (; i + 1 < count && points[i + 1].x() == a.x(); ++i) {
+                if (!IsNear(points[i + 1])) {
+                    return false;
+                }
+                upper = std::min(upper, points[i + 1].y());
+                lower = std::max(lower, points[i + 1].y());
+            }
+            for (const SDotColumn& c : m_dotColumns) {
+                GatherColumn(a.x() + c.column, upper + c.top, lower + c.bottom);
+            }
+            a = points[i];
+            continue;
+        }
+        if (const SStamp* stamp = StampFor(a, b)) {
+            const SDotColumn* c = m_stampColumns.data() + stamp->firstColumn;
+            for (const SDotColumn* end = c + stamp->columnCount; c != end; ++c) {
+                GatherColumn(a.x() + c->column, a.y() + c->top, a.y() + c->bottom);
+            }
+        } else {
+            GatherWalked(clip, a, b, gatherRight, rowLo, rowHi);
+        }
+        a = b;
+    }
+    return !(rising && falling);
+}
+
+void CWideLinePen::GatherWalked(const QRect& clip, QPoint a, QPoint b, int gatherRight, Int rowLo,
+                                Int rowHi) {
+    SSegment s;
+    if (!MakeSegment(clip, a, b, m_width, s)) {
+        return;
+    }
+    if (WalkAcrossColumns(s)) {
+        WalkLines(s, m_discReach, m_gatherLeft, gatherRight, rowLo, rowHi,
+                  [&](Int line, Int first, Int last) {
+                      GatherColumn(static_cast<int>(line), static_cast<int>(first),
+                                   static_cast<int>(last));
+                  });
+    } else {
+        WalkLines(s, m_discReach, rowLo, rowHi, m_gatherLeft, gatherRight,
+                  [&](Int line, Int first, Int last) {
+                      for (Int x = first; x <= last; ++x) {
+                          GatherColumn(static_cast<int>(x), static_cast<int>(line),
+                                       static_cast<int>(line));
+                      }
+                  });
+    }
 }
 
 QRect CWideLinePen::FillWalked(std::uint32_t* bits, long long stride, const QRect& clip,

@@ -102,6 +102,16 @@ private:
     [[nodiscard]] bool FillMonotonePolyline(std::uint32_t* bits, long long stride,
                                             const QRect& clip, QPoint from, const QPoint* points,
                                             int count, std::uint32_t pixel, QRect& drawn);
+    // Gathers the columns' runs of the polyline into m_gatherTop and m_gatherBottom (made for
+    // the columns m_gatherLeft .. gatherRight). False, with the gathering left unfinished, when
+    // its x turns back or a point lies too far from the origin for the stamps' arithmetic.
+    [[nodiscard]] bool GatherPolyline(const QRect& clip, QPoint from, const QPoint* points,
+                                      int count, int gatherRight);
+    // The segment's runs gathered by walking it, for a segment without a stamp.
+    void GatherWalked(const QRect& clip, QPoint a, QPoint b, int gatherRight, long long rowLo,
+                      long long rowHi);
+    // The test the gathering makes, alone: x never turns back and every point is near.
+    [[nodiscard]] static bool IsMonotoneAndNear(QPoint from, const QPoint* points, int count);
     // Widens column x's run (x within the gathered columns) to take rows first .. last.
     void GatherColumn(int x, int first, int last) {
         const auto k = static_cast<std::size_t>(x - m_gatherLeft);

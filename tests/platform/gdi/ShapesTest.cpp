@@ -886,6 +886,53 @@ TEST(CDCShapes, PolygonFillsByTheFillModeAndOutlinesEveryEdge) {
     }
 }
 
+TEST(CDCShapes, APolygonDrawnAtManyPlacesFillsWhatItsOwnRegionHolds) {
+    // A marker shape, a star and a sliver, drawn again and again at other places, whole and cut
+    // by the clip: each time the filled pixels are those of Qt's region of the polygon's corners
+    // where it stands (in the clip), and no other; the outline is left out (a null pen).
+    const std::vector<std::vector<CPoint>> shapes = {
+        {{0, 8}, {4, 4}, {4, 0}, {-4, 0}, {-4, 4}},
+        {{18, 0}, {29, 34}, {0, 12}, {36, 12}, {7, 34}},
+        {{0, 0}, {23, 3}, {1, 2}},
+    };
+    const CPoint places[] = {{10, 10}, {37, 5}, {10, 10}, {-3, 20}, {55, 48}, {21, 33}};
+    const QRect clip(4, 3, 56, 50);
+    for (std::size_t s = 0; s < shapes.size(); ++s) {
+        for (int mode : {ALTERNATE, WINDING}) {
+            SCOPED_TRACE(testing::Message() << "shape " << s << ", mode " << mode);
+            QImage drawn = WhiteImage(64, 60);
+            QImage expected = WhiteImage(64, 60);
+            {
+                CImageDC dc(drawn);
+                CBrush red(kRed);
+                dc.SelectObject(&red);
+                dc.SelectStockObject(NULL_PEN);
+                dc.SetPolyFillMode(mode);
+                dc.IntersectClipRect(clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1);
+                for (const CPoint& at : places) {
+                    std::vector<CPoint> corners = shapes[s];
+                    QPolygon polygon;
+                    for (CPoint& c : corners) {
+                        c.Offset(at.x, at.y);
+                        polygon << QPoint(c.x, c.y);
+                    }
+                    ASSERT_TRUE(dc.Polygon(corners.data(), static_cast<int>(corners.size())));
+                    const QRegion inside(polygon,
+                                         mode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+                    for (const QRect& r : inside.intersected(clip)) {
+                        for (int y = r.top(); y <= r.bottom(); ++y) {
+                            for (int x = r.left(); x <= r.right(); ++x) {
+                                expected.setPixel(x, y, qRgb(255, 0, 0));
+                            }
+                        }
+                    }
+                }
+            }
+            EXPECT_TRUE(drawn == expected);
+        }
+    }
+}
+
 namespace {
 
 // The drawn pixels' largest distance from the ellipse inscribed in the box's pixels, in units of

@@ -342,6 +342,60 @@ TEST(CDCTextOut, TextsDrawnAgainLookAsTheFirstTime) {
     }
 }
 
+TEST(CDCTextOut, TextsDrawnByOneBackBufferAfterAnotherGiveThePaintersPixels) {
+    // A view draws its labels into a back buffer made again for each paint: what a context
+    // learns of a font (advances, glyphs) serves the next one of the same resolution, and each
+    // drawing, the first and the later ones, in one font after the other, must give what
+    // QPainter's own drawText gives in that font.
+    struct SFont {
+        const char* face;
+        int height;
+        int weight;
+    };
+    const SFont fonts[] = {{"Arial", -16, FW_NORMAL},
+                           {"Arial", -16, FW_BOLD},
+                           {"Times New Roman", -21, FW_NORMAL},
+                           {"Arial", -13, FW_NORMAL}};
+    const char* const texts[] = {"12.5", "Lap 17", "office ffi Wa", "°C µs äöü €"};
+    for (int round = 0; round < 3; ++round) {
+        for (const SFont& f : fonts) {
+            LOGFONT lf;
+            lf.lfFaceName = f.face;
+            lf.lfHeight = f.height;
+            lf.lfWeight = f.weight;
+            CFont font;
+            ASSERT_TRUE(font.CreateFontIndirect(&lf));
+            for (const char* text : texts) {
+                SCOPED_TRACE(testing::Message()
+                             << "round " << round << ", " << f.face << " " << f.height << " "
+                             << f.weight << " '" << text << "'");
+                QImage drawn = WhiteImage(220, 60);
+                QImage expected = WhiteImage(220, 60);
+                int width = 0;
+                TEXTMETRIC metrics{};
+                {
+                    CImageDC dc(drawn);
+                    dc.SelectObject(&font);
+                    dc.SetBkMode(TRANSPARENT);
+                    dc.SetTextColor(RGB(120, 0, 40));
+                    width = dc.GetTextExtent(text).cx;
+                    ASSERT_TRUE(dc.GetTextMetrics(&metrics));
+                    dc.TextOut(9, 7, text);
+                }
+                QPainter painter(&expected);
+                // The font as the context resolves it under MM_TEXT.
+                const QFont qfont = gdi::MakeQFont(lf, f.height);
+                painter.setFont(qfont);
+                painter.setPen(QColor(120, 0, 40));
+                painter.drawText(QPoint(9, 7 + metrics.tmAscent), text);
+                painter.end();
+                EXPECT_EQ(width, QFontMetrics(qfont, &expected).horizontalAdvance(text));
+                EXPECT_TRUE(drawn == expected);
+            }
+        }
+    }
+}
+
 TEST(CDCTextOut, OpaqueTextsDrawnOftenGiveThePaintersPixels) {
     // A label drawn again and again on its own background (a chart's lap markers) must give,
     // each time and at every place, what filling its cell and drawing it with QPainter gives:

@@ -504,3 +504,63 @@ TEST(CDCLines, TracesWhoseXNeverTurnsBackFollowTheRule) {
         }
     }
 }
+
+TEST(CDCLines, ATraceThatTurnsBackLateOrReachesFarFollowsTheRule) {
+    // A trace is first taken for one whose x never turns back; one that turns back only at its
+    // end, or has a point far out on one of its columns, is found out while its columns are
+    // gathered, and must still be drawn by the rule, nothing of the gathering left in the image.
+    constexpr int kWidth = 48;
+    constexpr int kHeight = 40;
+    constexpr int kFar = 2000000000;
+    // Up to column 30, three points a column; then the case's ending.
+    const auto trace = [](int width) {
+        SPolyline line;
+        line.width = width;
+        line.points.emplace_back(-3, 20);
+        for (int x = 0; x <= 30; ++x) {
+            line.points.emplace_back(x, 8 + (x * 7) % 25);
+            line.points.emplace_back(x, 12 + (x * 11) % 23);
+            line.points.emplace_back(x + 1, 14 + (x * 5) % 19);
+        }
+        return line;
+    };
+    for (const int width : {2, 3, 5, 16}) {
+        struct SCase {
+            const char* name;
+            SPolyline drawn;
+            SPolyline rule; // the same pixels in the image, within the rule's reach
+        };
+        std::vector<SCase> cases;
+        {
+            SPolyline back = trace(width);
+            back.points.emplace_back(20, 30);
+            back.points.emplace_back(12, 5);
+            cases.push_back({"turns back at its end", back, back});
+        }
+        for (const int far : {kFar, -kFar}) {
+            // Along column 17, down or up far past the image and back.
+            SPolyline drawn = trace(width);
+            SPolyline rule = drawn;
+            const auto at = drawn.points.begin() + 52;
+            const CPoint column(at->x, at->y);
+            drawn.points.insert(at + 1, {CPoint(column.x, far), column});
+            rule.points.insert(rule.points.begin() + 53,
+                               {CPoint(column.x, far > 0 ? kHeight + 40 : -40), column});
+            cases.push_back(
+                {far > 0 ? "far below on a column" : "far above on a column", drawn, rule});
+        }
+        for (const SCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << Describe(c.rule));
+            QImage image = WhiteImage(kWidth, kHeight);
+            {
+                CBoundsDC dc(image);
+                CPen pen(PS_SOLID, width, kInk);
+                dc.SelectObject(&pen);
+                dc.MoveTo(c.drawn.points[0]);
+                EXPECT_TRUE(dc.PolylineTo(c.drawn.points.data() + 1,
+                                          static_cast<int>(c.drawn.points.size()) - 1));
+            }
+            EXPECT_EQ(FirstMismatch(image, c.rule, QRegion(0, 0, kWidth, kHeight)), "none");
+        }
+    }
+}
