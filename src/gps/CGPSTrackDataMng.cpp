@@ -230,6 +230,11 @@ CGPSTrackDataMng::BuildRunTracks(const SXYZ& referencePoint, double& altitudeOff
             stepsDone = step;
             report(steps > 0 ? static_cast<double>(step) / steps : 1.0);
         });
+        // The run's fixes and the records the build went through are done with: only the
+        // samples go on into the test's track, so the rest goes before the next run is built.
+        rawRuns->runs[i].reset();
+        std::vector<SNavSolData>().swap(runTrack->acceptedRecords);
+        std::vector<SNavSolData>().swap(runTrack->localRecords);
         runTracks.push_back(std::move(runTrack));
     }
     return runTracks;
@@ -251,6 +256,7 @@ CGPSTrackData* CGPSTrackDataMng::BuildTrack(std::uint16_t code,
     const SXYZ reference = ComputeReferencePoint(referenceSpeed);
     std::vector<std::unique_ptr<CGPSTrackData>> runTracks =
         BuildRunTracks(reference, altitudeOffset, averagedHeading, minSpeed, progress);
+    rawRuns.reset();
     CGPSTrackData* track = trackMap->Insert(code, std::make_unique<CGPSTrackData>(code));
     SGpsTrackHeader header = runTracks.front()->header;
     header.sampleCount = 0;
@@ -259,10 +265,10 @@ CGPSTrackData* CGPSTrackDataMng::BuildTrack(std::uint16_t code,
     const std::size_t pairs = std::min(runTracks.size(), runStartTimes.size());
     for (std::size_t i = 0; i < pairs; ++i) {
         track->AppendRun(*runTracks[i], static_cast<std::int32_t>(runStartTimes[i]));
+        runTracks[i].reset(); // appended: its samples are in the track now
     }
     runTracks.clear();
     track->RebuildFullRange();
-    rawRuns.reset();
     return track;
 }
 
