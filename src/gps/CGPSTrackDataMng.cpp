@@ -226,15 +226,23 @@ CGPSTrackDataMng::BuildRunTracks(const SXYZ& referencePoint, double& altitudeOff
                 report((stepsDone + within) / CGPSTrackBuilder::kBuildSteps);
             });
         }
+        // Only the samples go on into the test's track: the run's fixes and the records the
+        // build went through go as soon as the build has read them for the last time, before
+        // the samples take their room.
+        CGPSTrackData& built = *runTrack;
         builder.BuildTrack(altitudeOffset, minSpeed, averagedHeading, [&](int step, int steps) {
             stepsDone = step;
+            if (step == CGPSTrackBuilder::kLastStepReadingRun) {
+                rawRuns->runs[i].reset();
+            }
+            if (step == CGPSTrackBuilder::kLastStepReadingAccepted) {
+                std::vector<SNavSolData>().swap(built.acceptedRecords);
+            }
+            if (step == CGPSTrackBuilder::kLastStepReadingLocal) {
+                std::vector<SNavSolData>().swap(built.localRecords);
+            }
             report(steps > 0 ? static_cast<double>(step) / steps : 1.0);
         });
-        // The run's fixes and the records the build went through are done with: only the
-        // samples go on into the test's track, so the rest goes before the next run is built.
-        rawRuns->runs[i].reset();
-        std::vector<SNavSolData>().swap(runTrack->acceptedRecords);
-        std::vector<SNavSolData>().swap(runTrack->localRecords);
         runTracks.push_back(std::move(runTrack));
     }
     return runTracks;
