@@ -272,7 +272,7 @@ CGPSTrackData* CGPSTrackDataMng::BuildTrack(std::uint16_t code,
     // Runs without a start time in the test are dropped.
     const std::size_t pairs = std::min(runTracks.size(), runStartTimes.size());
     for (std::size_t i = 0; i < pairs; ++i) {
-        track->AppendRun(*runTracks[i], static_cast<std::int32_t>(runStartTimes[i]));
+        track->MoveInRun(*runTracks[i], static_cast<std::int32_t>(runStartTimes[i]));
         runTracks[i].reset(); // appended: its samples are in the track now
     }
     runTracks.clear();
