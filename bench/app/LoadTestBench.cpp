@@ -6,7 +6,8 @@
 //  at most 100 ms, and 150 ms for a 400-channel 100 Hz hour with its own cache; with
 //  DisableNotMarker on and 30 laps to disable at most 1.1 x the load with it off. The first open
 //  of the test (its backup copy made) at most 1.2 x a later open of the same file, both with the
-//  file in the page cache, and the copy byte-identical to the file. UnloadTest of the unmodified
+//  file in the page cache and on memory an open has just given back, and the copy
+//  byte-identical to the file. UnloadTest of the unmodified
 //  test at most 20 ms; of a modified one at most 1.5 x one synced atomic write of the file's
 //  bytes (a second file beside the old one, synced and renamed: the save's own work). The peak
 //  memory of one load, in a child process, at most the peak of one open alone + 2 x the cache
@@ -228,6 +229,11 @@ void BM_FirstOpen1kHz(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         data::FinishFirstOpenCopy(f.path);
+        // The later open runs on the memory that this one has just given back; on a virtual
+        // machine that hands free memory back to its host, memory untouched for a few seconds
+        // costs several times as much to fault in again. An open given back just before (the
+        // copy still there, so none is made) gives this one the same start.
+        (void)OpenTest(f.harness, f.path);
         std::filesystem::remove(copy);
         state.ResumeTiming();
         std::unique_ptr<CTLX> test = OpenTest(f.harness, f.path);

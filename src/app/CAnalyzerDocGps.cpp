@@ -29,7 +29,9 @@
 
 namespace {
 
-constexpr auto kRepaintPeriod = std::chrono::milliseconds(50);
+// Ten reports a second move the bar as smoothly as the eye follows it; each report paints the
+// whole window, which costs the work over half a millisecond.
+constexpr auto kRepaintPeriod = std::chrono::milliseconds(100);
 
 // The progress window of the raw-file processing: started on demand, hidden when the work ends
 // or, at the latest, when the step is left by an exception.

@@ -41,7 +41,9 @@ public:
     }
 
     bool Open(const std::string& path, int& error) {
-        if (!m_writer.Open(path)) {
+        // The file is synced at its end: it goes to the disk as it is written, rather than
+        // taking its size in cached memory first.
+        if (!m_writer.Open(path, platform::WriteCaching::StreamToDisk)) {
             m_failure = m_writer.Failure();
             error = Code(TlxError::ErrorWriting);
             return false;

@@ -385,8 +385,11 @@ void CGPSTrackBuilder::Smooth() {
     if (first == samples.size()) {
         return;
     }
-    // Every fit of the pass uses the values as they were before it.
-    const std::vector<SGpsSample> original = samples;
+    // Every fit of the pass uses the values as they were before it, and reads them in place:
+    // the window takes a sample only when the pass is still before it (the cursor runs ahead
+    // of i until the window has entries after t, and those lie after i), and the pass writes
+    // only the motion of sample i, once the window has moved. No copy of the samples is made.
+    const std::vector<SGpsSample>& original = samples;
     const SGpsTime t0 = GpsTimeOf(original[first]);
     const auto rel = [&](std::size_t i) { return GpsTimeDiffMs(GpsTimeOf(original[i]), t0); };
     const auto entryAt = [&](std::size_t i, gps::SFitEntry& e) {

@@ -36,6 +36,11 @@ public:
     // step 1 to steps, after each step of BuildTrack.
     using Progress = std::function<void(int step, int steps)>;
     static constexpr int kBuildSteps = 11;
+    // The steps after which BuildTrack reads no more of the run's fixes, of the track's accepted
+    // records and of its local records: a caller short of memory may free them from there on.
+    static constexpr int kLastStepReadingRun = 2;
+    static constexpr int kLastStepReadingAccepted = 3;
+    static constexpr int kLastStepReadingLocal = 4;
 
     CGPSTrackBuilder(const CGPSRawData* run, CGPSTrackData* track, const SGpsFitSettings* settings,
                      const SXYZ& referencePoint);

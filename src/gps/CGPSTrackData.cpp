@@ -317,6 +317,31 @@ void CGPSTrackData::AppendRun(CGPSTrackData& run, std::int32_t timeOffsetMs) {
     }
 }
 
+void CGPSTrackData::MoveInRun(CGPSTrackData& run, std::int32_t timeOffsetMs) {
+    if (!samples.empty() || !colours.empty()) {
+        AppendRun(run, timeOffsetMs);
+        return;
+    }
+    if (run.colours.size() < run.samples.size()) {
+        run.colours.resize(run.samples.size(), kDefaultGpsColour);
+    }
+    // As AppendRun's first run: nothing before it, so the distance goes on from 0.
+    constexpr double kDistanceBefore = 0.0;
+    samples = std::move(run.samples);
+    run.samples.clear();
+    colours.assign(run.colours.begin(),
+                   run.colours.begin() + static_cast<std::ptrdiff_t>(samples.size()));
+    for (SGpsSample& s : samples) {
+        s.timeMs += static_cast<std::uint32_t>(timeOffsetMs);
+        s.distance += kDistanceBefore;
+    }
+    header.sampleCount += static_cast<std::uint32_t>(samples.size());
+    for (std::size_t a = 0; a < boundingBox.size(); a += 2) {
+        boundingBox[a] = std::min(boundingBox[a], run.boundingBox[a]);
+        boundingBox[a + 1] = std::max(boundingBox[a + 1], run.boundingBox[a + 1]);
+    }
+}
+
 std::unique_ptr<CGPSTrackRange> CGPSTrackData::CreateRange(std::uint32_t rangeKind,
                                                            std::uint32_t firstIndex,
                                                            std::int32_t sampleCount,

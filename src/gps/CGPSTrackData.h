@@ -79,6 +79,10 @@ public:
     // The mean of the laps' boxes between successive marks (laps without samples skipped).
     void ComputeLapBoxes(const std::vector<std::uint32_t>& lapMarksMs);
     void AppendRun(CGPSTrackData& run, std::int32_t timeOffsetMs);
+    // As AppendRun, for a run that is done with: into a track without samples yet its samples
+    // are moved rather than copied (the run is left without them), so that they are never held
+    // twice.
+    void MoveInRun(CGPSTrackData& run, std::int32_t timeOffsetMs);
 
     // Ranges. CreateRange's result is owned by the caller until handed to the track.
     [[nodiscard]] std::unique_ptr<CGPSTrackRange>

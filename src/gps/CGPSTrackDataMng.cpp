@@ -226,8 +226,21 @@ CGPSTrackDataMng::BuildRunTracks(const SXYZ& referencePoint, double& altitudeOff
                 report((stepsDone + within) / CGPSTrackBuilder::kBuildSteps);
             });
         }
+        // Only the samples go on into the test's track: the run's fixes and the records the
+        // build went through go as soon as the build has read them for the last time, before
+        // the samples take their room.
+        CGPSTrackData& built = *runTrack;
         builder.BuildTrack(altitudeOffset, minSpeed, averagedHeading, [&](int step, int steps) {
             stepsDone = step;
+            if (step == CGPSTrackBuilder::kLastStepReadingRun) {
+                rawRuns->runs[i].reset();
+            }
+            if (step == CGPSTrackBuilder::kLastStepReadingAccepted) {
+                std::vector<SNavSolData>().swap(built.acceptedRecords);
+            }
+            if (step == CGPSTrackBuilder::kLastStepReadingLocal) {
+                std::vector<SNavSolData>().swap(built.localRecords);
+            }
             report(steps > 0 ? static_cast<double>(step) / steps : 1.0);
         });
         runTracks.push_back(std::move(runTrack));
@@ -251,6 +264,7 @@ CGPSTrackData* CGPSTrackDataMng::BuildTrack(std::uint16_t code,
     const SXYZ reference = ComputeReferencePoint(referenceSpeed);
     std::vector<std::unique_ptr<CGPSTrackData>> runTracks =
         BuildRunTracks(reference, altitudeOffset, averagedHeading, minSpeed, progress);
+    rawRuns.reset();
     CGPSTrackData* track = trackMap->Insert(code, std::make_unique<CGPSTrackData>(code));
     SGpsTrackHeader header = runTracks.front()->header;
     header.sampleCount = 0;
@@ -258,11 +272,11 @@ CGPSTrackData* CGPSTrackDataMng::BuildTrack(std::uint16_t code,
     // Runs without a start time in the test are dropped.
     const std::size_t pairs = std::min(runTracks.size(), runStartTimes.size());
     for (std::size_t i = 0; i < pairs; ++i) {
-        track->AppendRun(*runTracks[i], static_cast<std::int32_t>(runStartTimes[i]));
+        track->MoveInRun(*runTracks[i], static_cast<std::int32_t>(runStartTimes[i]));
+        runTracks[i].reset(); // appended: its samples are in the track now
     }
     runTracks.clear();
     track->RebuildFullRange();
-    rawRuns.reset();
     return track;
 }
 

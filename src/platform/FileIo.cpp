@@ -23,6 +23,10 @@
 namespace platform {
 namespace {
 
+// What a writer streaming to the disk writes between two starts of writing-out: large enough
+// for the disk's pace, small enough that two pieces in the cache cost little memory.
+constexpr std::size_t kStreamPiece = std::size_t{32} << 20;
+
 // A rename reaches the disk with its folder's entry: without this a power cut can bring the old
 // name back.
 void SyncFolder(const std::string& folder) {
@@ -387,8 +391,11 @@ void AtomicFileWriter::CloseLock() {
     }
 }
 
-bool AtomicFileWriter::Open(const std::string& targetPath) {
+bool AtomicFileWriter::Open(const std::string& targetPath, WriteCaching caching) {
     Abort();
+    m_streamToDisk = caching == WriteCaching::StreamToDisk;
+    m_size = 0;
+    m_streamed = 0;
     // A copy still reading the file that this write replaces takes the old bytes first.
     FinishBackgroundCopies(targetPath);
     m_target = targetPath;
@@ -443,7 +450,11 @@ bool AtomicFileWriter::Write(const void* data, std::size_t size) {
     }
     const auto* p = static_cast<const char*>(data);
     while (size > 0) {
-        const ssize_t n = ::write(m_fd, p, size);
+        // A streamed file goes in whole pieces, each written out before much more is cached.
+        const std::size_t piece =
+            m_streamToDisk ? std::min<std::size_t>(size, kStreamPiece - m_size % kStreamPiece)
+                           : size;
+        const ssize_t n = ::write(m_fd, p, piece);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -452,6 +463,40 @@ bool AtomicFileWriter::Write(const void* data, std::size_t size) {
         }
         p += n;
         size -= static_cast<std::size_t>(n);
+        m_size += static_cast<std::uint64_t>(n);
+        if (m_streamToDisk && !StreamWrittenPieces()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool AtomicFileWriter::StreamWrittenPieces() {
+    while (m_size - m_streamed >= kStreamPiece) {
+        const auto at = static_cast<off_t>(m_streamed);
+        constexpr auto kPiece = static_cast<off_t>(kStreamPiece);
+        // This piece starts on its way to the disk; the one before, started a piece ago, is
+        // waited for (mostly written by now) and its pages go back to the system.
+        int rc = ::sync_file_range(m_fd, at, kPiece, SYNC_FILE_RANGE_WRITE);
+        if (rc == 0 && at >= kPiece) {
+            rc = ::sync_file_range(m_fd, at - kPiece, kPiece,
+                                   SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                       SYNC_FILE_RANGE_WAIT_AFTER);
+            if (rc == 0) {
+                (void)::posix_fadvise(m_fd, at - kPiece, kPiece, POSIX_FADV_DONTNEED);
+            }
+        }
+        if (rc != 0 && errno == EINTR) {
+            continue;
+        }
+        if (rc != 0 && (errno == EINVAL || errno == ESPIPE || errno == ENOSYS)) {
+            m_streamToDisk = false; // a file that cannot be written out by ranges: left cached
+            return true;
+        }
+        if (rc != 0) {
+            return Fail(errno);
+        }
+        m_streamed += kStreamPiece;
     }
     return true;
 }
@@ -483,6 +528,7 @@ bool AtomicFileWriter::WriteFromFile(int sourceFd, std::uint64_t count) {
             return Fail(EIO); // the source ended early
         } else {
             count -= static_cast<std::uint64_t>(n);
+            m_size += static_cast<std::uint64_t>(n);
         }
     }
     std::string buffer(static_cast<std::size_t>(std::min<std::uint64_t>(count, 4U << 20)), '\0');
@@ -680,7 +726,8 @@ bool RenameFile(const std::string& from, const std::string& to, bool sync, Write
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, bool sync,
                      WriteFailure* failure) {
     AtomicFileWriter writer;
-    const bool ok = writer.Open(path) && writer.Write(bytes) && writer.Commit(sync);
+    const bool ok = writer.Open(path, sync ? WriteCaching::StreamToDisk : WriteCaching::Keep) &&
+                    writer.Write(bytes) && writer.Commit(sync);
     if (!ok && failure != nullptr) {
         *failure = writer.Failure();
     }

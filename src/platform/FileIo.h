@@ -58,6 +58,15 @@ struct FileIdentity {
 // The identity of the file path leads to (links followed); false with errno when there is none.
 [[nodiscard]] bool GetFileIdentity(const std::string& path, FileIdentity& out);
 
+// How a writer treats the page cache of what it has written.
+enum class WriteCaching {
+    Keep,         // left to the kernel: the file stays cached, written out whenever it likes
+    StreamToDisk, // for a large file committed with sync: written out piece by piece as it goes
+                  // and its written pieces dropped from the cache, so that the file holds a few
+                  // tens of megabytes of memory at a time instead of its size, and the final
+                  // fsync has little left to do
+};
+
 // Streams a replacement of one file. Nothing reaches the target until Commit succeeds; an
 // abandoned or failed writer removes its temporary file and leaves the target as it was. A
 // target that is a symbolic link stays one: the file it leads to is replaced, the temporary
@@ -69,7 +78,8 @@ public:
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-    [[nodiscard]] bool Open(const std::string& targetPath);
+    [[nodiscard]] bool Open(const std::string& targetPath,
+                            WriteCaching caching = WriteCaching::Keep);
     [[nodiscard]] bool Write(const void* data, std::size_t size);
     [[nodiscard]] bool Write(std::string_view bytes) { return Write(bytes.data(), bytes.size()); }
     // Appends count bytes of the open file sourceFd from its offset 0, copied by the kernel
@@ -92,6 +102,9 @@ private:
     [[nodiscard]] bool Finish(bool sync, bool replace);
     [[nodiscard]] bool Fail(int errorNumber);
     void CloseLock();
+    // StreamToDisk: starts writing out every whole piece written since the last call and drops
+    // the piece before it from the cache once it is on the disk.
+    [[nodiscard]] bool StreamWrittenPieces();
 
     std::string m_target;  // as the caller named it
     std::string m_written; // m_target with its symbolic links followed
@@ -100,9 +113,13 @@ private:
     int m_fd = -1;
     int m_lockFd = -1; // holds the temporary file's lock until it is renamed or removed
     bool m_failed = false;
+    bool m_streamToDisk = false;
+    std::uint64_t m_size = 0;     // bytes written through Write
+    std::uint64_t m_streamed = 0; // bytes whose writing-out has been started (whole pieces)
 };
 
-// failure, when given, receives why the write failed.
+// failure, when given, receives why the write failed. A synced write streams to the disk
+// (WriteCaching::StreamToDisk).
 [[nodiscard]] bool WriteFileAtomic(const std::string& path, std::string_view bytes,
                                    bool sync = false, WriteFailure* failure = nullptr);
 

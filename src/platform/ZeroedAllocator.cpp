@@ -31,8 +31,9 @@ constexpr std::size_t kMappedBlockBytes = std::size_t{4} << 20;
 
 std::atomic<ZeroedAllocationFaultHook> s_faultHook{nullptr};
 
-// Stretches of whole huge pages, so that giving them back splits none.
-constexpr std::size_t kGiveBackStretch = std::size_t{32} << 20;
+// Stretches of whole huge pages, so that giving them back splits none; two of them, so that a
+// move holds little more than the larger block at any moment.
+constexpr std::size_t kGiveBackStretch = std::size_t{4} << 20;
 
 } // namespace
 

@@ -156,8 +156,8 @@ TEST_F(DocGps, OnlyARawRecordingGivesANewCacheTheGpsChannelsAndTheProgressWindow
     ASSERT_NE(test, nullptr);
 
     EXPECT_EQ(h.host.progressCalls, kProgressCalls);
-    EXPECT_LE(h.host.progressRepaints, elapsed / std::chrono::milliseconds(50) + 1)
-        << "repainted at most every 50 ms";
+    EXPECT_LE(h.host.progressRepaints, elapsed / std::chrono::milliseconds(100) + 1)
+        << "repainted at most every 100 ms";
     EXPECT_EQ(test->GetGpsValid(), 1);
     EXPECT_TRUE(HasTrack(test));
     EXPECT_TRUE(h.host.messages.empty());

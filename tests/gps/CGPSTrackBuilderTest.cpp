@@ -705,3 +705,40 @@ TEST(CGPSTrackBuilder, AveragingLengthFollowsTheTrackLength) {
 }
 
 } // namespace
+
+// A caller short of memory frees the run's fixes and the working records from the steps the
+// builder names on: a build that has them spoilt there gives the same track to the bit.
+TEST(CGPSTrackBuilder, WhatTheLaterStepsNoLongerReadMayGoAfterTheStepsNamed) {
+    CircuitRun c = Circuit(testsupport::SessionVehicle::Car);
+    c.options.noisePositionM = 1.0;
+    c.options.noiseVelocityMS = 0.1;
+    const Built whole = Build(c.options);
+    Built spoilt = Build(c.options, false);
+    int stepsSeen = 0;
+    spoilt.builder->BuildTrack(spoilt.altitudeOffset, 2.0F, 1, [&](int step, int) {
+        ++stepsSeen;
+        if (step == CGPSTrackBuilder::kLastStepReadingRun) {
+            for (SNavSolData& r : spoilt.raw->records) {
+                r.ecefX = r.ecefY = r.ecefZ = 1e9; // read again, these would move every sample
+                r.timeMs = 0;
+            }
+        }
+        if (step == CGPSTrackBuilder::kLastStepReadingAccepted) {
+            std::vector<SNavSolData>().swap(spoilt.track->acceptedRecords);
+        }
+        if (step == CGPSTrackBuilder::kLastStepReadingLocal) {
+            std::vector<SNavSolData>().swap(spoilt.track->localRecords);
+        }
+    });
+    EXPECT_EQ(stepsSeen, CGPSTrackBuilder::kBuildSteps);
+    EXPECT_EQ(spoilt.altitudeOffset, whole.altitudeOffset);
+    ASSERT_GT(whole.track->samples.size(), 100U);
+    ASSERT_EQ(spoilt.track->samples.size(), whole.track->samples.size());
+    for (std::size_t i = 0; i < whole.track->samples.size(); ++i) {
+        ASSERT_EQ(spoilt.track->samples[i].Store(), whole.track->samples[i].Store()) << i;
+    }
+    EXPECT_EQ(spoilt.track->colours, whole.track->colours);
+    EXPECT_EQ(spoilt.track->samplePeriodMs, whole.track->samplePeriodMs);
+    EXPECT_EQ(spoilt.track->firstFix.x, whole.track->firstFix.x);
+    EXPECT_EQ(spoilt.track->origin.x, whole.track->origin.x);
+}

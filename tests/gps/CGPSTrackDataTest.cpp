@@ -357,3 +357,36 @@ TEST(CGPSTrackData, AppendRunShiftsTimesAndExtendsColours) {
 }
 
 } // namespace
+
+// A run that is done with goes into the track as AppendRun puts it there, the first one moved.
+TEST(CGPSTrackData, MovingInRunsGivesTheTrackAppendingGives) {
+    const auto makeRuns = [] {
+        std::vector<std::unique_ptr<CGPSTrackData>> runs;
+        runs.push_back(EvenTrack(10, 100, 1.0));
+        runs.push_back(EvenTrack(7, 100, 2.0));
+        runs[0]->colours.clear();
+        runs[0]->SetBoundingBox(-10, 6000, -1, 1, -2, 2);
+        for (std::uint32_t& c : runs[1]->colours) {
+            c = GpsColour(1, 2, 3, 4);
+        }
+        return runs;
+    };
+    auto appendedRuns = makeRuns();
+    auto movedRuns = makeRuns();
+    CGPSTrackData appended(1);
+    CGPSTrackData moved(1);
+    const std::int32_t offsets[] = {250, 60000};
+    for (std::size_t r = 0; r < 2; ++r) {
+        appended.AppendRun(*appendedRuns[r], offsets[r]);
+        moved.MoveInRun(*movedRuns[r], offsets[r]);
+    }
+    ASSERT_EQ(moved.samples.size(), 17U);
+    ASSERT_EQ(moved.samples.size(), appended.samples.size());
+    for (std::size_t i = 0; i < moved.samples.size(); ++i) {
+        EXPECT_EQ(moved.samples[i].Store(), appended.samples[i].Store()) << i;
+    }
+    EXPECT_EQ(moved.colours, appended.colours);
+    EXPECT_EQ(moved.header.sampleCount, appended.header.sampleCount);
+    EXPECT_EQ(moved.boundingBox, appended.boundingBox);
+    EXPECT_TRUE(movedRuns[0]->samples.empty()) << "the first run's samples were moved";
+}

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
@@ -111,6 +114,43 @@ TEST(FileIo, FailedWritesKeepTheOldFile) {
     abandoned.Abort();
     EXPECT_EQ(testsupport::ReadBytes(path), "old bytes");
     EXPECT_EQ(CountEntries(dir.Path()), 2);
+}
+
+// A write streamed to the disk goes out in pieces of tens of megabytes: a file of a few pieces,
+// written in parts that end inside pieces and across them, or in one part, holds every byte at
+// its place. Each 8-byte word holds its own offset, so a piece written twice, lost or shifted
+// shows at once.
+TEST(FileIo, AStreamedWriteHoldsEveryByteAtItsPlaceAcrossItsPieces) {
+    TempDir dir;
+    const std::string path = dir.File("large.tlx");
+    std::string bytes((std::size_t{70} << 20) + 13, '\0');
+    for (std::size_t at = 0; at + 8 <= bytes.size(); at += 8) {
+        const std::uint64_t word = at;
+        std::memcpy(bytes.data() + at, &word, sizeof word);
+    }
+    const struct {
+        const char* what;
+        std::size_t part; // bytes per Write; 0: WriteFileAtomic in one call
+    } cases[] = {{"odd parts", 7'340'033}, {"one part", 0}, {"small parts", 65'537}};
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.what);
+        testsupport::WriteBytes(path, "old bytes");
+        if (tc.part == 0) {
+            ASSERT_TRUE(WriteFileAtomic(path, bytes, true));
+        } else {
+            AtomicFileWriter writer;
+            ASSERT_TRUE(writer.Open(path, WriteCaching::StreamToDisk));
+            for (std::size_t at = 0; at < bytes.size(); at += tc.part) {
+                ASSERT_TRUE(writer.Write(bytes.data() + at, std::min(tc.part, bytes.size() - at)));
+            }
+            ASSERT_TRUE(writer.Commit(true));
+        }
+        std::string back;
+        ASSERT_TRUE(ReadWholeFile(path, back));
+        ASSERT_EQ(back.size(), bytes.size());
+        EXPECT_TRUE(back == bytes);
+        EXPECT_EQ(CountEntries(dir.Path()), 1);
+    }
 }
 
 TEST(FileIo, AWriteOrCopyFailingAtAnyStepKeepsTheOldFileAndLeavesNoTemporary) {

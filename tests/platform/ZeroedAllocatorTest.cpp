@@ -108,9 +108,9 @@ TEST(ZeroedAllocator, MovingIntoALargerBlockKeepsTheValuesAndNeverHoldsBothWhole
         }
         EXPECT_TRUE(same);
         if (peakReset) {
-            // Holding both whole would add the block's 128 MiB; one stretch of 32 MiB is in
+            // Holding both whole would add the block's 128 MiB; one stretch of 4 MiB is in
             // flight at a time.
-            EXPECT_LT(peak - before, 64L * 1024) << before << " kB before, peak " << peak;
+            EXPECT_LT(peak - before, 16L * 1024) << before << " kB before, peak " << peak;
         }
         // A count beyond the room left takes only what fits.
         ZeroedVector<float> a(50, 1.0F);

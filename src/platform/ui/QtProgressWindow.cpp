@@ -129,8 +129,12 @@ void QtProgressWindow::Repaint(double fraction) {
         return;
     }
     if (fraction >= 0.0 && fraction <= 1.0) {
+        // A bar whose shown percentage changes paints itself at once; the window's paint below
+        // paints it again, so the bar's own paint is held back (its update joins the window's).
+        m_bar->setUpdatesEnabled(false);
         m_bar->setRange(0, kBarSteps);
         m_bar->setValue(static_cast<int>(std::lround(fraction * kBarSteps)));
+        m_bar->setUpdatesEnabled(true);
     }
     // A queued update would wait for the event loop; the whole window is painted at once, so
     // that each report reaches the screen, whatever the window system asked for since the last.
