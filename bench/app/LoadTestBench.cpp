@@ -31,6 +31,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -310,8 +311,21 @@ void BM_UnloadModified(benchmark::State& state) {
     }
 }
 
+// Reads the file through a small buffer, so that its pages are cached without holding it whole.
+std::uint64_t ReadThrough(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> buffer(std::size_t{4} << 20);
+    std::uint64_t total = 0;
+    while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
+        total += static_cast<std::uint64_t>(in.gcount());
+    }
+    return total;
+}
+
 // The reference of the modified unload: the file's bytes, already in memory, written as a save
-// writes a test (a second file beside the old one, synced, renamed over a file of its own).
+// writes a test (a second file beside the old one, synced, renamed over a file of its own). The
+// file it replaces is read first, untimed: the unload replaces a test the load has just read,
+// whose pages are still cached and are given back when it goes.
 void BM_SyncedAtomicWrite(benchmark::State& state) {
     SLoadFixture& f = Hour1kHz();
     f.Clear();
@@ -321,6 +335,9 @@ void BM_SyncedAtomicWrite(benchmark::State& state) {
         state.SkipWithError("the write failed");
     }
     for (auto _ : state) {
+        state.PauseTiming();
+        benchmark::DoNotOptimize(ReadThrough(copy));
+        state.ResumeTiming();
         if (!platform::WriteFileAtomic(copy, bytes, true)) {
             state.SkipWithError("the write failed");
         }
