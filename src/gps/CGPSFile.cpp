@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -91,13 +92,41 @@ void CGPSFile::WriteToBuffer(CVEKStreamBuffer& buffer) const {
     }
 }
 
+void CGPSFile::WriteTo(platform::AtomicFileWriter& writer) const {
+    const CGPSTrackData& track = Track();
+    // The samples go out a piece at a time, so that the cache is never held whole in memory.
+    constexpr std::size_t kPieceSamples = 2048;
+    std::vector<std::uint8_t> piece;
+    piece.reserve(kPieceSamples * SGpsSample::kStoredSize);
+    const auto put = [&piece](const auto& bytes) {
+        piece.insert(piece.end(), bytes.begin(), bytes.end());
+    };
+    const auto flush = [&] {
+        if (!writer.Write(piece.data(), piece.size())) {
+            throw CParserException(ParserError::OpenGps);
+        }
+        piece.clear();
+    };
+    put(SChunkHeader::Make(GpsTag::PROV).Store());
+    put(track.header.Store());
+    put(SChunkHeader::Make(GpsTag::PSOL).Store());
+    for (const SGpsSample& s : track.samples) {
+        if (piece.size() + SGpsSample::kStoredSize > piece.capacity()) {
+            flush();
+        }
+        put(s.Store());
+    }
+    flush();
+}
+
 void CGPSFile::WriteToFile() const {
     (void)Track();
-    CVEKStreamBuffer buffer;
-    WriteToBuffer(buffer);
-    const std::uint8_t* bytes = buffer.GetPointerAt(0);
-    const std::string_view view(reinterpret_cast<const char*>(bytes), buffer.GetSize());
-    if (bytes == nullptr || !platform::WriteFileAtomic(m_fileName, view, true)) {
+    platform::AtomicFileWriter writer;
+    if (!writer.Open(m_fileName, platform::WriteCaching::StreamToDisk)) {
+        throw CParserException(ParserError::OpenGps);
+    }
+    WriteTo(writer); // an exception leaves the writer to remove its temporary file
+    if (!writer.Commit(true)) {
         throw CParserException(ParserError::OpenGps);
     }
 }

@@ -8,6 +8,9 @@
 
 class CGPSTrackData;
 class CVEKStreamBuffer;
+namespace platform {
+class AtomicFileWriter;
+}
 
 class CGPSFile {
 public:
@@ -16,7 +19,9 @@ public:
 
     // Appends the four parts of the cache to the buffer.
     void WriteToBuffer(CVEKStreamBuffer& buffer) const;
-    // Replaces the file atomically; an existing file stays as it was on failure.
+    // Writes the same bytes into an open writer, a piece at a time; the caller commits.
+    void WriteTo(platform::AtomicFileWriter& writer) const;
+    // Replaces the file atomically and synced; an existing file stays as it was on failure.
     void WriteToFile() const;
     // Reads from the buffer's read position (the caller sets it). Whatever was read before an
     // error stays in the track; on success the sample period and the full range are rebuilt.

@@ -310,6 +310,25 @@ SGpsResult CGPSTrackDataMng::BuildTrackToGpkBuffer(CVEKStreamBuffer& out, std::u
     });
 }
 
+SGpsResult CGPSTrackDataMng::BuildTrackWithoutCache(std::uint16_t code,
+                                                    const std::vector<std::uint32_t>& runStartTimes,
+                                                    double& altitudeOffset, int averagedHeading,
+                                                    float referenceSpeed, float minSpeed,
+                                                    const GpsProgress& progress) {
+    return Checked([&] {
+        if (BuildTrack(code, runStartTimes, altitudeOffset, averagedHeading, referenceSpeed,
+                       minSpeed, progress) != nullptr) {
+            Report(progress, 1.0);
+        }
+    });
+}
+
+SGpsResult CGPSTrackDataMng::WriteGpkFile(std::uint16_t code, const std::string& path) const {
+    return Checked([&] {
+        CGPSFile(path, FindTrack(code)).WriteToFile(); // no track: the file's Unknown error
+    });
+}
+
 SGpsResult CGPSTrackDataMng::AlignToNearbyTrack(std::uint16_t code) {
     return Checked([&] {
         if (!trackMap) {

@@ -80,6 +80,15 @@ public:
                                                    double& altitudeOffset, int averagedHeading,
                                                    float referenceSpeed, float minSpeed,
                                                    const GpsProgress& progress = {});
+    // The same build and registration, with no cache written (the caller writes it, or not).
+    [[nodiscard]] SGpsResult BuildTrackWithoutCache(std::uint16_t code,
+                                                    const std::vector<std::uint32_t>& runStartTimes,
+                                                    double& altitudeOffset, int averagedHeading,
+                                                    float referenceSpeed, float minSpeed,
+                                                    const GpsProgress& progress = {});
+    // Writes the track's cache atomically and synced, streamed from the track a piece at a time;
+    // an existing file stays as it was on failure.
+    [[nodiscard]] SGpsResult WriteGpkFile(std::uint16_t code, const std::string& path) const;
     // The mean ECEF position of the accurate 3D fixes faster than speedThreshold (m/s), else of
     // such 2D fixes, else the first record; (0, 0, 0) without one.
     [[nodiscard]] SXYZ ComputeReferencePoint(float speedThreshold) const;

@@ -4,6 +4,7 @@
 #include "gps/CVEKStreamBuffer.h"
 #include "platform/FileAccess.h"
 #include "platform/FileIo.h"
+#include "platform/FreedMemory.h"
 
 #include <limits>
 #include <memory>
@@ -16,7 +17,6 @@ namespace {
 constexpr int kAveragedHeading = 1;
 constexpr float kReferenceSpeed = 10.0F;
 constexpr float kMinimumSpeed = 2.0F;
-constexpr std::uint32_t kCacheGrowthStep = 5242880;
 
 // The whole file in a stream buffer; false when it cannot be read or passes the buffer's size.
 bool ReadIntoBuffer(const std::string& path, CVEKStreamBuffer& buffer) {
@@ -88,20 +88,20 @@ bool ParseRecording(CGPSTrackDataMng& gps, const STestTrackRequest& request, STe
     return true;
 }
 
-// Also a read-only recording's track goes through the buffer, so that its cache too is written
-// whole or not at all. A cache that cannot be written leaves the old one as it was, and the
-// track serves this session.
+// Also a read-only recording's track is cached, written whole or not at all; the cache goes
+// from the track into its temporary file a piece at a time, never held whole in memory. A
+// cache that cannot be written leaves the old one as it was, and the track serves this session.
 void BuildAndCache(CGPSTrackDataMng& gps, const std::string& testPath,
                    const STestTrackRequest& request, const GpsProgress& progress,
                    STestTrackLoad& load) {
-    CVEKStreamBuffer out(kCacheGrowthStep);
     load.result =
-        gps.BuildTrackToGpkBuffer(out, request.code, request.runStartTimes, load.altitudeOffset,
-                                  kAveragedHeading, kReferenceSpeed, kMinimumSpeed, progress);
-    if (load.result.Succeeded() && out.GetSize() > 0 && gps.HasSamples(request.code)) {
-        const std::string_view bytes(reinterpret_cast<const char*>(out.GetPointerAt(0)),
-                                     out.GetSize());
-        (void)platform::WriteFileAtomic(SideFilePath(testPath, "gpk"), bytes, true);
+        gps.BuildTrackWithoutCache(request.code, request.runStartTimes, load.altitudeOffset,
+                                   kAveragedHeading, kReferenceSpeed, kMinimumSpeed, progress);
+    // The build's working records are gone: their room goes back before the cache and the
+    // channels take theirs.
+    platform::ReturnFreedMemory();
+    if (load.result.Succeeded() && gps.HasSamples(request.code)) {
+        (void)gps.WriteGpkFile(request.code, SideFilePath(testPath, "gpk"));
     }
 }
 
@@ -156,6 +156,8 @@ STestTrackLoad LoadTestGpsTrack(CGPSTrackDataMng& gps, const std::string& testPa
     if (!load.result.Succeeded()) {
         return load;
     }
+    // The recording's bytes are gone: their room goes back to the system before the build.
+    platform::ReturnFreedMemory();
     BuildAndCache(gps, testPath, request, progress, load);
     return load;
 }

@@ -329,4 +329,41 @@ TEST(CGPSFile, FileWritesAreAtomicAndFailuresReportOpenErrors) {
     EXPECT_EQ(files, 2U); // no temporary file left behind
 }
 
+// A cache of many samples goes to the file in pieces: the bytes are the buffer's, and a write
+// that fails after some pieces are in leaves the old file and no temporary one.
+TEST(CGPSFile, ALargeCacheIsStreamedWithTheBufferBytes) {
+    testsupport::TempDir dir;
+    CGPSTrackData track(1);
+    FillTrack(track, FixtureFile(5000));
+    const std::string expected = Written(track);
+    ASSERT_EQ(expected, testsupport::WriteGpk(FixtureFile(5000)));
+    const std::string path = dir.File("t.gpk");
+    CGPSFile(path, &track).WriteToFile();
+    EXPECT_EQ(testsupport::ReadBytes(path), expected);
+
+    const std::string old = "an older cache";
+    for (const int failingWrite : {1, 2, 3}) {
+        SCOPED_TRACE(failingWrite);
+        testsupport::WriteBytes(path, old);
+        int writes = 0;
+        const platform::ScopedWriteStageFault fault(
+            [&](const std::string&, platform::WriteStage stage) {
+                return stage == platform::WriteStage::Write && ++writes == failingWrite;
+            });
+        try {
+            CGPSFile(path, &track).WriteToFile();
+            ADD_FAILURE() << "no error";
+        } catch (const CParserException& e) {
+            EXPECT_EQ(e.GetCode(), static_cast<int>(ParserError::OpenGps));
+        }
+        EXPECT_EQ(writes, failingWrite);
+        EXPECT_EQ(testsupport::ReadBytes(path), old);
+        std::size_t files = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path())) {
+            ++files;
+        }
+        EXPECT_EQ(files, 1U); // no temporary file left behind
+    }
+}
+
 } // namespace
