@@ -70,6 +70,16 @@ void ReadSamplesInPlace(CVEKStreamBuffer& buffer, CGPSTrackData& track, std::uin
     }
 }
 
+// The cache's layout, chunk by chunk, handed to put in file order: the one place it is written.
+template <typename Put> void PutLayout(const CGPSTrackData& track, Put&& put) {
+    put(SChunkHeader::Make(GpsTag::PROV).Store());
+    put(track.header.Store());
+    put(SChunkHeader::Make(GpsTag::PSOL).Store());
+    for (const SGpsSample& s : track.samples) {
+        put(s.Store());
+    }
+}
+
 } // namespace
 
 CGPSFile::CGPSFile(std::string fileName, CGPSTrackData* track)
@@ -83,13 +93,7 @@ CGPSTrackData& CGPSFile::Track() const {
 }
 
 void CGPSFile::WriteToBuffer(CVEKStreamBuffer& buffer) const {
-    const CGPSTrackData& track = Track();
-    Append(buffer, SChunkHeader::Make(GpsTag::PROV).Store());
-    Append(buffer, track.header.Store());
-    Append(buffer, SChunkHeader::Make(GpsTag::PSOL).Store());
-    for (const SGpsSample& s : track.samples) {
-        Append(buffer, s.Store());
-    }
+    PutLayout(Track(), [&buffer](const auto& bytes) { Append(buffer, bytes); });
 }
 
 void CGPSFile::WriteTo(platform::AtomicFileWriter& writer) const {
@@ -98,24 +102,18 @@ void CGPSFile::WriteTo(platform::AtomicFileWriter& writer) const {
     constexpr std::size_t kPieceSamples = 2048;
     std::vector<std::uint8_t> piece;
     piece.reserve(kPieceSamples * SGpsSample::kStoredSize);
-    const auto put = [&piece](const auto& bytes) {
-        piece.insert(piece.end(), bytes.begin(), bytes.end());
-    };
     const auto flush = [&] {
         if (!writer.Write(piece.data(), piece.size())) {
             throw CParserException(ParserError::OpenGps);
         }
         piece.clear();
     };
-    put(SChunkHeader::Make(GpsTag::PROV).Store());
-    put(track.header.Store());
-    put(SChunkHeader::Make(GpsTag::PSOL).Store());
-    for (const SGpsSample& s : track.samples) {
-        if (piece.size() + SGpsSample::kStoredSize > piece.capacity()) {
+    PutLayout(track, [&](const auto& bytes) {
+        if (piece.size() + bytes.size() > piece.capacity()) {
             flush();
         }
-        put(s.Store());
-    }
+        piece.insert(piece.end(), bytes.begin(), bytes.end());
+    });
     flush();
 }
 

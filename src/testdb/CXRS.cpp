@@ -166,18 +166,22 @@ int CXRS::DeleteByCode(int codeColumn, const int32_t* code) {
     return deleted ? ToInt(XRSResult::Done) : ToInt(XRSResult::NoRow);
 }
 
-int CXRS::InsertWithNextCode(int codeColumn, const std::function<void()>& copyFields,
-                             int64_t* newCode) {
+bool CXRS::OpenForAdditions() {
     CloseIfOpen();
     m_filter.clear();
     m_filterValues.clear();
     m_keep = nullptr;
     if (!m_connection || !m_connection->IsOpen()) {
         (void)OpenQuery(); // fills the error
-        return ToInt(XRSResult::OpenFailed);
+        return false;
     }
-    // An empty selection: the addition needs the open set, not its rows.
-    if (!m_set.OpenEmpty(*m_connection, &m_lastError)) {
+    // An empty selection: the additions need the open set, not its rows.
+    return m_set.OpenEmpty(*m_connection, &m_lastError);
+}
+
+int CXRS::InsertWithNextCode(int codeColumn, const std::function<void()>& copyFields,
+                             int64_t* newCode) {
+    if (!OpenForAdditions()) {
         return ToInt(XRSResult::OpenFailed);
     }
     m_set.AddNewWithNextCode(codeColumn);
@@ -194,15 +198,7 @@ int CXRS::InsertManyWithNextCode(int codeColumn, std::size_t count,
                                  const std::function<void(std::size_t)>& copyFields,
                                  std::size_t& stored) {
     stored = 0;
-    CloseIfOpen();
-    m_filter.clear();
-    m_filterValues.clear();
-    m_keep = nullptr;
-    if (!m_connection || !m_connection->IsOpen()) {
-        (void)OpenQuery(); // fills the error
-        return ToInt(XRSResult::OpenFailed);
-    }
-    if (!m_set.OpenEmpty(*m_connection, &m_lastError)) {
+    if (!OpenForAdditions()) {
         return ToInt(XRSResult::OpenFailed);
     }
     std::vector<odbc::OdbcTableRecordset::Row> rows;

@@ -84,6 +84,9 @@ protected:
 
 private:
     void SortRows();
+    // Closes the set, forgets the selection and opens the table empty for additions; false with
+    // the error kept when the connection or the table cannot be opened.
+    [[nodiscard]] bool OpenForAdditions();
 
     platform::odbc::OdbcConnection* m_connection;
     std::string m_filter;
