@@ -266,6 +266,19 @@ std::string RedRuns(const QImage& image, int y, int x0, int x1) {
     return out;
 }
 
+// One 1-unit red trace, scale 0..100, x 0..400, drawn by a plot into (0, 0, 401, 202).
+CPlotLayout DrawOneTrace(CFixedTextDC& dc, const std::vector<float>& x, const std::vector<float>& y,
+                         const std::vector<int>& flags) {
+    CPlot plot;
+    auto trace = ScaleTrace(0, 100, "%.0f", false);
+    trace->SetColorAndWidth(kTrace, 1);
+    trace->SetData(STraceArrays::Copy(x, y, flags), 0, 400);
+    plot.AddChannel(std::move(trace));
+    CPlotLayout layout;
+    plot.Draw(dc, CRect(0, 0, 401, 202), layout);
+    return layout;
+}
+
 TEST(CPlotTraces, PointsFollowTheScaleEdgesAndPenFlags) {
     // Graph (0, 1, 400, 201); scale 0..100 (sy = -2), x 0..400 (sx = 1); a 1-unit pen.
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -274,13 +287,7 @@ TEST(CPlotTraces, PointsFollowTheScaleEdgesAndPenFlags) {
     std::vector<float> y{150, 150, -50, -50, 50, 50, kNaN, 50, 50, 50, 50, 50, kInf, -kInf};
     std::vector<int> flags{0, 1, 0, 1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 1};
     CFixedTextDC dc(CSize(500, 202), 7, 13);
-    CPlot plot;
-    auto trace = ScaleTrace(0, 100, "%.0f", false);
-    trace->SetColorAndWidth(kTrace, 1);
-    trace->SetData(STraceArrays::Copy(x, y, flags), 0, 400);
-    plot.AddChannel(std::move(trace));
-    CPlotLayout layout;
-    plot.Draw(dc, CRect(0, 0, 401, 202), layout);
+    const CPlotLayout layout = DrawOneTrace(dc, x, y, flags);
     ASSERT_EQ(layout.m_rcGraph, CRect(0, 1, 400, 201));
     const QImage& image = dc.Image();
     // Over the scale: on the top edge, the first point reached by a move whatever its flag.
@@ -334,13 +341,7 @@ TEST(CPlotTraces, EveryPointLandsWhereTheScalePutsItWhateverItsPlaceInTheTrace) 
             }
             const std::vector<int> flags(x.size(), 1);
             CFixedTextDC dc(CSize(500, 202), 7, 13);
-            CPlot plot;
-            auto trace = ScaleTrace(0, 100, "%.0f", false);
-            trace->SetColorAndWidth(kTrace, 1);
-            trace->SetData(STraceArrays::Copy(x, y, flags), 0, 400);
-            plot.AddChannel(std::move(trace));
-            CPlotLayout layout;
-            plot.Draw(dc, CRect(0, 0, 401, 202), layout);
+            const CPlotLayout layout = DrawOneTrace(dc, x, y, flags);
             std::vector<CPoint> got;
             for (const SDrawRecord& r : dc.RecordsOf(SDrawRecord::Op::Line)) {
                 if (r.pen.lopnColor == kTrace) {
